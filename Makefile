@@ -1,0 +1,48 @@
+# make run   : install what is missing, build, run the game on the sample disc
+# make test  : install what is missing, build under ASan+UBSan and run every test,
+#              then the thread tests under TSan
+# make bench : build and run the Google Benchmark programs
+# make fuzz  : build the libFuzzer targets with clang and fuzz each for a minute
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+BUILD := build
+
+.PHONY: all deps run test check tsan bench fuzz clean
+
+all: deps
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+deps:
+	@./scripts/install-deps.sh
+
+run: all
+	RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
+	  ./$(BUILD)/release/Launcher/ridge-runners
+
+test: deps check tsan
+
+check:
+	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON
+	cmake --build $(BUILD)/asan -j $(JOBS)
+	cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+tsan:
+	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads
+	cd $(BUILD)/tsan && ctest --output-on-failure -R '^tsan' --timeout 600
+
+bench: deps
+	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRR_TESTS=OFF -DRR_BENCH=ON
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	@for b in $(BUILD)/bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_TESTS=OFF -DRR_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	@for f in $(BUILD)/fuzz/fuzz/fuzz_*; do n=$$(basename $$f); n=$${n#fuzz_}; echo "== $$n"; \
+	  $$f -max_total_time=60 fuzz/corpus/$$n || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

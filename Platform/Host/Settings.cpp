@@ -1,0 +1,68 @@
+#include "Platform/Host/Settings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Host {
+namespace {
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+bool Flag(const char* v) {
+    return v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "yes") == 0 || std::strcmp(v, "on") == 0 ||
+                 std::strcmp(v, "true") == 0);
+}
+
+std::vector<unsigned char> Hex(const char* v) {
+    std::vector<unsigned char> out;
+    int hi = -1;
+    for (; v && *v; ++v) {
+        int d;
+        if (*v >= '0' && *v <= '9') d = *v - '0';
+        else if (*v >= 'a' && *v <= 'f') d = *v - 'a' + 10;
+        else if (*v >= 'A' && *v <= 'F') d = *v - 'A' + 10;
+        else continue;
+        if (hi < 0) hi = d;
+        else {
+            out.push_back(static_cast<unsigned char>(hi * 16 + d));
+            hi = -1;
+        }
+    }
+    return out;
+}
+
+Settings Read() {
+    Settings s;
+    if (const char* v = Env("RR_DISC")) s.discDir = v;
+    if (const char* v = Env("RR_FLASH")) s.flashDir = v;
+    if (const char* v = Env("RR_HOST")) s.hostDir = v;
+    s.window = Flag(Env("RR_WINDOW"));
+    if (const char* v = Env("RR_FRAMES")) s.frames = std::atoi(v);
+    if (const char* v = Env("RR_DUMP_FRAMES")) s.dumpFrames = v;
+    if (const char* v = Env("RR_DUMP_DIR")) s.dumpDir = v;
+    if (const char* v = Env("RR_INPUT")) s.inputScript = v;
+    if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
+    if (const char* v = Env("RR_LANGUAGE")) s.language = v;
+    if (const char* v = Env("RR_ASPECT")) s.aspect = v;
+    s.progressive = Flag(Env("RR_PROGRESSIVE"));
+    s.log = Flag(Env("RR_LOG"));
+    if (const char* v = Env("RR_AUDIO")) s.audioOut = v;
+    if (const char* v = Env("RR_MIX_KEY")) s.mixKey = Hex(v);
+    return s;
+}
+
+Settings& Storage() {
+    static Settings s = Read();
+    return s;
+}
+
+}  // namespace
+
+const Settings& GetSettings() { return Storage(); }
+Settings& MutableSettings() { return Storage(); }
+void ReloadSettings() { Storage() = Read(); }
+
+}  // namespace Host
