@@ -1,0 +1,29 @@
+// Small comparison helpers shared across the engine.
+#pragma once
+#include <cmath>
+
+namespace NOX {
+
+// v becomes min(max(v, lo), hi), in that order, so a NaN v ends up as lo (when lo < hi).
+template <typename T>
+void GClamp(T& v, const T& lo, const T& hi) {
+    const T m = v > lo ? v : lo;
+    v = m < hi ? m : hi;
+}
+
+// The first argument if it is greater, else the second (ties give the second).
+template <typename T>
+const T& GMax(const T& a, const T& b) {
+    return a > b ? a : b;
+}
+
+// The first argument if it is less, else the second (ties give the second).
+template <typename T>
+const T& GMin(const T& a, const T& b) {
+    return a < b ? a : b;
+}
+
+// a < b by at least 0.001; false when either is NaN.
+inline bool LesserThen(float a, float b) { return a < b && std::fabs(a - b) >= 0.001f; }
+
+}  // namespace NOX
