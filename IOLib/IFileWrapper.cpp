@@ -1,0 +1,13 @@
+#include "IOLib/IFileWrapper.h"
+
+void IFileWrapper::Release() { delete this; }
+bool IFileWrapper::IsOpen() { return false; }
+bool IFileWrapper::IsMixed() { return false; }
+bool IFileWrapper::IsPacked() { return false; }
+void* IFileWrapper::GetStream() { return nullptr; }
+void* IFileWrapper::GetRWHandle() { return nullptr; }
+int IFileWrapper::Delete() { return 0; }
+int IFileWrapper::Truncate() { return 0; }
+int IFileWrapper::PutString(const char*) { return -1; }
+int IFileWrapper::PutChar(int) { return -1; }
+int IFileWrapper::Printf(const char*, va_list) { return -1; }

@@ -1,0 +1,3 @@
+#include "IOLib/IQW_Stream.h"
+
+IQW_Stream::~IQW_Stream() = default;
