@@ -1,0 +1,3 @@
+#include "IOLib/IMixerArchives.h"
+
+IMixerArchives::~IMixerArchives() = default;

@@ -1,0 +1,3 @@
+#include "IOLib/IRamDrive.h"
+
+IRamDrive::~IRamDrive() = default;
