@@ -1,0 +1,84 @@
+// A test double for the engine allocator: serves every call from the default allocator
+// and records what was asked, so tests can see which blocks were freed and with which
+// kind. Installed in the allocator slot for one scope.
+#pragma once
+#include <mutex>
+#include <vector>
+
+#include "Core/CDefaultAllocator.h"
+#include "Core/IAllocator.h"
+
+namespace CoreTest {
+
+struct AllocatorCall {
+    enum Op { kAlloc, kCalloc, kRealloc, kDealloc, kMemAlign, kMemAlignRealloc, kMemAlignFree } op;
+    void* block;      // the block handed out, or the block freed / resized
+    unsigned long size;
+    int kind;         // -1 for operations without a kind
+};
+
+class RecordingAllocator : public NOX::CDefaultAllocator {
+public:
+    RecordingAllocator() : m_pSaved(NOX::IAllocator::Instance()) { NOX::IAllocator::Instance() = this; }
+    ~RecordingAllocator() override { NOX::IAllocator::Instance() = m_pSaved; }
+
+    void* Alloc(unsigned long size, const char* f, unsigned int l, const char* fn, NOX::eAllocType kind) override {
+        void* p = m_bFail ? nullptr : CDefaultAllocator::Alloc(size, f, l, fn, kind);
+        Record({AllocatorCall::kAlloc, p, size, kind});
+        return p;
+    }
+    void* Realloc(void* p, unsigned long size, const char* f, unsigned int l, const char* fn) override {
+        Record({AllocatorCall::kRealloc, p, size, -1});
+        return m_bFail ? nullptr : CDefaultAllocator::Realloc(p, size, f, l, fn);
+    }
+    void Dealloc(void* p, const char* f, unsigned int l, const char* fn, NOX::eAllocType kind) override {
+        Record({AllocatorCall::kDealloc, p, 0, kind});
+        CDefaultAllocator::Dealloc(p, f, l, fn, kind);
+    }
+    void* MemAlign(unsigned long size, unsigned long align, const char* f, unsigned int l, const char* fn,
+                   NOX::eAllocType kind) override {
+        void* p = m_bFail ? nullptr : CDefaultAllocator::MemAlign(size, align, f, l, fn, kind);
+        Record({AllocatorCall::kMemAlign, p, size, kind});
+        return p;
+    }
+    void* MemAlignRealloc(void* p, unsigned long size, unsigned long align, const char* f, unsigned int l,
+                          const char* fn) override {
+        Record({AllocatorCall::kMemAlignRealloc, p, size, -1});
+        return m_bFail ? nullptr : CDefaultAllocator::MemAlignRealloc(p, size, align, f, l, fn);
+    }
+    void MemAlignFree(void* p, const char* f, unsigned int l, const char* fn, NOX::eAllocType kind) override {
+        Record({AllocatorCall::kMemAlignFree, p, 0, kind});
+        CDefaultAllocator::MemAlignFree(p, f, l, fn, kind);
+    }
+
+    // Every allocating call answers null until switched back.
+    void SetFailing(bool fail) { m_bFail = fail; }
+
+    std::vector<AllocatorCall> Calls() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Calls;
+    }
+    std::vector<AllocatorCall> Calls(AllocatorCall::Op op) {
+        std::vector<AllocatorCall> matching;
+        for (const AllocatorCall& c : Calls())
+            if (c.op == op) matching.push_back(c);
+        return matching;
+    }
+    void Forget() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.clear();
+    }
+
+private:
+    void Record(const AllocatorCall& call) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.push_back(call);
+    }
+
+    NOX::IAllocator* m_pSaved;
+    bool m_bFail = false;
+    std::mutex m_Mutex;
+    std::vector<AllocatorCall> m_Calls;
+};
+
+}  // namespace CoreTest
