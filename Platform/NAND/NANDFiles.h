@@ -1,0 +1,49 @@
+// The flash files open in this run: each record's host file, and for a file opened with
+// write access the pending copy that replaces it at close. One lock keeps every
+// operation whole, as the console's flash serves one request at a time.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "Platform/NAND/NAND.h"
+
+namespace Host {
+
+class NANDFiles {
+public:
+    static NANDFiles& Instance();
+    ~NANDFiles();
+
+    // Removes pending copies in the flash folder that no open file owns.
+    void RemoveStalePending(const std::string& folder);
+
+    s32 Open(const std::string& hostPath, NANDFileInfo* info, u8 access);
+    s32 Create(const std::string& hostPath);
+    s32 Read(NANDFileInfo* info, void* buffer, u32 length);
+    s32 Write(NANDFileInfo* info, const void* buffer, u32 length);
+    s32 Seek(NANDFileInfo* info, s32 offset, s32 whence);
+    s32 Length(NANDFileInfo* info, u32* length);
+    s32 Close(NANDFileInfo* info);
+
+    static constexpr int kMaxOpen = 32;
+
+private:
+    struct File {
+        int fd = -1;
+        std::string path;     // the file
+        std::string pending;  // its pending copy, when opened with write access
+        u8 access = 0;
+    };
+    NANDFiles() = default;
+    File* Find(const NANDFileInfo* info);
+    // Makes the pending copy of a file for a write open; a result code.
+    s32 MakePending(File* file, bool keepContents);
+
+    std::mutex m_mutex;
+    std::map<s32, File> m_files;
+    s32 m_nextHandle = 1;
+    unsigned m_nextPending = 0;
+};
+
+}  // namespace Host
