@@ -79,6 +79,15 @@ extern volatile OSHeapHandle __OSCurrHeap;
 long OSCheckHeap(OSHeapHandle heap);
 void OSDumpHeap(OSHeapHandle heap);
 
+// ---- memory arenas -------------------------------------------------------------
+// The second (external) memory arena: one 64 MiB host block, taken on first use.
+// Raising the low bound to the high bound reserves the whole arena.
+#define OS_MEM2_ARENA_SIZE (64u * 1024u * 1024u)
+void* OSGetMEM2ArenaLo();
+void* OSGetMEM2ArenaHi();
+void OSSetMEM2ArenaLo(void* lo);
+void OSSetMEM2ArenaHi(void* hi);
+
 // ---- caches: memory is coherent on the host, so these only keep call sites honest ---
 inline void DCFlushRange(void*, u32) {}
 inline void DCFlushRangeNoSync(void*, u32) {}
