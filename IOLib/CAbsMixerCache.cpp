@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+
+#include "Core/NoxNew.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ CAbsMixerCache::CAbsMixerCache(int bufferSize, int blockSize, int keepLimit)
       m_iForwardReach(1) {
     // A source read of one block must fit in the buffer.
     if (m_iBlockSize > m_iCapacity) m_iBlockSize = m_iCapacity;
-    const size_t bytes = (static_cast<size_t>(m_iCapacity) + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
-    m_pBuffer = static_cast<unsigned char*>(std::aligned_alloc(kBufferAlignment, bytes));
+    m_pBuffer = NOX::NoxNewA<unsigned char>(static_cast<unsigned long>(m_iCapacity), "", 0, "", kBufferAlignment);
 }
 
-CAbsMixerCache::~CAbsMixerCache() { std::free(m_pBuffer); }
+CAbsMixerCache::~CAbsMixerCache() { NOX::NOX_SAFE_DELETE_A(m_pBuffer); }
 
 int CAbsMixerCache::StreamSeek(int position) {
     const int size = m_pOwner ? RawGetSize() : 0;

@@ -7,8 +7,8 @@
 
 class CAbsMixerCache : public IQW_Stream {
 public:
-    static const int kDefaultBufferSize = 65536;
-    static const int kDefaultBlockSize = 32768;
+    static constexpr int kDefaultBufferSize = 65536;
+    static constexpr int kDefaultBlockSize = 32768;
 
     // Sizes of 0 or less take the defaults (a keep limit of 0 keeps as many bytes as fit).
     // A block larger than the buffer is cut to the buffer's size.

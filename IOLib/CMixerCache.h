@@ -7,9 +7,9 @@ class CMixerCache : public CAbsMixerCache {
 public:
     // Archives read through a 64 KB window of 32 KB blocks and keep only the newest 16 KB
     // when room must be made.
-    static const int kArchiveBufferSize = 65536;
-    static const int kArchiveBlockSize = 32768;
-    static const int kArchiveKeepLimit = 16384;
+    static constexpr int kArchiveBufferSize = 65536;
+    static constexpr int kArchiveBlockSize = 32768;
+    static constexpr int kArchiveKeepLimit = 16384;
 
     CMixerCache(int bufferSize = kArchiveBufferSize, int blockSize = kArchiveBlockSize,
                 int keepLimit = kArchiveKeepLimit);

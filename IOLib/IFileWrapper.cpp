@@ -1,6 +1,11 @@
 #include "IOLib/IFileWrapper.h"
 
-void IFileWrapper::Release() { delete this; }
+#include "Core/NoxNew.h"
+
+void IFileWrapper::Release() {
+    IFileWrapper* self = this;
+    NOX::NOX_SAFE_DELETE(self);
+}
 bool IFileWrapper::IsOpen() { return false; }
 bool IFileWrapper::IsMixed() { return false; }
 bool IFileWrapper::IsPacked() { return false; }

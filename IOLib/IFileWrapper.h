@@ -1,6 +1,7 @@
 // What a game file object asks of the source it reads: a stream plus its name, its
 // read-only and open states, whether it is an archive entry and whether that entry is
-// packed, and the underlying handle.
+// packed, and the underlying handle. Wrappers are made with NOX_NEW: Release gives them
+// back to the engine allocator.
 #pragma once
 #include <cstdarg>
 

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IOLib/CEnFile.h"
+#include "IOLib/CFileWrapper.h"
+#include "tests/IOLib/EnFileFakes.h"
+#include "tests/IOLib/HostFolderFileSystem.h"
+#include "tests/Support/TempDir.h"
+
+using IOLibTest::HostFolderFileSystem;
+using IOLibTest::g_ramDrive;
+using IOLibTest::ReadAll;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// Plain files come from a host folder through the default file system.
+class EnFilePlainTest : public IOLibTest::EnFileTest {
+protected:
+    void SetUp() override {
+        EnFileTest::SetUp();
+        CFileWrapper::SetDefaultFileSystem(&fs);
+    }
+    void TearDown() override {
+        EnFileTest::TearDown();
+        CFileWrapper::SetDefaultFileSystem(nullptr);
+    }
+    // The names opened for reading, in order.
+    Strings ReadOpens() const {
+        Strings names;
+        for (const auto& o : fs.opens) {
+            if (o.mode == NOX::GFILEOPENMODE_READ) names.push_back(o.name);
+        }
+        return names;
+    }
+
+    TestSupport::TempDir dir;
+    HostFolderFileSystem fs{dir.Path()};
+};
+
+const char* const kVariants[] = {"Data/WII/ENG/Cars.dat", "Data/WII/Cars.dat", "Data/ENG/Cars.dat", "Data/Cars.dat"};
+
+}  // namespace
+
+TEST_F(EnFilePlainTest, NameVariantsPickTheFirstThatExists) {
+    // Bit i of present: variant i exists, holding its own name as a marker.
+    const struct {
+        int present;
+        const char* language;
+        const char* opened;
+    } rows[] = {
+        {0xF, "ENG", "Data/WII/ENG/Cars.dat"}, {0xE, "ENG", "Data/WII/Cars.dat"}, {0xC, "ENG", "Data/ENG/Cars.dat"},
+        {0x8, "ENG", "Data/Cars.dat"},         {0xD, "", "Data/Cars.dat"},        {0xA, "", "Data/WII/Cars.dat"},
+        {0x5, "", nullptr},
+    };
+    for (const auto& r : rows) {
+        TestSupport::TempDir tree;
+        HostFolderFileSystem treeFs(tree.Path());
+        CFileWrapper::SetDefaultFileSystem(&treeFs);
+        for (int i = 0; i < 4; ++i) {
+            if (r.present & (1 << i)) tree.WriteFile(kVariants[i], kVariants[i]);
+        }
+        CEnFile::SetLanguageDirectory(r.language);
+        CEnFile file;
+        const int opened = file.Open("Data\\Cars.dat", "rb", CEnFile::eAP_FileOnly);
+        if (r.opened) {
+            ASSERT_EQ(opened, 1) << r.present;
+            EXPECT_EQ(ReadAll(file), r.opened);
+        } else {
+            EXPECT_EQ(opened, 0) << r.present;
+        }
+    }
+    CFileWrapper::SetDefaultFileSystem(&fs);
+}
+
+TEST_F(EnFilePlainTest, NameVariantsAreTriedInOrder) {
+    CEnFile file;
+    CEnFile::SetLanguageDirectory("ENG");
+    EXPECT_EQ(file.Open("Data\\Cars.dat", "rb", CEnFile::eAP_FileOnly), 0);
+    EXPECT_EQ(ReadOpens(), (Strings{"Data\\WII\\ENG\\Cars.dat", "Data\\WII\\Cars.dat", "Data\\ENG\\Cars.dat", "Data\\Cars.dat"}));
+
+    fs.opens.clear();
+    CEnFile::SetLanguageDirectory("");
+    EXPECT_EQ(file.Open("dvd:\\Data\\Cars.dat", "rb", CEnFile::eAP_FileOnly), 0);
+    EXPECT_EQ(ReadOpens(), (Strings{"dvd:\\Data\\WII\\Cars.dat", "dvd:\\Data\\Cars.dat"}));
+    EXPECT_TRUE(archives.log.empty());
+}
+
+TEST_F(EnFilePlainTest, AccessPrioritiesChooseBetweenFilesAndArchives) {
+    // Which sources hold Data\Cars.dat: a plain file "file", an archive entry "mix".
+    const struct {
+        bool file, mix;
+        CEnFile::EAccessPriority priority;
+        const char* expected;  // null: not found
+    } rows[] = {
+        {true, true, CEnFile::eAP_MixOnly, "mix"},       {true, false, CEnFile::eAP_MixOnly, nullptr},
+        {true, true, CEnFile::eAP_FileOnly, "file"},     {false, true, CEnFile::eAP_FileOnly, nullptr},
+        {true, true, CEnFile::eAP_FileThenMix, "file"},  {false, true, CEnFile::eAP_FileThenMix, "mix"},
+        {true, true, CEnFile::eAP_MixThenFile, "mix"},   {true, false, CEnFile::eAP_MixThenFile, "file"},
+        {false, false, CEnFile::eAP_MixThenFile, nullptr},
+    };
+    for (const auto& r : rows) {
+        TestSupport::TempDir tree;
+        HostFolderFileSystem treeFs(tree.Path());
+        CFileWrapper::SetDefaultFileSystem(&treeFs);
+        IOLibTest::FakeArchives layer;
+        CEnFile::SetMixerArchives(&layer);
+        if (r.file) tree.WriteFile("Data/Cars.dat", "file");
+        if (r.mix) layer.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "mix";
+
+        // Given to Open, and as the default.
+        for (bool asDefault : {false, true}) {
+            CEnFile::SetAccessPriority(asDefault ? r.priority : CEnFile::eAP_FileThenMix);
+            CEnFile file;
+            const int opened = file.Open("Data\\Cars.dat", "rb", asDefault ? CEnFile::eAP_Default : r.priority);
+            SCOPED_TRACE(std::to_string(r.priority) + (asDefault ? " default" : " given"));
+            if (r.expected) {
+                ASSERT_EQ(opened, 1);
+                EXPECT_EQ(ReadAll(file), r.expected);
+            } else {
+                EXPECT_EQ(opened, 0);
+                EXPECT_FALSE(file.IsOpen());
+            }
+        }
+    }
+    CEnFile::SetMixerArchives(&archives);
+    CFileWrapper::SetDefaultFileSystem(&fs);
+}
+
+TEST_F(EnFilePlainTest, RewritingWithLessDataLeavesNoOldTail) {
+    dir.WriteFile("save.dat", "a long old content");
+    {
+        CEnFile file;
+        ASSERT_EQ(file.Open("save.dat", "wb", CEnFile::eAP_FileOnly), 1);
+        EXPECT_FALSE(file.IsReadOnly());
+        EXPECT_EQ(file.GetSize(), 0);
+        EXPECT_EQ(file.Write("new", 1, 3), 3);
+        // Readable in the same open, exactly the new bytes.
+        EXPECT_EQ(ReadAll(file), "new");
+    }
+    EXPECT_EQ(dir.ReadFile("save.dat"), "new");
+    CEnFile file;
+    ASSERT_EQ(file.Open("save.dat", "rb"), 1);
+    EXPECT_EQ(ReadAll(file), "new");
+}
+
+TEST_F(EnFilePlainTest, ReadWriteModeKeepsTheOldTail) {
+    dir.WriteFile("save.dat", "0123456789");
+    {
+        CEnFile file;
+        ASSERT_EQ(file.Open("save.dat", "r+b"), 1);
+        EXPECT_EQ(file.GetSize(), 10);
+        EXPECT_EQ(file.Write("ab", 1, 2), 2);
+    }
+    EXPECT_EQ(dir.ReadFile("save.dat"), "ab23456789");
+    // A writable open of a missing file creates it.
+    CEnFile file;
+    ASSERT_EQ(file.Open("new.dat", "r+b"), 1);
+    EXPECT_EQ(file.Write("xyz", 1, 3), 3);
+    file.Close();
+    EXPECT_EQ(dir.ReadFile("new.dat"), "xyz");
+}
+
+TEST_F(EnFilePlainTest, WritesGoToPlainFilesWhateverTheReadOrder) {
+    archives.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "mix";
+    g_ramDrive->files.push_back({"Data\\Cars.dat", "memory"});
+    dir.WriteFile("Data/Cars.dat", "old content");
+    for (CEnFile::EAccessPriority p : {CEnFile::eAP_MixOnly, CEnFile::eAP_MixThenFile, CEnFile::eAP_FileOnly}) {
+        CEnFile file;
+        ASSERT_EQ(file.Open("Data\\Cars.dat", "wb", p), 1) << p;
+        EXPECT_EQ(file.Write("plain", 1, 5), 5);
+    }
+    EXPECT_EQ(dir.ReadFile("Data/Cars.dat"), "plain");
+    EXPECT_TRUE(archives.log.empty());
+    EXPECT_EQ(g_ramDrive->lookups, 0);
+}
+
+TEST_F(EnFilePlainTest, WritesLandAtTheReportedPosition) {
+    std::string content(70000, '.');
+    dir.WriteFile("big.dat", content);
+    CEnFile file;
+    ASSERT_EQ(file.Open("big.dat", "r+b"), 1);
+    char buffer[10];
+    ASSERT_EQ(file.Read(buffer, 1, 10), 10);  // the cache read a whole block ahead
+    EXPECT_EQ(file.Write("WXYZ", 1, 4), 4);
+    EXPECT_EQ(file.GetPos(), 14);
+    file.Seek(8, 0);
+    ASSERT_EQ(file.Read(buffer, 1, 8), 8);
+    EXPECT_EQ(std::string(buffer, 8), "..WXYZ..");
+    file.Close();
+    content.replace(10, 4, "WXYZ");
+    EXPECT_EQ(dir.ReadFile("big.dat"), content);
+}
+
+TEST_F(EnFilePlainTest, TruncateCutsAtThePosition) {
+    dir.WriteFile("t.dat", "0123456789");
+    CEnFile file;
+    ASSERT_EQ(file.Open("t.dat", "r+b"), 1);
+    file.Seek(4, 0);
+    EXPECT_EQ(file.Truncate(), 1);
+    EXPECT_EQ(file.GetSize(), 4);
+    file.Close();
+    EXPECT_EQ(dir.ReadFile("t.dat"), "0123");
+
+    ASSERT_EQ(file.Open("t.dat", "rb"), 1);
+    EXPECT_EQ(file.Truncate(), 0);  // read-only
+}
+
+TEST_F(EnFilePlainTest, AllowedListIsReadFromPlainFilesOnly) {
+    dir.WriteFile("mixfiles.lst", "Data\\Cars.mix\r\nData.mix\r\n");
+    archives.AddArchive("mixfiles.lst");  // never consulted
+    CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
+    CEnFile::LoadValidLibs("mixfiles.lst");
+    ASSERT_EQ(CEnFile::GetNumValidLibs(), 2);
+    EXPECT_STREQ(CEnFile::GetValidLib(0), "DATA\\CARS.MIX");
+    EXPECT_STREQ(CEnFile::GetValidLib(1), "DATA.MIX");
+    EXPECT_TRUE(archives.log.empty());
+    EXPECT_EQ(fs.openFiles, 0);  // the list file was closed
+}
+
+TEST_F(EnFilePlainTest, ClosingReleasesTheEngineFile) {
+    dir.WriteFile("a.dat", "abc");
+    CEnFile* file = CreateEnFileInstance();
+    ASSERT_EQ(file->Open("a.dat", "rb"), 1);
+    EXPECT_EQ(fs.openFiles, 1);
+    EXPECT_NE(file->GetStream(), nullptr);
+    EXPECT_EQ(file->GetStream(), file->GetRWHandle());
+    EXPECT_STREQ(file->FullName(), "a.dat");
+    file->Release();
+    EXPECT_EQ(fs.openFiles, 0);
+}
