@@ -6,7 +6,24 @@
 
 neMultiListMng<IObject*> IObject::s_oListenersMng(IObject::kListenerLists, IObject::kListenerNodes);
 
+namespace {
+
+// The objects whose Fire is running, innermost first (Fire may nest). A listener may
+// destroy the very object that is firing; its destructor marks the running Fire so that
+// it stops instead of reading the freed object. Main thread only, like all of IObject.
+struct SFiring {
+    const IObject* object;
+    bool destroyed;
+    SFiring* outer;
+};
+SFiring* s_pFiring = nullptr;
+
+}  // namespace
+
 IObject::~IObject() {
+    for (SFiring* f = s_pFiring; f != nullptr; f = f->outer) {
+        if (f->object == this) f->destroyed = true;
+    }
     IObject* const self = this;
     for (unsigned int i = 0; i < s_oListenersMng.GetListCapacity(); ++i) {
         if (s_oListenersMng.IsListInUse(i)) s_oListenersMng.GetList(i)->Remove(self);
@@ -52,11 +69,15 @@ void IObject::Fire(int a, intptr_t b) {
          node = node->m_pNext) {
         listeners[count++] = node->m_Value;
     }
+    SFiring frame{this, false, s_pFiring};
+    s_pFiring = &frame;
     for (unsigned int i = 0; i < count; ++i) {
         // Still registered? (Removed or destroyed listeners are out of the list.)
         if (m_poListeners == nullptr || m_poListeners->Find(listeners[i], true) == nullptr) continue;
         listeners[i]->Execute(this, a, b);
+        if (frame.destroyed) break;  // a listener destroyed this object: nothing of it is left to read
     }
+    s_pFiring = frame.outer;
 }
 
 bool IObject::Call(const char* name, int count, CVariant*, CVariant*) {

@@ -36,7 +36,8 @@ public:
     virtual void RemoveAllListener();
     // Calls Execute(this, a, b) on every listener in registration order. A listener
     // removed (or destroyed) during the walk is not called afterwards; one added during
-    // the walk is first called by the next Fire; removing one never skips another.
+    // the walk is first called by the next Fire; removing one never skips another. When
+    // a listener destroys this object, the remaining listeners are not called.
     virtual void Fire(int a, intptr_t b);
     // A command by name. The base answers "Release" (any letter case) with count 0.
     virtual bool Call(const char* name, int count, CVariant* args, CVariant* result);

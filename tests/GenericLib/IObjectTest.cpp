@@ -238,6 +238,29 @@ TEST_F(IObjectTest, DestroyedListenerLeavesEveryListItWasIn) {
     for (CRecorder* o : {s1, s2, staying, killer}) o->Release();
 }
 
+// A listener may destroy the object that is telling it; the rest of that Fire must not
+// read the freed object.
+TEST_F(IObjectTest, ListenerReleasingTheSenderEndsTheFire) {
+    std::vector<SCall> log;
+    int destroyed = 0;
+    CRecorder* source = NewRecorder(nullptr, &destroyed);
+    CRecorder* outer = NewRecorder(&log);
+    CRecorder* l1 = NewRecorder(&log);
+    CRecorder* l2 = NewRecorder(&log);
+    outer->AddListener(source);
+    source->AddListener(l1);
+    source->AddListener(l2);
+    // Nested: outer fires at source, which fires at l1, which releases source.
+    source->m_Action = [&] { source->Fire(2, 0); };
+    l1->m_Action = [&] { source->Release(); };
+    outer->Fire(1, 0);
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].listener, l1);
+    EXPECT_EQ(outer->GetListenerList()->GetCount(), 0u);  // source left outer's list too
+    for (CRecorder* o : {outer, l1, l2}) o->Release();
+}
+
 TEST_F(IObjectTest, CallAnswersReleaseOnly) {
     int destroyed = 0;
     CRecorder* o = NewRecorder(nullptr, &destroyed);
