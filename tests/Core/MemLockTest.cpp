@@ -4,6 +4,7 @@
 
 #include "Core/CMemLocker.h"
 #include "Core/GMem.h"
+#include "Core/Object.h"
 #include "tests/Core/FakeImage.h"
 
 using CoreTest::FakeImage;
@@ -114,6 +115,9 @@ TEST(MemoryLockDeathTest, TheLastReleaseDiscardsEveryRange) {
             static unsigned char image[64];
             NOX::MemoryLockArchive(nullptr, image, sizeof image);
             bool lockedBefore = NOX::IsMemoryLocked(image + 10);
+            // The live-object monitor keeps the core's other lasting holder; its global
+            // handle goes first, as at the end of the program.
+            NOX::g_defaultMemLeaksMonitor.~CMemLeaksMonitor();
             NOX::CMemLocker*& slot = NOX::CMemLocker::Instance();
             NOX::gmem.~GMem();  // the only holder
             bool managerGone = slot == nullptr;
