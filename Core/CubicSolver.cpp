@@ -116,7 +116,7 @@ int SolveCubicEquation(float a, float b, float c, float d, float* roots) {
         roots[0] = roots[1] = -c / (2.0f * b);
         return 2;
     }
-    // Complex pair: real part, then imaginary part.
+    // Complex pair: the real component, then the imaginary one.
     roots[0] = -c / (2.0f * b);
     roots[1] = Sqrt(-D) / (2.0f * b);
     return 0;

@@ -20,7 +20,7 @@ struct HalfAngles {
 
 // q = qC qB qA for axes applied in the order A, B, C. When (A, B, C) is a cyclic
 // order of (X, Y, Z) the cross terms take one sign, otherwise the other. The results
-// are the components along A, B and C and the scalar part.
+// are the components along A, B and C and the scalar.
 struct Composed {
     float a, b, c, w;
 };

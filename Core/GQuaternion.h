@@ -1,4 +1,4 @@
-// Rotation quaternion: vector part x, y, z first, scalar w last. The rotation by
+// Rotation quaternion: vector x, y, z first, scalar w last. The rotation by
 // angle t about unit axis n is (n sin(t/2), cos(t/2)).
 #pragma once
 

@@ -227,7 +227,7 @@ TEST(Math, SolverCases) {
         {1, 1, -1, -1, 3, 3, {1, -1, -1}, kDouble},    // (x - 1)(x + 1)^2: double root
         {0, 1, -3, 2, 2, 2, {2, 1}, kExact},           // quadratic
         {0, 1, 2, 1, 2, 2, {-1, -1}, kExact},          // double root
-        {0, 1, 0, 1, 0, 2, {0, 1}, kExact},            // complex pair: real and imaginary parts
+        {0, 1, 0, 1, 0, 2, {0, 1}, kExact},            // complex pair: real, then imaginary component
         {0, 0, 2, 4, 1, 1, {-2}, kExact},              // linear
         {0, 0, 0, 1, 0, 0, {}, 0},                     // nothing to solve, nothing written
     };

@@ -37,7 +37,7 @@ public:
 };
 std::vector<const Object*> CustomFreed::freed;
 
-// An object whose Object part does not start the block.
+// An object whose Object base does not start the block.
 struct OtherBase {
     virtual ~OtherBase() {}
     double pad[3] = {1, 2, 3};
