@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Core/FileApi.h"
 #include "IOLib/CAbsMixerLib.h"
+#include "IOLib/IoErrorCallback.h"
 
 unpacker::unpacker() { Restart(); }
 
@@ -17,9 +19,12 @@ void unpacker::Restart() {
 }
 
 int unpacker::ReadSource(unsigned char* destination, int length) {
-    if (length <= 0 || !m_pLibrary) return 0;
-    int got = m_pLibrary->Read(destination, length);
-    return std::clamp(got, 0, length);
+    if (length <= 0) return 0;
+    if (m_pLibrary) return std::clamp(m_pLibrary->Read(destination, length), 0, length);
+    if (!m_pFile) return 0;
+    int got = int(std::min<u32>(NOX::fread(destination, 1, u32(length), m_pFile), u32(length)));
+    if (got < length && !NOX::feof(m_pFile)) ReportIoError("IOERR_TEST_READ_");
+    return got;
 }
 
 void unpacker::Refill() {
@@ -29,8 +34,8 @@ void unpacker::Refill() {
     int n = m_bSourceDry ? 0 : std::min(kInputSize - kept, m_iPackedSize - m_iBytesRead);
     int got = ReadSource(m_aucInput + kept, n);
     m_iBytesRead += got;
-    // A source that delivers less than asked has nothing more to give.
-    if (got < n) m_bSourceDry = true;
+    // A source that delivers nothing when asked has nothing more to give.
+    if (n > 0 && got == 0) m_bSourceDry = true;
     m_iInputValid = kept + got;
     m_uiBitPos &= 7;
 }

@@ -1,5 +1,6 @@
 // Resumable LZW unpacker of a packed archive entry. Packed bytes are pulled on demand
-// into a 1024-byte buffer of its own from an archive library's Read; each call of
+// into a 1024-byte buffer of its own from an archive library's Read (or, without a
+// library, from an engine file); each call of
 // decompress delivers at most the requested number of bytes and keeps its state for
 // the next call, so an entry is read from its start, in order.
 #pragma once
@@ -8,7 +9,7 @@
 class CAbsMixerLib;
 namespace NOX {
 struct GFile;
-}
+}  // namespace NOX
 
 class unpacker : public TLzwDecoder<unpacker> {
 public:
@@ -17,8 +18,8 @@ public:
     unpacker();
 
     // Decodes up to `wanted` bytes into `output` from a stream of `packedSize` packed
-    // bytes read through `library`. Returns the bytes delivered: `wanted`, or fewer when
-    // the data ended, ran out or is damaged. A null library reads nothing.
+    // bytes read through `library`, or from `file` when no library is given. Returns the
+    // bytes delivered: `wanted`, or fewer when the data ended, ran out or is damaged.
     int decompress(void* output, int packedSize, int wanted, NOX::GFile* file, CAbsMixerLib* library);
 
     // Forgets everything decoded so far, as a new unpacker.

@@ -6,7 +6,9 @@
 #include "IOLib/CLzwPacker.h"
 #include "IOLib/buffer_unpacker.h"
 #include "IOLib/unpacker.h"
+#include "IOLib/IoErrorCallback.h"
 #include "LzwTestStreams.h"
+#include "MemoryFileSystem.h"
 
 using LzwTest::CodeStream;
 using LzwTest::MemoryLib;
@@ -219,6 +221,48 @@ TEST(LzwUnpackerTest, ZeroWantedWritesNothing) {
     EXPECT_EQ(guard, 'g');
     char out[4];
     EXPECT_EQ(u->decompress(out, int(packed.size()), 4, nullptr, &lib), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a library the packed bytes come from an engine file, read in pieces; a short
+// read before the end of the file is reported and decoding goes on.
+TEST(LzwUnpackerFileTest, ReadsPackedBytesFromAnEngineFile) {
+    std::vector<uint8_t> data = LzwTest::RandomBytes(10000, 21);
+    std::vector<uint8_t> packed = CLzwPacker::Pack(data.data(), data.size());
+    TestFs::MemoryFileSystem fs;
+    fs.files["packed.bin"] = std::string(packed.begin(), packed.end()) + "trailing bytes of something else";
+    std::vector<std::string> reports;
+    static std::vector<std::string>* s_reports;
+    s_reports = &reports;
+    g_pIoErrorCallback = [](const char* text) { s_reports->push_back(text); };
+
+    for (int maxRead : {1 << 30, 300}) {
+        SCOPED_TRACE(maxRead);
+        reports.clear();
+        fs.maxRead = maxRead;
+        TestFs::CurrentScope current(&fs);
+        NOX::GFile* file = NOX::fopen("packed.bin", NOX::GFILEOPENMODE_READ);
+        ASSERT_TRUE(file);
+        auto u = std::make_unique<unpacker>();
+        std::vector<uint8_t> out(data.size());
+        size_t done = 0;
+        while (done < out.size()) {
+            int n = u->decompress(out.data() + done, int(packed.size()), 999, file, nullptr);
+            ASSERT_GT(n, 0);
+            done += size_t(n);
+        }
+        EXPECT_EQ(out, data);
+        EXPECT_EQ(NOX::ftell(file), s64(packed.size())) << "reads stop at the packed size";
+        EXPECT_EQ(reports.empty(), maxRead > 1024);
+        if (!reports.empty()) {
+            EXPECT_EQ(reports[0], "IOERR_TEST_READ_");
+        }
+        NOX::fclose(file);
+    }
+    g_pIoErrorCallback = nullptr;
 }
 
 }  // namespace
