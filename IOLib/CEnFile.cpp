@@ -10,7 +10,9 @@
 #include "Core/IFileSystem.h"
 #include "GenericLib/PathUtils.h"
 #include "IOLib/CFileWrapper.h"
+#include "IOLib/CMixerArchives.h"
 #include "IOLib/CQW_BufferWrapper.h"
+#include "IOLib/IoErrorCallback.h"
 #include "Platform/OS/OS.h"
 
 namespace {
@@ -71,7 +73,7 @@ void (*CEnFile::s_pLoadCallback)() = nullptr;
 bool CEnFile::s_bEnableCallback = false;
 OSThread* CEnFile::s_sLoadThread = nullptr;
 int CEnFile::s_iTotRead = 0;
-IMixerArchives* CEnFile::s_pMixerArchives = nullptr;
+IMixerArchives* CEnFile::s_pMixerArchives = &CMixerArchives::Instance();
 NOX::IFileSystem* (*CEnFile::s_pfnCreateMixerFileSystem)() = nullptr;
 IRamDrive* (*CEnFile::s_pfnCreateRamDrive)() = nullptr;
 
@@ -179,9 +181,7 @@ int CEnFile::OpenWithPriority(const char* name, const SOpenMode& mode, int kind)
         if (!library && Format(entry, "%s%s%s", dir, parts.fname, parts.ext)) {
             library = s_pMixerArchives->FindInCachedLibs(entry);
             if (!library) library = GetCandidateMixerLib(entry);
-            if (!library && s_ePriority == eAP_MixOnly) {
-                NOX::CLog::OnConsole("CEnFile: no archive covers %s\n", entry);
-            }
+            if (!library && s_ePriority == eAP_MixOnly) ReportIoError(entry);
         }
         if (!library) return 0;
     }

@@ -116,7 +116,8 @@ public:
     static bool IsSameFileName(const char* a, const char* b);
 
     // ---- seams to the archive layer and the RAM drive -------------------------------
-    // The archive layer that archive lookups go to (not owned; null: no archives).
+    // The archive layer that archive lookups go to (not owned): the ".mix" archives of
+    // CMixerRTLib unless another is set; null: no archives.
     static void SetMixerArchives(IMixerArchives* archives);
     static IMixerArchives* GetMixerArchives();
     // Makes the archive-aware file system that AllocStaticResources installs. The object

@@ -1,7 +1,7 @@
 // What the game file object needs of the ".mix" archive layer: the archive that holds a
 // name, the archive that covers a path, and a reader over one entry. The archive layer
-// installs its implementation with CEnFile::SetMixerArchives; while none is installed no
-// file is found in archives.
+// (CMixerArchives) is installed by default; CEnFile::SetMixerArchives replaces it, and
+// while none is installed no file is found in archives.
 #pragma once
 
 class CMixerRTLib;  // one open archive, owned by the archive layer
