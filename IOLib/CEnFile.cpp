@@ -400,7 +400,7 @@ void CEnFile::LoadValidLibs(const char* listName) {
     CEnFile* list = CreateEnFileInstance();
     if (!list) return;
     if (list->Open(listName, "rb", eAP_FileOnly, false)) {
-        // One name a line; carriage returns, line feeds and tabs separate names. A name
+        // One name a line; carriage returns, line feeds, tabs and zero bytes separate names. A name
         // too long for an entry is cut; names beyond the list's capacity are ignored.
         char line[kLibNameSize];
         int length = 0;
@@ -408,7 +408,7 @@ void CEnFile::LoadValidLibs(const char* listName) {
         while (more && s_iNumLibs < kMaxLibs) {
             char c;
             more = list->Read(&c, 1, 1) == 1;
-            if (more && c != '\r' && c != '\n' && c != '\t') {
+            if (more && c != '\r' && c != '\n' && c != '\t' && c != '\0') {
                 if (length < kLibNameSize - 1) line[length++] = c;
                 continue;
             }

@@ -170,7 +170,7 @@ TEST(CAbsMixerCache, SourceShorterThanItsSizeNeverOverreads) {
     const struct {
         int position;
         int length;
-    } reads[] = {{0, 200000}, {49990, 100}, {60000, 10}, {40000, 30000}, {100000, 5}, {0, 50000}};
+    } reads[] = {{0, 200000}, {49990, 100}, {60000, 10}, {40000, 30000}, {100000, 5}, {0, 50000}, {96356, 200000}};
     LoggingSource source(300000, 50000);
     CMixerCache cache;
     cache.SetOwner(&source);
@@ -183,6 +183,7 @@ TEST(CAbsMixerCache, SourceShorterThanItsSizeNeverOverreads) {
         std::vector<unsigned char> got(buffer.begin(), buffer.begin() + std::max(n, 0));
         EXPECT_EQ(got, Pattern(r.position, std::max(n, 0))) << r.position;
         EXPECT_EQ(buffer[static_cast<size_t>(r.length)], 0xEE) << r.position;
+        EXPECT_EQ(cache.StreamGetPos(), r.position + n) << r.position;
     }
 }
 

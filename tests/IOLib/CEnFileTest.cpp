@@ -334,11 +334,12 @@ TEST_F(EnFileTest, ValidLibsListIsBounded) {
     EXPECT_EQ(CEnFile::GetValidLib(32), nullptr);
     EXPECT_EQ(CEnFile::GetValidLib(-1), nullptr);
 
-    // Last name without a line end, tabs between names.
-    g_ramDrive->files[0].bytes = "one.mix\ttwo.mix";
+    // Last name without a line end; tabs and zero bytes between names.
+    g_ramDrive->files[0].bytes = std::string("one.mix\t\0two.mix\0\0three.mix", 27);
     CEnFile::LoadValidLibs("mixfiles.lst");
-    ASSERT_EQ(CEnFile::GetNumValidLibs(), 2);
+    ASSERT_EQ(CEnFile::GetNumValidLibs(), 3);
     EXPECT_STREQ(CEnFile::GetValidLib(1), "TWO.MIX");
+    EXPECT_STREQ(CEnFile::GetValidLib(2), "THREE.MIX");
 
     // A missing list empties it.
     CEnFile::LoadValidLibs("missing.lst");
