@@ -135,6 +135,7 @@ class EnFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CEnFile::AllocStaticResources();
+        m_savedArchives = CEnFile::GetMixerArchives();
         CEnFile::SetMixerArchives(&archives);
         CEnFile::SetRamDriveFactory(&MakeRamDrive);
         CEnFile::GetRamDrive();
@@ -148,13 +149,16 @@ protected:
         CEnFile::SetLanguageDirectory("");
         CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
         CEnFile::FreeStaticResources();
-        CEnFile::SetMixerArchives(nullptr);
+        CEnFile::SetMixerArchives(m_savedArchives);
         CEnFile::SetRamDriveFactory(nullptr);
         g_ramDrive = nullptr;
     }
 
     FakeArchives archives;
     std::string hundred = std::string(100, 'x');
+
+private:
+    IMixerArchives* m_savedArchives = nullptr;
 };
 
 }  // namespace IOLibTest
