@@ -2,11 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
-#include <new>
 #include <strings.h>
 
 #include "Core/CLog.h"
+#include "Core/NoxNew.h"
 
 namespace NOX {
 
@@ -104,10 +103,11 @@ u32 fprintf(GFile* file, const char* format, ...) {
         if (static_cast<std::size_t>(n) < sizeof small) {
             written = fs->fwrite(small, 1, static_cast<u32>(n), file);
         } else {
-            std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<std::size_t>(n) + 1]);
+            char* text = NoxNewA<char>(static_cast<unsigned long>(n) + 1, __FILE__, __LINE__, __func__, 1);
             if (text) {
-                std::vsnprintf(text.get(), static_cast<std::size_t>(n) + 1, format, again);
-                written = fs->fwrite(text.get(), 1, static_cast<u32>(n), file);
+                std::vsnprintf(text, static_cast<std::size_t>(n) + 1, format, again);
+                written = fs->fwrite(text, 1, static_cast<u32>(n), file);
+                NOX_SAFE_DELETE_A(text);
             }
         }
     }

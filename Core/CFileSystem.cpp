@@ -1,0 +1,9 @@
+#include "Core/CFileSystem.h"
+
+namespace NOX {
+
+CFileSystem::CFileSystem() {}
+
+CFileSystem::~CFileSystem() {}
+
+}  // namespace NOX
