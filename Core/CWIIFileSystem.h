@@ -118,6 +118,14 @@ private:
     // The slot behind a handle of this file system, or null.
     GFileEx* Slot(GFile* file);
     void FreeSlot(GFileEx* slot);
+    // Closes the file on its device: 0, or -1 (the file then stays open).
+    int CloseDevice(GFileEx* slot);
+    // Where a seek lands, before any bound is applied; negative before the start.
+    static s64 SeekTarget(const GFileEx* slot, s64 offset, int origin, u32 length);
+    // The file becomes pending with a request of this operation, nothing yet done.
+    static void BeginRequest(GFileEx* slot, int operation);
+    // A device's completion: the results, then the done flag.
+    static void MarkDone(GFileEx* slot, s32 bytes, s32 error);
     // Opens the flash file, creating it when it is missing and the access writes.
     s32 OpenNand(const char* name, GFileEx* slot, eGFILEOPENMODE mode);
     u32 Length(GFileEx* slot);
