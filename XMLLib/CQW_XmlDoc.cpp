@@ -1,0 +1,258 @@
+#include "XMLLib/CQW_XmlDoc.h"
+
+#include <cstring>
+#include <string>
+
+#include <libxml/parser.h>
+
+#include "Core/CLog.h"
+#include "Platform/Host/ByteOrder.h"
+#include "XMLLib/CQW_XmlChunkUtil.h"
+#include "XMLLib/CQW_XmlElement.h"
+#include "XMLLib/CQW_XmlMng.h"
+#include "XMLLib/CQW_XmlTextConv.h"
+
+namespace {
+
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3) == 0; }
+
+}  // namespace
+
+CQW_XmlDoc::~CQW_XmlDoc() {
+    FreeDetachedNodes();
+    if (m_pWrappedDoc) xmlFreeDoc(m_pWrappedDoc);
+    m_pWrappedDoc = nullptr;
+    ReleaseBinaryData();
+    m_oPrealloc.Destroy();
+    m_poRoot = nullptr;
+}
+
+// Nodes created for writing but never appended belong to no tree, so xmlFreeDoc would
+// not free them. They go first, while their document (and its dictionary) still exists;
+// nodes below a detached node go with it.
+void CQW_XmlDoc::FreeDetachedNodes() {
+    std::vector<xmlNodePtr> detached;
+    for (CQW_XmlElement* e = m_oPrealloc.GetFirst(); e; e = e->m_poPoolNext) {
+        if (e->m_pNode && !e->m_pNode->parent) detached.push_back(e->m_pNode);
+        if (e == m_oPrealloc.GetLast()) break;
+    }
+    for (xmlNodePtr n : detached) xmlFreeNode(n);
+}
+
+// ---- elements --------------------------------------------------------------------------
+
+CQW_AbsXmlElement* CQW_XmlDoc::newXmlElement(xmlNodePtr node, bool flag) {
+    if (!m_oPrealloc.GetNextFree() && !m_oPrealloc.AddBlock(CQW_XmlElemPrealloc::kGrowBlock)) return nullptr;
+    CQW_XmlElement* e = m_oPrealloc.Take();
+    if (e) e->Initialize(node, this, flag);
+    return e;
+}
+
+void CQW_XmlDoc::SetWrappedDoc(xmlDocPtr doc) {
+    CQW_AbsXmlDoc::SetWrappedDoc(doc);
+    if (!doc) return;
+    for (xmlNodePtr n = doc->children; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE) {
+            m_poRoot = newXmlElement(n, true);
+            break;
+        }
+    }
+}
+
+CQW_AbsXmlElement* CQW_XmlDoc::CreateElement(const XmlWChar* name) {
+    if (!m_pWrappedDoc || !name) return nullptr;
+    const std::string utf8 = CQW_XmlTextConv::CallerToUtf8(name, CQW_AbsXmlMng::s_bUnicode);
+    if (xmlValidateName(X(utf8), 0) != 0) return nullptr;
+    xmlNodePtr node = xmlNewDocNode(m_pWrappedDoc, nullptr, X(utf8), nullptr);
+    if (!node) return nullptr;
+    CQW_AbsXmlElement* e = newXmlElement(node, true);
+    if (!e) xmlFreeNode(node);
+    return e;
+}
+
+CQW_AbsXmlElement* CQW_XmlDoc::CreateText(const XmlWChar* text, bool quoted) {
+    if (!m_pWrappedDoc) return nullptr;
+    std::string utf8 = CQW_XmlTextConv::CallerToUtf8(text, CQW_AbsXmlMng::s_bUnicode);
+    if (quoted) utf8 = "\"" + utf8 + "\"";
+    xmlNodePtr node = xmlNewDocText(m_pWrappedDoc, X(utf8));
+    if (!node) return nullptr;
+    CQW_AbsXmlElement* e = newXmlElement(node, true);
+    if (!e) xmlFreeNode(node);
+    return e;
+}
+
+CQW_AbsXmlElement* CQW_XmlDoc::CreateComment(const XmlWChar* text) {
+    if (!m_pWrappedDoc) return nullptr;
+    const std::string utf8 = CQW_XmlTextConv::CallerToUtf8(text, CQW_AbsXmlMng::s_bUnicode);
+    // Text that would end the comment early (or make it invalid) is refused.
+    if (utf8.find("--") != std::string::npos || (!utf8.empty() && utf8.back() == '-')) return nullptr;
+    xmlNodePtr node = xmlNewDocComment(m_pWrappedDoc, X(utf8));
+    if (!node) return nullptr;
+    CQW_AbsXmlElement* e = newXmlElement(node, true);
+    if (!e) xmlFreeNode(node);
+    return e;
+}
+
+// ---- binary cache: buffers -------------------------------------------------------------
+
+bool CQW_XmlDoc::CallerOwnsCache() const {
+    return (CQW_XmlMng::s_oMe.GetOptions() & CQW_AbsXmlMng::OPTION_CALLER_OWNS_CACHE) != 0;
+}
+
+void CQW_XmlDoc::ReleaseBinaryData() {
+    if (m_poRoot) static_cast<CQW_XmlElement*>(m_poRoot)->RecResetBinaryData();
+    if (m_bOwnsCache) {
+        XmlAlignedFree(m_pCacheBuffer);
+        m_pCacheBuffer = nullptr;
+        m_uCacheCapacity = 0;
+    }
+    m_bOwnsCache = false;
+    m_bCacheWide32 = false;
+    m_uCacheSize = 0;
+}
+
+bool CQW_XmlDoc::SetBinaryDataBuffer(void* buffer, uint32_t capacity) {
+    if (!buffer || !IsAligned4(buffer)) return false;
+    ReleaseBinaryData();
+    m_pCacheBuffer = static_cast<uint8_t*>(buffer);
+    m_uCacheCapacity = capacity;
+    return true;
+}
+
+bool CQW_XmlDoc::PrepareBuffer(uint32_t size) {
+    if (CallerOwnsCache()) {
+        if (m_bOwnsCache || !m_pCacheBuffer || m_uCacheCapacity < size) return false;
+        m_uCacheSize = 0;
+        return true;
+    }
+    ReleaseBinaryData();
+    m_pCacheBuffer = static_cast<uint8_t*>(XmlAlignedAlloc(size));
+    if (!m_pCacheBuffer) return false;
+    m_uCacheCapacity = size;
+    m_bOwnsCache = true;
+    return true;
+}
+
+bool CQW_XmlDoc::GetDefaultBinaryName(char* out, size_t size) const {
+    const size_t len = std::strlen(m_szFileName);
+    if (!out || len <= 3 || size < len + 1) return false;
+    std::memcpy(out, m_szFileName, len - 3);
+    std::memcpy(out + len - 3, "bml", 4);
+    return true;
+}
+
+// ---- binary cache: writing -------------------------------------------------------------
+
+bool CQW_XmlDoc::PrecomputeBinaryData(bool wide32, void* buffer, uint32_t size) {
+    CQW_XmlElement* root = static_cast<CQW_XmlElement*>(m_poRoot);
+    uint32_t rootSize = 0;
+    if (root && root->PrecomputeBinaryData(nullptr, 0, &rootSize, wide32) <= 0) return false;
+    const uint64_t needed = uint64_t(CQW_XmlChunkUtil::kFileHeaderSize) + rootSize;
+    if (needed > 0xFFFFFFFFu) return false;
+
+    uint8_t* out;
+    uint32_t capacity;
+    const bool callerOwned = CallerOwnsCache();
+    if (callerOwned) {
+        if (!buffer || !IsAligned4(buffer) || size < needed) return false;
+        out = static_cast<uint8_t*>(buffer);
+        // The records being rewritten must not lie in the buffer being written.
+        const uint8_t* cacheEnd = m_pCacheBuffer + m_uCacheCapacity;
+        if (root && root->GetRecord() && out < cacheEnd && out + size > m_pCacheBuffer) return false;
+        capacity = size;
+    } else {
+        capacity = uint32_t(needed);
+        if (buffer && size > capacity) capacity = size;
+        out = static_cast<uint8_t*>(XmlAlignedAlloc(capacity));
+        if (!out) return false;
+    }
+
+    Host::StoreBE32(out + 0, 0);
+    Host::StoreBE32(out + 4, CQW_XmlChunkUtil::kRootOffset);
+    Host::StoreBE32(out + 8, 0);
+    int records = 0;
+    uint32_t written = 0;
+    if (root) {
+        records = root->PrecomputeBinaryData(out + CQW_XmlChunkUtil::kFileHeaderSize,
+                                             capacity - CQW_XmlChunkUtil::kFileHeaderSize, &written, wide32);
+        if (records <= 0) {
+            root->RecResetBinaryData();
+            if (!callerOwned) XmlAlignedFree(out);
+            return false;
+        }
+        Host::StoreBE32(out + 8, uint32_t(records));
+    }
+
+    // Every element now answers from the new image (or, after a 32-bit one, from its node).
+    if (m_bOwnsCache && m_pCacheBuffer != out) XmlAlignedFree(m_pCacheBuffer);
+    m_pCacheBuffer = out;
+    m_uCacheCapacity = capacity;
+    m_uCacheSize = CQW_XmlChunkUtil::kFileHeaderSize + written;
+    m_bOwnsCache = !callerOwned;
+    m_bCacheWide32 = wide32;
+    return true;
+}
+
+bool CQW_XmlDoc::GetBinaryFileImage(std::vector<uint8_t>& out) const {
+    out.clear();
+    if (!m_pCacheBuffer || m_uCacheSize < CQW_XmlChunkUtil::kFileHeaderSize) return false;
+    out.assign(m_pCacheBuffer, m_pCacheBuffer + m_uCacheSize);
+    if (m_bCacheWide32 || m_uCacheSize == CQW_XmlChunkUtil::kFileHeaderSize) return true;
+    return CQW_XmlChunkUtil::SwapImageStrings(out.data(), m_uCacheSize);
+}
+
+void CQW_XmlDoc::ResetBinaryData() {
+    if (m_poRoot) static_cast<CQW_XmlElement*>(m_poRoot)->RecResetBinaryData();
+}
+
+// ---- binary cache: loading -------------------------------------------------------------
+
+bool CQW_XmlDoc::LoadBinaryDataFromMemory(const void* data, uint32_t size) {
+    if (m_poRoot || !data) return false;
+    if (!PrepareBuffer(size)) return false;
+    std::memcpy(m_pCacheBuffer, data, size);
+    m_uCacheSize = size;
+    return BuildTreeFromBinaryData();
+}
+
+bool CQW_XmlDoc::BuildTreeFromBinaryData() {
+    uint8_t* image = m_pCacheBuffer;
+    const uint32_t size = m_uCacheSize;
+    const uint32_t minSize = CQW_XmlChunkUtil::kFileHeaderSize + CQW_XmlChunkHeader::kSize;
+    bool ok = image && size >= minSize && Host::LoadBE32(image + 4) == CQW_XmlChunkUtil::kRootOffset;
+    // No image holds more records than it has room for headers.
+    const uint32_t declared = ok ? Host::LoadBE32(image + 8) : 0;
+    ok = ok && declared >= 1 && declared <= (size - CQW_XmlChunkUtil::kFileHeaderSize) / CQW_XmlChunkHeader::kSize;
+
+    uint8_t* rootRecord = image + CQW_XmlChunkUtil::kRootOffset;
+    CQW_XmlChunkUtil::SRecord rootLayout;
+    ok = ok && CQW_XmlChunkUtil::CheckRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, true, rootLayout);
+    ok = ok && m_oPrealloc.AddBlock(declared);
+    CQW_XmlElement* root = ok ? static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false)) : nullptr;
+    if (!root) {
+        NOX::CLog::OnConsole("XML cache of %s: not a usable image\n", m_szFileName);
+        ReleaseBinaryData();
+        return false;
+    }
+    m_poRoot = root;
+    root->SetRecord(rootRecord);
+    uint32_t made = 1;
+    bool whole = root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made);
+    whole = whole && made == declared &&
+            CQW_XmlChunkUtil::kRootOffset + rootLayout.header.m_uSize == size;
+    if (!whole)
+        NOX::CLog::OnConsole("XML cache of %s: damaged, %u of %u records loaded\n", m_szFileName, made, declared);
+    return whole;
+}
+
+bool CQW_XmlDoc::LoadBinaryData(const char* name) {
+    (void)name;
+    return false;  // file access comes with the game file object
+}
+
+bool CQW_XmlDoc::SaveBinaryData(const char* name) {
+    (void)name;
+    return false;  // file access comes with the game file object
+}

@@ -1,0 +1,34 @@
+// The element pool of one document. Elements come in blocks (one counted array each)
+// chained through their pool links; none is freed before the whole pool goes with the
+// document.
+#pragma once
+
+class CQW_XmlElement;
+
+class CQW_XmlElemPrealloc {
+public:
+    static const int kGrowBlock = 20;
+
+    CQW_XmlElemPrealloc() {}
+    ~CQW_XmlElemPrealloc() { Destroy(); }
+    CQW_XmlElemPrealloc(const CQW_XmlElemPrealloc&) = delete;
+    CQW_XmlElemPrealloc& operator=(const CQW_XmlElemPrealloc&) = delete;
+
+    // Allocates a block of count elements and chains it behind the last block; it
+    // becomes the next free element when none is left. False when it cannot be had.
+    bool AddBlock(unsigned count);
+    // Hands out the next free element (null when none is left).
+    CQW_XmlElement* Take();
+    // Frees every block; a block inside locked archive memory is left in place and its
+    // elements only forget their records.
+    void Destroy();
+
+    CQW_XmlElement* GetFirst() const { return m_poFirst; }
+    CQW_XmlElement* GetNextFree() const { return m_poNextFree; }
+    CQW_XmlElement* GetLast() const { return m_poLast; }
+
+private:
+    CQW_XmlElement* m_poFirst = nullptr;
+    CQW_XmlElement* m_poNextFree = nullptr;
+    CQW_XmlElement* m_poLast = nullptr;  // last handed out
+};

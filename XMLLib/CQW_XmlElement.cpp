@@ -1,0 +1,427 @@
+#include "XMLLib/CQW_XmlElement.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <libxml/parser.h>
+
+#include "Platform/Host/ByteOrder.h"
+#include "XMLLib/CQW_AbsXmlDoc.h"
+#include "XMLLib/CQW_AbsXmlMng.h"
+#include "XMLLib/CQW_XmlTextConv.h"
+
+XmlWChar CQW_XmlElement::s_szStringBuffer[kStringBufferUnits] = {};
+
+namespace {
+
+// The empty result of either mode: its first byte and its first unit are both zero.
+const XmlWChar kEmpty[2] = {0, 0};
+
+bool Wide() { return CQW_AbsXmlMng::s_bUnicode; }
+
+char* Narrow(XmlWChar* p) { return reinterpret_cast<char*>(p); }
+const char* Narrow(const XmlWChar* p) { return reinterpret_cast<const char*>(p); }
+
+std::string CallerToUtf8(const XmlWChar* text) { return CQW_XmlTextConv::CallerToUtf8(text, Wide()); }
+
+// "%d, %d, %d, %d" as the C library's scanner reads it: each number may have leading
+// white space and a sign, a comma must follow a number directly, white space may follow
+// the comma. Returns how many numbers were read.
+int ScanColour(const char* text, long values[4]) {
+    const char* p = text;
+    int n = 0;
+    for (; n < 4; ++n) {
+        if (n > 0) {
+            if (*p != ',') break;
+            ++p;
+            while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+        }
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        values[n] = v;
+        p = end;
+    }
+    return n;
+}
+
+}  // namespace
+
+void CQW_XmlElement::Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag) {
+    CQW_AbsXmlElement::Initialize(node, doc, flag);
+    m_pRecord = nullptr;
+}
+
+bool CQW_XmlElement::AppendChild(CQW_AbsXmlElement* child) { return CQW_AbsXmlElement::AppendChild(child); }
+
+// ---- results ---------------------------------------------------------------------------
+
+const XmlWChar* CQW_XmlElement::ResultFromUtf8(const xmlChar* utf8, XmlWChar* dst, int size) {
+    const char* src = reinterpret_cast<const char*>(utf8);
+    const size_t len = src ? std::strlen(src) : 0;
+    XmlWChar* out = dst ? dst : s_szStringBuffer;
+    const size_t capBytes = dst ? (size > 0 ? size_t(size) : 0) : sizeof(s_szStringBuffer);
+    if (Wide())
+        CQW_XmlTextConv::Utf8ToWide(out, capBytes / sizeof(XmlWChar), src, len);
+    else
+        CQW_XmlTextConv::Utf8ToLatin1(Narrow(out), capBytes, src, len);
+    return out;
+}
+
+// A string of a record: in wide mode the record's own characters (or a copy in dst),
+// in 8-bit mode a Latin-1 copy in dst or the shared buffer.
+const XmlWChar* CQW_XmlElement::ResultFromWide(const XmlWChar* text, XmlWChar* dst, int size, bool inPlaceAllowed) {
+    const size_t capBytes = dst ? (size > 0 ? size_t(size) : 0) : sizeof(s_szStringBuffer);
+    if (Wide()) {
+        if (!dst && inPlaceAllowed) return text;
+        XmlWChar* out = dst ? dst : s_szStringBuffer;
+        CQW_XmlTextConv::CopyWide(out, capBytes / sizeof(XmlWChar), text);
+        return out;
+    }
+    XmlWChar* out = dst ? dst : s_szStringBuffer;
+    CQW_XmlTextConv::WideToLatin1(Narrow(out), capBytes, text);
+    return out;
+}
+
+// ---- kind tests ------------------------------------------------------------------------
+
+bool CQW_XmlElement::IsText() {
+    if (m_pRecord) return CQW_XmlChunkHeader::Load(m_pRecord).m_uType == XML_TEXT_NODE;
+    return m_pNode && m_pNode->type == XML_TEXT_NODE;
+}
+
+bool CQW_XmlElement::IsComment() {
+    if (m_pRecord) return CQW_XmlChunkHeader::Load(m_pRecord).m_uType == XML_COMMENT_NODE;
+    return m_pNode && m_pNode->type == XML_COMMENT_NODE;
+}
+
+// ---- string accessors ------------------------------------------------------------------
+
+const XmlWChar* CQW_XmlElement::GetTagName(XmlWChar* dst, int size) {
+    if (m_pRecord) {
+        const XmlWChar* name =
+            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uNameOffset);
+        if (!name) return kEmpty;
+        return ResultFromWide(name, dst, size, true);
+    }
+    if (!m_pNode) return kEmpty;
+    return ResultFromUtf8(m_pNode->name, dst, size);
+}
+
+const XmlWChar* CQW_XmlElement::GetAttribute(const XmlWChar* name, XmlWChar* dst, int size) {
+    if (!IsTag() || !name) return kEmpty;
+    if (m_pRecord) {
+        const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(m_pRecord);
+        CQW_XmlTextConv::WideString narrowName;
+        if (!Wide()) narrowName = CQW_XmlTextConv::Latin1ToWide(Narrow(name));
+        const XmlWChar* wanted = Wide() ? name : narrowName.c_str();
+        const uint8_t* attr = m_pRecord + h.m_uAttrOffset;
+        for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
+            const CQW_XmlChunkUtil::SAttribute a = CQW_XmlChunkUtil::ReadAttribute(attr);
+            if (QWwcscmp(a.name, wanted) == 0) return ResultFromWide(a.value, dst, size, true);
+            attr += a.size;
+        }
+        return kEmpty;
+    }
+    if (!m_pNode) return kEmpty;
+    const std::string utf8Name = CallerToUtf8(name);
+    xmlChar* value = xmlGetProp(m_pNode, reinterpret_cast<const xmlChar*>(utf8Name.c_str()));
+    const XmlWChar* result = ResultFromUtf8(value, dst, size);
+    if (value) xmlFree(value);
+    return result;
+}
+
+const XmlWChar* CQW_XmlElement::GetText(XmlWChar* dst, int size) {
+    if (!IsText()) return kEmpty;
+    if (m_pRecord) {
+        const XmlWChar* text =
+            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
+        return text ? ResultFromWide(text, dst, size, true) : kEmpty;
+    }
+    return ResultFromUtf8(m_pNode->content, dst, size);
+}
+
+const XmlWChar* CQW_XmlElement::GetComment(XmlWChar* dst, int size) {
+    if (!IsComment()) return kEmpty;
+    if (m_pRecord) {
+        const XmlWChar* text =
+            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
+        return text ? ResultFromWide(text, dst, size, true) : kEmpty;
+    }
+    return ResultFromUtf8(m_pNode->content, dst, size);
+}
+
+// ---- typed getters ---------------------------------------------------------------------
+
+const XmlWChar* CQW_XmlElement::FirstChildText() {
+    CQW_AbsXmlElement* first = GetFirstChild();
+    return first ? first->GetText(nullptr, 0) : nullptr;
+}
+
+bool CQW_XmlElement::GetBool(bool def, bool* out) {
+    bool result = def;
+    if (const XmlWChar* t = FirstChildText()) {
+        if (Wide()) {
+            if (QWwcsicmp(t, u"true") == 0)
+                result = true;
+            else if (QWwcsicmp(t, u"false") == 0)
+                result = false;
+        } else {
+            if (strcasecmp(Narrow(t), "true") == 0)
+                result = true;
+            else if (strcasecmp(Narrow(t), "false") == 0)
+                result = false;
+        }
+    }
+    if (out) *out = result;
+    return result;
+}
+
+int CQW_XmlElement::GetInt(int def, int* out) {
+    int result = def;
+    if (const XmlWChar* t = FirstChildText()) result = Wide() ? QWatoi(t) : int(std::strtol(Narrow(t), nullptr, 10));
+    if (out) *out = result;
+    return result;
+}
+
+unsigned CQW_XmlElement::GetUInt(unsigned def, unsigned* out) {
+    unsigned result = def;
+    if (const XmlWChar* t = FirstChildText())
+        result = Wide() ? unsigned(QWatoi(t)) : unsigned(std::strtoul(Narrow(t), nullptr, 10));
+    if (out) *out = result;
+    return result;
+}
+
+float CQW_XmlElement::GetFloat(float def, float* out) {
+    float result = def;
+    if (const XmlWChar* t = FirstChildText()) result = float(Wide() ? QWatof(t) : std::strtod(Narrow(t), nullptr));
+    if (out) *out = result;
+    return result;
+}
+
+const XmlWChar* CQW_XmlElement::GetString(const XmlWChar* /*name*/, XmlWChar* dst, int size) {
+    const XmlWChar* t = FirstChildText();
+    if (!t) return kEmpty;
+    if (Wide()) {
+        size_t len = QWwcslen(t);
+        if (len >= 2 && t[0] == u'"' && t[len - 1] == u'"') {
+            len -= 2;
+            if (t == s_szStringBuffer) {
+                // Drop the closing quote in place and hand out the text after the opening one.
+                s_szStringBuffer[len + 1] = 0;
+                t = s_szStringBuffer + 1;
+            } else {
+                // A record stays as it is: the unquoted text goes to the shared buffer.
+                if (len >= size_t(kStringBufferUnits)) len = kStringBufferUnits - 1;
+                std::memmove(s_szStringBuffer, t + 1, len * sizeof(XmlWChar));
+                s_szStringBuffer[len] = 0;
+                t = s_szStringBuffer;
+            }
+        }
+        if (dst && size > 0 && len < size_t(size)) std::memmove(dst, t, (len + 1) * sizeof(XmlWChar));
+        return t;
+    }
+    char* text = const_cast<char*>(Narrow(t));
+    size_t len = std::strlen(text);
+    if (len >= 2 && text[0] == '"' && text[len - 1] == '"') {
+        len -= 2;
+        if (t == s_szStringBuffer) {
+            text[len + 1] = 0;
+            text += 1;
+        }
+    }
+    if (dst && size > 0 && len < size_t(size)) std::memmove(Narrow(dst), text, len + 1);
+    return reinterpret_cast<const XmlWChar*>(text);
+}
+
+bool CQW_XmlElement::GetColor(unsigned& colour) {
+    const XmlWChar* s = GetString(nullptr, nullptr, 0);
+    char narrow[256];
+    if (Wide())
+        CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), s);
+    else
+        CQW_XmlTextConv::CopyNarrow(narrow, sizeof(narrow), Narrow(s));
+    long v[4] = {0, 0, 0, 0};
+    const int n = ScanColour(narrow, v);
+    if (n == 3) {
+        colour = 0xFF000000u | (unsigned(v[0]) & 0xFF) << 16 | (unsigned(v[1]) & 0xFF) << 8 | (unsigned(v[2]) & 0xFF);
+        return true;
+    }
+    if (n == 4) {
+        colour = (unsigned(v[3]) & 0xFF) << 24 | (unsigned(v[0]) & 0xFF) << 16 | (unsigned(v[1]) & 0xFF) << 8 |
+                 (unsigned(v[2]) & 0xFF);
+        return true;
+    }
+    colour = 0xFFFFFFFFu;
+    return false;
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+bool CQW_XmlElement::SetAttribute(const XmlWChar* name, const XmlWChar* value) {
+    if (!m_pNode || !name || m_pNode->type != XML_ELEMENT_NODE) return false;
+    const std::string utf8Name = CallerToUtf8(name);
+    const std::string utf8Value = CallerToUtf8(value);
+    if (xmlValidateName(reinterpret_cast<const xmlChar*>(utf8Name.c_str()), 0) != 0) return false;
+    return xmlSetProp(m_pNode, reinterpret_cast<const xmlChar*>(utf8Name.c_str()),
+                      reinterpret_cast<const xmlChar*>(utf8Value.c_str())) != nullptr;
+}
+
+// ---- binary cache ----------------------------------------------------------------------
+
+namespace {
+
+// What one record holds, gathered from the libxml2 node or from the current record.
+struct SRecordSource {
+    uint32_t type = 0;
+    CQW_XmlTextConv::WideString name;
+    std::vector<std::pair<CQW_XmlTextConv::WideString, CQW_XmlTextConv::WideString>> attributes;
+    bool hasText = false;
+    CQW_XmlTextConv::WideString text;
+};
+
+void GatherFromNode(xmlNodePtr node, SRecordSource& src) {
+    src.type = CQW_XmlChunkUtil::ConvertToXmlElType(node->type);
+    src.name = CQW_XmlTextConv::Utf8ToWide(reinterpret_cast<const char*>(node->name));
+    // Only element nodes have attributes (other kinds reuse the field).
+    if (node->type == XML_ELEMENT_NODE) {
+        for (xmlAttrPtr a = node->properties; a; a = a->next) {
+            xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
+            src.attributes.emplace_back(CQW_XmlTextConv::Utf8ToWide(reinterpret_cast<const char*>(a->name)),
+                                        CQW_XmlTextConv::Utf8ToWide(reinterpret_cast<const char*>(value)));
+            if (value) xmlFree(value);
+        }
+    }
+    if (node->type != XML_ELEMENT_NODE && node->content) {
+        src.hasText = true;
+        src.text = CQW_XmlTextConv::Utf8ToWide(reinterpret_cast<const char*>(node->content));
+    }
+}
+
+void GatherFromRecord(const uint8_t* record, SRecordSource& src) {
+    const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
+    src.type = h.m_uType;
+    if (const XmlWChar* name = CQW_XmlChunkUtil::StringChars(record, h.m_uNameOffset)) src.name = name;
+    const uint8_t* attr = record + h.m_uAttrOffset;
+    for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
+        const CQW_XmlChunkUtil::SAttribute a = CQW_XmlChunkUtil::ReadAttribute(attr);
+        src.attributes.emplace_back(a.name, a.value);
+        attr += a.size;
+    }
+    if (const XmlWChar* text = CQW_XmlChunkUtil::StringChars(record, h.m_uTextOffset)) {
+        src.hasText = true;
+        src.text = text;
+    }
+}
+
+// Appends one string at pos (only measuring when out is null).
+bool PutString(uint8_t* out, uint64_t capacity, uint64_t& pos, const CQW_XmlTextConv::WideString& s, bool wide32) {
+    const uint32_t n = CQW_XmlChunkUtil::StringSize(s.data(), s.size(), wide32);
+    if (out) {
+        if (pos > capacity || CQW_XmlChunkUtil::WriteString(out + pos, capacity - pos, s.data(), s.size(), wide32) != n)
+            return false;
+    }
+    pos += n;
+    return true;
+}
+
+}  // namespace
+
+int CQW_XmlElement::PrecomputeBinaryData(uint8_t* out, uint32_t capacity, uint32_t* size, bool wide32) {
+    uint64_t recordSize = 0;
+    const int count = WriteRecord(out, capacity, &recordSize, wide32, 1);
+    if (size) *size = count > 0 ? uint32_t(recordSize) : 0;
+    return count;
+}
+
+int CQW_XmlElement::WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size, bool wide32, uint32_t depth) {
+    if (depth > CQW_XmlChunkUtil::kMaxDepth) return 0;
+    SRecordSource src;
+    if (m_pNode)
+        GatherFromNode(m_pNode, src);
+    else if (m_pRecord)
+        GatherFromRecord(m_pRecord, src);
+
+    CQW_XmlChunkHeader h;
+    uint64_t pos = CQW_XmlChunkHeader::kSize;
+    if (out && capacity < pos) return 0;
+    h.m_uNameOffset = uint32_t(pos);
+    if (!PutString(out, capacity, pos, src.name, wide32)) return 0;
+
+    h.m_uAttrCount = uint32_t(src.attributes.size());
+    h.m_uAttrOffset = src.attributes.empty() ? 0 : uint32_t(pos);
+    for (const auto& a : src.attributes) {
+        const uint64_t start = pos;
+        pos += CQW_XmlChunkUtil::kAttrHeaderSize;
+        if (out && pos > capacity) return 0;
+        if (!PutString(out, capacity, pos, a.first, wide32) || !PutString(out, capacity, pos, a.second, wide32))
+            return 0;
+        if (out) {
+            Host::StoreBE32(out + start, uint32_t(pos - start));
+            Host::StoreBE32(out + start + 4, 0);
+        }
+    }
+
+    h.m_uType = src.type;
+    h.m_uTextOffset = 0;
+    if (src.hasText) {
+        h.m_uTextOffset = uint32_t(pos);
+        if (!PutString(out, capacity, pos, src.text, wide32)) return 0;
+    }
+
+    const int childCount = m_oChildren.GetElementNr();
+    h.m_uChildCount = uint32_t(childCount);
+    h.m_uChildOffset = childCount > 0 ? uint32_t(pos) : 0;
+    int records = 1;
+    CQW_AbsXmlElement* child = m_oChildren.GetRootXmlElement();
+    for (int i = 0; i < childCount && child; ++i, child = child->m_poNextSibling) {
+        uint64_t childSize = 0;
+        if (out && pos > capacity) return 0;
+        // Every element of a document of this layer is a CQW_XmlElement (its pool makes them).
+        const int n = static_cast<CQW_XmlElement*>(child)->WriteRecord(out ? out + pos : nullptr,
+                                                                       out ? capacity - pos : 0, &childSize,
+                                                                       wide32, depth + 1);
+        if (n <= 0) return 0;
+        records += n;
+        pos += childSize;
+    }
+    if (pos > 0xFFFFFFFFu) return 0;
+
+    h.m_uSize = uint32_t(pos);
+    if (out) {
+        h.Store(out);
+        m_pRecord = wide32 ? nullptr : out;
+    }
+    *size = pos;
+    return records;
+}
+
+bool CQW_XmlElement::RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
+                                           uint32_t& made) {
+    const uint32_t size = rec.header.m_uSize;
+    uint32_t pos = rec.childStart;
+    for (uint32_t i = 0; i < rec.header.m_uChildCount; ++i) {
+        CQW_XmlChunkUtil::SRecord child;
+        if (depth >= CQW_XmlChunkUtil::kMaxDepth || pos >= size ||
+            !CQW_XmlChunkUtil::CheckRecord(record + pos, size - pos, true, child))
+            return false;
+        CQW_XmlElement* e = static_cast<CQW_XmlElement*>(m_poDoc->newXmlElement(nullptr, false));
+        if (!e) return false;
+        ++made;
+        AppendChild(e);
+        e->SetRecord(record + pos);
+        if (!e->RecGenerateXmlSubTree(record + pos, child, depth + 1, made)) return false;
+        pos += child.header.m_uSize;
+    }
+    return pos == size;
+}
+
+void CQW_XmlElement::RecResetBinaryData() {
+    m_pRecord = nullptr;
+    for (CQW_AbsXmlElement* c = m_oChildren.GetRootXmlElement(); c; c = c->m_poNextSibling)
+        static_cast<CQW_XmlElement*>(c)->RecResetBinaryData();
+}

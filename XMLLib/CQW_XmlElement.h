@@ -1,0 +1,59 @@
+// The element of the libxml2-based XML layer. It answers from its binary cache record
+// when it has one (a document loaded from its ".bml"), otherwise from its libxml2 node;
+// an element with neither answers empty strings and defaults.
+#pragma once
+#include "XMLLib/CQW_AbsXmlElement.h"
+#include "XMLLib/CQW_XmlChunkUtil.h"
+
+class CQW_XmlElement : public CQW_AbsXmlElement {
+public:
+    // Pool states.
+    enum { POOL_FRESH = 0, POOL_BLOCK_FIRST = 2, POOL_BLOCK_OTHER = 3 };
+    // The shared result buffer: 1300 wide characters (2600 bytes), terminator included.
+    static const int kStringBufferUnits = 1300;
+    static XmlWChar s_szStringBuffer[kStringBufferUnits];
+
+    CQW_XmlElement() {}
+    ~CQW_XmlElement() override {}
+
+    void Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag) override;
+    bool SetAttribute(const XmlWChar* name, const XmlWChar* value) override;
+    const XmlWChar* GetTagName(XmlWChar* dst, int size) override;
+    const XmlWChar* GetAttribute(const XmlWChar* name, XmlWChar* dst, int size) override;
+    const XmlWChar* GetText(XmlWChar* dst, int size) override;
+    const XmlWChar* GetString(const XmlWChar* name, XmlWChar* dst, int size) override;
+    bool GetBool(bool def, bool* out) override;
+    int GetInt(int def, int* out) override;
+    float GetFloat(float def, float* out) override;
+    bool GetColor(unsigned& colour) override;
+    const XmlWChar* GetComment(XmlWChar* dst, int size) override;
+    bool IsText() override;
+    bool IsComment() override;
+    int PrecomputeBinaryData(uint8_t* out, uint32_t capacity, uint32_t* size, bool wide32) override;
+    virtual bool AppendChild(CQW_AbsXmlElement* child);
+    virtual unsigned GetUInt(unsigned def, unsigned* out);
+
+    // Points the element at its record of a checked image, or away from it (null).
+    void SetRecord(const uint8_t* record) { m_pRecord = record; }
+    const uint8_t* GetRecord() const { return m_pRecord; }
+    // Builds the elements below this one from the child records of its checked record
+    // (its layout in rec), checking each child record first and turning its strings to
+    // host order. Returns false when a child record fails its checks or no element can be
+    // had; the children before it stay. made counts the elements created.
+    bool RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
+                               uint32_t& made);
+    // Forgets the records of this element and every descendant.
+    void RecResetBinaryData();
+
+    // Element pool bookkeeping (CQW_XmlElemPrealloc).
+    CQW_XmlElement* m_poPoolNext = nullptr;
+    int m_iPoolState = POOL_FRESH;
+
+private:
+    int WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size, bool wide32, uint32_t depth);
+    const XmlWChar* ResultFromUtf8(const xmlChar* utf8, XmlWChar* dst, int size);
+    const XmlWChar* ResultFromWide(const XmlWChar* text, XmlWChar* dst, int size, bool inPlaceAllowed);
+    const XmlWChar* FirstChildText();
+
+    const uint8_t* m_pRecord = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "XMLLib/CQW_XmlUtility.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "XMLLib/CQW_AbsXmlDoc.h"
+#include "XMLLib/CQW_AbsXmlElement.h"
+#include "XMLLib/CQW_AbsXmlMng.h"
+#include "XMLLib/CQW_XmlTextConv.h"
+
+namespace {
+
+// A fixed ASCII text in the current character mode.
+class CModeText {
+public:
+    explicit CModeText(const char* text) : m_narrow(text), m_wide(CQW_XmlTextConv::Latin1ToWide(text)) {}
+    const XmlWChar* Get() const {
+        return CQW_AbsXmlMng::s_bUnicode ? m_wide.c_str() : reinterpret_cast<const XmlWChar*>(m_narrow);
+    }
+
+private:
+    const char* m_narrow;
+    CQW_XmlTextConv::WideString m_wide;
+};
+
+}  // namespace
+
+CQW_AbsXmlElement* CQW_XmlUtility::AddCameraName(int index, CQW_AbsXmlDoc* doc, CQW_AbsXmlElement* parent) {
+    if (!doc || !parent) return nullptr;
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", index);
+    CQW_AbsXmlElement* camera = doc->CreateElement(CModeText("CAMERA").Get());
+    if (!camera) return nullptr;
+    camera->SetAttribute(CModeText("index").Get(), CModeText(number).Get());
+    return parent->AppendChild(camera) ? camera : nullptr;
+}
+
+CQW_AbsXmlElement* CQW_XmlUtility::GetCameraName(int index, int& number, CQW_AbsXmlElement* parent) {
+    if (!parent) return nullptr;
+    CQW_AbsXmlElement* child = parent->GetChild(index);
+    if (!child) return nullptr;
+    const XmlWChar* value = child->GetAttribute(CModeText("index").Get(), nullptr, 0);
+    char narrow[256];
+    if (CQW_AbsXmlMng::s_bUnicode)
+        CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), value);
+    else
+        CQW_XmlTextConv::CopyNarrow(narrow, sizeof(narrow), reinterpret_cast<const char*>(value));
+    char* end = nullptr;
+    const long v = std::strtol(narrow, &end, 10);
+    if (end != narrow) number = int(v);
+    return child;
+}
