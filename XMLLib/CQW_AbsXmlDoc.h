@@ -7,7 +7,7 @@
 #include <libxml/tree.h>
 
 #include "XMLLib/CQW_XmlElemPrealloc.h"
-#include "XMLLib/XmlPending.h"
+#include "GenericLib/QWChar.h"
 
 class CQW_AbsXmlElement;
 
@@ -22,9 +22,9 @@ public:
     CQW_AbsXmlDoc(const CQW_AbsXmlDoc&) = delete;
     CQW_AbsXmlDoc& operator=(const CQW_AbsXmlDoc&) = delete;
 
-    virtual CQW_AbsXmlElement* CreateElement(const XmlWChar* name) = 0;
-    virtual CQW_AbsXmlElement* CreateText(const XmlWChar* text, bool quoted) = 0;
-    virtual CQW_AbsXmlElement* CreateComment(const XmlWChar* text) = 0;
+    virtual CQW_AbsXmlElement* CreateElement(const QWchar* name) = 0;
+    virtual CQW_AbsXmlElement* CreateText(const QWchar* text, bool quoted) = 0;
+    virtual CQW_AbsXmlElement* CreateComment(const QWchar* text) = 0;
     virtual void SetOpenMode(EOpenMode mode) { m_eOpenMode = mode; }
     virtual void SetWrappedDoc(xmlDocPtr doc) { m_pWrappedDoc = doc; }
     // Builds the binary image of the tree (see CQW_XmlDoc). False when it cannot.

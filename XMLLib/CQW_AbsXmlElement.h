@@ -10,7 +10,7 @@
 #include <libxml/tree.h>
 
 #include "XMLLib/CQW_XmlList.h"
-#include "XMLLib/XmlPending.h"
+#include "GenericLib/QWChar.h"
 
 class CQW_AbsXmlDoc;
 
@@ -21,19 +21,19 @@ public:
 
     // Wraps a node of a document; clears the links and the child count. flag is unused.
     virtual void Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag);
-    virtual bool SetAttribute(const XmlWChar* name, const XmlWChar* value) = 0;
+    virtual bool SetAttribute(const QWchar* name, const QWchar* value) = 0;
     // Sizes of GetTagName, GetAttribute, GetText and GetComment are byte capacities of
     // dst, terminator included.
-    virtual const XmlWChar* GetTagName(XmlWChar* dst, int size) = 0;
-    virtual const XmlWChar* GetAttribute(const XmlWChar* name, XmlWChar* dst, int size) = 0;
-    virtual const XmlWChar* GetText(XmlWChar* dst, int size) = 0;
+    virtual const QWchar* GetTagName(QWchar* dst, int size) = 0;
+    virtual const QWchar* GetAttribute(const QWchar* name, QWchar* dst, int size) = 0;
+    virtual const QWchar* GetText(QWchar* dst, int size) = 0;
     // size counts characters here.
-    virtual const XmlWChar* GetString(const XmlWChar* name, XmlWChar* dst, int size) = 0;
+    virtual const QWchar* GetString(const QWchar* name, QWchar* dst, int size) = 0;
     virtual bool GetBool(bool def, bool* out) = 0;
     virtual int GetInt(int def, int* out) = 0;
     virtual float GetFloat(float def, float* out) = 0;
     virtual bool GetColor(unsigned& colour) = 0;
-    virtual const XmlWChar* GetComment(XmlWChar* dst, int size) = 0;
+    virtual const QWchar* GetComment(QWchar* dst, int size) = 0;
     virtual bool IsText() = 0;
     virtual bool IsComment() = 0;
     virtual bool IsTag();

@@ -1,5 +1,7 @@
 #include "XMLLib/CQW_AbsXmlMng.h"
 
+#include "Core/NoxNew.h"
+#include "GenericLib/QWString.h"
 #include <strings.h>
 
 #include <cstring>
@@ -9,7 +11,7 @@
 
 bool CQW_AbsXmlMng::s_bUnicode = true;
 bool CQW_AbsXmlMng::s_bEnableComments = false;
-XmlWChar CQW_AbsXmlMng::s_szStringToSearch[kSearchNameUnits] = {};
+QWchar CQW_AbsXmlMng::s_szStringToSearch[kSearchNameUnits] = {};
 bool CQW_AbsXmlMng::s_bSearchByTagName = true;
 CQW_AbsXmlElement* CQW_AbsXmlMng::s_poSearchElement = nullptr;
 int CQW_AbsXmlMng::s_iSearchChildNr = 0;
@@ -21,7 +23,7 @@ void CQW_AbsXmlMng::Close(CQW_AbsXmlDoc* doc) {
         s_iSearchChildNr = 0;
     }
     doc->SetOpenMode(CQW_AbsXmlDoc::OM_NONE);
-    XmlDelete(doc);
+    NOX::NoxDelete(doc, NOX::gmem, "", 0, "");
 }
 
 bool CQW_AbsXmlMng::DoSerialize(CQW_AbsXmlDoc* doc, bool report) {
@@ -32,12 +34,12 @@ bool CQW_AbsXmlMng::DoSerialize(CQW_AbsXmlDoc* doc, bool report) {
 }
 
 bool CQW_AbsXmlMng::TagMatches(CQW_AbsXmlElement* element) {
-    const XmlWChar* tag = element->GetTagName(nullptr, 0);
+    const QWchar* tag = element->GetTagName(nullptr, 0);
     if (s_bUnicode) return QWwcsicmp(tag, s_szStringToSearch) == 0;
     return strcasecmp(reinterpret_cast<const char*>(tag), reinterpret_cast<const char*>(s_szStringToSearch)) == 0;
 }
 
-CQW_AbsXmlElement* CQW_AbsXmlMng::Search1stElemByTagname(const XmlWChar* name, CQW_AbsXmlElement* start) {
+CQW_AbsXmlElement* CQW_AbsXmlMng::Search1stElemByTagname(const QWchar* name, CQW_AbsXmlElement* start) {
     s_poSearchElement = nullptr;
     s_iSearchChildNr = 0;
     s_szStringToSearch[0] = 0;
@@ -45,7 +47,7 @@ CQW_AbsXmlElement* CQW_AbsXmlMng::Search1stElemByTagname(const XmlWChar* name, C
     if (s_bUnicode) {
         const size_t len = QWwcslen(name);
         if (len >= size_t(kSearchNameUnits)) return nullptr;
-        std::memcpy(s_szStringToSearch, name, (len + 1) * sizeof(XmlWChar));
+        std::memcpy(s_szStringToSearch, name, (len + 1) * sizeof(QWchar));
     } else {
         const char* narrow = reinterpret_cast<const char*>(name);
         const size_t len = std::strlen(narrow);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "XMLLib/XmlPending.h"
+#include "GenericLib/QWChar.h"
 
 class CQW_AbsXmlDoc;
 class CQW_AbsXmlElement;
@@ -22,7 +22,7 @@ public:
     static bool s_bUnicode;
     // Keep comment nodes when a parsed tree is imported.
     static bool s_bEnableComments;
-    static XmlWChar s_szStringToSearch[kSearchNameUnits];
+    static QWchar s_szStringToSearch[kSearchNameUnits];
     static bool s_bSearchByTagName;
     static CQW_AbsXmlElement* s_poSearchElement;
     static int s_iSearchChildNr;
@@ -42,7 +42,7 @@ public:
     bool DoSerialize(CQW_AbsXmlDoc* doc, bool report);
     // The start element itself when its tag matches name (any letter case), else its
     // first matching direct child. A name too long for the search buffer matches nothing.
-    CQW_AbsXmlElement* Search1stElemByTagname(const XmlWChar* name, CQW_AbsXmlElement* start);
+    CQW_AbsXmlElement* Search1stElemByTagname(const QWchar* name, CQW_AbsXmlElement* start);
     // The next matching direct child of the same search, or null.
     CQW_AbsXmlElement* SearchNextElem();
     CQW_AbsXmlElement* RecSearchElement(CQW_AbsXmlElement* parent);

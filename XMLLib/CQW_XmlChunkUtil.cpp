@@ -9,9 +9,9 @@ namespace {
 
 const bool kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
-size_t CountCodePoints(const XmlWChar* text, size_t units) {
+size_t CountCodePoints(const QWchar* text, size_t units) {
     size_t n = 0;
-    for (const XmlWChar* p = text, *end = text + units; p < end; ++n) CQW_XmlTextConv::DecodeUtf16(p, end);
+    for (const QWchar* p = text, *end = text + units; p < end; ++n) CQW_XmlTextConv::DecodeUtf16(p, end);
     return n;
 }
 
@@ -19,13 +19,13 @@ size_t CountCodePoints(const XmlWChar* text, size_t units) {
 
 uint32_t CQW_XmlChunkUtil::ConvertToXmlElType(int type) { return (type >= 1 && type <= 20) ? uint32_t(type) : 0; }
 
-uint32_t CQW_XmlChunkUtil::StringSize(const XmlWChar* text, size_t units, bool wide32) {
+uint32_t CQW_XmlChunkUtil::StringSize(const QWchar* text, size_t units, bool wide32) {
     if (wide32) return uint32_t(4 * (CountCodePoints(text, units) + 1) + 4);
     const size_t bytes = 2 * (units + 1);
     return uint32_t(((bytes + 3) & ~size_t(3)) + 4);
 }
 
-uint32_t CQW_XmlChunkUtil::WriteString(uint8_t* out, size_t capacity, const XmlWChar* text, size_t units,
+uint32_t CQW_XmlChunkUtil::WriteString(uint8_t* out, size_t capacity, const QWchar* text, size_t units,
                                        bool wide32) {
     const uint32_t size = StringSize(text, units, wide32);
     if (!out || size > capacity) return 0;
@@ -33,17 +33,17 @@ uint32_t CQW_XmlChunkUtil::WriteString(uint8_t* out, size_t capacity, const XmlW
     Host::StoreBE32(out, size - 4);
     uint8_t* chars = out + 4;
     if (wide32) {
-        for (const XmlWChar* p = text, *end = text + units; p < end; chars += 4)
+        for (const QWchar* p = text, *end = text + units; p < end; chars += 4)
             Host::StoreBE32(chars, CQW_XmlTextConv::DecodeUtf16(p, end));
     } else if (units) {
-        std::memcpy(chars, text, units * sizeof(XmlWChar));
+        std::memcpy(chars, text, units * sizeof(QWchar));
     }
     return size;
 }
 
-const XmlWChar* CQW_XmlChunkUtil::StringChars(const uint8_t* base, uint32_t offset) {
+const QWchar* CQW_XmlChunkUtil::StringChars(const uint8_t* base, uint32_t offset) {
     if (offset == 0) return nullptr;
-    return reinterpret_cast<const XmlWChar*>(base + offset + 4);
+    return reinterpret_cast<const QWchar*>(base + offset + 4);
 }
 
 CQW_XmlChunkUtil::SAttribute CQW_XmlChunkUtil::ReadAttribute(const uint8_t* attr) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "XMLLib/CQW_XmlChunkHeader.h"
-#include "XMLLib/XmlPending.h"
+#include "GenericLib/QWChar.h"
 
 class CQW_XmlChunkUtil {
 public:
@@ -25,19 +25,19 @@ public:
     static uint32_t ConvertToXmlElType(int type);
 
     // Bytes a string takes (length word included) for `units` 16-bit units of text.
-    static uint32_t StringSize(const XmlWChar* text, size_t units, bool wide32);
+    static uint32_t StringSize(const QWchar* text, size_t units, bool wide32);
     // Writes a string at out when it fits in capacity; returns the bytes written or 0.
     // 16-bit characters are written in host order (the in-memory form), 32-bit ones
     // big-endian.
-    static uint32_t WriteString(uint8_t* out, size_t capacity, const XmlWChar* text, size_t units, bool wide32);
+    static uint32_t WriteString(uint8_t* out, size_t capacity, const QWchar* text, size_t units, bool wide32);
 
     // The characters of a checked string at `offset` from `base`; null for offset 0.
-    static const XmlWChar* StringChars(const uint8_t* base, uint32_t offset);
+    static const QWchar* StringChars(const uint8_t* base, uint32_t offset);
 
     // One attribute record of a checked element record.
     struct SAttribute {
-        const XmlWChar* name;
-        const XmlWChar* value;
+        const QWchar* name;
+        const QWchar* value;
         uint32_t size;
     };
     static SAttribute ReadAttribute(const uint8_t* attr);

@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 
 #include "Core/CLog.h"
+#include "Core/NoxNew.h"
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlChunkUtil.h"
 #include "XMLLib/CQW_XmlElement.h"
@@ -17,6 +18,14 @@ namespace {
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
 bool IsAligned4(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3) == 0; }
+
+// Cache buffers are aligned blocks of the engine allocator.
+uint8_t* AllocCacheBuffer(uint32_t size) {
+    return static_cast<uint8_t*>(NOX::IAllocator::Instance()->MemAlign(size, 32, "", 0, "", NOX::eAllocType_Aligned));
+}
+void FreeCacheBuffer(void* p) {
+    if (p) NOX::IAllocator::Instance()->MemAlignFree(p, "", 0, "", NOX::eAllocType_Aligned);
+}
 
 }  // namespace
 
@@ -61,7 +70,7 @@ void CQW_XmlDoc::SetWrappedDoc(xmlDocPtr doc) {
     }
 }
 
-CQW_AbsXmlElement* CQW_XmlDoc::CreateElement(const XmlWChar* name) {
+CQW_AbsXmlElement* CQW_XmlDoc::CreateElement(const QWchar* name) {
     if (!m_pWrappedDoc || !name) return nullptr;
     const std::string utf8 = CQW_XmlTextConv::CallerToUtf8(name, CQW_AbsXmlMng::s_bUnicode);
     if (xmlValidateName(X(utf8), 0) != 0) return nullptr;
@@ -72,7 +81,7 @@ CQW_AbsXmlElement* CQW_XmlDoc::CreateElement(const XmlWChar* name) {
     return e;
 }
 
-CQW_AbsXmlElement* CQW_XmlDoc::CreateText(const XmlWChar* text, bool quoted) {
+CQW_AbsXmlElement* CQW_XmlDoc::CreateText(const QWchar* text, bool quoted) {
     if (!m_pWrappedDoc) return nullptr;
     std::string utf8 = CQW_XmlTextConv::CallerToUtf8(text, CQW_AbsXmlMng::s_bUnicode);
     if (quoted) utf8 = "\"" + utf8 + "\"";
@@ -83,7 +92,7 @@ CQW_AbsXmlElement* CQW_XmlDoc::CreateText(const XmlWChar* text, bool quoted) {
     return e;
 }
 
-CQW_AbsXmlElement* CQW_XmlDoc::CreateComment(const XmlWChar* text) {
+CQW_AbsXmlElement* CQW_XmlDoc::CreateComment(const QWchar* text) {
     if (!m_pWrappedDoc) return nullptr;
     const std::string utf8 = CQW_XmlTextConv::CallerToUtf8(text, CQW_AbsXmlMng::s_bUnicode);
     // Text that would end the comment early (or make it invalid) is refused.
@@ -104,7 +113,7 @@ bool CQW_XmlDoc::CallerOwnsCache() const {
 void CQW_XmlDoc::ReleaseBinaryData() {
     if (m_poRoot) static_cast<CQW_XmlElement*>(m_poRoot)->RecResetBinaryData();
     if (m_bOwnsCache) {
-        XmlAlignedFree(m_pCacheBuffer);
+        FreeCacheBuffer(m_pCacheBuffer);
         m_pCacheBuffer = nullptr;
         m_uCacheCapacity = 0;
     }
@@ -128,7 +137,7 @@ bool CQW_XmlDoc::PrepareBuffer(uint32_t size) {
         return true;
     }
     ReleaseBinaryData();
-    m_pCacheBuffer = static_cast<uint8_t*>(XmlAlignedAlloc(size));
+    m_pCacheBuffer = AllocCacheBuffer(size);
     if (!m_pCacheBuffer) return false;
     m_uCacheCapacity = size;
     m_bOwnsCache = true;
@@ -165,7 +174,7 @@ bool CQW_XmlDoc::PrecomputeBinaryData(bool wide32, void* buffer, uint32_t size) 
     } else {
         capacity = uint32_t(needed);
         if (buffer && size > capacity) capacity = size;
-        out = static_cast<uint8_t*>(XmlAlignedAlloc(capacity));
+        out = AllocCacheBuffer(capacity);
         if (!out) return false;
     }
 
@@ -179,14 +188,14 @@ bool CQW_XmlDoc::PrecomputeBinaryData(bool wide32, void* buffer, uint32_t size) 
                                              capacity - CQW_XmlChunkUtil::kFileHeaderSize, &written, wide32);
         if (records <= 0) {
             root->RecResetBinaryData();
-            if (!callerOwned) XmlAlignedFree(out);
+            if (!callerOwned) FreeCacheBuffer(out);
             return false;
         }
         Host::StoreBE32(out + 8, uint32_t(records));
     }
 
     // Every element now answers from the new image (or, after a 32-bit one, from its node).
-    if (m_bOwnsCache && m_pCacheBuffer != out) XmlAlignedFree(m_pCacheBuffer);
+    if (m_bOwnsCache && m_pCacheBuffer != out) FreeCacheBuffer(m_pCacheBuffer);
     m_pCacheBuffer = out;
     m_uCacheCapacity = capacity;
     m_uCacheSize = CQW_XmlChunkUtil::kFileHeaderSize + written;

@@ -15,9 +15,9 @@ public:
     // New nodes for a document being written; null without a libxml2 document, for a
     // name that is not a valid XML name, or for comment text that would not stay a
     // comment ("--" inside, "-" at the end). In 8-bit mode the texts are Latin-1.
-    CQW_AbsXmlElement* CreateElement(const XmlWChar* name) override;
-    CQW_AbsXmlElement* CreateText(const XmlWChar* text, bool quoted) override;
-    CQW_AbsXmlElement* CreateComment(const XmlWChar* text) override;
+    CQW_AbsXmlElement* CreateElement(const QWchar* name) override;
+    CQW_AbsXmlElement* CreateText(const QWchar* text, bool quoted) override;
+    CQW_AbsXmlElement* CreateComment(const QWchar* text) override;
     // Stores the libxml2 document and makes the root element for its first element node.
     void SetWrappedDoc(xmlDocPtr doc) override;
     // Builds the image of the tree in the cache buffer: the caller's buffer of size bytes

@@ -1,10 +1,11 @@
 #include "XMLLib/CQW_XmlElemPrealloc.h"
 
+#include "Core/NoxNew.h"
 #include "XMLLib/CQW_XmlElement.h"
 
 bool CQW_XmlElemPrealloc::AddBlock(unsigned count) {
     if (count == 0) return true;
-    CQW_XmlElement* block = XmlNewArray<CQW_XmlElement>(count);
+    CQW_XmlElement* block = NOX::NoxNewA<CQW_XmlElement>(count, "", 0, "", alignof(CQW_XmlElement));
     if (!block) return false;
     for (unsigned i = 0; i < count; ++i) {
         block[i].m_poPoolNext = i + 1 < count ? &block[i + 1] : nullptr;
@@ -37,10 +38,10 @@ void CQW_XmlElemPrealloc::Destroy() {
         while (last->m_poPoolNext && last->m_poPoolNext->m_iPoolState == CQW_XmlElement::POOL_BLOCK_OTHER)
             last = last->m_poPoolNext;
         e = last->m_poPoolNext;
-        if (XmlIsMemoryLocked(blockStart)) {
+        if (NOX::IsMemoryLocked(blockStart)) {
             for (CQW_XmlElement* p = blockStart; p != e; p = p->m_poPoolNext) p->SetRecord(nullptr);
         } else {
-            XmlDeleteArray(blockStart);
+            NOX::NoxDeleteA(blockStart, NOX::gmem, "", 0, "");
         }
     }
     m_poFirst = m_poNextFree = m_poLast = nullptr;

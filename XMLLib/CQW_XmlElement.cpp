@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,23 +11,24 @@
 #include <libxml/parser.h>
 
 #include "Platform/Host/ByteOrder.h"
+#include "GenericLib/QWString.h"
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlMng.h"
 #include "XMLLib/CQW_XmlTextConv.h"
 
-XmlWChar CQW_XmlElement::s_szStringBuffer[kStringBufferUnits] = {};
+QWchar CQW_XmlElement::s_szStringBuffer[kStringBufferUnits] = {};
 
 namespace {
 
 // The empty result of either mode: its first byte and its first unit are both zero.
-const XmlWChar kEmpty[2] = {0, 0};
+const QWchar kEmpty[2] = {0, 0};
 
 bool Wide() { return CQW_AbsXmlMng::s_bUnicode; }
 
-char* Narrow(XmlWChar* p) { return reinterpret_cast<char*>(p); }
-const char* Narrow(const XmlWChar* p) { return reinterpret_cast<const char*>(p); }
+char* Narrow(QWchar* p) { return reinterpret_cast<char*>(p); }
+const char* Narrow(const QWchar* p) { return reinterpret_cast<const char*>(p); }
 
-std::string CallerToUtf8(const XmlWChar* text) { return CQW_XmlTextConv::CallerToUtf8(text, Wide()); }
+std::string CallerToUtf8(const QWchar* text) { return CQW_XmlTextConv::CallerToUtf8(text, Wide()); }
 
 // "%d, %d, %d, %d" as the C library's scanner reads it: each number may have leading
 // white space and a sign, a comma must follow a number directly, white space may follow
@@ -49,6 +51,19 @@ int ScanColour(const char* text, long values[4]) {
     return n;
 }
 
+// strtoul as the console's 32-bit C library answers it: a leading minus negates modulo
+// 2^32, a magnitude beyond 32 bits saturates.
+unsigned ParseUInt32(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const bool negative = *p == '-';
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, nullptr, 10);
+    const unsigned long long magnitude = negative ? 0ull - v : v;
+    if (errno == ERANGE || magnitude > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+    return negative ? 0u - unsigned(magnitude) : unsigned(magnitude);
+}
+
 }  // namespace
 
 void CQW_XmlElement::Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag) {
@@ -60,13 +75,13 @@ bool CQW_XmlElement::AppendChild(CQW_AbsXmlElement* child) { return CQW_AbsXmlEl
 
 // ---- results ---------------------------------------------------------------------------
 
-const XmlWChar* CQW_XmlElement::ResultFromUtf8(const xmlChar* utf8, XmlWChar* dst, int size) {
+const QWchar* CQW_XmlElement::ResultFromUtf8(const xmlChar* utf8, QWchar* dst, int size) {
     const char* src = reinterpret_cast<const char*>(utf8);
     const size_t len = src ? std::strlen(src) : 0;
-    XmlWChar* out = dst ? dst : s_szStringBuffer;
+    QWchar* out = dst ? dst : s_szStringBuffer;
     const size_t capBytes = dst ? (size > 0 ? size_t(size) : 0) : sizeof(s_szStringBuffer);
     if (Wide())
-        CQW_XmlTextConv::Utf8ToWide(out, capBytes / sizeof(XmlWChar), src, len);
+        CQW_XmlTextConv::Utf8ToWide(out, capBytes / sizeof(QWchar), src, len);
     else
         CQW_XmlTextConv::Utf8ToLatin1(Narrow(out), capBytes, src, len);
     return out;
@@ -74,15 +89,15 @@ const XmlWChar* CQW_XmlElement::ResultFromUtf8(const xmlChar* utf8, XmlWChar* ds
 
 // A string of a record: in wide mode the record's own characters (or a copy in dst),
 // in 8-bit mode a Latin-1 copy in dst or the shared buffer.
-const XmlWChar* CQW_XmlElement::ResultFromWide(const XmlWChar* text, XmlWChar* dst, int size, bool inPlaceAllowed) {
+const QWchar* CQW_XmlElement::ResultFromWide(const QWchar* text, QWchar* dst, int size, bool inPlaceAllowed) {
     const size_t capBytes = dst ? (size > 0 ? size_t(size) : 0) : sizeof(s_szStringBuffer);
     if (Wide()) {
         if (!dst && inPlaceAllowed) return text;
-        XmlWChar* out = dst ? dst : s_szStringBuffer;
-        CQW_XmlTextConv::CopyWide(out, capBytes / sizeof(XmlWChar), text);
+        QWchar* out = dst ? dst : s_szStringBuffer;
+        CQW_XmlTextConv::CopyWide(out, capBytes / sizeof(QWchar), text);
         return out;
     }
-    XmlWChar* out = dst ? dst : s_szStringBuffer;
+    QWchar* out = dst ? dst : s_szStringBuffer;
     CQW_XmlTextConv::WideToLatin1(Narrow(out), capBytes, text);
     return out;
 }
@@ -101,9 +116,9 @@ bool CQW_XmlElement::IsComment() {
 
 // ---- string accessors ------------------------------------------------------------------
 
-const XmlWChar* CQW_XmlElement::GetTagName(XmlWChar* dst, int size) {
+const QWchar* CQW_XmlElement::GetTagName(QWchar* dst, int size) {
     if (m_pRecord) {
-        const XmlWChar* name =
+        const QWchar* name =
             CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uNameOffset);
         if (!name) return kEmpty;
         return ResultFromWide(name, dst, size, true);
@@ -112,13 +127,13 @@ const XmlWChar* CQW_XmlElement::GetTagName(XmlWChar* dst, int size) {
     return ResultFromUtf8(m_pNode->name, dst, size);
 }
 
-const XmlWChar* CQW_XmlElement::GetAttribute(const XmlWChar* name, XmlWChar* dst, int size) {
+const QWchar* CQW_XmlElement::GetAttribute(const QWchar* name, QWchar* dst, int size) {
     if (!IsTag() || !name) return kEmpty;
     if (m_pRecord) {
         const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(m_pRecord);
         CQW_XmlTextConv::WideString narrowName;
         if (!Wide()) narrowName = CQW_XmlTextConv::Latin1ToWide(Narrow(name));
-        const XmlWChar* wanted = Wide() ? name : narrowName.c_str();
+        const QWchar* wanted = Wide() ? name : narrowName.c_str();
         const uint8_t* attr = m_pRecord + h.m_uAttrOffset;
         for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
             const CQW_XmlChunkUtil::SAttribute a = CQW_XmlChunkUtil::ReadAttribute(attr);
@@ -130,25 +145,25 @@ const XmlWChar* CQW_XmlElement::GetAttribute(const XmlWChar* name, XmlWChar* dst
     if (!m_pNode) return kEmpty;
     const std::string utf8Name = CallerToUtf8(name);
     xmlChar* value = xmlGetProp(m_pNode, reinterpret_cast<const xmlChar*>(utf8Name.c_str()));
-    const XmlWChar* result = ResultFromUtf8(value, dst, size);
+    const QWchar* result = ResultFromUtf8(value, dst, size);
     if (value) xmlFree(value);
     return result;
 }
 
-const XmlWChar* CQW_XmlElement::GetText(XmlWChar* dst, int size) {
+const QWchar* CQW_XmlElement::GetText(QWchar* dst, int size) {
     if (!IsText()) return kEmpty;
     if (m_pRecord) {
-        const XmlWChar* text =
+        const QWchar* text =
             CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
         return text ? ResultFromWide(text, dst, size, true) : kEmpty;
     }
     return ResultFromUtf8(m_pNode->content, dst, size);
 }
 
-const XmlWChar* CQW_XmlElement::GetComment(XmlWChar* dst, int size) {
+const QWchar* CQW_XmlElement::GetComment(QWchar* dst, int size) {
     if (!IsComment()) return kEmpty;
     if (m_pRecord) {
-        const XmlWChar* text =
+        const QWchar* text =
             CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
         return text ? ResultFromWide(text, dst, size, true) : kEmpty;
     }
@@ -157,14 +172,14 @@ const XmlWChar* CQW_XmlElement::GetComment(XmlWChar* dst, int size) {
 
 // ---- typed getters ---------------------------------------------------------------------
 
-const XmlWChar* CQW_XmlElement::FirstChildText() {
+const QWchar* CQW_XmlElement::FirstChildText() {
     CQW_AbsXmlElement* first = GetFirstChild();
     return first ? first->GetText(nullptr, 0) : nullptr;
 }
 
 bool CQW_XmlElement::GetBool(bool def, bool* out) {
     bool result = def;
-    if (const XmlWChar* t = FirstChildText()) {
+    if (const QWchar* t = FirstChildText()) {
         if (Wide()) {
             if (QWwcsicmp(t, u"true") == 0)
                 result = true;
@@ -183,28 +198,35 @@ bool CQW_XmlElement::GetBool(bool def, bool* out) {
 
 int CQW_XmlElement::GetInt(int def, int* out) {
     int result = def;
-    if (const XmlWChar* t = FirstChildText()) result = Wide() ? QWatoi(t) : int(std::strtol(Narrow(t), nullptr, 10));
+    if (const QWchar* t = FirstChildText()) result = Wide() ? QWatoi(t) : int(std::strtol(Narrow(t), nullptr, 10));
     if (out) *out = result;
     return result;
 }
 
 unsigned CQW_XmlElement::GetUInt(unsigned def, unsigned* out) {
     unsigned result = def;
-    if (const XmlWChar* t = FirstChildText())
-        result = Wide() ? unsigned(QWatoi(t)) : unsigned(std::strtoul(Narrow(t), nullptr, 10));
+    if (const QWchar* t = FirstChildText()) {
+        // Both modes read the whole unsigned range (an int conversion would stop at 2^31 - 1).
+        char narrow[257];
+        if (Wide())
+            CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), t);
+        else
+            CQW_XmlTextConv::CopyNarrow(narrow, sizeof(narrow), Narrow(t));
+        result = ParseUInt32(narrow);
+    }
     if (out) *out = result;
     return result;
 }
 
 float CQW_XmlElement::GetFloat(float def, float* out) {
     float result = def;
-    if (const XmlWChar* t = FirstChildText()) result = float(Wide() ? QWatof(t) : std::strtod(Narrow(t), nullptr));
+    if (const QWchar* t = FirstChildText()) result = float(Wide() ? QWatof(t) : std::strtod(Narrow(t), nullptr));
     if (out) *out = result;
     return result;
 }
 
-const XmlWChar* CQW_XmlElement::GetString(const XmlWChar* /*name*/, XmlWChar* dst, int size) {
-    const XmlWChar* t = FirstChildText();
+const QWchar* CQW_XmlElement::GetString(const QWchar* /*name*/, QWchar* dst, int size) {
+    const QWchar* t = FirstChildText();
     if (!t) return kEmpty;
     if (Wide()) {
         size_t len = QWwcslen(t);
@@ -217,12 +239,12 @@ const XmlWChar* CQW_XmlElement::GetString(const XmlWChar* /*name*/, XmlWChar* ds
             } else {
                 // A record stays as it is: the unquoted text goes to the shared buffer.
                 if (len >= size_t(kStringBufferUnits)) len = kStringBufferUnits - 1;
-                std::memmove(s_szStringBuffer, t + 1, len * sizeof(XmlWChar));
+                std::memmove(s_szStringBuffer, t + 1, len * sizeof(QWchar));
                 s_szStringBuffer[len] = 0;
                 t = s_szStringBuffer;
             }
         }
-        if (dst && size > 0 && len < size_t(size)) std::memmove(dst, t, (len + 1) * sizeof(XmlWChar));
+        if (dst && size > 0 && len < size_t(size)) std::memmove(dst, t, (len + 1) * sizeof(QWchar));
         return t;
     }
     char* text = const_cast<char*>(Narrow(t));
@@ -235,11 +257,11 @@ const XmlWChar* CQW_XmlElement::GetString(const XmlWChar* /*name*/, XmlWChar* ds
         }
     }
     if (dst && size > 0 && len < size_t(size)) std::memmove(Narrow(dst), text, len + 1);
-    return reinterpret_cast<const XmlWChar*>(text);
+    return reinterpret_cast<const QWchar*>(text);
 }
 
 bool CQW_XmlElement::GetColor(unsigned& colour) {
-    const XmlWChar* s = GetString(nullptr, nullptr, 0);
+    const QWchar* s = GetString(nullptr, nullptr, 0);
     char narrow[256];
     if (Wide())
         CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), s);
@@ -262,7 +284,7 @@ bool CQW_XmlElement::GetColor(unsigned& colour) {
 
 // ---- writing ---------------------------------------------------------------------------
 
-bool CQW_XmlElement::SetAttribute(const XmlWChar* name, const XmlWChar* value) {
+bool CQW_XmlElement::SetAttribute(const QWchar* name, const QWchar* value) {
     if (!m_pNode || !name || m_pNode->type != XML_ELEMENT_NODE) return false;
     const std::string utf8Name = CallerToUtf8(name);
     const std::string utf8Value = CallerToUtf8(value);
@@ -305,14 +327,14 @@ void GatherFromNode(xmlNodePtr node, SRecordSource& src) {
 void GatherFromRecord(const uint8_t* record, SRecordSource& src) {
     const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
     src.type = h.m_uType;
-    if (const XmlWChar* name = CQW_XmlChunkUtil::StringChars(record, h.m_uNameOffset)) src.name = name;
+    if (const QWchar* name = CQW_XmlChunkUtil::StringChars(record, h.m_uNameOffset)) src.name = name;
     const uint8_t* attr = record + h.m_uAttrOffset;
     for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
         const CQW_XmlChunkUtil::SAttribute a = CQW_XmlChunkUtil::ReadAttribute(attr);
         src.attributes.emplace_back(a.name, a.value);
         attr += a.size;
     }
-    if (const XmlWChar* text = CQW_XmlChunkUtil::StringChars(record, h.m_uTextOffset)) {
+    if (const QWchar* text = CQW_XmlChunkUtil::StringChars(record, h.m_uTextOffset)) {
         src.hasText = true;
         src.text = text;
     }

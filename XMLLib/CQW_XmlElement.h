@@ -11,22 +11,22 @@ public:
     enum { POOL_FRESH = 0, POOL_BLOCK_FIRST = 2, POOL_BLOCK_OTHER = 3 };
     // The shared result buffer: 1300 wide characters (2600 bytes), terminator included.
     static const int kStringBufferUnits = 1300;
-    static XmlWChar s_szStringBuffer[kStringBufferUnits];
+    static QWchar s_szStringBuffer[kStringBufferUnits];
 
     CQW_XmlElement() {}
     ~CQW_XmlElement() override {}
 
     void Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag) override;
-    bool SetAttribute(const XmlWChar* name, const XmlWChar* value) override;
-    const XmlWChar* GetTagName(XmlWChar* dst, int size) override;
-    const XmlWChar* GetAttribute(const XmlWChar* name, XmlWChar* dst, int size) override;
-    const XmlWChar* GetText(XmlWChar* dst, int size) override;
-    const XmlWChar* GetString(const XmlWChar* name, XmlWChar* dst, int size) override;
+    bool SetAttribute(const QWchar* name, const QWchar* value) override;
+    const QWchar* GetTagName(QWchar* dst, int size) override;
+    const QWchar* GetAttribute(const QWchar* name, QWchar* dst, int size) override;
+    const QWchar* GetText(QWchar* dst, int size) override;
+    const QWchar* GetString(const QWchar* name, QWchar* dst, int size) override;
     bool GetBool(bool def, bool* out) override;
     int GetInt(int def, int* out) override;
     float GetFloat(float def, float* out) override;
     bool GetColor(unsigned& colour) override;
-    const XmlWChar* GetComment(XmlWChar* dst, int size) override;
+    const QWchar* GetComment(QWchar* dst, int size) override;
     bool IsText() override;
     bool IsComment() override;
     int PrecomputeBinaryData(uint8_t* out, uint32_t capacity, uint32_t* size, bool wide32) override;
@@ -51,9 +51,9 @@ public:
 
 private:
     int WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size, bool wide32, uint32_t depth);
-    const XmlWChar* ResultFromUtf8(const xmlChar* utf8, XmlWChar* dst, int size);
-    const XmlWChar* ResultFromWide(const XmlWChar* text, XmlWChar* dst, int size, bool inPlaceAllowed);
-    const XmlWChar* FirstChildText();
+    const QWchar* ResultFromUtf8(const xmlChar* utf8, QWchar* dst, int size);
+    const QWchar* ResultFromWide(const QWchar* text, QWchar* dst, int size, bool inPlaceAllowed);
+    const QWchar* FirstChildText();
 
     const uint8_t* m_pRecord = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <libxml/xmlerror.h>
 
 #include "Core/CLog.h"
+#include "Core/NoxNew.h"
 #include "XMLLib/CQW_XmlDoc.h"
 #include "XMLLib/CQW_XmlElement.h"
 #include "XMLLib/CQW_XmlTextConv.h"
@@ -77,7 +78,7 @@ void CQW_XmlMng::XmlEmptyErrorCallback(void* /*context*/, const char* /*format*/
 
 CQW_AbsXmlDoc* CQW_XmlMng::OpenRead(const char* fileName) {
     if (!fileName || std::strlen(fileName) >= size_t(CQW_AbsXmlDoc::kFileNameSize)) return nullptr;
-    CQW_XmlDoc* doc = XmlNew<CQW_XmlDoc>();
+    CQW_XmlDoc* doc = new (NOX::gmem, "", 0, "") CQW_XmlDoc;
     if (!doc) return nullptr;
     doc->SetFileName(fileName);
     doc->SetOpenMode(CQW_AbsXmlDoc::OM_READ);
@@ -109,7 +110,7 @@ CQW_AbsXmlDoc* CQW_XmlMng::OpenWrite(const char* fileName, const char* rootName)
     }
     xmlDocSetRootElement(xdoc, rootNode);
 
-    CQW_XmlDoc* doc = XmlNew<CQW_XmlDoc>();
+    CQW_XmlDoc* doc = new (NOX::gmem, "", 0, "") CQW_XmlDoc;
     if (!doc) {
         xmlFreeDoc(xdoc);
         return nullptr;

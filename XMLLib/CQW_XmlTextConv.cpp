@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "GenericLib/QWString.h"
+
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -54,7 +56,7 @@ uint32_t CQW_XmlTextConv::DecodeUtf8(const char*& p, const char* end) {
     return c;
 }
 
-uint32_t CQW_XmlTextConv::DecodeUtf16(const XmlWChar*& p, const XmlWChar* end) {
+uint32_t CQW_XmlTextConv::DecodeUtf16(const QWchar*& p, const QWchar* end) {
     const uint32_t u = static_cast<uint16_t>(*p++);
     if (u < 0xD800 || u > 0xDFFF) return u;
     if (u >= 0xDC00 || p >= end) return kReplacement;
@@ -64,7 +66,7 @@ uint32_t CQW_XmlTextConv::DecodeUtf16(const XmlWChar*& p, const XmlWChar* end) {
     return 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
 }
 
-size_t CQW_XmlTextConv::Utf8ToWide(XmlWChar* dst, size_t capUnits, const char* src, size_t srcLen) {
+size_t CQW_XmlTextConv::Utf8ToWide(QWchar* dst, size_t capUnits, const char* src, size_t srcLen) {
     if (!dst || capUnits == 0) return 0;
     size_t n = 0;
     const char* p = src;
@@ -73,10 +75,10 @@ size_t CQW_XmlTextConv::Utf8ToWide(XmlWChar* dst, size_t capUnits, const char* s
         const uint32_t c = DecodeUtf8(p, end);
         if (n + Utf16Units(c) > capUnits - 1) break;
         if (c >= 0x10000) {
-            dst[n++] = XmlWChar(0xD800 + ((c - 0x10000) >> 10));
-            dst[n++] = XmlWChar(0xDC00 + ((c - 0x10000) & 0x3FF));
+            dst[n++] = QWchar(0xD800 + ((c - 0x10000) >> 10));
+            dst[n++] = QWchar(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            dst[n++] = XmlWChar(c);
+            dst[n++] = QWchar(c);
         }
     }
     dst[n] = 0;
@@ -90,10 +92,10 @@ CQW_XmlTextConv::WideString CQW_XmlTextConv::Utf8ToWide(const char* src, size_t 
     while (p && p < end) {
         const uint32_t c = DecodeUtf8(p, end);
         if (c >= 0x10000) {
-            out.push_back(XmlWChar(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(XmlWChar(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            out.push_back(QWchar(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(QWchar(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
-            out.push_back(XmlWChar(c));
+            out.push_back(QWchar(c));
         }
     }
     return out;
@@ -116,11 +118,11 @@ size_t CQW_XmlTextConv::Utf8ToLatin1(char* dst, size_t cap, const char* src, siz
     return n;
 }
 
-std::string CQW_XmlTextConv::WideToUtf8(const XmlWChar* src) {
+std::string CQW_XmlTextConv::WideToUtf8(const QWchar* src) {
     std::string out;
     if (!src) return out;
-    const XmlWChar* end = src + WideLength(src);
-    for (const XmlWChar* p = src; p < end;) PutUtf8(out, DecodeUtf16(p, end));
+    const QWchar* end = src + WideLength(src);
+    for (const QWchar* p = src; p < end;) PutUtf8(out, DecodeUtf16(p, end));
     return out;
 }
 
@@ -131,12 +133,12 @@ std::string CQW_XmlTextConv::Latin1ToUtf8(const char* src) {
     return out;
 }
 
-size_t CQW_XmlTextConv::WideToLatin1(char* dst, size_t cap, const XmlWChar* src) {
+size_t CQW_XmlTextConv::WideToLatin1(char* dst, size_t cap, const QWchar* src) {
     if (!dst || cap == 0) return 0;
     size_t n = 0;
     if (src) {
-        const XmlWChar* end = src + WideLength(src);
-        for (const XmlWChar* p = src; p < end && n + 1 < cap;) {
+        const QWchar* end = src + WideLength(src);
+        for (const QWchar* p = src; p < end && n + 1 < cap;) {
             const uint32_t c = DecodeUtf16(p, end);
             dst[n++] = c <= 0xFF ? char(c) : '?';
         }
@@ -148,18 +150,18 @@ size_t CQW_XmlTextConv::WideToLatin1(char* dst, size_t cap, const XmlWChar* src)
 CQW_XmlTextConv::WideString CQW_XmlTextConv::Latin1ToWide(const char* src) {
     WideString out;
     if (!src) return out;
-    for (const char* p = src; *p; ++p) out.push_back(XmlWChar(static_cast<unsigned char>(*p)));
+    for (const char* p = src; *p; ++p) out.push_back(QWchar(static_cast<unsigned char>(*p)));
     return out;
 }
 
-size_t CQW_XmlTextConv::CopyWide(XmlWChar* dst, size_t capUnits, const XmlWChar* src) {
+size_t CQW_XmlTextConv::CopyWide(QWchar* dst, size_t capUnits, const QWchar* src) {
     if (!dst || capUnits == 0) return 0;
     size_t n = 0;
     if (src) {
         while (src[n] && n + 1 < capUnits) ++n;
         // A high surrogate whose partner does not fit is dropped with it.
         if (n > 0 && src[n] && uint16_t(src[n - 1]) >= 0xD800 && uint16_t(src[n - 1]) <= 0xDBFF) --n;
-        std::memmove(dst, src, n * sizeof(XmlWChar));
+        std::memmove(dst, src, n * sizeof(QWchar));
     }
     dst[n] = 0;
     return n;
@@ -176,19 +178,14 @@ size_t CQW_XmlTextConv::CopyNarrow(char* dst, size_t cap, const char* src) {
     return n;
 }
 
-std::string CQW_XmlTextConv::CallerToUtf8(const XmlWChar* text, bool wide) {
+std::string CQW_XmlTextConv::CallerToUtf8(const QWchar* text, bool wide) {
     if (!text) return std::string();
     return wide ? WideToUtf8(text) : Latin1ToUtf8(reinterpret_cast<const char*>(text));
 }
 
-CQW_XmlTextConv::WideString CQW_XmlTextConv::CallerToWide(const XmlWChar* text, bool wide) {
+CQW_XmlTextConv::WideString CQW_XmlTextConv::CallerToWide(const QWchar* text, bool wide) {
     if (!text) return WideString();
     return wide ? WideString(text, WideLength(text)) : Latin1ToWide(reinterpret_cast<const char*>(text));
 }
 
-size_t CQW_XmlTextConv::WideLength(const XmlWChar* s) {
-    size_t n = 0;
-    if (s)
-        while (s[n]) ++n;
-    return n;
-}
+size_t CQW_XmlTextConv::WideLength(const QWchar* s) { return s ? QWwcslen(s) : 0; }

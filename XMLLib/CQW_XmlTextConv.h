@@ -13,20 +13,20 @@
 #include <cstdint>
 #include <string>
 
-#include "XMLLib/XmlPending.h"
+#include "GenericLib/QWChar.h"
 
 class CQW_XmlTextConv {
 public:
-    typedef std::basic_string<XmlWChar> WideString;
+    typedef std::basic_string<QWchar> WideString;
 
     // Reads one character of UTF-8 at p (p < end) and moves p past it.
     static uint32_t DecodeUtf8(const char*& p, const char* end);
     // Reads one character of UTF-16 at p (p < end) and moves p past it.
-    static uint32_t DecodeUtf16(const XmlWChar*& p, const XmlWChar* end);
+    static uint32_t DecodeUtf16(const QWchar*& p, const QWchar* end);
 
     // UTF-8 -> wide into dst of capUnits 16-bit units (terminator included); returns the
     // number of units written before the terminator. Nothing is written when capUnits is 0.
-    static size_t Utf8ToWide(XmlWChar* dst, size_t capUnits, const char* src, size_t srcLen);
+    static size_t Utf8ToWide(QWchar* dst, size_t capUnits, const char* src, size_t srcLen);
     // The whole of src as wide text.
     static WideString Utf8ToWide(const char* src, size_t srcLen);
     static WideString Utf8ToWide(const char* src);
@@ -36,27 +36,27 @@ public:
     static size_t Utf8ToLatin1(char* dst, size_t cap, const char* src, size_t srcLen);
 
     // Wide -> UTF-8, the whole string.
-    static std::string WideToUtf8(const XmlWChar* src);
+    static std::string WideToUtf8(const QWchar* src);
     // Latin-1 -> UTF-8, the whole string.
     static std::string Latin1ToUtf8(const char* src);
 
     // Wide -> Latin-1 into dst of cap bytes (terminator included).
-    static size_t WideToLatin1(char* dst, size_t cap, const XmlWChar* src);
+    static size_t WideToLatin1(char* dst, size_t cap, const QWchar* src);
     // Latin-1 -> wide, the whole string (each byte one character).
     static WideString Latin1ToWide(const char* src);
 
     // Bounded copy of wide text into capUnits units (terminator included); returns the
     // units copied before the terminator. Never splits a surrogate pair.
-    static size_t CopyWide(XmlWChar* dst, size_t capUnits, const XmlWChar* src);
+    static size_t CopyWide(QWchar* dst, size_t capUnits, const QWchar* src);
     // Bounded copy of 8-bit text into cap bytes (terminator included).
     static size_t CopyNarrow(char* dst, size_t cap, const char* src);
 
     // The caller's text (wide when wide is true, else Latin-1) as UTF-8 or as wide text, whole.
-    static std::string CallerToUtf8(const XmlWChar* text, bool wide);
-    static WideString CallerToWide(const XmlWChar* text, bool wide);
+    static std::string CallerToUtf8(const QWchar* text, bool wide);
+    static WideString CallerToWide(const QWchar* text, bool wide);
 
     // Length of a wide string in units.
-    static size_t WideLength(const XmlWChar* s);
+    static size_t WideLength(const QWchar* s);
 
     static const uint32_t kReplacement = 0xFFFD;
 };

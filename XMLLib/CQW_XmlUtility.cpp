@@ -14,8 +14,8 @@ namespace {
 class CModeText {
 public:
     explicit CModeText(const char* text) : m_narrow(text), m_wide(CQW_XmlTextConv::Latin1ToWide(text)) {}
-    const XmlWChar* Get() const {
-        return CQW_AbsXmlMng::s_bUnicode ? m_wide.c_str() : reinterpret_cast<const XmlWChar*>(m_narrow);
+    const QWchar* Get() const {
+        return CQW_AbsXmlMng::s_bUnicode ? m_wide.c_str() : reinterpret_cast<const QWchar*>(m_narrow);
     }
 
 private:
@@ -39,7 +39,7 @@ CQW_AbsXmlElement* CQW_XmlUtility::GetCameraName(int index, int& number, CQW_Abs
     if (!parent) return nullptr;
     CQW_AbsXmlElement* child = parent->GetChild(index);
     if (!child) return nullptr;
-    const XmlWChar* value = child->GetAttribute(CModeText("index").Get(), nullptr, 0);
+    const QWchar* value = child->GetAttribute(CModeText("index").Get(), nullptr, 0);
     char narrow[256];
     if (CQW_AbsXmlMng::s_bUnicode)
         CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), value);

@@ -95,11 +95,11 @@ TEST(XmlBinaryCache, WideAccessorsPointIntoTheLoadedImage) {
     ASSERT_TRUE(ok);
     const uint8_t* begin = loaded->GetBinaryData();
     const uint8_t* end = begin + loaded->GetBinaryDataSize();
-    const XmlWChar* text = loaded->m_poRoot->GetFirstChild()->GetText(nullptr, 0);
+    const QWchar* text = loaded->m_poRoot->GetFirstChild()->GetText(nullptr, 0);
     const uint8_t* at = reinterpret_cast<const uint8_t*>(text);
     EXPECT_TRUE(at >= begin && at < end);
     // With a destination the text is copied, cut at the byte capacity.
-    XmlWChar dst[2] = {0x7777, 0x7777};
+    QWchar dst[2] = {0x7777, 0x7777};
     EXPECT_EQ(loaded->m_poRoot->GetFirstChild()->GetText(dst, 4), dst);
     EXPECT_EQ(dst[0], u'h');
     EXPECT_EQ(dst[1], 0);

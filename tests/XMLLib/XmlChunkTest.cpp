@@ -7,7 +7,7 @@
 
 TEST(XmlChunk, StringSizes) {
     struct Case {
-        const XmlWChar* text;
+        const QWchar* text;
         size_t units;
         bool wide32;
         uint32_t size;

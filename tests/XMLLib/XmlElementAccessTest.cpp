@@ -19,7 +19,7 @@ const char* kValues =
     "<values>"
     "<b1>FALSE</b1><b2>yes</b2><b3>TrUe</b3><none/>"
     "<i1>42</i1><i2><!--note-->5</i2><i3>abc</i3><i4>-17</i4>"
-    "<u1>4000000000</u1><f1>0.75</f1>"
+    "<u1>4000000000</u1><u2>4294967296</u2><f1>0.75</f1>"
     "<s1>\"abc\"</s1><s2>\"</s2><s3>plain</s3><s4>\"\"</s4>"
     "<c1>255, 128, 0</c1><c2>10,20</c2><c3>10, 20, 30</c3><c4>255, 128, 0, 64</c4><c5>1 ,2, 3</c5>"
     "</values>";
@@ -78,9 +78,17 @@ TEST_P(ElementAccess, GetIntAndUIntAndFloat) {
         EXPECT_EQ(Find(c.tag)->GetInt(5, &out), c.expect) << CQW_XmlTextConv::WideToUtf8(c.tag);
         EXPECT_EQ(out, c.expect);
     }
+    // Unsigned values beyond 2^31 read whole (an int conversion would stop at 2^31 - 1).
     unsigned u = 0;
     EXPECT_EQ(static_cast<CQW_XmlElement*>(Find(u"u1"))->GetUInt(9, &u), 4000000000u);
     EXPECT_EQ(u, 4000000000u);
+    const struct {
+        const char16_t* tag;
+        unsigned expect;
+    } uints[] = {{u"i1", 42u}, {u"i4", 0u - 17u}, {u"u2", 0xFFFFFFFFu}, {u"i3", 0u}};
+    for (const auto& c : uints)
+        EXPECT_EQ(static_cast<CQW_XmlElement*>(Find(c.tag))->GetUInt(9, nullptr), c.expect)
+            << CQW_XmlTextConv::WideToUtf8(c.tag);
     EXPECT_EQ(static_cast<CQW_XmlElement*>(Find(u"none"))->GetUInt(9, nullptr), 9u);
     float f = 0;
     EXPECT_EQ(Find(u"f1")->GetFloat(1.5f, &f), 0.75f);
@@ -97,13 +105,13 @@ TEST_P(ElementAccess, GetStringTakesOffOnePairOfQuotes) {
     } cases[] = {{u"s1", 4, u"abc", true}, {u"s1", 3, u"abc", false}, {u"s2", 8, u"\"", true},
                  {u"s3", 8, u"plain", true}, {u"s4", 8, u"", true},     {u"none", 8, u"", false}};
     for (const auto& c : cases) {
-        XmlWChar dst[8] = {u'#', 0};
-        const XmlWChar* r = Find(c.tag)->GetString(nullptr, dst, c.size);
+        QWchar dst[8] = {u'#', 0};
+        const QWchar* r = Find(c.tag)->GetString(nullptr, dst, c.size);
         EXPECT_EQ(std::u16string(r), c.result) << CQW_XmlTextConv::WideToUtf8(c.tag) << " " << c.size;
         EXPECT_EQ(std::u16string(dst), c.copied ? std::u16string(c.result) : u"#");
     }
     // A cached text is never changed by taking its quotes off.
-    const XmlWChar* again = Find(u"s1")->GetFirstChild()->GetText(nullptr, 0);
+    const QWchar* again = Find(u"s1")->GetFirstChild()->GetText(nullptr, 0);
     EXPECT_EQ(std::u16string(again), u"\"abc\"");
 }
 
@@ -135,7 +143,7 @@ TEST_P(ElementAccess, KindsAndEmptyResults) {
     EXPECT_EQ(std::u16string(i2->GetText(nullptr, 0)), u"");
 
     // Attributes of a text element: empty, and the destination is not touched.
-    XmlWChar dst[4] = {u'#', 0};
+    QWchar dst[4] = {u'#', 0};
     EXPECT_EQ(std::u16string(text->GetAttribute(u"x", dst, sizeof(dst))), u"");
     EXPECT_EQ(dst[0], u'#');
     // A missing attribute of a tag is empty too.
@@ -149,30 +157,30 @@ TEST_P(ElementAccess, NarrowModeGivesLatin1InTheSharedBuffer) {
     EXPECT_STREQ(tag, "b1");
     EXPECT_EQ(static_cast<const void*>(tag), static_cast<const void*>(CQW_XmlElement::s_szStringBuffer));
     EXPECT_FALSE(b1->GetBool(true, nullptr));
-    EXPECT_EQ(Find(reinterpret_cast<const XmlWChar*>("I1"))->GetInt(0, nullptr), 42);
-    EXPECT_EQ(static_cast<CQW_XmlElement*>(Find(reinterpret_cast<const XmlWChar*>("u1")))->GetUInt(0, nullptr),
+    EXPECT_EQ(Find(reinterpret_cast<const QWchar*>("I1"))->GetInt(0, nullptr), 42);
+    EXPECT_EQ(static_cast<CQW_XmlElement*>(Find(reinterpret_cast<const QWchar*>("u1")))->GetUInt(0, nullptr),
               4000000000u);
     unsigned colour = 0;
-    EXPECT_TRUE(Find(reinterpret_cast<const XmlWChar*>("c4"))->GetColor(colour));
+    EXPECT_TRUE(Find(reinterpret_cast<const QWchar*>("c4"))->GetColor(colour));
     EXPECT_EQ(colour, 0x40FF8000u);
     char small[4] = "##";
     const char* s = reinterpret_cast<const char*>(
-        Find(reinterpret_cast<const XmlWChar*>("s1"))->GetString(nullptr, reinterpret_cast<XmlWChar*>(small), 4));
+        Find(reinterpret_cast<const QWchar*>("s1"))->GetString(nullptr, reinterpret_cast<QWchar*>(small), 4));
     EXPECT_STREQ(s, "abc");
     EXPECT_STREQ(small, "abc");
 }
 
 TEST_P(ElementAccess, DestinationsAreFilledUpToTheirCapacity) {
     CQW_AbsXmlElement* s3 = Find(u"s3")->GetFirstChild();  // "plain"
-    XmlWChar wide[8];
-    std::fill(wide, wide + 8, XmlWChar(0x7777));
+    QWchar wide[8];
+    std::fill(wide, wide + 8, QWchar(0x7777));
     s3->GetText(wide, 6);  // three units: two characters and the terminator
     EXPECT_EQ(std::u16string(wide), u"pl");
-    EXPECT_EQ(wide[3], XmlWChar(0x7777));
+    EXPECT_EQ(wide[3], QWchar(0x7777));
     CQW_AbsXmlMng::s_bUnicode = false;
     char narrow[8];
     std::memset(narrow, '#', sizeof(narrow));
-    s3->GetText(reinterpret_cast<XmlWChar*>(narrow), 4);
+    s3->GetText(reinterpret_cast<QWchar*>(narrow), 4);
     EXPECT_STREQ(narrow, "pla");
     EXPECT_EQ(narrow[4], '#');
 }
@@ -183,7 +191,7 @@ TEST(XmlElementWrite, Latin1RoundTripsInNarrowMode) {
     ModeScope mode;
     MemoryFiles files;
     CQW_AbsXmlMng::s_bUnicode = false;
-    auto N = [](const char* s) { return reinterpret_cast<const XmlWChar*>(s); };
+    auto N = [](const char* s) { return reinterpret_cast<const QWchar*>(s); };
     DocPtr out(CQW_XmlMng::s_oMe.OpenWrite("Data\\Latin.xml", "caf\xE9"));
     ASSERT_TRUE(out);
     CQW_AbsXmlElement* name = out->CreateElement(N("name"));
@@ -204,7 +212,7 @@ TEST(XmlElementWrite, Latin1RoundTripsInNarrowMode) {
         EXPECT_STREQ(reinterpret_cast<const char*>(n->GetAttribute(N("accent"), nullptr, 0)), "\xE9t\xE9");
         EXPECT_STREQ(reinterpret_cast<const char*>(n->GetFirstChild()->GetText(nullptr, 0)), "\xE9");
         char buf[4];
-        EXPECT_STREQ(reinterpret_cast<const char*>(n->GetString(nullptr, reinterpret_cast<XmlWChar*>(buf), 4)),
+        EXPECT_STREQ(reinterpret_cast<const char*>(n->GetString(nullptr, reinterpret_cast<QWchar*>(buf), 4)),
                      "\xE9");
     }
 }

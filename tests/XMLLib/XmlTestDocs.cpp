@@ -30,7 +30,7 @@ CQW_XmlDoc* LoadImage(const std::vector<uint8_t>& image, bool* ok) {
 
 namespace {
 
-std::string Narrow(const XmlWChar* w) { return CQW_XmlTextConv::WideToUtf8(w); }
+std::string Narrow(const QWchar* w) { return CQW_XmlTextConv::WideToUtf8(w); }
 
 void DescribeInto(CQW_AbsXmlElement* e, int depth, const std::vector<std::u16string>& attributes, std::string& out) {
     out += std::string(size_t(depth) * 2, ' ');

@@ -41,16 +41,16 @@ TEST(XmlTextConv, BoundedWideConversionCutsAtWholeCharacters) {
         W expect;
     } cases[] = {{1, u""}, {2, u"a"}, {3, u"ab"}, {4, u"ab"}, {5, u"ab\U0001F697"}, {6, u"ab\U0001F697c"}, {9, u"ab\U0001F697c"}};
     for (const Case& c : cases) {
-        XmlWChar buf[10];
-        std::fill(buf, buf + 10, XmlWChar(0x7777));
+        QWchar buf[10];
+        std::fill(buf, buf + 10, QWchar(0x7777));
         const size_t n = CQW_XmlTextConv::Utf8ToWide(buf, c.cap, utf8, 7);
         EXPECT_EQ(W(buf), c.expect) << c.cap;
         EXPECT_EQ(n, c.expect.size());
-        EXPECT_EQ(buf[c.cap], XmlWChar(0x7777)) << "wrote past capacity " << c.cap;
+        EXPECT_EQ(buf[c.cap], QWchar(0x7777)) << "wrote past capacity " << c.cap;
     }
-    XmlWChar untouched = 0x7777;
+    QWchar untouched = 0x7777;
     EXPECT_EQ(CQW_XmlTextConv::Utf8ToWide(&untouched, 0, utf8, 7), 0u);
-    EXPECT_EQ(untouched, XmlWChar(0x7777));
+    EXPECT_EQ(untouched, QWchar(0x7777));
 }
 
 TEST(XmlTextConv, Latin1Conversions) {
@@ -70,7 +70,7 @@ TEST(XmlTextConv, Latin1Conversions) {
 }
 
 TEST(XmlTextConv, CopyWideNeverSplitsAPair) {
-    XmlWChar out[4];
+    QWchar out[4];
     EXPECT_EQ(CQW_XmlTextConv::CopyWide(out, 3, u"a\U0001F697"), 1u);
     EXPECT_EQ(W(out), W(u"a"));
     EXPECT_EQ(CQW_XmlTextConv::CopyWide(out, 4, u"a\U0001F697"), 3u);
