@@ -33,8 +33,10 @@ bool CQW_AbsXmlElement::IsTag() { return !IsText() && !IsComment(); }
 bool CQW_AbsXmlElement::AppendChild(CQW_AbsXmlElement* child) {
     if (!child || child->m_poParent || child->m_poDoc != m_poDoc) return false;
     if (m_poDoc && child == m_poDoc->m_poRoot) return false;
-    for (const CQW_AbsXmlElement* e = this; e; e = e->m_poParent)
-        if (e == child) return false;
+    // Only an element with children can be an ancestor of this one.
+    if (child->m_iChildCount > 0)
+        for (const CQW_AbsXmlElement* e = this; e; e = e->m_poParent)
+            if (e == child) return false;
 
     const bool writing = m_poDoc && m_poDoc->GetOpenMode() == CQW_AbsXmlDoc::OM_WRITE;
     const bool linkNode = writing && m_pNode && child->m_pNode && !child->m_pNode->parent;

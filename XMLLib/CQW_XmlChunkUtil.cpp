@@ -56,28 +56,29 @@ CQW_XmlChunkUtil::SAttribute CQW_XmlChunkUtil::ReadAttribute(const uint8_t* attr
 
 // A string at offset: 4-byte aligned, its length word and its bytes inside [offset, end),
 // a length that keeps records aligned, and a 16-bit zero among its characters so that
-// every reader stops inside it.
-bool CQW_XmlChunkUtil::CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next) {
+// every reader stops inside it. With swap, its characters are turned between file and
+// host order in the same pass (a record that then fails is never used, and no other
+// record shares its bytes).
+bool CQW_XmlChunkUtil::CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap) {
     if (offset % 4 != 0 || offset > end || end - offset < 4) return false;
     const uint32_t len = Host::LoadBE32(base + offset);
     if (len < 4 || len % 4 != 0 || len > end - offset - 4) return false;
-    const uint8_t* chars = base + offset + 4;
-    bool terminated = false;
-    for (uint32_t i = 0; i < len && !terminated; i += 2) terminated = chars[i] == 0 && chars[i + 1] == 0;
-    if (!terminated) return false;
+    uint8_t* chars = base + offset + 4;
+    uint32_t zeroUnit = 0;
+    swap = swap && !kHostIsBigEndian;
+    // Four bytes (two characters) at a time.
+    for (uint32_t i = 0; i < len; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, chars + i, 4);
+        zeroUnit |= uint32_t((w & 0xFFFFu) == 0) | uint32_t((w >> 16) == 0);
+        if (swap) {
+            w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
+            std::memcpy(chars + i, &w, 4);
+        }
+    }
+    if (!zeroUnit) return false;
     next = offset + 4 + len;
     return true;
-}
-
-void CQW_XmlChunkUtil::SwapString(uint8_t* base, uint32_t offset) {
-    if (kHostIsBigEndian) return;
-    const uint32_t len = Host::LoadBE32(base + offset);
-    uint8_t* chars = base + offset + 4;
-    for (uint32_t i = 0; i + 1 < len; i += 2) {
-        const uint8_t t = chars[i];
-        chars[i] = chars[i + 1];
-        chars[i + 1] = t;
-    }
 }
 
 bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStrings, SRecord& out) {
@@ -88,7 +89,7 @@ bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStr
 
     uint32_t pos = CQW_XmlChunkHeader::kSize;
     if (h.m_uNameOffset != 0) {
-        if (h.m_uNameOffset != pos || !CheckString(record, pos, size, pos)) return false;
+        if (h.m_uNameOffset != pos || !CheckString(record, pos, size, pos, swapStrings)) return false;
     }
     if (h.m_uAttrCount != 0) {
         if (h.m_uAttrOffset != pos) return false;
@@ -98,13 +99,14 @@ bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStr
             if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return false;
             const uint32_t attrEnd = pos + attrSize;
             uint32_t p = pos + kAttrHeaderSize;
-            if (!CheckString(record, p, attrEnd, p) || !CheckString(record, p, attrEnd, p) || p != attrEnd)
+            if (!CheckString(record, p, attrEnd, p, swapStrings) || !CheckString(record, p, attrEnd, p, swapStrings) ||
+                p != attrEnd)
                 return false;
             pos = attrEnd;
         }
     }
     if (h.m_uTextOffset != 0) {
-        if (h.m_uTextOffset != pos || !CheckString(record, pos, size, pos)) return false;
+        if (h.m_uTextOffset != pos || !CheckString(record, pos, size, pos, swapStrings)) return false;
     }
     if (h.m_uChildCount != 0) {
         if (h.m_uChildOffset != pos || size - pos < CQW_XmlChunkHeader::kSize) return false;
@@ -112,17 +114,6 @@ bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStr
         return false;
     }
 
-    if (swapStrings) {
-        if (h.m_uNameOffset) SwapString(record, h.m_uNameOffset);
-        uint32_t a = h.m_uAttrOffset;
-        for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
-            const uint32_t nameLen = Host::LoadBE32(record + a + kAttrHeaderSize);
-            SwapString(record, a + kAttrHeaderSize);
-            SwapString(record, a + kAttrHeaderSize + 4 + nameLen);
-            a += Host::LoadBE32(record + a);
-        }
-        if (h.m_uTextOffset) SwapString(record, h.m_uTextOffset);
-    }
     out.header = h;
     out.childStart = pos;
     return true;

@@ -59,7 +59,6 @@ public:
     static bool SwapImageStrings(uint8_t* image, uint32_t size);
 
 private:
-    static bool CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next);
-    static void SwapString(uint8_t* base, uint32_t offset);
+    static bool CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap);
     static bool SwapRecordTree(uint8_t* record, uint32_t avail, uint32_t depth);
 };

@@ -30,10 +30,16 @@ void FreeCacheBuffer(void* p) {
 }  // namespace
 
 CQW_XmlDoc::~CQW_XmlDoc() {
-    FreeDetachedNodes();
-    if (m_pWrappedDoc) xmlFreeDoc(m_pWrappedDoc);
-    m_pWrappedDoc = nullptr;
-    ReleaseBinaryData();
+    if (m_pWrappedDoc) {
+        FreeDetachedNodes();
+        xmlFreeDoc(m_pWrappedDoc);
+        m_pWrappedDoc = nullptr;
+    }
+    // The elements go with the pool: they need not forget their records first.
+    if (m_bOwnsCache) FreeCacheBuffer(m_pCacheBuffer);
+    m_pCacheBuffer = nullptr;
+    m_uCacheSize = m_uCacheCapacity = 0;
+    m_bOwnsCache = false;
     m_oPrealloc.Destroy();
     m_poRoot = nullptr;
 }
