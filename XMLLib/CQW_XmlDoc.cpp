@@ -227,7 +227,8 @@ void CQW_XmlDoc::ResetBinaryData() {
 bool CQW_XmlDoc::LoadBinaryDataFromMemory(const void* data, uint32_t size) {
     if (m_poRoot || !data) return false;
     if (!PrepareBuffer(size)) return false;
-    std::memcpy(m_pCacheBuffer, data, size);
+    // The caller's own buffer may already hold the image.
+    if (data != m_pCacheBuffer) std::memmove(m_pCacheBuffer, data, size);
     m_uCacheSize = size;
     return BuildTreeFromBinaryData();
 }
