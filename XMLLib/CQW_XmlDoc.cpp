@@ -7,6 +7,7 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
+#include "IOLib/CEnFile.h"
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlChunkUtil.h"
 #include "XMLLib/CQW_XmlElement.h"
@@ -264,11 +265,46 @@ bool CQW_XmlDoc::BuildTreeFromBinaryData() {
 }
 
 bool CQW_XmlDoc::LoadBinaryData(const char* name) {
-    (void)name;
-    return false;  // file access comes with the game file object
+    if (m_poRoot) return false;
+    char defaultName[kFileNameSize];
+    if (!name) {
+        if (!GetDefaultBinaryName(defaultName, sizeof(defaultName))) return false;
+        name = defaultName;
+    }
+    CEnFile* file = CreateEnFileInstance();
+    if (!file) return false;
+    if (!file->Open(name, "rb", CEnFile::eAP_Default, false)) {
+        file->Release();
+        return false;
+    }
+    const int size = file->GetSize();
+    // The whole file or nothing: a short read is a failed load.
+    bool ok = size > 0 && PrepareBuffer(uint32_t(size)) && file->Read(m_pCacheBuffer, size, 1) == 1;
+    file->Close();
+    file->Release();
+    if (!ok) {
+        NOX::CLog::OnConsole("XML cache %s: could not be read whole\n", name);
+        ReleaseBinaryData();
+        return false;
+    }
+    m_uCacheSize = uint32_t(size);
+    return BuildTreeFromBinaryData();
 }
 
 bool CQW_XmlDoc::SaveBinaryData(const char* name) {
-    (void)name;
-    return false;  // file access comes with the game file object
+    if (!m_pCacheBuffer || m_uCacheSize <= CQW_XmlChunkUtil::kFileHeaderSize) return false;
+    char defaultName[kFileNameSize];
+    if (!name) {
+        if (!GetDefaultBinaryName(defaultName, sizeof(defaultName))) return false;
+        name = defaultName;
+    }
+    std::vector<uint8_t> image;
+    if (!GetBinaryFileImage(image)) return false;
+    CEnFile* file = CreateEnFileInstance();
+    if (!file) return false;
+    bool ok = file->Open(name, "wb", CEnFile::eAP_Default, false) &&
+              file->Write(image.data(), int(image.size()), 1) == 1;
+    file->Close();
+    file->Release();
+    return ok;
 }

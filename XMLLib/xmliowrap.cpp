@@ -3,6 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 
+#include "XMLLib/CQW_XmlWrapIo.h"
+
 xmliowrap::OpenFileFn xmliowrap::s_pfOpenFile = nullptr;
 xmliowrap::CloseFileFn xmliowrap::s_pfCloseFile = nullptr;
 xmliowrap::ReadFileBufferFn xmliowrap::s_pfReadFileBuffer = nullptr;
@@ -65,5 +67,14 @@ void xmliowrap::RegisterWithLibxml() {
 }
 
 void xmliowrap::InstallGameFileHooks() {
-    // The game file object arrives with IOLib.
+    s_pfOpenFile = CQW_XmlWrapIo::OpenFile;
+    s_pfCloseFile = CQW_XmlWrapIo::CloseFile;
+    s_pfReadFileBuffer = CQW_XmlWrapIo::ReadFileBuffer;
+    s_pfWriteBufferToFile = CQW_XmlWrapIo::WriteBufferToFile;
+    s_pfSeekFile = CQW_XmlWrapIo::Seek;
+    s_pfCurFilePos = CQW_XmlWrapIo::CurFilePos;
+    s_pfFlushFile = CQW_XmlWrapIo::FFlush;
+    s_pfPrintfFile = CQW_XmlWrapIo::FPrintf;
+    s_pfFPutc = CQW_XmlWrapIo::FPutc;
+    s_pfFGetc = CQW_XmlWrapIo::FGetc;
 }
