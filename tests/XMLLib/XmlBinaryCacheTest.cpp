@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Core/CMemLocker.h"
+#include "Core/NoxNew.h"
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlChunkUtil.h"
 #include "XMLLib/CQW_XmlDoc.h"
@@ -186,7 +188,7 @@ TEST(XmlBinaryCache, DefaultCacheName) {
 
 TEST(XmlBinaryCache, LongTextsAndAttributesAreNotCut) {
     ModeScope mode;
-    std::u16string longName(300, u'n');
+    std::u16string longName(1500, u'n');
     std::u16string longValue(5000, u'v');
     std::u16string longText(20000, u't');
     longText[19999] = u'!';
@@ -200,6 +202,40 @@ TEST(XmlBinaryCache, LongTextsAndAttributesAreNotCut) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(std::u16string(loaded->m_poRoot->GetAttribute(longName.c_str(), nullptr, 0)), longValue);
     EXPECT_EQ(std::u16string(loaded->m_poRoot->GetFirstChild()->GetFirstChild()->GetText(nullptr, 0)), longText);
+    // In 8-bit mode a cached text fills the shared buffer (1299 characters), not 255.
+    CQW_AbsXmlMng::s_bUnicode = false;
+    const char* narrow =
+        reinterpret_cast<const char*>(loaded->m_poRoot->GetFirstChild()->GetFirstChild()->GetText(nullptr, 0));
+    EXPECT_EQ(std::string(narrow), std::string(CQW_XmlElement::kStringBufferUnits * 2 - 1, 't'));
+}
+
+TEST(XmlBinaryCache, ADocumentIsLoadedOnce) {
+    ModeScope mode;
+    DocPtr doc = ExampleDocument();
+    const std::vector<uint8_t> image = CacheImage(doc.get());
+    bool ok = false;
+    DocPtr loaded(LoadImage(image, &ok));
+    ASSERT_TRUE(ok);
+    CQW_AbsXmlElement* root = loaded->m_poRoot;
+    EXPECT_FALSE(static_cast<CQW_XmlDoc*>(loaded.get())->LoadBinaryDataFromMemory(image.data(), 144));
+    EXPECT_EQ(loaded->m_poRoot, root);
+    EXPECT_EQ(std::u16string(root->GetFirstChild()->GetText(nullptr, 0)), u"hi");
+}
+
+TEST(XmlBinaryCache, PoolBlockInLockedMemoryIsLeftInPlace) {
+    ModeScope mode;
+    DocPtr doc = ExampleDocument();
+    CQW_AbsXmlDoc* loaded = LoadImage(CacheImage(doc.get()));
+    CQW_XmlElement* block = loaded->GetXmlElemPrealloc()->GetFirst();
+    ASSERT_NE(block[0].GetRecord(), nullptr);
+    NOX::MemoryLockArchive(nullptr, block, 2 * sizeof(CQW_XmlElement));
+    CQW_XmlMng::s_oMe.Close(loaded);
+    // Not freed (ASan would report the reads below), and no element keeps a record of
+    // the freed cache buffer.
+    EXPECT_EQ(block[0].GetRecord(), nullptr);
+    EXPECT_EQ(block[1].GetRecord(), nullptr);
+    NOX::MemoryUnlock(block);
+    NOX::NoxDeleteA(block, NOX::gmem, "", 0, "");
 }
 
 TEST(XmlBinaryCache, CallerOwnedBuffers) {

@@ -16,7 +16,7 @@ using DocPtr = std::unique_ptr<CQW_AbsXmlDoc, DocCloser>;
 namespace {
 
 const char* kValues =
-    "<values>"
+    "<values version=\"23\">"
     "<b1>FALSE</b1><b2>yes</b2><b3>TrUe</b3><none/>"
     "<i1>42</i1><i2><!--note-->5</i2><i3>abc</i3><i4>-17</i4>"
     "<u1>4000000000</u1><u2>4294967296</u2><f1>0.75</f1>"
@@ -148,6 +148,14 @@ TEST_P(ElementAccess, KindsAndEmptyResults) {
     EXPECT_EQ(dst[0], u'#');
     // A missing attribute of a tag is empty too.
     EXPECT_EQ(std::u16string(i2->GetAttribute(u"x", nullptr, 0)), u"");
+}
+
+TEST_P(ElementAccess, SmallDestinationDoesNotCutTheAttributeName) {
+    // The name is looked up whole; only the value is cut to the destination.
+    QWchar dst[2] = {u'#', u'#'};
+    CQW_AbsXmlElement* root = m_doc->m_poRoot;
+    EXPECT_EQ(std::u16string(root->GetAttribute(u"version", dst, sizeof(dst))), u"2");
+    EXPECT_EQ(dst[0], u'2');
 }
 
 TEST_P(ElementAccess, NarrowModeGivesLatin1InTheSharedBuffer) {
