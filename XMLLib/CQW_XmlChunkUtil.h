@@ -47,7 +47,7 @@ public:
         CQW_XmlChunkHeader header;
         uint32_t childStart;  // offset of the first child record (or of the end)
     };
-    // Checks the record's own part (header, name, attributes, text) against the avail
+    // Checks the record's own fields (header, name, attributes, text) against the avail
     // bytes from its start to the end of its parent's extent, and that its own parts
     // lie one after the other as the writer lays them out; children are checked one by
     // one by the caller. With swapStrings, the characters of its strings are turned

@@ -28,7 +28,7 @@ public:
     bool PrecomputeBinaryData(bool wide32, void* buffer, uint32_t size) override;
     bool SaveBinaryData(const char* name) override;
     // False when the file is missing, cannot be read whole, or is damaged. A damaged
-    // image keeps the part of the tree whose records passed their checks.
+    // image keeps the portion of the tree whose records passed their checks.
     bool LoadBinaryData(const char* name) override;
     CQW_AbsXmlElement* newXmlElement(xmlNodePtr node, bool flag) override;
     CQW_XmlElemPrealloc* GetXmlElemPrealloc() override { return &m_oPrealloc; }
