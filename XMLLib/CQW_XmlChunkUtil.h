@@ -42,13 +42,13 @@ public:
     };
     static SAttribute ReadAttribute(const uint8_t* attr);
 
-    // The parts of one record that its checks established.
+    // The layout of one record that its checks established.
     struct SRecord {
         CQW_XmlChunkHeader header;
         uint32_t childStart;  // offset of the first child record (or of the end)
     };
     // Checks the record's own fields (header, name, attributes, text) against the avail
-    // bytes from its start to the end of its parent's extent, and that its own parts
+    // bytes from its start to the end of its parent's extent, and that its own fields
     // lie one after the other as the writer lays them out; children are checked one by
     // one by the caller. With swapStrings, the characters of its strings are turned
     // between file order and host order once the checks passed.
