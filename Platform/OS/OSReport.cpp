@@ -19,7 +19,8 @@ void OSPanic(const char* file, int line, const char* fmt, ...) {
     char message[1024];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(message, sizeof message, fmt ? fmt : "", args);
+    if (fmt) std::vsnprintf(message, sizeof message, fmt, args);
+    else message[0] = '\0';
     va_end(args);
     char line_text[1200];
     std::snprintf(line_text, sizeof line_text, "panic at %s:%d: %s", file ? file : "?", line, message);
