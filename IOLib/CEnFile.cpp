@@ -328,8 +328,9 @@ int CEnFile::Read(void* destination, int elementSize, int count) {
     }
 
     const int read = m_pCache->StreamRead(destination, static_cast<int>(total));
-    if (read < total && m_pCache->StreamGetPos() < m_pCache->StreamGetSize()) {
-        NOX::CLog::OnConsole("CEnFile: short read of %s\n", FullName());
+    // A plain file that gives fewer bytes than it holds is failing.
+    if (read < total && m_pStream->GetRWHandle() && m_pCache->StreamGetPos() < m_pCache->StreamGetSize()) {
+        ReportIoError("");
     }
     return read / elementSize;
 }

@@ -5,6 +5,7 @@
 
 #include "IOLib/CEnFile.h"
 #include "IOLib/CFileWrapper.h"
+#include "IOLib/IoErrorCallback.h"
 #include "tests/IOLib/EnFileFakes.h"
 #include "tests/IOLib/HostFolderFileSystem.h"
 #include "tests/Support/TempDir.h"
@@ -15,6 +16,9 @@ using IOLibTest::ReadAll;
 using Strings = std::vector<std::string>;
 
 namespace {
+
+Strings g_ioErrors;
+void RecordIoError(const char* text) { g_ioErrors.push_back(text); }
 
 // Plain files come from a host folder through the default file system.
 class EnFilePlainTest : public IOLibTest::EnFileTest {
@@ -230,4 +234,24 @@ TEST_F(EnFilePlainTest, ClosingReleasesTheEngineFile) {
     EXPECT_STREQ(file->FullName(), "a.dat");
     file->Release();
     EXPECT_EQ(fs.openFiles, 0);
+}
+
+TEST_F(EnFilePlainTest, ShortPlainReadIsReportedAsAnInputError) {
+    dir.WriteFile("a.dat", "0123456789");
+    g_ramDrive->files.push_back({"m.dat", "0123456789"});
+    g_ioErrors.clear();
+    g_pIoErrorCallback = &RecordIoError;
+    char buffer[32];
+    CEnFile file;
+    ASSERT_EQ(file.Open("a.dat", "rb"), 1);
+    EXPECT_EQ(file.Read(buffer, 1, 32), 10);  // the end of a file is no error
+    ASSERT_EQ(file.Open("m.dat", "rb"), 1);
+    EXPECT_EQ(file.Read(buffer, 1, 32), 10);
+    EXPECT_TRUE(g_ioErrors.empty());
+
+    fs.extraSize = 100;  // the device claims more than it delivers
+    ASSERT_EQ(file.Open("a.dat", "rb"), 1);
+    EXPECT_EQ(file.Read(buffer, 1, 32), 10);
+    EXPECT_EQ(g_ioErrors, (Strings{""}));
+    g_pIoErrorCallback = nullptr;
 }

@@ -32,6 +32,7 @@ public:
     int sizeQueries = 0;
     int openFiles = 0;
     bool failSeeks = false;
+    int extraSize = 0;  // added to every size reported, as a failing device would
 
     int Initialize() override { return 1; }
     int Destroy() override { return 1; }
@@ -101,7 +102,7 @@ public:
     }
     u64 fsize(NOX::GFile* file) override {
         ++sizeQueries;
-        return fsizeQuiet(file);
+        return fsizeQuiet(file) + static_cast<u64>(extraSize);
     }
     char* fgets(char* buffer, u32 size, NOX::GFile* file) override {
         return std::fgets(buffer, static_cast<int>(size), static_cast<Slot*>(file)->stream);
