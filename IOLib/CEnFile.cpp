@@ -13,6 +13,7 @@
 #include "IOLib/CMixerArchives.h"
 #include "IOLib/CQW_BufferWrapper.h"
 #include "IOLib/IoErrorCallback.h"
+#include "IOLib/CQW_RamDrive.h"
 #include "Platform/OS/OS.h"
 
 namespace {
@@ -392,7 +393,7 @@ void CEnFile::FreeStaticResources() {
 bool CEnFile::IsStaticResourcesAllocated() { return s_aoCaches != nullptr; }
 
 IRamDrive* CEnFile::GetRamDrive() {
-    if (!s_poRamDrive && s_pfnCreateRamDrive) s_poRamDrive = s_pfnCreateRamDrive();
+    if (!s_poRamDrive) s_poRamDrive = s_pfnCreateRamDrive ? s_pfnCreateRamDrive() : NOX_NEW CQW_RamDrive();
     return s_poRamDrive;
 }
 
@@ -440,6 +441,8 @@ void CEnFile::SetLanguageDirectory(const char* language) {
 }
 
 const char* CEnFile::GetLanguageDirectory() { return s_szLanguage; }
+
+const char* CEnFile::GetPlatformDirectory() { return s_szPlatform; }
 
 void CEnFile::SetAccessPriority(EAccessPriority priority) { s_ePriority = priority; }
 

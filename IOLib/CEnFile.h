@@ -86,7 +86,7 @@ public:
     // system. Caches still lent to open files are kept until a later call.
     static void FreeStaticResources();
     static bool IsStaticResourcesAllocated();
-    // The RAM drive, created on first use (null while no factory is installed).
+    // The RAM drive, created on first use: a CQW_RamDrive unless a factory is set.
     static IRamDrive* GetRamDrive();
 
     // Reads the list of archives allowed in lookups (plain files only), one name a line;
@@ -100,6 +100,8 @@ public:
     // Another text is refused and the directory stays as it was.
     static void SetLanguageDirectory(const char* language);
     static const char* GetLanguageDirectory();
+    // The platform directory ("WII").
+    static const char* GetPlatformDirectory();
     static void SetAccessPriority(EAccessPriority priority);
     static EAccessPriority GetAccessPriority();
     // The callback runs inside Read, on the installing thread only, after every 4096
@@ -124,7 +126,8 @@ public:
     // is made with NOX_NEW; FreeStaticResources calls its Destroy and deletes it.
     static void SetMixerFileSystemFactory(NOX::IFileSystem* (*create)());
     static NOX::IFileSystem* GetMixerFileSystem();
-    // Makes the RAM drive on first use (made with NOX_NEW, deleted by FreeStaticResources).
+    // Makes the RAM drive on first use in place of a CQW_RamDrive (made with NOX_NEW,
+    // deleted by FreeStaticResources); null goes back to the CQW_RamDrive.
     static void SetRamDriveFactory(IRamDrive* (*create)());
 
     static CQW_FakeWrapper s_oNULL;
