@@ -12,8 +12,8 @@
 #include "IOLib/CFileWrapper.h"
 #include "IOLib/CMixerArchives.h"
 #include "IOLib/CQW_BufferWrapper.h"
-#include "IOLib/IoErrorCallback.h"
 #include "IOLib/CQW_RamDrive.h"
+#include "IOLib/IoErrorCallback.h"
 #include "Platform/OS/OS.h"
 
 namespace {
