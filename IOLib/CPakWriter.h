@@ -33,7 +33,7 @@ public:
     uint64_t GetDirectorySize() const;
 
     // The length of one directory entry for a name of nameLength characters: the fixed
-    // part, the name and its zero, rounded up to 4 bytes.
+    // fields, the name and its zero, rounded up to 4 bytes.
     static uint32_t EntryLength(size_t nameLength);
 
 private:

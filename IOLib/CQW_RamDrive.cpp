@@ -412,7 +412,7 @@ void CQW_RamDrive::FinishLoad(bool keep) {
                               m_uiBytesLoaded == static_cast<unsigned int>(record->GetSize()) &&
                               (!pak || pak->IsComplete());
         if (!complete) {
-            // A cancelled or cut load keeps nothing: a part of a file must never be served
+            // A cancelled or cut load keeps nothing: the front of a file must never be served
             // as the whole.
             m_bLoadFailed = true;
             DeleteFile(record);

@@ -33,7 +33,7 @@ bool CQW_RamDriveDataPak::ReadDirectory(const unsigned char* chunk, unsigned int
     if (length > kChunkSize) length = kChunkSize;
     if (length > containerSize) return false;
     const unsigned int count = Host::LoadBE32(chunk + 4);
-    // Every entry takes at least its fixed part and a one-character name with its zero.
+    // Every entry takes at least its fixed fields and a one-character name with its zero.
     const unsigned int smallestEntry = kEntryFixedSize + 2;
     if (count > (length - kHeaderSize) / smallestEntry) return false;
 

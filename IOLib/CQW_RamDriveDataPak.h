@@ -30,7 +30,7 @@ public:
     // Reads the directory from the first chunk (length bytes) of a container of
     // containerSize bytes and makes the members with their empty buffers. The directory
     // is refused (false, no members) when the header or an entry does not lie within the
-    // chunk, an entry is shorter than its fixed part and a name, a name is empty or not
+    // chunk, an entry is shorter than its fixed fields and a name, a name is empty or not
     // terminated inside its entry, two names designate the same file, or the members'
     // bytes would not fit between the directory's end and the container's end, or a
     // member designates the container itself (containerName, when given). Also false

@@ -4,7 +4,7 @@
 //
 // Each <path> is a file or a folder under <root>; a folder adds every file under it, in
 // name order. A member is named by its path relative to <root> with "\" between the
-// parts (Data\Menus\Main.vxf), the name the game opens it by. The game treats a file as a
+// folders (Data\Menus\Main.vxf), the name the game opens it by. The game treats a file as a
 // container only when its name holds both ".pak" and "Pak" (MenuPak.pak).
 #include <algorithm>
 #include <cstdio>

@@ -318,7 +318,7 @@ TEST(RamDriveDataPak, MemberStraddlingChunksIsFilledFromEach) {
     NOX::CExtMemAllocatorBase::Init();
     const std::string bytes = Pak({{"a", "0123456789"}, {"b", "abcdefghijklmnopqrst"}, {"c", "XY"}});
     const unsigned int dataStart = static_cast<unsigned int>(bytes.size() - 32);
-    // Feed the members' bytes in pieces of 7, cutting every member.
+    // Feed the members' bytes in runs of 7, cutting every member.
     CQW_RamDriveDataPak pak;
     unsigned int end = 0;
     ASSERT_TRUE(pak.ReadDirectory(reinterpret_cast<const unsigned char*>(bytes.data()), dataStart,
