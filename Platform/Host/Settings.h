@@ -20,6 +20,7 @@ struct Settings {
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
     std::string aspect = "4:3";      // RR_ASPECT: "4:3" or "16:9"
+    std::string tvFormat = "ntsc";   // RR_TV_FORMAT: "ntsc", "pal", "mpal" or "eurgb60"
     bool progressive = false;        // RR_PROGRESSIVE=1
     bool log = false;                // RR_LOG=1: engine and OS logs go to standard error
     std::string audioOut;            // RR_AUDIO: "sdl", a .wav file name, or empty for none

@@ -1,0 +1,259 @@
+// Copies out of the embedded frame buffer: the display copy into a display buffer and
+// the texture copy into texture memory, each optionally clearing what it copied.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Platform/GX/GX.h"
+#include "Platform/GX/GXCommand.h"
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXState.h"
+#include "Platform/GX/GXTexEncode.h"
+#include "Platform/GX/GXTexLayout.h"
+#include "Platform/Host/XfbFormat.h"
+#include "Platform/OS/OS.h"
+#include "Platform/VI/VIDisplay.h"
+
+namespace GXImpl {
+
+namespace {
+
+using FB = GXFrameBuffer;
+
+struct Rect {
+    u32 left, top, width, height;  // clipped to the frame buffer
+};
+
+Rect ClipRect(u32 left, u32 top, u32 width, u32 height) {
+    Rect r{left, top, width, height};
+    if (r.left > FB::kWidth) r.left = FB::kWidth;
+    if (r.top > FB::kHeight) r.top = FB::kHeight;
+    if (r.left + r.width > FB::kWidth) r.width = FB::kWidth - r.left;
+    if (r.top + r.height > FB::kHeight) r.height = FB::kHeight - r.top;
+    return r;
+}
+
+// The clear that a copy does: colour, alpha and depth each only where their update
+// switch is on.
+void ClearRect(const GXState& st, const Rect& r) {
+    bool hasAlpha = st.pixelFmt == GX_PF_RGBA6_Z24;
+    bool color = st.colorUpdate, alpha = st.alphaUpdate && hasAlpha, depth = st.zUpdate;
+    u32 clearRgb = FB::PackColor(st.clearColor.r, st.clearColor.g, st.clearColor.b, 0);
+    u32 clearA = static_cast<u32>(st.clearColor.a) << 24;
+    for (u32 y = r.top; y < r.top + r.height; ++y) {
+        u32* c = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
+        u32* z = FB::Depth() + static_cast<size_t>(y) * FB::kWidth + r.left;
+        for (u32 x = 0; x < r.width; ++x) {
+            if (color) c[x] = (c[x] & 0xFF000000u) | clearRgb;
+            if (alpha) c[x] = (c[x] & 0x00FFFFFFu) | clearA;
+            if (depth) z[x] = st.clearZ & 0xFFFFFF;
+        }
+    }
+}
+
+u16 NumLines(u32 height, f32 scale) {
+    f32 lines = static_cast<f32>(height) * scale + 0.5f;
+    if (!(lines >= 1.0f)) return height ? 1 : 0;
+    if (lines > 4096.0f) lines = 4096.0f;
+    return static_cast<u16>(lines);
+}
+
+// Gamma table of the display copy.
+struct GammaTables {
+    u8 t[3][256];
+    GammaTables() {
+        const double exponents[3] = {1.0, 1.0 / 1.7, 1.0 / 2.2};
+        for (int g = 0; g < 3; ++g)
+            for (int v = 0; v < 256; ++v) t[g][v] = static_cast<u8>(std::lround(255.0 * std::pow(v / 255.0, exponents[g])));
+    }
+};
+
+const u8* GammaTable(u32 gamma) {
+    static const GammaTables tables;
+    return tables.t[gamma < 3 ? gamma : 0];
+}
+
+}  // namespace
+
+void Exec::SetDispCopySrc(u16 left, u16 top, u16 width, u16 height) {
+    GXState& st = State();
+    st.dispSrcLeft = left;
+    st.dispSrcTop = top;
+    st.dispSrcWidth = width;
+    st.dispSrcHeight = height;
+}
+
+void Exec::SetDispCopyDst(u16 width, u16 height) {
+    State().dispDstWidth = width;
+    State().dispDstHeight = height;
+}
+
+void Exec::SetDispCopyYScale(f32 scale) { State().dispYScale = scale > 0.0f ? scale : 1.0f; }
+
+void Exec::SetCopyFilter(FilterArgs args) {
+    GXState& st = State();
+    st.copyAa = args.aa != 0;
+    st.copyVf = args.vf != 0;
+    std::memcpy(st.copyVFilter, args.vfilter, sizeof st.copyVFilter);
+}
+
+void Exec::SetCopyClamp(u32 clamp) { State().copyClamp = clamp & 3; }
+void Exec::SetDispCopyGamma(u32 gamma) { State().copyGamma = gamma; }
+
+void Exec::SetFieldMode(u8 fieldMode, u8 halfAspect) {
+    State().fieldMode = fieldMode != 0;
+    State().halfAspect = halfAspect != 0;
+}
+
+void Exec::SetCopyClear(GXColor color, u32 z) {
+    State().clearColor = color;
+    State().clearZ = z & 0xFFFFFF;
+}
+
+void Exec::CopyDisp(void* dest, u8 clear) {
+    GXState& st = State();
+    Rect r = ClipRect(st.dispSrcLeft, st.dispSrcTop, st.dispSrcWidth, st.dispSrcHeight);
+    if (dest && r.width && r.height) {
+        u32 width = r.width < st.dispDstWidth ? r.width : st.dispDstWidth;
+        u32 lines = NumLines(r.height, st.dispYScale);
+        if (lines > st.dispDstHeight) lines = st.dispDstHeight;
+        const u32 stride = Host::XfbStride(st.dispDstWidth);
+        const u8* gamma = GammaTable(st.copyGamma);
+        std::vector<u8> rgb(static_cast<size_t>(width) * 3);
+        for (u32 j = 0; j < lines; ++j) {
+            // Source line of this display line (nearest), then the vertical filter.
+            s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
+            s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
+            s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
+                                                         : static_cast<s32>(FB::kHeight - 1);
+            if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
+            for (u32 x = 0; x < width; ++x) {
+                s32 acc[3] = {0, 0, 0};
+                if (st.copyVf) {
+                    for (int k = 0; k < 7; ++k) {
+                        if (!st.copyVFilter[k]) continue;
+                        s32 y = sy + k - 3;
+                        y = y < minY ? minY : (y > maxY ? maxY : y);
+                        u32 c = FB::Color()[static_cast<size_t>(y) * FB::kWidth + r.left + x];
+                        acc[0] += st.copyVFilter[k] * static_cast<s32>(c & 255);
+                        acc[1] += st.copyVFilter[k] * static_cast<s32>((c >> 8) & 255);
+                        acc[2] += st.copyVFilter[k] * static_cast<s32>((c >> 16) & 255);
+                    }
+                    for (s32& a : acc) a = (a + 32) >> 6;
+                } else {
+                    u32 c = FB::Color()[static_cast<size_t>(sy) * FB::kWidth + r.left + x];
+                    acc[0] = c & 255;
+                    acc[1] = (c >> 8) & 255;
+                    acc[2] = (c >> 16) & 255;
+                }
+                for (int c = 0; c < 3; ++c) rgb[3 * x + c] = gamma[acc[c] > 255 ? 255 : acc[c]];
+            }
+            Host::EncodeXfbLine(rgb.data(), width, static_cast<u8*>(dest) + static_cast<size_t>(j) * stride);
+        }
+        VIImpl::VIDisplay::NoteFrameBufferWritten(dest);
+    }
+    if (clear) ClearRect(st, r);
+}
+
+void Exec::SetTexCopySrc(u16 left, u16 top, u16 width, u16 height) {
+    GXState& st = State();
+    st.texSrcLeft = left;
+    st.texSrcTop = top;
+    st.texSrcWidth = width;
+    st.texSrcHeight = height;
+}
+
+void Exec::SetTexCopyDst(u16 width, u16 height, u32 format, u8 mipmap) {
+    GXState& st = State();
+    st.texDstWidth = width;
+    st.texDstHeight = height;
+    st.texDstFormat = format;
+    st.texDstMipmap = mipmap != 0;
+}
+
+void Exec::CopyTex(void* dest, u8 clear) {
+    GXState& st = State();
+    Rect r = ClipRect(st.texSrcLeft, st.texSrcTop, st.texSrcWidth, st.texSrcHeight);
+    const u32 dw = st.texDstWidth, dh = st.texDstHeight;
+    if (dest && dw && dh && r.width && r.height) {
+        if (GXTexLayout::BitsPerTexel(st.texDstFormat) == 0 || st.texDstFormat >= GX_TF_C4) {
+            OSReport("GXCopyTex: copy format %u is not supported\n", st.texDstFormat);
+        } else {
+            const bool hasAlpha = st.pixelFmt == GX_PF_RGBA6_Z24;
+            static std::vector<u8> rgba;
+            rgba.assign(static_cast<size_t>(dw) * dh * 4, 0);
+            auto pixel = [&](u32 x, u32 y, u32 out[4]) {
+                u32 c = FB::Color()[static_cast<size_t>(r.top + y) * FB::kWidth + r.left + x];
+                out[0] = c & 255;
+                out[1] = (c >> 8) & 255;
+                out[2] = (c >> 16) & 255;
+                out[3] = hasAlpha ? c >> 24 : 255;
+            };
+            if (st.texDstMipmap) {
+                // 2 x 2 box filter: destination texel (x, y) averages source pixels
+                // (2x..2x+1, 2y..2y+1) of the source rectangle.
+                for (u32 y = 0; y < dh && 2 * y < r.height; ++y) {
+                    for (u32 x = 0; x < dw && 2 * x < r.width; ++x) {
+                        u32 sum[4] = {0, 0, 0, 0}, p[4];
+                        for (u32 k = 0; k < 4; ++k) {
+                            u32 sx = 2 * x + (k & 1), sy = 2 * y + (k >> 1);
+                            if (sx >= r.width) sx = r.width - 1;
+                            if (sy >= r.height) sy = r.height - 1;
+                            pixel(sx, sy, p);
+                            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                        }
+                        for (int c = 0; c < 4; ++c) rgba[4 * (static_cast<size_t>(y) * dw + x) + c] = static_cast<u8>((sum[c] + 2) / 4);
+                    }
+                }
+            } else {
+                for (u32 y = 0; y < dh && y < r.height; ++y) {
+                    for (u32 x = 0; x < dw && x < r.width; ++x) {
+                        u32 p[4];
+                        pixel(x, y, p);
+                        for (int c = 0; c < 4; ++c) rgba[4 * (static_cast<size_t>(y) * dw + x) + c] = static_cast<u8>(p[c]);
+                    }
+                }
+            }
+            GXTexEncode::EncodeLevel(rgba.data(), dw, dh, st.texDstFormat, static_cast<u8*>(dest));
+        }
+    }
+    if (clear) ClearRect(st, r);
+}
+
+}  // namespace GXImpl
+
+void GXSetDispCopySrc(u16 left, u16 top, u16 width, u16 height) { GX_SUBMIT(SetDispCopySrc, left, top, width, height); }
+void GXSetDispCopyDst(u16 width, u16 height) { GX_SUBMIT(SetDispCopyDst, width, height); }
+
+u32 GXSetDispCopyYScale(f32 yScale) {
+    GX_SUBMIT(SetDispCopyYScale, yScale);
+    return GXGetNumXfbLines(GXImpl::State().dispSrcHeight, yScale);
+}
+
+f32 GXGetYScaleFactor(u16 efbHeight, u16 xfbHeight) {
+    if (!efbHeight) return 1.0f;
+    return static_cast<f32>(xfbHeight) / static_cast<f32>(efbHeight);
+}
+
+u16 GXGetNumXfbLines(u16 efbHeight, f32 yScale) { return GXImpl::NumLines(efbHeight, yScale > 0.0f ? yScale : 1.0f); }
+
+void GXSetCopyFilter(GXBool aa, const u8 samplePattern[12][2], GXBool vf, const u8 vfilter[7]) {
+    (void)samplePattern;  // anti-aliased sampling is not emulated
+    GXImpl::FilterArgs args{};
+    args.aa = aa;
+    args.vf = vf;
+    if (vfilter) std::memcpy(args.vfilter, vfilter, sizeof args.vfilter);
+    else args.vf = 0;
+    GX_SUBMIT(SetCopyFilter, args);
+}
+
+void GXSetCopyClamp(GXFBClamp clamp) { GX_SUBMIT(SetCopyClamp, clamp); }
+void GXSetDispCopyGamma(GXGamma gamma) { GX_SUBMIT(SetDispCopyGamma, gamma); }
+void GXSetFieldMode(GXBool fieldMode, GXBool halfAspectRatio) { GX_SUBMIT(SetFieldMode, fieldMode, halfAspectRatio); }
+void GXSetCopyClear(GXColor clearColor, u32 clearZ) { GX_SUBMIT(SetCopyClear, clearColor, clearZ); }
+void GXCopyDisp(void* dest, GXBool clear) { GX_SUBMIT(CopyDisp, dest, clear); }
+void GXSetTexCopySrc(u16 left, u16 top, u16 width, u16 height) { GX_SUBMIT(SetTexCopySrc, left, top, width, height); }
+void GXSetTexCopyDst(u16 width, u16 height, GXTexFmt format, GXBool mipmap) {
+    GX_SUBMIT(SetTexCopyDst, width, height, format, mipmap);
+}
+void GXCopyTex(void* dest, GXBool clear) { GX_SUBMIT(CopyTex, dest, clear); }

@@ -1,0 +1,31 @@
+#include "Platform/GX/GXFrameBuffer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace GXImpl {
+
+namespace {
+
+struct Storage {
+    std::vector<u32> color = std::vector<u32>(GXFrameBuffer::kWidth * GXFrameBuffer::kHeight, 0);
+    std::vector<u32> depth = std::vector<u32>(GXFrameBuffer::kWidth * GXFrameBuffer::kHeight, 0xFFFFFF);
+};
+
+Storage& Store() {
+    static Storage* s = new Storage();
+    return *s;
+}
+
+}  // namespace
+
+u32* GXFrameBuffer::Color() { return Store().color.data(); }
+u32* GXFrameBuffer::Depth() { return Store().depth.data(); }
+
+void GXFrameBuffer::Clear() {
+    Storage& s = Store();
+    std::fill(s.color.begin(), s.color.end(), 0u);
+    std::fill(s.depth.begin(), s.depth.end(), 0xFFFFFFu);
+}
+
+}  // namespace GXImpl

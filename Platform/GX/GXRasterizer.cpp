@@ -1,0 +1,331 @@
+#include "Platform/GX/GXRasterizer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanShader.h"
+#include "Platform/GX/GXState.h"
+
+namespace GXImpl {
+
+namespace {
+
+// Clip-space vertex: x, y, z, w, then the varyings (not yet divided by w).
+struct ClipVertex {
+    f32 c[4];
+    f32 v[kMaxVaryings];
+};
+
+// Screen vertex: position in pixels, final depth in 24-bit units, varyings times 1/w
+// (v[0] is 1/w itself).
+struct ScreenVertex {
+    f32 x, y;
+    f64 z;
+    f32 v[kMaxVaryings];
+};
+
+// Points slightly outside the near and far planes (rounding of the projection) count as
+// on them, so that geometry placed exactly on a plane is drawn.
+constexpr f32 kPlaneTolerance = 1.0f / 1048576.0f;
+// Screen coordinates stay within this many half-viewports of the viewport's centre.
+constexpr f32 kGuardBand = 64.0f;
+constexpr f32 kMinW = 1.0e-7f;
+constexpr int kMaxPolygon = 16;
+
+GXDrawConfig& MutableConfig() {
+    static GXDrawConfig* cfg = new GXDrawConfig();
+    return *cfg;
+}
+
+void Pack(const GXDrawConfig& cfg, const TransformedVertex& t, ClipVertex& out) {
+    std::memcpy(out.c, t.clip, sizeof out.c);
+    out.v[0] = 1.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        if (cfg.colorAt[ch] >= 0) std::memcpy(&out.v[cfg.colorAt[ch]], t.color[ch], 4 * sizeof(f32));
+    for (int k = 0; k < 8; ++k)
+        if (cfg.texAt[k] >= 0) std::memcpy(&out.v[cfg.texAt[k]], t.tex[k], 3 * sizeof(f32));
+    if (cfg.fogAt >= 0) out.v[cfg.fogAt] = t.eyeDepth;
+}
+
+// Signed distance of a vertex to clipping plane p (inside when >= 0).
+f32 PlaneDistance(int p, const ClipVertex& v) {
+    const f32 x = v.c[0], y = v.c[1], z = v.c[2], w = v.c[3];
+    f32 tol = kPlaneTolerance * std::fabs(w);
+    switch (p) {
+    case 0: return w - kMinW;
+    case 1: return z + w + tol;     // near: z >= -w
+    case 2: return -z + tol;        // far: z <= 0
+    case 3: return kGuardBand * w - x;
+    case 4: return kGuardBand * w + x;
+    case 5: return kGuardBand * w - y;
+    default: return kGuardBand * w + y;
+    }
+}
+
+void Lerp(const ClipVertex& a, const ClipVertex& b, f32 t, u32 nv, ClipVertex& out) {
+    for (int i = 0; i < 4; ++i) out.c[i] = a.c[i] + (b.c[i] - a.c[i]) * t;
+    for (u32 i = 0; i < nv; ++i) out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
+}
+
+// Which planes apply: 0 (w), 1 and 2 (near, far) only while clipping is on, 3-6 (guard band).
+bool PlaneActive(int p, bool clipEnabled) { return clipEnabled || (p != 1 && p != 2); }
+
+// Clips a convex polygon in place; returns the new vertex count.
+int ClipPolygon(ClipVertex* poly, int count, u32 nv, bool clipEnabled) {
+    ClipVertex buffer[kMaxPolygon];
+    ClipVertex* in = poly;
+    ClipVertex* out = buffer;
+    for (int p = 0; p < 7 && count > 0; ++p) {
+        if (!PlaneActive(p, clipEnabled)) continue;
+        f32 d[kMaxPolygon];
+        bool anyOut = false;
+        for (int i = 0; i < count; ++i) {
+            d[i] = PlaneDistance(p, in[i]);
+            if (d[i] < 0.0f) anyOut = true;
+        }
+        if (!anyOut) continue;
+        int n = 0;
+        for (int i = 0; i < count && n < kMaxPolygon - 1; ++i) {
+            int j = (i + 1) % count;
+            if (d[i] >= 0.0f) out[n++] = in[i];
+            if ((d[i] >= 0.0f) != (d[j] >= 0.0f)) Lerp(in[i], in[j], d[i] / (d[i] - d[j]), nv, out[n++]);
+        }
+        count = n;
+        ClipVertex* t = in;
+        in = out;
+        out = t;
+    }
+    if (in != poly)
+        for (int i = 0; i < count; ++i) poly[i] = in[i];
+    return count;
+}
+
+bool Inside(const ClipVertex& v, bool clipEnabled) {
+    for (int p = 0; p < 7; ++p)
+        if (PlaneActive(p, clipEnabled) && PlaneDistance(p, v) < 0.0f) return false;
+    return true;
+}
+
+void Project(const GXState& st, const ClipVertex& c, u32 nv, ScreenVertex& s) {
+    f32 iw = 1.0f / c.c[3];
+    s.x = st.vpLeft + (c.c[0] * iw + 1.0f) * st.vpWidth * 0.5f;
+    s.y = st.vpTop + (1.0f - c.c[1] * iw) * st.vpHeight * 0.5f;
+    f64 depth01 = 1.0 + static_cast<f64>(c.c[2]) * static_cast<f64>(iw);
+    f64 vp = static_cast<f64>(st.vpNear) + depth01 * (static_cast<f64>(st.vpFar) - st.vpNear);
+    s.z = (vp * st.zScale + st.zOffset) * 16777215.0;
+    s.v[0] = iw;
+    for (u32 i = 1; i < nv; ++i) s.v[i] = c.v[i] * iw;
+}
+
+inline s64 FloorDiv(s64 a, s64 b) {  // b > 0
+    s64 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
+    return -FloorDiv(-a, b);
+}
+
+struct Edge {
+    s64 a, b;     // E(P) = a (Px - Xa) + b (Py - Ya), in 1/16 pixel units
+    s64 xa, ya;
+    s64 threshold;
+};
+
+// Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
+// quads that stand for lines and points).
+void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* v0, const ScreenVertex* v1,
+                    const ScreenVertex* v2, bool cull) {
+    s64 X[3] = {std::llround(v0->x * 16.0f), std::llround(v1->x * 16.0f), std::llround(v2->x * 16.0f)};
+    s64 Y[3] = {std::llround(v0->y * 16.0f), std::llround(v1->y * 16.0f), std::llround(v2->y * 16.0f)};
+    s64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) return;
+    if (cull) {
+        // Positive area: clockwise on screen (y down), a front face.
+        if (st.cullMode == GX_CULL_ALL) return;
+        if (st.cullMode == GX_CULL_BACK && area < 0) return;
+        if (st.cullMode == GX_CULL_FRONT && area > 0) return;
+    }
+    if (area < 0) {
+        std::swap(v1, v2);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        area = -area;
+    }
+
+    // Pixel rectangle: bounding box, scissor and frame buffer.
+    s64 minX = std::min(X[0], std::min(X[1], X[2])), maxX = std::max(X[0], std::max(X[1], X[2]));
+    s64 minY = std::min(Y[0], std::min(Y[1], Y[2])), maxY = std::max(Y[0], std::max(Y[1], Y[2]));
+    s64 px0 = CeilDiv(minX - 8, 16), px1 = FloorDiv(maxX - 8, 16);
+    s64 py0 = CeilDiv(minY - 8, 16), py1 = FloorDiv(maxY - 8, 16);
+    s64 sx0 = st.scissorLeft, sy0 = st.scissorTop;
+    s64 sx1 = std::min<s64>(static_cast<s64>(st.scissorLeft) + st.scissorWidth, GXFrameBuffer::kWidth) - 1;
+    s64 sy1 = std::min<s64>(static_cast<s64>(st.scissorTop) + st.scissorHeight, GXFrameBuffer::kHeight) - 1;
+    px0 = std::max(px0, sx0);
+    py0 = std::max(py0, sy0);
+    px1 = std::min(px1, sx1);
+    py1 = std::min(py1, sy1);
+    if (px0 > px1 || py0 > py1) return;
+
+    Edge edges[3];
+    const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
+    for (int e = 0; e < 3; ++e) {
+        s64 xa = X[from[e]], ya = Y[from[e]], xb = X[to[e]], yb = Y[to[e]];
+        s64 dx = xb - xa, dy = yb - ya;
+        edges[e].a = -dy;
+        edges[e].b = dx;
+        edges[e].xa = xa;
+        edges[e].ya = ya;
+        // Top-left rule: pixels exactly on a top or left edge belong to the triangle.
+        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        edges[e].threshold = topLeft ? 0 : 1;
+    }
+
+    // Attribute planes over the snapped positions.
+    const f32 x0 = static_cast<f32>(X[0]) / 16.0f, y0 = static_cast<f32>(Y[0]) / 16.0f;
+    const f32 x1 = static_cast<f32>(X[1]) / 16.0f, y1 = static_cast<f32>(Y[1]) / 16.0f;
+    const f32 x2 = static_cast<f32>(X[2]) / 16.0f, y2 = static_cast<f32>(Y[2]) / 16.0f;
+    const f32 ex1 = x1 - x0, ey1 = y1 - y0, ex2 = x2 - x0, ey2 = y2 - y0;
+    const f32 invArea = 1.0f / (ex1 * ey2 - ex2 * ey1);
+    const u32 nv = cfg.numVaryings;
+    f32 dvdx[kMaxVaryings], dvdy[kMaxVaryings];
+    for (u32 k = 0; k < nv; ++k) {
+        f32 d1 = v1->v[k] - v0->v[k], d2 = v2->v[k] - v0->v[k];
+        dvdx[k] = (d1 * ey2 - d2 * ey1) * invArea;
+        dvdy[k] = (d2 * ex1 - d1 * ex2) * invArea;
+    }
+    const f64 dx64 = static_cast<f64>(X[1] - X[0]) / 16.0, dy64 = static_cast<f64>(Y[1] - Y[0]) / 16.0;
+    const f64 dx64b = static_cast<f64>(X[2] - X[0]) / 16.0, dy64b = static_cast<f64>(Y[2] - Y[0]) / 16.0;
+    const f64 invArea64 = 1.0 / (dx64 * dy64b - dx64b * dy64);
+    const f64 zd1 = v1->z - v0->z, zd2 = v2->z - v0->z;
+    const f64 dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
+    const f64 dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
+
+    SpanInput span;
+    span.dvdx = dvdx;
+    span.dvdy = dvdy;
+    for (s64 py = py0; py <= py1; ++py) {
+        s64 lo = px0, hi = px1;
+        const s64 Py = 16 * py + 8, Px = 16 * px0 + 8;
+        for (const Edge& e : edges) {
+            s64 e0 = e.a * (Px - e.xa) + e.b * (Py - e.ya);
+            s64 step = 16 * e.a;
+            if (step > 0) {
+                lo = std::max(lo, px0 + CeilDiv(e.threshold - e0, step));
+            } else if (step < 0) {
+                hi = std::min(hi, px0 + FloorDiv(e0 - e.threshold, -step));
+            } else if (e0 < e.threshold) {
+                hi = lo - 1;
+            }
+        }
+        if (lo > hi) continue;
+        const f32 fy = static_cast<f32>(py) + 0.5f - y0;
+        for (s64 x = lo; x <= hi; x += kSpan) {
+            u32 n = static_cast<u32>(std::min<s64>(hi - x + 1, kSpan));
+            const f32 fx = static_cast<f32>(x) + 0.5f - x0;
+            span.x = static_cast<u32>(x);
+            span.y = static_cast<u32>(py);
+            span.n = n;
+            for (u32 k = 0; k < nv; ++k) span.v[k] = v0->v[k] + dvdx[k] * fx + dvdy[k] * fy;
+            span.z = v0->z + dzdx * (static_cast<f64>(x) + 0.5 - x0) + dzdy * (static_cast<f64>(py) + 0.5 - y0);
+            span.dz = dzdx;
+            GXSpanShader::Shade(cfg, span);
+        }
+    }
+}
+
+// Draws a screen-aligned quad p0, p1, p2, p3 (two triangles) without culling.
+void RasterQuad(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* q) {
+    RasterTriangle(st, cfg, &q[0], &q[1], &q[2], false);
+    RasterTriangle(st, cfg, &q[0], &q[2], &q[3], false);
+}
+
+}  // namespace
+
+const GXDrawConfig& GXRasterizer::Config() {
+    GXState& st = State();
+    GXDrawConfig& cfg = MutableConfig();
+    if (st.pixelConfigDirty) {
+        cfg.Build(st);
+        st.pixelConfigDirty = false;
+    }
+    return cfg;
+}
+
+void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
+    const GXState& st = State();
+    if (st.cullMode == GX_CULL_ALL) return;
+    const GXDrawConfig& cfg = Config();
+    const u32 nv = cfg.numVaryings;
+    ClipVertex poly[kMaxPolygon];
+    Pack(cfg, a, poly[0]);
+    Pack(cfg, b, poly[1]);
+    Pack(cfg, c, poly[2]);
+    int count = 3;
+    if (!Inside(poly[0], st.clipEnabled) || !Inside(poly[1], st.clipEnabled) || !Inside(poly[2], st.clipEnabled)) {
+        count = ClipPolygon(poly, 3, nv, st.clipEnabled);
+        if (count < 3) return;
+    }
+    ScreenVertex screen[kMaxPolygon];
+    for (int i = 0; i < count; ++i) Project(st, poly[i], nv, screen[i]);
+    for (int i = 1; i + 1 < count; ++i) RasterTriangle(st, cfg, &screen[0], &screen[i], &screen[i + 1], true);
+}
+
+void GXRasterizer::Line(const TransformedVertex& a, const TransformedVertex& b) {
+    const GXState& st = State();
+    const GXDrawConfig& cfg = Config();
+    const u32 nv = cfg.numVaryings;
+    ClipVertex seg[2];
+    Pack(cfg, a, seg[0]);
+    Pack(cfg, b, seg[1]);
+    for (int p = 0; p < 7; ++p) {
+        if (!PlaneActive(p, st.clipEnabled)) continue;
+        f32 d0 = PlaneDistance(p, seg[0]), d1 = PlaneDistance(p, seg[1]);
+        if (d0 < 0.0f && d1 < 0.0f) return;
+        if (d0 < 0.0f) {
+            ClipVertex t;
+            Lerp(seg[0], seg[1], d0 / (d0 - d1), nv, t);
+            seg[0] = t;
+        } else if (d1 < 0.0f) {
+            ClipVertex t;
+            Lerp(seg[1], seg[0], d1 / (d1 - d0), nv, t);
+            seg[1] = t;
+        }
+    }
+    ScreenVertex s[2];
+    Project(st, seg[0], nv, s[0]);
+    Project(st, seg[1], nv, s[1]);
+    // The line is a quad of the line width, widened across its minor axis.
+    f32 half = static_cast<f32>(st.lineWidth ? st.lineWidth : 1) / 12.0f;
+    if (half < 0.5f) half = 0.5f;
+    f32 dx = s[1].x - s[0].x, dy = s[1].y - s[0].y;
+    bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    f32 ox = xMajor ? 0.0f : half, oy = xMajor ? half : 0.0f;
+    ScreenVertex q[4] = {s[0], s[1], s[1], s[0]};
+    q[0].x -= ox; q[0].y -= oy;
+    q[1].x -= ox; q[1].y -= oy;
+    q[2].x += ox; q[2].y += oy;
+    q[3].x += ox; q[3].y += oy;
+    RasterQuad(st, cfg, q);
+}
+
+void GXRasterizer::Point(const TransformedVertex& a) {
+    const GXState& st = State();
+    const GXDrawConfig& cfg = Config();
+    const u32 nv = cfg.numVaryings;
+    ClipVertex c;
+    Pack(cfg, a, c);
+    if (!Inside(c, st.clipEnabled)) return;
+    ScreenVertex s;
+    Project(st, c, nv, s);
+    f32 half = static_cast<f32>(st.pointSize ? st.pointSize : 1) / 12.0f;
+    if (half < 0.5f) half = 0.5f;
+    ScreenVertex q[4] = {s, s, s, s};
+    q[0].x -= half; q[0].y -= half;
+    q[1].x += half; q[1].y -= half;
+    q[2].x += half; q[2].y += half;
+    q[3].x -= half; q[3].y += half;
+    RasterQuad(st, cfg, q);
+}
+
+}  // namespace GXImpl

@@ -1,0 +1,23 @@
+// Clipping, projection to the screen and scan conversion of triangles, lines and points.
+//
+// Conventions (docs/formats/graphics.md): clip space keeps -w <= z <= 0 (both planes
+// inclusive), depth = 1 + z/w through the viewport's near/far and the depth scale and
+// offset into 24 bits; viewport y = +1 is the top row; front faces are clockwise on
+// screen; pixel centres are sampled and edges follow the top-left rule, 1/16 pixel
+// vertex precision.
+#pragma once
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXVertex.h"
+
+namespace GXImpl {
+
+class GXRasterizer {
+public:
+    static void Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c);
+    static void Line(const TransformedVertex& a, const TransformedVertex& b);
+    static void Point(const TransformedVertex& a);
+    // The pixel set-up in force, rebuilt from the state when it changed.
+    static const GXDrawConfig& Config();
+};
+
+}  // namespace GXImpl

@@ -1,0 +1,36 @@
+// Texture sampling for one span: wrap modes, nearest and bilinear filters, mipmap level
+// selection from the level of detail, palettes. Texels are read from memory at the time
+// of the draw.
+#pragma once
+#include "Platform/GX/GXSpan.h"
+#include "Platform/GX/GXState.h"
+
+namespace GXImpl {
+
+struct SamplerSetup;
+typedef void (*SampleFn)(const SamplerSetup& setup, const f32* s, const f32* t, const f32* lod, u32 n,
+                         ChannelRows& out);
+
+struct SamplerSetup {
+    const u8* data = nullptr;
+    u32 width = 0, height = 0, format = 0;
+    const u8* tlut = nullptr;
+    u32 tlutEntries = 0, tlutFormat = 0;
+    u32 wrapS = 0, wrapT = 0;
+    u32 minFilter = 0, magFilter = 0;
+    u32 levels = 1;              // levels that may be read (1 without mipmaps)
+    f32 minLod = 0.0f, maxLod = 0.0f, lodBias = 0.0f;
+    bool needLod = false;        // the filter depends on the level of detail
+    u32 levelOffset[16] = {};
+    SampleFn fn = nullptr;
+
+    // Prepares sampling of a loaded texture map.
+    void Build(const GXState& state, const GXTexObj& obj);
+    // Samples n pixels at normalised coordinates (s, t); lod (log2 of texels per pixel,
+    // before the bias) is read only when needLod is set.
+    void Sample(const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out) const {
+        fn(*this, s, t, lod, n, out);
+    }
+};
+
+}  // namespace GXImpl

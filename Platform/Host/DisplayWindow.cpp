@@ -1,0 +1,98 @@
+#include "Platform/Host/DisplayWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "Platform/Host/Exit.h"
+#include "Platform/Host/Settings.h"
+#include "Platform/OS/OS.h"
+
+namespace Host {
+
+namespace {
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    uint32_t texWidth = 0, texHeight = 0;
+    bool failed = false;
+};
+
+Window& W() {
+    static Window w;
+    return w;
+}
+
+std::mutex g_listenerLock;
+void (*g_listener)(const void*, void*) = nullptr;
+void* g_listenerUser = nullptr;
+std::atomic<bool> g_open{false};
+
+bool Open(uint32_t width, uint32_t height) {
+    Window& w = W();
+    if (w.window) return true;
+    if (w.failed) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        OSReport("window: cannot start the video output: %s\n", SDL_GetError());
+        w.failed = true;
+        return false;
+    }
+    w.window = SDL_CreateWindow("Ridge Runners", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
+                                static_cast<int>(height), SDL_WINDOW_RESIZABLE);
+    if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.window || !w.renderer) {
+        OSReport("window: cannot open: %s\n", SDL_GetError());
+        if (w.window) SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+        w.failed = true;
+        return false;
+    }
+    g_open = true;
+    return true;
+}
+
+void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        {
+            std::lock_guard<std::mutex> lock(g_listenerLock);
+            if (g_listener) g_listener(&event, g_listenerUser);
+        }
+        if (event.type == SDL_QUIT) Leave(kExitNormal, "window closed");
+    }
+}
+
+}  // namespace
+
+void DisplayWindow::Present(const uint8_t* rgb, uint32_t width, uint32_t height) {
+    if (!GetSettings().window || !rgb || !width || !height) return;
+    if (!Open(width, height)) return;
+    Window& w = W();
+    if (!w.texture || w.texWidth != width || w.texHeight != height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                      static_cast<int>(width), static_cast<int>(height));
+        w.texWidth = width;
+        w.texHeight = height;
+    }
+    if (w.texture) {
+        SDL_UpdateTexture(w.texture, nullptr, rgb, static_cast<int>(width * 3));
+        SDL_RenderClear(w.renderer);
+        SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+        SDL_RenderPresent(w.renderer);
+    }
+    PumpEvents();
+}
+
+void DisplayWindow::SetEventListener(void (*listener)(const void* event, void* user), void* user) {
+    std::lock_guard<std::mutex> lock(g_listenerLock);
+    g_listener = listener;
+    g_listenerUser = user;
+}
+
+bool DisplayWindow::IsOpen() { return g_open.load(); }
+
+}  // namespace Host
