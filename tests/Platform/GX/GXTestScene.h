@@ -16,6 +16,8 @@ inline bool operator==(const GXColor& a, const GXColor& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+inline bool operator!=(const GXColor& a, const GXColor& b) { return !(a == b); }
+
 inline std::ostream& operator<<(std::ostream& os, const GXColor& c) {
     return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
