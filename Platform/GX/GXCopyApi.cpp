@@ -1,5 +1,6 @@
 // Copies out of the embedded frame buffer: the display copy into a display buffer and
 // the texture copy into texture memory, each optionally clearing what it copied.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -40,14 +41,15 @@ void ClearRect(const GXState& st, const Rect& r) {
     bool color = st.colorUpdate, alpha = st.alphaUpdate && hasAlpha, depth = st.zUpdate;
     u32 clearRgb = FB::PackColor(st.clearColor.r, st.clearColor.g, st.clearColor.b, 0);
     u32 clearA = static_cast<u32>(st.clearColor.a) << 24;
+    const u32 keep = (color ? 0u : 0x00FFFFFFu) | (alpha ? 0u : 0xFF000000u);
+    const u32 value = clearRgb | clearA;
     for (u32 y = r.top; y < r.top + r.height; ++y) {
         u32* c = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
         u32* z = FB::Depth() + static_cast<size_t>(y) * FB::kWidth + r.left;
-        for (u32 x = 0; x < r.width; ++x) {
-            if (color) c[x] = (c[x] & 0xFF000000u) | clearRgb;
-            if (alpha) c[x] = (c[x] & 0x00FFFFFFu) | clearA;
-            if (depth) z[x] = st.clearZ & 0xFFFFFF;
-        }
+        if (keep == 0) std::fill(c, c + r.width, value);
+        else if (keep != 0xFFFFFFFFu)
+            for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | (value & ~keep);
+        if (depth) std::fill(z, z + r.width, st.clearZ & 0xFFFFFF);
     }
 }
 
@@ -127,26 +129,32 @@ void Exec::CopyDisp(void* dest, u8 clear) {
             s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
                                                          : static_cast<s32>(FB::kHeight - 1);
             if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
-            for (u32 x = 0; x < width; ++x) {
-                s32 acc[3] = {0, 0, 0};
-                if (st.copyVf) {
+            const u32* colors = FB::Color();
+            if (!st.copyVf) {
+                const u32* row = colors + static_cast<size_t>(sy) * FB::kWidth + r.left;
+                for (u32 x = 0; x < width; ++x) {
+                    u32 c = row[x];
+                    rgb[3 * x] = gamma[c & 255];
+                    rgb[3 * x + 1] = gamma[(c >> 8) & 255];
+                    rgb[3 * x + 2] = gamma[(c >> 16) & 255];
+                }
+            } else {
+                for (u32 x = 0; x < width; ++x) {
+                    s32 acc[3] = {0, 0, 0};
                     for (int k = 0; k < 7; ++k) {
                         if (!st.copyVFilter[k]) continue;
                         s32 y = sy + k - 3;
                         y = y < minY ? minY : (y > maxY ? maxY : y);
-                        u32 c = FB::Color()[static_cast<size_t>(y) * FB::kWidth + r.left + x];
+                        u32 c = colors[static_cast<size_t>(y) * FB::kWidth + r.left + x];
                         acc[0] += st.copyVFilter[k] * static_cast<s32>(c & 255);
                         acc[1] += st.copyVFilter[k] * static_cast<s32>((c >> 8) & 255);
                         acc[2] += st.copyVFilter[k] * static_cast<s32>((c >> 16) & 255);
                     }
-                    for (s32& a : acc) a = (a + 32) >> 6;
-                } else {
-                    u32 c = FB::Color()[static_cast<size_t>(sy) * FB::kWidth + r.left + x];
-                    acc[0] = c & 255;
-                    acc[1] = (c >> 8) & 255;
-                    acc[2] = (c >> 16) & 255;
+                    for (int c = 0; c < 3; ++c) {
+                        s32 a = (acc[c] + 32) >> 6;
+                        rgb[3 * x + c] = gamma[a > 255 ? 255 : a];
+                    }
                 }
-                for (int c = 0; c < 3; ++c) rgb[3 * x + c] = gamma[acc[c] > 255 ? 255 : acc[c]];
             }
             Host::EncodeXfbLine(rgb.data(), width, static_cast<u8*>(dest) + static_cast<size_t>(j) * stride);
         }

@@ -96,11 +96,14 @@ void GXDrawConfig::Build(const GXState& state) {
         }
     }
     for (s32& t : texAt) t = -1;
+    for (bool& q : texQIsW) q = false;
     for (u32 k = 0; k < numSamplers; ++k) {
         u32 coord = samplerCoord[k];
         if (coord < 8 && texAt[coord] < 0) {
             texAt[coord] = static_cast<s32>(numVaryings);
             numVaryings += 3;
+            const TexGen& gen = state.texGens[coord];
+            texQIsW[coord] = gen.func == GX_TG_MTX2x4 && gen.postMtx == GX_PTIDENTITY && !gen.normalize;
         }
     }
 

@@ -19,6 +19,7 @@ public:
     s32 colorAt[2] = {-1, -1};   // first of R, G, B, A of colour channel 0 / 1
     s32 texAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // s, t, q of texture coordinate n
     s32 fogAt = -1;              // eye depth
+    bool texQIsW[8] = {};        // coordinate n has q = 1 (its q/w is 1/w)
 
     // texture environment
     u32 numStages = 1;

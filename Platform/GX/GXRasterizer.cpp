@@ -126,6 +126,9 @@ inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
     return -FloorDiv(-a, b);
 }
 
+// A screen coordinate in 1/16 pixel, rounded to nearest (the guard band keeps it small).
+inline s64 Snap(f32 v) { return static_cast<s64>(std::floor(v * 16.0f + 0.5f)); }
+
 struct Edge {
     s64 a, b;     // E(P) = a (Px - Xa) + b (Py - Ya), in 1/16 pixel units
     s64 xa, ya;
@@ -136,8 +139,8 @@ struct Edge {
 // quads that stand for lines and points).
 void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* v0, const ScreenVertex* v1,
                     const ScreenVertex* v2, bool cull) {
-    s64 X[3] = {std::llround(v0->x * 16.0f), std::llround(v1->x * 16.0f), std::llround(v2->x * 16.0f)};
-    s64 Y[3] = {std::llround(v0->y * 16.0f), std::llround(v1->y * 16.0f), std::llround(v2->y * 16.0f)};
+    s64 X[3] = {Snap(v0->x), Snap(v1->x), Snap(v2->x)};
+    s64 Y[3] = {Snap(v0->y), Snap(v1->y), Snap(v2->y)};
     s64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0) return;
     if (cull) {
@@ -188,22 +191,25 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     const f32 ex1 = x1 - x0, ey1 = y1 - y0, ex2 = x2 - x0, ey2 = y2 - y0;
     const f32 invArea = 1.0f / (ex1 * ey2 - ex2 * ey1);
     const u32 nv = cfg.numVaryings;
-    f32 dvdx[kMaxVaryings], dvdy[kMaxVaryings];
+    Planes pl;
+    // Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5).
+    pl.x0 = x0 - 0.5f;
+    pl.y0 = y0 - 0.5f;
     for (u32 k = 0; k < nv; ++k) {
         f32 d1 = v1->v[k] - v0->v[k], d2 = v2->v[k] - v0->v[k];
-        dvdx[k] = (d1 * ey2 - d2 * ey1) * invArea;
-        dvdy[k] = (d2 * ex1 - d1 * ex2) * invArea;
+        pl.v0[k] = v0->v[k];
+        pl.dvdx[k] = (d1 * ey2 - d2 * ey1) * invArea;
+        pl.dvdy[k] = (d2 * ex1 - d1 * ex2) * invArea;
     }
     const f64 dx64 = static_cast<f64>(X[1] - X[0]) / 16.0, dy64 = static_cast<f64>(Y[1] - Y[0]) / 16.0;
     const f64 dx64b = static_cast<f64>(X[2] - X[0]) / 16.0, dy64b = static_cast<f64>(Y[2] - Y[0]) / 16.0;
     const f64 invArea64 = 1.0 / (dx64 * dy64b - dx64b * dy64);
     const f64 zd1 = v1->z - v0->z, zd2 = v2->z - v0->z;
-    const f64 dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
-    const f64 dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
+    pl.z0 = v0->z;
+    pl.dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
+    pl.dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
 
-    SpanInput span;
-    span.dvdx = dvdx;
-    span.dvdy = dvdy;
+    PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
         s64 lo = px0, hi = px1;
         const s64 Py = 16 * py + 8, Px = 16 * px0 + 8;
@@ -218,20 +224,16 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
                 hi = lo - 1;
             }
         }
-        if (lo > hi) continue;
-        const f32 fy = static_cast<f32>(py) + 0.5f - y0;
-        for (s64 x = lo; x <= hi; x += kSpan) {
-            u32 n = static_cast<u32>(std::min<s64>(hi - x + 1, kSpan));
-            const f32 fx = static_cast<f32>(x) + 0.5f - x0;
-            span.x = static_cast<u32>(x);
-            span.y = static_cast<u32>(py);
-            span.n = n;
-            for (u32 k = 0; k < nv; ++k) span.v[k] = v0->v[k] + dvdx[k] * fx + dvdy[k] * fy;
-            span.z = v0->z + dzdx * (static_cast<f64>(x) + 0.5 - x0) + dzdy * (static_cast<f64>(py) + 0.5 - y0);
-            span.dz = dzdx;
-            GXSpanShader::Shade(cfg, span);
+        for (s64 x = lo; x <= hi; ++x) {
+            batch.x[batch.n] = static_cast<u16>(x);
+            batch.y[batch.n] = static_cast<u16>(py);
+            if (++batch.n == kSpan) {
+                GXSpanShader::Shade(cfg, pl, batch);
+                batch.n = 0;
+            }
         }
     }
+    if (batch.n) GXSpanShader::Shade(cfg, pl, batch);
 }
 
 // Draws a screen-aligned quad p0, p1, p2, p3 (two triangles) without culling.
@@ -247,6 +249,7 @@ const GXDrawConfig& GXRasterizer::Config() {
     GXDrawConfig& cfg = MutableConfig();
     if (st.pixelConfigDirty) {
         cfg.Build(st);
+        GXSpanShader::Prepare(cfg);
         st.pixelConfigDirty = false;
     }
     return cfg;

@@ -35,15 +35,16 @@ inline bool DepthPasses(u32 func, u32 z, u32 stored) {
 }
 
 // Tests (and writes) depth for the live pixels; returns how many stay live.
-u32 DepthTest(const GXDrawConfig& cfg, const u32* z, u32* efbZ, u8* live, u32 n) {
+u32 DepthTest(const GXDrawConfig& cfg, const u32* z, const u32* at, u8* live, u32 n) {
+    u32* efbZ = GXFrameBuffer::Depth();
     u32 alive = 0;
     for (u32 i = 0; i < n; ++i) {
         if (!live[i]) continue;
-        if (!DepthPasses(cfg.zFunc, z[i], efbZ[i])) {
+        if (!DepthPasses(cfg.zFunc, z[i], efbZ[at[i]])) {
             live[i] = 0;
             continue;
         }
-        if (cfg.zUpdate) efbZ[i] = z[i];
+        if (cfg.zUpdate) efbZ[at[i]] = z[i];
         ++alive;
     }
     return alive;
@@ -55,42 +56,101 @@ inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 void TevRow(const s16* a, const s16* b, const s16* c, const s16* d, s16* out, u32 n, u32 op, u32 bias, u32 scale,
             bool clamp) {
     const s32 bias8 = bias == GX_TB_ADDHALF ? (128 << 8) : (bias == GX_TB_SUBHALF ? -(128 << 8) : 0);
+    const s32 sign = op == GX_TEV_SUB ? -1 : 1;
+    const s32 mul = scale == GX_CS_SCALE_2 ? 2 : (scale == GX_CS_SCALE_4 ? 4 : 1);
+    const s32 shift = scale == GX_CS_DIVIDE_2 ? 9 : 8;
+    const s32 lo = clamp ? 0 : -1024, hi = clamp ? 255 : 1023;
     for (u32 i = 0; i < n; ++i) {
         s32 av = Clamp8(a[i]), bv = Clamp8(b[i]), cv = Clamp8(c[i]);
         cv += cv >> 7;  // 255 weighs as a whole 256
         s32 lerp = av * (256 - cv) + bv * cv;
-        s32 v = (static_cast<s32>(d[i]) * 256) + (op == GX_TEV_SUB ? -lerp : lerp) + bias8;
-        switch (scale) {
-        case GX_CS_SCALE_2: v *= 2; break;
-        case GX_CS_SCALE_4: v *= 4; break;
-        case GX_CS_DIVIDE_2: v /= 2; break;
-        default: break;
-        }
-        v >>= 8;
-        if (clamp) v = Clamp8(v);
-        else v = v < -1024 ? -1024 : (v > 1023 ? 1023 : v);
-        out[i] = static_cast<s16>(v);
+        s32 v = ((static_cast<s32>(d[i]) * 256 + sign * lerp + bias8) * mul) >> shift;
+        out[i] = static_cast<s16>(v < lo ? lo : (v > hi ? hi : v));
     }
 }
 
-struct TevRows {
-    ChannelRows regs[4];    // PREV, REG0, REG1, REG2
-    ChannelRows ras[2];
+// The common stages in their short forms (same results as TevRow): b x c (modulate) and d
+// alone (pass), for clamped additions without bias or scale, writing to a row none of the
+// inputs is.
+void TevModulate(const s16* __restrict b, const s16* __restrict c, s16* __restrict out, u32 n) {
+    for (u32 i = 0; i < n; ++i) {
+        s32 bv = Clamp8(b[i]), cv = Clamp8(c[i]);
+        out[i] = static_cast<s16>((bv * (cv + (cv >> 7))) >> 8);
+    }
+}
+
+void TevPass(const s16* __restrict d, s16* __restrict out, u32 n) {
+    for (u32 i = 0; i < n; ++i) out[i] = static_cast<s16>(Clamp8(d[i]));
+}
+
+// Fixed buffers of the shader: their addresses go into the prepared TEV programme.
+struct Buffers {
+    ChannelRows regStore[4];  // PREV, REG0, REG1, REG2 once a stage writes them
+    ChannelRows regInit[4];   // initial register values outside 0..255
+    ChannelRows ras[2];       // rasterized colours 0 and 1
     ChannelRows tex[kMaxTevStages];
 };
 
-const s16* ColorArg(u32 arg, int c, const TevRows& rows, const ChannelRows* tex, const ChannelRows* ras,
+Buffers& B() {
+    static Buffers* b = new Buffers();
+    return *b;
+}
+
+// The TEV stages with every input and output resolved to a row: stages that read a
+// register read what the stages before them (or the draw's initial value) left there.
+enum Kernel : u8 { kGeneral, kModulate, kPass };
+
+struct StageProgram {
+    const s16* color[3][4];
+    const s16* alpha[4];
+    s16* colorOut[3];
+    s16* alphaOut;
+    Kernel colorKernel[3];
+    Kernel alphaKernel;
+};
+
+// Which kernel computes (a, b, c, d) -> out with the given operation.
+Kernel PickKernel(const s16* const in[4], const s16* out, u32 op, u32 bias, u32 scale, bool clamp) {
+    if (op != GX_TEV_ADD || bias != GX_TB_ZERO || scale != GX_CS_SCALE_1 || !clamp) return kGeneral;
+    for (int k = 0; k < 4; ++k)
+        if (in[k] == out) return kGeneral;
+    const s16* zero = Constants().rows[0];
+    if (in[0] == zero && in[3] == zero) return kModulate;
+    if (in[0] == zero && in[1] == zero && in[2] == zero) return kPass;
+    return kGeneral;
+}
+
+void RunKernel(Kernel kernel, const s16* const in[4], s16* out, u32 n, u32 op, u32 bias, u32 scale, bool clamp) {
+    switch (kernel) {
+    case kModulate: TevModulate(in[1], in[2], out, n); break;
+    case kPass: TevPass(in[3], out, n); break;
+    default: TevRow(in[0], in[1], in[2], in[3], out, n, op, bias, scale, clamp); break;
+    }
+}
+
+struct Program {
+    u32 numStages = 0;
+    StageProgram stages[kMaxTevStages];
+    const s16* result[4];
+};
+
+Program& P() {
+    static Program* p = new Program();
+    return *p;
+}
+
+const s16* ColorArg(u32 arg, int c, const s16* const (&regs)[4][4], const ChannelRows* tex, const ChannelRows* ras,
                     const u8* texSwap, const u8* rasSwap, const u8* konst) {
     const ConstRows& k = Constants();
     switch (arg) {
-    case GX_CC_CPREV: return rows.regs[0][c];
-    case GX_CC_APREV: return rows.regs[0][3];
-    case GX_CC_C0: return rows.regs[1][c];
-    case GX_CC_A0: return rows.regs[1][3];
-    case GX_CC_C1: return rows.regs[2][c];
-    case GX_CC_A1: return rows.regs[2][3];
-    case GX_CC_C2: return rows.regs[3][c];
-    case GX_CC_A2: return rows.regs[3][3];
+    case GX_CC_CPREV: return regs[0][c];
+    case GX_CC_APREV: return regs[0][3];
+    case GX_CC_C0: return regs[1][c];
+    case GX_CC_A0: return regs[1][3];
+    case GX_CC_C1: return regs[2][c];
+    case GX_CC_A1: return regs[2][3];
+    case GX_CC_C2: return regs[3][c];
+    case GX_CC_A2: return regs[3][3];
     case GX_CC_TEXC: return tex ? (*tex)[texSwap[c]] : k.rows[0];
     case GX_CC_TEXA: return tex ? (*tex)[texSwap[3]] : k.rows[0];
     case GX_CC_RASC: return ras ? (*ras)[rasSwap[c]] : k.rows[0];
@@ -102,14 +162,14 @@ const s16* ColorArg(u32 arg, int c, const TevRows& rows, const ChannelRows* tex,
     }
 }
 
-const s16* AlphaArg(u32 arg, const TevRows& rows, const ChannelRows* tex, const ChannelRows* ras, const u8* texSwap,
+const s16* AlphaArg(u32 arg, const s16* const (&regs)[4][4], const ChannelRows* tex, const ChannelRows* ras, const u8* texSwap,
                     const u8* rasSwap, const u8* konst) {
     const ConstRows& k = Constants();
     switch (arg) {
-    case GX_CA_APREV: return rows.regs[0][3];
-    case GX_CA_A0: return rows.regs[1][3];
-    case GX_CA_A1: return rows.regs[2][3];
-    case GX_CA_A2: return rows.regs[3][3];
+    case GX_CA_APREV: return regs[0][3];
+    case GX_CA_A0: return regs[1][3];
+    case GX_CA_A1: return regs[2][3];
+    case GX_CA_A2: return regs[3][3];
     case GX_CA_TEXA: return tex ? (*tex)[texSwap[3]] : k.rows[0];
     case GX_CA_RASA: return ras ? (*ras)[rasSwap[3]] : k.rows[0];
     case GX_CA_KONST: return k.rows[konst[3]];
@@ -177,46 +237,98 @@ inline s32 Logic(u32 op, s32 s, s32 d) {
 
 }  // namespace
 
-void GXSpanShader::Shade(const GXDrawConfig& cfg, const SpanInput& in) {
-    const u32 n = in.n;
-    const size_t at = static_cast<size_t>(in.y) * GXFrameBuffer::kWidth + in.x;
-    u32* efbColor = GXFrameBuffer::Color() + at;
-    u32* efbZ = GXFrameBuffer::Depth() + at;
+void GXSpanShader::Prepare(const GXDrawConfig& cfg) {
+    Buffers& b = B();
+    Program& prog = P();
+    const s16* regs[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            s16 v = cfg.initialRegs[r][c];
+            if (v >= 0 && v <= 255) {
+                regs[r][c] = Constants().rows[v];
+            } else {
+                for (u32 i = 0; i < kSpan; ++i) b.regInit[r][c][i] = v;
+                regs[r][c] = b.regInit[r][c];
+            }
+        }
+    prog.numStages = cfg.numStages;
+    u32 lastColorOut = 0, lastAlphaOut = 0;
+    for (u32 s = 0; s < cfg.numStages; ++s) {
+        const TevStage& st = cfg.stages[s];
+        StageProgram& sp = prog.stages[s];
+        const ChannelRows* tex = cfg.stageSampler[s] >= 0 ? &b.tex[cfg.stageSampler[s]] : nullptr;
+        const ChannelRows* ras = cfg.stageRas[s] >= 0 ? &b.ras[cfg.stageRas[s]] : nullptr;
+        const u8* texSwap = cfg.swapTable[st.texSwap & 3];
+        const u8* rasSwap = cfg.swapTable[st.rasSwap & 3];
+        const u8* konst = cfg.stageKonst[s];
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 4; ++k) sp.color[c][k] = ColorArg(st.colorIn[k], c, regs, tex, ras, texSwap, rasSwap, konst);
+        for (int k = 0; k < 4; ++k) sp.alpha[k] = AlphaArg(st.alphaIn[k], regs, tex, ras, texSwap, rasSwap, konst);
+        // A colour channel reads only its own and the alpha rows, the alpha only alpha rows:
+        // results go straight into their registers, colours first, alpha last.
+        lastColorOut = st.colorOut & 3;
+        lastAlphaOut = st.alphaOut & 3;
+        for (int c = 0; c < 3; ++c) {
+            sp.colorOut[c] = b.regStore[lastColorOut][c];
+            sp.colorKernel[c] = PickKernel(sp.color[c], sp.colorOut[c], st.colorOp, st.colorBias, st.colorScale,
+                                           st.colorClamp);
+            regs[lastColorOut][c] = sp.colorOut[c];
+        }
+        sp.alphaOut = b.regStore[lastAlphaOut][3];
+        sp.alphaKernel = PickKernel(sp.alpha, sp.alphaOut, st.alphaOp, st.alphaBias, st.alphaScale, st.alphaClamp);
+        regs[lastAlphaOut][3] = sp.alphaOut;
+    }
+    // The last stage's results are the pixel's colour.
+    for (int c = 0; c < 4; ++c) prog.result[c] = regs[c < 3 ? lastColorOut : lastAlphaOut][c];
+}
 
+void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
+    const u32 n = batch.n;
+    if (n == 0 || n > kSpan) return;
+    Buffers& b = B();
+    const Program& prog = P();
+
+    f32 fx[kSpan], fy[kSpan];
+    u32 at[kSpan], z[kSpan];
     u8 live[kSpan];
-    u32 z[kSpan];
-    for (u32 i = 0; i < n; ++i) {
-        f64 d = in.z + in.dz * static_cast<f64>(i);
-        d = d < 0.0 ? 0.0 : (d > 16777215.0 ? 16777215.0 : d);
-        u32 zi = static_cast<u32>(d + 0.5);
-        if (zi > 0xFFFFFF) zi = 0xFFFFFF;
-        z[i] = cfg.z16 ? (zi & 0xFFFF00u) : zi;
-        live[i] = 1;
+    {
+        const u32 mask = cfg.z16 ? 0xFFFF00u : 0xFFFFFFu;
+        for (u32 i = 0; i < n; ++i) {
+            fx[i] = static_cast<f32>(batch.x[i]) - pl.x0;
+            fy[i] = static_cast<f32>(batch.y[i]) - pl.y0;
+            at[i] = static_cast<u32>(batch.y[i]) * GXFrameBuffer::kWidth + batch.x[i];
+            f64 d = pl.z0 + pl.dzdx * fx[i] + pl.dzdy * fy[i] + 0.5;
+            d = d < 0.0 ? 0.0 : (d > 16777215.0 ? 16777215.0 : d);
+            z[i] = static_cast<u32>(d) & mask;
+            live[i] = 1;
+        }
     }
     u32 alive = n;
     if (cfg.zEnable && cfg.zBeforeTex) {
-        alive = DepthTest(cfg, z, efbZ, live, n);
+        alive = DepthTest(cfg, z, at, live, n);
         if (!alive) return;
     }
 
     // Perspective: every varying is interpolated divided by w and multiplied back.
     f32 w[kSpan];
-    for (u32 i = 0; i < n; ++i) {
-        f32 iw = in.v[0] + in.dvdx[0] * static_cast<f32>(i);
-        w[i] = iw != 0.0f ? 1.0f / iw : 0.0f;
+    {
+        const f32 v0 = pl.v0[0], dx = pl.dvdx[0], dy = pl.dvdy[0];
+        // Clipping keeps w positive; a degenerate value gives infinities that the clamps
+        // and the samplers' coordinate limits absorb.
+        for (u32 i = 0; i < n; ++i) w[i] = 1.0f / (v0 + dx * fx[i] + dy * fy[i]);
     }
 
-    static thread_local TevRows rows;
     for (int ch = 0; ch < 2; ++ch) {
         s32 base = cfg.colorAt[ch];
         if (base < 0) continue;
         for (int c = 0; c < 4; ++c) {
-            f32 v0 = in.v[base + c], dv = in.dvdx[base + c];
-            s16* out = rows.ras[ch][c];
+            f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
+            s16* out = b.ras[ch][c];
             for (u32 i = 0; i < n; ++i) {
-                f32 v = (v0 + dv * static_cast<f32>(i)) * w[i];
-                s32 iv = static_cast<s32>(v + 0.5f);
-                out[i] = static_cast<s16>(iv < 0 ? 0 : (iv > 255 ? 255 : iv));
+                f32 v = (v0 + dx * fx[i] + dy * fy[i]) * w[i] + 0.5f;
+                v = v > 0.0f ? v : 0.0f;  // also turns a NaN into 0
+                v = v < 255.0f ? v : 255.0f;
+                out[i] = static_cast<s16>(v);
             }
         }
     }
@@ -229,22 +341,27 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const SpanInput& in) {
         if (base < 0) {
             for (u32 i = 0; i < n; ++i) s[i] = t[i] = lod[i] = 0.0f;
         } else {
-            const f32 S0 = in.v[base], T0 = in.v[base + 1], Q0 = in.v[base + 2];
-            const f32 Sx = in.dvdx[base], Tx = in.dvdx[base + 1], Qx = in.dvdx[base + 2];
-            for (u32 i = 0; i < n; ++i) {
-                f32 fi = static_cast<f32>(i);
-                f32 q = Q0 + Qx * fi;
-                f32 rq = q != 0.0f ? 1.0f / q : 0.0f;
-                s[i] = (S0 + Sx * fi) * rq;
-                t[i] = (T0 + Tx * fi) * rq;
+            const f32 S0 = pl.v0[base], T0 = pl.v0[base + 1], Q0 = pl.v0[base + 2];
+            const f32 Sx = pl.dvdx[base], Tx = pl.dvdx[base + 1], Qx = pl.dvdx[base + 2];
+            const f32 Sy = pl.dvdy[base], Ty = pl.dvdy[base + 1], Qy = pl.dvdy[base + 2];
+            if (cfg.texQIsW[coord]) {
+                // q is 1: s/q is s x w.
+                for (u32 i = 0; i < n; ++i) {
+                    s[i] = (S0 + Sx * fx[i] + Sy * fy[i]) * w[i];
+                    t[i] = (T0 + Tx * fx[i] + Ty * fy[i]) * w[i];
+                }
+            } else {
+                for (u32 i = 0; i < n; ++i) {
+                    f32 rq = 1.0f / (Q0 + Qx * fx[i] + Qy * fy[i]);
+                    s[i] = (S0 + Sx * fx[i] + Sy * fy[i]) * rq;
+                    t[i] = (T0 + Tx * fx[i] + Ty * fy[i]) * rq;
+                }
             }
             if (sampler.needLod) {
-                const f32 Sy = in.dvdy[base], Ty = in.dvdy[base + 1], Qy = in.dvdy[base + 2];
                 const f32 W = static_cast<f32>(sampler.width), H = static_cast<f32>(sampler.height);
                 for (u32 i = 0; i < n; ++i) {
-                    f32 fi = static_cast<f32>(i);
-                    f32 q = Q0 + Qx * fi;
-                    f32 S = S0 + Sx * fi, T = T0 + Tx * fi;
+                    f32 q = Q0 + Qx * fx[i] + Qy * fy[i];
+                    f32 S = S0 + Sx * fx[i] + Sy * fy[i], T = T0 + Tx * fx[i] + Ty * fy[i];
                     f32 rq2 = q != 0.0f ? 1.0f / (q * q) : 0.0f;
                     f32 dudx = (Sx * q - S * Qx) * rq2 * W, dvdx = (Tx * q - T * Qx) * rq2 * H;
                     f32 dudy = (Sy * q - S * Qy) * rq2 * W, dvdy = (Ty * q - T * Qy) * rq2 * H;
@@ -254,48 +371,24 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const SpanInput& in) {
                 }
             }
         }
-        sampler.Sample(s, t, lod, n, rows.tex[k]);
+        sampler.Sample(s, t, lod, n, b.tex[k]);
     }
 
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            s16 v = cfg.initialRegs[r][c];
-            s16* out = rows.regs[r][c];
-            for (u32 i = 0; i < n; ++i) out[i] = v;
-        }
-
-    u32 lastColorOut = 0, lastAlphaOut = 0;
-    for (u32 s = 0; s < cfg.numStages; ++s) {
-        const TevStage& st = cfg.stages[s];
-        const ChannelRows* tex = cfg.stageSampler[s] >= 0 ? &rows.tex[cfg.stageSampler[s]] : nullptr;
-        const ChannelRows* ras = cfg.stageRas[s] >= 0 ? &rows.ras[cfg.stageRas[s]] : nullptr;
-        const u8* texSwap = cfg.swapTable[st.texSwap & 3];
-        const u8* rasSwap = cfg.swapTable[st.rasSwap & 3];
-        const u8* konst = cfg.stageKonst[s];
-        // Inputs are read before either result is written, so a stage may read and
-        // write the same register.
-        const s16* ca[3][4];
+    for (u32 st = 0; st < prog.numStages; ++st) {
+        const TevStage& stage = cfg.stages[st];
+        const StageProgram& sp = prog.stages[st];
         for (int c = 0; c < 3; ++c)
-            for (int k = 0; k < 4; ++k) ca[c][k] = ColorArg(st.colorIn[k], c, rows, tex, ras, texSwap, rasSwap, konst);
-        const s16* aa[4];
-        for (int k = 0; k < 4; ++k) aa[k] = AlphaArg(st.alphaIn[k], rows, tex, ras, texSwap, rasSwap, konst);
-        s16 colorOut[3][kSpan], alphaOut[kSpan];
-        for (int c = 0; c < 3; ++c)
-            TevRow(ca[c][0], ca[c][1], ca[c][2], ca[c][3], colorOut[c], n, st.colorOp, st.colorBias, st.colorScale,
-                   st.colorClamp);
-        TevRow(aa[0], aa[1], aa[2], aa[3], alphaOut, n, st.alphaOp, st.alphaBias, st.alphaScale, st.alphaClamp);
-        lastColorOut = st.colorOut & 3;
-        lastAlphaOut = st.alphaOut & 3;
-        for (int c = 0; c < 3; ++c)
-            for (u32 i = 0; i < n; ++i) rows.regs[lastColorOut][c][i] = colorOut[c][i];
-        for (u32 i = 0; i < n; ++i) rows.regs[lastAlphaOut][3][i] = alphaOut[i];
+            RunKernel(sp.colorKernel[c], sp.color[c], sp.colorOut[c], n, stage.colorOp, stage.colorBias,
+                      stage.colorScale, stage.colorClamp);
+        RunKernel(sp.alphaKernel, sp.alpha, sp.alphaOut, n, stage.alphaOp, stage.alphaBias, stage.alphaScale,
+                  stage.alphaClamp);
     }
 
-    // The last stage's results are the pixel's colour.
     s32 out[4][kSpan];
-    for (int c = 0; c < 3; ++c)
-        for (u32 i = 0; i < n; ++i) out[c][i] = Clamp8(rows.regs[lastColorOut][c][i]);
-    for (u32 i = 0; i < n; ++i) out[3][i] = Clamp8(rows.regs[lastAlphaOut][3][i]);
+    for (int c = 0; c < 4; ++c) {
+        const s16* src = prog.result[c];
+        for (u32 i = 0; i < n; ++i) out[c][i] = Clamp8(src[i]);
+    }
 
     if (cfg.alphaTest) {
         alive = 0;
@@ -306,15 +399,15 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const SpanInput& in) {
         if (!alive) return;
     }
     if (cfg.zEnable && !cfg.zBeforeTex) {
-        alive = DepthTest(cfg, z, efbZ, live, n);
+        alive = DepthTest(cfg, z, at, live, n);
         if (!alive) return;
     }
 
     if (cfg.fogCurve && cfg.fogAt >= 0) {
         f32 range = cfg.fogEnd - cfg.fogStart;
-        f32 v0 = in.v[cfg.fogAt], dv = in.dvdx[cfg.fogAt];
+        f32 v0 = pl.v0[cfg.fogAt], dx = pl.dvdx[cfg.fogAt], dy = pl.dvdy[cfg.fogAt];
         for (u32 i = 0; i < n; ++i) {
-            f32 eye = (v0 + dv * static_cast<f32>(i)) * w[i];
+            f32 eye = (v0 + dx * fx[i] + dy * fy[i]) * w[i];
             f32 t = range != 0.0f ? (eye - cfg.fogStart) / range : (eye >= cfg.fogEnd ? 1.0f : 0.0f);
             t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
             s32 f = static_cast<s32>(FogAmount(cfg.fogCurve, t) * 256.0f + 0.5f);
@@ -323,33 +416,56 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const SpanInput& in) {
         }
     }
 
+    if (cfg.dstAlphaEnable)
+        for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;
+
+    // Write masks: the bits of the stored colour the result leaves alone.
+    const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+    if (keep == 0xFFFFFFFFu) return;
+    u32* efb = GXFrameBuffer::Color();
+    if (cfg.blendType == GX_BM_NONE ||
+        (cfg.blendType == GX_BM_BLEND && cfg.blendSrc == GX_BL_ONE && cfg.blendDst == GX_BL_ZERO)) {
+        if (keep == 0) {
+            for (u32 i = 0; i < n; ++i)
+                if (live[i]) efb[at[i]] = GXFrameBuffer::PackColor(out[0][i], out[1][i], out[2][i], out[3][i]);
+            return;
+        }
+        for (u32 i = 0; i < n; ++i) {
+            if (!live[i]) continue;
+            u32 result = GXFrameBuffer::PackColor(out[0][i], out[1][i], out[2][i], out[3][i]);
+            efb[at[i]] = (efb[at[i]] & keep) | (result & ~keep);
+        }
+        return;
+    }
     for (u32 i = 0; i < n; ++i) {
         if (!live[i]) continue;
-        u32 dst = efbColor[i];
+        u32 dst = efb[at[i]];
         s32 d[4] = {static_cast<s32>(dst & 255), static_cast<s32>((dst >> 8) & 255), static_cast<s32>((dst >> 16) & 255),
                     static_cast<s32>(dst >> 24)};
         s32 da = cfg.hasAlpha ? d[3] : 255;
         s32 sa = out[3][i];
         s32 r[4];
-        for (int c = 0; c < 4; ++c) {
-            s32 sv = out[c][i], dv = c == 3 ? da : d[c];
-            switch (cfg.blendType) {
-            case GX_BM_BLEND: {
-                s32 v = (sv * SrcFactor(cfg.blendSrc, dv, sa, da) + dv * DstFactor(cfg.blendDst, sv, sa, da) +
-                         127) / 255;
+        switch (cfg.blendType) {
+        case GX_BM_BLEND:
+            for (int c = 0; c < 4; ++c) {
+                s32 sv = out[c][i], dv = c == 3 ? da : d[c];
+                s32 v = (sv * SrcFactor(cfg.blendSrc, dv, sa, da) + dv * DstFactor(cfg.blendDst, sv, sa, da) + 127) / 255;
                 r[c] = v > 255 ? 255 : v;
-                break;
             }
-            case GX_BM_SUBTRACT: r[c] = dv - sv < 0 ? 0 : dv - sv; break;
-            case GX_BM_LOGIC: r[c] = Logic(cfg.logicOp, sv, dv); break;
-            default: r[c] = sv; break;
+            break;
+        case GX_BM_SUBTRACT:
+            for (int c = 0; c < 4; ++c) {
+                s32 dv = c == 3 ? da : d[c];
+                r[c] = dv - out[c][i] < 0 ? 0 : dv - out[c][i];
             }
+            break;
+        default:
+            for (int c = 0; c < 4; ++c) r[c] = Logic(cfg.logicOp, out[c][i], c == 3 ? da : d[c]);
+            break;
         }
         if (cfg.dstAlphaEnable) r[3] = cfg.dstAlpha;
-        u32 result = dst;
-        if (cfg.colorUpdate) result = (result & 0xFF000000u) | GXFrameBuffer::PackColor(r[0], r[1], r[2], 0);
-        if (cfg.alphaUpdate) result = (result & 0x00FFFFFFu) | (static_cast<u32>(r[3]) << 24);
-        efbColor[i] = result;
+        u32 result = GXFrameBuffer::PackColor(r[0], r[1], r[2], r[3]);
+        efb[at[i]] = (dst & keep) | (result & ~keep);
     }
 }
 

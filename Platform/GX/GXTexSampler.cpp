@@ -1,11 +1,33 @@
 #include "Platform/GX/GXTexSampler.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/GX/GXTexelDecode.h"
 
 namespace GXImpl {
+
+inline u32 PackRGBA(const GXTexelDecode::RGBA& c) {
+    return u32(c.r) | (u32(c.g) << 8) | (u32(c.b) << 16) | (u32(c.a) << 24);
+}
+
+// Every 16-bit colour word decoded once: one look-up per texel instead of the bit work.
+struct WordTables {
+    static const WordTables& Get();
+    u32 rgb565[65536];
+    u32 rgb5a3[65536];
+    WordTables() {
+        for (u32 v = 0; v < 65536; ++v) {
+            rgb565[v] = PackRGBA(GXTexelDecode::FromRGB565(static_cast<u16>(v)));
+            rgb5a3[v] = PackRGBA(GXTexelDecode::FromRGB5A3(static_cast<u16>(v)));
+        }
+    }
+};
+const WordTables& WordTables::Get() {
+    static const WordTables* t = new WordTables();
+    return *t;
+}
 
 namespace {
 
@@ -40,23 +62,66 @@ inline u32 Wrap(s32 i, u32 size, u32 mode) {
     }
 }
 
+// Texels travel packed as R | G << 8 | B << 16 | A << 24, so that the filters can blend
+// two channels per multiplication.
+inline u32 Pack(const RGBA& c) { return u32(c.r) | (u32(c.g) << 8) | (u32(c.b) << 16) | (u32(c.a) << 24); }
+
 template <u32 Fmt>
-inline RGBA Texel(const SamplerSetup& st, const u8* level, u32 index) {
+inline u32 Texel(const SamplerSetup& st, const u8* level, u32 index) {
     if constexpr (Fmt == GX_TF_C4 || Fmt == GX_TF_C8 || Fmt == GX_TF_C14X2) {
         u32 entry = GXTexelDecode::Index(level, index, Fmt);
-        if (!st.tlut || entry >= st.tlutEntries) return RGBA{0, 0, 0, 0};
-        return GXTexelDecode::FromPaletteEntry(GXTexelDecode::Load16(st.tlut + 2 * entry), st.tlutFormat);
+        if (!st.tlut || entry >= st.tlutEntries) return 0;
+        return Pack(GXTexelDecode::FromPaletteEntry(GXTexelDecode::Load16(st.tlut + 2 * entry), st.tlutFormat));
+    } else if constexpr (Fmt == GX_TF_RGB565) {
+        return st.words->rgb565[GXTexelDecode::Load16(level + 2 * index)];
+    } else if constexpr (Fmt == GX_TF_RGB5A3) {
+        return st.words->rgb5a3[GXTexelDecode::Load16(level + 2 * index)];
+    } else if constexpr (Fmt == GX_TF_RGBA8) {
+        u32 v;
+        std::memcpy(&v, level + 4 * index, 4);
+        return v;  // bytes R, G, B, A: the packed order on a little-endian host
     } else {
-        return GXTexelDecode::Direct(level, index, Fmt);
+        return Pack(GXTexelDecode::Direct(level, index, Fmt));
     }
 }
 
-struct Color4 {
-    s32 c[4];
-};
+// Bilinear blend of four packed texels with weights fx, fy in 1/256.
+inline u32 Bilinear(u32 c00, u32 c10, u32 c01, u32 c11, s32 fx, s32 fy) {
+    u32 w11 = static_cast<u32>(fx * fy) >> 8;
+    u32 w10 = static_cast<u32>(fx * (256 - fy)) >> 8;
+    u32 w01 = static_cast<u32>((256 - fx) * fy) >> 8;
+    u32 w00 = 256 - w10 - w01 - w11;
+    const u32 m = 0x00FF00FFu;
+    u32 rb = ((c00 & m) * w00 + (c10 & m) * w10 + (c01 & m) * w01 + (c11 & m) * w11 + 0x00800080u) >> 8;
+    u32 ga = (((c00 >> 8) & m) * w00 + ((c10 >> 8) & m) * w10 + ((c01 >> 8) & m) * w01 + ((c11 >> 8) & m) * w11 +
+              0x00800080u) >> 8;
+    return (rb & m) | ((ga & m) << 8);
+}
+
+// Blend of two packed colours: a (256 - f) + b f, f in 1/256.
+inline u32 Mix(u32 a, u32 b, u32 f) {
+    const u32 m = 0x00FF00FFu;
+    u32 rb = ((a & m) * (256 - f) + (b & m) * f + 0x00800080u) >> 8;
+    u32 ga = (((a >> 8) & m) * (256 - f) + ((b >> 8) & m) * f + 0x00800080u) >> 8;
+    return (rb & m) | ((ga & m) << 8);
+}
+
+inline void Store(ChannelRows& out, u32 i, u32 c) {
+    out[0][i] = static_cast<s16>(c & 255);
+    out[1][i] = static_cast<s16>((c >> 8) & 255);
+    out[2][i] = static_cast<s16>((c >> 16) & 255);
+    out[3][i] = static_cast<s16>(c >> 24);
+}
+
+// Weight of the texel after the sample point's, in 1/256, and the first texel.
+inline s32 Split(f32 u, s32& i0) {
+    i0 = FloorToInt(u);
+    s32 f = static_cast<s32>((u - static_cast<f32>(i0)) * 256.0f);
+    return f < 0 ? 0 : (f > 256 ? 256 : f);
+}
 
 template <u32 Fmt>
-inline Color4 SampleLevel(const SamplerSetup& st, u32 level, f32 s, f32 t, bool linear) {
+inline u32 SampleLevel(const SamplerSetup& st, u32 level, f32 s, f32 t, bool linear) {
     u32 w = st.width >> level, h = st.height >> level;
     if (!w) w = 1;
     if (!h) h = 1;
@@ -66,39 +131,50 @@ inline Color4 SampleLevel(const SamplerSetup& st, u32 level, f32 s, f32 t, bool 
     if (!linear) {
         u32 x = Wrap(FloorToInt(u), w, st.wrapS);
         u32 y = Wrap(FloorToInt(v), h, st.wrapT);
-        RGBA c = Texel<Fmt>(st, base, y * w + x);
-        return Color4{{c.r, c.g, c.b, c.a}};
+        return Texel<Fmt>(st, base, y * w + x);
     }
-    u -= 0.5f;
-    v -= 0.5f;
-    s32 x0 = FloorToInt(u), y0 = FloorToInt(v);
-    s32 fx = static_cast<s32>((u - static_cast<f32>(x0)) * 256.0f);
-    s32 fy = static_cast<s32>((v - static_cast<f32>(y0)) * 256.0f);
-    fx = fx < 0 ? 0 : (fx > 256 ? 256 : fx);
-    fy = fy < 0 ? 0 : (fy > 256 ? 256 : fy);
+    s32 x0, y0;
+    s32 fx = Split(u - 0.5f, x0), fy = Split(v - 0.5f, y0);
     u32 xa = Wrap(x0, w, st.wrapS), xb = Wrap(x0 + 1, w, st.wrapS);
-    u32 ya = Wrap(y0, h, st.wrapT), yb = Wrap(y0 + 1, h, st.wrapT);
-    RGBA c00 = Texel<Fmt>(st, base, ya * w + xa);
-    RGBA c10 = Texel<Fmt>(st, base, ya * w + xb);
-    RGBA c01 = Texel<Fmt>(st, base, yb * w + xa);
-    RGBA c11 = Texel<Fmt>(st, base, yb * w + xb);
-    s32 w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    Color4 out;
-    out.c[0] = (c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11 + 32768) >> 16;
-    out.c[1] = (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11 + 32768) >> 16;
-    out.c[2] = (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11 + 32768) >> 16;
-    out.c[3] = (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11 + 32768) >> 16;
-    return out;
+    u32 ya = Wrap(y0, h, st.wrapT) * w, yb = Wrap(y0 + 1, h, st.wrapT) * w;
+    return Bilinear(Texel<Fmt>(st, base, ya + xa), Texel<Fmt>(st, base, ya + xb), Texel<Fmt>(st, base, yb + xa),
+                    Texel<Fmt>(st, base, yb + xb), fx, fy);
 }
+
+// Level 0 of a power-of-two texture repeated both ways, the common case: wrapping is a mask.
+template <u32 Fmt, bool Linear>
+void SampleRepeatPow2(const SamplerSetup& st, const f32* s, const f32* t, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const s32 mw = static_cast<s32>(w - 1), mh = static_cast<s32>(h - 1);
+    const f32 fw = static_cast<f32>(w), fh = static_cast<f32>(h);
+    const u8* base = st.data;
+    for (u32 i = 0; i < n; ++i) {
+        f32 u = s[i] * fw, v = t[i] * fh;
+        if (!Linear) {
+            Store(out, i, Texel<Fmt>(st, base, static_cast<u32>(FloorToInt(v) & mh) * w + static_cast<u32>(FloorToInt(u) & mw)));
+            continue;
+        }
+        s32 x0, y0;
+        s32 fx = Split(u - 0.5f, x0), fy = Split(v - 0.5f, y0);
+        u32 xa = static_cast<u32>(x0 & mw), xb = static_cast<u32>((x0 + 1) & mw);
+        u32 ya = static_cast<u32>(y0 & mh) * w, yb = static_cast<u32>((y0 + 1) & mh) * w;
+        Store(out, i, Bilinear(Texel<Fmt>(st, base, ya + xa), Texel<Fmt>(st, base, ya + xb), Texel<Fmt>(st, base, yb + xa),
+                               Texel<Fmt>(st, base, yb + xb), fx, fy));
+    }
+}
+
+inline bool IsPow2(u32 v) { return v && !(v & (v - 1)); }
 
 template <u32 Fmt>
 void SampleSpan(const SamplerSetup& st, const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out) {
     if (!st.needLod) {
         bool linear = (st.magFilter & 1) != 0;
-        for (u32 i = 0; i < n; ++i) {
-            Color4 c = SampleLevel<Fmt>(st, 0, s[i], t[i], linear);
-            for (int k = 0; k < 4; ++k) out[k][i] = static_cast<s16>(c.c[k]);
+        if (st.wrapS == GX_REPEAT && st.wrapT == GX_REPEAT && IsPow2(st.width) && IsPow2(st.height)) {
+            if (linear) SampleRepeatPow2<Fmt, true>(st, s, t, n, out);
+            else SampleRepeatPow2<Fmt, false>(st, s, t, n, out);
+            return;
         }
+        for (u32 i = 0; i < n; ++i) Store(out, i, SampleLevel<Fmt>(st, 0, s[i], t[i], linear));
         return;
     }
     for (u32 i = 0; i < n; ++i) {
@@ -109,7 +185,7 @@ void SampleSpan(const SamplerSetup& st, const f32* s, const f32* t, const f32* l
         u32 filter = magnify ? st.magFilter : st.minFilter;
         // Near and linear differ in bit 0 for every filter: 0, 2, 4 near; 1, 3, 5 linear.
         bool linear = (filter & 1) != 0;
-        Color4 c;
+        u32 c;
         if (magnify || filter <= GX_LINEAR || st.levels <= 1) {
             c = SampleLevel<Fmt>(st, 0, s[i], t[i], linear);
         } else if (filter <= GX_LIN_MIP_NEAR) {
@@ -118,8 +194,8 @@ void SampleSpan(const SamplerSetup& st, const f32* s, const f32* t, const f32* l
             if (level >= static_cast<s32>(st.levels)) level = static_cast<s32>(st.levels) - 1;
             c = SampleLevel<Fmt>(st, static_cast<u32>(level), s[i], t[i], linear);
         } else {
-            s32 level = FloorToInt(l);
-            s32 frac = static_cast<s32>((l - static_cast<f32>(level)) * 256.0f);
+            s32 level;
+            s32 frac = Split(l, level);
             if (level < 0) {
                 level = 0;
                 frac = 0;
@@ -129,12 +205,9 @@ void SampleSpan(const SamplerSetup& st, const f32* s, const f32* t, const f32* l
                 frac = 0;
             }
             c = SampleLevel<Fmt>(st, static_cast<u32>(level), s[i], t[i], linear);
-            if (frac > 0) {
-                Color4 d = SampleLevel<Fmt>(st, static_cast<u32>(level + 1), s[i], t[i], linear);
-                for (int k = 0; k < 4; ++k) c.c[k] = (c.c[k] * (256 - frac) + d.c[k] * frac + 128) >> 8;
-            }
+            if (frac > 0) c = Mix(c, SampleLevel<Fmt>(st, static_cast<u32>(level + 1), s[i], t[i], linear), static_cast<u32>(frac));
         }
-        for (int k = 0; k < 4; ++k) out[k][i] = static_cast<s16>(c.c[k]);
+        Store(out, i, c);
     }
 }
 
@@ -192,6 +265,7 @@ void SamplerSetup::Build(const GXState& state, const GXTexObj& obj) {
         tlutEntries = slot.numEntries;
         tlutFormat = slot.format;
     }
+    words = &WordTables::Get();
     fn = data ? PickSampler(format) : &SampleNothing;
 }
 

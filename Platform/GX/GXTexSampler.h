@@ -8,6 +8,7 @@
 namespace GXImpl {
 
 struct SamplerSetup;
+struct WordTables;
 typedef void (*SampleFn)(const SamplerSetup& setup, const f32* s, const f32* t, const f32* lod, u32 n,
                          ChannelRows& out);
 
@@ -23,6 +24,7 @@ struct SamplerSetup {
     bool needLod = false;        // the filter depends on the level of detail
     u32 levelOffset[16] = {};
     SampleFn fn = nullptr;
+    const WordTables* words = nullptr;  // decoded 16-bit colour words
 
     // Prepares sampling of a loaded texture map.
     void Build(const GXState& state, const GXTexObj& obj);

@@ -12,8 +12,21 @@ namespace GXImpl {
 
 namespace {
 
+// Recently transformed vertices of the current primitive, found again by their bytes in
+// the stream: within one GXBegin the state cannot change, so equal bytes (the same
+// indices, or the same direct values) transform to the same vertex. Indexed meshes send
+// every vertex several times; this spares all but the first.
+struct CacheEntry {
+    u32 size = 0;
+    u8 bytes[32];
+    TransformedVertex vertex;
+};
+constexpr u32 kCacheSize = 64;
+
 struct Stream {
     GXVertexLayout layout;
+    CacheEntry cache[kCacheSize];
+    bool cacheable = false;
     GXPrimitiveAssembler assembler;
     bool open = false;
     u32 expected = 0;
@@ -45,6 +58,8 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.filled = 0;
     s.open = count > 0;
     s.overrunReported = false;
+    s.cacheable = s.size <= sizeof(CacheEntry::bytes);
+    for (CacheEntry& e : s.cache) e.size = 0;
 }
 
 void GXVertexStream::Write(const void* data, u32 size) {
@@ -67,10 +82,22 @@ void GXVertexStream::Write(const void* data, u32 size) {
         if (s.filled == s.size) {
             s.filled = 0;
             ++s.done;
-            const GXState& state = State();
-            s.layout.Decode(s.vertex, s.fetched);
-            GXVertexProcessor::Transform(state, s.fetched, s.transformed);
-            s.assembler.Add(s.transformed);
+            if (s.cacheable) {
+                u32 hash = 2166136261u;
+                for (u32 i = 0; i < s.size; ++i) hash = (hash ^ s.vertex[i]) * 16777619u;
+                CacheEntry& e = s.cache[(hash ^ (hash >> 16)) % kCacheSize];
+                if (e.size != s.size || std::memcmp(e.bytes, s.vertex, s.size) != 0) {
+                    s.layout.Decode(s.vertex, s.fetched);
+                    GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
+                    std::memcpy(e.bytes, s.vertex, s.size);
+                    e.size = s.size;
+                }
+                s.assembler.Add(e.vertex);
+            } else {
+                s.layout.Decode(s.vertex, s.fetched);
+                GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
+                s.assembler.Add(s.transformed);
+            }
             if (s.done == s.expected) s.open = false;
         }
     }
