@@ -243,6 +243,13 @@ bool CWIIFileSystem::FixName(const char* name, GFileEx* slot, GString& deviceNam
     // Every device takes forward slashes; the host name keeps its full length.
     GString converted(name);
     converted.Replace('\\', '/');
+    // Disc names are rooted at the disc's root: "dvd:\Data\x.dat" is the disc's Data folder.
+    if (device == FSDEVICE_DVD) {
+        const char* c = converted.c_str();
+        std::size_t skip = 0;
+        while (c[skip] == '/') ++skip;
+        if (skip) converted = GString(c + skip);
+    }
     if (!StaysInsideDevice(converted.c_str(), device == FSDEVICE_HDD0)) {
         slot->m_eDevice = FSDEVICE_INVALID;
         CLog::OnConsole("Error: the file name %s leaves its device and is refused\n", name);
@@ -353,6 +360,7 @@ GFile* CWIIFileSystem::fopen(const char* name, eGFILEOPENMODE mode) {
 
     slot->m_pFileSystem = this;
     slot->m_iStatus = GFILEA_STATUS_READY;
+    slot->m_eMode = mode;
     slot->m_uiPosition = 0;
     slot->m_uiWindowStart = 0;
     slot->m_pWindow = nullptr;

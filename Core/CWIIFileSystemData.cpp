@@ -241,21 +241,39 @@ u32 CWIIFileSystem::fwrite(const void* buffer, u32 size, u32 count, GFile* file)
     u64 asked = u64(size) * count;
     if (!slot || asked == 0 || !buffer) return 0;
     u32 total = static_cast<u32>(std::min<u64>(asked, 0x7FFFFFFFu));
+    // A write lands at the file's position, wherever the read window left the device,
+    // and moves that position past what it wrote; the window no longer holds the truth.
+    u32 written = 0;
     switch (slot->m_eDevice) {
         case FSDEVICE_HDD0: {
-            s32 r = NANDWrite(&slot->m_NandInfo, buffer, total);
+            s32 r = NANDSeek(&slot->m_NandInfo, static_cast<s32>(std::min<u32>(slot->m_uiPosition, 0x7FFFFFFFu)),
+                             NAND_SEEK_SET);
+            if (r >= 0) r = NANDWrite(&slot->m_NandInfo, buffer, total);
             slot->m_iLastNandResult = r;
-            return r < 0 ? 0 : static_cast<u32>(r);
+            if (r < 0) return 0;
+            written = static_cast<u32>(r);
+            slot->m_uiPosition += written;
+            break;
         }
         case FSDEVICE_HOST: {
             std::FILE* f = HostFile(slot);
             if (!f) return 0;
             slot->m_bHostDirty = true;
-            return static_cast<u32>(std::fwrite(buffer, 1, total, f));
+            if (slot->m_eMode != GFILEOPENMODE_APPEND && std::fseek(f, static_cast<long>(slot->m_uiPosition), SEEK_SET) != 0)
+                return 0;
+            written = static_cast<u32>(std::fwrite(buffer, 1, total, f));
+            long now = std::ftell(f);
+            slot->m_uiPosition = now < 0 ? slot->m_uiPosition + written : static_cast<u32>(now);
+            break;
         }
         default:
             return 0;
     }
+    if (slot->m_pWindow) {
+        slot->m_uiWindowStart = kNoWindow;
+        slot->m_uiWindowValid = 0;
+    }
+    return written;
 }
 
 }  // namespace NOX

@@ -353,7 +353,6 @@ TEST_F(WIIFileSystemTest, NamesThatLeaveTheirDeviceAreRefusedEverywhere) {
         "../escape.bin",
         "Data/../../escape.bin",
         "dvd:..\\escape.bin",
-        "dvd:/Data/x.bin",
         "dvd:" + absolute,
         "hdd:../escape.bin",
         "hdd:/title/00010000/00000000/data/escape.bin",
@@ -438,4 +437,38 @@ TEST_F(WIIFileSystemTest, WritesGoOnlyWhereTheDeviceWrites) {
     NOX::fclose(flash);
     EXPECT_EQ(m_disc.ReadFile("ro.bin"), "disc");
     EXPECT_EQ(m_flash.ReadFile("ro.bin"), "flash");
+}
+
+// Read-write files: a write lands at the file's position (not where the read window left
+// the device), moves the position on, and later reads see the new bytes.
+TEST_F(WIIFileSystemTest, ReadWriteFilesWriteAtTheirPosition) {
+    for (const char* device : {"hdd:", "host:"}) {
+        const std::string dev(device);
+        (dev == "hdd:" ? m_flash : m_host).WriteFile("rw.bin", "abcdef");
+        Start();
+        NOX::GFile* f = NOX::fopen((dev + "rw.bin").c_str(), NOX::GFILEOPENMODE_READWRITE);
+        ASSERT_NE(f, nullptr) << device;
+        EXPECT_EQ(NOX::fwrite("XY", 1, 2, f), 2u) << device;
+        EXPECT_EQ(NOX::ftell(f), 2) << device;
+        EXPECT_EQ(Read(f, 2), "cd") << device;
+        EXPECT_EQ(NOX::fwrite("Z", 1, 1, f), 1u) << device;
+        NOX::fseek(f, 0, NOX::GSEEK_SET);
+        EXPECT_EQ(Read(f, 6), "XYcdZf") << device;
+        NOX::fclose(f);
+        EXPECT_EQ((dev == "hdd:" ? m_flash : m_host).ReadFile("rw.bin"), "XYcdZf") << device;
+        m_fs.Destroy();
+        m_started = false;
+    }
+}
+
+// The game names disc files from the disc's root.
+TEST_F(WIIFileSystemTest, DiscNamesFromTheRootOpen) {
+    m_disc.WriteFile("Data/x.bin", "root");
+    Start();
+    for (const char* name : {"dvd:\\Data\\x.bin", "dvd:/Data/x.bin", "DATA/X.BIN", "\\Data\\x.bin"}) {
+        NOX::GFile* f = NOX::fopen(name, NOX::GFILEOPENMODE_READ);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(Read(f, 4), "root") << name;
+        NOX::fclose(f);
+    }
 }
