@@ -203,7 +203,7 @@ void VIDisplay::Retrace() {
 
     bool dump = Host::FrameDump::Wanted(count, changed);
     bool window = Host::GetSettings().window;
-    if (dump || (window && changed)) Decode(shown, s.picture);
+    if (dump || (window && (changed || s.picture.empty()))) Decode(shown, s.picture);
     if (dump) Host::FrameDump::Write(count, s.picture.data(), shown.width, shown.height);
     if (window && !s.picture.empty()) Host::DisplayWindow::Present(s.picture.data(), shown.width, shown.height);
 

@@ -2,10 +2,12 @@
 // black output and PNG dumps of shown frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "Platform/GX/GX.h"
 #include "Platform/Host/Clock.h"
+#include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/InterruptLock.h"
 #include "Platform/Host/PngFile.h"
 #include "Platform/Host/XfbFormat.h"
@@ -227,4 +229,21 @@ TEST(VIModes, ModeRecordsFitTheFrameBuffer) {
     }
     EXPECT_EQ(GXNtsc480IntAa.aa, 1);
     EXPECT_EQ(GXPal528Int.viTVmode >> 2, static_cast<u32>(VI_PAL));
+}
+
+// The window path runs without a display through SDL's dummy video driver.
+TEST_F(VILockstep, WindowShowsFramesWhenAskedFor) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    VISetNextFrameBuffer(m_xfbA.data());
+    VISetBlack(FALSE);
+    VIFlush();
+    VIWaitForRetrace();
+    EXPECT_FALSE(Host::DisplayWindow::IsOpen());  // headless unless asked
+    m_settings->window = true;
+    VIWaitForRetrace();
+    EXPECT_TRUE(Host::DisplayWindow::IsOpen());
+    VISetNextFrameBuffer(m_xfbB.data());
+    VIFlush();
+    VIWaitForRetrace();
+    EXPECT_EQ(ShownGrey(), 200);
 }
