@@ -11,6 +11,7 @@
 #include "GenericLib/PathUtils.h"
 #include "IOLib/CFileWrapper.h"
 #include "IOLib/CMixerArchives.h"
+#include "IOLib/CMixerFileSystem.h"
 #include "IOLib/CQW_BufferWrapper.h"
 #include "IOLib/CQW_RamDrive.h"
 #include "IOLib/IoErrorCallback.h"
@@ -75,7 +76,7 @@ bool CEnFile::s_bEnableCallback = false;
 OSThread* CEnFile::s_sLoadThread = nullptr;
 int CEnFile::s_iTotRead = 0;
 IMixerArchives* CEnFile::s_pMixerArchives = &CMixerArchives::Instance();
-NOX::IFileSystem* (*CEnFile::s_pfnCreateMixerFileSystem)() = nullptr;
+NOX::IFileSystem* (*CEnFile::s_pfnCreateMixerFileSystem)() = &CMixerFileSystem::Create;
 IRamDrive* (*CEnFile::s_pfnCreateRamDrive)() = nullptr;
 
 CEnFile* CreateEnFileInstance() { return NOX_NEW CEnFile(); }

@@ -122,8 +122,9 @@ public:
     // CMixerRTLib unless another is set; null: no archives.
     static void SetMixerArchives(IMixerArchives* archives);
     static IMixerArchives* GetMixerArchives();
-    // Makes the archive-aware file system that AllocStaticResources installs. The object
-    // is made with NOX_NEW; FreeStaticResources calls its Destroy and deletes it.
+    // Makes the archive-aware file system that AllocStaticResources installs
+    // (CMixerFileSystem::Create unless another is set; null: none). The object is made
+    // with NOX_NEW; FreeStaticResources calls its Destroy and deletes it.
     static void SetMixerFileSystemFactory(NOX::IFileSystem* (*create)());
     static NOX::IFileSystem* GetMixerFileSystem();
     // Makes the RAM drive on first use in place of a CQW_RamDrive (made with NOX_NEW,

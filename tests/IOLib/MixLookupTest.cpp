@@ -8,6 +8,7 @@
 #include "IOLib/CEnFile.h"
 #include "IOLib/CFileWrapper.h"
 #include "IOLib/CMixerArchives.h"
+#include "IOLib/CMixerFileSystem.h"
 #include "IOLib/CMixerRTLib.h"
 #include "IOLib/IoErrorCallback.h"
 #include "MixTestArchives.h"
@@ -20,6 +21,8 @@ namespace {
 class MixLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The lookup alone, over a folder: no archive-aware file system installed.
+        CEnFile::SetMixerFileSystemFactory(nullptr);
         m_savedFs = CFileWrapper::GetDefaultFileSystem();
         CFileWrapper::SetDefaultFileSystem(&fs);
         CEnFile::AllocStaticResources();
@@ -35,6 +38,7 @@ protected:
         CMixerRTLib::ResetCache();
         CEnFile::SetMixerArchives(&CMixerArchives::Instance());
         CFileWrapper::SetDefaultFileSystem(m_savedFs);
+        CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
     }
 
     // An archive file in the folder holding the given entries, packed or not.
