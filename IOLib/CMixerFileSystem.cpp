@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Core/CFileSystem.h"
+#include "Core/FileApi.h"
 #include "Core/NoxNew.h"
 #include "Engine/CEngine.h"
 #include "IOLib/CEnFile.h"
@@ -43,7 +44,8 @@ void CMixerFileSystem::SetAsyncFileFactory(CEnFile* (*create)(EnAsyncFileCallbac
 
 NOX::IFileSystem* CMixerFileSystem::Create() { return NOX_NEW CMixerFileSystem(); }
 
-CMixerFileSystem::CMixerFileSystem() : m_pPrevious(nullptr), m_bInitialized(false), m_bOwnsPrevious(false) {
+CMixerFileSystem::CMixerFileSystem()
+    : m_pPrevious(nullptr), m_bInitialized(false), m_bOwnsPrevious(false), m_bSetWrapperDefault(false) {
     for (SSlot& s : m_aSlots) FreeSlot(&s);
 }
 
@@ -134,6 +136,10 @@ int CMixerFileSystem::Initialize() {
     if (m_bInitialized) return 1;
     m_bInitialized = true;
     for (SSlot& s : m_aSlots) FreeSlot(&s);
+    // Plain files of the game layer must not come back through this file system: they go
+    // to the previous one, unless they were already sent somewhere else than the current
+    // file system.
+    const bool takeWrapperDefault = CFileWrapper::GetDefaultFileSystem() == NOX::g_pFileSystem;
     if (g_pEngine) {
         m_pPrevious = g_pEngine->SetFileSystem(this);
         m_bOwnsPrevious = false;
@@ -142,14 +148,16 @@ int CMixerFileSystem::Initialize() {
         m_bOwnsPrevious = m_pPrevious != nullptr;
         if (m_pPrevious) m_pPrevious->Initialize();
     }
-    // Plain files of the game layer must not come back through this file system.
-    CFileWrapper::SetDefaultFileSystem(m_pPrevious);
+    if (takeWrapperDefault) CFileWrapper::SetDefaultFileSystem(m_pPrevious);
+    m_bSetWrapperDefault = takeWrapperDefault;
     return 1;
 }
 
 int CMixerFileSystem::Destroy() {
     if (!m_bInitialized) return 1;
-    if (CFileWrapper::GetDefaultFileSystem() == m_pPrevious) CFileWrapper::SetDefaultFileSystem(nullptr);
+    if (m_bSetWrapperDefault && CFileWrapper::GetDefaultFileSystem() == m_pPrevious)
+        CFileWrapper::SetDefaultFileSystem(nullptr);
+    m_bSetWrapperDefault = false;
     if (g_pEngine && !m_bOwnsPrevious) {
         g_pEngine->SetFileSystem(m_pPrevious);
     } else if (m_bOwnsPrevious) {

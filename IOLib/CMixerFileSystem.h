@@ -117,7 +117,8 @@ private:
     SSlot m_aSlots[kMaxFiles];
     NOX::IFileSystem* m_pPrevious;
     bool m_bInitialized;
-    bool m_bOwnsPrevious;  // made by Initialize (no engine), destroyed by Destroy
+    bool m_bOwnsPrevious;        // made by Initialize (no engine), destroyed by Destroy
+    bool m_bSetWrapperDefault;   // plain-file wrappers were sent to the previous file system
 
     static CEnFile* (*s_pfnCreateAsyncFile)(EnAsyncFileCallback callback, void* user);
 };

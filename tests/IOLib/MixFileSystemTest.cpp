@@ -329,4 +329,19 @@ TEST(MixFileSystemModesTest, WithoutAnEngineItMakesItsOwnConsoleFileSystem) {
     NOX::g_pFileSystem = saved;
 }
 
+TEST(MixFileSystemModesTest, PlainFilesSentElsewhereStayThere) {
+    TestSupport::TempDir dir;
+    IOLibTest::HostFolderFileSystem below(dir.Path()), elsewhere(dir.Path());
+    NOX::CEngine engine;
+    engine.SetFileSystem(&below);
+    CFileWrapper::SetDefaultFileSystem(&elsewhere);
+    CMixerFileSystem mixer;
+    mixer.Initialize();
+    EXPECT_EQ(CFileWrapper::GetDefaultFileSystem(), &elsewhere);
+    mixer.Destroy();
+    EXPECT_EQ(CFileWrapper::GetDefaultFileSystem(), &elsewhere);
+    CFileWrapper::SetDefaultFileSystem(nullptr);
+    engine.SetFileSystem(nullptr);
+}
+
 }  // namespace
