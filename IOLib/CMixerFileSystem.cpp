@@ -8,6 +8,7 @@
 #include "Core/FileApi.h"
 #include "Core/NoxNew.h"
 #include "Engine/CEngine.h"
+#include "IOLib/CEnAsyncFile.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CFileWrapper.h"
 #include "Platform/OS/OS.h"
@@ -16,8 +17,6 @@ const char* const CMixerFileSystem::RDONLY = "rb";
 const char* const CMixerFileSystem::WRONLY = "wb";
 const char* const CMixerFileSystem::RDWR = "w+b";
 const char* const CMixerFileSystem::MODEERROR = "_ERROR_";
-
-CEnFile* (*CMixerFileSystem::s_pfnCreateAsyncFile)(EnAsyncFileCallback, void*) = nullptr;
 
 namespace {
 
@@ -37,10 +36,6 @@ int ClampCount(u32 size, u32 count) {
 }
 
 }  // namespace
-
-void CMixerFileSystem::SetAsyncFileFactory(CEnFile* (*create)(EnAsyncFileCallback, void*)) {
-    s_pfnCreateAsyncFile = create;
-}
 
 NOX::IFileSystem* CMixerFileSystem::Create() { return NOX_NEW CMixerFileSystem(); }
 
@@ -348,13 +343,14 @@ NOX::GFileA* CMixerFileSystem::fopenA(const char* name, NOX::eGFILEOPENMODE mode
     slot->asynchronous = true;
     slot->callback = callback;
     slot->userData = userData;
-    if (!IsWriteMode(mode) && s_pfnCreateAsyncFile) {
-        CEnFile* file = s_pfnCreateAsyncFile(&CMixerFS_EnAsyncFileCB, slot);
+    if (!IsWriteMode(mode)) {
+        CEnAsyncFile* file = NOX_NEW CEnAsyncFile();
         if (!file) {
             FreeSlot(slot);
             return nullptr;
         }
-        slot->m_pImpl = file;
+        file->SetCallback(&CMixerFS_EnAsyncFileCB, slot);
+        slot->m_pImpl = static_cast<CEnFile*>(file);
         slot->throughGameFile = true;
         if (!file->Open(name, ModeString(mode), CEnFile::eAP_Default, false)) {
             file->Release();

@@ -10,11 +10,6 @@
 class CEnFile;
 class CEnAsyncFile;
 
-// The report of an asynchronous game file: (file, value, amount, operation, user data);
-// an error carries the operation with its top bit set.
-typedef void (*EnAsyncFileCallback)(CEnAsyncFile* file, unsigned long long value, unsigned amount, int operation,
-                                    void* user);
-
 class CMixerFileSystem : public NOX::IFileSystem {
 public:
     static constexpr int kMaxFiles = 16;
@@ -34,11 +29,6 @@ public:
         NOX::GFileACallback callback;
         void* userData;
     };
-
-    // Makes an asynchronous game file reporting to callback with the user data, as a game
-    // file object. While none is set (the asynchronous game file is not part of the
-    // build), asynchronous opens for reading go to the previous file system.
-    static void SetAsyncFileFactory(CEnFile* (*create)(EnAsyncFileCallback callback, void* user));
 
     // Made with NOX_NEW, for the game file layer.
     static NOX::IFileSystem* Create();
@@ -119,8 +109,6 @@ private:
     bool m_bInitialized;
     bool m_bOwnsPrevious;        // made by Initialize (no engine), destroyed by Destroy
     bool m_bSetWrapperDefault;   // plain-file wrappers were sent to the previous file system
-
-    static CEnFile* (*s_pfnCreateAsyncFile)(EnAsyncFileCallback callback, void* user);
 };
 
 // The callback given to the game files of asynchronous slots; the slot is the user data.

@@ -203,65 +203,72 @@ TEST_F(MixFileSystemTest, HandlesOfOtherFileSystemsAreRefused) {
     EXPECT_EQ(m_mixer->fseek(&foreign, 0, 0), -1);
 }
 
-TEST_F(MixFileSystemTest, AsynchronousOpensReportTheSlotToTheCaller) {
-    Start();
-    struct Report {
-        void* file;
-        s64 value;
-        u32 status;
-        int operation;
-    };
-    static std::vector<Report> s_reports;
-    s_reports.clear();
-    auto cb = [](void* file, const s64& value, u32 status, int operation, void*) {
-        s_reports.push_back({file, value, status, operation});
-    };
-    NOX::GFileA* f = NOX::fopenA("Data\\Plain.txt", NOX::GFILEOPENMODE_READ, cb, nullptr);
-    ASSERT_TRUE(f);
-    float t = 0, dt = 0;
-    for (int i = 0; i < 200 && NOX::fstatusA(f) == NOX::GFILEA_STATUS_PENDING; ++i) m_engine->Update(nullptr, t, dt);
-    char buf[64] = {};
-    ASSERT_EQ(NOX::freadA(buf, 1, 16, f), 0);
-    EXPECT_EQ(NOX::fsyncA(f, true), NOX::GFILEA_STATUS_READY);
-    EXPECT_STREQ(buf, "only on the disc");
-    ASSERT_FALSE(s_reports.empty());
-    for (const Report& r : s_reports) EXPECT_EQ(r.file, f);
-    EXPECT_EQ(s_reports.back().operation, NOX::GFILEA_OP_READ);
-    EXPECT_EQ(s_reports.back().value, 16);
-    NOX::fcloseA(f);
+struct AsyncReport {
+    void* file;
+    s64 value;
+    u32 status;
+    int operation;
+};
+std::vector<AsyncReport> g_reports;
+void RecordReport(void* file, const s64& value, u32 status, int operation, void*) {
+    g_reports.push_back({file, value, status, operation});
 }
 
-// An asynchronous game file's reports in the engine's form.
-TEST_F(MixFileSystemTest, GameFileReportsAreTranslated) {
-    static EnAsyncFileCallback s_callback;
-    static void* s_user;
-    CMixerFileSystem::SetAsyncFileFactory([](EnAsyncFileCallback callback, void* user) -> CEnFile* {
-        s_callback = callback;
-        s_user = user;
-        return CreateEnFileInstance();
-    });
+// Asynchronous reads go through the asynchronous game file; every report names the slot
+// the caller was given.
+TEST_F(MixFileSystemTest, AsynchronousReadsReportTheSlotToTheCaller) {
     Start();
-    struct Report {
-        void* file;
-        s64 value;
-        u32 status;
-        int operation;
-    };
-    static std::vector<Report> s_reports;
-    s_reports.clear();
-    auto cb = [](void* file, const s64& value, u32 status, int operation, void*) {
-        s_reports.push_back({file, value, status, operation});
-    };
-    NOX::GFileA* f = NOX::fopenA("Data\\Cars\\Globals.dat", NOX::GFILEOPENMODE_READ, cb, nullptr);
-    CMixerFileSystem::SetAsyncFileFactory(nullptr);
+    g_reports.clear();
+    NOX::GFileA* f = NOX::fopenA("Data\\Plain.txt", NOX::GFILEOPENMODE_READ, &RecordReport, nullptr);
     ASSERT_TRUE(f);
-    EXPECT_EQ(s_user, f);
-    ASSERT_EQ(s_callback, &CMixerFS_EnAsyncFileCB);
+    EXPECT_TRUE(m_mixer->GetSlot(0).throughGameFile);
+    float t = 0, dt = 0;
+    for (int i = 0; i < 500 && g_reports.empty(); ++i) m_engine->Update(nullptr, t, dt);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0].operation, NOX::GFILEA_OP_OPEN);
+    EXPECT_EQ(g_reports[0].status, u32(NOX::GFILEA_STATUS_READY));
+    EXPECT_EQ(g_reports[0].value, 0);
 
+    static char buf[64] = {};
+    NOX::freadA(buf, 1, 16, f);
+    EXPECT_EQ(NOX::fsyncA(f, true), NOX::GFILEA_STATUS_READY);
+    ASSERT_EQ(g_reports.size(), 2u);
+    EXPECT_EQ(g_reports[1].operation, NOX::GFILEA_OP_READ);
+    EXPECT_EQ(g_reports[1].value, 16);
+    EXPECT_STREQ(buf, "only on the disc");
+    for (const AsyncReport& r : g_reports) EXPECT_EQ(r.file, f);
+    EXPECT_EQ(NOX::fcloseA(f), 0);
+}
+
+// Asynchronous writes go to the previous file system; its reports name the slot too.
+TEST_F(MixFileSystemTest, AsynchronousWritesGoBelowAndReportTheSlot) {
+    Start();
+    g_reports.clear();
+    NOX::GFileA* f = NOX::fopenA("hdd:async.txt", NOX::GFILEOPENMODE_WRITE, &RecordReport, nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(m_mixer->GetSlot(0).throughGameFile);
+    EXPECT_EQ(NOX::fsyncA(f, true), NOX::GFILEA_STATUS_READY);
+    ASSERT_EQ(NOX::fwriteA("written", 1, 7, f), 0);
+    EXPECT_EQ(NOX::fsyncA(f, true), NOX::GFILEA_STATUS_READY);
+    ASSERT_FALSE(g_reports.empty());
+    for (const AsyncReport& r : g_reports) EXPECT_EQ(r.file, f);
+    EXPECT_EQ(g_reports.back().operation, NOX::GFILEA_OP_WRITE);
+    EXPECT_EQ(g_reports.back().value, 7);
+    NOX::fcloseA(f);
+    EXPECT_EQ(m_flash.ReadFile("async.txt"), "written");
+}
+
+// An asynchronous game file's reports in the engine's form: status 4 and value 1 for an
+// error, the value for reads, writes and seeks, 0 for the other operations.
+TEST_F(MixFileSystemTest, GameFileReportsAreTranslated) {
+    Start();
+    g_reports.clear();
+    NOX::GFileA* f = NOX::fopenA("Data\\Plain.txt", NOX::GFILEOPENMODE_READ, &RecordReport, nullptr);
+    ASSERT_TRUE(f);
     struct Row {
         unsigned operation;
         unsigned long long value;
-        Report expected;
+        AsyncReport expected;
     } rows[] = {
         {2, 77, {f, 0, NOX::GFILEA_STATUS_READY, 2}},
         {3, 16, {f, 16, NOX::GFILEA_STATUS_READY, 3}},
@@ -272,17 +279,17 @@ TEST_F(MixFileSystemTest, GameFileReportsAreTranslated) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.operation);
-        s_reports.clear();
-        s_callback(nullptr, r.value, 1, int(r.operation), s_user);
-        ASSERT_EQ(s_reports.size(), 1u);
-        EXPECT_EQ(s_reports[0].file, r.expected.file);
-        EXPECT_EQ(s_reports[0].value, r.expected.value);
-        EXPECT_EQ(s_reports[0].status, r.expected.status);
-        EXPECT_EQ(s_reports[0].operation, r.expected.operation);
+        g_reports.clear();
+        CMixerFS_EnAsyncFileCB(nullptr, r.value, 1, int(r.operation), f);
+        ASSERT_EQ(g_reports.size(), 1u);
+        EXPECT_EQ(g_reports[0].file, r.expected.file);
+        EXPECT_EQ(g_reports[0].value, r.expected.value);
+        EXPECT_EQ(g_reports[0].status, r.expected.status);
+        EXPECT_EQ(g_reports[0].operation, r.expected.operation);
     }
-    char buf[8] = {};
-    EXPECT_EQ(NOX::freadA(buf, 1, 7, f), 7);
-    EXPECT_STREQ(buf, "globals");
+    g_reports.clear();
+    CMixerFS_EnAsyncFileCB(nullptr, 1, 1, 3, nullptr);
+    EXPECT_TRUE(g_reports.empty());
     NOX::fcloseA(f);
 }
 
