@@ -126,8 +126,13 @@ inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
     return -FloorDiv(-a, b);
 }
 
-// A screen coordinate in 1/16 pixel, rounded to nearest (the guard band keeps it small).
-inline s64 Snap(f32 v) { return static_cast<s64>(std::floor(v * 16.0f + 0.5f)); }
+// A screen coordinate in 1/16 pixel, rounded to nearest. The guard band keeps it small;
+// a wild viewport is held to a range whose edge products still fit 64 bits.
+inline s64 Snap(f32 v) {
+    v = v > -1.0e7f ? v : -1.0e7f;
+    v = v < 1.0e7f ? v : 1.0e7f;
+    return static_cast<s64>(std::floor(v * 16.0f + 0.5f));
+}
 
 struct Edge {
     s64 a, b;     // E(P) = a (Px - Xa) + b (Py - Ya), in 1/16 pixel units
@@ -242,6 +247,12 @@ void RasterQuad(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* 
     RasterTriangle(st, cfg, &q[0], &q[2], &q[3], false);
 }
 
+// A vertex whose position is not a finite number (a broken matrix) is dropped with its
+// primitive.
+bool Finite(const TransformedVertex& v) {
+    return std::isfinite(v.clip[0]) && std::isfinite(v.clip[1]) && std::isfinite(v.clip[2]) && std::isfinite(v.clip[3]);
+}
+
 }  // namespace
 
 const GXDrawConfig& GXRasterizer::Config() {
@@ -257,7 +268,7 @@ const GXDrawConfig& GXRasterizer::Config() {
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
     const GXState& st = State();
-    if (st.cullMode == GX_CULL_ALL) return;
+    if (st.cullMode == GX_CULL_ALL || !Finite(a) || !Finite(b) || !Finite(c)) return;
     const GXDrawConfig& cfg = Config();
     const u32 nv = cfg.numVaryings;
     ClipVertex poly[kMaxPolygon];
@@ -275,6 +286,7 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
 }
 
 void GXRasterizer::Line(const TransformedVertex& a, const TransformedVertex& b) {
+    if (!Finite(a) || !Finite(b)) return;
     const GXState& st = State();
     const GXDrawConfig& cfg = Config();
     const u32 nv = cfg.numVaryings;
@@ -313,6 +325,7 @@ void GXRasterizer::Line(const TransformedVertex& a, const TransformedVertex& b) 
 }
 
 void GXRasterizer::Point(const TransformedVertex& a) {
+    if (!Finite(a)) return;
     const GXState& st = State();
     const GXDrawConfig& cfg = Config();
     const u32 nv = cfg.numVaryings;

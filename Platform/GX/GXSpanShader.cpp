@@ -298,7 +298,8 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
             fy[i] = static_cast<f32>(batch.y[i]) - pl.y0;
             at[i] = static_cast<u32>(batch.y[i]) * GXFrameBuffer::kWidth + batch.x[i];
             f64 d = pl.z0 + pl.dzdx * fx[i] + pl.dzdy * fy[i] + 0.5;
-            d = d < 0.0 ? 0.0 : (d > 16777215.0 ? 16777215.0 : d);
+            d = d > 0.0 ? d : 0.0;  // also turns a NaN into 0
+            d = d < 16777215.0 ? d : 16777215.0;
             z[i] = static_cast<u32>(d) & mask;
             live[i] = 1;
         }

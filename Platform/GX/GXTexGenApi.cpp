@@ -13,7 +13,9 @@ void Exec::SetNumTexGens(u32 n) {
 
 void Exec::SetTexCoordGen2(u32 dst, u32 func, u32 src, u32 mtx, u8 normalize, u32 postMtx) {
     if (dst >= static_cast<u32>(kMaxTexGens)) return;
-    TexGen& g = State().texGens[dst];
+    GXState& st = State();
+    st.pixelConfigDirty = true;  // whether q can be 1 shapes the interpolation
+    TexGen& g = st.texGens[dst];
     g.func = static_cast<u8>(func);
     g.src = static_cast<u8>(src);
     g.mtx = static_cast<u8>(mtx);

@@ -418,3 +418,25 @@ TEST_F(GXGeometry, ClipModeOffDrawsBeyondTheFarPlane) {
     EXPECT_EQ(Count(kRed), 16u);
     EXPECT_EQ(Depth(1, 1), 0xFFFFFFu);  // clamped
 }
+
+// Broken inputs neither crash nor draw garbage: a matrix of NaNs drops its primitives, a
+// huge viewport and huge coordinates stay within the rasterizer's ranges.
+TEST_F(GXGeometry, NonFiniteAndHugeInputsAreContained) {
+    Mtx broken;
+    for (auto& row : broken)
+        for (f32& v : row) v = std::nanf("");
+    GXLoadPosMtxImm(broken, GX_PNMTX1);
+    GXSetCurrentMtx(GX_PNMTX1);
+    Rect(0, 0, 8, 8, -0.5f, kRed);
+    Draw(GX_LINES, {{0, 0, -0.5f, kRed}, {8, 8, -0.5f, kRed}});
+    Draw(GX_POINTS, {{4, 4, -0.5f, kRed}});
+    EXPECT_EQ(Count(kRed), 0u);
+
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetViewport(-1.0e9f, -1.0e9f, 2.0e9f, 2.0e9f, 0, 1);
+    Rect(0, 0, 64, 64, -0.5f, kGreen);
+    Rect(-1.0e30f, -1.0e30f, 1.0e30f, 1.0e30f, -0.5f, kBlue);
+    GXSetViewport(0, 0, kSize, kSize, 0, 1);
+    Rect(0, 0, 2, 2, -0.5f, kRed);
+    EXPECT_EQ(Pixel(0, 0), kRed);
+}

@@ -305,3 +305,17 @@ TEST_F(GXTexGen, SphereMapOfAxisNormals) {
         EXPECT_EQ(Texel(), c.texel);
     }
 }
+
+// Changing only the generation (here to a projective one with q = 1/2) takes effect at the
+// next draw.
+TEST_F(GXTexGen, ChangingOnlyTheGenerationTakesEffect) {
+    Rect(0, 0, 8, 8, -0.5f, kWhite, true, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
+    EXPECT_EQ(Texel(), std::make_pair(0, 0));
+    Mtx halfQ;
+    C_MTXIdentity(halfQ);
+    halfQ[2][2] = 0.5f;  // q = 0.5 x the source's third component (1)
+    GXLoadTexMtxImm(halfQ, GX_TEXMTX1, GX_MTX3x4);
+    GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX3x4, GX_TG_TEX0, GX_TEXMTX1, GX_FALSE, GX_PTIDENTITY);
+    Rect(0, 0, 8, 8, -0.5f, kWhite, true, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
+    EXPECT_EQ(Texel(), std::make_pair(1, 1));  // s / q = 1/3: texel 1
+}
