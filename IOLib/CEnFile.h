@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdarg>
 
+#include "GenericLib/QWChar.h"
 #include "IOLib/CFileCache.h"
 #include "IOLib/CQW_FakeWrapper.h"
 #include "IOLib/IFileWrapper.h"
@@ -72,9 +73,64 @@ public:
     virtual int PutString(const char* text);
     virtual int PutChar(int character);
     virtual int Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // ---- text readers -------------------------------------------------------------
+    // Every reader takes its characters one at a time through Read and steps back with
+    // Seek(-n, 1); none allocates. The forms ending in T read 16-bit wide text, stored in
+    // the file least significant byte first and returned in the host's order.
+    //
+    // One character: in text mode a carriage return followed by a line feed is taken as
+    // one line feed; a lone carriage return stays. Character sets are zero-terminated, and
+    // the character 0 belongs to every set.
+
+    // One line: stops after a line feed, or one character after a carriage return, or
+    // when count - 1 characters are stored. Zero-terminated; null when nothing was read
+    // (also for count <= 0, where nothing is written).
+    virtual QWchar* GetStringT(QWchar* buffer, int count);
+    virtual char* GetString(char* buffer, int count);
+    // The next character (0..65535), or -1 at the end of the file.
+    virtual int GetCharT();
+    // The next byte as 0..255 (so a byte 0xFF is a character), or -1 at the end of the file.
+    virtual int GetChar();
     // Reads through the read cache; answers whole elements read. Reads on the thread that
     // installed the loading callback count towards it.
     virtual int Read(void* destination, int elementSize, int count);
+    // Reads the run of characters that are in set (accept true) or not in set (accept
+    // false); the first character outside the run is given back. At most count - 1
+    // characters are stored, zero-terminated. The run is read to its end when unlimited
+    // is true or count < 1, but even then never more than count - 1 characters are
+    // stored (nothing at all, and no terminator, when count < 1). Answers the characters
+    // stored; with a null buffer, the characters passed over.
+    virtual int ReadTextT(QWchar* buffer, int count, const QWchar* set, bool accept, bool unlimited);
+    virtual int ReadText(char* buffer, int count, const char* set, bool accept, bool unlimited);
+    // Skips white space, then reads one word ending at white space (stored as ReadText
+    // stores). True when something was stored.
+    virtual bool ReadStringT(QWchar* buffer, int count);
+    virtual bool ReadString(char* buffer, int count);
+    // Numbers. Each skips white space first and answers 0 (target unchanged) at the end
+    // of the file, else 1. A character that cannot start the number is given back and the
+    // number reads as 0. Decimal numbers have an optional sign and at most 126 digits;
+    // the floating-point forms take a fraction after a '.', but no exponent.
+    virtual int ReadFloatT(float* out);
+    virtual int ReadFloat(float* out);
+    virtual int ReadDoubleT(double* out);
+    virtual int ReadDouble(double* out);
+    // Decimal; the value is taken modulo 2^32. The wide form reads a leading 0 as the
+    // start of an octal number. A sign without digits leaves out unchanged.
+    virtual int ReadIntT(int* out);
+    virtual int ReadInt(int* out);
+    // Hexadecimal written with "0x" or "0X" in front; a '0' without the 'x' is consumed
+    // and reads as 0.
+    virtual int ReadHexT(int* out);
+    virtual int ReadHex(int* out);
+    // The next character that is not a carriage return, line feed, tab or zero; true
+    // when one was read (out is not written at the end of the file).
+    virtual bool ReadCharT(QWchar* out);
+    virtual bool ReadChar(char* out);
+    // Skips the characters in set (accept true) or up to the first one in it (accept
+    // false); answers how many were skipped.
+    virtual int SkipText(const char* set, bool accept);
+    virtual int SkipTextT(const QWchar* set, bool accept);
     // File times are not kept: writes nothing, answers 0.
     virtual int GetFileTime(unsigned int* creation, unsigned int* access, unsigned int* write);
 
