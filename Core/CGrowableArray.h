@@ -20,6 +20,8 @@
 
 namespace NOX {
 
+class GArchive;
+
 // Align: storage alignment in bytes, 0 for the element type's own. Flags: reserved, 0.
 // Policy: static storage operations (_FwAllocator for the engine allocator).
 template <class T, unsigned int Align = 0, unsigned int Flags = 0, class Policy = _FwAllocator>
@@ -142,6 +144,10 @@ public:
         --m_uiCount;
         return pos;
     }
+
+    // The array's step of the archive walk (defined with the walk, Core/GArchiveWalk.h):
+    // count, capacity, and the storage, which is visited when the elements have a walk.
+    unsigned int Serialize(GArchive& archive);
 
 private:
     static constexpr unsigned long kAlign = Align ? Align : alignof(T);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Core/GArchive.h"
+
 namespace NOX {
 
 __attribute__((init_priority(101))) OSMutex s_sFormatVMutex;
@@ -248,6 +250,22 @@ void GString::FindFilenameExtension(GString& name, GString& extension) const {
     if (dot < 0) dot = length;
     for (int i = 0; i < dot; ++i) name += s[i];
     for (int i = dot + 1; i < length; ++i) extension += s[i];
+}
+
+unsigned int GString::Serialize(GArchive& archive) {
+    const u32 size = static_cast<u32>(sizeof(GString));
+    if (!archive.IsWalking()) return size;
+    // The character array starts the string: its visit is the string's, once per archive.
+    unsigned int total = archive >> m_Chars;
+    if (archive.IsReading() && !archive.IsCorrupt()) {
+        unsigned long count = m_Chars.size();
+        if (count != 0 && m_Chars[count - 1] != '\0') {
+            archive.MarkCorrupt("a string without its terminating zero");
+            m_Chars.clear();
+        }
+    }
+    archive.AdvanceReadingPosition(size - total);
+    return size;
 }
 
 }  // namespace NOX

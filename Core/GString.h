@@ -12,6 +12,8 @@
 
 namespace NOX {
 
+class GArchive;
+
 class GString {
 public:
     typedef CGrowableArray<char, 0, 0, _FwAllocator> CharArray;
@@ -69,6 +71,10 @@ public:
     void FindDrivePathFilename(GString& drive, GString& path, GString& file) const;
     // Splits at the last '.': "a.b.c" -> "a.b", "c"; without a dot the extension is empty.
     void FindFilenameExtension(GString& name, GString& extension) const;
+
+    // The string's step of the archive walk: its character array, once per archive;
+    // accounts for the size of the string.
+    unsigned int Serialize(GArchive& archive);
 
     // The characters with their zero (count, capacity, storage).
     const CharArray& GetCharArray() const { return m_Chars; }

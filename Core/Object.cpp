@@ -5,6 +5,7 @@
 
 #include "Core/CMemLeaksMonitorImp.h"
 #include "Core/CMemLocker.h"
+#include "Core/GArchive.h"
 #include "Core/GMem.h"
 #include "Core/IAllocator.h"
 #include "Core/NoxNew.h"
@@ -28,8 +29,12 @@ Object::~Object() {}
 
 void Object::Dump() const {}
 
-unsigned int Object::Serialize(GArchive&) {
-    // The image already holds the record in place: nothing is read or written.
+unsigned int Object::Serialize(GArchive& archive) {
+    // The image already holds the record in place: the walk only steps over it. Aligning
+    // to the count skips the virtual-table word in front of it.
+    if (!archive.IsWalking()) return kRecordSize;
+    unsigned int total = archive >> m_iRefCount;
+    archive.AdvanceReadingPosition(kRecordSize - total);
     return kRecordSize;
 }
 

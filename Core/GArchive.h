@@ -1,0 +1,304 @@
+// The archive of the engine: loads a serialized archive in place (StartLoad, EndLoad),
+// walks the loaded objects from their roots (the walk templates, Core/GArchiveWalk.h),
+// and writes archives from live objects with the very same walk (StartWrite, AddRoot,
+// EndWrite). Objects inside an image are named by class id; the serialization registry
+// (Core/CSerializationRegistry.h) turns ids into virtual tables and back.
+//
+// A class takes part in archives through its Serialize(GArchive&), which follows the
+// object protocol:
+//     unsigned int CFoo::Serialize(GArchive& ar) {
+//         unsigned int start = SERIALIZE_START(ar, this);
+//         unsigned int total = CBase::Serialize(ar);
+//         if (ar.IsWalking()) {
+//             total += ar >> m_iCount;                       // 4-byte step
+//             total += ar >> m_pChild;                       // pointer: the child is walked once
+//             total += ar >> m_Names;                        // growable array, string, vector...
+//             if (ar.IsReading()) { /* fix-ups of the loaded members */ }
+//         }
+//         return SERIALIZE_END(ar, total, start, this);
+//     }
+// Members are walked both when loading and when writing; fix-ups only when loading.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <type_traits>
+#include <typeinfo>
+
+#include "Core/ArchiveFileFormat.h"
+#include "Core/CGrowableArray.h"
+#include "Core/CSerializationRegistry.h"
+#include "Core/GArchiveBase.h"
+#include "Core/GColor.h"
+#include "Core/GLoadArchiveMemory.h"
+#include "Core/GSTLAllocator.h"
+#include "Core/Object.h"
+#include "Core/TRegistry.h"
+
+namespace NOX {
+
+class GArchive;
+class Object;
+
+// The archive registry creates archives from their name.
+template <>
+struct TRegistryCreateFunc<GArchive> {
+    typedef GArchive* (*Type)(const char* name);
+};
+
+// One object whose walk is in progress.
+struct SSerializedPointers {
+    u64 address;   // the object's address
+    u32 size;      // size of its static type
+    u32 position;  // the read cursor when it was pushed: the object's image position
+    u32 one;       // 1; not read
+    u32 zero;      // 0; not read
+};
+
+class GArchive : public GArchiveBase {
+public:
+    static constexpr u32 kClassId = 0x528F3BA7u;
+    // Nesting of value walks beyond which an image counts as corrupt (and a graph as
+    // unwritable): it bounds the stack the recursive walk takes.
+    static constexpr u32 kMaxWalkDepth = 1000;
+
+    typedef std::map<u64, u32, std::less<u64>, GSTLAllocator<std::pair<const u64, u32>>> WalkedMap;
+
+    // Where one block of a written graph went.
+    struct SWrittenBlock {
+        u64 size;
+        u32 offset;
+    };
+    typedef std::map<uintptr_t, SWrittenBlock, std::less<uintptr_t>, GSTLAllocator<std::pair<const uintptr_t, SWrittenBlock>>>
+        WrittenMap;
+    struct SRootRecord {
+        void* object;
+        unsigned int (*walk)(GArchive& archive, void* object);
+    };
+
+    // What the walk keeps between its steps; archives that share resources
+    // (CopyResourcesTo) share one walk.
+    struct SSharedWriteResources {
+        CGrowableArray<SSerializedPointers, 8> frames;  // the objects whose walk is in progress
+        WalkedMap walked;                               // object address -> bytes its walk took
+        // Filled only while writing:
+        WrittenMap written;                                  // live block -> its place in the image
+        CGrowableArray<u32> pointerEntries;                  // image offsets of pointer words
+        CGrowableArray<u32> vclassEntries;                   // image offsets of virtual-table words
+        CGrowableArray<SLockablePointerFileEntry> lockable;  // growable-array storage blocks
+        CGrowableArray<SRootRecord> roots;
+    };
+
+    explicit GArchive(const char* name = "");
+    ~GArchive() override;
+
+    // The create function of the archive registry; null when there is no memory.
+    static GArchive* Create(const char* name);
+
+    u32 GetClassId() const override;
+    // An archive loads only through StartLoad: -1.
+    int Load(const GString& name) override;
+    // Makes other share this archive's walk (frame stack, map of walked objects) and
+    // settings.
+    virtual void CopyResourcesTo(GArchive* other) const;
+    // Reads name's ".bin" image into the caller's memory (reusing its buffer), applies
+    // the ".ptr" fix-ups and locks the image: ARCHIVE_OK or a negative eArchiveResult;
+    // on failure the memories are swapped back and nothing is locked.
+    virtual int StartLoad(const GString& name, GLoadArchiveMemory& memory);
+    // Hands the image to the load memory given to StartLoad. 1.
+    virtual int EndLoad();
+
+    void AddMoreManagedPointers(unsigned long count);
+    void AddManagedPointer(void* block, unsigned long size);
+
+    // The image base.
+    unsigned char* GetData() const { return const_cast<unsigned char*>(m_Memory.begin()); }
+    // Loading walks members and applies fix-ups; writing walks members only.
+    bool IsWriting() const { return m_bWriting; }
+    bool IsWalking() const { return m_bReading || m_bWriting; }
+    // Set when the walk met data that does not describe valid objects inside the image;
+    // every root fetched from then on is null.
+    bool IsCorrupt() const { return m_bCorrupt; }
+    const char* GetCorruptionReason() const { return m_pCorruptionReason; }
+    // For a class's own checks of loaded members.
+    void MarkCorrupt(const char* reason);
+
+    // --- Walk steps. Each returns the bytes of the current object it accounted for:
+    // the bytes skipped to reach the field plus the field's size.
+    template <class T>
+    unsigned int AlignReadingPosition(const T& field) {
+        return AlignTo(&field);
+    }
+    unsigned int operator>>(bool& v) { return FixedStep(&v, 1); }
+    unsigned int operator>>(unsigned char& v) { return FixedStep(&v, 1); }
+    unsigned int operator>>(int& v) { return FixedStep(&v, 4); }
+    unsigned int operator>>(unsigned int& v) { return FixedStep(&v, 4); }
+    unsigned int operator>>(float& v) { return FixedStep(&v, 4); }
+    unsigned int operator>>(GColor& v) { return FixedStep(&v, 4); }
+    unsigned int operator>>(u64& v) { return FixedStep(&v, 8); }
+    template <class E>
+    unsigned int DeserializeEnum(E& v) {
+        static_assert(std::is_enum<E>::value, "DeserializeEnum takes an enumeration");
+        return FixedStep(&v, sizeof(E));
+    }
+    // A slot holding a run-time pointer: stepped over, never followed; written as null.
+    template <class T>
+    unsigned int ReserveRawMemory(unsigned char, const T& slot) {
+        static_assert(sizeof(T) == kArchivePointerWord, "a raw slot is one pointer word");
+        unsigned int skipped = AlignTo(&slot);
+        if (m_bWriting) WriteImageWord(m_uiReadPosition, 0);
+        Advance(sizeof(T));
+        return skipped + static_cast<unsigned int>(sizeof(T));
+    }
+    template <class T>
+    unsigned int DeserializeMemory(T& first, unsigned int n) {
+        return FixedStep(&first, static_cast<u32>(sizeof(T) * n));
+    }
+    // Value form: walks the value in place (once per archive).
+    template <class T>
+    unsigned int operator>>(T& value);
+    // Pointer form: walks the one object pointed to (once per archive).
+    template <class T>
+    unsigned int operator>>(T*& pointer) {
+        return DeserializeClassArray(pointer, 1, 1, sizeof(T), alignof(T));
+    }
+    // A pointer to a block of capacity slots of T, the first count of them live.
+    template <class T>
+    unsigned int DeserializeClassArray(T*& block, unsigned int count, unsigned int capacity, unsigned int elementSize,
+                                       unsigned int elementAlign);
+    // Root fetch: the pointer word at the cursor, its object walked; the cursor moves to
+    // the next root slot. The root's destructor is recorded in the load memory. Null
+    // when the image is corrupt.
+    template <class T>
+    unsigned int GetDeserializedData(T*& root);
+    // The cursor moves by n bytes (modulo 2^32), as SERIALIZE_END pads.
+    void AdvanceReadingPosition(u32 n) { Advance(n); }
+    // The array walk's step over the storage pointer of a growable array.
+    template <class T>
+    unsigned int ArrayStorage(T*& data, u32& count, u32& capacity, unsigned int align, bool walked);
+
+    // --- Writing.
+    // The archive becomes a writer of a new image: roots are added, then EndWrite lays
+    // the image out. Any loaded image it held is forgotten.
+    void StartWrite();
+    // The next root slot of the image will point to root (null is allowed).
+    template <class T>
+    void AddRoot(T* root);
+    // Lays out the image of everything reachable from the roots, in the archive memory,
+    // with the tables of fix-ups: ARCHIVE_OK or ARCHIVE_GRAPH_NOT_WRITABLE (see
+    // GetWriteError).
+    int EndWrite();
+    // The two files of the image EndWrite built.
+    void GetImageFile(CGrowableArray<unsigned char>& out) const;
+    void GetPointerFile(CGrowableArray<unsigned char>& out) const;
+    // Writes both files beside name (extension replaced) through the file API.
+    int SaveFiles(const GString& name) const;
+    // Why EndWrite failed, and the class id concerned (0 when none).
+    const char* GetWriteError() const { return m_pWriteError; }
+    u32 GetWriteErrorClassId() const { return m_uiWriteErrorClassId; }
+
+private:
+    template <class T>
+    static unsigned int WalkRoot(GArchive& archive, void* slot);
+
+    // Reads the pointer file, checks every entry against the image, then patches the
+    // image, records its managed blocks and locks it.
+    int ApplyPointerFile(const GString& name);
+
+    // Position in the image of the field at x: by the alignment rule of the walk when
+    // loading, from where its block was placed when writing.
+    u64 PositionOf(const void* x);
+    unsigned int AlignTo(const void* x);
+    void Advance(u32 n) { m_uiReadPosition += n; }
+    unsigned int FixedStep(const void* field, u32 width) {
+        unsigned int skipped = AlignTo(field);
+        Advance(width);
+        return skipped + width;
+    }
+    unsigned int PadTo(unsigned int total, u32 size) {
+        Advance(size - total);
+        return size;
+    }
+    bool FindWalked(const void* x, u32& size) const;
+    void RecordWalked(const void* x, u32 size);
+    // False (and the walk marked corrupt) when the walk is too deep.
+    bool PushFrame(const void* x, u32 size);
+    void PopFrame();
+    // The frame of the object at x, when its walk is in progress.
+    bool FindFrame(const void* x, u32& size) const;
+
+    // Loading checks.
+    bool InImage(const void* p, u64 bytes, u32 align) const;
+    // The registered engine object at p lying whole inside the image, or null.
+    Object* CheckedObject(void* p);
+    // The object at p is exactly of the registered class type (loading: checked;
+    // writing: its class id is written and a virtual-class entry recorded).
+    bool CheckExactClass(void* p, const std::type_info& type);
+
+    // Writing.
+    void WriteFailed(const char* reason, u32 classId = 0);
+    // Places the live block [live, live + bytes) in the image, copying copyBytes of it
+    // (the rest zero). fresh tells whether it was placed now; false overall when it
+    // cannot be placed.
+    bool PlaceBlock(const void* live, u64 bytes, u32 align, u64 copyBytes, u32& offset, bool& fresh);
+    // The registry's record of a live object about to be written, or null (write failed).
+    const SSerializedClass* WritableObject(const Object* o);
+    void WriteImageWord(u32 position, u64 value);
+    void WriteImageU32(u32 position, u32 value);
+    // A pointer word at position pointing to image offset target.
+    void AddPointer(u32 position, u32 target);
+    void AddVirtualClass(u32 position, u32 classId);
+
+    template <class T>
+    unsigned int ValueVisit(T& value, bool exactType);
+    template <class T>
+    unsigned int MemberWalk(T& value);
+    // The block visit proper, with the cursor on the pointer field.
+    // field: the image position of the pointer (writing). managed: the block is the
+    // storage of a growable array. walk: its live slots are visited.
+    template <class T>
+    unsigned int VisitBlock(T*& block, u32 field, u32 count, u32 capacity, bool managed, bool walk);
+    template <class T>
+    unsigned int ReadBlock(T*& block, u32 count, u32 capacity, bool walk);
+    template <class T>
+    unsigned int WriteBlock(T* block, u32 field, u32 count, u32 capacity, bool managed, bool walk, u32 minAlign = 0);
+    template <class T>
+    void VisitSlot(T& slot);
+
+    SSharedWriteResources m_OwnResources;
+    SSharedWriteResources* m_pSharedResources;
+    GLoadArchiveMemory* m_pLoadMemory;
+    u32 m_uiSettings;
+    bool m_bWriting;
+    bool m_bCorrupt;
+    const char* m_pCorruptionReason;
+    const char* m_pWriteError;
+    u32 m_uiWriteErrorClassId;
+};
+
+// The cursor where an object's walk starts (kept only to be passed on).
+template <class T>
+unsigned int SERIALIZE_START(GArchive& archive, const T&) {
+    return archive.GetReadPosition();
+}
+
+// Pads the object's walk to the size of its class: the cursor moves by that size minus
+// total (backwards when the members overran it), total becomes the size; returns it.
+template <class T>
+unsigned int SERIALIZE_END(GArchive& archive, unsigned int& total, unsigned int, const T&) {
+    typedef typename std::remove_cv<typename std::remove_pointer<T>::type>::type Class;
+    archive.AdvanceReadingPosition(static_cast<u32>(sizeof(Class)) - total);
+    total = static_cast<unsigned int>(sizeof(Class));
+    return total;
+}
+
+// Is the value a pointer? (A matrix is not.)
+template <class T>
+bool is_pointer(const T&) {
+    return std::is_pointer<T>::value;
+}
+
+}  // namespace NOX
+
+#include "Core/ArchiveWalkMaths.h"
+#include "Core/GArchiveWalk.h"

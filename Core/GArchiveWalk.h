@@ -1,0 +1,312 @@
+// The archive walk: the template steps of NOX::GArchive (value visit, block visit, root
+// fetch) and the walk of the engine's growable array. Included by Core/GArchive.h.
+//
+// The walk keeps a read cursor, the image offset of the next byte it accounts for, and
+// moves it over the objects field by field; pointers are followed into the blocks they
+// point to, and a map of walked objects makes shared objects and cycles safe.
+//
+// Loading checks as it goes what the image cannot be trusted with: every followed
+// pointer must name a block inside the image, every engine object must carry a
+// registered virtual table of a class derived from the pointer's type and lie whole
+// inside the image, every growable array must keep its storage inside the image. A
+// pointer that fails is cleared, and the walk is marked corrupt: from then on nothing
+// more is walked and every root fetched is null.
+#pragma once
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace NOX {
+
+namespace archive_detail {
+
+template <class T, class = void>
+struct HasSerializeMember : std::false_type {};
+template <class T>
+struct HasSerializeMember<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<GArchive&>()))>>
+    : std::true_type {};
+
+// A value type walked member by member by an `unsigned int ArchiveWalk(GArchive&, T&)`
+// found by argument-dependent lookup (the engine's vectors and matrices).
+template <class T, class = void>
+struct HasArchiveWalk : std::false_type {};
+template <class T>
+struct HasArchiveWalk<T, std::void_t<decltype(ArchiveWalk(std::declval<GArchive&>(), std::declval<T&>()))>>
+    : std::true_type {};
+
+template <class T>
+struct IsEngineObject : std::is_base_of<Object, typename std::remove_cv<T>::type> {};
+
+// Elements the walk visits (pointers, and types with a walk of their own); the storage
+// of a growable array of any other type is not visited.
+template <class T>
+struct IsWalked
+    : std::integral_constant<bool, std::is_pointer<T>::value || HasSerializeMember<T>::value || HasArchiveWalk<T>::value> {
+};
+
+}  // namespace archive_detail
+
+template <class T>
+unsigned int GArchive::operator>>(T& value) {
+    static_assert(!std::is_pointer<T>::value, "pointers take the pointer form");
+    return ValueVisit(value, true);
+}
+
+template <class T>
+unsigned int GArchive::ValueVisit(T& value, bool exactType) {
+    unsigned int skipped = AlignTo(&value);
+    const u32 size = static_cast<u32>(sizeof(T));
+    u32 recorded;
+    if (FindWalked(&value, recorded)) {
+        Advance(recorded);
+        return skipped + recorded;
+    }
+    bool stopped = m_bCorrupt || m_pWriteError != nullptr;
+    if constexpr (std::is_polymorphic<T>::value) {
+        // A value in place (not behind a pointer) is of exactly its declared class.
+        if (!stopped && exactType && !CheckExactClass(&value, typeid(T))) stopped = true;
+    } else {
+        (void)exactType;
+    }
+    if (stopped || !PushFrame(&value, size)) {
+        Advance(size);
+        return skipped + size;
+    }
+    u32 start = m_uiReadPosition;
+    unsigned int n = MemberWalk(value);
+    PopFrame();
+    m_uiReadPosition = start + n;
+    RecordWalked(&value, n);
+    return skipped + n;
+}
+
+template <class T>
+unsigned int GArchive::MemberWalk(T& value) {
+    using namespace archive_detail;
+    if constexpr (HasSerializeMember<T>::value) {
+        return value.Serialize(*this);  // virtual for engine objects: the dynamic class walks
+    } else if constexpr (HasArchiveWalk<T>::value) {
+        return PadTo(ArchiveWalk(*this, value), static_cast<u32>(sizeof(T)));
+    } else {
+        return static_cast<unsigned int>(sizeof(T));  // nothing inside to visit
+    }
+}
+
+template <class T>
+unsigned int GArchive::DeserializeClassArray(T*& block, unsigned int count, unsigned int capacity, unsigned int,
+                                             unsigned int) {
+    unsigned int skipped = AlignTo(&block);
+    u32 field = m_bWriting ? static_cast<u32>(PositionOf(&block)) : m_uiReadPosition;
+    return skipped + VisitBlock(block, field, count, capacity, false, true);
+}
+
+template <class T>
+unsigned int GArchive::VisitBlock(T*& block, u32 field, u32 count, u32 capacity, bool managed, bool walk) {
+    if (!block) {
+        if (m_bWriting) WriteImageWord(field, 0);
+        Advance(kArchivePointerWord);
+        return kArchivePointerWord;
+    }
+    if (m_bWriting) return WriteBlock(block, field, count, capacity, managed, walk);
+    return ReadBlock(block, count, capacity, walk);
+}
+
+template <class T>
+unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) {
+    typedef typename std::remove_cv<T>::type U;
+    const char* bad = nullptr;
+    if (!InImage(block, static_cast<u64>(capacity) * sizeof(T), static_cast<u32>(alignof(T)))) {
+        bad = "a pointer names a block outside the image";
+    } else if constexpr (archive_detail::IsEngineObject<T>::value) {
+        if (capacity > 1) {
+            bad = "a block of several engine objects";
+        } else if (capacity == 1) {
+            Object* object = CheckedObject(const_cast<U*>(block));
+            if (!object) {
+                bad = "a pointer names no registered object inside the image";
+            } else if (dynamic_cast<U*>(object) != block) {
+                bad = "a pointer names an object of another class";
+            }
+        }
+    }
+    if (bad) {
+        MarkCorrupt(bad);
+        block = nullptr;
+    }
+    if (!block || !walk || m_bCorrupt) {
+        Advance(kArchivePointerWord);
+        return kArchivePointerWord;
+    }
+    u32 saved = m_uiReadPosition;
+    m_uiReadPosition = static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData());
+    if (count > capacity) count = capacity;
+    for (u32 i = 0; i < capacity; ++i) {
+        U& slot = const_cast<U&>(block[i]);
+        if (i < count) {
+            // A pointer back to an object whose walk is in progress steps over it.
+            u32 frameSize;
+            if (FindFrame(block, frameSize)) {
+                AlignTo(&slot);
+                Advance(frameSize);
+                continue;
+            }
+            VisitSlot(slot);
+        } else {
+            AlignTo(&slot);
+            Advance(static_cast<u32>(sizeof(T)));
+        }
+    }
+    m_uiReadPosition = saved;
+    Advance(kArchivePointerWord);
+    return kArchivePointerWord;
+}
+
+template <class T>
+unsigned int GArchive::WriteBlock(T* block, u32 field, u32 count, u32 capacity, bool managed, bool walk,
+                                  u32 minAlign) {
+    typedef typename std::remove_cv<T>::type U;
+    if (m_pWriteError) {
+        Advance(kArchivePointerWord);
+        return kArchivePointerWord;
+    }
+    if (count > capacity) count = capacity;
+    u64 bytes = static_cast<u64>(capacity) * sizeof(T);
+    u64 copy = static_cast<u64>(count) * sizeof(T);
+    u32 align = static_cast<u32>(alignof(T)) > minAlign ? static_cast<u32>(alignof(T)) : minAlign;
+    u32 classId = 0;
+    if constexpr (archive_detail::IsEngineObject<T>::value) {
+        const SSerializedClass* entry = nullptr;
+        if (count != 1 || capacity != 1) {
+            WriteFailed("engine objects are written one per pointer");
+        } else {
+            entry = WritableObject(block);
+        }
+        if (!entry) {
+            Advance(kArchivePointerWord);
+            return kArchivePointerWord;
+        }
+        bytes = copy = entry->size;
+        align = entry->align;
+        classId = entry->classId;
+    }
+    if (bytes == 0) {
+        WriteImageWord(field, 0);
+        Advance(kArchivePointerWord);
+        return kArchivePointerWord;
+    }
+    u32 offset;
+    bool fresh;
+    if (PlaceBlock(block, bytes, align, copy, offset, fresh)) {
+        AddPointer(field, offset);
+        if (fresh) {
+            if (classId) AddVirtualClass(offset, classId);
+            if (managed) m_pSharedResources->lockable.push_back(SLockablePointerFileEntry{offset, static_cast<u32>(bytes)});
+            if (walk) {
+                u32 saved = m_uiReadPosition;
+                m_uiReadPosition = offset;
+                for (u32 i = 0; i < count && !m_pWriteError; ++i) VisitSlot(const_cast<U&>(block[i]));
+                m_uiReadPosition = saved;
+            }
+        }
+    }
+    Advance(kArchivePointerWord);
+    return kArchivePointerWord;
+}
+
+template <class T>
+void GArchive::VisitSlot(T& slot) {
+    using namespace archive_detail;
+    if constexpr (std::is_pointer<T>::value) {
+        typedef typename std::remove_pointer<T>::type Pointee;
+        DeserializeClassArray(slot, 1, 1, sizeof(Pointee), alignof(Pointee));
+    } else if constexpr (IsEngineObject<T>::value) {
+        ValueVisit(slot, false);  // the block visit checked its class
+    } else if constexpr (IsWalked<T>::value) {
+        ValueVisit(slot, true);
+    } else {
+        AlignTo(&slot);
+        Advance(static_cast<u32>(sizeof(T)));
+    }
+}
+
+template <class T>
+unsigned int GArchive::ArrayStorage(T*& data, u32& count, u32& capacity, unsigned int align, bool walked) {
+    unsigned int skipped = AlignTo(&data);
+    if (m_bWriting) {
+        u32 field = static_cast<u32>(PositionOf(&data));
+        // The image holds exactly the live elements: its capacity is the count.
+        u32 live = data ? count : 0;
+        WriteImageU32(static_cast<u32>(PositionOf(&count)), live);
+        WriteImageU32(static_cast<u32>(PositionOf(&capacity)), live);
+        T* storage = live ? data : nullptr;
+        if (!live) {
+            WriteImageWord(field, 0);
+            Advance(kArchivePointerWord);
+            return skipped + kArchivePointerWord;
+        }
+        return skipped + WriteBlock(storage, field, live, live, true, walked, align);
+    }
+    if (!data ? (count | capacity) != 0 : count > capacity) {
+        MarkCorrupt("a growable array whose count and capacity disagree with its storage");
+        data = nullptr;
+    }
+    unsigned int n = VisitBlock(data, m_uiReadPosition, count, capacity, true, walked);
+    if (!data) count = capacity = 0;
+    return skipped + n;
+}
+
+template <class T>
+unsigned int GArchive::GetDeserializedData(T*& root) {
+    typedef typename std::remove_cv<T>::type U;
+    root = nullptr;
+    u32 position = m_uiReadPosition;
+    if (m_bWriting || !GetData() || position % kArchivePointerWord != 0 ||
+        static_cast<u64>(position) + kArchivePointerWord > m_Memory.size()) {
+        MarkCorrupt("no root slot at the read cursor");
+        Advance(kArchivePointerWord);
+        return 0;
+    }
+    T** slot = reinterpret_cast<T**>(GetData() + position);
+    unsigned int result = DeserializeClassArray(*slot, 1, 1, sizeof(T), alignof(T));
+    if (m_bCorrupt) return result;
+    root = *slot;
+    if (root && m_pLoadMemory) {
+        m_pLoadMemory->SetDataDestructor(const_cast<U*>(root), &GLoadArchiveMemory::ArchiveDataDestructor<U>);
+    }
+    return result;
+}
+
+template <class T>
+void GArchive::AddRoot(T* root) {
+    typedef typename std::remove_cv<T>::type U;
+    SRootRecord record = {static_cast<void*>(const_cast<U*>(root)), &GArchive::WalkRoot<U>};
+    m_pSharedResources->roots.push_back(record);
+}
+
+template <class T>
+unsigned int GArchive::WalkRoot(GArchive& archive, void* slot) {
+    void* value;
+    std::memcpy(&value, slot, sizeof value);
+    T* root = static_cast<T*>(value);
+    unsigned int skipped = archive.AlignTo(slot);
+    u32 field = static_cast<u32>(archive.PositionOf(slot));
+    return skipped + archive.VisitBlock(root, field, 1, 1, false, true);
+}
+
+// The array walk: count, capacity, then the storage pointer, followed into the storage
+// when the elements are walked; padded to the size of the array.
+template <class T, unsigned int Align, unsigned int Flags, class Policy>
+unsigned int CGrowableArray<T, Align, Flags, Policy>::Serialize(GArchive& archive) {
+    const u32 size = static_cast<u32>(sizeof(*this));
+    if (!archive.IsWalking()) return size;
+    unsigned int total = archive.AlignReadingPosition(*this);
+    total += archive >> m_uiCount;
+    total += archive >> m_uiCapacity;
+    total += archive.ArrayStorage(m_pData, m_uiCount, m_uiCapacity, static_cast<unsigned int>(kAlign),
+                                  archive_detail::IsWalked<T>::value);
+    archive.AdvanceReadingPosition(size - total);
+    return size;
+}
+
+}  // namespace NOX
