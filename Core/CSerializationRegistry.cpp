@@ -66,19 +66,29 @@ bool CSerializationRegistry::Store(const SSerializedClass& entry, bool secondary
     if (old != m_Classes.end()) {
         const void* replaced = old->second.vtable;
         old->second = entry;
-        VTableMap::iterator back = m_VTables.find(replaced);
-        if (back != m_VTables.end() && back->second == entry.classId) {
-            m_VTables.erase(back);
-            // The replaced class may still be registered under another id.
-            for (ClassMap::const_iterator it = m_Classes.begin(); it != m_Classes.end(); ++it) {
-                if (it->second.vtable == replaced) m_VTables[replaced] = it->first;
-            }
-        }
+        ForgetVTable(replaced, entry.classId);
     } else {
         m_Classes.emplace(entry.classId, entry);
     }
     m_VTables[entry.vtable] = entry.classId;
     return true;
+}
+
+void CSerializationRegistry::Unregister(u32 classId) {
+    ClassMap::iterator it = m_Classes.find(classId);
+    if (it == m_Classes.end()) return;
+    const void* vtable = it->second.vtable;
+    m_Classes.erase(it);
+    ForgetVTable(vtable, classId);
+}
+
+void CSerializationRegistry::ForgetVTable(const void* vtable, u32 classId) {
+    VTableMap::iterator back = m_VTables.find(vtable);
+    if (back == m_VTables.end() || back->second != classId) return;
+    m_VTables.erase(back);
+    for (ClassMap::const_iterator it = m_Classes.begin(); it != m_Classes.end(); ++it) {
+        if (it->second.vtable == vtable) m_VTables[vtable] = it->first;
+    }
 }
 
 }  // namespace NOX

@@ -64,6 +64,8 @@ public:
     // base (its secondary virtual table could not be restored on loading).
     template <class T>
     bool Register(u32 classId);
+    // Forgets an id (tests and tools; the engine never unregisters).
+    void Unregister(u32 classId);
 
     CSerializationRegistry(const CSerializationRegistry&) = delete;
     CSerializationRegistry& operator=(const CSerializationRegistry&) = delete;
@@ -83,6 +85,8 @@ private:
     // pointer past its first word?
     static bool HasSecondaryVTable(const void* object, unsigned long size, const std::type_info& type);
     bool Store(const SSerializedClass& entry, bool secondaryVTable);
+    // The virtual table no longer stands for classId: another id of the same table, if any, takes it.
+    void ForgetVTable(const void* vtable, u32 classId);
 
     GMem m_Holder;
     ClassMap m_Classes;

@@ -366,20 +366,23 @@ void GArchive::WriteFailed(const char* reason, u32 classId) {
 }
 
 const SSerializedClass* GArchive::WritableObject(const Object* o) {
+    const u32 classId = o->GetClassId();
     if (dynamic_cast<const void*>(o) != static_cast<const void*>(o)) {
-        WriteFailed("a pointer to a base part inside an object", o->GetClassId());
+        WriteFailed("a pointer to a base part inside an object", classId);
         return nullptr;
     }
     const void* vtable;
     std::memcpy(&vtable, static_cast<const void*>(o), sizeof vtable);
     CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
-    const SSerializedClass* entry = registry ? registry->FindByVTable(vtable) : nullptr;
+    const SSerializedClass* entry = registry ? registry->FindById(classId) : nullptr;
     if (!entry) {
-        WriteFailed("an object of a class that is not registered", o->GetClassId());
+        WriteFailed("an object whose class id is not registered", classId);
         return nullptr;
     }
-    if (entry->classId != o->GetClassId()) {
-        WriteFailed("an object whose class id differs from the id its class is registered under", o->GetClassId());
+    // A class that answers its base's id (or an id registered for another class)
+    // would come back as that other class.
+    if (entry->vtable != vtable) {
+        WriteFailed("an object whose class is not the one registered under its class id", classId);
         return nullptr;
     }
     return entry;

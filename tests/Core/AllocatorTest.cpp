@@ -9,6 +9,7 @@
 #include "Core/GSTLAllocator.h"
 #include "Core/NoxNew.h"
 #include "Core/Object.h"
+#include "tests/Core/CoreHolders.h"
 #include "tests/Core/FakeImage.h"
 #include "tests/Core/RecordingAllocator.h"
 
@@ -169,9 +170,8 @@ TEST(GMem, EachHolderHoldsTheAllocatorAndTheLockManager) {
 TEST(GMemDeathTest, TheLastHolderDestroysTheAllocatorAndTheLockManager) {
     EXPECT_EXIT(
         {
-            // The live-object monitor keeps the core's other lasting holder; its global
-            // handle goes first, as at the end of the program.
-            NOX::g_defaultMemLeaksMonitor.~CMemLeaksMonitor();
+            // The core's other lasting holders go first, as at the end of the program.
+            CoreTest::ReleaseLastingHolders();
             NOX::IAllocator*& allocator = NOX::IAllocator::Instance();
             NOX::CMemLocker*& locker = NOX::CMemLocker::Instance();
             bool onlyTheGlobalHolder = allocator->GetRefCount() == 1 && locker->GetRefCount() == 1;

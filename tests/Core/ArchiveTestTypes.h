@@ -11,6 +11,7 @@
 #include "Core/GString.h"
 #include "Core/NoxNew.h"
 #include "Core/Object.h"
+#include "Core/TManager.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace ArchiveTest {
@@ -105,11 +106,53 @@ public:
     }
 };
 
+constexpr u32 kLeafManagerId = 0xA5C10004u;
+constexpr u32 kShelfId = 0xA5C10005u;
+
+// A manager of leaves: its virtual-table word, then its list.
+class LeafManager : public NOX::TManager<Leaf> {
+public:
+    unsigned int Serialize(NOX::GArchive& ar) {
+        unsigned int total = NOX::TManager<Leaf>::Serialize(ar);
+        ar.AdvanceReadingPosition(static_cast<u32>(sizeof(LeafManager)) - total);
+        return static_cast<unsigned int>(sizeof(LeafManager));
+    }
+};
+
+// Holds a manager in place, and a second pointer to that same manager.
+class Shelf : public NOX::Object {
+public:
+    LeafManager m_Manager;
+    LeafManager* m_pSame = nullptr;
+
+    unsigned int GetClassId() const override { return kShelfId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) {
+            total += ar >> m_Manager;
+            total += ar >> m_pSame;
+        }
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
 inline void RegisterTypes() {
     NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
     registry->Register<Leaf>(kLeafId);
     registry->Register<Node>(kNodeId);
     registry->Register<Root>(kRootId);
+    registry->Register<LeafManager>(kLeafManagerId);
+    registry->Register<Shelf>(kShelfId);
+}
+
+// Loads name into memory with archive and fetches one root of type T (null on failure).
+template <class T>
+inline T* LoadRoot(NOX::GArchive& archive, const char* name, NOX::GLoadArchiveMemory& memory) {
+    if (archive.StartLoad(name, memory) != NOX::ARCHIVE_OK) return nullptr;
+    T* root = nullptr;
+    archive.GetDeserializedData(root);
+    return root;
 }
 
 // The graph of the archive tests: root -> first node A; root's array [A, B]; A and B share

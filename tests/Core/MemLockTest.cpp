@@ -5,6 +5,7 @@
 #include "Core/CMemLocker.h"
 #include "Core/GMem.h"
 #include "Core/Object.h"
+#include "tests/Core/CoreHolders.h"
 #include "tests/Core/FakeImage.h"
 
 using CoreTest::FakeImage;
@@ -115,9 +116,8 @@ TEST(MemoryLockDeathTest, TheLastReleaseDiscardsEveryRange) {
             static unsigned char image[64];
             NOX::MemoryLockArchive(nullptr, image, sizeof image);
             bool lockedBefore = NOX::IsMemoryLocked(image + 10);
-            // The live-object monitor keeps the core's other lasting holder; its global
-            // handle goes first, as at the end of the program.
-            NOX::g_defaultMemLeaksMonitor.~CMemLeaksMonitor();
+            // The core's other lasting holders go first, as at the end of the program.
+            CoreTest::ReleaseLastingHolders();
             NOX::CMemLocker*& slot = NOX::CMemLocker::Instance();
             NOX::gmem.~GMem();  // the only holder
             bool managerGone = slot == nullptr;

@@ -1,0 +1,185 @@
+// Images whose pointer file passes but whose contents do not describe valid objects:
+// the walk refuses them (null root, nothing recorded to destroy) without reading or
+// writing outside the image.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Core/CMemLocker.h"
+#include "Core/GArchive.h"
+#include "Platform/Host/ByteOrder.h"
+#include "tests/Core/ArchiveTestTypes.h"
+
+using namespace ArchiveTest;
+
+namespace {
+
+// Offsets inside the image of the fields the cases change, learnt from a clean load.
+struct Offsets {
+    u32 leafPointerOfA;  // a->m_pLeaf
+    u32 leaf;            // the leaf object
+    u32 valuesOfA;       // a->m_Values (count, capacity, storage)
+    u32 nameChars;       // the leaf name's characters
+    u32 nameCount;       // their count
+};
+
+class ArchiveCorruption : public ::testing::Test {
+public:
+    void SetUp() override {
+        RegisterTypes();
+        Graph graph;
+        ASSERT_EQ(WriteArchive("host:graph", graph.root), NOX::ARCHIVE_OK);
+        bin = fs.Get("host:graph.bin");
+        ptr = fs.Get("host:graph.ptr");
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        Root* root = LoadRoot<Root>(archive, "host:graph", memory);
+        ASSERT_NE(root, nullptr);
+        const unsigned char* base = archive.GetData();
+        auto at = [base](const void* p) { return static_cast<u32>(static_cast<const unsigned char*>(p) - base); };
+        Node* a = root->m_Nodes[0];
+        offsets.leafPointerOfA = at(&a->m_pLeaf);
+        offsets.leaf = at(a->m_pLeaf);
+        offsets.valuesOfA = at(&a->m_Values);
+        offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
+        offsets.nameCount = at(&a->m_pLeaf->m_Name);
+        archive.EndLoad();
+    }
+
+    void PutImageWord(u32 offset, u64 value) { Host::StoreLE64(&bin[32 + offset], value); }
+    void PutImageU32(u32 offset, u32 value) { Host::StoreLE32(&bin[32 + offset], value); }
+    // Drops the pointer entry naming offset.
+    void DropPointerEntry(u32 offset) {
+        u32 count = Host::LoadLE32(&ptr[8]);
+        for (u32 i = 0; i < count; ++i) {
+            if (Host::LoadLE32(&ptr[32 + 4 * i]) == offset) {
+                ptr.erase(32 + 4 * i, 4);
+                Host::StoreLE32(&ptr[8], count - 1);
+                return;
+            }
+        }
+        FAIL() << "no pointer entry at " << offset;
+    }
+
+    TestSupport::MemoryFileSystem fs;
+    std::string bin, ptr;
+    Offsets offsets;
+};
+
+TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDestroy) {
+    struct Case {
+        const char* what;
+        std::function<void(ArchiveCorruption&)> change;
+    };
+    const Offsets o = offsets;
+    std::vector<Case> cases = {
+        {"a pointer the pointer file does not list", [o](ArchiveCorruption& t) { t.DropPointerEntry(o.leafPointerOfA); }},
+        {"an object of another class behind a typed pointer",
+         [o](ArchiveCorruption& t) { t.PutImageWord(o.leaf, kShelfId); }},
+        {"an array with more elements than room", [o](ArchiveCorruption& t) { t.PutImageU32(o.valuesOfA, 6); }},
+        {"an array whose room runs past the image",
+         [o](ArchiveCorruption& t) { t.PutImageU32(o.valuesOfA + 4, 0x10000000u), t.PutImageU32(o.valuesOfA, 5); }},
+        {"a string without its terminating zero",
+         [o](ArchiveCorruption& t) { t.bin[32 + o.nameChars + sizeof("shared leaf") - 1] = 'X'; }},
+        {"an array without storage claiming elements",
+         [o](ArchiveCorruption& t) {
+             t.DropPointerEntry(o.valuesOfA + 8);
+             t.PutImageWord(o.valuesOfA + 8, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change(*this);
+        fs.Put("host:bad.bin", bin);
+        fs.Put("host:bad.ptr", ptr);
+        int roots = Root::destroyed, nodes = Node::destroyed, leaves = Leaf::destroyed;
+        NOX::GLoadArchiveMemory memory;
+        {
+            NOX::GArchive archive;
+            ASSERT_EQ(archive.StartLoad("host:bad", memory), NOX::ARCHIVE_OK);
+            Root* root = reinterpret_cast<Root*>(1);
+            archive.GetDeserializedData(root);
+            EXPECT_EQ(root, nullptr);
+            EXPECT_TRUE(archive.IsCorrupt());
+            EXPECT_NE(archive.GetCorruptionReason(), nullptr);
+            Leaf* next = reinterpret_cast<Leaf*>(1);
+            archive.GetDeserializedData(next);  // past the last root slot, and corrupt anyway
+            EXPECT_EQ(next, nullptr);
+            EXPECT_TRUE(memory.GetDataDestructors().empty());
+            archive.EndLoad();
+        }
+        unsigned char* image = memory.begin();
+        memory.ReleaseMemory();
+        EXPECT_FALSE(NOX::IsMemoryLocked(image));
+        EXPECT_EQ(Root::destroyed, roots);
+        EXPECT_EQ(Node::destroyed, nodes);
+        EXPECT_EQ(Leaf::destroyed, leaves);
+    }
+}
+
+// Another manager of the same size: loadable in the manager's place, but not of its class.
+class OtherManager : public NOX::TManager<Leaf> {};
+
+TEST_F(ArchiveCorruption, AManagerInPlaceMustCarryItsOwnVirtualTable) {
+    NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->Register<OtherManager>(0xA5C15002u);
+    Shelf* live = NOX_NEW Shelf;
+    live->m_pSame = &live->m_Manager;
+    ASSERT_EQ(WriteArchive("host:shelf", live), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+    std::string image = fs.Get("host:shelf.bin");
+    // The manager follows the shelf's object record; its class word names the other manager instead.
+    u32 managerWord = static_cast<u32>(Host::LoadLE64(&image[32])) + 16;
+    ASSERT_EQ(Host::LoadLE64(&image[32 + managerWord]), kLeafManagerId);
+    Host::StoreLE64(&image[32 + managerWord], 0xA5C15002u);
+    fs.Put("host:shelf.bin", image);
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    ASSERT_EQ(archive.StartLoad("host:shelf", memory), NOX::ARCHIVE_OK);
+    Shelf* shelf = reinterpret_cast<Shelf*>(1);
+    archive.GetDeserializedData(shelf);
+    EXPECT_EQ(shelf, nullptr);
+    EXPECT_TRUE(archive.IsCorrupt());
+    archive.EndLoad();
+}
+
+TEST_F(ArchiveCorruption, AnImageNestingDeeperThanTheWalkAllowsIsRefused) {
+    // Two chains written as two roots, the second ending in the first: each walk stays
+    // shallow when writing, but fetching only the second root walks both.
+    RegisterTypes();
+    struct Link : NOX::Object {
+        Link* m_pNext = nullptr;
+        unsigned int GetClassId() const override { return 0xA5C15001u; }
+        unsigned int Serialize(NOX::GArchive& ar) override {
+            unsigned int start = NOX::SERIALIZE_START(ar, this);
+            unsigned int total = Object::Serialize(ar);
+            if (ar.IsWalking()) total += ar >> m_pNext;
+            return NOX::SERIALIZE_END(ar, total, start, this);
+        }
+    };
+    NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->Register<Link>(0xA5C15001u);
+    const int half = NOX::GArchive::kMaxWalkDepth * 2 / 3;
+    std::vector<Link> links(2 * half);
+    for (int i = 0; i + 1 < 2 * half; ++i) links[i].m_pNext = &links[i + 1];
+    NOX::GArchive writer;
+    writer.StartWrite();
+    writer.AddRoot(&links[half]);
+    writer.AddRoot(&links[0]);
+    ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+    ASSERT_EQ(writer.SaveFiles("host:deep"), NOX::ARCHIVE_OK);
+
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    ASSERT_EQ(archive.StartLoad("host:deep", memory), NOX::ARCHIVE_OK);
+    archive.SetReadPosition(NOX::kArchivePointerWord);
+    Link* head = reinterpret_cast<Link*>(1);
+    archive.GetDeserializedData(head);
+    EXPECT_EQ(head, nullptr);
+    EXPECT_TRUE(archive.IsCorrupt());
+    archive.EndLoad();
+}
+
+}  // namespace

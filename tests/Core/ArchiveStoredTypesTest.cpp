@@ -1,0 +1,235 @@
+// The walk of the engine's stored types: strings, managers with their references,
+// object ids, maths values, raw run-time slots.
+#include <gtest/gtest.h>
+
+#include "Core/CObject3dId.h"
+#include "Core/GArchive.h"
+#include "Core/GMatrix.h"
+#include "Core/GVector3.h"
+#include "Core/Hash64.h"
+#include "tests/Core/ArchiveTestTypes.h"
+
+using namespace ArchiveTest;
+
+namespace {
+
+constexpr u32 kStringsId = 0xA5C13001u;
+constexpr u32 kNamedId = 0xA5C13002u;
+constexpr u32 kPlacedId = 0xA5C13003u;
+
+// Two pointers to one string, and a string in place.
+class Strings : public NOX::Object {
+public:
+    NOX::GString* m_pA = nullptr;
+    NOX::GString* m_pB = nullptr;
+    NOX::GString m_Own;
+    ~Strings() override {
+        if (m_pA && m_pA == m_pB) NOX::NOX_SAFE_DELETE(m_pA);
+    }
+    unsigned int GetClassId() const override { return kStringsId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) {
+            total += ar >> m_pA;
+            total += ar >> m_pB;
+            total += ar >> m_Own;
+        }
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
+// A node with a scene-object id, and the next node.
+class Named : public NOX::Object {
+public:
+    NOX::CObject3dId m_Id;
+    Named* m_pNext = nullptr;
+    Named() {}
+    explicit Named(NOX::SSerializationPrototype) : m_Id(NOX::SSerializationPrototype()) {}
+    ~Named() override {
+        if (m_pNext) NOX::Release(m_pNext);
+    }
+    unsigned int GetClassId() const override { return kNamedId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) {
+            total += ar >> m_Id;
+            total += ar >> m_pNext;
+        }
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
+// Maths values, a walked array of matrices, and a run-time pointer.
+class Placed : public NOX::Object {
+public:
+    NOX::GVector3 m_vPosition{1.0f, 2.0f, 3.0f};
+    NOX::CGrowableArray<NOX::GMatrix> m_Matrices;
+    void* m_pRuntime = nullptr;
+    unsigned int GetClassId() const override { return kPlacedId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) {
+            total += ar >> m_vPosition;
+            total += ar >> m_Matrices;
+            total += ar.ReserveRawMemory(0, m_pRuntime);
+        }
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
+class ArchiveStoredTypes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTypes();
+        NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
+        registry->Register<Strings>(kStringsId);
+        registry->Register<Named>(kNamedId);
+        registry->Register<Placed>(kPlacedId);
+    }
+    TestSupport::MemoryFileSystem fs;
+};
+
+TEST_F(ArchiveStoredTypes, AStringIsWalkedOnceAndAlwaysAccountsForItsSize) {
+    Strings* live = NOX_NEW Strings;
+    live->m_pA = live->m_pB = NOX_NEW NOX::GString("shared text");
+    live->m_Own = "own text";
+    ASSERT_EQ(WriteArchive("host:strings", live), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    Strings* strings = LoadRoot<Strings>(archive, "host:strings", memory);
+    ASSERT_NE(strings, nullptr) << archive.GetCorruptionReason();
+    EXPECT_EQ(strings->m_pA, strings->m_pB);
+    EXPECT_TRUE(InsideImage(archive.GetMemory(), strings->m_pA));
+    EXPECT_STREQ(strings->m_pA->c_str(), "shared text");
+    EXPECT_STREQ(strings->m_Own.c_str(), "own text");
+    // Walked before: the cursor moves by the recorded size, and the string still counts whole.
+    archive.SetReadPosition(1000);
+    EXPECT_EQ(strings->m_pA->Serialize(archive), sizeof(NOX::GString));
+    EXPECT_EQ(archive.GetReadPosition(), 1000u + sizeof(NOX::GString));
+    archive.EndLoad();
+}
+
+TEST_F(ArchiveStoredTypes, AManagerGivesEachHeldObjectOneReferenceOnce) {
+    Shelf* live = NOX_NEW Shelf;
+    Leaf* first = NOX_NEW Leaf;
+    Leaf* second = NOX_NEW Leaf;
+    live->m_Manager.Add(first);
+    live->m_Manager.Add(nullptr);
+    live->m_Manager.Add(second);
+    live->m_Manager.Add(first);
+    live->m_pSame = &live->m_Manager;
+    LeafManager* alone = NOX_NEW LeafManager;
+    alone->Add(second);
+    NOX::Release(first);
+    NOX::Release(second);
+    // As written: the first leaf held twice, the second twice (two managers).
+    NOX::GArchive writer;
+    writer.StartWrite();
+    writer.AddRoot(live);
+    writer.AddRoot(alone);
+    ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+    ASSERT_EQ(writer.SaveFiles("host:shelf"), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+    NOX::NOX_SAFE_DELETE(alone);
+
+    NOX::GLoadArchiveMemory memory;
+    {
+        NOX::GArchive archive;
+        Shelf* shelf = LoadRoot<Shelf>(archive, "host:shelf", memory);
+        ASSERT_NE(shelf, nullptr) << archive.GetCorruptionReason();
+        LeafManager* manager = nullptr;
+        archive.GetDeserializedData(manager);
+        ASSERT_NE(manager, nullptr) << archive.GetCorruptionReason();
+        ASSERT_EQ(shelf->m_Manager.GetSize(), 4u);
+        EXPECT_EQ(shelf->m_pSame, &shelf->m_Manager);
+        Leaf* a = shelf->m_Manager.GetAt(0);
+        Leaf* b = shelf->m_Manager.GetAt(2);
+        EXPECT_EQ(shelf->m_Manager.GetAt(1), nullptr);
+        EXPECT_EQ(shelf->m_Manager.GetAt(3), a);
+        EXPECT_EQ(manager->GetAt(0), b);
+        // Each held pointer added one; the second path to the shelf's manager added none.
+        EXPECT_EQ(a->GetRefCount(), 2 + 2);
+        EXPECT_EQ(b->GetRefCount(), 2 + 2);
+        archive.EndLoad();
+    }
+    int leaves = Leaf::destroyed;
+    memory.ReleaseMemory();  // both roots go: the managers release what they hold
+    EXPECT_EQ(Leaf::destroyed, leaves);  // still two references each, from the image's own counts
+}
+
+TEST_F(ArchiveStoredTypes, ObjectIdsKeepTheirHashTakeTheSharedNameAndConsecutiveNumbers) {
+    Named* one = NOX_NEW Named;
+    Named* two = NOX_NEW Named;
+    one->m_Id.SetName("alpha");
+    two->m_Id.SetName("beta");
+    one->m_pNext = two;
+    Named* three = NOX_NEW Named;
+    three->m_Id.SetName("gamma");
+    ASSERT_EQ(WriteArchive("host:first", one), NOX::ARCHIVE_OK);
+    ASSERT_EQ(WriteArchive("host:second", three), NOX::ARCHIVE_OK);
+    NOX::Release(one);
+    NOX::Release(three);
+
+    u32 last = NOX::CObject3dId::GetLastUniqueId();
+    NOX::GLoadArchiveMemory firstMemory, secondMemory;
+    NOX::GArchive firstArchive, secondArchive;
+    Named* a = LoadRoot<Named>(firstArchive, "host:first", firstMemory);
+    Named* c = LoadRoot<Named>(secondArchive, "host:second", secondMemory);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(c, nullptr);
+    Named* b = a->m_pNext;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->m_Id.GetUniqueId(), last + 1);
+    EXPECT_EQ(b->m_Id.GetUniqueId(), last + 2);
+    EXPECT_EQ(c->m_Id.GetUniqueId(), last + 3);
+    for (Named* n : {a, b, c}) {
+        EXPECT_EQ(&n->m_Id.GetName(), &NOX::CObjectId::m_sSerializationString);
+        EXPECT_TRUE(n->m_Id.HasSharedName());
+    }
+    EXPECT_TRUE(a->m_Id.IsEqual("ALPHA"));
+    EXPECT_TRUE(b->m_Id.IsEqual("beta"));
+    EXPECT_EQ(c->m_Id.GetHash(), NOX::Hash64("gamma"));
+    EXPECT_STREQ(NOX::CObjectId::m_sSerializationString.c_str(), "");
+    // Naming a loaded id gives it a string of its own; the shared one stays empty.
+    c->m_Id.SetName("delta");
+    EXPECT_FALSE(c->m_Id.HasSharedName());
+    EXPECT_STREQ(c->m_Id.GetName().c_str(), "delta");
+    EXPECT_STREQ(NOX::CObjectId::m_sSerializationString.c_str(), "");
+    firstArchive.EndLoad();
+    secondArchive.EndLoad();
+}
+
+TEST_F(ArchiveStoredTypes, MathsValuesAndMatrixArraysLoadAndRunTimeSlotsComeBackNull) {
+    Placed* live = NOX_NEW Placed;
+    int somewhere = 0;
+    live->m_pRuntime = &somewhere;
+    for (int k = 0; k < 3; ++k) {
+        NOX::GMatrix m;
+        for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(k * 16 + i);
+        live->m_Matrices.push_back(m);
+    }
+    ASSERT_EQ(WriteArchive("host:placed", live), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    Placed* placed = LoadRoot<Placed>(archive, "host:placed", memory);
+    ASSERT_NE(placed, nullptr) << archive.GetCorruptionReason();
+    EXPECT_EQ(placed->m_pRuntime, nullptr);
+    EXPECT_EQ(placed->m_vPosition.y, 2.0f);
+    ASSERT_EQ(placed->m_Matrices.size(), 3u);
+    EXPECT_EQ(placed->m_Matrices.capacity(), 3u);  // the image holds exactly the live elements
+    EXPECT_EQ(placed->m_Matrices[2].m[15], 47.0f);
+    // A loaded array grows out of the image without freeing into it.
+    placed->m_Matrices.push_back(placed->m_Matrices[0]);
+    EXPECT_FALSE(InsideImage(archive.GetMemory(), placed->m_Matrices.begin()));
+    EXPECT_EQ(placed->m_Matrices[1].m[0], 16.0f);
+    archive.EndLoad();
+}
+
+}  // namespace
