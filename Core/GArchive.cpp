@@ -239,19 +239,19 @@ unsigned int GArchive::AlignTo(const void* x) {
     return 0;
 }
 
-bool GArchive::FindWalked(const void* x, u32& size) const {
+bool GArchive::FindWalked(const void* x, const std::type_info& type, u32& size) const {
     const WalkedMap& walked = m_pSharedResources->walked;
-    WalkedMap::const_iterator it = walked.find(reinterpret_cast<uintptr_t>(x));
+    WalkedMap::const_iterator it = walked.find(SWalkedKey{reinterpret_cast<uintptr_t>(x), &type});
     if (it == walked.end()) return false;
     size = it->second;
     return true;
 }
 
-void GArchive::RecordWalked(const void* x, u32 size) {
-    m_pSharedResources->walked[reinterpret_cast<uintptr_t>(x)] = size;
+void GArchive::RecordWalked(const void* x, const std::type_info& type, u32 size) {
+    m_pSharedResources->walked[SWalkedKey{reinterpret_cast<uintptr_t>(x), &type}] = size;
 }
 
-bool GArchive::PushFrame(const void* x, u32 size) {
+bool GArchive::PushFrame(const void* x, const std::type_info& type, u32 size) {
     CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
     if (frames.size() >= kMaxWalkDepth) {
         if (m_bWriting) {
@@ -261,7 +261,7 @@ bool GArchive::PushFrame(const void* x, u32 size) {
         }
         return false;
     }
-    SSerializedPointers record = {reinterpret_cast<uintptr_t>(x), size, m_uiReadPosition, 1, 0};
+    SSerializedPointers record = {reinterpret_cast<uintptr_t>(x), size, m_uiReadPosition, 1, 0, &type};
     unsigned long before = frames.size();
     frames.push_back(record);
     if (frames.size() == before) {
@@ -277,11 +277,11 @@ bool GArchive::PushFrame(const void* x, u32 size) {
 
 void GArchive::PopFrame() { m_pSharedResources->frames.resize(m_pSharedResources->frames.size() - 1); }
 
-bool GArchive::FindFrame(const void* x, u32& size) const {
+bool GArchive::FindFrame(const void* x, const std::type_info& type, u32& size) const {
     const CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
     const u64 address = reinterpret_cast<uintptr_t>(x);
     for (unsigned long i = 0; i < frames.size(); ++i) {
-        if (frames[i].address == address) {
+        if (frames[i].address == address && *frames[i].type == type) {
             size = frames[i].size;
             return true;
         }
@@ -289,9 +289,27 @@ bool GArchive::FindFrame(const void* x, u32& size) const {
     return false;
 }
 
+bool GArchive::ClaimObjectRange(const void* p, u32 size) {
+    RangeMap& objects = m_pSharedResources->objects;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t end = start + size;
+    RangeMap::iterator next = objects.lower_bound(start);
+    if (next != objects.end() && next->first == start) return next->second == end;
+    if (next != objects.end() && next->first < end) return false;
+    if (next != objects.begin()) {
+        RangeMap::iterator before = next;
+        --before;
+        if (before->second > start) return false;
+    }
+    objects.emplace(start, end);
+    return true;
+}
+
 void GArchive::MarkCorrupt(const char* reason) {
     if (!m_bCorrupt) m_pCorruptionReason = reason;
     m_bCorrupt = true;
+    // Fix-ups of loaded members run only while reading: none may run on what follows.
+    m_bReading = false;
 }
 
 bool GArchive::InImage(const void* p, u64 bytes, u32 align) const {
@@ -311,6 +329,7 @@ Object* GArchive::CheckedObject(void* p) {
     CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
     const SSerializedClass* entry = registry ? registry->FindByVTable(vtable) : nullptr;
     if (!entry || !entry->toObject || !InImage(p, entry->size, entry->align)) return nullptr;
+    if (!ClaimObjectRange(p, entry->size)) return nullptr;
     return entry->toObject(p);
 }
 
@@ -344,6 +363,7 @@ void GArchive::StartWrite() {
     SSharedWriteResources& resources = *m_pSharedResources;
     resources.frames.clear();
     resources.walked.clear();
+    resources.objects.clear();
     resources.written.clear();
     resources.pointerEntries.clear();
     resources.vclassEntries.clear();

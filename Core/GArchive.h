@@ -53,6 +53,7 @@ struct SSerializedPointers {
     u32 position;  // the read cursor when it was pushed: the object's image position
     u32 one;       // 1; not read
     u32 zero;      // 0; not read
+    const std::type_info* type;  // the type it is walked as (NOX::Object for every engine object)
 };
 
 class GArchive : public GArchiveBase {
@@ -62,7 +63,19 @@ public:
     // unwritable): it bounds the stack the recursive walk takes.
     static constexpr u32 kMaxWalkDepth = 1000;
 
-    typedef std::map<u64, u32, std::less<u64>, GSTLAllocator<std::pair<const u64, u32>>> WalkedMap;
+    // A walked value is known by its address and the type it was walked as: the same
+    // bytes reached as another type are walked (and checked) as that type too. Every
+    // engine object counts as NOX::Object, its class being checked on each visit.
+    struct SWalkedKey {
+        u64 address;
+        const std::type_info* type;
+        bool operator<(const SWalkedKey& o) const {
+            return address != o.address ? address < o.address : type->before(*o.type);
+        }
+    };
+    typedef std::map<SWalkedKey, u32, std::less<SWalkedKey>, GSTLAllocator<std::pair<const SWalkedKey, u32>>> WalkedMap;
+    typedef std::map<uintptr_t, uintptr_t, std::less<uintptr_t>, GSTLAllocator<std::pair<const uintptr_t, uintptr_t>>>
+        RangeMap;
 
     // Where one block of a written graph went.
     struct SWrittenBlock {
@@ -80,7 +93,8 @@ public:
     // (CopyResourcesTo) share one walk.
     struct SSharedWriteResources {
         CGrowableArray<SSerializedPointers, 8> frames;  // the objects whose walk is in progress
-        WalkedMap walked;                               // object address -> bytes its walk took
+        WalkedMap walked;                               // object address and type -> bytes its walk took
+        RangeMap objects;                               // loading: start -> end of every engine object walked
         // Filled only while writing:
         WrittenMap written;                                  // live block -> its place in the image
         CGrowableArray<u32> pointerEntries;                  // image offsets of pointer words
@@ -116,8 +130,9 @@ public:
     // Loading walks members and applies fix-ups; writing walks members only.
     bool IsWriting() const { return m_bWriting; }
     bool IsWalking() const { return m_bReading || m_bWriting; }
-    // Set when the walk met data that does not describe valid objects inside the image;
-    // every root fetched from then on is null.
+    // Set when the walk met data that does not describe valid objects inside the image.
+    // The archive then stops reading (IsReading and IsWalking answer false, so no class
+    // walks or fixes anything more) and every root fetched from then on is null.
     bool IsCorrupt() const { return m_bCorrupt; }
     const char* GetCorruptionReason() const { return m_pCorruptionReason; }
     // For a class's own checks of loaded members.
@@ -219,13 +234,16 @@ private:
         Advance(size - total);
         return size;
     }
-    bool FindWalked(const void* x, u32& size) const;
-    void RecordWalked(const void* x, u32 size);
+    bool FindWalked(const void* x, const std::type_info& type, u32& size) const;
+    void RecordWalked(const void* x, const std::type_info& type, u32 size);
     // False (and the walk marked corrupt) when the walk is too deep.
-    bool PushFrame(const void* x, u32 size);
+    bool PushFrame(const void* x, const std::type_info& type, u32 size);
     void PopFrame();
-    // The frame of the object at x, when its walk is in progress.
-    bool FindFrame(const void* x, u32& size) const;
+    // The frame of the value at x walked as type, when its walk is in progress.
+    bool FindFrame(const void* x, const std::type_info& type, u32& size) const;
+    // Loading: false when the object [p, p + size) overlaps another object walked before
+    // (one would patch the other's words); the same object again is fine.
+    bool ClaimObjectRange(const void* p, u32 size);
 
     // Loading checks.
     bool InImage(const void* p, u64 bytes, u32 align) const;

@@ -38,6 +38,16 @@ struct HasArchiveWalk<T, std::void_t<decltype(ArchiveWalk(std::declval<GArchive&
 template <class T>
 struct IsEngineObject : std::is_base_of<Object, typename std::remove_cv<T>::type> {};
 
+// The type a value is known by in the map of walked objects and on the frame stack.
+template <class T>
+const std::type_info& WalkedType() {
+    if constexpr (IsEngineObject<T>::value) {
+        return typeid(Object);
+    } else {
+        return typeid(typename std::remove_cv<T>::type);
+    }
+}
+
 // Elements the walk visits (pointers, and types with a walk of their own); the storage
 // of a growable array of any other type is not visited.
 template <class T>
@@ -57,8 +67,9 @@ template <class T>
 unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     unsigned int skipped = AlignTo(&value);
     const u32 size = static_cast<u32>(sizeof(T));
+    const std::type_info& walkedType = archive_detail::WalkedType<T>();
     u32 recorded;
-    if (FindWalked(&value, recorded)) {
+    if (FindWalked(&value, walkedType, recorded)) {
         Advance(recorded);
         return skipped + recorded;
     }
@@ -69,7 +80,7 @@ unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     } else {
         (void)exactType;
     }
-    if (stopped || !PushFrame(&value, size)) {
+    if (stopped || !PushFrame(&value, walkedType, size)) {
         Advance(size);
         return skipped + size;
     }
@@ -77,7 +88,7 @@ unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     unsigned int n = MemberWalk(value);
     PopFrame();
     m_uiReadPosition = start + n;
-    RecordWalked(&value, n);
+    RecordWalked(&value, walkedType, n);
     return skipped + n;
 }
 
@@ -146,7 +157,7 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
         if (i < count) {
             // A pointer back to an object whose walk is in progress steps over it.
             u32 frameSize;
-            if (FindFrame(block, frameSize)) {
+            if (FindFrame(block, archive_detail::WalkedType<T>(), frameSize)) {
                 AlignTo(&slot);
                 Advance(frameSize);
                 continue;

@@ -20,6 +20,7 @@ namespace {
 // Offsets inside the image of the fields the cases change, learnt from a clean load.
 struct Offsets {
     u32 leafPointerOfA;  // a->m_pLeaf
+    u32 leafPointerOfB;  // b->m_pLeaf
     u32 leaf;            // the leaf object
     u32 valuesOfA;       // a->m_Values (count, capacity, storage)
     u32 nameChars;       // the leaf name's characters
@@ -42,6 +43,7 @@ public:
         auto at = [base](const void* p) { return static_cast<u32>(static_cast<const unsigned char*>(p) - base); };
         Node* a = root->m_Nodes[0];
         offsets.leafPointerOfA = at(&a->m_pLeaf);
+        offsets.leafPointerOfB = at(&root->m_Nodes[1]->m_pLeaf);
         offsets.leaf = at(a->m_pLeaf);
         offsets.valuesOfA = at(&a->m_Values);
         offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
@@ -62,6 +64,14 @@ public:
             }
         }
         FAIL() << "no pointer entry at " << offset;
+    }
+    // Adds a virtual-class entry for the word at offset.
+    void AddClassEntry(u32 offset) {
+        u32 pointers = Host::LoadLE32(&ptr[8]), classes = Host::LoadLE32(&ptr[12]);
+        std::string entry(4, '\0');
+        Host::StoreLE32(&entry[0], offset);
+        ptr.insert(32 + 4 * (pointers + classes), entry);
+        Host::StoreLE32(&ptr[12], classes + 1);
     }
 
     TestSupport::MemoryFileSystem fs;
@@ -84,6 +94,12 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
          [o](ArchiveCorruption& t) { t.PutImageU32(o.valuesOfA + 4, 0x10000000u), t.PutImageU32(o.valuesOfA, 5); }},
         {"a string without its terminating zero",
          [o](ArchiveCorruption& t) { t.bin[32 + o.nameChars + sizeof("shared leaf") - 1] = 'X'; }},
+        {"a second object overlapping the first",
+         [o](ArchiveCorruption& t) {
+             t.PutImageWord(o.leaf + 16, kLeafId);
+             t.AddClassEntry(o.leaf + 16);
+             t.PutImageWord(o.leafPointerOfB, o.leaf + 16);
+         }},
         {"an array without storage claiming elements",
          [o](ArchiveCorruption& t) {
              t.DropPointerEntry(o.valuesOfA + 8);
@@ -105,6 +121,7 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
             archive.GetDeserializedData(root);
             EXPECT_EQ(root, nullptr);
             EXPECT_TRUE(archive.IsCorrupt());
+            EXPECT_FALSE(archive.IsReading());  // no fix-up runs on what follows
             EXPECT_NE(archive.GetCorruptionReason(), nullptr);
             Leaf* next = reinterpret_cast<Leaf*>(1);
             archive.GetDeserializedData(next);  // past the last root slot, and corrupt anyway
@@ -124,26 +141,41 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
 // Another manager of the same size: loadable in the manager's place, but not of its class.
 class OtherManager : public NOX::TManager<Leaf> {};
 
-TEST_F(ArchiveCorruption, AManagerInPlaceMustCarryItsOwnVirtualTable) {
+TEST_F(ArchiveCorruption, AManagerMustBeOfItsOwnClassInPlaceAndBehindAPointer) {
     NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->Register<OtherManager>(0xA5C15002u);
     Shelf* live = NOX_NEW Shelf;
     live->m_pSame = &live->m_Manager;
     ASSERT_EQ(WriteArchive("host:shelf", live), NOX::ARCHIVE_OK);
     NOX::Release(live);
-    std::string image = fs.Get("host:shelf.bin");
-    // The manager follows the shelf's object record; its class word names the other manager instead.
-    u32 managerWord = static_cast<u32>(Host::LoadLE64(&image[32])) + 16;
-    ASSERT_EQ(Host::LoadLE64(&image[32 + managerWord]), kLeafManagerId);
-    Host::StoreLE64(&image[32 + managerWord], 0xA5C15002u);
-    fs.Put("host:shelf.bin", image);
-    NOX::GLoadArchiveMemory memory;
-    NOX::GArchive archive;
-    ASSERT_EQ(archive.StartLoad("host:shelf", memory), NOX::ARCHIVE_OK);
-    Shelf* shelf = reinterpret_cast<Shelf*>(1);
-    archive.GetDeserializedData(shelf);
-    EXPECT_EQ(shelf, nullptr);
-    EXPECT_TRUE(archive.IsCorrupt());
-    archive.EndLoad();
+    const std::string written = fs.Get("host:shelf.bin");
+    // The shelf's record: its object part, the manager at 16, then the pointer to it.
+    const u32 shelf = static_cast<u32>(Host::LoadLE64(&written[32]));
+    const u32 managerWord = shelf + 16;
+    const u32 sameWord = managerWord + sizeof(LeafManager);
+    ASSERT_EQ(Host::LoadLE64(&written[32 + managerWord]), kLeafManagerId);
+    ASSERT_EQ(Host::LoadLE64(&written[32 + sameWord]), managerWord);
+    const struct {
+        const char* what;
+        u32 word;
+        u64 value;
+    } rows[] = {
+        {"the manager's class word names another manager", managerWord, 0xA5C15002u},
+        {"the pointer to the manager names the shelf itself", sameWord, shelf},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string image = written;
+        Host::StoreLE64(&image[32 + row.word], row.value);
+        fs.Put("host:shelf.bin", image);
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        ASSERT_EQ(archive.StartLoad("host:shelf", memory), NOX::ARCHIVE_OK);
+        Shelf* loaded = reinterpret_cast<Shelf*>(1);
+        archive.GetDeserializedData(loaded);
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_TRUE(archive.IsCorrupt());
+        archive.EndLoad();
+    }
 }
 
 TEST_F(ArchiveCorruption, AnImageNestingDeeperThanTheWalkAllowsIsRefused) {
