@@ -59,6 +59,13 @@ CFilesHolder::~CFilesHolder() {
     if (m_pFiles) s_oFilesList.RemoveList(m_pFiles);
 }
 
+int CFilesHolder::FindDirectory(const SKey& key) {
+    int index = 0;
+    for (neListElem<SDirInfo>* d = m_pDirs->SetHead(); d; d = m_pDirs->SetNext(), ++index)
+        if (d->m_Value.key == key) return index;
+    return -1;
+}
+
 int CFilesHolder::AddFileData(const char* path, void* data) {
     if (!IsValid()) return 0;
     char dirPart[kPartSize];
@@ -71,16 +78,9 @@ int CFilesHolder::AddFileData(const char* path, void* data) {
     neListElem<SFileInfo>* fileNode = m_pFiles->Insert(file);
     if (!fileNode) return 0;
 
-    SKey dirKey = MakeKey(dirPart);
-    int index = 0;
-    bool found = false;
-    for (neListElem<SDirInfo>* d = m_pDirs->SetHead(); d; d = m_pDirs->SetNext(), ++index) {
-        if (d->m_Value.key == dirKey) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    const SKey dirKey = MakeKey(dirPart);
+    int index = FindDirectory(dirKey);
+    if (index < 0) {
         // The directory index is one byte: a holder keeps at most 256 directories.
         if (m_pDirs->GetCount() >= 256 || !m_pDirs->Insert(SDirInfo{dirKey})) {
             m_pFiles->Remove(fileNode);
@@ -97,18 +97,9 @@ void* CFilesHolder::GetFileData(const char* path) {
     char dirPart[kPartSize];
     char filePart[kPartSize];
     SplitForKey(path, dirPart, filePart);
-    SKey dirKey = MakeKey(dirPart);
-    SKey fileKey = MakeKey(filePart);
-
-    int index = 0;
-    bool found = false;
-    for (neListElem<SDirInfo>* d = m_pDirs->SetHead(); d; d = m_pDirs->SetNext(), ++index) {
-        if (d->m_Value.key == dirKey) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) return nullptr;
+    const int index = FindDirectory(MakeKey(dirPart));
+    if (index < 0) return nullptr;
+    const SKey fileKey = MakeKey(filePart);
     for (neListElem<SFileInfo>* f = m_pFiles->SetHead(); f; f = m_pFiles->SetNext())
         if (f->m_Value.dir == index && f->m_Value.key == fileKey) return f->m_Value.data;
     return nullptr;

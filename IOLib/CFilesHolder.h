@@ -57,6 +57,9 @@ public:
     static constexpr int kPartSize = 600;  // fits a drive, a directory, a name and an extension
 
 private:
+    // Position of the directory with this key in the directory list, or -1.
+    int FindDirectory(const SKey& key);
+
     neMultiList<SDirInfo>* m_pDirs;
     neMultiList<SFileInfo>* m_pFiles;
 };
