@@ -101,6 +101,17 @@ private:
     void ResetFields();
 
     void OnPlain(const s64& value, int operation, bool failed);
+    void OnEntry(const s64& value, int operation, bool failed);
+    void OnPackedEntry(const s64& value, int operation, bool failed);
+    // An error of an archive entry, reported as the step the user waits for.
+    void ReportEntryError(const s64& value, int operation);
+    int ReadEntry(unsigned char* destination, long long total, int count);
+    int ReadPackedEntry(unsigned char* destination, int size, int count);
+    void SeekEntry(long long target);
+    // Asks the inner file for bytes; false (nothing asked) when the engine refused.
+    bool InnerRead(void* destination, unsigned int bytes);
+    bool IsEntry() const { return m_eKind == eKind_Entry || m_eKind == eKind_PackedEntry; }
+    int BlockSize() const { return static_cast<int>(s_uiBlockReadSize); }
 
     AsyncCallback m_pfnCallback;
     void* m_pUser;
@@ -112,5 +123,26 @@ private:
     bool m_bBusy;         // a read or seek is pending
     bool m_bOpening;
     char m_szName[kPathSize];
+
+    // Archive entries. The entry's record is copied: the archive may be closed while the
+    // file is read (the file has the archive file open on its own). The entry reader in
+    // m_pEntryHold counts as one of the archive's open entries, so that the archive cache
+    // does not release the archive while it is in use.
+    CAbsMixerLib::SRTFileInfo m_oEntry;
+    IFileWrapper* m_pEntryHold;
+    unsigned char* m_pBlock;       // one block, for unpacked entries
+    long long m_llNextReadPos;     // archive position where the next block read starts
+    long long m_llPos;             // current archive position
+    long long m_llBlockStart;      // archive position of the buffered block, -1 when none
+    long long m_llBlockOffset;     // bytes of the buffered block already consumed
+    unsigned char* m_pPendingDest;
     unsigned int m_uiPendingCount;
+    long long m_llPendingRemaining;
+    unsigned int m_uiAsked;        // bytes asked of the inner file by the read in flight
+    bool m_bSeekPending;
+    unsigned char* m_pPacked;      // packed entries: the packed bytes while they are unpacked
+    int m_iPackedStart;
+    unsigned int m_uiPackedBytes;
+    unsigned char* m_pUnpacked;    // the whole unpacked entry
+    int m_iUnpackedPos;
 };

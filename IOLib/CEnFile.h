@@ -189,6 +189,11 @@ public:
 
     static CQW_FakeWrapper s_oNULL;
 
+protected:
+    // The archive that covers a path (entry name form: no drive, no leading separator),
+    // trying each folder level from the deepest and only archives of the allowed list.
+    CMixerRTLib* GetCandidateMixerLib(const char* name);
+
 private:
     struct SOpenMode {
         bool read;      // archives allowed, plain file read-only
@@ -197,7 +202,6 @@ private:
 
     int OpenWithPriority(const char* name, const SOpenMode& mode, int kind);
     IFileWrapper* GetWrapperInstance(CMixerRTLib* library, const char* name, const SOpenMode& mode, int kind);
-    CMixerRTLib* GetCandidateMixerLib(const char* name);
     // Makes wrapper the stream and lends it a cache; releases it when none is free.
     int Attach(IFileWrapper* wrapper);
     static CFileCache* FindFreeCache();
