@@ -122,7 +122,7 @@ TEST_F(ArchiveAsyncTest, UnpackedEntryReadsInWholeAlignedBlocks) {
     EXPECT_EQ(Reads(), ReadList({{163840, 32768}}));
     fs.Update();
     EXPECT_EQ(Take(), std::vector<Reported>({{3, 80000, 70000}}));
-    EXPECT_EQ(buffer, b.substr(0, 70000));
+    EXPECT_TRUE(buffer == b.substr(0, 70000));
     EXPECT_EQ(file.GetPos(), 70000);
     EXPECT_FALSE(file.Eof());
 
@@ -213,7 +213,7 @@ TEST_F(ArchiveAsyncTest, PackedEntryIsUnpackedBeforeItReportsOpen) {
     std::string all(b.size() + 10, '\0');
     EXPECT_EQ(file.Read(&all[0], 1, static_cast<int>(all.size())), static_cast<int>(b.size()));
     EXPECT_EQ(Take(), std::vector<Reported>({{3, b.size(), static_cast<unsigned int>(b.size())}}));
-    EXPECT_EQ(all.substr(0, b.size()), b);
+    EXPECT_TRUE(all.substr(0, b.size()) == b);
     EXPECT_TRUE(file.Eof());
 
     const struct {
@@ -272,7 +272,7 @@ TEST_F(ArchiveAsyncTest, AnOpenEntryHoldsItsArchive) {
     file.Read(&all[0], 1, 3000);
     fs.RunUntilIdle();
     EXPECT_EQ(Take(), std::vector<Reported>({{3, 3000, 3000}}));
-    EXPECT_EQ(all, b);
+    EXPECT_TRUE(all == b);
     file.Close();
 
     ASSERT_EQ(file.Open("Data\\b.bin", "rb"), 1);
@@ -320,8 +320,8 @@ TEST_F(ArchiveAsyncTest, RamDriveLoadsFilesFromArchives) {
         EXPECT_FALSE(drive->IsLoading());
         EXPECT_EQ(drive->IsLoaded(name), 1) << name;
     }
-    EXPECT_EQ(Held("Data\\plain.bin"), plain);
-    EXPECT_EQ(Held("Data\\packed.txt"), packed);
-    for (const auto& m : members) EXPECT_EQ(Held(m.first.c_str()), m.second);
+    EXPECT_TRUE(Held("Data\\plain.bin") == plain);
+    EXPECT_TRUE(Held("Data\\packed.txt") == packed);
+    for (const auto& m : members) EXPECT_TRUE(Held(m.first.c_str()) == m.second);
     EXPECT_EQ(fs.OpenFiles(), 1) << "only the archive layer's own handle stays open";
 }

@@ -74,8 +74,8 @@ TEST_F(RamDriveAsyncTest, ContainerLoadsOverSeveralFrames) {
     EXPECT_EQ(References(kPakName), 3);
     const int opens = fs.syncOpens;
     for (const auto& m : members) {
-        EXPECT_EQ(Held(m.first.c_str()), m.second) << m.first;
-        EXPECT_EQ(ReadThroughGameFile(("dvd:\\" + m.first).c_str()), m.second) << m.first;
+        EXPECT_TRUE(Held(m.first.c_str()) == m.second) << m.first;
+        EXPECT_TRUE(ReadThroughGameFile(("dvd:\\" + m.first).c_str()) == m.second) << m.first;
     }
     EXPECT_EQ(fs.syncOpens, opens) << "members are served without a disc read";
     EXPECT_EQ(fs.asyncOpens, 1);
@@ -92,7 +92,7 @@ TEST_F(RamDriveAsyncTest, LargeFileArrivesChunkByChunk) {
     std::vector<unsigned long long> at;
     for (const auto& r : fs.Requests('r')) at.push_back(r.at);
     EXPECT_EQ(at, std::vector<unsigned long long>({0, 32768, 65536, 98304}));
-    EXPECT_EQ(Held("Sound\\music.str"), bytes);
+    EXPECT_TRUE(Held("Sound\\music.str") == bytes);
     EXPECT_EQ(drive->GetLoadState(), CQW_RamDrive::eLS_Idle);
     EXPECT_EQ(drive->GetLoadingFile(), nullptr);
 }
@@ -115,7 +115,7 @@ TEST_F(RamDriveAsyncTest, AReadErrorDropsTheFileAndFreesTheDrive) {
         fs.failReadAt = -1;
         ASSERT_EQ(drive->AsyncLoad(kPakName, kMenu), 2) << failing;
         Frames();
-        EXPECT_EQ(Held(members[1].first.c_str()), members[1].second);
+        EXPECT_TRUE(Held(members[1].first.c_str()) == members[1].second);
         drive->Reset();
     }
 }
@@ -143,7 +143,7 @@ TEST_F(RamDriveAsyncTest, CancellingKeepsNothingOfTheFile) {
     ExpectNotServed("Data\\Menus\\Main.vxf");
     ASSERT_EQ(drive->AsyncLoad("Data\\big.dat", kMenu), 2);
     Frames();
-    EXPECT_EQ(Held("Data\\big.dat"), big);
+    EXPECT_TRUE(Held("Data\\big.dat") == big);
 }
 
 TEST_F(RamDriveAsyncTest, AFileShorterThanItsSizeIsDropped) {
@@ -226,7 +226,7 @@ TEST_F(RamDriveAsyncTest, AConsoleStyleOpenRunsTheSameLoad) {
     ASSERT_EQ(drive->AsyncLoad(kPakName, kMenu), 2);
     EXPECT_EQ(drive->GetLoadState(), CQW_RamDrive::eLS_Reading) << "opened before AsyncLoad returned";
     EXPECT_EQ(Frames(), 2);
-    for (const auto& m : members) EXPECT_EQ(Held(m.first.c_str()), m.second);
+    for (const auto& m : members) EXPECT_TRUE(Held(m.first.c_str()) == m.second);
 }
 
 TEST_F(RamDriveAsyncTest, FreeingTheLayerDuringALoadLeavesNothingBehind) {

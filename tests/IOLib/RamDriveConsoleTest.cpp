@@ -42,6 +42,9 @@ protected:
         ASSERT_EQ(fs.Initialize(), 1);
         m_started = true;
         CEnFile::AllocStaticResources();
+        // The engine updates the current file system every frame: the archive-aware one
+        // once the game file layer has installed it.
+        frame = CEnFile::GetMixerFileSystem() ? CEnFile::GetMixerFileSystem() : &fs;
         drive = CQW_RamDrive::GetInstance();
         ASSERT_NE(drive, nullptr);
     }
@@ -55,7 +58,7 @@ protected:
     // Frames of the engine's file update until the drive is idle (bounded).
     void Wait() {
         for (int i = 0; i < 2000 && drive->IsLoading(); ++i) {
-            fs.Update();
+            frame->Update();
             OSSleepMilliseconds(1);
         }
         EXPECT_FALSE(drive->IsLoading());
@@ -70,6 +73,7 @@ protected:
     TestSupport::SettingsScope m_settings;
     TestSupport::TempDir disc, flash, host;
     NOX::CFileSystem fs;
+    NOX::IFileSystem* frame = nullptr;
     CQW_RamDrive* drive = nullptr;
 
 private:
@@ -103,21 +107,21 @@ TEST_F(RamDriveConsoleTest, LoadsPlainFilesContainersAndArchiveEntriesFromTheDis
         Wait();
         EXPECT_EQ(drive->IsLoaded(name), 1) << name;
     }
-    for (const auto& m : members) EXPECT_EQ(Held(m.first.c_str()), m.second) << m.first;
-    EXPECT_EQ(Held("Data\\Music\\theme.str"), Pattern(90000, 4));
-    EXPECT_EQ(Held("Cars\\big.bin"), std::string(70000, 'b'));
-    EXPECT_EQ(Held("Cars\\list.txt"), packed);
+    for (const auto& m : members) EXPECT_TRUE(Held(m.first.c_str()) == m.second) << m.first;
+    EXPECT_TRUE(Held("Data\\Music\\theme.str") == Pattern(90000, 4));
+    EXPECT_TRUE(Held("Cars\\big.bin") == std::string(70000, 'b'));
+    EXPECT_TRUE(Held("Cars\\list.txt") == packed);
 }
 
 TEST_F(RamDriveConsoleTest, CancelAndReloadOverTheDisc) {
     disc.WriteFile("Data/Music/theme.str", Pattern(200000, 5));
     Start();
     ASSERT_EQ(drive->AsyncLoad("Data\\Music\\theme.str", CQW_RamDrive::eQW_FC_Jukebox), 2);
-    fs.Update();
+    frame->Update();
     drive->AsyncClose();
     EXPECT_FALSE(drive->IsLoading());
     EXPECT_EQ(drive->IsLoaded("Data\\Music\\theme.str"), 0);
     ASSERT_EQ(drive->AsyncLoad("Data\\Music\\theme.str", CQW_RamDrive::eQW_FC_Jukebox), 2);
     Wait();
-    EXPECT_EQ(Held("Data\\Music\\theme.str"), Pattern(200000, 5));
+    EXPECT_TRUE(Held("Data\\Music\\theme.str") == Pattern(200000, 5));
 }

@@ -134,14 +134,14 @@ TEST_F(RamDriveTest, ContainerMembersBecomeFilesOfTheDrive) {
     EXPECT_EQ(container->GetData(), nullptr);
     EXPECT_EQ(Held(kPakName), "") << "a container is not served from memory";
     for (const auto& m : members) {
-        EXPECT_EQ(Held(m.first.c_str()), m.second) << m.first;
+        EXPECT_TRUE(Held(m.first.c_str()) == m.second) << m.first;
         CQW_RamDriveFile* member = drive->FindFile(m.first.c_str());
         ASSERT_NE(member, nullptr);
         EXPECT_EQ(member->GetParent(), container);
         EXPECT_EQ(member->GetCategory(), kMenu);
         EXPECT_EQ(member->GetReferences(), 1);
     }
-    EXPECT_EQ(ReadThroughGameFile("dvd:\\Data\\Menus\\Options.vxf"), members[1].second);
+    EXPECT_TRUE(ReadThroughGameFile("dvd:\\Data\\Menus\\Options.vxf") == members[1].second);
     EXPECT_EQ(fs.syncOpens, 1) << "members are read from memory";
 }
 
@@ -166,7 +166,7 @@ TEST_F(RamDriveTest, MemberLoadedOnItsOwnOutlivesTheContainer) {
     ASSERT_EQ(drive->Load(members[0].first.c_str(), kJukebox), 1);
     ASSERT_EQ(drive->Load(kPakName, kMenu), 1);
     EXPECT_EQ(References(members[0].first.c_str()), 2) << "its own user's and the container's";
-    EXPECT_EQ(Held(members[0].first.c_str()), members[0].second);
+    EXPECT_TRUE(Held(members[0].first.c_str()) == members[0].second);
 
     drive->RemoveFile(kPakName);
     EXPECT_EQ(Names(), Strings({members[0].first}));
@@ -227,7 +227,7 @@ TEST_F(RamDriveTest, OnlyNamesWithBothMarksAreContainers) {
     const std::string bytes = Pak(ThreeMembers());
     fs.AddFile("Data\\Menu.pak", bytes);
     ASSERT_EQ(drive->Load("Data\\Menu.pak", kMenu), 1);
-    EXPECT_EQ(Held("Data\\Menu.pak"), bytes);
+    EXPECT_TRUE(Held("Data\\Menu.pak") == bytes);
     EXPECT_EQ(Names().size(), 1u);
 }
 
