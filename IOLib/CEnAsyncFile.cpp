@@ -703,4 +703,24 @@ int CEnAsyncFile::Write(const void*, int, int) { return 0; }
 int CEnAsyncFile::PutString(const char*) { return 0; }
 int CEnAsyncFile::PutChar(int) { return 0; }
 int CEnAsyncFile::Printf(const char*, ...) { return 0; }
+QWchar* CEnAsyncFile::GetStringT(QWchar*, int) { return nullptr; }
+char* CEnAsyncFile::GetString(char*, int) { return nullptr; }
+int CEnAsyncFile::GetCharT() { return 0; }
+int CEnAsyncFile::GetChar() { return 0; }
+int CEnAsyncFile::ReadTextT(QWchar*, int, const QWchar*, bool, bool) { return 0; }
+int CEnAsyncFile::ReadText(char*, int, const char*, bool, bool) { return 0; }
+bool CEnAsyncFile::ReadStringT(QWchar*, int) { return false; }
+bool CEnAsyncFile::ReadString(char*, int) { return false; }
+int CEnAsyncFile::ReadFloatT(float*) { return 0; }
+int CEnAsyncFile::ReadFloat(float*) { return 0; }
+int CEnAsyncFile::ReadDoubleT(double*) { return 0; }
+int CEnAsyncFile::ReadDouble(double*) { return 0; }
+int CEnAsyncFile::ReadIntT(int*) { return 0; }
+int CEnAsyncFile::ReadInt(int*) { return 0; }
+int CEnAsyncFile::ReadHexT(int*) { return 0; }
+int CEnAsyncFile::ReadHex(int*) { return 0; }
+bool CEnAsyncFile::ReadCharT(QWchar*) { return false; }
+bool CEnAsyncFile::ReadChar(char*) { return false; }
+int CEnAsyncFile::SkipText(const char*, bool) { return 0; }
+int CEnAsyncFile::SkipTextT(const QWchar*, bool) { return 0; }
 

@@ -82,6 +82,26 @@ public:
     int PutString(const char* text) override;
     int PutChar(int character) override;
     int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    QWchar* GetStringT(QWchar* buffer, int count) override;
+    char* GetString(char* buffer, int count) override;
+    int GetCharT() override;
+    int GetChar() override;
+    int ReadTextT(QWchar* buffer, int count, const QWchar* set, bool accept, bool unlimited) override;
+    int ReadText(char* buffer, int count, const char* set, bool accept, bool unlimited) override;
+    bool ReadStringT(QWchar* buffer, int count) override;
+    bool ReadString(char* buffer, int count) override;
+    int ReadFloatT(float* out) override;
+    int ReadFloat(float* out) override;
+    int ReadDoubleT(double* out) override;
+    int ReadDouble(double* out) override;
+    int ReadIntT(int* out) override;
+    int ReadInt(int* out) override;
+    int ReadHexT(int* out) override;
+    int ReadHex(int* out) override;
+    bool ReadCharT(QWchar* out) override;
+    bool ReadChar(char* out) override;
+    int SkipText(const char* set, bool accept) override;
+    int SkipTextT(const QWchar* set, bool accept) override;
 
     // The inner callbacks, for plain files, unpacked entries and packed entries.
     static void AsyncOpCallBack(void* file, const s64& value, u32 status, int operation, void* user);

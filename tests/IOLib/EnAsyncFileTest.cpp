@@ -200,4 +200,27 @@ TEST_F(EnAsyncFileTest, TextAndWritingAnswerNothing) {
     EXPECT_EQ(file.OpenFromBuffer("abc", 3), 0);
     EXPECT_EQ(file.GetStream(), file.GetRWHandle());
     EXPECT_NE(file.GetStream(), nullptr);
+
+    // Text readers read nothing: the bytes stay for the asynchronous reads.
+    char text[8] = "unset";
+    QWchar wide[8] = {};
+    int i = 7;
+    float f = 1.5f;
+    double d = 2.5;
+    EXPECT_EQ(file.GetChar(), 0);
+    EXPECT_EQ(file.GetCharT(), 0);
+    EXPECT_EQ(file.GetString(text, 8), nullptr);
+    EXPECT_EQ(file.GetStringT(wide, 8), nullptr);
+    EXPECT_EQ(file.ReadText(text, 8, " ", false, false), 0);
+    EXPECT_EQ(file.ReadTextT(wide, 8, wide, false, false), 0);
+    EXPECT_FALSE(file.ReadString(text, 8));
+    EXPECT_FALSE(file.ReadStringT(wide, 8));
+    EXPECT_EQ(file.ReadInt(&i) + file.ReadIntT(&i) + file.ReadHex(&i) + file.ReadHexT(&i), 0);
+    EXPECT_EQ(file.ReadFloat(&f) + file.ReadFloatT(&f) + file.ReadDouble(&d) + file.ReadDoubleT(&d), 0);
+    EXPECT_FALSE(file.ReadChar(text));
+    EXPECT_FALSE(file.ReadCharT(wide));
+    EXPECT_EQ(file.SkipText(" ", true) + file.SkipTextT(wide, true), 0);
+    EXPECT_STREQ(text, "unset");
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(file.GetPos(), 0);
 }
