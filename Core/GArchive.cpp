@@ -560,6 +560,7 @@ void GArchive::GetPointerFile(CGrowableArray<unsigned char>& out) const {
 }
 
 int GArchive::SaveFiles(const GString& name) const {
+    if (!m_bWriting || m_pWriteError) return ARCHIVE_GRAPH_NOT_WRITABLE;
     CGrowableArray<unsigned char> bytes;
     const char* extensions[2] = {GARCHIVEFILE_EXTENSION, POINTERSFILE_EXTENSION};
     for (int i = 0; i < 2; ++i) {

@@ -11,7 +11,7 @@
 #include "Core/CMemLocker.h"
 #include "Core/GArchive.h"
 #include "Platform/Host/ByteOrder.h"
-#include "tests/Core/ArchiveTestTypes.h"
+#include "tests/Core/ArchiveGraphFixture.h"
 
 using namespace ArchiveTest;
 
@@ -27,14 +27,10 @@ struct Offsets {
     u32 nameCount;       // their count
 };
 
-class ArchiveCorruption : public ::testing::Test {
+class ArchiveCorruption : public ArchiveGraphTest {
 public:
     void SetUp() override {
-        RegisterTypes();
-        Graph graph;
-        ASSERT_EQ(WriteArchive("host:graph", graph.root), NOX::ARCHIVE_OK);
-        bin = fs.Get("host:graph.bin");
-        ptr = fs.Get("host:graph.ptr");
+        ArchiveGraphTest::SetUp();
         NOX::GLoadArchiveMemory memory;
         NOX::GArchive archive;
         Root* root = LoadRoot<Root>(archive, "host:graph", memory);
@@ -74,8 +70,6 @@ public:
         Host::StoreLE32(&ptr[12], classes + 1);
     }
 
-    TestSupport::MemoryFileSystem fs;
-    std::string bin, ptr;
     Offsets offsets;
 };
 
@@ -179,37 +173,27 @@ TEST_F(ArchiveCorruption, AManagerMustBeOfItsOwnClassInPlaceAndBehindAPointer) {
 }
 
 TEST_F(ArchiveCorruption, AnImageNestingDeeperThanTheWalkAllowsIsRefused) {
-    // Two chains written as two roots, the second ending in the first: each walk stays
-    // shallow when writing, but fetching only the second root walks both.
-    RegisterTypes();
-    struct Link : NOX::Object {
-        Link* m_pNext = nullptr;
-        unsigned int GetClassId() const override { return 0xA5C15001u; }
-        unsigned int Serialize(NOX::GArchive& ar) override {
-            unsigned int start = NOX::SERIALIZE_START(ar, this);
-            unsigned int total = Object::Serialize(ar);
-            if (ar.IsWalking()) total += ar >> m_pNext;
-            return NOX::SERIALIZE_END(ar, total, start, this);
-        }
-    };
-    NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->Register<Link>(0xA5C15001u);
+    // Two halves of one chain written as two roots, the tail half first: each walk stays
+    // shallow when writing, but fetching only the second root walks both halves.
     const int half = NOX::GArchive::kMaxWalkDepth * 2 / 3;
-    std::vector<Link> links(2 * half);
-    for (int i = 0; i + 1 < 2 * half; ++i) links[i].m_pNext = &links[i + 1];
+    Link* head = MakeChain(2 * half);
+    Link* middle = head;
+    for (int i = 0; i < half; ++i) middle = middle->m_pNext;
     NOX::GArchive writer;
     writer.StartWrite();
-    writer.AddRoot(&links[half]);
-    writer.AddRoot(&links[0]);
+    writer.AddRoot(middle);
+    writer.AddRoot(head);
     ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
     ASSERT_EQ(writer.SaveFiles("host:deep"), NOX::ARCHIVE_OK);
+    NOX::Release(head);
 
     NOX::GLoadArchiveMemory memory;
     NOX::GArchive archive;
     ASSERT_EQ(archive.StartLoad("host:deep", memory), NOX::ARCHIVE_OK);
     archive.SetReadPosition(NOX::kArchivePointerWord);
-    Link* head = reinterpret_cast<Link*>(1);
-    archive.GetDeserializedData(head);
-    EXPECT_EQ(head, nullptr);
+    Link* loaded = reinterpret_cast<Link*>(1);
+    archive.GetDeserializedData(loaded);
+    EXPECT_EQ(loaded, nullptr);
     EXPECT_TRUE(archive.IsCorrupt());
     archive.EndLoad();
 }

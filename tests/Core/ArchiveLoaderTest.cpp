@@ -10,7 +10,7 @@
 #include "Core/CMemLocker.h"
 #include "Core/GArchive.h"
 #include "Platform/Host/ByteOrder.h"
-#include "tests/Core/ArchiveTestTypes.h"
+#include "tests/Core/ArchiveGraphFixture.h"
 
 using namespace ArchiveTest;
 
@@ -59,17 +59,19 @@ public:
     u32 GetClassId() const override { return 0xBABE6638u; }
 };
 
-class ArchiveLoader : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterTypes();
-        Graph graph;
-        ASSERT_EQ(WriteArchive("host:graph", graph.root), NOX::ARCHIVE_OK);
-        bin = fs.Get("host:graph.bin");
-        ptr = fs.Get("host:graph.ptr");
+class ArchiveLoader : public ArchiveGraphTest {
+public:
+    // An archive whose image is empty and whose tables are empty.
+    void PutEmptyArchive(const char* name) {
+        RawArchive raw(bin, ptr);
+        raw.bin.resize(32);
+        Host::StoreLE32(&raw.bin[8], 0);
+        raw.pointers.clear();
+        raw.vclasses.clear();
+        raw.lockables.clear();
+        fs.Put(std::string(name) + ".bin", raw.bin);
+        fs.Put(std::string(name) + ".ptr", raw.Ptr());
     }
-    TestSupport::MemoryFileSystem fs;
-    std::string bin, ptr;
 };
 
 struct ErrorCase {
@@ -167,14 +169,7 @@ TEST_F(ArchiveLoader, EveryRefusalHasItsCodeAndLeavesTheImageUntouchedAndUnlocke
 }
 
 TEST_F(ArchiveLoader, AnEmptyImageWithNoBufferCannotBeHeld) {
-    RawArchive raw(bin, ptr);
-    raw.bin.resize(32);
-    Host::StoreLE32(&raw.bin[8], 0);
-    raw.pointers.clear();
-    raw.vclasses.clear();
-    raw.lockables.clear();
-    fs.Put("host:empty.bin", raw.bin);
-    fs.Put("host:empty.ptr", raw.Ptr());
+    PutEmptyArchive("host:empty");
     NOX::GLoadArchiveMemory memory;
     NOX::GArchive archive;
     EXPECT_EQ(archive.StartLoad("host:empty", memory), NOX::ARCHIVE_CANNOT_HOLD_IMAGE);
@@ -182,16 +177,7 @@ TEST_F(ArchiveLoader, AnEmptyImageWithNoBufferCannotBeHeld) {
 }
 
 TEST_F(ArchiveLoader, AnEmptyImageInAReusedBufferLoadsAndLocksNothing) {
-    RawArchive raw(bin, ptr);
-    raw.bin.resize(32);
-    Host::StoreLE32(&raw.bin[8], 0);
-    raw.pointers.clear();
-    raw.vclasses.clear();
-    raw.lockables.clear();
-    fs.Put("host:empty.bin", raw.bin);
-    fs.Put("host:empty.ptr", raw.Ptr());
-    fs.Put("host:graph.bin", bin);
-    fs.Put("host:graph.ptr", ptr);
+    PutEmptyArchive("host:empty");
 
     NOX::GLoadArchiveMemory memory;
     memory.resize(64 * 1024);

@@ -108,6 +108,7 @@ public:
 
 constexpr u32 kLeafManagerId = 0xA5C10004u;
 constexpr u32 kShelfId = 0xA5C10005u;
+constexpr u32 kLinkId = 0xA5C10006u;
 
 // A manager of leaves: its virtual-table word, then its list.
 class LeafManager : public NOX::TManager<Leaf> {
@@ -137,6 +138,40 @@ public:
     }
 };
 
+// One link of a chain; each link owns the next.
+class Link : public NOX::Object {
+public:
+    Link* m_pNext = nullptr;
+    ~Link() override {
+        // Iteratively, so long chains do not use the stack.
+        Link* next = m_pNext;
+        m_pNext = nullptr;
+        while (next) {
+            Link* after = next->m_pNext;
+            next->m_pNext = nullptr;
+            NOX::Release(next);
+            next = after;
+        }
+    }
+    unsigned int GetClassId() const override { return kLinkId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) total += ar >> m_pNext;
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
+inline Link* MakeChain(int length) {
+    Link* head = nullptr;
+    for (int i = 0; i < length; ++i) {
+        Link* link = NOX_NEW Link;
+        link->m_pNext = head;
+        head = link;
+    }
+    return head;
+}
+
 inline void RegisterTypes() {
     NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
     registry->Register<Leaf>(kLeafId);
@@ -144,6 +179,7 @@ inline void RegisterTypes() {
     registry->Register<Root>(kRootId);
     registry->Register<LeafManager>(kLeafManagerId);
     registry->Register<Shelf>(kShelfId);
+    registry->Register<Link>(kLinkId);
 }
 
 // Loads name into memory with archive and fetches one root of type T (null on failure).

@@ -13,7 +13,6 @@ using namespace ArchiveTest;
 namespace {
 
 constexpr u32 kUnlistedId = 0xA5C14001u;
-constexpr u32 kLinkId = 0xA5C14002u;
 constexpr u32 kHolderId = 0xA5C14003u;
 
 class Unlisted : public NOX::Object {
@@ -36,40 +35,6 @@ class ObjectSecond : public Mixin, public NOX::Object {
 public:
     unsigned int GetClassId() const override { return kLeafId; }
 };
-
-// One link of a chain.
-class Link : public NOX::Object {
-public:
-    Link* m_pNext = nullptr;
-    ~Link() override {
-        // Iteratively, so long chains do not use the stack.
-        Link* next = m_pNext;
-        m_pNext = nullptr;
-        while (next) {
-            Link* after = next->m_pNext;
-            next->m_pNext = nullptr;
-            NOX::Release(next);
-            next = after;
-        }
-    }
-    unsigned int GetClassId() const override { return kLinkId; }
-    unsigned int Serialize(NOX::GArchive& ar) override {
-        unsigned int start = NOX::SERIALIZE_START(ar, this);
-        unsigned int total = Object::Serialize(ar);
-        if (ar.IsWalking()) total += ar >> m_pNext;
-        return NOX::SERIALIZE_END(ar, total, start, this);
-    }
-};
-
-Link* MakeChain(int length) {
-    Link* head = nullptr;
-    for (int i = 0; i < length; ++i) {
-        Link* link = NOX_NEW Link;
-        link->m_pNext = head;
-        head = link;
-    }
-    return head;
-}
 
 // A pointer into a leaf, walked before or after the leaf itself.
 class Holder : public NOX::Object {
@@ -96,7 +61,6 @@ protected:
     void SetUp() override {
         RegisterTypes();
         NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
-        registry->Register<Link>(kLinkId);
         registry->Register<Holder>(kHolderId);
     }
     TestSupport::MemoryFileSystem fs;
@@ -123,6 +87,8 @@ TEST_F(ArchiveWriter, RefusesObjectsThatCouldNotComeBackAsThemselves) {
         writer.StartWrite();
         writer.AddRoot(row.root);
         EXPECT_EQ(writer.EndWrite(), NOX::ARCHIVE_GRAPH_NOT_WRITABLE);
+        EXPECT_EQ(writer.SaveFiles("host:refused"), NOX::ARCHIVE_GRAPH_NOT_WRITABLE);
+        EXPECT_FALSE(fs.Has("host:refused.bin"));
         ASSERT_NE(writer.GetWriteError(), nullptr);
         EXPECT_EQ(writer.GetWriteErrorClassId(), row.classId) << writer.GetWriteError();
     }
