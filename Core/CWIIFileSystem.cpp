@@ -445,9 +445,10 @@ int CWIIFileSystem::CloseDevice(GFileEx* slot) {
             slot->m_iLastNandResult = r;
             if (r != NAND_RESULT_OK) {
                 // The new contents did not reach the file: the file stays open, so that
-                // the caller may try again.
+                // the caller may try again, unless the flash let it go (it drops the new
+                // contents of a file that was not written whole).
                 CLog::OnConsole("Error %d on close NAND file\n", r);
-                return -1;
+                return slot->m_NandInfo.handle == 0 ? -2 : -1;
             }
             return 0;
         }
@@ -463,9 +464,11 @@ int CWIIFileSystem::CloseDevice(GFileEx* slot) {
 
 int CWIIFileSystem::fclose(GFile* file) {
     GFileEx* slot = Slot(file);
-    if (!slot || CloseDevice(slot) != 0) return -1;
+    if (!slot) return -1;
+    int result = CloseDevice(slot);
+    if (result == -1) return -1;
     FreeSlot(slot);
-    return 0;
+    return result == 0 ? 0 : -1;
 }
 
 }  // namespace NOX

@@ -118,7 +118,8 @@ private:
     // The slot behind a handle of this file system, or null.
     GFileEx* Slot(GFile* file);
     void FreeSlot(GFileEx* slot);
-    // Closes the file on its device: 0, or -1 (the file then stays open).
+    // Closes the file on its device: 0; -1 when it failed and the file stays open; -2 when
+    // it failed but the device let the file go.
     int CloseDevice(GFileEx* slot);
     // Where a seek lands, before any bound is applied; negative before the start.
     static s64 SeekTarget(const GFileEx* slot, s64 offset, int origin, u32 length);

@@ -278,11 +278,12 @@ int CWIIFileSystem::fcloseA(GFileA* file) {
     if (slot->m_iStatus != GFILEA_STATUS_FAILED_OPEN_CLOSING && slot->m_pCallback) {
         slot->m_pCallback(slot, 0, static_cast<u32>(slot->m_iStatus), GFILEA_OP_CLOSE, slot->m_pUserData);
     }
-    if (CloseDevice(slot) != 0) return -1;
+    int result = CloseDevice(slot);
+    if (result == -1) return -1;
     ReleaseBuffers(slot);
     slot->Clear();
     slot->m_iStatus = GFILEA_STATUS_FREE;
-    return 0;
+    return result == 0 ? 0 : -1;
 }
 
 int CWIIFileSystem::fstatusA(GFileA* file) {

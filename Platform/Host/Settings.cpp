@@ -16,6 +16,14 @@ bool Flag(const char* v) {
                  std::strcmp(v, "true") == 0);
 }
 
+unsigned Count(const char* v, unsigned fallback) {
+    if (!v) return fallback;
+    char* end = nullptr;
+    unsigned long n = std::strtoul(v, &end, 10);
+    if (end == v || *end || n > 0xFFFFFFFFul || v[0] == '-') return fallback;
+    return static_cast<unsigned>(n);
+}
+
 std::vector<unsigned char> Hex(const char* v) {
     std::vector<unsigned char> out;
     int hi = -1;
@@ -39,6 +47,10 @@ Settings Read() {
     if (const char* v = Env("RR_DISC")) s.discDir = v;
     if (const char* v = Env("RR_FLASH")) s.flashDir = v;
     if (const char* v = Env("RR_HOST")) s.hostDir = v;
+    s.flashQuotaBlocks = Count(Env("RR_FLASH_BLOCKS"), s.flashQuotaBlocks);
+    s.flashQuotaInodes = Count(Env("RR_FLASH_INODES"), s.flashQuotaInodes);
+    s.flashFreeBlocks = Count(Env("RR_FLASH_FREE_BLOCKS"), s.flashFreeBlocks);
+    s.flashFreeInodes = Count(Env("RR_FLASH_FREE_INODES"), s.flashFreeInodes);
     s.window = Flag(Env("RR_WINDOW"));
     if (const char* v = Env("RR_FRAMES")) s.frames = std::atoi(v);
     if (const char* v = Env("RR_DUMP_FRAMES")) s.dumpFrames = v;

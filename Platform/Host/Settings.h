@@ -12,6 +12,12 @@ struct Settings {
     std::string discDir = "disc";    // RR_DISC: folder that stands for the game disc (read only)
     std::string flashDir = "flash";  // RR_FLASH: folder that stands for the console's flash memory
     std::string hostDir = "host";    // RR_HOST: folder of the "host:" device
+    // Flash space, in 16 KB blocks and file entries: the title's quota, and what the whole
+    // flash has free while the title stores nothing (the title's files take from both).
+    unsigned flashQuotaBlocks = 1024;  // RR_FLASH_BLOCKS
+    unsigned flashQuotaInodes = 32;    // RR_FLASH_INODES
+    unsigned flashFreeBlocks = 8192;   // RR_FLASH_FREE_BLOCKS
+    unsigned flashFreeInodes = 4096;   // RR_FLASH_FREE_INODES
     bool window = false;             // RR_WINDOW=1: show frames in a window (headless by default)
     int frames = 0;                  // RR_FRAMES: frames to run before leaving (0 = no limit)
     std::string dumpFrames;          // RR_DUMP_FRAMES: "all" or a comma list of frame numbers to write as PNG

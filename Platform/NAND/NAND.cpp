@@ -52,6 +52,14 @@ s32 NANDCreate(const char* path, u8 permission, u8 attributes) {
     return Host::NANDFiles::Instance().Create(hostPath);
 }
 
+s32 NANDDelete(const char* path) {
+    std::string hostPath;
+    s32 result = Host::NANDResolvePath(path, &hostPath);
+    if (result != NAND_RESULT_OK) return result;
+    if (hostPath == Host::GetSettings().flashDir) return NAND_RESULT_ACCESS;  // the title's own directory
+    return Host::NANDFiles::Instance().Delete(hostPath);
+}
+
 s32 NANDRead(NANDFileInfo* info, void* buffer, u32 length) { return Host::NANDFiles::Instance().Read(info, buffer, length); }
 
 s32 NANDWrite(NANDFileInfo* info, const void* buffer, u32 length) {

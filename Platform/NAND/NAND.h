@@ -52,6 +52,51 @@
 
 #define NAND_MAX_PATH 64
 
+// Flash space is counted in file-system blocks of 16 KB; every file and directory takes
+// one file entry (inode).
+#define NAND_FSBLOCK_SIZE 16384
+
+// Answer bits of NANDCheck: what would be short if that much more were stored.
+#define NAND_CHECK_HOME_NOSPACE 0x01  // the title's block quota
+#define NAND_CHECK_HOME_NOINODE 0x02  // the title's file-entry quota
+#define NAND_CHECK_SYS_NOSPACE 0x04   // the free blocks of the whole flash
+#define NAND_CHECK_SYS_NOINODE 0x08   // the free file entries of the whole flash
+
+// The save banner that the console's data management screen shows, as a byte image (the
+// way it is stored in "banner.bin"): multi-byte header fields big-endian, texel data in
+// the graphics stand-in's RGB5A3 layout.
+//   0    4  signature 'WIBN' (NAND_BANNER_SIGNATURE)
+//   4    4  flags
+//   8    2  icon speeds: two bits per icon, icon i at bits 2i and 2i+1; 0 ends the animation
+//   10  22  zero
+//   32  64  title, 32 UTF-16 characters, zero-terminated
+//   96  64  comment, 32 UTF-16 characters, zero-terminated
+//   160     banner picture, 192 x 64 texels
+//   24736   up to eight icon pictures of 48 x 48 texels each
+#define NAND_BANNER_SIGNATURE 0x5749424Eu
+#define NAND_BANNER_TITLE_MAX 32
+#define NAND_BANNER_ICON_MAX 8
+#define NAND_BANNER_OFFSET_FLAGS 4
+#define NAND_BANNER_OFFSET_ICON_SPEED 8
+#define NAND_BANNER_OFFSET_TITLE 32
+#define NAND_BANNER_OFFSET_COMMENT 96
+#define NAND_BANNER_OFFSET_TEXTURE 160
+#define NAND_BANNER_TEXTURE_WIDTH 192
+#define NAND_BANNER_TEXTURE_HEIGHT 64
+#define NAND_BANNER_TEXTURE_SIZE (192 * 64 * 2)
+#define NAND_BANNER_OFFSET_ICONS (NAND_BANNER_OFFSET_TEXTURE + NAND_BANNER_TEXTURE_SIZE)
+#define NAND_BANNER_ICON_WIDTH 48
+#define NAND_BANNER_ICON_HEIGHT 48
+#define NAND_BANNER_ICON_SIZE (48 * 48 * 2)
+// Bytes of a banner with n icons, as it is written.
+#define NAND_BANNER_SIZE(n) (NAND_BANNER_OFFSET_ICONS + NAND_BANNER_ICON_SIZE * (n))
+#define NAND_BANNER_SPEED_END 0
+#define NAND_BANNER_SPEED_SLOW 3
+
+struct NANDBanner {
+    u8 bytes[NAND_BANNER_SIZE(NAND_BANNER_ICON_MAX)];
+};
+
 // An open flash file. All zero is a closed record.
 struct NANDFileInfo {
     s32 handle;  // the stand-in's open-file number, 0 when closed
@@ -88,6 +133,22 @@ s32 NANDSeek(NANDFileInfo* info, s32 offset, s32 whence);
 s32 NANDGetLength(NANDFileInfo* info, u32* length);
 // Closes the file; with write access its new contents replace the old ones now.
 s32 NANDClose(NANDFileInfo* info);
+
+// Removes a file, or a directory with everything in it. NAND_RESULT_BUSY while a file
+// to be removed is open; the title's directory itself is never removed.
+s32 NANDDelete(const char* path);
+
+// Free space of the whole flash: bytes and file entries.
+s32 NANDFreeBlocks(u32* bytes, u32* inodes);
+// What the title may still use of its quota: blocks and file entries.
+s32 NANDGetAvailableArea(u32* fsBlocks, u32* inodes);
+// Would fsBlocks more blocks and inodes more file entries fit? *answer gets the
+// NAND_CHECK_* bits of every limit they would pass, 0 when they fit.
+s32 NANDCheck(u32 fsBlocks, u32 inodes, u32* answer);
+
+// Clears the whole banner and fills its header: signature, flags, icon speeds 0, title
+// and comment (at most NAND_BANNER_TITLE_MAX - 1 characters each; null is empty).
+void NANDInitBanner(NANDBanner* banner, u32 flags, const char16_t* title, const char16_t* comment);
 
 s32 NANDOpenAsync(const char* path, NANDFileInfo* info, u8 access, NANDCallback callback, NANDCommandBlock* block);
 s32 NANDCreateAsync(const char* path, u8 permission, u8 attributes, NANDCallback callback, NANDCommandBlock* block);

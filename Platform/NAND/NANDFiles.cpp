@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/NAND/NANDFault.h"
 #include "Platform/NAND/NANDPath.h"
 #include "Platform/OS/OS.h"
 
@@ -178,13 +179,20 @@ s32 NANDFiles::Write(NANDFileInfo* info, const void* buffer, u32 length) {
     if (!(file->access & NAND_ACCESS_WRITE)) return NAND_RESULT_ACCESS;
     if (!buffer && length) return NAND_RESULT_INVALID;
     if (length > 0x7FFFFFFFu) return NAND_RESULT_INVALID;
+    bool cut = false;
+    u32 allowed = nandfault::AllowedWrite(length, &cut);
     u32 done = 0;
-    while (done < length) {
-        ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, length - done);
+    while (done < allowed) {
+        ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return done ? static_cast<s32>(done) : FromErrno(errno);
+        if (n <= 0) {
+            file->spoiled = true;
+            return done ? static_cast<s32>(done) : FromErrno(errno);
+        }
         done += static_cast<u32>(n);
     }
+    if (cut) nandfault::CutPower();
+    if (done < length) file->spoiled = true;
     return static_cast<s32>(done);
 }
 
@@ -221,6 +229,16 @@ s32 NANDFiles::Close(NANDFileInfo* info) {
     std::lock_guard<std::mutex> lock(m_mutex);
     File* file = Find(info);
     if (!file) return NAND_RESULT_INVALID;
+    if (!file->pending.empty() && !nandfault::AllowClose()) return NAND_RESULT_UNKNOWN;
+    if (!file->pending.empty() && file->spoiled) {
+        OSReport("NAND: \"%s\" was not written whole; its old contents stay\n", file->path.c_str());
+        ::close(file->fd);
+        ::unlink(file->pending.c_str());
+        m_files.erase(info->handle);
+        info->handle = 0;
+        info->access = 0;
+        return NAND_RESULT_CORRUPT;
+    }
     if (!file->pending.empty()) {
         // The new contents take the file's place in one step; when that fails the file
         // stays open and unchanged, and the caller may close it again.
@@ -234,6 +252,21 @@ s32 NANDFiles::Close(NANDFileInfo* info) {
     info->handle = 0;
     info->access = 0;
     return NAND_RESULT_OK;
+}
+
+s32 NANDFiles::Delete(const std::string& hostPath) {
+    namespace fs = std::filesystem;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string inside = hostPath + "/";
+    for (auto& entry : m_files) {
+        const std::string& path = entry.second.path;
+        if (path == hostPath || path.compare(0, inside.size(), inside) == 0) return NAND_RESULT_BUSY;
+    }
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(hostPath, ec);
+    if (ec || !fs::exists(status)) return NAND_RESULT_NOEXISTS;
+    fs::remove_all(hostPath, ec);
+    return ec ? FromErrno(ec.value()) : NAND_RESULT_OK;
 }
 
 }  // namespace Host

@@ -1,6 +1,10 @@
 // The flash files open in this run: each record's host file, and for a file opened with
 // write access the pending copy that replaces it at close. One lock keeps every
 // operation whole, as the console's flash serves one request at a time.
+//
+// A write that cannot put all its bytes into the pending copy spoils it: the file's close
+// then drops the copy, keeps the old contents, lets the file go and answers
+// NAND_RESULT_CORRUPT, so a failed rewrite never leaves a half-written file behind.
 #pragma once
 #include <map>
 #include <mutex>
@@ -25,6 +29,8 @@ public:
     s32 Seek(NANDFileInfo* info, s32 offset, s32 whence);
     s32 Length(NANDFileInfo* info, u32* length);
     s32 Close(NANDFileInfo* info);
+    // Removes a file or a directory tree; NAND_RESULT_BUSY while a file in it is open.
+    s32 Delete(const std::string& hostPath);
 
     static constexpr int kMaxOpen = 32;
 
@@ -34,6 +40,7 @@ private:
         std::string path;     // the file
         std::string pending;  // its pending copy, when opened with write access
         u8 access = 0;
+        bool spoiled = false;  // a write could not put all its bytes into the pending copy
     };
     NANDFiles() = default;
     File* Find(const NANDFileInfo* info);
