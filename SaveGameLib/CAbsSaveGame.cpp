@@ -1,0 +1,3 @@
+#include "SaveGameLib/CAbsSaveGame.h"
+
+CAbsSaveGame::~CAbsSaveGame() {}
