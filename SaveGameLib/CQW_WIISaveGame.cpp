@@ -85,7 +85,7 @@ int CQW_WIISaveGame::Create(const QWchar* name, const QWchar*, const char* versi
     m_uiPosition = 0;
 
     std::memset(m_aHeader, 0, sizeof m_aHeader);
-    std::memcpy(m_aHeader, SIGNATURE, sizeof SIGNATURE);
+    std::memcpy(m_aHeader, SIGNATURE, std::strlen(SIGNATURE));
     m_aHeader[kCreatedOffset] = 1;
     SetHeaderClassGroup();
     if (version) {

@@ -64,7 +64,7 @@ int CQW_WIISaveGame::CloseSubFile() {
 
 int CQW_WIISaveGame::Commit() {
     std::memset(m_aHeader, 0, kSignatureSize);
-    std::memcpy(m_aHeader, SIGNATURE, sizeof SIGNATURE);
+    std::memcpy(m_aHeader, SIGNATURE, std::strlen(SIGNATURE));
     if (WriteFileHeader() != SAVEGAME_OK) return SAVEGAME_FAILED;
 
     SaveGameLog::Step("CQW_WIISaveGame", "CloseSubFile", "creating icon");

@@ -2,7 +2,8 @@
 
 #include "Platform/DVD/DVD.h"
 #include "Platform/Host/ByteOrder.h"
-#include "tests/Core/RecordingAllocator.h"
+#include "Core/CDefaultAllocator.h"
+#include "tests/SaveGameLib/ObservingFileSystem.h"
 #include "tests/SaveGameLib/SaveGameFixture.h"
 
 using SaveGameTest::Pattern;
@@ -33,6 +34,23 @@ protected:
         EXPECT_EQ(m_device.OpenSaveGame(&game, u"Saved Data", nullptr), SAVEGAME_OK);
         return game;
     }
+};
+
+// The engine allocator without aligned blocks (the save's image), for one scope; every
+// other allocation works.
+class NoAlignedBlocks : public NOX::CDefaultAllocator {
+public:
+    NoAlignedBlocks() : m_pSaved(NOX::IAllocator::Instance()) { NOX::IAllocator::Instance() = this; }
+    ~NoAlignedBlocks() override { NOX::IAllocator::Instance() = m_pSaved; }
+    void* MemAlign(unsigned long, unsigned long, const char*, unsigned int, const char*, NOX::eAllocType) override {
+        return nullptr;
+    }
+    void* MemAlignRealloc(void*, unsigned long, unsigned long, const char*, unsigned int, const char*) override {
+        return nullptr;
+    }
+
+private:
+    NOX::IAllocator* m_pSaved;
 };
 
 // Every 16-bit word of [begin, begin + bytes) is `texel` in host order.
@@ -184,7 +202,8 @@ TEST_F(WIISaveGameTest, SeekSubFileMovesOnlyWithinTheDataAndKeepsThePositionOnFa
     ASSERT_EQ(game->SeekSubFile(996), SAVEGAME_OK);
     std::vector<u8> ten(10, 0);
     EXPECT_EQ(game->Read(ten.data(), 10), SAVEGAME_CORRUPTED_FILE);
-    EXPECT_EQ(std::vector<u8>(ten.begin(), ten.begin() + 4), std::vector<u8>(Pattern(1000, 5).end() - 4, Pattern(1000, 5).end()));
+    const std::vector<u8> saved = Pattern(1000, 5);
+    EXPECT_EQ(std::vector<u8>(ten.begin(), ten.begin() + 4), std::vector<u8>(saved.end() - 4, saved.end()));
     EXPECT_EQ(wii->GetPosition(), 1252u);
     game->Release();
 
@@ -311,29 +330,31 @@ TEST_F(WIISaveGameTest, TextsOfTheHeaderAreBoundedBothWays) {
 TEST_F(WIISaveGameTest, NoMemoryForTheImageIsAGenericError) {
     Start();
     ASSERT_EQ(SaveNew(Pattern(100, 8)), SAVEGAME_OK);
-    CAbsSaveGame* game = nullptr;
+    CAbsSaveGame* game = reinterpret_cast<CAbsSaveGame*>(1);
     {
-        CoreTest::RecordingAllocator failing;
-        failing.SetFailing(true);
+        NoAlignedBlocks failing;
         EXPECT_EQ(m_device.OpenSaveGame(&game, u"Saved Data", nullptr), SAVEGAME_ERROR_GENERIC);
+        EXPECT_EQ(game, nullptr);
+        EXPECT_EQ(m_device.CreateSaveGame(&game, u"New", nullptr, 2, "1", true), SAVEGAME_ERROR_GENERIC);
         EXPECT_EQ(game, nullptr);
     }
     CQW_WIISaveGame direct(&m_device);
     direct.BuildPath();
     {
-        CoreTest::RecordingAllocator failing;
-        failing.SetFailing(true);
+        NoAlignedBlocks failing;
         EXPECT_EQ(direct.Open(u"Saved Data", nullptr), SAVEGAME_ERROR_GENERIC);
         EXPECT_EQ(direct.GetSize(), 0u);
     }
+    // Nothing was kept of the failed open: the object opens the save afterwards.
     EXPECT_EQ(direct.Open(u"Saved Data", nullptr), SAVEGAME_OK);
     const std::vector<u8> more = Pattern(64, 9);
     {
-        CoreTest::RecordingAllocator failing;
-        failing.SetFailing(true);
+        NoAlignedBlocks failing;
+        ASSERT_EQ(direct.SeekSubFile(100), SAVEGAME_OK);
         EXPECT_EQ(direct.Write(more.data(), 64), SAVEGAME_ERROR_GENERIC);
     }
     EXPECT_EQ(direct.GetSize(), 352u);
+    EXPECT_EQ(direct.GetPosition(), 352u);
 }
 
 TEST_F(WIISaveGameTest, TheLookupOrderIsPutBackOnEveryPath) {

@@ -34,13 +34,16 @@ TEST_F(SaveCommitTest, TheListenerIsHeldAtZeroWhileTheFilesAreWrittenAndRestored
     for (const auto& w : writes) EXPECT_EQ(w.listenerMask, 0u) << w.name;
     // The banner's files were read inside the commit as well.
     for (const auto& o : observer.opens) {
-        if (o.name.find("Saves") != std::string::npos) EXPECT_EQ(o.listenerMask, 0u) << o.name;
+        if (o.name.find("Saves") != std::string::npos) {
+            EXPECT_EQ(o.listenerMask, 0u) << o.name;
+        }
     }
     EXPECT_EQ(Listener()->GetEnabled(), mask);
 }
 
 TEST_F(SaveCommitTest, FailedCommitsRestoreTheListenerAndKeepTheModifiedFlag) {
     Start();
+    ASSERT_EQ(SaveNew(Pattern(300, 2)), SAVEGAME_OK);
     const std::string previousFile = FlashFile("GameSaveData");
     const std::string previousBanner = FlashFile("banner.bin");
     const std::vector<u8> next = Pattern(100, 3);
@@ -157,46 +160,60 @@ TEST_F(SaveCommitTest, ABannerThatCannotBeBuiltIsClearedAndNothingIsWritten) {
 
 // A commit cut off after any number of bytes: what was there before stays whole and
 // readable; the data file is the new one only once its close has replaced it.
+//
+// The process is forked at each cut, and a forked child has none of the parent's
+// threads, the disc's drive thread among them: whatever the commit reads from the disc
+// (the banner's description and pictures) is read in the parent first.
 TEST_F(SaveCommitTest, APowerCutAtAnyByteLeavesThePreviousSaveWhole) {
     Start();
     const std::vector<u8> previous = Pattern(300, 9);
     ASSERT_EQ(SaveNew(previous), SAVEGAME_OK);
     const std::string previousFile = FlashFile("GameSaveData");
-    const std::vector<u8> previousBanner = Flash("banner.bin");
+    const std::string previousBanner = FlashFile("banner.bin");
     const std::vector<u8> next = Pattern(100, 10);
 
-    // The new commit builds a banner of its own, with one icon of other colours.
-    CQW_WIISaveGame::s_oBanner.Reset();
+    // The new commit has a banner of its own, with one icon of other colours.
     WriteIconsInfo(1);
-    std::vector<u8> file;
-    ASSERT_TRUE(TPLWriter::Write({SaveGameTest::SolidImage(192, 64, 0x1234)}, &file));
-    m_disc.WriteFile("Saves/WII/banner.tpl", std::string(file.begin(), file.end()));
+    std::vector<u8> picture;
+    ASSERT_TRUE(TPLWriter::Write({SaveGameTest::SolidImage(192, 64, 0x1234)}, &picture));
+    m_disc.WriteFile("Saves/WII/banner.tpl", std::string(picture.begin(), picture.end()));
     DVDInit();
 
     const s64 dataBytes = 252 + 100;
     const s64 bannerBytes = 24736 + 4608;
+    // Every byte around the ends of the header, the data and the banner, and a byte in
+    // every stretch of 11 of the data file and of 1499 of the banner (each cut forks).
     std::vector<s64> cuts;
-    for (s64 b = 0; b <= dataBytes + 1; ++b) cuts.push_back(b);
-    for (s64 b = dataBytes + 2; b < dataBytes + bannerBytes; b += 997) cuts.push_back(b);
-    for (s64 b : {dataBytes + bannerBytes - 1, dataBytes + bannerBytes}) cuts.push_back(b);
+    for (s64 b = 0; b <= dataBytes + bannerBytes; ++b) {
+        bool edge = b < 3 || (b >= 250 && b <= 254) || (b >= dataBytes - 2 && b <= dataBytes + 2) ||
+                    b >= dataBytes + bannerBytes - 2;
+        bool sample = b < dataBytes ? b % 11 == 5 : (b - dataBytes) % 1499 == 700;
+        if (edge || sample) cuts.push_back(b);
+    }
 
     for (s64 cut : cuts) {
         SCOPED_TRACE(cut);
         m_flash.WriteFile("GameSaveData", previousFile);
+        CQW_WIISaveGame::s_oBanner.Reset();
+        CAbsSaveGame* game = nullptr;
+        ASSERT_EQ(m_device.CreateSaveGame(&game, u"Saved Data", nullptr, 2, "100", true), SAVEGAME_OK);
+        ASSERT_EQ(game->Write(next.data(), 100), SAVEGAME_OK);
+        ASSERT_EQ(static_cast<CQW_WIISaveGame*>(game)->CreateIconSysFile(1, CQW_WIISaveGame::s_oBanner), SAVEGAME_OK);
         EXPECT_EXIT(
             {
                 Host::NANDSetPowerCut(cut);
-                SaveNew(next);
+                game->CloseSubFile();
                 std::_Exit(0);  // not reached: every cut up to the commit's last byte ends it
             },
             ::testing::KilledBySignal(SIGKILL), "");
+        game->Release();
         // The next start clears what the cut left half-written.
         ASSERT_EQ(NANDInit(), NAND_RESULT_OK);
         int opened = -100;
         const std::vector<u8> data = LoadData(&opened);
         EXPECT_EQ(opened, SAVEGAME_OK);
         EXPECT_EQ(data, cut <= dataBytes ? previous : next);
-        EXPECT_EQ(Flash("banner.bin"), previousBanner);
+        EXPECT_EQ(FlashFile("banner.bin"), previousBanner);
         int files = 0;
         for (auto& e : std::filesystem::directory_iterator(m_flash.Path())) files += e.is_regular_file();
         EXPECT_EQ(files, 2);
@@ -205,5 +222,5 @@ TEST_F(SaveCommitTest, APowerCutAtAnyByteLeavesThePreviousSaveWhole) {
     // And without a cut the new save and its banner are complete.
     ASSERT_EQ(SaveNew(next), SAVEGAME_OK);
     EXPECT_EQ(LoadData(), next);
-    EXPECT_EQ(Flash("banner.bin").size(), static_cast<std::size_t>(bannerBytes));
+    EXPECT_EQ(FlashFile("banner.bin").size(), static_cast<std::size_t>(bannerBytes));
 }

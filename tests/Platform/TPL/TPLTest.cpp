@@ -144,7 +144,7 @@ TEST(TPL, CorruptHeadersAreRefused) {
         {"image header offset", 12, 0xFFFFFFFF, 4, TPL_RESULT_TRUNCATED},
         {"palette header offset", 24, 0x7FFFFFFF, 4, TPL_RESULT_TRUNCATED},
         {"texel data offset", 36 + 8, 0xFFFFFFE0, 4, TPL_RESULT_TRUNCATED},
-        {"unknown format", 36 + 4, 14, 4, TPL_RESULT_FORMAT},
+        {"unknown format", 36 + 4, 99, 4, TPL_RESULT_FORMAT},
         {"zero width", 36 + 2, 0, 2, TPL_RESULT_FORMAT},
         {"maximum below minimum LOD", 36 + 33, 3, 1, TPL_RESULT_FORMAT},
         {"more levels than the size allows", 36 + 34, 5, 1, TPL_RESULT_FORMAT},
@@ -175,7 +175,7 @@ TEST(TPL, TheWriterRefusesImagesWhoseDataDoNotMatchTheirFormat) {
     images[1].palette.push_back(0);
     EXPECT_FALSE(TPLWriter::Write(images, &file));
     images = Sample();
-    images[2].format = GX_TF_CMPR;
+    images[2].format = 99;
     EXPECT_FALSE(TPLWriter::Write(images, &file));
     images = Sample();
     images[2].levels = 0;
