@@ -63,6 +63,7 @@ int CQW_WIISaveGame::CloseSubFile() {
 }
 
 int CQW_WIISaveGame::Commit() {
+    SaveGameLog::Step("CQW_WIISaveGame", "CloseSubFile", "creating save");
     std::memset(m_aHeader, 0, kSignatureSize);
     std::memcpy(m_aHeader, SIGNATURE, std::strlen(SIGNATURE));
     if (WriteFileHeader() != SAVEGAME_OK) return SAVEGAME_FAILED;
