@@ -103,12 +103,12 @@ bool ParseConversion(const QWchar*& f, SConversion& c, va_list& args) {
 }
 
 // Narrow printf format for one conversion, with the given length letters and letter.
-void BuildSpec(const SConversion& c, const char* length, char letter, char* spec, size_t size) {
+void BuildConversionFormat(const SConversion& c, const char* length, char letter, char* conv, size_t size) {
     char width[16] = "";
     char precision[16] = "";
     if (c.width >= 0) snprintf(width, sizeof width, "%d", c.width);
     if (c.precision >= 0) snprintf(precision, sizeof precision, ".%d", c.precision);
-    snprintf(spec, size, "%%%s%s%s%s%c", c.flags, width, precision, length, letter);
+    snprintf(conv, size, "%%%s%s%s%s%c", c.flags, width, precision, length, letter);
 }
 
 bool Is(const SConversion& c, const char* length) { return strcmp(c.length, length) == 0; }
@@ -143,7 +143,7 @@ void PutPadded(CWideSink& sink, const SConversion& c, const QWchar* text, size_t
 
 void PutConversion(CWideSink& sink, const SConversion& c, const QWchar* start, const QWchar* end,
                    va_list& args) {
-    char spec[48];
+    char conv[48];
     char text[kConversionText];
     int n = -1;
     switch (c.letter) {
@@ -163,15 +163,15 @@ void PutConversion(CWideSink& sink, const SConversion& c, const QWchar* start, c
     }
     case u'd':
     case u'i':
-        BuildSpec(c, "ll", static_cast<char>(c.letter), spec, sizeof spec);
-        n = snprintf(text, sizeof text, spec, FetchSigned(c, args));
+        BuildConversionFormat(c, "ll", static_cast<char>(c.letter), conv, sizeof conv);
+        n = snprintf(text, sizeof text, conv, FetchSigned(c, args));
         break;
     case u'u':
     case u'o':
     case u'x':
     case u'X':
-        BuildSpec(c, "ll", static_cast<char>(c.letter), spec, sizeof spec);
-        n = snprintf(text, sizeof text, spec, FetchUnsigned(c, args));
+        BuildConversionFormat(c, "ll", static_cast<char>(c.letter), conv, sizeof conv);
+        n = snprintf(text, sizeof text, conv, FetchUnsigned(c, args));
         break;
     case u'e':
     case u'E':
@@ -182,16 +182,16 @@ void PutConversion(CWideSink& sink, const SConversion& c, const QWchar* start, c
     case u'a':
     case u'A':
         if (Is(c, "L")) {
-            BuildSpec(c, "L", static_cast<char>(c.letter), spec, sizeof spec);
-            n = snprintf(text, sizeof text, spec, va_arg(args, long double));
+            BuildConversionFormat(c, "L", static_cast<char>(c.letter), conv, sizeof conv);
+            n = snprintf(text, sizeof text, conv, va_arg(args, long double));
         } else {
-            BuildSpec(c, "", static_cast<char>(c.letter), spec, sizeof spec);
-            n = snprintf(text, sizeof text, spec, va_arg(args, double));
+            BuildConversionFormat(c, "", static_cast<char>(c.letter), conv, sizeof conv);
+            n = snprintf(text, sizeof text, conv, va_arg(args, double));
         }
         break;
     case u'p':
-        BuildSpec(c, "", 'p', spec, sizeof spec);
-        n = snprintf(text, sizeof text, spec, va_arg(args, void*));
+        BuildConversionFormat(c, "", 'p', conv, sizeof conv);
+        n = snprintf(text, sizeof text, conv, va_arg(args, void*));
         break;
     case u'n':
         // Writing through a pointer taken from the arguments is how a stray format turns

@@ -71,13 +71,13 @@ bool ParseSize(const std::string& text, u32* width, u32* height) {
 }
 
 // "solid:WxH:C" or "gradient:WxH:C0:C1".
-bool Describe(const std::string& spec, Picture* picture) {
+bool Describe(const std::string& source, Picture* picture) {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t colon; (colon = spec.find(':', start)) != std::string::npos; start = colon + 1) {
-        parts.push_back(spec.substr(start, colon - start));
+    for (std::size_t colon; (colon = source.find(':', start)) != std::string::npos; start = colon + 1) {
+        parts.push_back(source.substr(start, colon - start));
     }
-    parts.push_back(spec.substr(start));
+    parts.push_back(source.substr(start));
     u8 from[4], to[4];
     bool solid = parts[0] == "solid" && parts.size() == 3 && ParseColour(parts[2], from);
     bool gradient =
