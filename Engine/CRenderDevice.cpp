@@ -107,6 +107,7 @@ CRenderDevice::CRenderDevice()
       m_pFrontDisplayBuffer(nullptr),
       m_pDepthStencil(nullptr),
       m_uiRenderStateIndex(0),
+      m_uiRenderStateEpoch(0),
       m_pImmediateTexture(nullptr),
       m_apFrameBuffers{nullptr, nullptr},
       m_apDrawTable{nullptr, nullptr},

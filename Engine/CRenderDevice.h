@@ -163,6 +163,9 @@ public:
     SRenderStateLevel& GetCurrentRenderStates() { return m_aRenderStates[m_uiRenderStateIndex]; }
     const SRenderStateLevel& GetCurrentRenderStates() const { return m_aRenderStates[m_uiRenderStateIndex]; }
     u32 GetRenderStateStackIndex() const { return m_uiRenderStateIndex; }
+    // Counts the resets that emptied the stack: a scope pushed before one has no level
+    // left to pop.
+    u32 GetRenderStateEpoch() const { return m_uiRenderStateEpoch; }
     uintptr_t GetRenderState(u32 key) const {
         return key < kRenderStateCount ? GetCurrentRenderStates().auiValues[key] : 0;
     }
@@ -233,6 +236,7 @@ private:
     mutable CWIIDisplayBuffer* m_pFrontDisplayBuffer;
     CWIIDepthStencil* m_pDepthStencil;
     u32 m_uiRenderStateIndex;
+    u32 m_uiRenderStateEpoch;
     SRenderStateLevel m_aRenderStates[kRenderStateLevels];
     ITexture2d* m_pImmediateTexture;
     void* m_apFrameBuffers[2];

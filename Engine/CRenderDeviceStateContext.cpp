@@ -4,16 +4,20 @@
 
 namespace NOX {
 
-CRenderDeviceStateContext::CRenderDeviceStateContext(CRenderDevice*) : m_uiLevel(0) {
+CRenderDeviceStateContext::CRenderDeviceStateContext(CRenderDevice*) : m_uiLevel(0), m_uiEpoch(0) {
     CRenderDevice* device = g_pFirstHardwareRenderDevice;
     if (device && device->IsInScene() && device->PushRenderStates(*this) == 1) {
         m_uiLevel = device->GetRenderStateStackIndex();
+        m_uiEpoch = device->GetRenderStateEpoch();
     }
 }
 
 CRenderDeviceStateContext::~CRenderDeviceStateContext() {
     CRenderDevice* device = g_pFirstHardwareRenderDevice;
-    if (m_uiLevel != 0 && device && device->GetRenderStateStackIndex() == m_uiLevel) device->PopRenderStates(*this);
+    if (m_uiLevel != 0 && device && device->GetRenderStateStackIndex() == m_uiLevel &&
+        device->GetRenderStateEpoch() == m_uiEpoch) {
+        device->PopRenderStates(*this);
+    }
     m_uiLevel = 0;
 }
 

@@ -16,7 +16,7 @@ public:
     // is free.
     explicit CRenderDeviceStateContext(CRenderDevice* device);
     // Pops only what this scope pushed, and only while its level is still the current
-    // one (a frame start in between has already emptied the stack).
+    // one and no frame start has emptied the stack since.
     ~CRenderDeviceStateContext();
 
     // Forward to the device's SetRenderState; -1 without a device. Fog states are set on
@@ -33,6 +33,7 @@ public:
 
 private:
     unsigned int m_uiLevel;  // the stack index this scope pushed to, 0 when it did not push
+    unsigned int m_uiEpoch;  // the device's reset count when it pushed
 };
 
 }  // namespace NOX

@@ -97,6 +97,7 @@ void CRenderDevice::ResetRenderStates() {
     // The frame starts at the base level: a scope that never popped leaks nothing into
     // the next frame.
     m_uiRenderStateIndex = 0;
+    ++m_uiRenderStateEpoch;
     SRenderStateLevel& level = m_aRenderStates[0];
     std::memcpy(level.auiValues, g_aRenderStateDefaults, sizeof level.auiValues);
     std::memset(level.aucDirty, 1, sizeof level.aucDirty);

@@ -2,6 +2,7 @@
 // submitted command is handed to the observer by name with its arguments as text.
 #pragma once
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -38,10 +39,11 @@ private:
         if (!first) text += ", ";
         first = false;
     }
-    static void Number(std::string& text, double v) {
+    // The shortest text that reads back as the same float.
+    static void Number(std::string& text, f32 v) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", v);
-        text += buf;
+        std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+        text.append(buf, r.ptr);
     }
     static void Floats(std::string& text, const f32* v, int n) {
         text += '[';
@@ -55,7 +57,7 @@ private:
     static void Append(std::string& text, bool& first, const T& v) {
         Separate(text, first);
         if constexpr (std::is_floating_point<T>::value) {
-            Number(text, v);
+            Number(text, static_cast<f32>(v));
         } else if constexpr (std::is_integral<T>::value || std::is_enum<T>::value) {
             text += std::to_string(static_cast<long long>(v));
         } else if constexpr (std::is_pointer<T>::value) {
