@@ -64,6 +64,16 @@ constexpr int kLongRetraceWait = 100;
 // The console's SC progressive-mode setting: the stand-in's progressive switch.
 u32 ProgressiveModeSetting() { return Host::GetSettings().progressive ? 1u : 0u; }
 
+// The device's frame surfaces are made by class id and may stand in archives: their
+// classes are known from the start wherever the device is linked in.
+struct SRenderTargetRegistration {
+    SRenderTargetRegistration() {
+        CWIIDisplayBuffer::Register();
+        CWIIDepthStencil::Register();
+    }
+};
+SRenderTargetRegistration s_RenderTargetRegistration;
+
 // Typed creation through the texture registry.
 template <class T>
 T* CreateTexture(u32 classId) {

@@ -13,24 +13,15 @@ namespace {
 // Keeps the allocator alive as long as the class name below.
 GMem s_NameHolder;
 
-// The depth stencil is made by class id and may stand in archives.
-struct SDepthStencilRegistration {
-    SDepthStencilRegistration() {
-        if (TRegistry<ITexture>* registry = TRegistry<ITexture>::GetInstance()) {
-            registry->Register(CWIIDepthStencil::kClassId, &CWIIDepthStencil::Create);
-        }
-        if (CSerializationRegistry* serial = TSingleton<CSerializationRegistry>::GetInstance()) {
-            serial->Register<CWIIDepthStencil>(CWIIDepthStencil::kClassId);
-        }
-    }
-};
-
 }  // namespace
 
 const GString CWIIDepthStencil::s_sDepthStencilName("WIIDepthStencil");
 
-namespace {
-SDepthStencilRegistration s_DepthStencilRegistration;
+void CWIIDepthStencil::Register() {
+    if (TRegistry<ITexture>* registry = TRegistry<ITexture>::GetInstance()) registry->Register(kClassId, &Create);
+    if (CSerializationRegistry* serial = TSingleton<CSerializationRegistry>::GetInstance()) {
+        serial->Register<CWIIDepthStencil>(kClassId);
+    }
 }
 
 ITexture* CWIIDepthStencil::Create() { return NOX_NEW CWIIDepthStencil(); }

@@ -12,6 +12,8 @@ public:
 
     // A new depth stencil (one reference), or null when it cannot be allocated.
     static ITexture* Create();
+    // Enters the class in the texture registry and the serialization registry.
+    static void Register();
 
     CWIIDepthStencil();
     ~CWIIDepthStencil() override;

@@ -14,24 +14,15 @@ namespace {
 // Keeps the allocator alive as long as the class name below.
 GMem s_NameHolder;
 
-// Display buffers are made by class id and may stand in archives.
-struct SDisplayBufferRegistration {
-    SDisplayBufferRegistration() {
-        if (TRegistry<ITexture>* registry = TRegistry<ITexture>::GetInstance()) {
-            registry->Register(CWIIDisplayBuffer::kClassId, &CWIIDisplayBuffer::Create);
-        }
-        if (CSerializationRegistry* serial = TSingleton<CSerializationRegistry>::GetInstance()) {
-            serial->Register<CWIIDisplayBuffer>(CWIIDisplayBuffer::kClassId);
-        }
-    }
-};
-
 }  // namespace
 
 const GString CWIIDisplayBuffer::s_sWIIDisplayBufferName("WIIDisplayBuffer");
 
-namespace {
-SDisplayBufferRegistration s_DisplayBufferRegistration;
+void CWIIDisplayBuffer::Register() {
+    if (TRegistry<ITexture>* registry = TRegistry<ITexture>::GetInstance()) registry->Register(kClassId, &Create);
+    if (CSerializationRegistry* serial = TSingleton<CSerializationRegistry>::GetInstance()) {
+        serial->Register<CWIIDisplayBuffer>(kClassId);
+    }
 }
 
 ITexture* CWIIDisplayBuffer::Create() { return NOX_NEW CWIIDisplayBuffer(); }

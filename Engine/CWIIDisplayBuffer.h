@@ -13,6 +13,8 @@ public:
 
     // A new display buffer (one reference), or null when it cannot be allocated.
     static ITexture* Create();
+    // Enters the class in the texture registry and the serialization registry.
+    static void Register();
 
     CWIIDisplayBuffer();
     ~CWIIDisplayBuffer() override;
