@@ -6,6 +6,8 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CWIIDepthStencil.h"
+#include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Platform/OS/OS.h"
@@ -36,6 +38,10 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CExtMemAllocatorBase::Init();
     LCEnable();
     if (CWIISystemListener* listener = TSingleton<CWIISystemListener>::GetInstance()) listener->Init();
+    // The platform classes, again after the static registrations (a registry released
+    // by an earlier engine starts empty).
+    CWIIDisplayBuffer::Register();
+    CWIIDepthStencil::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
     // The controllers are read once here when the input backend is part of the engine.
     return result;

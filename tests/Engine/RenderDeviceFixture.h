@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Engine/CRenderDevice.h"
+#include "Engine/CWIIDepthStencil.h"
+#include "Engine/CWIIDisplayBuffer.h"
 #include "Platform/GX/GXHost.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/VI/VI.h"
@@ -59,6 +61,9 @@ protected:
         m_settings->progressive = false;
         VIImpl::VIDisplay::Reset();
         VIInit();
+        // An engine destroyed by an earlier test takes its registries with it.
+        NOX::CWIIDisplayBuffer::Register();
+        NOX::CWIIDepthStencil::Register();
     }
     void TearDown() override {
         m_device.reset();

@@ -13,8 +13,12 @@
 
 namespace {
 
+// Made through the texture registry. An engine destroyed by an earlier test takes the
+// registries with it: the classes are entered again first.
 template <class T>
 T* Make(u32 classId) {
+    NOX::CWIIDisplayBuffer::Register();
+    NOX::CWIIDepthStencil::Register();
     NOX::TRegistry<NOX::ITexture>* registry = NOX::TRegistry<NOX::ITexture>::GetInstance();
     if (!registry) return nullptr;
     NOX::TRegistry<NOX::ITexture>::CreateFunc create = registry->GetCreateFunc(classId);
