@@ -16,12 +16,19 @@ namespace NOX {
 
 namespace {
 
-// The graphics component type of a stored type.
+// The graphics component type of a stored type. Bytes and shorts read as fractions
+// (48-79) are given to the graphics processor as the bytes and shorts they are, with
+// the fraction bits below; 32-bit integers, which it cannot read, go as floats.
 GXCompType ComponentType(unsigned int type) {
     if (type < 8) return GX_S8;
     if (type < 16) return GX_U8;
     if (type < 24) return GX_S16;
     if (type < 32) return GX_U16;
+    if (type < DECLTYPE_BYTE1N) return GX_F32;
+    if (type < DECLTYPE_UBYTE1N) return GX_S8;
+    if (type < DECLTYPE_SHORT1N) return GX_U8;
+    if (type < DECLTYPE_USHORT1N) return GX_S16;
+    if (type < DECLTYPE_FLOAT1) return GX_U16;
     if (type < DECLTYPE_COLOR5650) return GX_F32;
     if (type <= DECLTYPE_COLOR5551) return GX_RGB565;
     if (type == DECLTYPE_COLOR4444) return GX_RGBA4;
