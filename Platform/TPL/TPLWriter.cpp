@@ -44,7 +44,13 @@ bool Write(const std::vector<Image>& images, std::vector<u8>* out) {
     for (u32 i = 0; i < count; ++i) {
         dataAt[i] = Align32(end);
         end = u64(dataAt[i]) + images[i].texels.size();
-        if (images[i].hasPalette) {
+        if (images[i].hasPalette && images[i].paletteFormat == TPL_CLUT_FORMAT_TWO_IA8) {
+            // The blue and alpha palette right after the texels, where the reader looks
+            // for it; the red and green one where the palette header points.
+            end += images[i].palette.size() / 2;
+            paletteAt[i] = Align32(end);
+            end = u64(paletteAt[i]) + images[i].palette.size() / 2;
+        } else if (images[i].hasPalette) {
             paletteAt[i] = Align32(end);
             end = u64(paletteAt[i]) + images[i].palette.size();
         }
@@ -80,7 +86,14 @@ bool Write(const std::vector<Image>& images, std::vector<u8>* out) {
             Host::StoreBE16(c, image.paletteEntries);
             Host::StoreBE32(c + 4, image.paletteFormat);
             Host::StoreBE32(c + 8, paletteAt[i]);
-            std::copy(image.palette.begin(), image.palette.end(), file.begin() + paletteAt[i]);
+            if (image.paletteFormat == TPL_CLUT_FORMAT_TWO_IA8) {
+                const std::size_t half = image.palette.size() / 2;
+                std::copy(image.palette.begin(), image.palette.begin() + half, file.begin() + paletteAt[i]);
+                std::copy(image.palette.begin() + half, image.palette.end(),
+                          file.begin() + dataAt[i] + image.texels.size());
+            } else {
+                std::copy(image.palette.begin(), image.palette.end(), file.begin() + paletteAt[i]);
+            }
         }
     }
     out->swap(file);

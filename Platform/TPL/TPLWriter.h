@@ -20,7 +20,8 @@ struct Image {
     f32 lodBias = 0.0f;
     u8 edgeLODEnable = 0;
     // A palette for C4, C8 and C14X2 images: entries in its format (host order, as the
-    // graphics stand-in reads them).
+    // graphics stand-in reads them). TPL_CLUT_FORMAT_TWO_IA8: the red and green IA8
+    // entries, then the blue and alpha ones (the file keeps the two apart).
     bool hasPalette = false;
     u32 paletteFormat = 0;  // GXTlutFmt, or TPL_CLUT_FORMAT_TWO_IA8
     u16 paletteEntries = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Core/Hash64.h"
 #include "Engine/CResourceFileWriter.h"
 #include "Engine/ResourceFileFormat.h"
 #include "Platform/Host/ByteOrder.h"
@@ -100,6 +101,7 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
         set->m_pIndices = MakeIndices(6, 1);
         set->m_pBlob = Blob::Make(2, "blob bytes");
         set->m_pOutside = Blob::Make(1, "bytes that stay out of the resource file");
+        set->m_pTexture = MakeTexture(32, 16, 0x5A);
         WriteArchive(set, "host:dir/sub/world.bin", {{set->m_pOutside->m_Ref.m_pData, "sky.tpl"}});
         Release(set);
     }
@@ -119,7 +121,7 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
             ASSERT_EQ(archive.StartLoad("host:dir/sub/world.bin", memory), ARCHIVE_OK);
             archive.GetDeserializedData(root);
             ASSERT_NE(root, nullptr);
-            EXPECT_EQ(memory.GetResourceBlocks().size(), 4u);
+            EXPECT_EQ(memory.GetResourceBlocks().size(), 5u);
             EXPECT_EQ(archive.GetResourceFailures(), 0u);
             // The outside file: its kind less 12, its own length.
             const void* outside = root->m_pOutside->m_Ref.m_pData;
@@ -131,7 +133,24 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
             EXPECT_EQ(archive.EndLoad(), 1);
         }
         // The archive is gone: every block is with its object.
-        EXPECT_EQ(memory.GetResourceBlocks().size(), 4u);
+        EXPECT_EQ(memory.GetResourceBlocks().size(), 5u);
+        CWIITexture2d* texture = static_cast<CWIITexture2d*>(root->m_pTexture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetWidth(0), 32u);
+        EXPECT_EQ(texture->GetHeight(0), 16u);
+        EXPECT_EQ(texture->GetNumMipmapLevels(), 6u);
+        EXPECT_EQ(texture->GetFormat(), eTEXTUREFORMAT_A8R8G8B8);
+        EXPECT_EQ(texture->GetKind(), CWIITexture2d::KIND_BOUND);
+        EXPECT_STREQ(texture->DebugGetName().c_str(), "");  // ids read from archives keep their hash only
+        EXPECT_EQ(texture->GetId().GetHash(), Hash64("GenerateTxt2d"));
+        ASSERT_NE(texture->GetNativeSurface(0, 0), nullptr);
+        EXPECT_EQ(static_cast<const u8*>(texture->GetNativeSurface(0, 0))[0], 0x5A);
+        // Read from an archive: repeat both ways, whatever the texture file says.
+        texture->TextureGXInit();
+        EXPECT_EQ(texture->GetWrapS(), static_cast<u32>(GX_REPEAT));
+        EXPECT_EQ(texture->GetWrapT(), static_cast<u32>(GX_REPEAT));
+        EXPECT_EQ(texture->GetMinFilter(), static_cast<u32>(GX_NEAR_MIP_NEAR));
+        EXPECT_EQ(texture->GetResourceReference().m_uiKind, 1);
         IVertexBuffer* vb = root->m_pVertices;
         ASSERT_NE(vb, nullptr);
         EXPECT_EQ(vb->GetNumElements(), 3u);
@@ -315,17 +334,19 @@ TEST_F(ResourceArchive, DuplicatesUnreferencedBlocksAndSecondClaims) {
 }
 
 // A vertex buffer whose block cannot hold its vertices is read empty, and the archive
-// counts it; so is one whose id names no block.
+// counts it; so is an index buffer whose id names no block, and a texture whose block
+// is no texture file.
 TEST_F(ResourceArchive, BuffersRefuseBlocksThatDoNotHoldThem) {
     {
         Set* set = NOX_NEW Set;
         set->m_pVertices = MakeVertices(4, 0.0f);
         set->m_pIndices = MakeIndices(2, 0);
+        set->m_pTexture = MakeTexture(8, 8, 1);
         WriteArchive(set, "host:v.bin");
         Release(set);
     }
     const u32 baseline = FreeHeap();
-    m_fs.Put("host:v.res", ResourceFile({{4, std::string(63, 'v')}}));
+    m_fs.Put("host:v.res", ResourceFile({{4, std::string(63, 'v')}, {0, ""}, {1, "not a texture file"}}));
     {
         CWIIArchiveMemory memory;
         CWIIArchive archive;
@@ -335,7 +356,10 @@ TEST_F(ResourceArchive, BuffersRefuseBlocksThatDoNotHoldThem) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->m_pVertices->GetNumElements(), 0u);
         EXPECT_EQ(root->m_pIndices->GetNumElements(), 0u);
-        EXPECT_EQ(archive.GetResourceFailures(), 2u);
+        EXPECT_EQ(root->m_pTexture->GetFormat(), eTEXTUREFORMAT_INVALID);
+        EXPECT_EQ(root->m_pTexture->GetNativeSurface(0, 0), nullptr);
+        static_cast<CWIITexture2d*>(root->m_pTexture)->TextureGXInit();
+        EXPECT_EQ(archive.GetResourceFailures(), 3u);
         float x = 5, y = 5, z = 5;
         root->m_pVertices->LockData(LOCKMODE_READONLY);
         root->m_pVertices->GetXYZ(0, x, y, z);

@@ -17,6 +17,7 @@
 #include "Engine/CWIIArchive.h"
 #include "Engine/CWIIArchiveMemory.h"
 #include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIITexture2d.h"
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/SWIIExtMemSer.h"
 #include "tests/Support/MemoryFileSystem.h"
@@ -63,7 +64,7 @@ public:
     NOX::IIndexBuffer* m_pIndices = nullptr;
     Blob* m_pBlob = nullptr;
     Blob* m_pOutside = nullptr;
-    NOX::Object* m_pTexture = nullptr;
+    NOX::ITexture* m_pTexture = nullptr;
 
     ~Set() override {
         if (m_pVertices) NOX::Release(m_pVertices);
@@ -110,6 +111,7 @@ inline void RegisterTypes() {
     static NOX::CWIIVertexBuffer::Registerer vertices;
     static NOX::CWIIIndexBuffer16::Registerer indices;
     static NOX::CWIIArchive::Registerer archive;
+    static NOX::CWIITexture2d::Registerer texture;
     NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
     registry->Register<Blob>(kBlobId);
     registry->Register<Set>(kSetId);
@@ -144,6 +146,20 @@ inline NOX::IIndexBuffer* MakeIndices(unsigned int count, unsigned int seed) {
     for (unsigned int i = 0; i < count; ++i) ib->SetIndex(i, i * 3 + seed);
     ib->UnlockData();
     return ib;
+}
+
+// An empty RGBA8 texture with its whole mipmap chain, its first texel set to value.
+inline NOX::ITexture* MakeTexture(unsigned int width, unsigned int height, u8 value) {
+    NOX::CWIITexture2d* texture = NOX_NEW NOX::CWIITexture2d;
+    if (!texture) return nullptr;
+    if (texture->Initialize(width, height, 0, NOX::eTEXTUREFORMAT_A8R8G8B8, NOX::ePALETTEFORMAT_NONE,
+                            NOX::eTEXTUREMEMPOOL_DEFAULT, 0, 0, NOX::eMultisampleType_None) != 1) {
+        NOX::ITexture* t = texture;
+        NOX::Release(t);
+        return nullptr;
+    }
+    static_cast<u8*>(texture->GetNativeSurface(0, 0))[0] = value;
+    return texture;
 }
 
 inline u32 FreeHeap() {
