@@ -3,6 +3,7 @@
 // objects owning a block of external memory through a resource reference), and a
 // shelf of many such sets.
 #pragma once
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ inline NOX::IIndexBuffer* MakeIndices(unsigned int count, unsigned int seed) {
     return ib;
 }
 
-// An empty RGBA8 texture with its whole mipmap chain, its first texel set to value.
+// An RGBA8 texture with its whole mipmap chain, every texel byte value.
 inline NOX::ITexture* MakeTexture(unsigned int width, unsigned int height, u8 value) {
     NOX::CWIITexture2d* texture = NOX_NEW NOX::CWIITexture2d;
     if (!texture) return nullptr;
@@ -158,8 +159,30 @@ inline NOX::ITexture* MakeTexture(unsigned int width, unsigned int height, u8 va
         NOX::Release(t);
         return nullptr;
     }
-    static_cast<u8*>(texture->GetNativeSurface(0, 0))[0] = value;
+    const u8* block = static_cast<const u8*>(texture->GetResourceReference().m_pData);
+    u8* texels = static_cast<u8*>(texture->GetNativeSurface(0, 0));
+    std::memset(texels, value, texture->GetResourceReference().m_uiSize - static_cast<u32>(texels - block));
     return texture;
+}
+
+// The archive the ".res" fuzz target loads and its seeds come from: a set with a
+// vertex buffer, an index buffer, a blob, an outside file and a texture, written beside
+// name ("host:fuzz.bin" and so on); the outside file is "host:o.tpl".
+inline void WriteCanonical(TestSupport::MemoryFileSystem& fs, const char* name) {
+    RegisterTypes();
+    Set* set = NOX_NEW Set;
+    set->m_pVertices = MakeVertices(3, 1.0f);
+    set->m_pIndices = MakeIndices(6, 0);
+    set->m_pBlob = Blob::Make(2, "some bytes");
+    set->m_pOutside = Blob::Make(1, "outside");
+    set->m_pTexture = MakeTexture(8, 4, 0x3C);
+    NOX::CWIIArchive writer;
+    writer.StartWrite();
+    writer.SetOutsideFile(set->m_pOutside->m_Ref.m_pData, "o.tpl");
+    writer.AddRoot(set);
+    if (writer.EndWrite() != NOX::ARCHIVE_OK || writer.SaveFiles(name) != NOX::ARCHIVE_OK) std::abort();
+    fs.Put("host:o.tpl", set->m_pOutside->Bytes());
+    NOX::Release(set);
 }
 
 inline u32 FreeHeap() {
