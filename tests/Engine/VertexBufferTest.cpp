@@ -10,6 +10,7 @@
 #include "Engine/CBufferEditor.h"
 #include "Engine/CIndexBufferManager.h"
 #include "Engine/CVBStreamEditorManager.h"
+#include "Engine/CVertexBufferEditor.h"
 #include "Engine/CVertexBufferManager.h"
 #include "Engine/CWIIIndexBuffer.h"
 #include "Engine/CWIIVertexBuffer.h"
@@ -339,6 +340,29 @@ TEST(VertexBuffer, SwapElementsExchangesRecordsOfAnySize) {
         editor.SwapElements(editor.GetRecord(1), editor.GetRecord(1));
         EXPECT_EQ(records, expected) << size;
     }
+}
+
+// The editor holds the buffer locked and referenced while it lives.
+TEST(VertexBuffer, TheVertexBufferEditorHoldsTheRecordsLocked) {
+    IVertexBuffer* vb = MakeBuffer(3, kPositionColour);
+    {
+        CVertexBufferEditor editor(vb);
+        EXPECT_EQ(vb->GetRefCount(), 2);
+        EXPECT_TRUE(vb->IsLocked());
+        EXPECT_EQ(editor.GetCount(), 3u);
+        EXPECT_EQ(editor.GetRecordSize(), 16u);
+        vb->SetXYZ(0, 1, 0, 0);
+        vb->SetXYZ(2, 3, 0, 0);
+        editor.SwapElements(editor.GetRecord(0), editor.GetRecord(2));
+        float x = 0, y, z;
+        vb->GetXYZ(0, x, y, z);
+        EXPECT_EQ(x, 3.0f);
+    }
+    EXPECT_EQ(vb->GetRefCount(), 1);
+    EXPECT_FALSE(vb->IsLocked());
+    CVertexBufferEditor none(nullptr);
+    EXPECT_EQ(none.GetCount(), 0u);
+    Release(vb);
 }
 
 namespace {
