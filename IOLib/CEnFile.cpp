@@ -150,9 +150,9 @@ int CEnFile::Open(const char* name, const char* mode, EAccessPriority priority, 
         if (s_poRamDrive->FindFileData(name, &data, &size) && data && size >= 0) return OpenFromBuffer(data, size);
     }
 
-    // Writes always go to plain files, whatever the lookup order for reading.
-    if (!openMode.read) return OpenWithPriority(name, openMode, kKindFile);
-
+    // Every mode follows the same lookup order. Archives never yield a writable file, so
+    // with archives only a write finds nothing and leaves every plain file as it was;
+    // with archives first the covering archive is still looked for (and cached).
     switch (priority) {
     case eAP_MixOnly:
         return OpenWithPriority(name, openMode, kKindMix);

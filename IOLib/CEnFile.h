@@ -6,7 +6,9 @@
 //
 // Files are opened with stdio-style modes: a 'b' without a 't' means binary, otherwise
 // text; '+', 'w' or 'W' make the file writable. Writable files are always plain files
-// (never archive entries or RAM-drive files), and a 'w' mode starts the file empty.
+// (never archive entries or RAM-drive files), and a 'w' mode starts the file empty. They
+// follow the same access priority as reads: with archives only, a writable open finds
+// nothing and no plain file is touched.
 #pragma once
 #include <cstdarg>
 
