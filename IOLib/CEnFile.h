@@ -206,6 +206,9 @@ private:
     IFileWrapper* GetWrapperInstance(CMixerRTLib* library, const char* name, const SOpenMode& mode, int kind);
     // Makes wrapper the stream and lends it a cache; releases it when none is free.
     int Attach(IFileWrapper* wrapper);
+    // Opens a memory block; hold (may be null) keeps it readable and is released with the
+    // file, or at once when the file cannot be opened.
+    int OpenOverBlock(const void* data, int size, IRamDrive::IHold* hold);
     static CFileCache* FindFreeCache();
 
     IFileWrapper* m_pStream;
