@@ -9,6 +9,7 @@
 #include "Core/GArchive.h"
 #include "Core/GLoadArchiveMemory.h"
 #include "Core/NoxNew.h"
+#include "Engine/CAABoundingBox.h"
 #include "Engine/CNullObject.h"
 #include "Engine/CObjects3dManager.h"
 #include "tests/Engine/SceneTestSupport.h"
@@ -258,6 +259,20 @@ TEST_F(SceneArchiveTest, NodeListsHoldOneReferencePerListingAndCopiesTakeTheirOw
     EXPECT_EQ(b->GetRefCount(), 1);
     NOX::Release(a);
     NOX::Release(b);
+}
+
+}  // namespace
+
+namespace {
+
+// Images are memory images of this host: a node record is the class's own layout.
+TEST(SceneNodeRecord, TheNodeRecordHasTheHostLayoutTheNotesGive) {
+    EXPECT_EQ(sizeof(NOX::CObject3d), 224u);
+    EXPECT_EQ(sizeof(CNullObject), 224u);
+    EXPECT_EQ(sizeof(NOX::CObject3dId), 24u);
+    EXPECT_EQ(sizeof(CBoundingSphere), 16u);
+    EXPECT_EQ(sizeof(NOX::CAABoundingBox), 24u);
+    EXPECT_EQ(sizeof(CObjects3dManager), 24u);
 }
 
 }  // namespace
