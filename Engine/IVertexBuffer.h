@@ -19,7 +19,7 @@
 namespace NOX {
 
 class CVBLockedDataEditor;
-class GPlane;
+struct GPlane;
 struct ClipVertex;
 
 class IVertexBuffer : public Object {
