@@ -112,7 +112,7 @@ s32 AXARTAttenuation(f32 distance, f32 distanceScale) {
 
 u8 AXARTPan(f32 hAngle, f32) {
     if (!std::isfinite(hAngle)) return 64;
-    long p = std::lround(64.0 + 63.5 * std::sin(static_cast<double>(hAngle)));
+    long p = std::lround(63.5 + 63.5 * std::sin(static_cast<double>(hAngle)));
     return static_cast<u8>(p < 0 ? 0 : (p > 127 ? 127 : p));
 }
 
