@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr u32 kFrameBytes = AX_SAMPLES_PER_FRAME * 4;
 // Real time, SDL output: frames kept queued ahead of the sound card (24 ms).
 constexpr int64_t kQueuedFramesWanted = 8;
 // Real time, other outputs: the most frames run at once to catch up after a stall.

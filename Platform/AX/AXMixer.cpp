@@ -24,19 +24,26 @@ public:
     // The next sample, or false once a voice without a loop has played its end address.
     bool Next(s16& sample) {
         if (m_finished) return false;
+        if (m_pb.addr.format == AX_PB_FORMAT_ADPCM && (m_current & 15) < 2) {
+            TakeHeader();
+            if (m_current > m_pb.addr.endAddress) {
+                // The end lay on this frame's header: nothing of the frame plays.
+                if (!PassEnd()) return false;
+                if ((m_current & 15) < 2) TakeHeader();
+                if (m_current > m_pb.addr.endAddress) {
+                    m_finished = true;
+                    return false;
+                }
+            }
+        }
         switch (m_pb.addr.format) {
             case AX_PB_FORMAT_PCM16:
                 sample = *reinterpret_cast<const s16*>(static_cast<uintptr_t>(m_current * 2));
                 break;
             case AX_PB_FORMAT_PCM8:
-                sample = static_cast<s16>(static_cast<s8>(*Byte(m_current * 2)) * 256);
+                sample = static_cast<s16>(static_cast<s8>(*reinterpret_cast<const u8*>(static_cast<uintptr_t>(m_current))) * 256);
                 break;
             default: {
-                if ((m_current & 15) < 2) {
-                    m_current &= ~u64(15);
-                    m_pb.adpcm.pred_scale = *Byte(m_current);
-                    m_current += 2;
-                }
                 const u8 byte = *Byte(m_current);
                 const u32 nibble = (m_current & 1) ? (byte & 0xF) : (byte >> 4);
                 sample = AXAdpcm::DecodeSample(AXAdpcm::SignedNibble(nibble), m_pb.adpcm.pred_scale,
@@ -44,22 +51,8 @@ public:
                 break;
             }
         }
-        if (m_current >= m_pb.addr.endAddress) {
-            if (m_pb.addr.loopFlag) {
-                m_current = m_pb.addr.loopAddress;
-                if (m_pb.addr.format == AX_PB_FORMAT_ADPCM) {
-                    if ((m_current & 15) >= 2) m_pb.adpcm.pred_scale = *Byte(m_current & ~u64(15));
-                    if (m_pb.type == AX_PB_TYPE_NORMAL) {
-                        m_pb.adpcm.yn1 = m_pb.adpcmLoop.loop_yn1;
-                        m_pb.adpcm.yn2 = m_pb.adpcmLoop.loop_yn2;
-                    }
-                }
-            } else {
-                m_finished = true;
-            }
-        } else {
-            ++m_current;
-        }
+        if (m_current >= m_pb.addr.endAddress) PassEnd();
+        else ++m_current;
         return true;
     }
 
@@ -67,9 +60,34 @@ public:
     u64 Current() const { return m_current; }
 
 private:
-    // The byte holding a nibble (or a PCM8 sample, whose address is doubled first).
+    // The byte holding a nibble.
     static const u8* Byte(u64 nibbleAddress) {
         return reinterpret_cast<const u8*>(static_cast<uintptr_t>(nibbleAddress >> 1));
+    }
+
+    // At a frame's header: its predictor and scale, then its first sample.
+    void TakeHeader() {
+        m_current &= ~u64(15);
+        m_pb.adpcm.pred_scale = *Byte(m_current);
+        m_current += 2;
+    }
+
+    // After the end address: a looping voice goes on at its loop address (an ADPCM voice of
+    // type normal with its loop history), any other is finished (false).
+    bool PassEnd() {
+        if (!m_pb.addr.loopFlag) {
+            m_finished = true;
+            return false;
+        }
+        m_current = m_pb.addr.loopAddress;
+        if (m_pb.addr.format == AX_PB_FORMAT_ADPCM) {
+            if ((m_current & 15) >= 2) m_pb.adpcm.pred_scale = *Byte(m_current & ~u64(15));
+            if (m_pb.type == AX_PB_TYPE_NORMAL) {
+                m_pb.adpcm.yn1 = m_pb.adpcmLoop.loop_yn1;
+                m_pb.adpcm.yn2 = m_pb.adpcmLoop.loop_yn2;
+            }
+        }
+        return true;
     }
 
     AXPB& m_pb;
@@ -119,16 +137,15 @@ void MixVoice(AXVPB& voice, Bus& bus) {
         else if (!reader.Next(newer)) drained = true;
         pb.src.primed = 1;
     }
-    for (u32 i = 0; i < AX_SAMPLES_PER_FRAME && !ended; ++i) {
+    // First the voice's own samples at the output rate, then each side's gain.
+    s32 samples[AX_SAMPLES_PER_FRAME];
+    u32 produced = 0;
+    for (; produced < AX_SAMPLES_PER_FRAME && !ended; ++produced) {
         s32 in = linear ? older + static_cast<s32>((static_cast<s64>(newer - older) * frac) >> 16) : older;
-        s32 v = Scale(in, static_cast<u32>(volume));
+        samples[produced] = Scale(in, static_cast<u32>(volume));
         volume += delta;
         if (volume < 0) volume = 0;
         if (volume > 0xFFFF) volume = 0xFFFF;
-        const s32 step = static_cast<s32>(i + 1);
-        bus.left[i] += Scale(v, static_cast<u32>(start[0] + change[0] * step / s32(AX_SAMPLES_PER_FRAME)));
-        bus.right[i] += Scale(v, static_cast<u32>(start[1] + change[1] * step / s32(AX_SAMPLES_PER_FRAME)));
-        bus.surround[i] += Scale(v, static_cast<u32>(start[2] + change[2] * step / s32(AX_SAMPLES_PER_FRAME)));
         frac += ratio;
         while (frac >= 0x10000) {
             frac -= 0x10000;
@@ -144,6 +161,21 @@ void MixVoice(AXVPB& voice, Bus& bus) {
         }
     }
     if (drained) ended = true;
+    s32* sides[3] = {bus.left, bus.right, bus.surround};
+    for (int c = 0; c < 3; ++c) {
+        s32* out = sides[c];
+        if (change[c] == 0) {
+            if (start[c] == 0) continue;
+            const u32 gain = static_cast<u32>(start[c]);
+            for (u32 i = 0; i < produced; ++i) out[i] += Scale(samples[i], gain);
+        } else {
+            // A new gain glides in over the frame, reached at its last sample.
+            for (u32 i = 0; i < produced; ++i) {
+                const s32 step = static_cast<s32>(i + 1);
+                out[i] += Scale(samples[i], static_cast<u32>(start[c] + change[c] * step / s32(AX_SAMPLES_PER_FRAME)));
+            }
+        }
+    }
     for (int c = 0; c < 3; ++c) voice.appliedGain[c] = target[c];
     pb.addr.currentAddress = reader.Current();
     pb.src.currentAddressFrac = static_cast<u16>(frac);

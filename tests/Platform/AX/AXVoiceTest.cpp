@@ -1,5 +1,6 @@
 // Voices: playing to the end, looping, streaming addresses, gains, sample-rate
 // conversion, priorities and taking voices away.
+#include <memory>
 #include <vector>
 
 #include "Platform/AX/AXAdpcm.h"
@@ -252,4 +253,24 @@ TEST_F(AXVoices, CallsOnVoicesNotOwnedDoNothing) {
     EXPECT_EQ(v->pb.state, AX_PB_STATE_STOP);
     Frame();
     EXPECT_EQ(AXHost::FramesMixed(), 1u);
+}
+
+// An end address on a frame's header byte (a damaged file) ends the sound before that
+// frame: nothing past the end is read, with or without a loop.
+TEST_F(AXVoices, AnEndOnAFrameHeaderEndsBeforeThatFrame) {
+    for (u16 loop : {AX_PB_LOOP_OFF, AX_PB_LOOP_ON}) {
+        SCOPED_TRACE(loop);
+        std::unique_ptr<u8[]> data(new u8[9]);  // one frame and the next frame's header
+        std::memset(data.get(), 0x11, 9);
+        AXVPB* v = AXAcquireVoice(10, nullptr, 0);
+        const u64 s = AXNibbleAddress(data.get());
+        AXPBADDR addr{loop, AX_PB_FORMAT_ADPCM, s + 16, s + 16, s + 2};
+        AXSetVoiceAddr(v, &addr);
+        AXPBMIX mix{0x8000, 0x8000, 0};
+        AXSetVoiceMix(v, &mix);
+        AXSetVoiceState(v, AX_PB_STATE_RUN);
+        Frame();
+        EXPECT_EQ(v->pb.state, AX_PB_STATE_STOP);
+        AXFreeVoice(v);
+    }
 }
