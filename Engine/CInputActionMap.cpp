@@ -21,6 +21,9 @@ namespace {
 // The hit inputs' direction when a file gives none that can be used.
 const GVector3 kDefaultAxis(0.0f, 0.0f, 1.0f);
 
+// Zero bytes after a file's text.
+constexpr unsigned long kTextPadding = 16;
+
 // An upper bound of the elements in text: every '<' that may open one.
 u32 CountElementStarts(const char* text, u32 size) {
     u32 n = 0;
@@ -41,12 +44,14 @@ bool ReadDocument(const char* file, TiXmlDocument& document) {
     bool ok = size <= CInputActionMap::kMaxFileBytes;
     CGrowableArray<char> text;
     if (ok) {
-        text.resize(static_cast<unsigned long>(size) + 1);
-        ok = text.size() == size + 1 && (size == 0 || NOX::fread(text.begin(), 1, static_cast<unsigned long>(size), f) == size);
+        // The parser steps over a whole UTF-8 sequence at a time, also when a lead
+        // byte is the last of the text: zeros past the end keep its steps inside.
+        text.resize(static_cast<unsigned long>(size) + kTextPadding, '\0');
+        ok = text.size() == size + kTextPadding &&
+             (size == 0 || NOX::fread(text.begin(), 1, static_cast<unsigned long>(size), f) == size);
     }
     NOX::fclose(f);
     if (!ok) return false;
-    text[static_cast<unsigned long>(size)] = '\0';
     if (CountElementStarts(text.begin(), static_cast<u32>(size)) > CInputActionMap::kMaxElements) return false;
     document.Parse(text.begin(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
