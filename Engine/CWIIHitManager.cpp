@@ -7,18 +7,18 @@
 namespace NOX {
 
 CWIIHitManager::CWIIHitManager()
-    : m_uiTicksPerSecond(OS_TIMER_CLOCK),
-      m_uiStartTick(static_cast<u64>(OSGetTime())),
-      m_bInHit(false),
+    : m_bInHit(false),
       m_uiLastChange(0),
       m_iStoredResult(0) {
+    m_oTimer.m_uiStartTick = static_cast<u64>(OSGetTime());
     m_uiLastChange = Elapsed();
 }
 
 u64 CWIIHitManager::Elapsed() const {
-    const u64 ticks = static_cast<u64>(OSGetTime()) - m_uiStartTick;
+    const u64 ticks = static_cast<u64>(OSGetTime()) - m_oTimer.m_uiStartTick;
+    const u64 rate = m_oTimer.m_uiTicksPerSecond;
     // In two steps, so that the product cannot overflow however long the run.
-    return ticks / m_uiTicksPerSecond * 1000000u + ticks % m_uiTicksPerSecond * 1000000u / m_uiTicksPerSecond;
+    return ticks / rate * 1000000u + ticks % rate * 1000000u / rate;
 }
 
 bool CWIIHitManager::WithinDeadTime(int deadMicroseconds) const {

@@ -3,6 +3,7 @@
 // "iNoSense"), so one swing, which lasts several frames, is not counted again.
 #pragma once
 #include "Core/GVector3.h"
+#include "Engine/CTimer.h"
 #include "Platform/Types.h"
 
 namespace NOX {
@@ -30,8 +31,8 @@ public:
 private:
     bool WithinDeadTime(int deadMicroseconds) const;
 
-    u64 m_uiTicksPerSecond;
-    u64 m_uiStartTick;
+    // Started on the console's 64-bit time base, so that the elapsed time never wraps.
+    CTimer m_oTimer;
     bool m_bInHit;
     u64 m_uiLastChange;
     s32 m_iStoredResult;

@@ -95,7 +95,7 @@ BOOL CWIIInputManager::WiiMoteFree(void* block) {
 }
 
 int CWIIInputManager::CountDevices(eEngineInputDevice kind) {
-    if (kind != ENGINE_INPUT_DEVICE_CONTROLLERS) return 0;
+    if (kind != ENGINE_INPUT_DEVICE_JOYSTICK) return 0;
     // A status array of its own: the frame's reshaped statuses stay as they are.
     PADStatus status[kPads];
     PADRead(status);

@@ -31,7 +31,7 @@ public:
     static void* WiiMoteAlloc(u32 size);
     static BOOL WiiMoteFree(void* block);
 
-    // For ENGINE_INPUT_DEVICE_CONTROLLERS, the GameCube controllers that answer (or
+    // For ENGINE_INPUT_DEVICE_JOYSTICK, the GameCube controllers that answer (or
     // report a transfer error) plus the remotes that answer; 0 for other kinds.
     int CountDevices(eEngineInputDevice kind);
     // Reads every controller for the frame (see the .cpp).

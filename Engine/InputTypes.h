@@ -5,16 +5,10 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GString.h"
 #include "Core/GVector3.h"
+#include "Engine/EngineTypes.h"
 #include "Platform/Types.h"
 
 namespace NOX {
-
-// Kinds of input device the engine can be asked to register.
-enum eEngineInputDevice {
-    ENGINE_INPUT_DEVICE_KEYBOARD = 1,
-    ENGINE_INPUT_DEVICE_MOUSE = 2,
-    ENGINE_INPUT_DEVICE_CONTROLLERS = 3,  // Wii Remotes and GameCube controllers
-};
 
 // Device kinds of the name table's rows.
 enum eInputDeviceKind {

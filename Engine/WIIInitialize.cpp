@@ -6,6 +6,7 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Platform/OS/OS.h"
@@ -37,7 +38,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     LCEnable();
     if (CWIISystemListener* listener = TSingleton<CWIISystemListener>::GetInstance()) listener->Init();
     const int result = engine ? StartSystemWorld(engine) : 0;
-    // The controllers are read once here when the input backend is part of the engine.
+    g_oWIIInputManager.ReadDevices();
     return result;
 }
 

@@ -263,10 +263,10 @@ TEST_F(ActionMap, FilesTooLargeOrWithTooManyElementsAreRefused) {
 TEST_F(ActionMap, NoDeviceObjectIsEverCreated) {
     EXPECT_EQ(m_input.Create(NOX::ENGINE_INPUT_DEVICE_KEYBOARD), nullptr);
     EXPECT_EQ(m_input.Create(NOX::ENGINE_INPUT_DEVICE_MOUSE), nullptr);
-    EXPECT_EQ(m_input.Create(NOX::ENGINE_INPUT_DEVICE_CONTROLLERS), nullptr);
+    EXPECT_EQ(m_input.Create(NOX::ENGINE_INPUT_DEVICE_JOYSTICK), nullptr);
     EXPECT_EQ(m_input.GetSize(), 0u);
     // The controllers are counted: the default remote 0 answers.
-    EXPECT_EQ(NOX::g_oWIIInputManager.CountDevices(NOX::ENGINE_INPUT_DEVICE_CONTROLLERS), 1);
+    EXPECT_EQ(NOX::g_oWIIInputManager.CountDevices(NOX::ENGINE_INPUT_DEVICE_JOYSTICK), 1);
 }
 
 }  // namespace
