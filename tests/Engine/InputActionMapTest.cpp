@@ -2,6 +2,8 @@
 // the frame's evaluation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/Engine/InputFixture.h"
@@ -267,6 +269,35 @@ TEST_F(ActionMap, NoDeviceObjectIsEverCreated) {
     EXPECT_EQ(m_input.GetSize(), 0u);
     // The controllers are counted: the default remote 0 answers.
     EXPECT_EQ(NOX::g_oWIIInputManager.CountDevices(NOX::ENGINE_INPUT_DEVICE_JOYSTICK), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string SampleDiscFile(const char* name) {
+    std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/disc/Data/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ActionMap, TheSampleDiscsMapsDriveAndNavigate) {
+    Put("Data\\JoyMenuScript.tml", SampleDiscFile("JoyMenuScript.tml"));
+    Put("Data\\JoyGameScript1.tml", SampleDiscFile("JoyGameScript1.tml"));
+    ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyMenuScript.tml", nullptr, 0, 0));
+    ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyGameScript1.tml", nullptr, 0, 0));
+    const int menu = m_input.FindActionMap("JoyMenuScript", 0);
+    const int game = m_input.FindActionMap("JoyGameScript1", 0);
+    ASSERT_GE(menu, 0);
+    ASSERT_GE(game, 0);
+    Next("remote0 hold A\nremote0 stick -0.5 1");
+    Frame();
+    EXPECT_EQ(Value(menu, "MenuAccept"), 127);
+    EXPECT_EQ(Value(menu, "MenuUp"), 127);
+    EXPECT_EQ(Value(menu, "MenuLeft"), 63);
+    EXPECT_EQ(Value(menu, "MenuDown"), 0);
+    EXPECT_EQ(Value(game, "accelerate"), 127);
+    EXPECT_EQ(Value(game, "steer"), -78);  // -63 times 1.25, truncated
+    EXPECT_EQ(Value(game, "brake"), 0);
 }
 
 }  // namespace
