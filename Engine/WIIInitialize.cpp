@@ -8,6 +8,7 @@
 #include "Engine/CEngine.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Platform/OS/OS.h"
@@ -43,7 +44,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CWIIDisplayBuffer::Register();
     CWIIDepthStencil::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
-    // The controllers are read once here when the input backend is part of the engine.
+    g_oWIIInputManager.ReadDevices();
     return result;
 }
 
