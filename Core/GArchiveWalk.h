@@ -40,11 +40,11 @@ struct IsEngineObject : std::is_base_of<Object, typename std::remove_cv<T>::type
 
 // The type a value is known by in the map of walked objects and on the frame stack.
 template <class T>
-const std::type_info& WalkedType() {
+u32 WalkedTypeId() {
     if constexpr (IsEngineObject<T>::value) {
-        return typeid(Object);
+        return WalkedTypeIdOf<Object>();
     } else {
-        return typeid(typename std::remove_cv<T>::type);
+        return WalkedTypeIdOf<typename std::remove_cv<T>::type>();
     }
 }
 
@@ -67,7 +67,7 @@ template <class T>
 unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     unsigned int skipped = AlignTo(&value);
     const u32 size = static_cast<u32>(sizeof(T));
-    const std::type_info& walkedType = archive_detail::WalkedType<T>();
+    const u32 walkedType = archive_detail::WalkedTypeId<T>();
     u32 recorded;
     if (FindWalked(&value, walkedType, recorded)) {
         Advance(recorded);
@@ -133,10 +133,11 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
         if (capacity > 1) {
             bad = "a block of several engine objects";
         } else if (capacity == 1) {
-            Object* object = CheckedObject(const_cast<U*>(block));
+            const SSerializedClass* entry;
+            Object* object = CheckedObject(const_cast<U*>(block), entry);
             if (!object) {
                 bad = "a pointer names no registered object inside the image";
-            } else if (dynamic_cast<U*>(object) != block) {
+            } else if (!CastsInPlace<U>(object, entry, block)) {
                 bad = "a pointer names an object of another class";
             }
         }
@@ -149,15 +150,20 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
         Advance(kArchivePointerWord);
         return kArchivePointerWord;
     }
+    // The slots are walked from a copy of the pointer: the walk of one slot may change
+    // the field that points to the block (an image can put the field inside the block),
+    // but not which memory is being walked.
+    U* const first = const_cast<U*>(block);
+    const u32 type = archive_detail::WalkedTypeId<T>();
     u32 saved = m_uiReadPosition;
-    m_uiReadPosition = static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData());
+    m_uiReadPosition = static_cast<u32>(reinterpret_cast<const unsigned char*>(first) - GetData());
     if (count > capacity) count = capacity;
-    for (u32 i = 0; i < capacity; ++i) {
-        U& slot = const_cast<U&>(block[i]);
+    for (u32 i = 0; i < capacity && !m_bCorrupt; ++i) {
+        U& slot = first[i];
         if (i < count) {
             // A pointer back to an object whose walk is in progress steps over it.
             u32 frameSize;
-            if (FindFrame(block, archive_detail::WalkedType<T>(), frameSize)) {
+            if (FindFrame(first, type, frameSize)) {
                 AlignTo(&slot);
                 Advance(frameSize);
                 continue;
@@ -279,6 +285,7 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
         return 0;
     }
     T** slot = reinterpret_cast<T**>(GetData() + position);
+    ForgetClassCache();
     unsigned int result = DeserializeClassArray(*slot, 1, 1, sizeof(T), alignof(T));
     if (m_bCorrupt) return result;
     root = *slot;

@@ -25,6 +25,7 @@ struct Offsets {
     u32 valuesOfA;       // a->m_Values (count, capacity, storage)
     u32 nameChars;       // the leaf name's characters
     u32 nameCount;       // their count
+    u32 nodesOfRoot;     // root->m_Nodes (count, capacity, storage)
 };
 
 class ArchiveCorruption : public ArchiveGraphTest {
@@ -44,6 +45,7 @@ public:
         offsets.valuesOfA = at(&a->m_Values);
         offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
         offsets.nameCount = at(&a->m_pLeaf->m_Name);
+        offsets.nodesOfRoot = at(&root->m_Nodes);
         archive.EndLoad();
     }
 
@@ -94,6 +96,10 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
              t.AddClassEntry(o.leaf + 16);
              t.PutImageWord(o.leafPointerOfB, o.leaf + 16);
          }},
+        {"an array whose storage starts at its own storage pointer",
+         // Its first slot is the pointer itself, which names no object: refusing it
+         // clears the array's storage pointer while its slots are being walked.
+         [o](ArchiveCorruption& t) { t.PutImageWord(o.nodesOfRoot + 8, o.nodesOfRoot + 8); }},
         {"an array without storage claiming elements",
          [o](ArchiveCorruption& t) {
              t.DropPointerEntry(o.valuesOfA + 8);
