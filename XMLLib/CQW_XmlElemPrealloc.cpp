@@ -35,6 +35,10 @@ void CQW_XmlElemPrealloc::Destroy() {
     while (e) {
         CQW_XmlElement* blockStart = e;
         CQW_XmlElement* last = e;
+        // A block's elements lie one after the other and are chained in that order: step
+        // by index while the chain agrees (no load waits for the one before), then follow
+        // the chain itself for whatever is left.
+        while (last->m_poPoolNext == last + 1 && last[1].m_iPoolState == CQW_XmlElement::POOL_BLOCK_OTHER) ++last;
         while (last->m_poPoolNext && last->m_poPoolNext->m_iPoolState == CQW_XmlElement::POOL_BLOCK_OTHER)
             last = last->m_poPoolNext;
         e = last->m_poPoolNext;

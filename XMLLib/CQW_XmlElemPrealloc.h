@@ -28,6 +28,9 @@ public:
     CQW_XmlElement* GetLast() const { return m_poLast; }
 
 private:
+    // The cache loader takes elements without a call per element (CQW_XmlElement::RecBuild).
+    friend class CQW_XmlElement;
+
     CQW_XmlElement* m_poFirst = nullptr;
     CQW_XmlElement* m_poNextFree = nullptr;
     CQW_XmlElement* m_poLast = nullptr;  // last handed out

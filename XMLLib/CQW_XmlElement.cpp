@@ -423,23 +423,112 @@ int CQW_XmlElement::WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size,
 }
 
 bool CQW_XmlElement::RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
-                                           uint32_t& made) {
-    const uint32_t size = rec.header.m_uSize;
-    uint32_t pos = rec.childStart;
-    for (uint32_t i = 0; i < rec.header.m_uChildCount; ++i) {
+                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
+    CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
+    if (!pool) return false;
+    SBuild build = {pool, &incoming, 0, nullptr, nullptr};
+    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, depth, build);
+    EndBuild(build);
+    made += build.made;
+    return whole;
+}
+
+bool CQW_XmlElement::GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
+                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
+    CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
+    if (!pool || pool->m_poLast != this || pool->m_poNextFree != (blockSize > 1 ? this + 1 : nullptr)) {
+        return RecGenerateXmlSubTree(record, rec, 1, made, incoming);
+    }
+    SBuild build = {pool, &incoming, 0, this + 1, this + blockSize};
+    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, 1, build);
+    EndBuild(build);
+    made += build.made;
+    return whole;
+}
+
+CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
+    if (build.next != build.end) return build.next++;
+    // The run is used up: the pool goes on from its last element.
+    EndBuild(build);
+    CQW_XmlElemPrealloc& pool = *build.pool;
+    if (!pool.m_poNextFree && !pool.AddBlock(CQW_XmlElemPrealloc::kGrowBlock)) return nullptr;
+    CQW_XmlElement* e = pool.m_poNextFree;
+    pool.m_poLast = e;
+    pool.m_poNextFree = e->m_poPoolNext;
+    return e;
+}
+
+void CQW_XmlElement::EndBuild(SBuild& build) {
+    if (!build.end) return;
+    CQW_XmlElemPrealloc& pool = *build.pool;
+    if (build.next != build.end) {
+        pool.m_poNextFree = build.next;
+        pool.m_poLast = build.next - 1;
+    } else {
+        pool.m_poLast = build.end - 1;
+        pool.m_poNextFree = pool.m_poLast->m_poPoolNext;
+    }
+    build.next = build.end = nullptr;
+}
+
+// The elements come fresh from the document's pool (never handed out, so still as
+// constructed), so taking one and appending it is newXmlElement(null, false) followed by
+// AppendChild without their general checks. The children of one element are chained as
+// they are made, and its list takes them all at the end.
+bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, uint32_t pos, uint32_t depth,
+                              SBuild& build) {
+    CQW_XmlElement* first = nullptr;
+    CQW_XmlElement* last = nullptr;
+    uint32_t made = 0;
+    bool whole = true;
+    for (uint32_t i = 0; i < count; ++i) {
         CQW_XmlChunkUtil::SRecord child;
         if (depth >= CQW_XmlChunkUtil::kMaxDepth || pos >= size ||
-            !CQW_XmlChunkUtil::CheckRecord(record + pos, size - pos, true, child))
-            return false;
-        CQW_XmlElement* e = static_cast<CQW_XmlElement*>(m_poDoc->newXmlElement(nullptr, false));
-        if (!e) return false;
+            !CQW_XmlChunkUtil::CheckLoadedRecord(record + pos, size - pos, child, *build.incoming)) {
+            whole = false;
+            break;
+        }
+        CQW_XmlElement* e = TakeForBuild(build);
+        if (!e) {
+            whole = false;
+            break;
+        }
+        e->m_pNode = nullptr;
+        e->m_poDoc = m_poDoc;
+        e->m_iChildCount = 0;
+        e->m_poParent = this;
+        e->m_poNextSibling = nullptr;
+        e->m_oChildren.m_iCount = 0;
+        e->m_oChildren.m_poFirst = e->m_oChildren.m_poLast = nullptr;
+        e->m_pRecord = record + pos;
+        if (last) {
+            last->m_poNextSibling = e;
+        } else {
+            first = e;
+        }
+        last = e;
         ++made;
-        AppendChild(e);
-        e->SetRecord(record + pos);
-        if (!e->RecGenerateXmlSubTree(record + pos, child, depth + 1, made)) return false;
-        pos += child.header.m_uSize;
+        const uint32_t childSize = child.header.m_uSize;
+        if (child.header.m_uChildCount != 0 &&
+            !e->RecBuild(record + pos, childSize, child.header.m_uChildCount, child.childStart, depth + 1, build)) {
+            whole = false;
+            break;
+        }
+        pos += childSize;
     }
-    return pos == size;
+    // The children made so far, even when a later one failed, join the list.
+    if (first) {
+        if (m_oChildren.m_poLast) {
+            m_oChildren.m_poLast->m_poNextSibling = first;
+        } else {
+            m_oChildren.m_poFirst = first;
+        }
+        m_oChildren.m_poLast = last;
+        m_oChildren.m_iCount += int(made);
+        m_iChildCount += int(made);
+    }
+    build.made += made;
+    return whole && pos == size;
 }
 
 void CQW_XmlElement::RecResetBinaryData() {
