@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "GenericLib/QWChar.h"
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlChunkHeader.h"
@@ -123,6 +127,28 @@ private:
     static bool CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap);
     // Is one of the len / 2 16-bit units at chars zero?
     static bool FindZeroUnit(const uint8_t* chars, uint32_t len);
+    // Turns the 36 bytes of a record header back to file order, in place.
+    static void TurnHeader(uint8_t* record) {
+#if defined(__SSE2__)
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16));
+        a = _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8));
+        b = _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(record), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(record + 16), b);
+#else
+        for (uint32_t i = 0; i < 32; i += 8) {
+            uint64_t q;
+            std::memcpy(&q, record + i, 8);
+            q = ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull);
+            std::memcpy(record + i, &q, 8);
+        }
+#endif
+        uint32_t w;
+        std::memcpy(&w, record + 32, 4);
+        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
+        std::memcpy(record + 32, &w, 4);
+    }
     // Swaps the bytes of every 16-bit unit of len bytes (a multiple of 4, at least 4).
     static void SwapUnits(uint8_t* chars, uint32_t len);
     static bool SwapRecordTree(uint8_t* record, uint32_t avail, uint32_t depth);
@@ -158,9 +184,11 @@ inline void CQW_XmlChunkUtil::SwapUnits(uint8_t* chars, uint32_t len) {
 // or record shares its bytes).
 template <bool Loaded>
 __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap) {
-    if (offset % 4 != 0 || offset > end || end - offset < 4) return false;
+    // The shortest string (an empty one) takes eight bytes: its length word may be read
+    // once those are inside. (end is a record's size, at least a header's.)
+    if ((offset & 3) != 0 || offset > end - 8) return false;
     const uint32_t len = ReadWord<Loaded>(base + offset);
-    if (len < 4 || len % 4 != 0 || len > end - offset - 4) return false;
+    if ((len & 3) != 0 || len == 0 || len > end - 4 - offset) return false;
     uint8_t* chars = base + offset + 4;
     // The writer puts the terminator in the last four bytes: look there first.
     uint32_t w;
@@ -184,16 +212,7 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::Check(uint8_t* reco
     if (Loaded) incoming->ReadyUpTo(record + CQW_XmlChunkHeader::kSize);
     if (Loaded && !kHostIsBigEndian) {
         // The header's nine words put back at once: 36 bytes of turned units.
-        for (uint32_t i = 0; i < 32; i += 8) {
-            uint64_t q;
-            std::memcpy(&q, record + i, 8);
-            q = ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull);
-            std::memcpy(record + i, &q, 8);
-        }
-        uint32_t w;
-        std::memcpy(&w, record + 32, 4);
-        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
-        std::memcpy(record + 32, &w, 4);
+        TurnHeader(record);
     }
     const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
     const uint32_t size = h.m_uSize;

@@ -258,9 +258,18 @@ bool CQW_XmlDoc::BuildTreeFromBinaryData(const uint8_t* source) {
     CQW_XmlChunkUtil::SRecord rootLayout;
     ok = ok && CQW_XmlChunkUtil::CheckLoadedRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, rootLayout,
                                                    incoming);
-    const bool poolWasEmpty = !m_oPrealloc.GetNextFree();
-    ok = ok && m_oPrealloc.AddBlock(declared);
-    CQW_XmlElement* root = ok ? static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false)) : nullptr;
+    // One block for every record. Normally the pool has no free element left, and the
+    // block is handed out in order as the tree is built, its first element the root, as
+    // newXmlElement would; otherwise the block joins the pool and the tree takes from it.
+    CQW_XmlElement* block = ok ? m_oPrealloc.AddBlockToHandOut(declared) : nullptr;
+    CQW_XmlElement* root = nullptr;
+    if (block) {
+        root = block;
+        root->Initialize(nullptr, this, false);
+        CQW_XmlElemPrealloc::SetTakenInBlock(block, declared, 0);
+    } else if (ok && m_oPrealloc.GetNextFree() && m_oPrealloc.AddBlock(declared)) {
+        root = static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false));
+    }
     if (!root) {
         if (image) incoming.Finish();  // the buffer may be the caller's: it gets the whole image
         NOX::CLog::OnConsole("XML cache of %s: not a usable image\n", m_szFileName);
@@ -270,8 +279,8 @@ bool CQW_XmlDoc::BuildTreeFromBinaryData(const uint8_t* source) {
     m_poRoot = root;
     root->SetRecord(rootRecord);
     uint32_t made = 1;
-    bool whole = poolWasEmpty ? root->GenerateTreeFromBlock(rootRecord, rootLayout, declared, made, incoming)
-                              : root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made, incoming);
+    bool whole = block ? root->GenerateTreeFromBlock(rootRecord, rootLayout, declared, made, incoming)
+                       : root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made, incoming);
     // Whatever the records did not reach comes in as well, so the buffer holds the image.
     incoming.Finish();
     whole = whole && made == declared &&

@@ -426,29 +426,31 @@ bool CQW_XmlElement::RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUt
                                            uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
     CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
     if (!pool) return false;
-    SBuild build = {pool, &incoming, 0, nullptr, nullptr};
+    SBuild build = {pool, &incoming, 0, nullptr, nullptr, nullptr, 0};
     const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, depth, build);
-    EndBuild(build);
     made += build.made;
     return whole;
 }
 
 bool CQW_XmlElement::GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
                                            uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
-    CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
-    if (!pool || pool->m_poLast != this || pool->m_poNextFree != (blockSize > 1 ? this + 1 : nullptr)) {
-        return RecGenerateXmlSubTree(record, rec, 1, made, incoming);
-    }
-    SBuild build = {pool, &incoming, 0, this + 1, this + blockSize};
+    // The pool must hear how far the block was handed out whatever happens here.
+    SBuild build = {m_poDoc->GetXmlElemPrealloc(), &incoming, 0, this + 1, this + blockSize, this, blockSize};
     const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, 1, build);
     EndBuild(build);
     made += build.made;
     return whole;
 }
 
-CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
-    if (build.next != build.end) return build.next++;
-    // The run is used up: the pool goes on from its last element.
+inline CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
+    if (build.next != build.end) {
+        // Chained as the block's first element (the root) and AddBlock would chain it.
+        CQW_XmlElement* e = build.next++;
+        e->m_poPoolNext = build.next != build.end ? build.next : nullptr;
+        e->m_iPoolState = POOL_BLOCK_OTHER;
+        return e;
+    }
+    // The block is used up: the pool goes on from its last element.
     EndBuild(build);
     CQW_XmlElemPrealloc& pool = *build.pool;
     if (!pool.m_poNextFree && !pool.AddBlock(CQW_XmlElemPrealloc::kGrowBlock)) return nullptr;
@@ -459,16 +461,10 @@ CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
 }
 
 void CQW_XmlElement::EndBuild(SBuild& build) {
-    if (!build.end) return;
-    CQW_XmlElemPrealloc& pool = *build.pool;
-    if (build.next != build.end) {
-        pool.m_poNextFree = build.next;
-        pool.m_poLast = build.next - 1;
-    } else {
-        pool.m_poLast = build.end - 1;
-        pool.m_poNextFree = pool.m_poLast->m_poPoolNext;
-    }
-    build.next = build.end = nullptr;
+    if (!build.block) return;
+    build.pool->EndBlock(build.block, build.blockSize, uint32_t(build.next - build.block));
+    build.next = build.end = build.block = nullptr;
+    build.blockSize = 0;
 }
 
 // The elements come fresh from the document's pool (never handed out, so still as
@@ -493,13 +489,10 @@ bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, ui
             whole = false;
             break;
         }
-        e->m_pNode = nullptr;
+        // Fresh: no node, no children, no sibling yet (Initialize(null, doc) has nothing to do
+        // but the document).
         e->m_poDoc = m_poDoc;
-        e->m_iChildCount = 0;
         e->m_poParent = this;
-        e->m_poNextSibling = nullptr;
-        e->m_oChildren.m_iCount = 0;
-        e->m_oChildren.m_poFirst = e->m_oChildren.m_poLast = nullptr;
         e->m_pRecord = record + pos;
         if (last) {
             last->m_poNextSibling = e;

@@ -45,9 +45,9 @@ public:
     // elements created.
     bool RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
                                uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming);
-    // The same for the root of a document whose pool was empty before it took the block
-    // of blockSize elements that this root is the first of: the rest of the block is
-    // handed out in order without following the pool's chain.
+    // The same for the root of a document, the first element of the block of blockSize
+    // elements its pool gave to hand out (CQW_XmlElemPrealloc::AddBlockToHandOut): the
+    // rest of the block is handed out in order, each element chained as it is taken.
     bool GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
                                uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming);
     // Forgets the records of this element and every descendant.
@@ -58,15 +58,17 @@ public:
     int m_iPoolState = POOL_FRESH;
 
 private:
-    // A tree being built from a checked image. Elements come from the run [next, end) of
-    // one fresh pool block, whose chain is known to follow the array, and then from the
-    // pool; the pool learns what was taken from the run when the build ends (EndBuild).
+    // A tree being built from a checked image. Elements come from the rest [next, end) of
+    // a block being handed out (block, blockSize), and then from the pool; the pool
+    // learns what was taken from the block when the build ends (EndBuild).
     struct SBuild {
         CQW_XmlElemPrealloc* pool;
         CQW_XmlChunkUtil::SIncoming* incoming;
         uint32_t made;
         CQW_XmlElement* next;
         CQW_XmlElement* end;
+        CQW_XmlElement* block;
+        uint32_t blockSize;
     };
     static CQW_XmlElement* TakeForBuild(SBuild& build);
     static void EndBuild(SBuild& build);
@@ -78,3 +80,8 @@ private:
 
     const uint8_t* m_pRecord = nullptr;
 };
+
+inline void CQW_XmlElemPrealloc::SetTakenInBlock(CQW_XmlElement* block, unsigned count, unsigned index) {
+    block[index].m_poPoolNext = index + 1 < count ? &block[index + 1] : nullptr;
+    block[index].m_iPoolState = index == 0 ? CQW_XmlElement::POOL_BLOCK_FIRST : CQW_XmlElement::POOL_BLOCK_OTHER;
+}
