@@ -8,9 +8,10 @@
 // Loading checks as it goes what the image cannot be trusted with: every followed
 // pointer must name a block inside the image, every engine object must carry a
 // registered virtual table of a class derived from the pointer's type and lie whole
-// inside the image, every growable array must keep its storage inside the image. A
-// pointer that fails is cleared, and the walk is marked corrupt: from then on nothing
-// more is walked and every root fetched is null.
+// inside the image, every growable array must keep its storage inside the image. When
+// one fails the walk is marked corrupt: from then on nothing more is walked and every
+// root fetched is null. The image is not written to then: in a damaged image the field
+// that failed may lie inside another object whose walk is in progress.
 #pragma once
 #include <cstring>
 #include <type_traits>
@@ -142,10 +143,7 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
             }
         }
     }
-    if (bad) {
-        MarkCorrupt(bad);
-        block = nullptr;
-    }
+    if (bad) MarkCorrupt(bad);
     if (!block || !walk || m_bCorrupt) {
         Advance(kArchivePointerWord);
         return kArchivePointerWord;
@@ -266,11 +264,12 @@ unsigned int GArchive::ArrayStorage(T*& data, u32& count, u32& capacity, unsigne
     }
     if (!data ? (count | capacity) != 0 : count > capacity) {
         MarkCorrupt("a growable array whose count and capacity disagree with its storage");
-        data = nullptr;
     }
-    unsigned int n = VisitBlock(data, m_uiReadPosition, count, capacity, true, walked);
-    if (!data) count = capacity = 0;
-    return skipped + n;
+    if (m_bCorrupt) {
+        Advance(kArchivePointerWord);
+        return skipped + kArchivePointerWord;
+    }
+    return skipped + VisitBlock(data, m_uiReadPosition, count, capacity, true, walked);
 }
 
 template <class T>

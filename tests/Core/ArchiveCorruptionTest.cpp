@@ -26,6 +26,7 @@ struct Offsets {
     u32 nameChars;       // the leaf name's characters
     u32 nameCount;       // their count
     u32 nodesOfRoot;     // root->m_Nodes (count, capacity, storage)
+    u32 root;            // the root object
 };
 
 class ArchiveCorruption : public ArchiveGraphTest {
@@ -46,6 +47,7 @@ public:
         offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
         offsets.nameCount = at(&a->m_pLeaf->m_Name);
         offsets.nodesOfRoot = at(&root->m_Nodes);
+        offsets.root = at(root);
         archive.EndLoad();
     }
 
@@ -136,6 +138,29 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
         EXPECT_EQ(Node::destroyed, nodes);
         EXPECT_EQ(Leaf::destroyed, leaves);
     }
+}
+
+// An array whose storage is the object holding it: its first slot is the root's own
+// virtual-table word, which names no node. Refusing it must leave that word alone, the
+// root's walk being in progress (its Serialize goes on reading its members).
+TEST_F(ArchiveCorruption, ARefusedPointerIsLeftInTheImage) {
+    PutImageWord(offsets.nodesOfRoot + 8, offsets.root);
+    fs.Put("host:bad.bin", bin);
+    fs.Put("host:bad.ptr", ptr);
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    ASSERT_EQ(archive.StartLoad("host:bad", memory), NOX::ARCHIVE_OK);
+    const void* vtable;
+    std::memcpy(&vtable, archive.GetData() + offsets.root, sizeof vtable);
+    EXPECT_EQ(vtable, NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->GetVTable(kRootId));
+    Root* root = reinterpret_cast<Root*>(1);
+    archive.GetDeserializedData(root);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_TRUE(archive.IsCorrupt());
+    const void* after;
+    std::memcpy(&after, archive.GetData() + offsets.root, sizeof after);
+    EXPECT_EQ(after, vtable);
+    archive.EndLoad();
 }
 
 // Another manager of the same size: loadable in the manager's place, but not of its class.
