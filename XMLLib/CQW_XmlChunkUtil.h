@@ -210,11 +210,29 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::Check(uint8_t* reco
                                                                    SRecord& out, SIncoming* incoming) {
     if (avail < CQW_XmlChunkHeader::kSize) return false;
     if (Loaded) incoming->ReadyUpTo(record + CQW_XmlChunkHeader::kSize);
+    CQW_XmlChunkHeader h;
     if (Loaded && !kHostIsBigEndian) {
-        // The header's nine words put back at once: 36 bytes of turned units.
+        // The words are read from their turned units, then the header's 36 bytes are put
+        // back at once.
+        uint32_t words[9];
+        for (uint32_t i = 0; i < 9; ++i) {
+            uint32_t w;
+            std::memcpy(&w, record + 4 * i, 4);
+            words[i] = (w << 16) | (w >> 16);
+        }
         TurnHeader(record);
+        h.m_uReserved = words[0];
+        h.m_uNameOffset = words[1];
+        h.m_uSize = words[2];
+        h.m_uType = words[3];
+        h.m_uTextOffset = words[4];
+        h.m_uAttrCount = words[5];
+        h.m_uAttrOffset = words[6];
+        h.m_uChildCount = words[7];
+        h.m_uChildOffset = words[8];
+    } else {
+        h = CQW_XmlChunkHeader::Load(record);
     }
-    const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
     const uint32_t size = h.m_uSize;
     if (size < CQW_XmlChunkHeader::kSize || size > avail || size % 4 != 0) return false;
     // A field read beyond the start of the children makes the checks below fail, so the

@@ -473,25 +473,41 @@ void CQW_XmlElement::EndBuild(SBuild& build) {
 // they are made, and its list takes them all at the end.
 bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, uint32_t pos, uint32_t depth,
                               SBuild& build) {
+    CQW_XmlChunkUtil::SIncoming& incoming = *build.incoming;
+    CQW_AbsXmlDoc* const doc = m_poDoc;
+    // The block's hand-out cursor is kept here, and given back around the calls that
+    // use the build.
+    CQW_XmlElement* next = build.next;
+    CQW_XmlElement* end = build.end;
     CQW_XmlElement* first = nullptr;
     CQW_XmlElement* last = nullptr;
     uint32_t made = 0;
-    bool whole = true;
-    for (uint32_t i = 0; i < count; ++i) {
+    bool whole = depth < CQW_XmlChunkUtil::kMaxDepth;
+    for (uint32_t i = 0; whole && i < count; ++i) {
         CQW_XmlChunkUtil::SRecord child;
-        if (depth >= CQW_XmlChunkUtil::kMaxDepth || pos >= size ||
-            !CQW_XmlChunkUtil::CheckLoadedRecord(record + pos, size - pos, child, *build.incoming)) {
+        if (pos >= size || !CQW_XmlChunkUtil::CheckLoadedRecord(record + pos, size - pos, child, incoming)) {
             whole = false;
             break;
         }
-        CQW_XmlElement* e = TakeForBuild(build);
-        if (!e) {
-            whole = false;
-            break;
+        CQW_XmlElement* e;
+        if (next != end) {
+            // Chained as the block's first element (the root) was and AddBlock would chain it.
+            e = next++;
+            e->m_poPoolNext = next != end ? next : nullptr;
+            e->m_iPoolState = POOL_BLOCK_OTHER;
+        } else {
+            build.next = next;
+            e = TakeForBuild(build);
+            next = build.next;
+            end = build.end;
+            if (!e) {
+                whole = false;
+                break;
+            }
         }
         // Fresh: no node, no children, no sibling yet (Initialize(null, doc) has nothing to do
         // but the document).
-        e->m_poDoc = m_poDoc;
+        e->m_poDoc = doc;
         e->m_poParent = this;
         e->m_pRecord = record + pos;
         if (last) {
@@ -502,13 +518,15 @@ bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, ui
         last = e;
         ++made;
         const uint32_t childSize = child.header.m_uSize;
-        if (child.header.m_uChildCount != 0 &&
-            !e->RecBuild(record + pos, childSize, child.header.m_uChildCount, child.childStart, depth + 1, build)) {
-            whole = false;
-            break;
+        if (child.header.m_uChildCount != 0) {
+            build.next = next;
+            whole = e->RecBuild(record + pos, childSize, child.header.m_uChildCount, child.childStart, depth + 1, build);
+            next = build.next;
+            end = build.end;
         }
         pos += childSize;
     }
+    build.next = next;
     // The children made so far, even when a later one failed, join the list.
     if (first) {
         if (m_oChildren.m_poLast) {
