@@ -1,0 +1,38 @@
+#include "Launcher/CLauncherBehaviour.h"
+
+#include "Core/CLog.h"
+#include "Core/NoxNew.h"
+#include "Engine/CreateInterface.h"
+
+u32 CLauncherBehaviour::s_uiLastRunFrames = 0;
+
+int CLauncherBehaviour::Init(NOX::CEngine*) {
+    NOX::CLog::OnConsole("CLauncherBehaviour: the launcher's stand-in behaviour; the game application is not "
+                         "part of this program\n");
+    m_bInitialized = true;
+    return 0;
+}
+
+int CLauncherBehaviour::Update(float t, float dt) {
+    if (!m_bInitialized) Init(m_pEngine);
+    ++m_uiFrames;
+    if (m_uiFrames % 300 == 1) NOX::CLog::OnConsole("CLauncherBehaviour: frame %u, t %.3f s, dt %.4f s\n", m_uiFrames, t, dt);
+    return 0;
+}
+
+int CLauncherBehaviour::Terminate() {
+    NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
+    s_uiLastRunFrames = m_uiFrames;
+    return 0;
+}
+
+int CLauncherBehaviour::SetEngine(NOX::CEngine* engine) {
+    m_pEngine = engine;
+    return 0;
+}
+
+int CreateInterface(NOX::IBehaviourBase** out, NOX::IAllocator* allocator) {
+    if (!out) return 0;
+    *out = NOX_NEW CLauncherBehaviour(allocator);
+    return 1;
+}
