@@ -26,7 +26,8 @@ bool ForEachDrawnPosition(const CMesh::VertexBufferArray& buffers, const CMeshIn
         const IVertexBuffer* buffer = buffers[b];
         if (!buffer || !buffer->HasXYZ() || !buffer->LockData(LOCKMODE_READONLY)) continue;
         const u32 held = buffer->GetNumElements();
-        for (u32 k = 0; k < indices.GetCount(); ++k) {
+        const u32 n = indices.GetCountWithin(held);
+        for (u32 k = 0; k < n; ++k) {
             const u32 v = indices[k];
             if (v >= held) continue;
             float x = 0.0f, y = 0.0f, z = 0.0f;

@@ -17,6 +17,10 @@ public:
     // Numbers that can be read: wanted, cut to the buffer's indices; 0 when the buffer
     // could not be locked.
     u32 GetCount() const { return m_uiCount; }
+    // Numbers below vertices: without an index buffer, the count cut to it (numbers past
+    // a buffer's vertices name nothing); with one, the count itself, each index to be
+    // checked by the caller.
+    u32 GetCountWithin(u32 vertices) const { return !m_pBuffer && m_uiCount > vertices ? vertices : m_uiCount; }
     u32 operator[](u32 k) const {
         if (!m_pBuffer) return k;
         return m_b16Bit ? static_cast<const u16*>(m_pData)[k] : static_cast<const u32*>(m_pData)[k];

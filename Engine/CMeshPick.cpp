@@ -19,8 +19,8 @@ bool CMesh::IntersectLine(SPickMesh& pick, bool twoSided) const {
     }
     if (!positions || !positions->LockData(LOCKMODE_READONLY)) return false;
     CMeshIndexReader indices(m_pIndexBuffer, m_pIndexBuffer ? m_uiNumIndices : m_uiNumVertices);
-    const u32 primitives = GetPrimitiveCount(m_ePrimitiveType, indices.GetCount());
     const u32 held = positions->GetNumElements();
+    const u32 primitives = GetPrimitiveCount(m_ePrimitiveType, indices.GetCountWithin(held));
 
     pick.m_fT = FLT_MAX;
     bool hit = false;
