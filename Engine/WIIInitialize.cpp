@@ -8,6 +8,7 @@
 #include "Engine/CEngine.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Platform/OS/OS.h"
@@ -42,6 +43,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     // by an earlier engine starts empty).
     CWIIDisplayBuffer::Register();
     CWIIDepthStencil::Register();
+    CWIISkinningLightingMaterial::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
     // The controllers are read once here when the input backend is part of the engine.
     return result;
