@@ -74,6 +74,17 @@ bool ReplayDraw(const u8*& p, const u8* end) {
 
 void GXCommand::CheckThread() { GXThreadOwner::Check(); }
 
+const char* GXCommand::Name(Op op) {
+    static const char* const kNames[] = {
+        "Pad",
+#define GX_NAME_ENTRY(name) #name,
+        GX_COMMAND_LIST(GX_NAME_ENTRY)
+#undef GX_NAME_ENTRY
+    };
+    u32 i = static_cast<u32>(op);
+    return i < sizeof(kNames) / sizeof(kNames[0]) ? kNames[i] : "Begin";
+}
+
 bool GXCommand::Recording() { return Rec().active; }
 
 bool GXCommand::Reserve(u32 bytes) {
@@ -135,6 +146,7 @@ void GXCommand::Reset() { Rec() = Recorder{}; }
 
 void GXCommand::BeginDraw(u32 primitive, u32 format, u16 count) {
     CheckThread();
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawBegin(primitive, format, count);
     if (!Recording()) {
         GXVertexStream::Begin(primitive, format, count);
         return;
@@ -157,6 +169,7 @@ void GXCommand::BeginDraw(u32 primitive, u32 format, u16 count) {
 }
 
 void GXCommand::VertexBytes(const void* data, u32 size) {
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawBytes(data, size);
     Recorder& r = Rec();
     if (!r.active) {
         GXVertexStream::Write(data, size);
@@ -169,6 +182,7 @@ void GXCommand::VertexBytes(const void* data, u32 size) {
 }
 
 void GXCommand::EndDraw() {
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawEnd();
     if (Recording()) {
         CloseOpenDraw();
         return;
