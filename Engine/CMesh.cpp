@@ -37,7 +37,7 @@ CMesh::CMesh()
       m_uiInstanceCount(1),
       m_pIndexBuffer(nullptr),
       m_uiSpare(0),
-      m_ePrimitiveType(eMeshPrimitiveNone),
+      m_uiPrimitiveType(0),
       m_uiNumVertices(0),
       m_uiNumIndices(0),
       m_fReserved0(0.0f),
@@ -98,12 +98,12 @@ void CMesh::SetInstanceBuffer(IVertexBuffer* buffer, u32 first, u32 count) {
 }
 
 void CMesh::SetType(eMeshPrimitiveType type) {
-    if (type != m_ePrimitiveType) ReleaseCommandsBuffer();
-    m_ePrimitiveType = type;
+    if (static_cast<u32>(type) != m_uiPrimitiveType) ReleaseCommandsBuffer();
+    m_uiPrimitiveType = static_cast<u32>(type);
 }
 
 u32 CMesh::GetNumPrimitives() const {
-    return GetPrimitiveCount(m_ePrimitiveType, m_pIndexBuffer ? m_uiNumIndices : m_uiNumVertices);
+    return GetPrimitiveCount(m_uiPrimitiveType, m_pIndexBuffer ? m_uiNumIndices : m_uiNumVertices);
 }
 
 int CMesh::CreateSoftwareSkinData(u32 vertexBufferClassId, u32 chunkBudget, u32 blockSize) {
@@ -158,7 +158,7 @@ int CMesh::Copy(CMesh& target, CWorld* world) const {
         }
     }
 
-    target.m_ePrimitiveType = m_ePrimitiveType;
+    target.m_uiPrimitiveType = m_uiPrimitiveType;
     target.m_uiNumVertices = m_uiNumVertices;
     target.m_uiNumIndices = m_uiNumIndices;
     target.m_Name = m_Name;
@@ -207,7 +207,7 @@ int CMesh::Instance(CMesh& target) const {
     target.m_uiFirstInstance = m_uiFirstInstance;
     target.m_uiInstanceCount = m_uiInstanceCount;
     target.m_pIndexBuffer = m_pIndexBuffer;
-    target.m_ePrimitiveType = m_ePrimitiveType;
+    target.m_uiPrimitiveType = m_uiPrimitiveType;
     target.m_uiNumVertices = m_uiNumVertices;
     target.m_uiNumIndices = m_uiNumIndices;
     target.m_Name = m_Name;
@@ -234,7 +234,7 @@ unsigned int CMesh::Serialize(GArchive& archive) {
         total += archive >> m_uiInstanceCount;
         total += archive >> m_pIndexBuffer;
         total += archive >> m_uiSpare;
-        total += archive.DeserializeEnum(m_ePrimitiveType);
+        total += archive >> m_uiPrimitiveType;
         total += archive >> m_uiNumVertices;
         total += archive >> m_uiNumIndices;
         total += archive >> m_Integers;

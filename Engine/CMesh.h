@@ -13,7 +13,7 @@
 #include "Core/CObjectId.h"
 #include "Core/Object.h"
 #include "Engine/CBoundingSphere.h"
-#include "Engine/eMeshPrimitiveType.h"
+#include "Engine/MeshPrimitiveCount.h"
 #include "Platform/Types.h"
 
 namespace NOX {
@@ -21,6 +21,7 @@ namespace NOX {
 class CAABoundingBox;
 class CAnimateData;
 class CMaterial;
+class CRenderDevice;
 class CRenderDeviceStateContext;
 class CWorld;
 class GString;
@@ -72,7 +73,10 @@ public:
     CMaterial* GetMaterial() { return m_pMaterial; }
     const CMaterial* GetMaterial() const { return m_pMaterial; }
     CAnimateData* GetAnimateData() const { return m_pAnimateData; }
-    eMeshPrimitiveType GetPrimitiveType() const { return m_ePrimitiveType; }
+    // The kind; 0 (none) for a stored value outside the kinds.
+    eMeshPrimitiveType GetPrimitiveType() const {
+        return static_cast<eMeshPrimitiveType>(m_uiPrimitiveType < kMeshPrimitiveKinds ? m_uiPrimitiveType : 0);
+    }
     u32 GetNumVertices() const { return m_uiNumVertices; }
     u32 GetNumIndices() const { return m_uiNumIndices; }
     // Primitives a draw makes: of the index count with an index buffer, else of the
@@ -135,8 +139,8 @@ public:
 
 private:
     void ReleaseVertexBuffers();
-    // Draws without recording: streams and index buffer into the device, one indexed draw.
-    void DrawDirect(u32 primitives) const;
+    // One indexed draw of the device's streams and index buffer, which Render has set.
+    void DrawDirect(CRenderDevice& device, u32 primitives) const;
 
     mutable SCommandsBufferNode* m_pCommandsBuffer;  // the recorded lists, a cache of the draws
     CMaterial* m_pMaterial;
@@ -146,7 +150,7 @@ private:
     u32 m_uiInstanceCount;
     IIndexBuffer* m_pIndexBuffer;
     u32 m_uiSpare;  // carried by loading and copies; nothing reads it
-    eMeshPrimitiveType m_ePrimitiveType;
+    u32 m_uiPrimitiveType;  // an eMeshPrimitiveType, kept as stored
     u32 m_uiNumVertices;
     u32 m_uiNumIndices;
     IntArray m_Integers;  // carried by loading and copies; nothing reads it

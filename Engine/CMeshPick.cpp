@@ -9,8 +9,8 @@
 namespace NOX {
 
 bool CMesh::IntersectLine(SPickMesh& pick, bool twoSided) const {
-    if (m_ePrimitiveType != eMeshPrimitiveTriangleList && m_ePrimitiveType != eMeshPrimitiveTriangleFan &&
-        m_ePrimitiveType != eMeshPrimitiveTriangleStrip) {
+    if (m_uiPrimitiveType != eMESHPRIMITIVE_TRIANGLELIST && m_uiPrimitiveType != eMESHPRIMITIVE_TRIANGLEFAN &&
+        m_uiPrimitiveType != eMESHPRIMITIVE_TRIANGLESTRIP) {
         return false;
     }
     const IVertexBuffer* positions = nullptr;
@@ -20,15 +20,15 @@ bool CMesh::IntersectLine(SPickMesh& pick, bool twoSided) const {
     if (!positions || !positions->LockData(LOCKMODE_READONLY)) return false;
     CMeshIndexReader indices(m_pIndexBuffer, m_pIndexBuffer ? m_uiNumIndices : m_uiNumVertices);
     const u32 held = positions->GetNumElements();
-    const u32 primitives = GetPrimitiveCount(m_ePrimitiveType, indices.GetCountWithin(held));
+    const u32 primitives = GetPrimitiveCount(m_uiPrimitiveType, indices.GetCountWithin(held));
 
     pick.m_fT = FLT_MAX;
     bool hit = false;
     for (u32 k = 0; k < primitives; ++k) {
         u32 corner[3];
-        if (m_ePrimitiveType == eMeshPrimitiveTriangleList) {
+        if (m_uiPrimitiveType == eMESHPRIMITIVE_TRIANGLELIST) {
             corner[0] = 3 * k, corner[1] = 3 * k + 1, corner[2] = 3 * k + 2;
-        } else if (m_ePrimitiveType == eMeshPrimitiveTriangleFan) {
+        } else if (m_uiPrimitiveType == eMESHPRIMITIVE_TRIANGLEFAN) {
             corner[0] = 0, corner[1] = k + 1, corner[2] = k + 2;
         } else if (k & 1) {
             corner[0] = k, corner[1] = k + 2, corner[2] = k + 1;  // odd strip triangles turn the other way

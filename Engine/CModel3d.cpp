@@ -1,10 +1,14 @@
 #include "Engine/CModel3d.h"
 
 #include "Core/CLog.h"
+#include "Core/CSerializationRegistry.h"
+#include "Core/TRegistry.h"
 #include "Core/GArchive.h"
 #include "Core/NoxNew.h"
 #include "Engine/CMesh.h"
 #include "Engine/CMeshManager.h"
+#include "Engine/CRenderDevice.h"
+#include "Engine/CRenderDeviceStateContext.h"
 #include "Engine/CWorld.h"
 #include "Engine/SPickData.h"
 
@@ -24,6 +28,13 @@ CModel3d::~CModel3d() { RemoveAllMeshes(); }
 
 CObject3d* CModel3d::Create() { return NOX_NEW CModel3d; }
 
+void CModel3d::Register() {
+    if (TRegistry<CObject3d>* registry = TRegistry<CObject3d>::GetInstance()) registry->Register(kClassId, &Create);
+    if (CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance()) {
+        registry->Register<CModel3d>(kClassId);
+    }
+}
+
 void CModel3d::AddMesh(CMesh* mesh) {
     if (!mesh) return;
     const unsigned long before = m_Meshes.size();
@@ -34,6 +45,19 @@ void CModel3d::AddMesh(CMesh* mesh) {
 void CModel3d::RemoveAllMeshes() {
     for (unsigned long i = 0; i < m_Meshes.size(); ++i) Release(m_Meshes[i]);
     m_Meshes.clear();
+}
+
+// --- Drawing.
+
+void CModel3d::Render(const CRenderDeviceStateContext& context, const CCamera*, u32 renderFlags) const {
+    if (GetFlags() & eObject3dHidden) return;
+    CRenderDevice* device = context.GetRenderDevice();
+    if (!device) return;
+    device->SetTransform(eTRANSFORM_WORLD, GetWorldMatrix());
+    CMaterial* material = (renderFlags & kRenderOverrideMaterial) ? device->GetOverrideMaterial() : nullptr;
+    for (unsigned long i = 0; i < m_Meshes.size(); ++i) {
+        if (m_Meshes[i]) m_Meshes[i]->Render(context, material, nullptr, nullptr);
+    }
 }
 
 // --- Bounds.

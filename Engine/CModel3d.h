@@ -10,6 +10,8 @@ namespace NOX {
 class CModel3d : public CObject3d {
 public:
     static constexpr u32 kClassId = 0x5C16D012u;
+    // Render flag: every mesh drawn with the render device's override material.
+    static constexpr u32 kRenderOverrideMaterial = 4;
 
     // The node's defaults, no meshes, a local box that is the single point at the origin.
     CModel3d();
@@ -19,6 +21,8 @@ public:
 
     // The create function of the scene-node registry: a new model, or null without memory.
     static CObject3d* Create();
+    // Enters the class in the scene-node registry and the serialization registry.
+    static void Register();
 
     void Dump() const override {}
     // The node record, the mesh list (each mesh walked once; loading gives each listed

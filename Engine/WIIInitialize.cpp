@@ -6,6 +6,8 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CMeshManager.h"
+#include "Engine/CModel3d.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
@@ -44,6 +46,8 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CWIIDisplayBuffer::Register();
     CWIIDepthStencil::Register();
     CWIISkinningLightingMaterial::Register();
+    RegisterMeshClasses();
+    CModel3d::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
     // The controllers are read once here when the input backend is part of the engine.
     return result;

@@ -72,12 +72,12 @@ struct Canonical {
         static NOX::CWIIArchive::Registerer archives;
         NOX::RegisterSceneNodeClasses();
         NOX::RegisterMeshClasses();
-        NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->Register<NOX::CModel3d>(NOX::CModel3d::kClassId);
+        NOX::CModel3d::Register();
         TestSupport::MemoryFileSystem fs;
 
         NOX::CModel3d* model = static_cast<NOX::CModel3d*>(NOX::CModel3d::Create());
-        NOX::CMesh* strip = Mesh(NOX::eMeshPrimitiveTriangleStrip, 6, 9, 1.0f);
-        NOX::CMesh* list = Mesh(NOX::eMeshPrimitiveTriangleList, 4, 0, -2.0f);
+        NOX::CMesh* strip = Mesh(NOX::eMESHPRIMITIVE_TRIANGLESTRIP, 6, 9, 1.0f);
+        NOX::CMesh* list = Mesh(NOX::eMESHPRIMITIVE_TRIANGLELIST, 4, 0, -2.0f);
         static const NOX::SVertexElement translation[] = {{0, NOX::DECLTYPE_FLOAT3, NOX::DECLUSAGE_POSITION, 6},
                                                           NOX::SVertexElement::DeclarationEnd()};
         NOX::IVertexBuffer* instances = Buffer(translation, 3, 5.0f);

@@ -19,6 +19,8 @@ using SceneTest::VectorNear;
 
 namespace {
 
+const eMeshPrimitiveType kNone = static_cast<eMeshPrimitiveType>(0);
+
 // Six vertices, of which the indices use 0, 2 and 4 only: the others lie far away.
 const std::vector<GVector3> kScattered = {{0, 0, 0},   {100, 0, 0}, {2, 0, 0},
                                           {0, -50, 0}, {0, 2, 0},   {0, 0, 70}};
@@ -48,7 +50,7 @@ TEST(Mesh, ANewMeshIsEmptyAndNamedWithTheEmptyText) {
     EXPECT_EQ(mesh->GetInstanceBuffer(), nullptr);
     EXPECT_EQ(mesh->GetFirstInstance(), 0u);
     EXPECT_EQ(mesh->GetInstanceCount(), 1u);
-    EXPECT_EQ(mesh->GetPrimitiveType(), eMeshPrimitiveNone);
+    EXPECT_EQ(mesh->GetPrimitiveType(), kNone);
     EXPECT_EQ(mesh->GetNumVertices(), 0u);
     EXPECT_EQ(mesh->GetNumIndices(), 0u);
     EXPECT_EQ(mesh->GetName().GetHash(), Hash64(""));
@@ -93,17 +95,17 @@ TEST(Mesh, PrimitiveCountsNeverWrapOrDivideByZero) {
     const struct {
         u32 type, count, primitives;
     } rows[] = {
-        {eMeshPrimitiveTriangleList, 9, 3},  {eMeshPrimitiveTriangleList, 8, 2}, {eMeshPrimitiveTriangleFan, 5, 3},
-        {eMeshPrimitiveTriangleStrip, 5, 3}, {eMeshPrimitiveTriangleStrip, 2, 0}, {eMeshPrimitiveTriangleStrip, 1, 0},
-        {eMeshPrimitiveTriangleFan, 0, 0},   {eMeshPrimitiveLineList, 5, 2},     {eMeshPrimitiveLineStrip, 0, 0},
-        {eMeshPrimitiveLineStrip, 4, 3},     {eMeshPrimitivePointList, 4, 4},    {eMeshPrimitiveQuadList, 8, 2},
-        {eMeshPrimitiveNone, 9, 0},          {8, 9, 0},                          {0xFFFFFFFFu, 9, 0},
+        {eMESHPRIMITIVE_TRIANGLELIST, 9, 3},  {eMESHPRIMITIVE_TRIANGLELIST, 8, 2}, {eMESHPRIMITIVE_TRIANGLEFAN, 5, 3},
+        {eMESHPRIMITIVE_TRIANGLESTRIP, 5, 3}, {eMESHPRIMITIVE_TRIANGLESTRIP, 2, 0}, {eMESHPRIMITIVE_TRIANGLESTRIP, 1, 0},
+        {eMESHPRIMITIVE_TRIANGLEFAN, 0, 0},   {eMESHPRIMITIVE_LINELIST, 5, 2},     {eMESHPRIMITIVE_LINESTRIP, 0, 0},
+        {eMESHPRIMITIVE_LINESTRIP, 4, 3},     {eMESHPRIMITIVE_POINTLIST, 4, 4},    {eMESHPRIMITIVE_QUADLIST, 8, 2},
+        {kNone, 9, 0},          {8, 9, 0},                          {0xFFFFFFFFu, 9, 0},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(GetPrimitiveCount(row.type, row.count), row.primitives) << row.type << " " << row.count;
     }
     // A mesh counts its indices when it has an index buffer, its vertices otherwise.
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleStrip, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLESTRIP, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     EXPECT_EQ(mesh->GetNumPrimitives(), 2u);
     IIndexBuffer* ib = MakeIndices({0, 1, 2, 3, 0, 1});
     mesh->AddIndexBuffer(ib);
@@ -113,7 +115,7 @@ TEST(Mesh, PrimitiveCountsNeverWrapOrDivideByZero) {
 }
 
 TEST(MeshBounds, AnIndexedMeshIsBoundedByTheVerticesItsIndicesReach) {
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList, kScattered, {0, 2, 4});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, kScattered, {0, 2, 4});
     CBoundingSphere sphere;
     CAABoundingBox box;
     ASSERT_TRUE(mesh->ComputeBoundingVolumesOfNonInstancedGeometry(&sphere, &box));
@@ -122,7 +124,7 @@ TEST(MeshBounds, AnIndexedMeshIsBoundedByTheVerticesItsIndicesReach) {
     EXPECT_TRUE(VectorNear(sphere.GetCenter(), GVector3(1, 1, 0), 0.0f));
     EXPECT_FLOAT_EQ(sphere.GetRadius(), std::sqrt(2.0f));
     // Unindexed, every vertex counts.
-    CMesh* plain = MakeMesh(eMeshPrimitiveTriangleList, kScattered);
+    CMesh* plain = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, kScattered);
     ASSERT_TRUE(plain->ComputeBoundingVolumesOfNonInstancedGeometry(nullptr, &box));
     EXPECT_TRUE(VectorNear(box.GetInfVertex(), GVector3(0, -50, 0), 0.0f));
     EXPECT_TRUE(VectorNear(box.GetSupVertex(), GVector3(100, 2, 70), 0.0f));
@@ -134,7 +136,7 @@ TEST(MeshBounds, AnIndexedMeshIsBoundedByTheVerticesItsIndicesReach) {
 
 TEST(MeshBounds, IndicesAndCountsBeyondTheBuffersReadNothing) {
     // Index 9 names no vertex; the index count claims more than the buffer holds.
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 9, 1});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {0, 9, 1});
     CAABoundingBox box;
     ASSERT_TRUE(mesh->ComputeAABB(&box));
     EXPECT_TRUE(VectorNear(box.GetSupVertex(), GVector3(4, 0, 0), 0.0f));
@@ -147,7 +149,7 @@ TEST(MeshBounds, AMeshThatDrawsNothingHasAnEmptyBoxAndAZeroSphereAtTheOrigin) {
     IVertexBuffer* colours = CVertexBufferManager::Create(CWIIVertexBuffer::kClassId, 3, ColourDeclaration());
     noPositions->AddVertexBuffer(colours);
     Release(colours);
-    CMesh* noIndices = MakeMesh(eMeshPrimitiveTriangleList, {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {}, true);
+    CMesh* noIndices = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {}, true);
     for (CMesh* mesh : {noBuffers, noPositions, noIndices}) {
         CBoundingSphere sphere(GVector3(7, 7, 7), 7);
         CAABoundingBox box(GVector3(1, 1, 1), 1, 1, 1);
@@ -164,7 +166,7 @@ TEST(MeshBounds, AMeshThatDrawsNothingHasAnEmptyBoxAndAZeroSphereAtTheOrigin) {
 }
 
 TEST(MeshBounds, EveryPositionBufferCounts) {
-    CMesh* mesh = MakeMesh(eMeshPrimitivePointList, {{0, 0, 0}, {1, 1, 1}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_POINTLIST, {{0, 0, 0}, {1, 1, 1}});
     IVertexBuffer* more = MakePositions({{-3, 0, 0}, {0, 0, 9}});
     mesh->AddVertexBuffer(more);
     Release(more);
@@ -205,7 +207,7 @@ const SVertexElement kTranslation(28, DECLTYPE_FLOAT3, DECLUSAGE_POSITION, 6);
 TEST(MeshBounds, TranslatedInstancesKeepThePlainRadiusAtTheirCentres) {
     RegisterClasses();
     // Plain: a unit square around the origin (sphere radius sqrt 2 at the origin).
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleStrip, {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLESTRIP, {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
     const SVertexElement translationOnly(0, DECLTYPE_FLOAT3, DECLUSAGE_POSITION, 6);
     IVertexBuffer* stream = MakeInstances({translationOnly}, {{10, 0, 0}, {-10, 0, 0}, {0, 0, 4}});
     mesh->SetInstanceBuffer(stream, 0, 1);  // the range is not applied to bounds
@@ -249,7 +251,7 @@ TEST(MeshBounds, ScaleRotationAndTranslationOfAnInstance) {
     Release(zero);
 
     // A stream without instance elements leaves the plain volumes.
-    CMesh* mesh = MakeMesh(eMeshPrimitivePointList, {{1, 2, 3}, {3, 2, 1}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_POINTLIST, {{1, 2, 3}, {3, 2, 1}});
     IVertexBuffer* other = MakePositions({{50, 50, 50}});
     EXPECT_FALSE(GetInstanceVertexElements(other, &scale, &rotation, &translation));
     mesh->SetInstanceBuffer(other, 0, 1);
@@ -271,12 +273,12 @@ TEST(MeshPick, FanAndStripTrianglesComeInTheirOrder) {
         const std::vector<GVector3>* points;
         unsigned int a, b, c;
     } rows[] = {
-        {eMeshPrimitiveTriangleStrip, &strip, 0, 1, 2},
-        {eMeshPrimitiveTriangleStrip, &strip, 1, 3, 2},
-        {eMeshPrimitiveTriangleStrip, &strip, 2, 3, 4},
-        {eMeshPrimitiveTriangleFan, &fan, 0, 1, 2},
-        {eMeshPrimitiveTriangleFan, &fan, 0, 2, 3},
-        {eMeshPrimitiveTriangleFan, &fan, 0, 3, 4},
+        {eMESHPRIMITIVE_TRIANGLESTRIP, &strip, 0, 1, 2},
+        {eMESHPRIMITIVE_TRIANGLESTRIP, &strip, 1, 3, 2},
+        {eMESHPRIMITIVE_TRIANGLESTRIP, &strip, 2, 3, 4},
+        {eMESHPRIMITIVE_TRIANGLEFAN, &fan, 0, 1, 2},
+        {eMESHPRIMITIVE_TRIANGLEFAN, &fan, 0, 2, 3},
+        {eMESHPRIMITIVE_TRIANGLEFAN, &fan, 0, 3, 4},
     };
     for (const auto& row : rows) {
         const std::vector<GVector3>& p = *row.points;
@@ -294,7 +296,7 @@ TEST(MeshPick, FanAndStripTrianglesComeInTheirOrder) {
 }
 
 TEST(MeshPick, AnIndexedMeshIsPickedOnItsIndexedTrianglesOnly) {
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList, kScattered, {0, 2, 4});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, kScattered, {0, 2, 4});
     SPickMesh inside = Down(0.5f, 0.5f);
     EXPECT_TRUE(mesh->IntersectLine(inside, false));
     EXPECT_EQ(inside.m_Triangle.GetP1(), kScattered[2]);
@@ -307,7 +309,7 @@ TEST(MeshPick, AnIndexedMeshIsPickedOnItsIndexedTrianglesOnly) {
 
 TEST(MeshPick, TheNearestTriangleFromEitherSideWins) {
     // Two triangles over each other at z = 0 and z = 3.
-    CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList,
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST,
                            {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 3}, {4, 0, 3}, {0, 4, 3}});
     for (bool twoSided : {false, true}) {
         SPickMesh fromAbove = Down(1, 1);
@@ -328,8 +330,8 @@ TEST(MeshPick, TheNearestTriangleFromEitherSideWins) {
 
 TEST(MeshPick, OnlyTrianglesArePickedAndOnlyWholeOnes) {
     const std::vector<GVector3> square = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}};
-    for (eMeshPrimitiveType type : {eMeshPrimitiveNone, eMeshPrimitiveLineList, eMeshPrimitiveLineStrip,
-                                    eMeshPrimitivePointList, eMeshPrimitiveQuadList}) {
+    for (eMeshPrimitiveType type : {kNone, eMESHPRIMITIVE_LINELIST, eMESHPRIMITIVE_LINESTRIP,
+                                    eMESHPRIMITIVE_POINTLIST, eMESHPRIMITIVE_QUADLIST}) {
         CMesh* mesh = MakeMesh(type, square);
         SPickMesh pick = Down(1, 1);
         EXPECT_FALSE(mesh->IntersectLine(pick, true)) << type;
@@ -337,11 +339,11 @@ TEST(MeshPick, OnlyTrianglesArePickedAndOnlyWholeOnes) {
     }
     // A strip of two vertices makes no triangle; an index naming no vertex drops its
     // triangle and keeps the others.
-    CMesh* shortStrip = MakeMesh(eMeshPrimitiveTriangleStrip, square, {0, 1});
+    CMesh* shortStrip = MakeMesh(eMESHPRIMITIVE_TRIANGLESTRIP, square, {0, 1});
     SPickMesh pick = Down(1, 1);
     EXPECT_FALSE(shortStrip->IntersectLine(pick, true));
     Release(shortStrip);
-    CMesh* badIndex = MakeMesh(eMeshPrimitiveTriangleList, square, {0, 1, 2, 1, 3, 40});
+    CMesh* badIndex = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, square, {0, 1, 2, 1, 3, 40});
     pick = Down(1, 1);
     EXPECT_TRUE(badIndex->IntersectLine(pick, false));
     pick = Down(3.5f, 3.0f);
@@ -352,7 +354,7 @@ TEST(MeshPick, OnlyTrianglesArePickedAndOnlyWholeOnes) {
     IVertexBuffer* vb = CVertexBufferManager::Create(CWIIVertexBuffer::kClassId, 3, ColourDeclaration());
     colours->AddVertexBuffer(vb);
     Release(vb);
-    colours->SetType(eMeshPrimitiveTriangleList);
+    colours->SetType(eMESHPRIMITIVE_TRIANGLELIST);
     EXPECT_FALSE(colours->IntersectLine(pick, true));
     Release(colours);
 }
@@ -367,7 +369,7 @@ TEST(MeshReorder, APermutationMovesWholeRecordsAndRemapsTheIndices) {
     Release(vb);
     IIndexBuffer* ib = MakeIndices({0, 1, 2, 2, 1, 3});
     mesh->AddIndexBuffer(ib);
-    mesh->SetType(eMeshPrimitiveTriangleList);
+    mesh->SetType(eMESHPRIMITIVE_TRIANGLELIST);
     std::vector<GVector3> before;
     for (unsigned int i = 0; i < 6; ++i) before.push_back(points[Index(*mesh, i)]);
     std::vector<float> reds;
@@ -406,7 +408,7 @@ TEST(MeshReorder, APermutationMovesWholeRecordsAndRemapsTheIndices) {
 }
 
 TEST(MeshReorder, AGrowingOrderLeavesTheNewPlacesZero) {
-    CMesh* mesh = MakeMesh(eMeshPrimitivePointList, {{1, 1, 1}, {2, 2, 2}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_POINTLIST, {{1, 1, 1}, {2, 2, 2}});
     CGrowableArray<u32> order;
     order.push_back(3);
     order.push_back(0);
@@ -434,7 +436,7 @@ TEST(MeshReorder, OrdersThatDoNotFitLeaveTheMeshAlone) {
         {"an index naming no vertex", {2, 1, 0}, 0, {0, 1, 5}},
     };
     for (const auto& row : rows) {
-        CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, row.indices);
+        CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, row.indices);
         const IVertexBuffer* vb = mesh->GetVertexBuffer(0);
         CGrowableArray<u32> order;
         for (u32 v : row.order) order.push_back(v);
@@ -446,7 +448,7 @@ TEST(MeshReorder, OrdersThatDoNotFitLeaveTheMeshAlone) {
         Release(mesh);
     }
     // A buffer holding fewer vertices than the mesh draws.
-    CMesh* mesh = MakeMesh(eMeshPrimitivePointList, {{0, 0, 0}, {1, 0, 0}});
+    CMesh* mesh = MakeMesh(eMESHPRIMITIVE_POINTLIST, {{0, 0, 0}, {1, 0, 0}});
     IVertexBuffer* shorter = MakePositions({{5, 5, 5}});
     mesh->AddVertexBuffer(shorter);
     Release(shorter);
@@ -466,9 +468,8 @@ class MeshCopy : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterClasses();
-        TestMaterial::Register();
-        m_pSource = MakeMesh(eMeshPrimitiveTriangleList, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-        m_pMaterial = static_cast<TestMaterial*>(TestMaterial::Create());
+        m_pSource = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+        m_pMaterial = MakeMaterial();
         m_pSource->AddMaterial(m_pMaterial);
         m_pSource->SetName("body");
         m_pSource->RecomputeBoundingSphere();
@@ -481,7 +482,7 @@ protected:
         Release(m_pSource);
     }
     CMesh* m_pSource = nullptr;
-    TestMaterial* m_pMaterial = nullptr;
+    CMaterial* m_pMaterial = nullptr;
 };
 
 }  // namespace
@@ -493,7 +494,7 @@ TEST_F(MeshCopy, ACopyOwnsEqualResourcesOfItsOwn) {
         EXPECT_EQ(m_pSource->Copy(*target, into), 1);
         ASSERT_NE(target->GetMaterial(), nullptr);
         EXPECT_NE(target->GetMaterial(), m_pMaterial);
-        EXPECT_EQ(target->GetMaterial()->GetClassId(), TestMaterial::kClassId);
+        EXPECT_EQ(target->GetMaterial()->GetClassId(), CWIISkinningLightingMaterial::kClassId);
         EXPECT_EQ(target->GetMaterial()->GetRefCount(), into ? 2 : 1);
         ASSERT_EQ(target->GetVertexBuffers().size(), 1u);
         EXPECT_NE(target->GetVertexBuffer(0), m_pSource->GetVertexBuffer(0));
@@ -505,7 +506,7 @@ TEST_F(MeshCopy, ACopyOwnsEqualResourcesOfItsOwn) {
         EXPECT_NE(target->GetInstanceBuffer(), m_pSource->GetInstanceBuffer());
         EXPECT_EQ(target->GetFirstInstance(), 1u);
         EXPECT_EQ(target->GetInstanceCount(), 2u);
-        EXPECT_EQ(target->GetPrimitiveType(), eMeshPrimitiveTriangleList);
+        EXPECT_EQ(target->GetPrimitiveType(), eMESHPRIMITIVE_TRIANGLELIST);
         EXPECT_EQ(target->GetNumVertices(), 3u);
         EXPECT_EQ(target->GetNumIndices(), 3u);
         EXPECT_TRUE(target->GetName().IsEqual("body"));
@@ -521,7 +522,7 @@ TEST_F(MeshCopy, ACopyOwnsEqualResourcesOfItsOwn) {
 }
 
 TEST_F(MeshCopy, OnlyWhatTheSourceHasIsCopied) {
-    CMesh* bare = MakeMesh(eMeshPrimitivePointList, {{1, 2, 3}});
+    CMesh* bare = MakeMesh(eMESHPRIMITIVE_POINTLIST, {{1, 2, 3}});
     CMesh* target = CMeshManager::Create();
     IIndexBuffer* stale = MakeIndices({0});
     target->AddIndexBuffer(stale);

@@ -6,13 +6,13 @@
 
 #include "Core/CSerializationRegistry.h"
 #include "Core/NoxNew.h"
-#include "Core/TRegistry.h"
 #include "Engine/CIndexBufferManager.h"
-#include "Engine/CMaterial.h"
+#include "Engine/CMaterialManager.h"
 #include "Engine/CMesh.h"
 #include "Engine/CMeshManager.h"
 #include "Engine/CVertexBufferManager.h"
 #include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIIVertexBuffer.h"
 
 namespace MeshTest {
@@ -110,23 +110,10 @@ inline unsigned int Index(const NOX::CMesh& mesh, unsigned int i) {
     return index;
 }
 
-// A material that draws nothing of its own and counts its passes.
-class TestMaterial : public NOX::CMaterial {
-public:
-    static constexpr u32 kClassId = 0x7E57A001u;
-    static NOX::CMaterial* Create() { return NOX_NEW TestMaterial; }
-    static void Register() {
-        NOX::TRegistry<NOX::CMaterial>::GetInstance()->Register(kClassId, &TestMaterial::Create);
-    }
-    unsigned int GetClassId() const override { return kClassId; }
-    int BeginMaterial(const NOX::CRenderDeviceStateContext&) override {
-        ++begun;
-        return 1;
-    }
-    int EndMaterial(const NOX::CRenderDeviceStateContext&) override { return 1; }
-    int BeginPass(const unsigned int&, const NOX::CRenderDeviceStateContext&) override { return 1; }
-    int EndPass() override { return 1; }
-    int begun = 0;
-};
+// A skinning-lighting material made through the material manager.
+inline NOX::CMaterial* MakeMaterial() {
+    NOX::CWIISkinningLightingMaterial::Register();
+    return NOX::CMaterialManager::Create(NOX::CWIISkinningLightingMaterial::kClassId, NOX::eMATERIALPIPELINE_1);
+}
 
 }  // namespace MeshTest

@@ -28,7 +28,7 @@ namespace {
 CModel3d* MakeModel(const std::vector<std::vector<float>>& quads) {
     CModel3d* model = static_cast<CModel3d*>(CModel3d::Create());
     for (const auto& q : quads) {
-        CMesh* mesh = MakeMesh(eMeshPrimitiveTriangleList,
+        CMesh* mesh = MakeMesh(eMESHPRIMITIVE_TRIANGLELIST,
                                {{q[0], q[1], 0}, {q[2], q[1], 0}, {q[0], q[3], 0}, {q[2], q[3], 0}},
                                {0, 1, 2, 2, 1, 3});
         model->AddMesh(mesh);
@@ -253,9 +253,7 @@ protected:
         RegisterClasses();
         RegisterSceneNodeClasses();
         static CWIIArchive::Registerer archive;
-        CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
-        registry->Register<CModel3d>(CModel3d::kClassId);
-        TRegistry<CObject3d>::GetInstance()->Register(CModel3d::kClassId, &CModel3d::Create);
+        CModel3d::Register();
     }
     TestSupport::MemoryFileSystem m_fs;
 };
@@ -296,7 +294,7 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
     const CMesh* mesh = meshes[0];
     EXPECT_TRUE(mesh->GetName().IsEqual("shared"));
     EXPECT_FALSE(mesh->HasCommandsBuffer());
-    EXPECT_EQ(mesh->GetPrimitiveType(), eMeshPrimitiveTriangleList);
+    EXPECT_EQ(mesh->GetPrimitiveType(), eMESHPRIMITIVE_TRIANGLELIST);
     EXPECT_EQ(mesh->GetNumVertices(), 4u);
     EXPECT_EQ(mesh->GetNumIndices(), 6u);
     EXPECT_EQ(Position(*mesh, 0, 3), GVector3(2, 2, 0));

@@ -1,8 +1,8 @@
-#include "Engine/eMeshPrimitiveType.h"
+#include "Engine/MeshPrimitiveCount.h"
 
 namespace NOX {
 
-const SPrimitiveVertexCount g_uiPRIMITIVEVERTEXCOUNT[eMeshPrimitiveTypeCount] = {
+const SPrimitiveVertexCount g_uiPRIMITIVEVERTEXCOUNT[kMeshPrimitiveKinds] = {
     {0, 0},  // none
     {3, 0},  // triangle list
     {1, 2},  // triangle fan
@@ -14,7 +14,7 @@ const SPrimitiveVertexCount g_uiPRIMITIVEVERTEXCOUNT[eMeshPrimitiveTypeCount] = 
 };
 
 u32 GetPrimitiveCount(u32 type, u32 count) {
-    if (type >= eMeshPrimitiveTypeCount) return 0;
+    if (type >= kMeshPrimitiveKinds) return 0;
     const SPrimitiveVertexCount& kind = g_uiPRIMITIVEVERTEXCOUNT[type];
     if (kind.m_uiDivisor == 0 || count < kind.m_uiExtra) return 0;
     return (count - kind.m_uiExtra) / kind.m_uiDivisor;
