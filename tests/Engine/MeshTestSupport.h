@@ -77,9 +77,10 @@ inline NOX::IIndexBuffer* MakeIndices(const std::vector<unsigned int>& indices) 
 // A mesh of the primitive kind over the positions, indexed when indices are given; the
 // mesh holds the only references to its buffers.
 inline NOX::CMesh* MakeMesh(NOX::eMeshPrimitiveType type, const std::vector<GVector3>& positions,
-                            const std::vector<unsigned int>& indices = {}, bool indexed = false) {
+                            const std::vector<unsigned int>& indices = {}, bool indexed = false,
+                            const std::vector<unsigned char>& greys = {}) {
     NOX::CMesh* mesh = NOX::CMeshManager::Create();
-    NOX::IVertexBuffer* vb = MakePositions(positions);
+    NOX::IVertexBuffer* vb = MakePositions(positions, greys);
     mesh->AddVertexBuffer(vb);
     NOX::Release(vb);
     if (indexed || !indices.empty()) {
