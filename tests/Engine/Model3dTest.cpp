@@ -266,6 +266,11 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
         CMesh* shared = model->GetMeshArray()->at(0);
         model->AddMesh(shared);  // listed twice: one mesh
         shared->SetName("shared");
+        CMaterial* material = MakeMaterial();
+        material->SetAmbient(GColor(1, 2, 3, 4), 0);
+        shared->AddMaterial(material);
+        model->GetMeshArray()->at(1)->AddMaterial(material);  // one material for both
+        Release(material);
         shared->RecomputeBoundingSphere();
         model->SetLocalMatrix(Translation(0, 0, 7));
         model->RecomputeBoundingVolumes(3);
@@ -300,6 +305,10 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
     EXPECT_EQ(Position(*mesh, 0, 3), GVector3(2, 2, 0));
     EXPECT_EQ(Index(*mesh, 5), 3u);
     EXPECT_FLOAT_EQ(mesh->GetLocalBoundingSphere().GetRadius(), std::sqrt(2.0f));
+    ASSERT_NE(mesh->GetMaterial(), nullptr);
+    EXPECT_EQ(mesh->GetMaterial()->GetClassId(), CWIISkinningLightingMaterial::kClassId);
+    EXPECT_EQ(mesh->GetMaterial()->GetAmbient(0), GColor(1, 2, 3, 4));
+    EXPECT_EQ(meshes[1]->GetMaterial(), mesh->GetMaterial());
     EXPECT_TRUE(VectorNear(model->GetLocalBoundingBox()->GetSupVertex(), GVector3(6, 6, 0), 0.0f));
     // The loaded model picks and copies like a built one.
     SPickData pick = Pick(GVector3(5.5f, 5.5f, 20), GVector3(0, 0, -1));
