@@ -10,6 +10,7 @@
 #include "Engine/CModel3d.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
@@ -49,7 +50,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     RegisterMeshClasses();
     CModel3d::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
-    // The controllers are read once here when the input backend is part of the engine.
+    g_oWIIInputManager.ReadDevices();
     return result;
 }
 
