@@ -6,10 +6,12 @@
 #include "Core/CLog.h"
 #include "Core/IAllocator.h"
 #include "Core/Object.h"
-#include "Core/TRegistry.h"
+#include "Core/TSingleton.h"
 #include "Engine/CRenderDeviceTargetContext.h"
+#include "Engine/CTextureManager.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIVideoMemoryManager.h"
 #include "Platform/GX/GX.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/MTX/MTX.h"
@@ -74,13 +76,13 @@ struct SRenderTargetRegistration {
 };
 SRenderTargetRegistration s_RenderTargetRegistration;
 
-// Typed creation through the texture registry.
+// Typed creation through the texture manager; an object of another class registered
+// under the id is not taken for one of T.
 template <class T>
 T* CreateTexture(u32 classId) {
-    TRegistry<ITexture>* registry = TRegistry<ITexture>::GetInstance();
-    if (!registry) return nullptr;
-    TRegistry<ITexture>::CreateFunc create = registry->GetCreateFunc(classId);
-    return create ? static_cast<T*>(create()) : nullptr;
+    ITexture* texture = CTextureManager::Create(classId);
+    if (texture && texture->GetClassId() != T::kClassId) Release(texture);
+    return static_cast<T*>(texture);
 }
 
 }  // namespace
@@ -94,6 +96,7 @@ CRenderDevice::CRenderDevice()
     : m_uiFrameNumber(0),
       m_fTime(0.0f),
       m_fTimeStep(0.0f),
+      m_FrustumWorld(),
       m_GlobalAmbient(255, 255, 255, 255),
       m_Viewport{0, 0, 0, 0},
       m_auiScissor{0, 0, 0, 0},
@@ -142,7 +145,11 @@ CRenderDevice::CRenderDevice()
 }
 
 CRenderDevice::~CRenderDevice() {
+<<<<<<< HEAD
     ClearLights();
+=======
+    TSingleton<CWIIVideoMemoryManager>::ReleaseInstance();
+>>>>>>> render
     VISetPostRetraceCallback(nullptr);
     ReleaseDisplay();
     if (m_pFifoMemory) IAllocator::Instance()->MemAlignFree(m_pFifoMemory, "", 0, "", eAllocType_Aligned);
@@ -192,6 +199,10 @@ int CRenderDevice::Initialize(SEngineParams* params, CEngine*) {
     if (!params) return 0;
     m_Params = *params;
     if (m_Params.uiSwapInterval < 1) m_Params.uiSwapInterval = 1;
+
+    // The video-memory bookkeeping lives as long as the device. (The display-list pool
+    // comes with the meshes.)
+    TSingleton<CWIIVideoMemoryManager>::GetInstance();
 
     const bool antiAlias = m_Params.uiMultiSample != 0;
     const u32 tvFormat = VIGetTvFormat();

@@ -17,7 +17,11 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
 #include "Core/GMatrix.h"
+<<<<<<< HEAD
 #include "Engine/DrawTypes.h"
+=======
+#include "Engine/CFrustum.h"
+>>>>>>> render
 #include "Engine/ITexture.h"
 #include "Engine/RenderStates.h"
 #include "Engine/SEngineParams.h"
@@ -143,6 +147,9 @@ public:
     // Stores the scissor rectangle and sends it. Returns 1.
     int SetScissorRect(u32 x, u32 y, u32 width, u32 height);
     void GetScissorRect(u32& x, u32& y, u32& width, u32& height) const;
+    // The world-space frustum of the camera last made current.
+    void SetFrustumWorld(const CFrustum& frustum) { m_FrustumWorld = frustum; }
+    const CFrustum& GetFrustumWorld() const { return m_FrustumWorld; }
 
     // ---- render states (the current level of the stack)
     // Writes the value at the key and marks it dirty; nothing is sent before the next
@@ -304,6 +311,7 @@ private:
     u32 m_uiFrameNumber;
     float m_fTime;
     float m_fTimeStep;
+    CFrustum m_FrustumWorld;
     GColor m_GlobalAmbient;
     SViewport m_Viewport;
     u32 m_auiScissor[4];

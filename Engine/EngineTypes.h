@@ -1,15 +1,14 @@
 // Small enumerations shared by the engine object and its devices.
 #pragma once
+#include "Engine/eCoordSystemType.h"
 #include "Platform/Types.h"
 
 namespace NOX {
 
-// Handedness of the coordinate system the game works in; the engine hands it to the
-// render and audio devices.
-enum eCoordSystemType : u32 {
-    COORD_SYSTEM_LEFT_HANDED = 0,
-    COORD_SYSTEM_RIGHT_HANDED = 1,
-};
+// Handedness of the coordinate system the game works in (eCoordSystemType.h, shared
+// with the cameras and frustums); the engine hands it to the render and audio devices.
+constexpr eCoordSystemType COORD_SYSTEM_LEFT_HANDED = eCoordSystemLH;
+constexpr eCoordSystemType COORD_SYSTEM_RIGHT_HANDED = eCoordSystemRH;
 
 // Flags of CEngine::Render.
 enum eEngineRenderFlags : u32 {

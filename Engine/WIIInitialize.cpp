@@ -8,6 +8,7 @@
 #include "Engine/CEngine.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
@@ -45,7 +46,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CWIIDepthStencil::Register();
     CWIISkinningLightingMaterial::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
-    // The controllers are read once here when the input backend is part of the engine.
+    g_oWIIInputManager.ReadDevices();
     return result;
 }
 

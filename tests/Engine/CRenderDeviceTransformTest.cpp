@@ -102,6 +102,22 @@ TEST_F(RenderDeviceTest, TransformsStartAsTheIdentityAndUnknownTypesDoNothing) {
     EXPECT_EQ(device.GetTransform(NOX::eTRANSFORM_CAMERA).m[1], 2.0f);
 }
 
+TEST_F(RenderDeviceTest, TheWorldFrustumIsKeptAsACopy) {
+    NOX::CRenderDevice& device = MakeDevice();
+    for (unsigned i = 0; i < NOX::CFrustum::kPlaneCount; ++i) {
+        const NOX::GVector4& plane = device.GetFrustumWorld().GetPlane(i);
+        EXPECT_EQ(plane.x, 0.0f);
+        EXPECT_EQ(plane.y, 0.0f);
+        EXPECT_EQ(plane.z, 1.0f);
+        EXPECT_EQ(plane.w, 0.0f);
+    }
+    NOX::CFrustum frustum;
+    frustum.SetupOrthogonal(NOX::SFrustumParams(1, -1, 1, -1, 1, 10), NOX::eCoordSystemLH);
+    device.SetFrustumWorld(frustum);
+    EXPECT_EQ(device.GetFrustumWorld().GetPlane(NOX::CFrustum::kFar).w, frustum.GetPlane(NOX::CFrustum::kFar).w);
+    EXPECT_NE(&device.GetFrustumWorld(), &frustum);
+}
+
 TEST_F(RenderDeviceTest, ACameraMakesItselfCurrentWithItsMatricesAndViewport) {
     NOX::CRenderDevice& device = MakeDevice();
     NOX::CCamera camera;
