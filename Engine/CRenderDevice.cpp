@@ -145,11 +145,8 @@ CRenderDevice::CRenderDevice()
 }
 
 CRenderDevice::~CRenderDevice() {
-<<<<<<< HEAD
     ClearLights();
-=======
     TSingleton<CWIIVideoMemoryManager>::ReleaseInstance();
->>>>>>> render
     VISetPostRetraceCallback(nullptr);
     ReleaseDisplay();
     if (m_pFifoMemory) IAllocator::Instance()->MemAlignFree(m_pFifoMemory, "", 0, "", eAllocType_Aligned);

@@ -17,11 +17,8 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
 #include "Core/GMatrix.h"
-<<<<<<< HEAD
-#include "Engine/DrawTypes.h"
-=======
 #include "Engine/CFrustum.h"
->>>>>>> render
+#include "Engine/DrawTypes.h"
 #include "Engine/ITexture.h"
 #include "Engine/RenderStates.h"
 #include "Engine/SEngineParams.h"
