@@ -214,6 +214,44 @@ TEST_F(Lights, SpotLightKeepsItsPositionAndItsCone) {
     EXPECT_EQ(m_device->GetLightMask(), 0x1u);
 }
 
+// A new light of the kind placed in slot 0.
+template <class L>
+static void PlaceNew(CRenderDevice& device) {
+    CObject3d* light = L::Create();
+    device.SetLight(0, light);
+    Release(light);
+}
+
+// A material lit its channel with the mask and ambient colour it saw: a light loaded or
+// a mask changed leaves no material's set-up current.
+TEST_F(Lights, ChangingTheLightsLeavesNoMaterialCurrent) {
+    m_device->SetLightsNum(2);
+    struct Row {
+        const char* what;
+        void (*change)(CRenderDevice&);
+        bool resets;
+    };
+    const Row rows[] = {
+        {"light loaded", &PlaceNew<CPointLight>, true},
+        {"more slots", [](CRenderDevice& d) { d.SetLightsNum(4); }, false},
+        {"slot released", [](CRenderDevice& d) { d.SetLightsNum(0); }, true},
+        {"refused", [](CRenderDevice& d) { d.SetLight(7, nullptr); }, false},
+        {"cleared, none held", [](CRenderDevice& d) { d.ClearLights(); }, false},
+        {"one slot again", [](CRenderDevice& d) { d.SetLightsNum(1); }, false},
+        {"ambient over nothing", &PlaceNew<CAmbientLight>, false},
+        {"directional", &PlaceNew<CDirectionalLight>, true},
+        {"ambient over it", &PlaceNew<CAmbientLight>, true},
+        {"spot", &PlaceNew<CSpotLight>, true},
+        {"cleared", [](CRenderDevice& d) { d.ClearLights(); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_device->SetLastMaterial(33);
+        row.change(*m_device);
+        EXPECT_EQ(m_device->GetLastMaterial(), row.resets ? 0u : 33u);
+    }
+}
+
 TEST(LightNodes, NewLightsStandAtTheDefaultPlace) {
     CObject3d* lights[] = {CAmbientLight::Create(), CDirectionalLight::Create(), CPointLight::Create(),
                            CSpotLight::Create()};
