@@ -486,6 +486,35 @@ void GArchive::AddPointer(u32 position, u32 target) {
     m_pSharedResources->pointerEntries.push_back(position);
 }
 
+void GArchive::StoreReferenceCount(u32 position, u32 count) {
+    // The count follows the virtual-table word at the start of the object's record.
+    const u32 at = position + (Object::kRecordSize - static_cast<u32>(sizeof(int)));
+    if (at < position || static_cast<u64>(at) + 4 > m_Memory.size()) {
+        WriteFailed("a reference count lies outside the image");
+        return;
+    }
+    std::memcpy(m_Memory.begin() + at, &count, 4);
+}
+
+void GArchive::CountRootReferences() {
+    const CGrowableArray<SRootRecord>& roots = m_pSharedResources->roots;
+    const unsigned long n = roots.size();
+    for (unsigned long i = 0; i < n && !m_pWriteError; ++i) {
+        if (!roots[i].engineObject || !roots[i].object) continue;
+        const u64 target = LoadWord(m_Memory.begin() + i * kArchivePointerWord);
+        bool seen = false;
+        for (unsigned long j = 0; j < i && !seen; ++j) {
+            seen = roots[j].engineObject && LoadWord(m_Memory.begin() + j * kArchivePointerWord) == target;
+        }
+        if (seen || target == 0 || target > 0xFFFFFFFFull) continue;
+        const u32 position = static_cast<u32>(target);
+        const u32 at = position + (Object::kRecordSize - static_cast<u32>(sizeof(int)));
+        u32 count = 0;
+        if (static_cast<u64>(at) + 4 <= m_Memory.size()) std::memcpy(&count, m_Memory.begin() + at, 4);
+        StoreReferenceCount(position, count + 1);
+    }
+}
+
 void GArchive::AddVirtualClass(u32 position, u32 classId) {
     if (position % kArchivePointerWord != 0) {
         WriteFailed("a virtual-table word is not aligned", classId);
@@ -517,6 +546,7 @@ int GArchive::EndWrite() {
         resources.roots[i].walk(*this, &slots[i]);
     }
     m_uiReadPosition = 0;
+    if (!m_pWriteError) CountRootReferences();
     // The live addresses are no use once the image is laid out.
     resources.written.clear();
     resources.walked.clear();

@@ -18,6 +18,16 @@
 //         return SERIALIZE_END(ar, total, start, this);
 //     }
 // Members are walked both when loading and when writing; fix-ups only when loading.
+//
+// References. An image does not keep the reference counts its objects had when it was
+// written: the loaded graph gives itself its references. A class's load adds one
+// reference for every object pointer its destructor gives back (AddRefIfNotNullSTL over
+// loaded pointer arrays, the managers' walk, AddRefIfNotNull on single pointers); links
+// that hold no reference (a node's parent) add none. The writer therefore stores a count
+// of 0 for every object reached through a pointer, 1 for an engine object held in place
+// (its holder destroys it), and one more for each distinct object handed out as a root
+// (the load memory destroys roots itself). An image loaded and released then destroys
+// each of its objects once, whoever held the live objects when it was written.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -90,6 +100,7 @@ public:
     struct SRootRecord {
         void* object;
         unsigned int (*walk)(GArchive& archive, void* object);
+        bool engineObject;  // the load memory destroys it: the image counts one reference for it
     };
 
     // What the walk keeps between its steps; archives that share resources
@@ -335,6 +346,10 @@ private:
     void WriteImageU32(u32 position, u32 value);
     // A pointer word at position pointing to image offset target.
     void AddPointer(u32 position, u32 target);
+    // The reference count the image gives the engine object written at position.
+    void StoreReferenceCount(u32 position, u32 count);
+    // One more reference for each distinct engine object the root slots point to.
+    void CountRootReferences();
     void AddVirtualClass(u32 position, u32 classId);
 
     template <class T>

@@ -81,6 +81,11 @@ unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     } else {
         (void)exactType;
     }
+    if constexpr (archive_detail::IsEngineObject<T>::value) {
+        // An engine object in place goes with its holder, which never releases it: it
+        // keeps the one reference it was made with.
+        if (!stopped && exactType && m_bWriting) StoreReferenceCount(static_cast<u32>(PositionOf(&value)), 1);
+    }
     if (stopped || !PushFrame(&value, walkedType, size)) {
         Advance(size);
         return skipped + size;
@@ -215,7 +220,12 @@ unsigned int GArchive::WriteBlock(T* block, u32 field, u32 count, u32 capacity, 
     if (PlaceBlock(block, bytes, align, copy, offset, fresh)) {
         AddPointer(field, offset);
         if (fresh) {
-            if (classId) AddVirtualClass(offset, classId);
+            if (classId) {
+                AddVirtualClass(offset, classId);
+                // Whatever held it live, its holders in the image take their references
+                // when they load; roots get theirs when the image is finished.
+                StoreReferenceCount(offset, 0);
+            }
             if (managed) m_pSharedResources->lockable.push_back(SLockablePointerFileEntry{offset, static_cast<u32>(bytes)});
             if (walk) {
                 u32 saved = m_uiReadPosition;
@@ -297,7 +307,8 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
 template <class T>
 void GArchive::AddRoot(T* root) {
     typedef typename std::remove_cv<T>::type U;
-    SRootRecord record = {static_cast<void*>(const_cast<U*>(root)), &GArchive::WalkRoot<U>};
+    SRootRecord record = {static_cast<void*>(const_cast<U*>(root)), &GArchive::WalkRoot<U>,
+                          archive_detail::IsEngineObject<U>::value};
     m_pSharedResources->roots.push_back(record);
 }
 

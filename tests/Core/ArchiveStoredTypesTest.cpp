@@ -56,6 +56,7 @@ public:
         if (ar.IsWalking()) {
             total += ar >> m_Id;
             total += ar >> m_pNext;
+            if (ar.IsReading()) NOX::AddRefIfNotNull(m_pNext);
         }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
@@ -153,13 +154,14 @@ TEST_F(ArchiveStoredTypes, AManagerGivesEachHeldObjectOneReferenceOnce) {
         EXPECT_EQ(shelf->m_Manager.GetAt(3), a);
         EXPECT_EQ(manager->GetAt(0), b);
         // Each held pointer added one; the second path to the shelf's manager added none.
-        EXPECT_EQ(a->GetRefCount(), 2 + 2);
-        EXPECT_EQ(b->GetRefCount(), 2 + 2);
+        // The image stored none of the live references.
+        EXPECT_EQ(a->GetRefCount(), 2);
+        EXPECT_EQ(b->GetRefCount(), 2);
         archive.EndLoad();
     }
     int leaves = Leaf::destroyed;
     memory.ReleaseMemory();  // both roots go: the managers release what they hold
-    EXPECT_EQ(Leaf::destroyed, leaves);  // still two references each, from the image's own counts
+    EXPECT_EQ(Leaf::destroyed, leaves + 2);
 }
 
 TEST_F(ArchiveStoredTypes, ObjectIdsKeepTheirHashTakeTheSharedNameAndConsecutiveNumbers) {

@@ -1,7 +1,10 @@
 // Small stored classes for the archive tests: a root holding a pointer, an array of
 // pointers, a string and numbers; nodes sharing one leaf and pointing back to the root.
-// Each counts the walks it received while loading, in a field of its own record.
+// Each counts the walks it received while loading, in a field of its own record. Like
+// the engine's classes, each takes on loading the references its destructor gives back
+// (the image stores none of them).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -68,7 +71,10 @@ public:
             total += ar >> m_pLeaf;
             total += ar >> m_Values;
             total += ar >> m_iWalks;
-            if (ar.IsReading()) ++m_iWalks;
+            if (ar.IsReading()) {
+                ++m_iWalks;
+                NOX::AddRefIfNotNull(m_pLeaf);  // the root link holds none
+            }
         }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
@@ -100,7 +106,11 @@ public:
             total += ar >> m_Title;
             total += ar >> m_Numbers;
             total += ar >> m_iWalks;
-            if (ar.IsReading()) ++m_iWalks;
+            if (ar.IsReading()) {
+                ++m_iWalks;
+                NOX::AddRefIfNotNull(m_pFirst);
+                std::for_each(m_Nodes.begin(), m_Nodes.end(), NOX::AddRefIfNotNullSTL());
+            }
         }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
@@ -157,7 +167,10 @@ public:
     unsigned int Serialize(NOX::GArchive& ar) override {
         unsigned int start = NOX::SERIALIZE_START(ar, this);
         unsigned int total = Object::Serialize(ar);
-        if (ar.IsWalking()) total += ar >> m_pNext;
+        if (ar.IsWalking()) {
+            total += ar >> m_pNext;
+            if (ar.IsReading()) NOX::AddRefIfNotNull(m_pNext);
+        }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
 };

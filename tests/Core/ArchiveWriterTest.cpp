@@ -2,11 +2,14 @@
 // and its two ways out (files through the file API, bytes in memory).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Core/GArchive.h"
 #include "tests/Core/ArchiveTestTypes.h"
+#include "tests/Support/ImageReferences.h"
 
 using namespace ArchiveTest;
 
@@ -14,6 +17,7 @@ namespace {
 
 constexpr u32 kUnlistedId = 0xA5C14001u;
 constexpr u32 kHolderId = 0xA5C14003u;
+constexpr u32 kPairId = 0xA5C14004u;
 
 class Unlisted : public NOX::Object {
 public:
@@ -56,12 +60,36 @@ public:
     }
 };
 
+// A leaf held in place, and one more through a pointer that owns a reference.
+class Pair : public NOX::Object {
+public:
+    Leaf m_Inner;
+    Leaf* m_pOuter = nullptr;
+    static inline int destroyed = 0;
+    ~Pair() override {
+        ++destroyed;
+        if (m_pOuter) NOX::Release(m_pOuter);
+    }
+    unsigned int GetClassId() const override { return kPairId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        if (ar.IsWalking()) {
+            total += ar >> m_Inner;
+            total += ar >> m_pOuter;
+            if (ar.IsReading()) NOX::AddRefIfNotNull(m_pOuter);
+        }
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
 class ArchiveWriter : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTypes();
         NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
         registry->Register<Holder>(kHolderId);
+        registry->Register<Pair>(kPairId);
     }
     TestSupport::MemoryFileSystem fs;
 };
@@ -160,6 +188,82 @@ TEST_F(ArchiveWriter, ArraysKeepOnlyTheirLiveElementsAndEmptyOnesNoStorage) {
     ASSERT_EQ(memory.GetManagedPointers().size(), 1u);
     EXPECT_EQ(memory.GetManagedSizes()[0], 2 * sizeof(int));
     archive.EndLoad();
+}
+
+// Whatever held the live objects (here a tool keeping references of its own), the image
+// counts only what no load gives back: 0 for an object reached through pointers, whose
+// holders take their references as they load, 1 for an object held in place, and one
+// for each object handed out as a root, once however many root slots name it. Loaded
+// and released, every object then goes exactly once.
+TEST_F(ArchiveWriter, TheImageCountsOnlyTheReferencesNoLoadTakes) {
+    {
+        Graph graph;  // the root holds node a twice and node b; a and b share the leaf
+        Pair* pair = NOX_NEW Pair;
+        pair->m_Inner.m_iValue = 5;
+        pair->m_pOuter = NOX_NEW Leaf;
+        pair->m_pOuter->m_iValue = 6;
+        // The tool's own references, on objects inside and outside the roots' graphs.
+        std::vector<NOX::Object*> held = {graph.leaf, graph.leaf, graph.a, pair->m_pOuter};
+        for (NOX::Object* o : held) NOX::AddRef(o);
+        NOX::GArchive writer;
+        writer.StartWrite();
+        writer.AddRoot(graph.root);
+        writer.AddRoot(graph.leaf);  // a root the nodes hold too, after the root that holds them
+        writer.AddRoot(graph.leaf);
+        writer.AddRoot(pair);
+        ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+        ASSERT_EQ(writer.SaveFiles("host:counts"), NOX::ARCHIVE_OK);
+        EXPECT_EQ(graph.leaf->GetRefCount(), 4) << "writing changes no live count";
+        for (NOX::Object*& o : held) NOX::Release(o);
+        NOX::Release(pair);
+    }
+    const std::string bin = fs.Get("host:counts.bin"), ptr = fs.Get("host:counts.ptr");
+    const std::map<u32, TestSupport::SImageObject> objects = TestSupport::ImageObjects(bin, ptr);
+    ASSERT_EQ(objects.size(), 7u);  // root, two nodes, the shared leaf, the pair, its two leaves
+    const std::set<u32> roots = TestSupport::RootOffsets(bin, 4);
+    ASSERT_EQ(roots.size(), 3u);
+    const std::set<u32> inPlace = TestSupport::InPlaceOffsets(objects);
+    ASSERT_EQ(inPlace.size(), 1u);
+    for (const auto& stored : TestSupport::StoredCounts(bin, ptr)) {
+        const int expected = roots.count(stored.first) || inPlace.count(stored.first) ? 1 : 0;
+        EXPECT_EQ(stored.second, expected) << "class " << objects.at(stored.first).classId;
+    }
+
+    const int rootsGone = Root::destroyed, nodesGone = Node::destroyed, leavesGone = Leaf::destroyed,
+              pairsGone = Pair::destroyed;
+    NOX::GLoadArchiveMemory memory;
+    {
+        NOX::GArchive archive;
+        ASSERT_EQ(archive.StartLoad("host:counts", memory), NOX::ARCHIVE_OK);
+        Root* root = nullptr;
+        Leaf* leaf = nullptr;
+        Leaf* again = nullptr;
+        Pair* pair = nullptr;
+        archive.GetDeserializedData(root);
+        archive.GetDeserializedData(leaf);
+        archive.GetDeserializedData(again);
+        archive.GetDeserializedData(pair);
+        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(pair, nullptr);
+        EXPECT_EQ(leaf, again);
+        EXPECT_EQ(leaf, root->m_Nodes[1]->m_pLeaf);
+        // Each holder took its reference; the roots have the load memory's.
+        EXPECT_EQ(root->GetRefCount(), 1);
+        EXPECT_EQ(root->m_Nodes[0]->GetRefCount(), 2);
+        EXPECT_EQ(root->m_Nodes[1]->GetRefCount(), 1);
+        EXPECT_EQ(leaf->GetRefCount(), 1 + 2);
+        EXPECT_EQ(pair->m_Inner.GetRefCount(), 1);
+        EXPECT_EQ(pair->m_Inner.Answer(), 5);
+        EXPECT_EQ(pair->m_pOuter->GetRefCount(), 1);
+        archive.EndLoad();
+    }
+    memory.ReleaseMemory();
+    EXPECT_EQ(Root::destroyed, rootsGone + 1);
+    EXPECT_EQ(Node::destroyed, nodesGone + 2);
+    EXPECT_EQ(Leaf::destroyed, leavesGone + 3);
+    EXPECT_EQ(Pair::destroyed, pairsGone + 1);
+    EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(bin, ptr, memory.begin(), 4));
 }
 
 TEST_F(ArchiveWriter, TheBytesInMemoryAreTheFilesWrittenAndAnUnwritableFileIsReported) {

@@ -8,6 +8,8 @@
 #include "Engine/CWIIArchiveMemory.h"
 #include "Engine/INGMaterial.h"
 #include "tests/Engine/DrawingTestSupport.h"
+#include "tests/Engine/HeapWatch.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -132,30 +134,35 @@ TEST(INGMaterial, ArchiveRecordLoadsInPlace) {
     }
     Release(m);
 
-    CWIIArchiveMemory memory;
-    TestNGMaterial* loaded = nullptr;
+    EngineTest::HeapWatch heaps;
     {
-        CWIIArchive archive("host:ng.bin");
-        ASSERT_EQ(archive.StartLoad("host:ng.bin", memory), ARCHIVE_OK);
-        archive.GetDeserializedData(loaded);
-        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
-        archive.EndLoad();
+        CWIIArchiveMemory memory;
+        TestNGMaterial* loaded = nullptr;
+        {
+            CWIIArchive archive("host:ng.bin");
+            ASSERT_EQ(archive.StartLoad("host:ng.bin", memory), ARCHIVE_OK);
+            archive.GetDeserializedData(loaded);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            archive.EndLoad();
+        }
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetParamsInfo(), nullptr);
+        EXPECT_EQ(loaded->GetCullMode(0), eCULL_FRONT);
+        // Without a description nothing is found; with one again, the values are there.
+        EXPECT_EQ(loaded->GetDiffuse(0), GColor(0, 0, 0, 0));
+        CMaterialParamsInfo* again = Description();
+        loaded->SetParamsInfo(again, 0, 0);
+        Release(again);
+        EXPECT_EQ(loaded->GetDiffuse(0), GColor(0, 255, 255, 0));
+        EXPECT_EQ(loaded->GetEnvReflectivity(0), 0.75f);
+        const ITexture* t = loaded->GetTexture(9);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(static_cast<const u8*>(t->GetNativeSurface(0, 0))[0], 0x33);
+        EXPECT_EQ(t->GetRefCount(), 1);  // the material's
+        // The image goes: the material, its texture with its block, and the description
+        // given to it since.
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(fs.Get("host:ng.bin"), fs.Get("host:ng.ptr"), memory.begin(), 1));
     }
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetParamsInfo(), nullptr);
-    EXPECT_EQ(loaded->GetCullMode(0), eCULL_FRONT);
-    // Without a description nothing is found; with one again, the values are there.
-    EXPECT_EQ(loaded->GetDiffuse(0), GColor(0, 0, 0, 0));
-    CMaterialParamsInfo* again = Description();
-    loaded->SetParamsInfo(again, 0, 0);
-    Release(again);
-    EXPECT_EQ(loaded->GetDiffuse(0), GColor(0, 255, 255, 0));
-    EXPECT_EQ(loaded->GetEnvReflectivity(0), 0.75f);
-    const ITexture* t = loaded->GetTexture(9);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(static_cast<const u8*>(t->GetNativeSurface(0, 0))[0], 0x33);
-    EXPECT_EQ(t->GetRefCount(), 1 + 1);  // as stored, and the material's
-    ITexture* held = const_cast<ITexture*>(t);
-    Release(held);  // the stored holder is this same material
-    memory.ReleaseMemory();
+    EXPECT_TRUE(heaps.Balanced());
 }

@@ -17,7 +17,9 @@
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/TPL/TPL.h"
 #include "tests/Engine/DrawingTestSupport.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/RenderDeviceFixture.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -405,58 +407,59 @@ TEST(MaterialArchive, MaterialsSharingATextureLoadInPlace) {
     Release(a);
     Release(b);
 
-    CWIIArchiveMemory memory;
-    CWIISkinningLightingMaterial* la = nullptr;
-    CWIISkinningLightingMaterial* lb = nullptr;
-    {
-        CWIIArchive archive("host:materials.bin");
-        ASSERT_EQ(archive.StartLoad("host:materials.bin", memory), ARCHIVE_OK);
-        archive.GetDeserializedData(la);
-        archive.GetDeserializedData(lb);
-        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
-        archive.EndLoad();
-    }
-    ASSERT_NE(la, nullptr);
-    ASSERT_NE(lb, nullptr);
-    EXPECT_EQ(la->GetClassId(), CWIISkinningLightingMaterial::kClassId);
-    EXPECT_NE(la->GetCfgID(), storedA);
-    EXPECT_NE(la->GetCfgID(), lb->GetCfgID());
-    EXPECT_TRUE(la->GetId().IsEqual("first"));
-    EXPECT_TRUE(la->GetId().HasSharedName());
-    EXPECT_TRUE(lb->GetId().IsEqual("UnknownMaterial"));
-    EXPECT_EQ(la->GetPipelineType(), eMATERIALPIPELINE_1);
-    EXPECT_EQ(la->GetAmbient(0), GColor(1, 2, 3, 4));
-    EXPECT_EQ(la->GetDiffuse(0), GColor(5, 6, 7, 8));
-    EXPECT_EQ(la->GetCullMode(0), eCULL_BACK);
-    EXPECT_TRUE(la->GetAlphaAsSpecular());
-    EXPECT_TRUE(la->GetVertexColor());
-    EXPECT_FALSE(lb->GetVertexColor());
-    EXPECT_EQ(la->GetSrcBlend(0), eBLEND_ONE);
-    EXPECT_EQ(la->GetSrcBlendFactor(0), 0x1234u);
-    EXPECT_EQ(la->GetDstBlend(0), eBLEND_SRCCOLOR);
-    EXPECT_EQ(la->GetDstBlendFactor(0), 0x5678u);
-    const ITexture* loaded = la->GetTexture(0);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(lb->GetTexture(0), loaded);
-    EXPECT_EQ(loaded->GetWidth(0), 4u);
-    EXPECT_EQ(static_cast<const u8*>(loaded->GetNativeSurface(0, 0))[0], 0x42);
-    EXPECT_EQ(loaded->GetRefCount(), 2 + 2);  // as stored, and one for each material
-
-    // A copy onto a loaded material gives it a name of its own and leaves the shared one
-    // alone.
     CWIISkinningLightingMaterial* fresh = NewMaterial();
     fresh->SetName("fresh");
-    fresh->Copy(*lb);
-    EXPECT_FALSE(lb->GetId().HasSharedName());
-    EXPECT_STREQ(lb->GetId().GetName().c_str(), "fresh");
-    EXPECT_STREQ(CObjectId::m_sSerializationString.c_str(), "");
-    Release(fresh);
+    EngineTest::HeapWatch heaps;
+    {
+        CWIIArchiveMemory memory;
+        CWIISkinningLightingMaterial* la = nullptr;
+        CWIISkinningLightingMaterial* lb = nullptr;
+        {
+            CWIIArchive archive("host:materials.bin");
+            ASSERT_EQ(archive.StartLoad("host:materials.bin", memory), ARCHIVE_OK);
+            archive.GetDeserializedData(la);
+            archive.GetDeserializedData(lb);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            archive.EndLoad();
+        }
+        ASSERT_NE(la, nullptr);
+        ASSERT_NE(lb, nullptr);
+        EXPECT_EQ(la->GetClassId(), CWIISkinningLightingMaterial::kClassId);
+        EXPECT_NE(la->GetCfgID(), storedA);
+        EXPECT_NE(la->GetCfgID(), lb->GetCfgID());
+        EXPECT_TRUE(la->GetId().IsEqual("first"));
+        EXPECT_TRUE(la->GetId().HasSharedName());
+        EXPECT_TRUE(lb->GetId().IsEqual("UnknownMaterial"));
+        EXPECT_EQ(la->GetPipelineType(), eMATERIALPIPELINE_1);
+        EXPECT_EQ(la->GetAmbient(0), GColor(1, 2, 3, 4));
+        EXPECT_EQ(la->GetDiffuse(0), GColor(5, 6, 7, 8));
+        EXPECT_EQ(la->GetCullMode(0), eCULL_BACK);
+        EXPECT_TRUE(la->GetAlphaAsSpecular());
+        EXPECT_TRUE(la->GetVertexColor());
+        EXPECT_FALSE(lb->GetVertexColor());
+        EXPECT_EQ(la->GetSrcBlend(0), eBLEND_ONE);
+        EXPECT_EQ(la->GetSrcBlendFactor(0), 0x1234u);
+        EXPECT_EQ(la->GetDstBlend(0), eBLEND_SRCCOLOR);
+        EXPECT_EQ(la->GetDstBlendFactor(0), 0x5678u);
+        const ITexture* loaded = la->GetTexture(0);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(lb->GetTexture(0), loaded);
+        EXPECT_EQ(loaded->GetWidth(0), 4u);
+        EXPECT_EQ(static_cast<const u8*>(loaded->GetNativeSurface(0, 0))[0], 0x42);
+        EXPECT_EQ(loaded->GetRefCount(), 2);  // one for each material
 
-    // The stored count stands for the same two materials, which took their references
-    // again: those two are given back here, so that the roots' going destroys it.
-    ITexture* held = const_cast<ITexture*>(loaded);
-    Release(held);
-    held = const_cast<ITexture*>(loaded);
-    Release(held);
-    memory.ReleaseMemory();  // the roots go, each giving its texture back
+        // A copy onto a loaded material gives it a name of its own and leaves the shared one
+        // alone.
+        fresh->Copy(*lb);
+        EXPECT_FALSE(lb->GetId().HasSharedName());
+        EXPECT_STREQ(lb->GetId().GetName().c_str(), "fresh");
+        EXPECT_STREQ(CObjectId::m_sSerializationString.c_str(), "");
+
+        // The roots go, each giving its texture back: the texture goes with its block.
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(fs.Get("host:materials.bin"), fs.Get("host:materials.ptr"),
+                                                         memory.begin(), 2));
+    }
+    Release(fresh);
+    EXPECT_TRUE(heaps.Balanced());
 }

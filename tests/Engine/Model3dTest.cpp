@@ -13,8 +13,11 @@
 #include "Engine/CWIIArchiveMemory.h"
 #include "Engine/CWorld.h"
 #include "Engine/SPickData.h"
+#include "tests/Engine/DrawingTestSupport.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/MeshTestSupport.h"
 #include "tests/Engine/SceneTestSupport.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -268,6 +271,9 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
         shared->SetName("shared");
         CMaterial* material = MakeMaterial();
         material->SetAmbient(GColor(1, 2, 3, 4), 0);
+        CWIITexture2d* texture = DrawTest::MakeTexture(4, 4, std::vector<u8>(64, 0x24));
+        static_cast<CWIISkinningLightingMaterial*>(material)->SetTexture(texture, 0);
+        Release(texture);
         shared->AddMaterial(material);
         model->GetMeshArray()->at(1)->AddMaterial(material);  // one material for both
         Release(material);
@@ -281,47 +287,61 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
         ASSERT_EQ(writer.SaveFiles("host:model.bin"), ARCHIVE_OK);
         Release(model);
     }
-    CWIIArchiveMemory memory;
-    CModel3d* model = nullptr;
+    const std::string bin = m_fs.Get("host:model.bin"), ptr = m_fs.Get("host:model.ptr");
+    EngineTest::HeapWatch heaps;
     {
-        CWIIArchive archive("host:model.bin");
-        ASSERT_EQ(archive.StartLoad("host:model.bin", memory), ARCHIVE_OK);
-        archive.GetDeserializedData(model);
-        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
-        EXPECT_EQ(archive.GetResourceFailures(), 0u);
-        archive.EndLoad();
+        CWIIArchiveMemory memory;
+        CModel3d* model = nullptr;
+        {
+            CWIIArchive archive("host:model.bin");
+            ASSERT_EQ(archive.StartLoad("host:model.bin", memory), ARCHIVE_OK);
+            archive.GetDeserializedData(model);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            EXPECT_EQ(archive.GetResourceFailures(), 0u);
+            archive.EndLoad();
+        }
+        ASSERT_NE(model, nullptr);
+        const CObject3d::MeshArray& meshes = *model->GetMeshArray();
+        ASSERT_EQ(meshes.size(), 3u);
+        EXPECT_EQ(meshes[0], meshes[2]);
+        EXPECT_NE(meshes[0], meshes[1]);
+        const CMesh* mesh = meshes[0];
+        EXPECT_TRUE(mesh->GetName().IsEqual("shared"));
+        EXPECT_FALSE(mesh->HasCommandsBuffer());
+        EXPECT_EQ(mesh->GetPrimitiveType(), eMESHPRIMITIVE_TRIANGLELIST);
+        EXPECT_EQ(mesh->GetNumVertices(), 4u);
+        EXPECT_EQ(mesh->GetNumIndices(), 6u);
+        EXPECT_EQ(Position(*mesh, 0, 3), GVector3(2, 2, 0));
+        EXPECT_EQ(Index(*mesh, 5), 3u);
+        EXPECT_FLOAT_EQ(mesh->GetLocalBoundingSphere().GetRadius(), std::sqrt(2.0f));
+        ASSERT_NE(mesh->GetMaterial(), nullptr);
+        EXPECT_EQ(mesh->GetMaterial()->GetClassId(), CWIISkinningLightingMaterial::kClassId);
+        EXPECT_EQ(mesh->GetMaterial()->GetAmbient(0), GColor(1, 2, 3, 4));
+        EXPECT_EQ(meshes[1]->GetMaterial(), mesh->GetMaterial());
+        EXPECT_EQ(mesh->GetMaterial()->GetRefCount(), 2);  // the two meshes'
+        EXPECT_EQ(mesh->GetRefCount(), 2);                 // listed twice
+        const ITexture* texture = mesh->GetMaterial()->GetTexture(0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(static_cast<const u8*>(texture->GetNativeSurface(0, 0))[0], 0x24);
+        EXPECT_EQ(texture->GetRefCount(), 1);
+        EXPECT_TRUE(VectorNear(model->GetLocalBoundingBox()->GetSupVertex(), GVector3(6, 6, 0), 0.0f));
+        // The loaded model picks and copies like a built one.
+        SPickData pick = Pick(GVector3(5.5f, 5.5f, 20), GVector3(0, 0, -1));
+        EXPECT_TRUE(model->IntersectLine(pick, 0));
+        EXPECT_EQ(pick.m_pMesh, meshes[1]);
+        EXPECT_FLOAT_EQ(pick.m_fDistance, 13.0f);
+        CModel3d* copy = static_cast<CModel3d*>(CModel3d::Create());
+        model->Copy(*copy, nullptr);
+        EXPECT_EQ(copy->GetMeshArray()->size(), 3u);
+        EXPECT_TRUE(copy->GetMeshArray()->at(0)->GetName().IsEqual("shared"));
+        EXPECT_EQ(Position(*copy->GetMeshArray()->at(1), 0, 0), GVector3(5, 5, 0));
+        Release(copy);
+        // The image goes: each object once, and with the buffers and the texture their
+        // blocks of external memory.
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(bin, ptr, memory.begin(), 1));
     }
-    ASSERT_NE(model, nullptr);
-    const CObject3d::MeshArray& meshes = *model->GetMeshArray();
-    ASSERT_EQ(meshes.size(), 3u);
-    EXPECT_EQ(meshes[0], meshes[2]);
-    EXPECT_NE(meshes[0], meshes[1]);
-    const CMesh* mesh = meshes[0];
-    EXPECT_TRUE(mesh->GetName().IsEqual("shared"));
-    EXPECT_FALSE(mesh->HasCommandsBuffer());
-    EXPECT_EQ(mesh->GetPrimitiveType(), eMESHPRIMITIVE_TRIANGLELIST);
-    EXPECT_EQ(mesh->GetNumVertices(), 4u);
-    EXPECT_EQ(mesh->GetNumIndices(), 6u);
-    EXPECT_EQ(Position(*mesh, 0, 3), GVector3(2, 2, 0));
-    EXPECT_EQ(Index(*mesh, 5), 3u);
-    EXPECT_FLOAT_EQ(mesh->GetLocalBoundingSphere().GetRadius(), std::sqrt(2.0f));
-    ASSERT_NE(mesh->GetMaterial(), nullptr);
-    EXPECT_EQ(mesh->GetMaterial()->GetClassId(), CWIISkinningLightingMaterial::kClassId);
-    EXPECT_EQ(mesh->GetMaterial()->GetAmbient(0), GColor(1, 2, 3, 4));
-    EXPECT_EQ(meshes[1]->GetMaterial(), mesh->GetMaterial());
-    EXPECT_TRUE(VectorNear(model->GetLocalBoundingBox()->GetSupVertex(), GVector3(6, 6, 0), 0.0f));
-    // The loaded model picks and copies like a built one.
-    SPickData pick = Pick(GVector3(5.5f, 5.5f, 20), GVector3(0, 0, -1));
-    EXPECT_TRUE(model->IntersectLine(pick, 0));
-    EXPECT_EQ(pick.m_pMesh, meshes[1]);
-    EXPECT_FLOAT_EQ(pick.m_fDistance, 13.0f);
-    CModel3d* copy = static_cast<CModel3d*>(CModel3d::Create());
-    model->Copy(*copy, nullptr);
-    EXPECT_EQ(copy->GetMeshArray()->size(), 3u);
-    EXPECT_TRUE(copy->GetMeshArray()->at(0)->GetName().IsEqual("shared"));
-    EXPECT_EQ(Position(*copy->GetMeshArray()->at(1), 0, 0), GVector3(5, 5, 0));
-    Release(copy);
-    memory.ReleaseMemory();
+    EXPECT_TRUE(heaps.Balanced());
 }
 
 TEST(Model3dRecord, RecordsHaveTheHostLayoutTheNotesGive) {

@@ -10,6 +10,7 @@
 #include "Engine/ResourceFileFormat.h"
 #include "Platform/Host/ByteOrder.h"
 #include "tests/Engine/ResourceArchiveTypes.h"
+#include "tests/Support/ImageReferences.h"
 
 using namespace NOX;
 using namespace ResourceTest;
@@ -189,6 +190,8 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
         // Releasing the memory empties its list; the blocks go with their objects.
         memory.ReleaseMemory();
         EXPECT_EQ(memory.GetResourceBlocks().size(), 0u);
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(m_fs.Get("host:dir/sub/world.bin"),
+                                                         m_fs.Get("host:dir/sub/world.ptr"), memory.begin(), 1));
     }
     EXPECT_EQ(FreeHeap(), baseline);
 }

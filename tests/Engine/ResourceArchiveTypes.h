@@ -3,6 +3,7 @@
 // objects owning a block of external memory through a resource reference), and a
 // shelf of many such sets.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,7 +59,7 @@ public:
     }
 };
 
-// One of each kind of resource holder; owns a reference on each.
+// One of each kind of resource holder; owns a reference on each, taken again on loading.
 class Set : public NOX::Object {
 public:
     NOX::IVertexBuffer* m_pVertices = nullptr;
@@ -84,12 +85,19 @@ public:
             total += ar >> m_pBlob;
             total += ar >> m_pOutside;
             total += ar >> m_pTexture;
+            if (ar.IsReading()) {
+                NOX::AddRefIfNotNull(m_pVertices);
+                NOX::AddRefIfNotNull(m_pIndices);
+                NOX::AddRefIfNotNull(m_pBlob);
+                NOX::AddRefIfNotNull(m_pOutside);
+                NOX::AddRefIfNotNull(m_pTexture);
+            }
         }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
 };
 
-// Many sets.
+// Many sets, each held with a reference.
 class Shelf : public NOX::Object {
 public:
     NOX::CGrowableArray<Set*> m_Sets;
@@ -103,7 +111,10 @@ public:
     unsigned int Serialize(NOX::GArchive& ar) override {
         unsigned int start = NOX::SERIALIZE_START(ar, this);
         unsigned int total = Object::Serialize(ar);
-        if (ar.IsWalking()) total += ar >> m_Sets;
+        if (ar.IsWalking()) {
+            total += ar >> m_Sets;
+            if (ar.IsReading()) std::for_each(m_Sets.begin(), m_Sets.end(), NOX::AddRefIfNotNullSTL());
+        }
         return NOX::SERIALIZE_END(ar, total, start, this);
     }
 };

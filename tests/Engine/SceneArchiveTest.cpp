@@ -12,7 +12,9 @@
 #include "Engine/CAABoundingBox.h"
 #include "Engine/CNullObject.h"
 #include "Engine/CObjects3dManager.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/SceneTestSupport.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace SceneTest;
@@ -85,80 +87,88 @@ TEST_F(SceneArchiveTest, ANodeWithTwoChildrenOneSharedLoadsInPlaceWithItsNamesAn
     list->Add(second);  // the second child is reached from its parent and from the list
     NOX::Release(first);
     NOX::Release(second);
-    NOX::Release(parent);
-    // The parent is a root too: loaded objects are destroyed as roots when the image goes.
-    ASSERT_EQ(Write("host:scene", list, list->GetAt(1), list->GetAt(0)), NOX::ARCHIVE_OK);
+    // The tool keeps its parent: its reference stays out of the image.
+    ASSERT_EQ(Write("host:scene", list, list->GetAt(1)), NOX::ARCHIVE_OK);
     NOX::NOX_SAFE_DELETE(list);
+    NOX::Release(parent);
+    const std::string bin = m_fs.Get("host:scene.bin"), ptr = m_fs.Get("host:scene.ptr");
 
     const u32 before = NOX::CObject3dId::GetLastUniqueId();
-    NOX::GLoadArchiveMemory memory;
-    NOX::GArchive archive;
-    ASSERT_EQ(archive.StartLoad("host:scene", memory), NOX::ARCHIVE_OK);
-    CObjects3dManager* loaded = nullptr;
-    CObject3d* shared = nullptr;
-    CObject3d* parentRoot = nullptr;
-    archive.GetDeserializedData(loaded);
-    archive.GetDeserializedData(shared);
-    archive.GetDeserializedData(parentRoot);
-    ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
-    archive.EndLoad();
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->GetSize(), 2u);
-    CObject3d* p = loaded->GetAt(0);
-    ASSERT_NE(dynamic_cast<CNullObject*>(p), nullptr);
-    ASSERT_EQ(p->GetChildren().size(), 2u);
-    CObject3d* a = p->GetChildren()[0];
-    CObject3d* b = p->GetChildren()[1];
-    EXPECT_EQ(b, shared);
-    EXPECT_EQ(p, parentRoot);
-    EXPECT_EQ(loaded->GetAt(1), b);
-    EXPECT_EQ(a->GetParent(), p);
-    EXPECT_EQ(b->GetParent(), p);
-    EXPECT_EQ(p->GetParent(), nullptr);
+    EngineTest::HeapWatch heaps;
+    {
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        ASSERT_EQ(archive.StartLoad("host:scene", memory), NOX::ARCHIVE_OK);
+        CObjects3dManager* loaded = nullptr;
+        CObject3d* shared = nullptr;
+        archive.GetDeserializedData(loaded);
+        archive.GetDeserializedData(shared);
+        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+        archive.EndLoad();
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetSize(), 2u);
+        CObject3d* p = loaded->GetAt(0);
+        ASSERT_NE(dynamic_cast<CNullObject*>(p), nullptr);
+        ASSERT_EQ(p->GetChildren().size(), 2u);
+        CObject3d* a = p->GetChildren()[0];
+        CObject3d* b = p->GetChildren()[1];
+        EXPECT_EQ(b, shared);
+        EXPECT_EQ(loaded->GetAt(1), b);
+        // References: the list's and the parent's, and the load memory's on the root.
+        EXPECT_EQ(p->GetRefCount(), 1);
+        EXPECT_EQ(a->GetRefCount(), 1);
+        EXPECT_EQ(b->GetRefCount(), 1 + 2);
+        EXPECT_EQ(a->GetParent(), p);
+        EXPECT_EQ(b->GetParent(), p);
+        EXPECT_EQ(p->GetParent(), nullptr);
 
-    // Names: the hashes of the original texts; the text itself is the shared empty one.
-    EXPECT_TRUE(p->GetId().IsEqual("parent"));
-    EXPECT_TRUE(a->GetId().IsEqual("first"));
-    EXPECT_TRUE(b->GetId().IsEqual("second"));
-    EXPECT_FALSE(b->GetId().IsEqual("first"));
-    for (CObject3d* n : {p, a, b}) {
-        EXPECT_TRUE(n->GetId().HasSharedName());
-        EXPECT_STREQ(n->DebugGetName().c_str(), "");
+        // Names: the hashes of the original texts; the text itself is the shared empty one.
+        EXPECT_TRUE(p->GetId().IsEqual("parent"));
+        EXPECT_TRUE(a->GetId().IsEqual("first"));
+        EXPECT_TRUE(b->GetId().IsEqual("second"));
+        EXPECT_FALSE(b->GetId().IsEqual("first"));
+        for (CObject3d* n : {p, a, b}) {
+            EXPECT_TRUE(n->GetId().HasSharedName());
+            EXPECT_STREQ(n->DebugGetName().c_str(), "");
+        }
+        // Fresh unique numbers, drawn while loading.
+        std::set<u32> numbers;
+        for (CObject3d* n : {p, a, b}) {
+            EXPECT_GT(n->GetId().GetUniqueId(), before);
+            EXPECT_LE(n->GetId().GetUniqueId(), before + 3);
+            numbers.insert(n->GetId().GetUniqueId());
+        }
+        EXPECT_EQ(numbers.size(), 3u);
+
+        // Placement, flags and sphere as written.
+        EXPECT_TRUE(MatrixNear(b->GetWorldMatrix(), secondWorld, 0.0f));
+        EXPECT_EQ(b->GetFlags(), static_cast<u32>(NOX::eObject3dAlpha));
+        EXPECT_EQ(b->GetLocalBoundingSphere().GetRadius(), 4.0f);
+        p->SetLocalMatrix(Identity());
+        EXPECT_FALSE(b->IsWorldMatrixValid());
+        EXPECT_TRUE(MatrixNear(b->GetWorldMatrix(), Translation(0, 2, 0), 0.0f));
+
+        // Naming a loaded node names it alone.
+        b->SetName("renamed");
+        EXPECT_STREQ(b->DebugGetName().c_str(), "renamed");
+        EXPECT_STREQ(a->DebugGetName().c_str(), "");
+        EXPECT_TRUE(a->GetId().IsEqual("first"));
+
+        // The loaded hierarchy grows like a live one (its child list leaves the image).
+        CObject3d* extra = NOX_NEW CNullObject;
+        EXPECT_TRUE(p->AddChild(extra));
+        EXPECT_FALSE(b->AddChild(p));
+        EXPECT_EQ(p->GetChildren().size(), 3u);
+        EXPECT_EQ(extra->GetRefCount(), 2);
+
+        // The image goes: every node once, the grown child list and the new name with them.
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(bin, ptr, memory.begin(), 2));
+        EXPECT_EQ(extra->GetParent(), nullptr);
+        EXPECT_EQ(extra->GetRefCount(), 1);
+        NOX::Release(extra);
     }
-    // Fresh unique numbers, drawn while loading.
-    std::set<u32> numbers;
-    for (CObject3d* n : {p, a, b}) {
-        EXPECT_GT(n->GetId().GetUniqueId(), before);
-        EXPECT_LE(n->GetId().GetUniqueId(), before + 3);
-        numbers.insert(n->GetId().GetUniqueId());
-    }
-    EXPECT_EQ(numbers.size(), 3u);
-
-    // Placement, flags and sphere as written.
-    EXPECT_TRUE(MatrixNear(b->GetWorldMatrix(), secondWorld, 0.0f));
-    EXPECT_EQ(b->GetFlags(), static_cast<u32>(NOX::eObject3dAlpha));
-    EXPECT_EQ(b->GetLocalBoundingSphere().GetRadius(), 4.0f);
-    p->SetLocalMatrix(Identity());
-    EXPECT_FALSE(b->IsWorldMatrixValid());
-    EXPECT_TRUE(MatrixNear(b->GetWorldMatrix(), Translation(0, 2, 0), 0.0f));
-
-    // Naming a loaded node names it alone.
-    b->SetName("renamed");
-    EXPECT_STREQ(b->DebugGetName().c_str(), "renamed");
-    EXPECT_STREQ(a->DebugGetName().c_str(), "");
-    EXPECT_TRUE(a->GetId().IsEqual("first"));
-
-    // The loaded hierarchy grows like a live one (its child list leaves the image).
-    CObject3d* extra = NOX_NEW CNullObject;
-    EXPECT_TRUE(p->AddChild(extra));
-    EXPECT_FALSE(b->AddChild(p));
-    EXPECT_EQ(p->GetChildren().size(), 3u);
-    EXPECT_EQ(extra->GetRefCount(), 2);
-
-    memory.ReleaseMemory();
-    EXPECT_EQ(extra->GetParent(), nullptr);
-    EXPECT_EQ(extra->GetRefCount(), 1);
-    NOX::Release(extra);
+    EXPECT_TRUE(heaps.Balanced());
 }
 
 TEST_F(SceneArchiveTest, ImagesWhoseParentAndChildLinksDisagreeOrLoopAreRefused) {

@@ -9,6 +9,8 @@
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/TextureFormatInfo.h"
+#include "tests/Engine/HeapWatch.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace {
@@ -132,7 +134,7 @@ TEST(TextureTargets, TheFormatTableNamesEachFormatAtItsOwnIndex) {
 TEST(TextureTargets, AnUnknownClassIdMakesNothing) { EXPECT_EQ(Make<NOX::ITexture>(0x12345678u), nullptr); }
 
 // Both classes stand in archive images: their records come back in place, the frame
-// buffer a display buffer stood for does not.
+// buffer a display buffer stood for does not; released, each goes once.
 TEST(TextureTargets, RecordsComeBackFromAnArchiveImage) {
     TestSupport::MemoryFileSystem fs;
     {
@@ -155,26 +157,34 @@ TEST(TextureTargets, RecordsComeBackFromAnArchiveImage) {
         NOX::Release(depth);
         NOX::Release(buffer);
     }
-    NOX::GLoadArchiveMemory memory;
-    NOX::GArchive archive("loader");
-    ASSERT_EQ(archive.StartLoad("dvd:Data\\targets", memory), NOX::ARCHIVE_OK);
-    NOX::CWIIDepthStencil* depth = nullptr;
-    NOX::CWIIDisplayBuffer* buffer = nullptr;
-    archive.GetDeserializedData(depth);
-    archive.GetDeserializedData(buffer);
-    ASSERT_NE(depth, nullptr) << archive.GetCorruptionReason();
-    ASSERT_NE(buffer, nullptr) << archive.GetCorruptionReason();
-    EXPECT_EQ(depth->GetClassId(), NOX::CWIIDepthStencil::kClassId);
-    EXPECT_EQ(depth->GetWidth(0), 320u);
-    EXPECT_EQ(depth->GetHeight(0), 240u);
-    EXPECT_EQ(depth->GetFormat(), NOX::eTEXTUREFORMAT_D24S8);
-    EXPECT_EQ(depth->GetFlags(), 0x1000002u);
-    EXPECT_EQ(depth->GetStencilBufferBits(), 8u);
-    EXPECT_EQ(buffer->GetClassId(), NOX::CWIIDisplayBuffer::kClassId);
-    EXPECT_EQ(buffer->GetBufferType(), NOX::eDISPLAYBUFFER_BACK);
-    EXPECT_EQ(buffer->GetWidth(0), 640u);
-    EXPECT_EQ(buffer->GetNativeSurfacePointer(), nullptr);
-    EXPECT_EQ(archive.EndLoad(), 1);
+    EngineTest::HeapWatch heaps;
+    {
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive("loader");
+        ASSERT_EQ(archive.StartLoad("dvd:Data\\targets", memory), NOX::ARCHIVE_OK);
+        NOX::CWIIDepthStencil* depth = nullptr;
+        NOX::CWIIDisplayBuffer* buffer = nullptr;
+        archive.GetDeserializedData(depth);
+        archive.GetDeserializedData(buffer);
+        ASSERT_NE(depth, nullptr) << archive.GetCorruptionReason();
+        ASSERT_NE(buffer, nullptr) << archive.GetCorruptionReason();
+        EXPECT_EQ(depth->GetClassId(), NOX::CWIIDepthStencil::kClassId);
+        EXPECT_EQ(depth->GetWidth(0), 320u);
+        EXPECT_EQ(depth->GetHeight(0), 240u);
+        EXPECT_EQ(depth->GetFormat(), NOX::eTEXTUREFORMAT_D24S8);
+        EXPECT_EQ(depth->GetFlags(), 0x1000002u);
+        EXPECT_EQ(depth->GetStencilBufferBits(), 8u);
+        EXPECT_EQ(buffer->GetClassId(), NOX::CWIIDisplayBuffer::kClassId);
+        EXPECT_EQ(buffer->GetBufferType(), NOX::eDISPLAYBUFFER_BACK);
+        EXPECT_EQ(buffer->GetWidth(0), 640u);
+        EXPECT_EQ(buffer->GetNativeSurfacePointer(), nullptr);
+        EXPECT_EQ(archive.EndLoad(), 1);
+        EXPECT_EQ(depth->GetRefCount(), 1);  // the load memory's
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(fs.Get("dvd:Data\\targets.bin"), fs.Get("dvd:Data\\targets.ptr"),
+                                                         memory.begin(), 2));
+    }
+    EXPECT_TRUE(heaps.Balanced());
 }
 
 }  // namespace
