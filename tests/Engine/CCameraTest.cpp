@@ -277,6 +277,7 @@ TEST_F(CameraDevice, MovingTheCameraOrItsParentRebuildsTheViewAndFrustum) {
     camera->BeginCameraUpdate(&device);
     EXPECT_FALSE(Outside(device.GetFrustumWorld(), GVector3(5.0f, 0.0f, 10.0f)));
     EXPECT_TRUE(Outside(device.GetFrustumWorld(), GVector3(-5.0f, 0.0f, 10.0f)));
+    Release(camera);
     Release(parent);  // takes the camera with it
 }
 
@@ -334,6 +335,7 @@ TEST(Camera, ACopyTakesThePlacementAndProjectionButKeepsItsOwnZoom) {
     source->Copy(node, nullptr);
     EXPECT_EQ(node.GetLocalMatrix().GetTranslation(), source->GetWorldMatrix().GetTranslation());
     EXPECT_EQ(source->GetWorldMatrix().GetTranslation(), GVector3(0.0f, 103.0f, -100.0f));
+    Release(source);
     Release(parent);
 }
 
