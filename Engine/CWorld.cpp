@@ -56,8 +56,8 @@ CWorld::CWorld()
       m_pPrivateCamera(nullptr) {}
 
 CWorld::~CWorld() {
-    ReleaseIfNotNull(m_pCurrentCamera);
-    ReleaseIfNotNull(m_pPrivateCamera);
+    Release(m_pCurrentCamera);
+    Release(m_pPrivateCamera);
     m_TextureManager.RemoveAll();
     m_MaterialManager.RemoveAll();
     m_MeshManager.RemoveAll();
@@ -80,14 +80,14 @@ int CWorld::Initialize() {
     CCamera* camera = MakePrivateCamera();
     if (!camera) return 0;
     camera->SetName(GString(kPrivateCameraName));
-    ReleaseIfNotNull(m_pPrivateCamera);
+    Release(m_pPrivateCamera);
     m_pPrivateCamera = camera;
     return 1;
 }
 
 void CWorld::SetCurrentCamera(CCamera* camera) {
     AddRefIfNotNull(camera);
-    ReleaseIfNotNull(m_pCurrentCamera);
+    Release(m_pCurrentCamera);
     m_pCurrentCamera = camera;
 }
 
