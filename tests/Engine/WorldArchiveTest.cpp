@@ -15,7 +15,9 @@
 #include "Engine/CWIIArchiveMemory.h"
 #include "Engine/CWorldManager.h"
 #include "Engine/WorldClasses.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/MeshTestSupport.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -211,6 +213,35 @@ TEST_F(WorldArchive, AFilledWorldAppendsOnlyWhatItLacksInSourceOrder) {
     EXPECT_EQ(live->TransferResources(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(Elements(*live->GetObjects3dManager()), before);
     EXPECT_EQ(live->GetMeshManager()->GetSize(), 3u);
+}
+
+// Released, a loaded world takes every object of its image with it, each once, and the
+// camera it made and the external memory of its meshes' buffers.
+TEST_F(WorldArchive, ReleasingTheImageDestroysEveryObjectOnce) {
+    const std::string bin = m_fs.Get("host:world.bin"), ptr = m_fs.Get("host:world.ptr");
+    m_memory.ReleaseMemory();
+    m_loaded = nullptr;
+    EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(bin, ptr, m_memory.begin(), 1));
+
+    EngineTest::HeapWatch heaps;
+    {
+        CWIIArchiveMemory memory;
+        CWorld* world = nullptr;
+        {
+            CWIIArchive archive("host:world.bin");
+            ASSERT_EQ(archive.StartLoad("host:world.bin", memory), ARCHIVE_OK);
+            archive.GetDeserializedData(world);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            archive.EndLoad();
+        }
+        ASSERT_NE(world, nullptr);
+        ASSERT_NE(world->GetPrivateCamera(), nullptr);
+        EXPECT_EQ(Counts(*world->GetMaterialManager()), std::vector<int>{1 + 2});  // the list's and the meshes'
+        EXPECT_EQ(Counts(*world->GetMeshManager()), (std::vector<int>{2, 2}));      // the list's and the model's
+        memory.ReleaseMemory();
+        EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(bin, ptr, memory.begin(), 1));
+    }
+    EXPECT_TRUE(heaps.Balanced());
 }
 
 TEST(WorldRecord, RecordsHaveTheHostLayoutTheNoteGives) {
