@@ -1,6 +1,7 @@
 #include "Engine/CWIISystemListener.h"
 
 #include "Core/TSingleton.h"
+#include "Engine/CThreadContainer.h"
 #include "Platform/VI/VI.h"
 
 namespace NOX {
@@ -92,6 +93,7 @@ void CWIISystemListener::KillAll() {
     VISetBlack(TRUE);
     VIFlush();
     VIWaitForRetrace();
+    if (CThreadContainer* threads = TSingleton<CThreadContainer>::GetInstance()) threads->CancelAllButCaller();
     if (s_pfnRemoveAudioCallbacks) s_pfnRemoveAudioCallbacks();
     OSSetResetCallback(nullptr);
     OSSetPowerCallback(nullptr);

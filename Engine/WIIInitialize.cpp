@@ -8,6 +8,7 @@
 #include "Engine/CEngine.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
+#include "Engine/WIIRegistrations.h"
 #include "Platform/OS/OS.h"
 #include "Platform/VI/VI.h"
 
@@ -21,7 +22,9 @@ namespace {
 int StartSystemWorld(CEngine* engine) {
     TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance();
     if (!worlds || !worlds->IsRegistered(kClassId_CWIIHomeMenu)) {
-        CLog::OnConsole("WIIInitialize: no HOME menu world in this program\n");
+        static bool s_bSaid = false;
+        if (!s_bSaid) CLog::OnConsole("WIIInitialize: no HOME menu world in this program\n");
+        s_bSaid = true;
         return 1;
     }
     if (!engine->CreateSystemWorld(kClassId_CWIIHomeMenu)) return 0;
@@ -36,7 +39,9 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CExtMemAllocatorBase::Init();
     LCEnable();
     if (CWIISystemListener* listener = TSingleton<CWIISystemListener>::GetInstance()) listener->Init();
+    // A failed system world does not stop the rest of the start.
     const int result = engine ? StartSystemWorld(engine) : 0;
+    RegisterPlatformClasses();
     // The controllers are read once here when the input backend is part of the engine.
     return result;
 }

@@ -1,0 +1,94 @@
+// The platform start: the external-memory heap, the main thread's object, the class
+// registrations of the first start only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Core/CExtMemAllocatorBase.h"
+#include "Core/TSingleton.h"
+#include "Engine/CThread.h"
+#include "Engine/CThreadContainer.h"
+#include "Engine/CWIISystemListener.h"
+#include "Platform/Host/Exit.h"
+#include "Platform/MEM/MEM.h"
+#include "Platform/OS/OS.h"
+#include "tests/Engine/EngineTestSupport.h"
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+void StartOnFreshArena() {
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    const int result = NOX::WIIInitialize(&params, &engine);
+    const bool reserved = OSGetMEM2ArenaLo() == OSGetMEM2ArenaHi();
+    const u32 free = MEMGetTotalFreeSizeForExpHeap(NOX::CExtMemAllocatorBase::s_ExtMemHandle);
+    std::fprintf(stderr, "result %d, reserved %d, heap covers the arena %d\n", result, reserved ? 1 : 0,
+                 free + 4096 >= OS_MEM2_ARENA_SIZE ? 1 : 0);
+    std::_Exit(0);
+}
+
+void StartWithoutArena() {
+    NOX::CExtMemAllocatorBase::s_ExtMemHandle = nullptr;
+    OSSetMEM2ArenaLo(OSGetMEM2ArenaHi());
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    NOX::WIIInitialize(&params, &engine);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+TEST(WIIInitialize, TheExternalMemoryHeapTakesTheWholeArena) {
+    EngineTest::Scope scope;
+    EXPECT_EXIT(StartOnFreshArena(), testing::ExitedWithCode(0), "result 1, reserved 1, heap covers the arena 1");
+}
+
+TEST(WIIInitialize, NoHeapStopsTheConsoleWithItsMessage) {
+    EngineTest::Scope scope;
+    EXPECT_EXIT(StartWithoutArena(), testing::ExitedWithCode(Host::kExitPanic),
+                "panic at ExtMemAllocator:46: MEM2 heap allocation error.");
+}
+
+TEST(WIIInitialize, TheSecondStartLogsNothingAndRegistersNothingAgain) {
+    EngineTest::Scope scope;
+    TestSupport::SettingsScope settings;
+    settings->log = true;
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NOX::WIIInitialize(&params, &engine), 1);
+    const std::string first = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NOX::WIIInitialize(&params, &engine), 1);
+    const std::string second = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(second, "registering class id"), 0u);
+    EXPECT_EQ(second, "");
+    // The start installs the listener's reset and power callbacks.
+    EXPECT_EQ(OSSetResetCallback(nullptr), &NOX::CWIISystemListener::SystemResetCallback);
+    EXPECT_EQ(OSSetPowerCallback(nullptr), &NOX::CWIISystemListener::SystemShutdownCallback);
+    EXPECT_TRUE(LCIsEnabled());
+    (void)first;
+}
+
+TEST(WIIInitialize, TheFirstSuccessfulStartBuildsTheMainThreadsObjectOutsideTheContainer) {
+    EngineTest::Scope scope;
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    ASSERT_EQ(engine.Initialize(&params), 1);
+    NOX::CThread* main = NOX::CEngine::GetMainThread();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetOSThread(), OSGetCurrentThread());
+    EXPECT_EQ(main->GetStackBlock(), nullptr);
+    EXPECT_FALSE(NOX::TSingleton<NOX::CThreadContainer>::GetInstance()->Contains(main));
+    ASSERT_EQ(engine.Initialize(&params), 1);
+    EXPECT_EQ(NOX::CEngine::GetMainThread(), main);
+    engine.Terminate();
+}
