@@ -169,26 +169,27 @@ int CAbsMixerCache::StreamRead(void* destination, int length) {
             if (m_iCursor > m_iFill) {
                 // The window starts at a block boundary below the cursor: finish that block
                 // through the buffer first.
-                const int r = ReadIntoCache(B);
+                ReadIntoCache(B);
                 const int m = CopyOut(out, wanted);
                 total += m;
                 wanted -= m;
                 --blocks;
-                // A short block means the source has no more: the rest would not line up.
-                if (r < B) break;
+                // A source that delivered less than its size claims leaves the cursor past
+                // the valid bytes: nothing more can be read there.
+                if (m_iCursor > m_iFill) break;
             }
+            // The direct read is made even when the source may have nothing left, and the
+            // window becomes the last bytes it delivered: none, when it delivered none.
             const int requested = static_cast<int>(std::min<long long>(static_cast<long long>(blocks) * B, wanted));
             int n = requested > 0 ? RawReadInBuffer(out, requested) : 0;
             n = std::max(0, std::min(n, requested));
-            if (n > 0) {
-                m_iWindowStart += m_iFill;
-                const int kept = std::min(n, M);
-                std::memcpy(m_pBuffer, out + (n - kept), static_cast<size_t>(kept));
-                if (n > M) m_iWindowStart += n - M;
-                m_iFill = kept;
-                m_iCursor = kept;
-                out += n;
-            }
+            m_iWindowStart += m_iFill;
+            const int kept = std::min(n, M);
+            if (kept > 0) std::memcpy(m_pBuffer, out + (n - kept), static_cast<size_t>(kept));
+            if (n > M) m_iWindowStart += n - M;
+            m_iFill = kept;
+            m_iCursor = kept;
+            out += n;
             delivered = n;
         } else {
             // Buffered: never more than the buffer holds in one piece.

@@ -117,11 +117,15 @@ int CEnFile::Attach(IFileWrapper* wrapper) {
     return 1;
 }
 
-int CEnFile::OpenFromBuffer(const void* data, int size) {
+int CEnFile::OpenFromBuffer(const void* data, int size) { return OpenOverBlock(data, size, nullptr); }
+
+int CEnFile::OpenOverBlock(const void* data, int size, IRamDrive::IHold* hold) {
     if (IsOpen()) Close();
-    if (!FindFreeCache()) return 0;
-    CQW_BufferWrapper* wrapper = NOX_NEW CQW_BufferWrapper(data, size);
-    if (!wrapper) return 0;
+    CQW_BufferWrapper* wrapper = FindFreeCache() ? NOX_NEW CQW_BufferWrapper(data, size, hold) : nullptr;
+    if (!wrapper) {
+        if (hold) hold->Release();
+        return 0;
+    }
     return Attach(wrapper);
 }
 
@@ -143,16 +147,22 @@ int CEnFile::Open(const char* name, const char* mode, EAccessPriority priority, 
         return 0;
     }
 
-    // Files held in memory cannot be written: only reads look in the RAM drive.
+    // Files held in memory cannot be written: only reads look in the RAM drive. The open
+    // file holds the bytes it reads, so a later load of the same name cannot pull them
+    // away from under it.
     if (!skipRamDrive && openMode.read && s_poRamDrive) {
         const void* data = nullptr;
         int size = -1;
-        if (s_poRamDrive->FindFileData(name, &data, &size) && data && size >= 0) return OpenFromBuffer(data, size);
+        IRamDrive::IHold* hold = nullptr;
+        if (s_poRamDrive->HoldFileData(name, &data, &size, &hold)) {
+            if (data && size >= 0) return OpenOverBlock(data, size, hold);
+            if (hold) hold->Release();
+        }
     }
 
-    // Writes always go to plain files, whatever the lookup order for reading.
-    if (!openMode.read) return OpenWithPriority(name, openMode, kKindFile);
-
+    // Every mode follows the same lookup order. Archives never yield a writable file, so
+    // with archives only a write finds nothing and leaves every plain file as it was;
+    // with archives first the covering archive is still looked for (and cached).
     switch (priority) {
     case eAP_MixOnly:
         return OpenWithPriority(name, openMode, kKindMix);

@@ -6,7 +6,9 @@
 //
 // Files are opened with stdio-style modes: a 'b' without a 't' means binary, otherwise
 // text; '+', 'w' or 'W' make the file writable. Writable files are always plain files
-// (never archive entries or RAM-drive files), and a 'w' mode starts the file empty.
+// (never archive entries or RAM-drive files), and a 'w' mode starts the file empty. They
+// follow the same access priority as reads: with archives only, a writable open finds
+// nothing and no plain file is touched.
 #pragma once
 #include <cstdarg>
 
@@ -204,6 +206,9 @@ private:
     IFileWrapper* GetWrapperInstance(CMixerRTLib* library, const char* name, const SOpenMode& mode, int kind);
     // Makes wrapper the stream and lends it a cache; releases it when none is free.
     int Attach(IFileWrapper* wrapper);
+    // Opens a memory block; hold (may be null) keeps it readable and is released with the
+    // file, or at once when the file cannot be opened.
+    int OpenOverBlock(const void* data, int size, IRamDrive::IHold* hold);
     static CFileCache* FindFreeCache();
 
     IFileWrapper* m_pStream;

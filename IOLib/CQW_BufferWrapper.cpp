@@ -4,8 +4,14 @@
 
 #include "Platform/OS/OS.h"
 
-CQW_BufferWrapper::CQW_BufferWrapper(const void* data, int size)
-    : m_pData(static_cast<const unsigned char*>(data)), m_iSize(size > 0 && data ? size : 0), m_iPos(0) {}
+CQW_BufferWrapper::CQW_BufferWrapper(const void* data, int size) : CQW_BufferWrapper(data, size, nullptr) {}
+
+CQW_BufferWrapper::CQW_BufferWrapper(const void* data, int size, IRamDrive::IHold* hold)
+    : m_pData(static_cast<const unsigned char*>(data)), m_iSize(size > 0 && data ? size : 0), m_iPos(0), m_pHold(hold) {}
+
+CQW_BufferWrapper::~CQW_BufferWrapper() {
+    if (m_pHold) m_pHold->Release();
+}
 
 int CQW_BufferWrapper::StreamSeek(int position) {
     if (position < 0) position = 0;

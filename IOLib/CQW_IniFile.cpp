@@ -69,6 +69,7 @@ unsigned int ToUInt(const char* text) {
     return negative ? 0u - m : m;
 }
 
+// One float the way atof reads it: a double, then narrowed to float.
 float ToFloat(const char* text, const char** end) {
     char* stop = nullptr;
     const double v = std::strtod(text, &stop);
@@ -77,6 +78,15 @@ float ToFloat(const char* text, const char** end) {
     if (v > FLT_MAX) return HUGE_VALF;
     if (v < -FLT_MAX) return -HUGE_VALF;
     return static_cast<float>(v);
+}
+
+// One float the way a "%f" scan reads it: converted straight to single precision, so a
+// decimal near the middle of two floats is not rounded twice (first to double).
+float ScanFloat(const char* text, const char** end) {
+    char* stop = nullptr;
+    const float v = std::strtof(text, &stop);
+    if (end) *end = stop;
+    return v;
 }
 
 // Numbers separated by white space: each is converted where it starts, and the next is
@@ -248,7 +258,7 @@ bool CQW_IniFile::GetFloatColor(const char* section, const char* key, float* rgb
     const char* p = value;
     for (int i = 0; i < 4; ++i) {
         const char* end = p;
-        const float component = ToFloat(p, &end);
+        const float component = ScanFloat(p, &end);
         if (end == p) break;
         rgba[i] = component;
         p = end;
@@ -266,7 +276,7 @@ bool CQW_IniFile::GetIntVector(const char* section, const char* key, int* values
 bool CQW_IniFile::GetFloatVector(const char* section, const char* key, float* values, int n) {
     char value[kValueSize];
     if (!values || !FindNonEmptyValue(section, key, value)) return false;
-    ReadNumbers(value, values, n, ToFloat);
+    ReadNumbers(value, values, n, ScanFloat);
     return true;
 }
 
@@ -335,7 +345,7 @@ bool CQW_IniFile::GetVector(const char* section, const char* key, NOX::GVector2&
     char text[kValueSize];
     if (!FindNonEmptyValue(section, key, text)) return false;
     float v[2];
-    const int read = ReadNumbers(text, v, 2, ToFloat);
+    const int read = ReadNumbers(text, v, 2, ScanFloat);
     if (read > 0) value.x = v[0];
     if (read > 1) value.y = v[1];
     return true;

@@ -8,6 +8,7 @@
 #include "Core/NoxNew.h"
 #include "IOLib/CEnAsyncFile.h"
 #include "IOLib/CEnFile.h"
+#include "IOLib/CQW_RamDriveBlock.h"
 #include "IOLib/CQW_RamDriveDataPak.h"
 #include "IOLib/CQW_RamDriveFile.h"
 #include "Platform/OS/OS.h"
@@ -244,6 +245,19 @@ bool CQW_RamDrive::FindFileData(const char* name, const void** data, int* size) 
     return true;
 }
 
+bool CQW_RamDrive::HoldFileData(const char* name, const void** data, int* size, IHold** hold) {
+    if (hold) *hold = nullptr;
+    CQW_RamDriveFile* record = FindIn(m_pFiles, name);
+    if (!record || !record->GetBlock() || record->GetSize() < 0) return false;
+    if (data) *data = record->GetData();
+    if (size) *size = record->GetSize();
+    if (hold) {
+        record->GetBlock()->AddHolder();
+        *hold = record->GetBlock();
+    }
+    return true;
+}
+
 int CQW_RamDrive::IsLoaded(const char* name) const { return FindIn(m_pFiles, name) ? 1 : 0; }
 
 void CQW_RamDrive::RemoveFile(const char* name) {
@@ -340,9 +354,8 @@ void CQW_RamDrive::AsyncFrame(CEnAsyncFile* file, unsigned long long value, unsi
             ok = m_pChunk != nullptr && size > 0;
             record->SetSize(size);
         } else if (ok) {
-            void* data = AllocFileData(size);
-            ok = data != nullptr;
-            record->SetData(data, size);
+            record->SetData(AllocFileData(size), size);
+            ok = record->GetData() != nullptr;
         }
         m_eLoadState = eLS_Reading;
         m_uiBytesLoaded = 0;

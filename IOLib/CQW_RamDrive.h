@@ -51,8 +51,8 @@ public:
     CQW_RamDrive& operator=(const CQW_RamDrive&) = delete;
 
     // A file named name is given data (a block of the external-memory heap, which the
-    // drive now owns) and size: the loaded file of that name, whose earlier block is
-    // freed, or a new one with one reference at the end of the list. When name is the file
+    // drive now owns) and size: the loaded file of that name, whose earlier block is let
+    // go (freed once no game file opened over it reads it any more), or a new one with one reference at the end of the list. When name is the file
     // being loaded asynchronously, the references of that load move to this file (the
     // load is then discarded when it completes). The record goes to *out when given.
     // Returns 1.
@@ -85,6 +85,9 @@ public:
 
     // IRamDrive: the first loaded file of this name with its bytes.
     bool FindFileData(const char* name, const void** data, int* size) override;
+    // The same, with a hold on the file's bytes: a game file opened over them keeps
+    // reading them after the name is loaded again or removed.
+    bool HoldFileData(const char* name, const void** data, int* size, IHold** hold) override;
 
     // The loaded file of this name, or null (tests and tools look inside).
     CQW_RamDriveFile* FindFile(const char* name) const;

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "Core/CExtMemAllocatorBase.h"
 #include "Core/NoxNew.h"
+#include "IOLib/CQW_RamDriveBlock.h"
 #include "IOLib/CQW_RamDriveDataPak.h"
 
 CQW_RamDriveFile::CQW_RamDriveFile(const char* name, int category)
     : m_pszName(nullptr),
-      m_pData(nullptr),
+      m_pBlock(nullptr),
       m_iSize(0),
       m_eCategory(category),
       m_iReferences(1),
@@ -38,16 +38,13 @@ CQW_RamDriveDataPak* CQW_RamDriveFile::CreateRamDriveDataPak() {
 }
 
 void CQW_RamDriveFile::SetData(void* data, int size) {
-    if (m_pData && m_pData != data) NOX::CExtMemAllocatorBase::Free(m_pData, __FILE__, __LINE__, __func__);
-    m_pData = data;
     m_iSize = size;
+    if (m_pBlock && m_pBlock->GetData() == data) return;
+    if (m_pBlock) m_pBlock->Release();
+    m_pBlock = CQW_RamDriveBlock::Create(data);
 }
 
-void* CQW_RamDriveFile::TakeData() {
-    void* data = m_pData;
-    m_pData = nullptr;
-    return data;
-}
+void* CQW_RamDriveFile::GetData() const { return m_pBlock ? m_pBlock->GetData() : nullptr; }
 
 void CQW_RamDriveFile::LinkAtEnd(CQW_RamDriveFile** head) {
     Unlink();

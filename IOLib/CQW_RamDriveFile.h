@@ -4,14 +4,15 @@
 // of its own that holds its members' records.
 #pragma once
 
+class CQW_RamDriveBlock;
 class CQW_RamDriveDataPak;
 
 class CQW_RamDriveFile {
 public:
     // A record named after a copy of name, with one reference, no data and no list.
     CQW_RamDriveFile(const char* name, int category);
-    // Unlinks the record, frees its name, gives its data back to the external-memory heap
-    // and frees its container data.
+    // Unlinks the record, frees its name, lets go of its data (back to the external-memory
+    // heap unless a game file still reads it) and frees its container data.
     ~CQW_RamDriveFile();
     CQW_RamDriveFile(const CQW_RamDriveFile&) = delete;
     CQW_RamDriveFile& operator=(const CQW_RamDriveFile&) = delete;
@@ -19,18 +20,20 @@ public:
     // Empty container data for a ".pak" container (replacing any earlier one).
     CQW_RamDriveDataPak* CreateRamDriveDataPak();
 
-    // Takes data (a block of the external-memory heap, or null) and its size; the block
-    // held before, if another, goes back to the heap.
+    // Takes data (a block of the external-memory heap, or null) and its size; the record
+    // lets go of the block it held before, if another: it goes back to the heap once no
+    // game file reads it any more.
     void SetData(void* data, int size);
-    // Hands the data block over to the caller, who frees it; the record keeps none.
-    void* TakeData();
 
     // Appends the record to the list whose head is *head, leaving any list it was in.
     void LinkAtEnd(CQW_RamDriveFile** head);
     void Unlink();
 
     const char* GetName() const { return m_pszName ? m_pszName : ""; }
-    void* GetData() const { return m_pData; }
+    void* GetData() const;
+    // The shared block of the data (null without data): a reader that keeps the bytes
+    // past the record's changes adds itself as a holder.
+    CQW_RamDriveBlock* GetBlock() const { return m_pBlock; }
     int GetSize() const { return m_iSize; }
     void SetSize(int size) { m_iSize = size; }
     int GetCategory() const { return m_eCategory; }
@@ -47,7 +50,7 @@ public:
 
 private:
     char* m_pszName;
-    void* m_pData;
+    CQW_RamDriveBlock* m_pBlock;
     int m_iSize;
     int m_eCategory;
     int m_iReferences;

@@ -10,9 +10,6 @@ constexpr float kPressedKey = 0.01f;     // a device key counts as pressed from 
 constexpr float kPressedElement = 0.5f;  // an element sends a press above this
 constexpr float kFirstRepeat = 0.15f;
 constexpr float kNextRepeat = 0.05f;
-// Frame times do not add up exactly in floating point (nine sixtieths of a second may
-// leave a hair above 0.15): a timer this close to zero has run out.
-constexpr float kTimerTolerance = 1e-4f;
 
 // The four axes built from two half elements each: negative half, positive half, and
 // the element whose key type the axis borrows when it has none of its own.
@@ -269,22 +266,17 @@ void CQW_VirtualPad::ManageElement(SVirtualPadElement* element, SInputMessage* m
         return;
     }
     if (element->m_fValue > kPressedElement) {
-        if (!element->m_bHeld) {
-            message->repeat = 0;
+        // The timer is looked at before it is counted down, with no slack: at 60 frames a
+        // second the first repeat comes 11 frames after the press and the next ones every
+        // 4 frames. Input scripts and menus count frames on that rhythm.
+        if (element->m_fRepeatTimer <= 0.0f) {
+            message->repeat = element->m_bHeld ? 1 : 0;
             message->released = 0;
-            element->m_fRepeatTimer = kFirstRepeat;
+            element->m_fRepeatTimer = element->m_bHeld ? kNextRepeat : kFirstRepeat;
+            Fire(eEVENT_INPUT, reinterpret_cast<intptr_t>(message));
             element->m_bHeld = true;
-            Fire(eEVENT_INPUT, reinterpret_cast<intptr_t>(message));
-            return;
-        }
-        // Count the frame down first, then look: a repeat due after n frames comes on
-        // the n-th frame, not the one after.
-        element->m_fRepeatTimer -= dt;
-        if (element->m_fRepeatTimer <= kTimerTolerance) {
-            message->repeat = 1;
-            message->released = 0;
-            element->m_fRepeatTimer = kNextRepeat;
-            Fire(eEVENT_INPUT, reinterpret_cast<intptr_t>(message));
+        } else {
+            element->m_fRepeatTimer -= dt;
         }
         return;
     }

@@ -225,27 +225,42 @@ s32 NANDFiles::Length(NANDFileInfo* info, u32* length) {
     return NAND_RESULT_OK;
 }
 
+s32 NANDFiles::FailClose(File* file) {
+    file->closeFailed = true;
+    file->replacedAtFailure = m_replacements[file->path];
+    return NAND_RESULT_UNKNOWN;
+}
+
+s32 NANDFiles::Drop(NANDFileInfo* info, File* file) {
+    ::close(file->fd);
+    if (!file->pending.empty()) ::unlink(file->pending.c_str());
+    m_files.erase(info->handle);
+    info->handle = 0;
+    info->access = 0;
+    return NAND_RESULT_CORRUPT;
+}
+
 s32 NANDFiles::Close(NANDFileInfo* info) {
     std::lock_guard<std::mutex> lock(m_mutex);
     File* file = Find(info);
     if (!file) return NAND_RESULT_INVALID;
-    if (!file->pending.empty() && !nandfault::AllowClose()) return NAND_RESULT_UNKNOWN;
+    if (file->closeFailed && m_replacements[file->path] != file->replacedAtFailure) {
+        OSReport("NAND: \"%s\" was saved again since; these older contents are dropped\n", file->path.c_str());
+        return Drop(info, file);
+    }
+    if (!file->pending.empty() && !nandfault::AllowClose()) return FailClose(file);
     if (!file->pending.empty() && file->spoiled) {
         OSReport("NAND: \"%s\" was not written whole; its old contents stay\n", file->path.c_str());
-        ::close(file->fd);
-        ::unlink(file->pending.c_str());
-        m_files.erase(info->handle);
-        info->handle = 0;
-        info->access = 0;
-        return NAND_RESULT_CORRUPT;
+        return Drop(info, file);
     }
     if (!file->pending.empty()) {
         // The new contents take the file's place in one step; when that fails the file
         // stays open and unchanged, and the caller may close it again.
         if (::fsync(file->fd) != 0 || ::rename(file->pending.c_str(), file->path.c_str()) != 0) {
             OSReport("NAND: cannot replace \"%s\": %s\n", file->path.c_str(), std::strerror(errno));
-            return NAND_RESULT_UNKNOWN;
+            return FailClose(file);
         }
+        ++m_replacements[file->path];
     }
     ::close(file->fd);
     m_files.erase(info->handle);

@@ -113,6 +113,37 @@ TEST(CAbsMixerCache, LongReadFromTheMiddleOfABlockFinishesThatBlockFirst) {
     EXPECT_EQ(cache.StreamGetPos(), 190000);
 }
 
+// Near the end of the source the direct read is still made, and the window becomes what
+// it delivered: with nothing delivered the window is empty at the end of what was read.
+TEST(CAbsMixerCache, DirectReadAtTheEndOfTheSourceEmptiesTheWindow) {
+    const struct {
+        int size, position, delivered;
+        Log log;
+    } rows[] = {
+        // The block under the cursor is short: the source ends inside it.
+        {40000, 35000, 5000,
+         Log{{'S', 32768, 0, false}, {'R', 32768, 32768, false}, {'R', 40000, 163840, true},
+             {'R', 40000, 32768, false}}},
+        // The block under the cursor is whole and the source ends with it.
+        {65536, 40000, 25536,
+         Log{{'S', 32768, 0, false}, {'R', 32768, 32768, false}, {'R', 65536, 163840, true},
+             {'R', 65536, 32768, false}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size);
+        LoggingSource source(r.size);
+        CMixerCache cache;
+        cache.SetOwner(&source);
+        EXPECT_EQ(ReadAt(cache, source, r.position, 200000), r.delivered);
+        EXPECT_EQ(source.log, r.log);
+        EXPECT_EQ(cache.GetWindowStart(), r.size);
+        EXPECT_EQ(cache.GetFill(), 0);
+        EXPECT_EQ(cache.StreamGetPos(), r.size);
+        // The next read starts over from its own block.
+        EXPECT_EQ(ReadAt(cache, source, r.position, 10), 10);
+    }
+}
+
 TEST(CAbsMixerCache, ShortReadFarIntoAFreshCacheReadsItsBlock) {
     LoggingSource source(300000);
     CFileCache cache;

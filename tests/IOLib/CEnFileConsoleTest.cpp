@@ -97,8 +97,10 @@ TEST_F(EnFileConsoleTest, RewritingShorterOnFlashAndHost) {
     for (const auto& r : rows) {
         {
             CEnFile file;
-            // Archives only for reading: the write still goes to the plain file.
-            ASSERT_EQ(file.Open(r.name, "wb", CEnFile::eAP_MixOnly), 1) << r.name;
+            // Archives only: a writable open finds nothing and leaves the old file whole.
+            EXPECT_EQ(file.Open(r.name, "wb", CEnFile::eAP_MixOnly), 0) << r.name;
+            EXPECT_EQ(r.folder->ReadFile(r.file), std::string("a long old ") + (r.folder == &flash ? "save" : "text"));
+            ASSERT_EQ(file.Open(r.name, "wb", CEnFile::eAP_FileOnly), 1) << r.name;
             EXPECT_EQ(file.Write("short", 1, 5), 5);
         }
         EXPECT_EQ(r.folder->ReadFile(r.file), "short") << r.name;
@@ -106,7 +108,9 @@ TEST_F(EnFileConsoleTest, RewritingShorterOnFlashAndHost) {
         ASSERT_EQ(file.Open(r.name, "rb", CEnFile::eAP_FileOnly), 1);
         EXPECT_EQ(ReadAll(file), "short");
     }
-    EXPECT_TRUE(archives.log.empty());
+    // The archive search ran (a name without a folder has no covering archive) but never
+    // opened an entry.
+    for (const std::string& line : archives.log) EXPECT_NE(line.rfind("entry ", 0), 0u) << line;
 }
 
 TEST_F(EnFileConsoleTest, OpenedThroughTheCurrentFileSystem) {

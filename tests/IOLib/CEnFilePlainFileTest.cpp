@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,18 +168,66 @@ TEST_F(EnFilePlainTest, ReadWriteModeKeepsTheOldTail) {
     EXPECT_EQ(dir.ReadFile("new.dat"), "xyz");
 }
 
-TEST_F(EnFilePlainTest, WritesGoToPlainFilesWhateverTheReadOrder) {
-    archives.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "mix";
-    g_ramDrive->files.push_back({"Data\\Cars.dat", "memory"});
-    dir.WriteFile("Data/Cars.dat", "old content");
-    for (CEnFile::EAccessPriority p : {CEnFile::eAP_MixOnly, CEnFile::eAP_MixThenFile, CEnFile::eAP_FileOnly}) {
-        CEnFile file;
-        ASSERT_EQ(file.Open("Data\\Cars.dat", "wb", p), 1) << p;
-        EXPECT_EQ(file.Write("plain", 1, 5), 5);
+// A writable open follows the lookup order like a read. Archives never give a writable
+// file: with archives only it finds nothing and leaves the plain file alone (a "w" does not
+// empty it); with archives first the covering archive is still looked for and cached. The
+// RAM drive is never asked.
+TEST_F(EnFilePlainTest, WritesFollowTheLookupOrder) {
+    const struct {
+        CEnFile::EAccessPriority priority;
+        bool given;            // passed to Open, else set as the default
+        bool opened;
+        bool archiveSearched;  // the covering archive was looked for
+    } rows[] = {
+        {CEnFile::eAP_MixOnly, true, false, true},     {CEnFile::eAP_MixOnly, false, false, true},
+        {CEnFile::eAP_FileOnly, true, true, false},    {CEnFile::eAP_FileThenMix, true, true, false},
+        {CEnFile::eAP_MixThenFile, true, true, true},  {CEnFile::eAP_MixThenFile, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.priority) + (r.given ? " given" : " default"));
+        IOLibTest::FakeArchives layer;
+        CEnFile::SetMixerArchives(&layer);
+        layer.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "mix";
+        g_ramDrive->files.assign({{"Data\\Cars.dat", "memory"}});
+        g_ramDrive->lookups = 0;
+        dir.WriteFile("Data/Cars.dat", "old content");
+        CEnFile::SetAccessPriority(r.given ? CEnFile::eAP_FileThenMix : r.priority);
+        {
+            CEnFile file;
+            EXPECT_EQ(file.Open("Data\\Cars.dat", "wb", r.given ? r.priority : CEnFile::eAP_Default), r.opened ? 1 : 0);
+            EXPECT_EQ(file.IsOpen(), r.opened);
+            if (file.IsOpen()) {
+                EXPECT_EQ(file.Write("plain", 1, 5), 5);
+            }
+        }
+        EXPECT_EQ(dir.ReadFile("Data/Cars.dat"), r.opened ? "plain" : "old content");
+        const auto has = [&](const std::string& line) {
+            return std::find(layer.log.begin(), layer.log.end(), line) != layer.log.end();
+        };
+        EXPECT_EQ(has("lib Data.mix"), r.archiveSearched);
+        for (const std::string& line : layer.log) EXPECT_NE(line.rfind("entry ", 0), 0u) << line;
+        EXPECT_EQ(g_ramDrive->lookups, 0);
+        // Once cached, the archive serves the next read without another search.
+        if (r.archiveSearched) {
+            CEnFile reader;
+            EXPECT_EQ(reader.Open("Data\\Cars.dat", "rb", CEnFile::eAP_MixOnly, true), 1);
+            EXPECT_EQ(ReadAll(reader), "mix");
+            EXPECT_EQ(std::count(layer.log.begin(), layer.log.end(), "lib Data.mix"), 1);
+        }
     }
-    EXPECT_EQ(dir.ReadFile("Data/Cars.dat"), "plain");
-    EXPECT_TRUE(archives.log.empty());
-    EXPECT_EQ(g_ramDrive->lookups, 0);
+    CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
+    CEnFile::SetMixerArchives(&archives);
+}
+
+// With plain files first, a writable open that no plain file can take falls back to the
+// archive search, which finds nothing writable.
+TEST_F(EnFilePlainTest, WriteThatNoPlainFileTakesSearchesTheArchives) {
+    archives.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "mix";
+    dir.WriteFile("Data", "a file where a folder would be");
+    CEnFile file;
+    EXPECT_EQ(file.Open("Data\\Cars.dat", "wb", CEnFile::eAP_FileThenMix), 0);
+    EXPECT_NE(std::find(archives.log.begin(), archives.log.end(), "lib Data.mix"), archives.log.end());
+    EXPECT_EQ(dir.ReadFile("Data"), "a file where a folder would be");
 }
 
 TEST_F(EnFilePlainTest, WritesLandAtTheReportedPosition) {

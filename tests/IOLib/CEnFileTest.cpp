@@ -358,16 +358,20 @@ TEST_F(EnFileTest, LanguageDirectoryMustBeABareName) {
     EXPECT_STREQ(CEnFile::GetLanguageDirectory(), "FRA");
 }
 
+// A writable open under archives only runs the archive search (and caches the covering
+// archive) but never opens an entry, and never looks in the RAM drive.
 TEST_F(EnFileTest, ArchivesAreNeverUsedForWriting) {
-    archives.AddArchive("Data.mix").entries["Data\\Cars.dat"] = "cars";
+    IOLibTest::FakeArchives::Archive& data = archives.AddArchive("Data.mix");
+    data.entries["Data\\Cars.dat"] = "cars";
     g_ramDrive->files.push_back({"Data\\Cars.dat", "memory"});
     for (const char* mode : {"wb", "r+b", "W", "a+"}) {
         CEnFile file;
-        // No plain file system here: nothing can be opened for writing.
         EXPECT_EQ(file.Open("nosuchdevice:\\Data\\Cars.dat", mode, CEnFile::eAP_MixOnly), 0) << mode;
     }
-    EXPECT_TRUE(archives.log.empty());
-    EXPECT_EQ(archives.AddArchive("unused.mix").openEntries, 0);
+    EXPECT_EQ(archives.log, (std::vector<std::string>{"find Data\\Cars.dat", "lib Data.mix", "find Data\\Cars.dat",
+                                                       "find Data\\Cars.dat", "find Data\\Cars.dat"}));
+    EXPECT_EQ(data.openEntries, 0);
+    EXPECT_EQ(g_ramDrive->lookups, 0);
 }
 
 TEST_F(EnFileTest, UnknownPriorityFindsNothing) {

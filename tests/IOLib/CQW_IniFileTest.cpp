@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -146,6 +147,42 @@ TEST_F(IniFileTest, VectorsReadWhatTheValueHolds) {
     EXPECT_EQ(two.y, 0.25f);
     EXPECT_FALSE(ini.GetVector("RACE", "Empty", two));
     EXPECT_EQ(two.x, 0.5f);
+}
+
+// A hair above the middle of 1 and the next float: read through a double it lands on the
+// middle and rounds to even (1); read straight as a float it is above the middle.
+TEST_F(IniFileTest, VectorComponentsAreReadStraightAsFloats) {
+    const char* const kNearMiddle = "1.00000005960464477539062500001";
+    const std::string n(kNearMiddle);
+    ASSERT_TRUE(Load("[Tie]\nOne = " + n + "\nFour = " + n + " " + n + " " + n + " " + n + "\n"));
+    const float above = std::nextafter(1.0f, 2.0f);
+
+    float one[1] = {0};
+    EXPECT_TRUE(ini.GetFloatVector("Tie", "One", one, 1));
+    EXPECT_EQ(one[0], above);
+    float def[3] = {0, 0, 0};
+    float withDefault[3] = {0, 0, 0};
+    EXPECT_TRUE(ini.GetFloatVector("Tie", "Four", withDefault, 3, def));
+    for (float v : withDefault) EXPECT_EQ(v, above);
+
+    float rgba[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(ini.GetFloatColor("Tie", "Four", rgba));
+    for (float v : rgba) EXPECT_EQ(v, above);
+
+    NOX::GVector3 three(0, 0, 0);
+    EXPECT_TRUE(ini.GetVector("Tie", "Four", three, NOX::GVector3(0, 0, 0)));
+    EXPECT_EQ(three.x, above);
+    EXPECT_EQ(three.y, above);
+    EXPECT_EQ(three.z, above);
+    NOX::GVector2 two(0, 0);
+    EXPECT_TRUE(ini.GetVector("Tie", "Four", two));
+    EXPECT_EQ(two.x, above);
+    EXPECT_EQ(two.y, above);
+
+    // GetFloat reads as atof does: through a double.
+    float single = 0;
+    EXPECT_TRUE(ini.GetFloat("Tie", "One", single));
+    EXPECT_EQ(single, 1.0f);
 }
 
 TEST_F(IniFileTest, BooleansAndNumbers) {

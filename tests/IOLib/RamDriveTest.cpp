@@ -123,6 +123,76 @@ TEST_F(RamDriveTest, AddFileOnALoadedNameReplacesAndFreesItsBytes) {
     EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeBefore) << "both blocks went back to the heap";
 }
 
+// A game file opened over a RAM-drive file holds its bytes: a container that brings the
+// same name again replaces the drive's bytes, and the next load may reuse the freed room,
+// yet the open file keeps reading its own bytes. They go back to the heap when it closes.
+TEST_F(RamDriveTest, OpenFileKeepsReadingItsBytesAfterTheNameIsReplaced) {
+    const MEMHeapHandle heap = NOX::CExtMemAllocatorBase::s_ExtMemHandle;
+    const std::string first = Pattern(200000, 21);
+    const std::string fromPak = Pattern(200000, 22);
+    const std::string other = Pattern(200000, 23);
+    fs.AddFile("Data\\big.dat", first);
+    fs.AddFile("Data\\BigPak.pak", Pak({{"Data\\big.dat", fromPak}}));
+    fs.AddFile("Data\\other.dat", other);
+
+    ASSERT_EQ(drive->Load("Data\\big.dat", kMenu), 1);
+    CEnFile file;
+    ASSERT_EQ(file.Open("Data\\big.dat", "rb"), 1);
+    char head[16];
+    ASSERT_EQ(file.Read(head, 1, 16), 16);
+    EXPECT_EQ(std::string(head, 16), first.substr(0, 16));
+
+    ASSERT_EQ(drive->Load("Data\\BigPak.pak", kMenu), 1);
+    EXPECT_TRUE(Held("Data\\big.dat") == fromPak);
+    ASSERT_EQ(drive->Load("Data\\other.dat", kMenu), 1);
+
+    std::string got(1000, '\0');
+    file.Seek(150000, 0);
+    ASSERT_EQ(file.Read(&got[0], 1, 1000), 1000);
+    EXPECT_TRUE(got == first.substr(150000, 1000)) << "the open file was served other bytes";
+    std::string all(first.size(), '\0');
+    file.Seek(0, 0);
+    ASSERT_EQ(file.Read(&all[0], 1, static_cast<int>(all.size())), static_cast<int>(all.size()));
+    EXPECT_TRUE(all == first);
+    // A new open sees the container's bytes.
+    EXPECT_TRUE(ReadThroughGameFile("Data\\big.dat") == fromPak);
+    EXPECT_TRUE(ReadThroughGameFile("Data\\other.dat") == other);
+
+    const u32 freeWhileOpen = MEMGetTotalFreeSizeForExpHeap(heap);
+    file.Close();
+    EXPECT_GE(MEMGetTotalFreeSizeForExpHeap(heap), freeWhileOpen + 200000) << "the last holder gave the bytes back";
+}
+
+// The same hold keeps the bytes through every way the drive drops a file.
+TEST_F(RamDriveTest, OpenFileOutlivesTheRemovalOfItsFile) {
+    const std::string bytes = Pattern(100000, 31);
+    fs.AddFile("Data\\x.dat", bytes);
+    fs.AddFile("Data\\y.dat", Pattern(100000, 32));
+    const struct {
+        const char* how;
+        void (*drop)(CQW_RamDrive*);
+    } ways[] = {
+        {"RemoveFile", [](CQW_RamDrive* d) { d->RemoveFile("Data\\x.dat"); }},
+        {"RemoveFiles", [](CQW_RamDrive* d) { d->RemoveFiles(kMenu); }},
+        {"Reset", [](CQW_RamDrive* d) { d->Reset(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_EQ(drive->Load("Data\\x.dat", kMenu), 1);
+        CEnFile file;
+        ASSERT_EQ(file.Open("Data\\x.dat", "rb"), 1);
+        way.drop(drive);
+        EXPECT_EQ(drive->IsLoaded("Data\\x.dat"), 0);
+        ASSERT_EQ(drive->Load("Data\\y.dat", kJukebox), 1);  // may take the room given back
+        std::string got(bytes.size(), '\0');
+        file.Seek(0, 0);
+        ASSERT_EQ(file.Read(&got[0], 1, static_cast<int>(got.size())), static_cast<int>(got.size()));
+        EXPECT_TRUE(got == bytes);
+        file.Close();
+        drive->Reset();
+    }
+}
+
 TEST_F(RamDriveTest, ContainerMembersBecomeFilesOfTheDrive) {
     const auto members = ThreeMembers();
     fs.AddFile(kPakName, Pak(members));

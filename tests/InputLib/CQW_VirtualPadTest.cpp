@@ -104,8 +104,9 @@ protected:
 
 }  // namespace
 
-// At 60 frames a second: the press at once, the first repeat 0.15 s (9 frames) later,
-// then a repeat every 0.05 s (3 frames), and one release.
+// At 60 frames a second the timer is looked at before it is counted down: the press at
+// once, the first repeat 11 frames later (0.15 s rounded up by one frame of look-up), then
+// a repeat every 4 frames, and one release. Input scripts count frames on this rhythm.
 TEST_F(VirtualPadTest, PressRepeatRelease) {
     BindDigital(24, 3);
     source.m_abConnected[0] = true;
@@ -113,7 +114,7 @@ TEST_F(VirtualPadTest, PressRepeatRelease) {
     ASSERT_TRUE(pad->IsPlayerActive(0));
 
     source.Set(0, 3, 1.0f);
-    Frames(18);  // frames 1 to 18: held for 0.3 s
+    Frames(30);  // frames 1 to 30: held for 0.5 s
     source.Set(0, 3, 0.0f);
     Frames(5);
 
@@ -122,7 +123,7 @@ TEST_F(VirtualPadTest, PressRepeatRelease) {
         int repeat;
         int released;
     };
-    const Want want[] = {{1, 0, 0}, {10, 1, 0}, {13, 1, 0}, {16, 1, 0}, {19, 0, 1}};
+    const Want want[] = {{1, 0, 0}, {12, 1, 0}, {16, 1, 0}, {20, 1, 0}, {24, 1, 0}, {28, 1, 0}, {31, 0, 1}};
     const std::vector<SHeard> heard = listener->Inputs();
     ASSERT_EQ(heard.size(), sizeof want / sizeof want[0]);
     for (size_t i = 0; i < heard.size(); ++i) {
@@ -132,8 +133,8 @@ TEST_F(VirtualPadTest, PressRepeatRelease) {
         EXPECT_EQ(heard[i].message.repeat, want[i].repeat) << i;
         EXPECT_EQ(heard[i].message.released, want[i].released) << i;
     }
-    EXPECT_EQ(pad->GetFrameCounter(), 24);
-    EXPECT_EQ(source.m_iUpdates, 24);
+    EXPECT_EQ(pad->GetFrameCounter(), 36);
+    EXPECT_EQ(source.m_iUpdates, 36);
     EXPECT_EQ(source.m_fLastDt, kDt);
 }
 
