@@ -28,7 +28,7 @@ CEngine::CEngine()
       m_uiRenderCount(0),
       m_uiUpdateCount(0),
       m_pAllocator(nullptr),
-      m_eCoordSystemType(COORD_SYSTEM_LEFT_HANDED),
+      m_eCoordSystemType(eCoordSystemLH),
       m_uiMultiThreadStatus(0),
       m_uiFrameNumber(0),
       m_uiSwapInterval(1) {

@@ -1,15 +1,9 @@
 // Small enumerations shared by the engine object and its devices.
 #pragma once
+#include "Engine/eCoordSystemType.h"
 #include "Platform/Types.h"
 
 namespace NOX {
-
-// Handedness of the coordinate system the game works in; the engine hands it to the
-// render and audio devices.
-enum eCoordSystemType : u32 {
-    COORD_SYSTEM_LEFT_HANDED = 0,
-    COORD_SYSTEM_RIGHT_HANDED = 1,
-};
 
 // Flags of CEngine::Render.
 enum eEngineRenderFlags : u32 {

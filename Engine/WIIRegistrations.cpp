@@ -19,11 +19,14 @@
 //   38 CWIIArchive GArchive 0xBABE6638.
 // A class takes its place in RegisterPlatformClasses when its library joins the program;
 // until then its registry simply does not hold it.
+#include "Engine/CNullObject.h"
 #include "Engine/ClassRegisterer.h"
 #include "Engine/WIIRegistrations.h"
 
 namespace NOX {
 
-void RegisterPlatformClasses() {}
+void RegisterPlatformClasses() {
+    static const TClassRegisterer<CObject3d> s_oNullObject(CNullObject::kClassId, &CNullObject::Create);  // 20
+}
 
 }  // namespace NOX

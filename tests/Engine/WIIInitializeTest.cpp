@@ -8,6 +8,7 @@
 
 #include "Core/CExtMemAllocatorBase.h"
 #include "Core/TSingleton.h"
+#include "Engine/CNullObject.h"
 #include "Engine/CThread.h"
 #include "Engine/CThreadContainer.h"
 #include "Engine/CWIISystemListener.h"
@@ -57,25 +58,39 @@ TEST(WIIInitialize, NoHeapStopsTheConsoleWithItsMessage) {
                 "panic at ExtMemAllocator:46: MEM2 heap allocation error.");
 }
 
-TEST(WIIInitialize, TheSecondStartLogsNothingAndRegistersNothingAgain) {
-    EngineTest::Scope scope;
-    TestSupport::SettingsScope settings;
-    settings->log = true;
+namespace {
+// In a process of its own, where no start has run yet.
+void StartTwice() {
+    Host::MutableSettings().log = true;
+    Host::MutableSettings().clock = Host::ClockMode::Lockstep;
     NOX::CEngine engine;
     NOX::SEngineParams params;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(NOX::WIIInitialize(&params, &engine), 1);
+    const int firstResult = NOX::WIIInitialize(&params, &engine);
     const std::string first = testing::internal::GetCapturedStderr();
+    NOX::TRegistry<NOX::CObject3d>* nodes = NOX::TRegistry<NOX::CObject3d>::GetInstance();
+    const bool nullObject = nodes && nodes->GetCreateFunc(NOX::CNullObject::kClassId) == &NOX::CNullObject::Create;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(NOX::WIIInitialize(&params, &engine), 1);
+    const int secondResult = NOX::WIIInitialize(&params, &engine);
     const std::string second = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Count(second, "registering class id"), 0u);
-    EXPECT_EQ(second, "");
     // The start installs the listener's reset and power callbacks.
-    EXPECT_EQ(OSSetResetCallback(nullptr), &NOX::CWIISystemListener::SystemResetCallback);
-    EXPECT_EQ(OSSetPowerCallback(nullptr), &NOX::CWIISystemListener::SystemShutdownCallback);
-    EXPECT_TRUE(LCIsEnabled());
-    (void)first;
+    const bool callbacks = OSSetResetCallback(nullptr) == &NOX::CWIISystemListener::SystemResetCallback &&
+                           OSSetPowerCallback(nullptr) == &NOX::CWIISystemListener::SystemShutdownCallback;
+    std::fprintf(stderr, "results %d %d, first %zu registrations, null object %d, second: \"%s\", callbacks %d, "
+                 "locked cache %d\n",
+                 firstResult, secondResult, Count(first, "registering class id"), nullObject ? 1 : 0, second.c_str(),
+                 callbacks ? 1 : 0, LCIsEnabled() ? 1 : 0);
+    std::_Exit(0);
+}
+}  // namespace
+
+// The platform classes of the libraries in the program register on the first start;
+// a second start registers and logs nothing.
+TEST(WIIInitialize, TheSecondStartLogsNothingAndRegistersNothingAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartTwice(), testing::ExitedWithCode(0),
+                "results 1 1, first 1 registrations, null object 1, second: \"\", callbacks 1, locked cache 1");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 TEST(WIIInitialize, TheFirstSuccessfulStartBuildsTheMainThreadsObjectOutsideTheContainer) {
