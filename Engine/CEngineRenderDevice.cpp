@@ -12,10 +12,9 @@ int CEngine::InitRenderDevice(SEngineParams*) {
     return 0;
 }
 
-int CEngine::GetEngineParameters(SEngineParams* out) const {
-    if (!m_pRenderDevice || !out) return 0;
-    return 0;
-}
+// The start parameters are the render device's copy (with the display size it chose):
+// none without a device.
+int CEngine::GetEngineParameters(SEngineParams*) const { return 0; }
 
 void CEngine::ResetDeviceFrameState() {}
 

@@ -53,7 +53,10 @@ void CWIISystemListener::ResetDiskError() { m_uiRequests.fetch_and(~u32(REQUEST_
 int CWIISystemListener::Update() {
     const u32 enabled = GetEnabled();
     if ((GetRequests() & ~u32(REQUEST_DISK_ERROR)) != 0 && enabled != 0) {
-        OSLockMutex(&m_oLock);
+        // Another thread that holds the lock is leaving the program and waits for a
+        // retrace to black the screen; on the lockstep clock only the main thread's
+        // waits bring one, so the waiting side keeps them coming instead of blocking.
+        while (!OSTryLockMutex(&m_oLock)) VIWaitForRetrace();
         const u32 requests = GetRequests();
         // A rule that acts leaves the program with the lock held: the other thread that
         // runs this update must not act as well.

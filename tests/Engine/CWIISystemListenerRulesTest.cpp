@@ -9,6 +9,7 @@
 #include "Engine/CWIISystemListener.h"
 #include "Platform/Host/Exit.h"
 #include "Platform/OS/OS.h"
+#include "Platform/VI/VI.h"
 #include "tests/Support/SettingsScope.h"
 
 using NOX::CWIISystemListener;
@@ -122,4 +123,32 @@ TEST(CWIISystemListenerRules, TheDiskErrorBitFollowsItsEnableBit) {
     EXPECT_EQ(listener.GetRequests(), 0x10u);
     listener.ResetDiskError();
     EXPECT_EQ(listener.GetRequests(), 0u);
+}
+
+namespace {
+void* ActOnPower(void*) {
+    OSHostPressPowerButton();
+    Listener()->Update();  // leaves the program once a retrace has shown the black field
+    return nullptr;
+}
+// The disc-error thread carries out a power request while the frame loop runs, and a
+// reset comes in before the program has left; on the lockstep clock the main thread's
+// retraces are the only ones, so it must not block on the request lock.
+void TwoThreadsUpdate() {
+    Host::MutableSettings().clock = Host::ClockMode::Lockstep;
+    VIInit();  // this thread drives the retrace
+    Listener()->Init();
+    OSThread worker;
+    OSCreateThread(&worker, &ActOnPower, nullptr, nullptr, 0, 8, OS_THREAD_ATTR_DETACH);
+    OSResumeThread(&worker);
+    OSSleepMilliseconds(100);  // the worker now holds the request lock and waits for a retrace
+    // A reset pressed meanwhile sends this thread to the lock the worker holds.
+    OSHostPressResetButton();
+    Listener()->Update();
+    std::_Exit(1);
+}
+}  // namespace
+
+TEST(CWIISystemListenerRules, TheFrameLoopKeepsRetracesComingWhileAnotherThreadLeaves) {
+    EXPECT_EXIT(TwoThreadsUpdate(), testing::ExitedWithCode(Host::kExitShutdown), "OSShutdownSystem");
 }
