@@ -145,6 +145,13 @@ int CEngine::CreateSystemWorld(unsigned int classId) {
     return world ? 1 : 0;
 }
 
+int CEngine::RegisterInputDevice(eEngineInputDevice kind) {
+    IInput* device = m_oInputManager.Create(kind);
+    if (!device) return 0;
+    Release(device);  // the input manager's list keeps its own reference
+    return 1;
+}
+
 int CEngine::Run() {
     WIIMainLoop(this);
     return 1;
@@ -152,8 +159,7 @@ int CEngine::Run() {
 
 int CEngine::Update(void*, float& t, float& dt) {
     if (m_pFileSystem) m_pFileSystem->Update();
-    // Input devices and action maps are read here once the input manager is part of the
-    // engine.
+    m_oInputManager.Update();
     for (unsigned int i = 0; i < m_oEntityManager.GetSize(); ++i) {
         CEntity* entity = m_oEntityManager.GetAt(i);
         CAIBase* ai = entity ? entity->GetAI() : nullptr;
@@ -198,7 +204,9 @@ int CEngine::Terminate() {
         if (wrapper && wrapper->GetBehaviour()) wrapper->GetBehaviour()->Terminate();
     }
     behaviours.RemoveAll();
-    // Input devices are terminated here once the input manager is part of the engine.
+    for (unsigned int i = 0; i < m_oInputManager.GetSize(); ++i) {
+        if (IInput* device = m_oInputManager.GetAt(i)) device->Terminate();
+    }
 
     m_oThreadManager.TerminatePass();
     m_oArchiveManager.ReleaseArchives();
@@ -206,6 +214,7 @@ int CEngine::Terminate() {
     m_oWorldManager.Terminate();
     m_oWorldManager.RemoveAll();
     m_oEntityManager.RemoveAll();
+    m_oInputManager.RemoveAll();
 
     if (m_pAudioDevice) {
         m_pAudioDevice->Terminate();

@@ -1,13 +1,14 @@
 // The engine object: the one per program. It owns the devices (render, audio), the file
-// system and the managers of worlds, entities, threads and handed-back archive memory,
+// system and the managers of worlds, entities, input, threads and handed-back archive memory,
 // starts the platform, and runs the frame loop, which calls the frame-move and frame-
 // render callbacks every frame and presents the frame. By default those callbacks are
-// Update and Render, which drive the behaviours (through the entities), the worlds, the
-// system world and the audio device.
+// Update and Render, which read the controllers and action maps and drive the behaviours
+// (through the entities), the worlds, the system world and the audio device.
 #pragma once
 #include "Core/IFileSystem.h"
 #include "Engine/CArchiveManager.h"
 #include "Engine/CEntityManager.h"
+#include "Engine/CInputManager.h"
 #include "Engine/CThreadManager.h"
 #include "Engine/CTimer.h"
 #include "Engine/CWorldManager.h"
@@ -45,6 +46,9 @@ public:
     // Creates the console file system and initialises it, which makes it current. 1, or
     // 0 when it could not be allocated or its Initialize failed (it then stays installed).
     int InitFileSystem();
+    // Asks the input manager for a device of that kind, which it keeps. 1 when one was
+    // made; 0 otherwise (always on the console, where controllers have no device object).
+    int RegisterInputDevice(eEngineInputDevice kind);
     // Makes fs the engine's current file system and the global one; returns the previous
     // one, which is not destroyed. The engine owns only the file system it created
     // itself; one installed over it belongs to whoever installed it.
@@ -69,6 +73,7 @@ public:
     CWorldManager* GetWorldManager() { return &m_oWorldManager; }
     CWorld* GetSystemWorld() const { return m_pSystemWorld; }
     CEntityManager* GetEntityManager() { return &m_oEntityManager; }
+    CInputManager* GetInputManager() { return &m_oInputManager; }
     CThreadManager* GetThreadManager() { return &m_oThreadManager; }
     CArchiveManager* GetArchiveManager() { return &m_oArchiveManager; }
     IAllocator* GetAllocator() const { return m_pAllocator; }
@@ -87,8 +92,10 @@ public:
     // Runs the frame loop until it ends. Returns 1.
     int Run();
 
-    // The default frame move: completes file requests, runs the behaviours, updates the
-    // worlds, then the system world, then the audio device. Returns 1.
+    // The default frame move: completes file requests, reads the controllers (while the
+    // input manager's read flag is set) and evaluates every action map, runs the
+    // behaviours, updates the worlds, then the system world, then the audio device.
+    // Returns 1.
     int Update(void* user, float& t, float& dt);
     // The default frame render: audio, then the worlds, then the system world. Returns 1.
     int Render(void* user, const float& t, const float& dt, eEngineRenderFlags flags);
@@ -136,6 +143,7 @@ private:
     CWorldManager m_oWorldManager;
     CWorld* m_pSystemWorld;
     CEntityManager m_oEntityManager;
+    CInputManager m_oInputManager;
     CThreadManager m_oThreadManager;
     CArchiveManager m_oArchiveManager;
     bool m_bInitialized;

@@ -2,11 +2,10 @@
 
 #include "Core/TSingleton.h"
 #include "Engine/CThreadContainer.h"
+#include "Platform/AX/AX.h"
 #include "Platform/VI/VI.h"
 
 namespace NOX {
-
-void (*CWIISystemListener::s_pfnRemoveAudioCallbacks)() = nullptr;
 
 namespace {
 
@@ -97,7 +96,8 @@ void CWIISystemListener::KillAll() {
     VIFlush();
     VIWaitForRetrace();
     if (CThreadContainer* threads = TSingleton<CThreadContainer>::GetInstance()) threads->CancelAllButCaller();
-    if (s_pfnRemoveAudioCallbacks) s_pfnRemoveAudioCallbacks();
+    AXRegisterCallback(nullptr);
+    AXRegisterExceedCallback(nullptr);
     OSSetResetCallback(nullptr);
     OSSetPowerCallback(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Engine/WIIRegistrations.h"
@@ -42,7 +43,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     // A failed system world does not stop the rest of the start.
     const int result = engine ? StartSystemWorld(engine) : 0;
     RegisterPlatformClasses();
-    // The controllers are read once here when the input backend is part of the engine.
+    g_oWIIInputManager.ReadDevices();
     return result;
 }
 
