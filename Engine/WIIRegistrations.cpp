@@ -20,13 +20,21 @@
 // A class takes its place in RegisterPlatformClasses when its library joins the program;
 // until then its registry simply does not hold it.
 #include "Engine/CNullObject.h"
+#include "Engine/CWIIArchive.h"
+#include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIITexture2d.h"
+#include "Engine/CWIIVertexBuffer.h"
 #include "Engine/ClassRegisterer.h"
 #include "Engine/WIIRegistrations.h"
 
 namespace NOX {
 
 void RegisterPlatformClasses() {
+    static const CWIITexture2d::Registerer s_oTexture2d;                                                  // 1
+    static const CWIIIndexBuffer16::Registerer s_oIndexBuffer16;                                          // 11
+    static const CWIIVertexBuffer::Registerer s_oVertexBuffer;                                            // 12
     static const TClassRegisterer<CObject3d> s_oNullObject(CNullObject::kClassId, &CNullObject::Create);  // 20
+    static const CWIIArchive::Registerer s_oArchive;                                                      // 38
 }
 
 }  // namespace NOX

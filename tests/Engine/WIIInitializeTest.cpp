@@ -9,6 +9,10 @@
 #include "Core/CExtMemAllocatorBase.h"
 #include "Core/TSingleton.h"
 #include "Engine/CNullObject.h"
+#include "Engine/CWIIArchive.h"
+#include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIITexture2d.h"
+#include "Engine/CWIIVertexBuffer.h"
 #include "Engine/CThread.h"
 #include "Engine/CThreadContainer.h"
 #include "Engine/CWIISystemListener.h"
@@ -68,17 +72,27 @@ void StartTwice() {
     testing::internal::CaptureStderr();
     const int firstResult = NOX::WIIInitialize(&params, &engine);
     const std::string first = testing::internal::GetCapturedStderr();
-    NOX::TRegistry<NOX::CObject3d>* nodes = NOX::TRegistry<NOX::CObject3d>::GetInstance();
-    const bool nullObject = nodes && nodes->GetCreateFunc(NOX::CNullObject::kClassId) == &NOX::CNullObject::Create;
+    // The table's classes whose libraries are in the program, each in its registry.
+    const bool registered =
+        NOX::TRegistry<NOX::ITexture>::GetInstance()->GetCreateFunc(NOX::CWIITexture2d::kClassId) ==
+            &NOX::CWIITexture2d::Create &&
+        NOX::TRegistry<NOX::IIndexBuffer>::GetInstance()->GetCreateFunc(NOX::CWIIIndexBuffer16::kClassId) ==
+            &NOX::CWIIIndexBuffer16::Create &&
+        NOX::TRegistry<NOX::IVertexBuffer>::GetInstance()->GetCreateFunc(NOX::CWIIVertexBuffer::kClassId) ==
+            &NOX::CWIIVertexBuffer::Create &&
+        NOX::TRegistry<NOX::CObject3d>::GetInstance()->GetCreateFunc(NOX::CNullObject::kClassId) ==
+            &NOX::CNullObject::Create &&
+        NOX::TRegistry<NOX::GArchive>::GetInstance()->GetCreateFunc(NOX::CWIIArchive::kClassId) ==
+            &NOX::CWIIArchive::Create;
     testing::internal::CaptureStderr();
     const int secondResult = NOX::WIIInitialize(&params, &engine);
     const std::string second = testing::internal::GetCapturedStderr();
     // The start installs the listener's reset and power callbacks.
     const bool callbacks = OSSetResetCallback(nullptr) == &NOX::CWIISystemListener::SystemResetCallback &&
                            OSSetPowerCallback(nullptr) == &NOX::CWIISystemListener::SystemShutdownCallback;
-    std::fprintf(stderr, "results %d %d, first %zu registrations, null object %d, second: \"%s\", callbacks %d, "
-                 "locked cache %d\n",
-                 firstResult, secondResult, Count(first, "registering class id"), nullObject ? 1 : 0, second.c_str(),
+    std::fprintf(stderr, "results %d %d, first %zu registrations, in their registries %d, second: \"%s\", "
+                 "callbacks %d, locked cache %d\n",
+                 firstResult, secondResult, Count(first, "registering class id"), registered ? 1 : 0, second.c_str(),
                  callbacks ? 1 : 0, LCIsEnabled() ? 1 : 0);
     std::_Exit(0);
 }
@@ -89,7 +103,7 @@ void StartTwice() {
 TEST(WIIInitialize, TheSecondStartLogsNothingAndRegistersNothingAgain) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartTwice(), testing::ExitedWithCode(0),
-                "results 1 1, first 1 registrations, null object 1, second: \"\", callbacks 1, locked cache 1");
+                "results 1 1, first 5 registrations, in their registries 1, second: \"\", callbacks 1, locked cache 1");
     GTEST_FLAG_SET(death_test_style, "fast");
 }
 
