@@ -7,6 +7,7 @@
 #include "Core/IAllocator.h"
 #include "Core/NoxNew.h"
 #include "Engine/CAnimator.h"
+#include "Engine/CRenderDevice.h"
 #include "Engine/CSharedParamManager.h"
 #include "Engine/CThread.h"
 #include "Engine/CWIIAudioDevice.h"
@@ -100,7 +101,7 @@ IFileSystem* CEngine::SetFileSystem(IFileSystem* fs) {
 void CEngine::SetCoordSystemType(eCoordSystemType type) {
     m_eCoordSystemType = type;
     if (m_pAudioDevice) m_pAudioDevice->SetCoordSystemType(type);
-    // The render device takes it when it is created (InitRenderDevice).
+    if (m_pRenderDevice) m_pRenderDevice->SetCoordSystemType(type);
 }
 
 void CEngine::SetEngineLogConfiguration(const char* first, const char* second, bool third, bool fourth,

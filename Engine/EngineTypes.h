@@ -5,6 +5,11 @@
 
 namespace NOX {
 
+// Handedness of the coordinate system the game works in (eCoordSystemType.h, shared
+// with the cameras and frustums); the engine hands it to the render and audio devices.
+constexpr eCoordSystemType COORD_SYSTEM_LEFT_HANDED = eCoordSystemLH;
+constexpr eCoordSystemType COORD_SYSTEM_RIGHT_HANDED = eCoordSystemRH;
+
 // Flags of CEngine::Render.
 enum eEngineRenderFlags : u32 {
     ENGINE_RENDER_DEFAULT = 0,

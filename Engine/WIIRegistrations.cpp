@@ -19,8 +19,16 @@
 //   38 CWIIArchive GArchive 0xBABE6638.
 // A class takes its place in RegisterPlatformClasses when its library joins the program;
 // until then its registry simply does not hold it.
+//
+// A class is registered when its registry does not hold it yet: the first start
+// registers the table and later starts log and register nothing, while the registries
+// the engine object gives back at its end are filled again by the start of a new engine
+// (tests build several in one process).
+#include "Core/TRegistry.h"
 #include "Engine/CNullObject.h"
 #include "Engine/CWIIArchive.h"
+#include "Engine/CWIIDepthStencil.h"
+#include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIIIndexBuffer.h"
 #include "Engine/CWIITexture2d.h"
 #include "Engine/CWIIVertexBuffer.h"
@@ -29,12 +37,34 @@
 
 namespace NOX {
 
+namespace {
+
+template <class Base>
+bool Holds(u32 classId) {
+    TRegistry<Base>* registry = TRegistry<Base>::GetInstance();
+    return !registry || registry->IsRegistered(classId);
+}
+
+}  // namespace
+
 void RegisterPlatformClasses() {
-    static const CWIITexture2d::Registerer s_oTexture2d;                                                  // 1
-    static const CWIIIndexBuffer16::Registerer s_oIndexBuffer16;                                          // 11
-    static const CWIIVertexBuffer::Registerer s_oVertexBuffer;                                            // 12
-    static const TClassRegisterer<CObject3d> s_oNullObject(CNullObject::kClassId, &CNullObject::Create);  // 20
-    static const CWIIArchive::Registerer s_oArchive;                                                      // 38
+    if (!Holds<ITexture>(CWIITexture2d::kClassId)) {  // 1
+        CWIITexture2d::Registerer registered;
+    }
+    if (!Holds<ITexture>(CWIIDisplayBuffer::kClassId)) CWIIDisplayBuffer::Register();  // 9
+    if (!Holds<ITexture>(CWIIDepthStencil::kClassId)) CWIIDepthStencil::Register();    // 10
+    if (!Holds<IIndexBuffer>(CWIIIndexBuffer16::kClassId)) {  // 11
+        CWIIIndexBuffer16::Registerer registered;
+    }
+    if (!Holds<IVertexBuffer>(CWIIVertexBuffer::kClassId)) {  // 12
+        CWIIVertexBuffer::Registerer registered;
+    }
+    if (!Holds<CObject3d>(CNullObject::kClassId)) {  // 20
+        TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
+    }
+    if (!Holds<GArchive>(CWIIArchive::kClassId)) {  // 38
+        CWIIArchive::Registerer registered;
+    }
 }
 
 }  // namespace NOX

@@ -1,5 +1,5 @@
-// The platform start's class registrations (WIIInitialize): each registration object is
-// a function-local static, so a class registers on the first call only.
+// The platform start's class registrations (WIIInitialize), in the order of the platform
+// table; a class whose registry holds it already is left as it is.
 #pragma once
 
 namespace NOX {

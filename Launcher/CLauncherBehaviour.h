@@ -1,5 +1,6 @@
 // The launcher's own behaviour, linked in place of the game's until the game's
-// application is part of the program: it says what it is and counts the frames it runs.
+// application is part of the program: it says what it is, counts the frames it runs and
+// clears the screen to a slowly changing colour every frame.
 #pragma once
 #include "Engine/IBehaviourBase.h"
 #include "Platform/Types.h"
@@ -9,7 +10,8 @@ public:
     explicit CLauncherBehaviour(NOX::IAllocator* allocator) : NOX::IBehaviourBase(allocator) {}
 
     int Init(NOX::CEngine* engine) override;
-    // The first update initialises the behaviour; every update counts one frame.
+    // The first update initialises the behaviour; every update counts one frame and sets
+    // the colour the render device clears the screen to.
     int Update(float t, float dt) override;
     int Terminate() override;
     int SetEngine(NOX::CEngine* engine) override;
