@@ -24,12 +24,22 @@
 // registers the table and later starts log and register nothing, while the registries
 // the engine object gives back at its end are filled again by the start of a new engine
 // (tests build several in one process).
+#include "Core/CSerializationRegistry.h"
 #include "Core/TRegistry.h"
+#include "Engine/CAmbientLight.h"
+#include "Engine/CAnimateData.h"
+#include "Engine/CDirectionalLight.h"
+#include "Engine/CMesh.h"
+#include "Engine/CMeshManager.h"
+#include "Engine/CModel3d.h"
 #include "Engine/CNullObject.h"
+#include "Engine/CPointLight.h"
+#include "Engine/CSpotLight.h"
 #include "Engine/CWIIArchive.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIITexture2d.h"
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/ClassRegisterer.h"
@@ -48,9 +58,14 @@ bool Holds(u32 classId) {
 }  // namespace
 
 void RegisterPlatformClasses() {
+    // The mesh records of world archives (the engine module's own serialized classes).
+    CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance();
+    if (stored && !stored->IsRegistered(CMesh::kClassId)) RegisterMeshClasses();
+
     if (!Holds<ITexture>(CWIITexture2d::kClassId)) {  // 1
         CWIITexture2d::Registerer registered;
     }
+    if (!Holds<CMaterial>(CWIISkinningLightingMaterial::kClassId)) CWIISkinningLightingMaterial::Register();  // 4
     if (!Holds<ITexture>(CWIIDisplayBuffer::kClassId)) CWIIDisplayBuffer::Register();  // 9
     if (!Holds<ITexture>(CWIIDepthStencil::kClassId)) CWIIDepthStencil::Register();    // 10
     if (!Holds<IIndexBuffer>(CWIIIndexBuffer16::kClassId)) {  // 11
@@ -61,6 +76,19 @@ void RegisterPlatformClasses() {
     }
     if (!Holds<CObject3d>(CNullObject::kClassId)) {  // 20
         TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
+    }
+    if (!Holds<CObject3d>(CModel3d::kClassId)) CModel3d::Register();  // 21
+    if (!Holds<CObject3d>(CAmbientLight::kClassId)) {  // 32
+        TClassRegisterer<CObject3d> registered(CAmbientLight::kClassId, &CAmbientLight::Create);
+    }
+    if (!Holds<CObject3d>(CDirectionalLight::kClassId)) {  // 33
+        TClassRegisterer<CObject3d> registered(CDirectionalLight::kClassId, &CDirectionalLight::Create);
+    }
+    if (!Holds<CObject3d>(CPointLight::kClassId)) {  // 34
+        TClassRegisterer<CObject3d> registered(CPointLight::kClassId, &CPointLight::Create);
+    }
+    if (!Holds<CObject3d>(CSpotLight::kClassId)) {  // 35
+        TClassRegisterer<CObject3d> registered(CSpotLight::kClassId, &CSpotLight::Create);
     }
     if (!Holds<GArchive>(CWIIArchive::kClassId)) {  // 38
         CWIIArchive::Registerer registered;

@@ -53,9 +53,12 @@ void StartWithoutArena() {
 
 }  // namespace
 
+// In a process of its own, where nothing has taken memory from the heap yet.
 TEST(WIIInitialize, TheExternalMemoryHeapTakesTheWholeArena) {
     EngineTest::Scope scope;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartOnFreshArena(), testing::ExitedWithCode(0), "result 1, reserved 1, heap covers the arena 1");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 TEST(WIIInitialize, NoHeapStopsTheConsoleWithItsMessage) {
