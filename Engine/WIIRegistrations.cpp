@@ -29,6 +29,7 @@
 #include "Engine/CAmbientLight.h"
 #include "Engine/CAnimateData.h"
 #include "Engine/CDirectionalLight.h"
+#include "Engine/CGenericWorld.h"
 #include "Engine/CMesh.h"
 #include "Engine/CMeshManager.h"
 #include "Engine/CModel3d.h"
@@ -44,6 +45,7 @@
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/ClassRegisterer.h"
 #include "Engine/WIIRegistrations.h"
+#include "Engine/WorldClasses.h"
 
 namespace NOX {
 
@@ -65,6 +67,8 @@ void RegisterPlatformClasses() {
     if (!Holds<ITexture>(CWIITexture2d::kClassId)) {  // 1
         CWIITexture2d::Registerer registered;
     }
+    // 2, with the camera (29) and the world archives' lists.
+    if (!Holds<CWorld>(CGenericWorld::kClassId)) RegisterWorldClasses();
     if (!Holds<CMaterial>(CWIISkinningLightingMaterial::kClassId)) CWIISkinningLightingMaterial::Register();  // 4
     if (!Holds<ITexture>(CWIIDisplayBuffer::kClassId)) CWIIDisplayBuffer::Register();  // 9
     if (!Holds<ITexture>(CWIIDepthStencil::kClassId)) CWIIDepthStencil::Register();    // 10
