@@ -24,6 +24,7 @@ deps:
 
 run: all
 	RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
+	  RR_FRAMES=$${RR_FRAMES:-$$( [ "$${RR_WINDOW:-}" = 1 ] && echo 0 || echo 300)} \
 	  ./$(BUILD)/release/Launcher/ridge-runners
 
 test: deps check tsan

@@ -24,6 +24,9 @@ public:
     void SetName(const GString& name);
     // Does the text hash to this id?
     bool IsEqual(const char* text) const;
+    // Ids are the same when their hashes are, whatever text they hold.
+    bool operator==(const CObjectId& other) const { return m_uiHash == other.m_uiHash; }
+    bool operator!=(const CObjectId& other) const { return m_uiHash != other.m_uiHash; }
     u64 GetHash() const { return m_uiHash; }
     const GString& GetName() const { return m_pName ? *m_pName : m_sSerializationString; }
     bool HasSharedName() const { return !m_pName || m_pName == &m_sSerializationString; }

@@ -1,5 +1,6 @@
 #include "Core/GArchive.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Core/CMemLocker.h"
@@ -64,6 +65,13 @@ bool IsWordOffset(u32 offset, u32 imageSize) {
 
 }  // namespace
 
+namespace archive_detail {
+u32 NewWalkedTypeId() {
+    static std::atomic<u32> s_uiLastId(0);
+    return ++s_uiLastId;
+}
+}  // namespace archive_detail
+
 GArchive::GArchive(const char* name)
     : m_pSharedResources(&m_OwnResources),
       m_pLoadMemory(nullptr),
@@ -74,6 +82,7 @@ GArchive::GArchive(const char* name)
       m_pWriteError(nullptr),
       m_uiWriteErrorClassId(0) {
     m_Name = name;
+    ForgetClassCache();
 }
 
 GArchive::~GArchive() {}
@@ -116,10 +125,20 @@ int GArchive::StartLoad(const GString& name, GLoadArchiveMemory& memory) {
     m_pCorruptionReason = nullptr;
     m_uiReadPosition = 0;
     m_pLoadMemory = &memory;
+    ForgetClassCache();
     m_Memory.swap(memory);
     m_Memory.clear();
     int result = GArchiveBase::Load(name);
+    // Room to note the objects the walk meets, before anything is patched or locked.
+    if (result == ARCHIVE_OK && !m_Claims.Reset(static_cast<u32>(m_Memory.size()))) {
+        result = ARCHIVE_CANNOT_HOLD_IMAGE;
+    }
     if (result == ARCHIVE_OK) result = ApplyPointerFile(name);
+    if (result == ARCHIVE_OK) {
+        // Whatever was walked before at these addresses belonged to an image that is gone.
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_Memory.begin());
+        m_pSharedResources->walked.ForgetRange(base, static_cast<u64>(base) + m_Memory.size());
+    }
     if (result != ARCHIVE_OK) {
         m_Memory.swap(memory);
         m_pLoadMemory = nullptr;
@@ -174,7 +193,7 @@ int GArchive::ApplyPointerFile(const GString& name) {
         u64 classId = LoadWord(base + offset);
         if (classId == 0) continue;
         const SSerializedClass* entry =
-            classId <= 0xFFFFFFFFull && registry ? registry->FindById(static_cast<u32>(classId)) : nullptr;
+            classId <= 0xFFFFFFFFull && registry ? ClassOfId(static_cast<u32>(classId)) : nullptr;
         // An object whose class nobody registered could not be used: the load fails.
         if (!entry) return ARCHIVE_WRONG_CLASS;
         if (offset % entry->align != 0 || static_cast<u64>(offset) + entry->size > size) return ARCHIVE_BAD_POINTER_FILE;
@@ -192,8 +211,11 @@ int GArchive::ApplyPointerFile(const GString& name) {
         unsigned char* word = base + vclasses[i];
         u64 classId = LoadWord(word);
         if (classId == 0) continue;
-        StoreWord(word, reinterpret_cast<uintptr_t>(registry->GetVTable(static_cast<u32>(classId))));
+        StoreWord(word, reinterpret_cast<uintptr_t>(ClassOfId(static_cast<u32>(classId))->vtable));
     }
+    // Most walked values are reached through a pointer or are engine objects: room for
+    // about that many records of walked values, in one allocation.
+    m_pSharedResources->walked.Reserve(static_cast<unsigned long>(header.pointerCount) + header.vclassCount);
     AddMoreManagedPointers(header.lockableCount);
     for (u32 i = 0; i < header.lockableCount; ++i) AddManagedPointer(base + lockables[2 * i], lockables[2 * i + 1]);
     // An empty image has nothing to lock; an empty range would also never be unlocked.
@@ -211,47 +233,29 @@ int GArchive::EndLoad() {
 
 // --- The walk.
 
-u64 GArchive::PositionOf(const void* x) {
+u64 GArchive::WrittenPositionOf(const void* x) {
     const uintptr_t address = reinterpret_cast<uintptr_t>(x);
+    const WrittenMap& written = m_pSharedResources->written;
+    WrittenMap::const_iterator it = written.upper_bound(address);
+    if (it != written.begin()) {
+        --it;
+        if (address - it->first < it->second.size) return it->second.offset + (address - it->first);
+    }
+    WriteFailed("a walked field lies outside every written block");
+    return m_uiReadPosition;
+}
+
+void GArchive::RecordWalked(const void* x, u32 type, u32 size) {
+    if (m_pSharedResources->walked.Record(reinterpret_cast<uintptr_t>(x), type, size)) return;
+    // Not recorded, the value would be walked again when met again.
     if (m_bWriting) {
-        const WrittenMap& written = m_pSharedResources->written;
-        WrittenMap::const_iterator it = written.upper_bound(address);
-        if (it != written.begin()) {
-            --it;
-            if (address - it->first < it->second.size) return it->second.offset + (address - it->first);
-        }
-        WriteFailed("a walked field lies outside every written block");
-        return m_uiReadPosition;
+        WriteFailed("out of memory");
+    } else {
+        MarkCorrupt("out of memory");
     }
-    const CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
-    if (frames.empty()) return m_uiReadPosition;
-    const SSerializedPointers& top = frames[frames.size() - 1];
-    return static_cast<u64>(address) - top.address + top.position;
 }
 
-unsigned int GArchive::AlignTo(const void* x) {
-    u64 position = PositionOf(x);
-    if (static_cast<u64>(m_uiReadPosition) < position) {
-        u32 skipped = static_cast<u32>(position) - m_uiReadPosition;
-        m_uiReadPosition = static_cast<u32>(position);
-        return skipped;
-    }
-    return 0;
-}
-
-bool GArchive::FindWalked(const void* x, const std::type_info& type, u32& size) const {
-    const WalkedMap& walked = m_pSharedResources->walked;
-    WalkedMap::const_iterator it = walked.find(SWalkedKey{reinterpret_cast<uintptr_t>(x), &type});
-    if (it == walked.end()) return false;
-    size = it->second;
-    return true;
-}
-
-void GArchive::RecordWalked(const void* x, const std::type_info& type, u32 size) {
-    m_pSharedResources->walked[SWalkedKey{reinterpret_cast<uintptr_t>(x), &type}] = size;
-}
-
-bool GArchive::PushFrame(const void* x, const std::type_info& type, u32 size) {
+bool GArchive::PushFrame(const void* x, u32 type, u32 size) {
     CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
     if (frames.size() >= kMaxWalkDepth) {
         if (m_bWriting) {
@@ -261,10 +265,10 @@ bool GArchive::PushFrame(const void* x, const std::type_info& type, u32 size) {
         }
         return false;
     }
-    SSerializedPointers record = {reinterpret_cast<uintptr_t>(x), size, m_uiReadPosition, 1, 0, &type};
-    unsigned long before = frames.size();
-    frames.push_back(record);
-    if (frames.size() == before) {
+    const unsigned long depth = frames.size();
+    if (depth == frames.capacity()) frames.reserve(depth < 8 ? 16 : 2 * depth);
+    frames.resize(depth + 1);
+    if (frames.size() == depth) {
         if (m_bWriting) {
             WriteFailed("out of memory");
         } else {
@@ -272,37 +276,44 @@ bool GArchive::PushFrame(const void* x, const std::type_info& type, u32 size) {
         }
         return false;
     }
+    SSerializedPointers& record = frames.begin()[depth];
+    record.address = reinterpret_cast<uintptr_t>(x);
+    record.size = size;
+    record.position = m_uiReadPosition;
+    record.one = 1;
+    record.zero = 0;
+    record.type = type;
     return true;
 }
 
-void GArchive::PopFrame() { m_pSharedResources->frames.resize(m_pSharedResources->frames.size() - 1); }
-
-bool GArchive::FindFrame(const void* x, const std::type_info& type, u32& size) const {
-    const CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
-    const u64 address = reinterpret_cast<uintptr_t>(x);
-    for (unsigned long i = 0; i < frames.size(); ++i) {
-        if (frames[i].address == address && *frames[i].type == type) {
-            size = frames[i].size;
-            return true;
-        }
+const SSerializedClass* GArchive::LookUpVTable(const void* vtable) {
+    CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
+    const SSerializedClass* entry = registry ? registry->FindByVTable(vtable) : nullptr;
+    if (entry) {
+        SClassCacheEntry& slot = m_VTableCache[(reinterpret_cast<uintptr_t>(vtable) >> 3) % kClassCacheSize];
+        slot.key = reinterpret_cast<uintptr_t>(vtable);
+        slot.entry = entry;
     }
-    return false;
+    return entry;
 }
 
-bool GArchive::ClaimObjectRange(const void* p, u32 size) {
-    RangeMap& objects = m_pSharedResources->objects;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t end = start + size;
-    RangeMap::iterator next = objects.lower_bound(start);
-    if (next != objects.end() && next->first == start) return next->second == end;
-    if (next != objects.end() && next->first < end) return false;
-    if (next != objects.begin()) {
-        RangeMap::iterator before = next;
-        --before;
-        if (before->second > start) return false;
+const SSerializedClass* GArchive::LookUpClassId(u32 classId) {
+    CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
+    const SSerializedClass* entry = registry ? registry->FindById(classId) : nullptr;
+    if (entry) {
+        SClassCacheEntry& slot = m_IdCache[classId % kClassCacheSize];
+        slot.key = classId;
+        slot.entry = entry;
     }
-    objects.emplace(start, end);
-    return true;
+    return entry;
+}
+
+void GArchive::ForgetClassCache() {
+    for (unsigned long i = 0; i < kClassCacheSize; ++i) {
+        m_VTableCache[i] = SClassCacheEntry{0, nullptr};
+        m_IdCache[i] = SClassCacheEntry{0, nullptr};
+        m_CastCache[i] = SCastCacheEntry{nullptr, 0, false};
+    }
 }
 
 void GArchive::MarkCorrupt(const char* reason) {
@@ -312,32 +323,22 @@ void GArchive::MarkCorrupt(const char* reason) {
     m_bReading = false;
 }
 
-bool GArchive::InImage(const void* p, u64 bytes, u32 align) const {
-    const unsigned char* base = m_Memory.begin();
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(base);
-    if (!base || address < start) return false;
-    u64 offset = address - start;
-    if (align > 1 && address % align != 0) return false;
-    return offset <= m_Memory.size() && bytes <= m_Memory.size() - offset;
-}
-
-Object* GArchive::CheckedObject(void* p) {
+Object* GArchive::CheckedObject(void* p, const SSerializedClass*& entry) {
+    entry = nullptr;
     if (!InImage(p, kArchivePointerWord, kArchivePointerWord)) return nullptr;
     const void* vtable;
     std::memcpy(&vtable, p, sizeof vtable);
-    CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
-    const SSerializedClass* entry = registry ? registry->FindByVTable(vtable) : nullptr;
+    entry = ClassOfVTable(vtable);
     if (!entry || !entry->toObject || !InImage(p, entry->size, entry->align)) return nullptr;
-    if (!ClaimObjectRange(p, entry->size)) return nullptr;
+    const u32 offset = static_cast<u32>(static_cast<unsigned char*>(p) - GetData());
+    if (!m_Claims.Claim(offset, entry->size)) return nullptr;
     return entry->toObject(p);
 }
 
 bool GArchive::CheckExactClass(void* p, const std::type_info& type) {
     const void* vtable;
     std::memcpy(&vtable, p, sizeof vtable);
-    CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance();
-    const SSerializedClass* entry = registry ? registry->FindByVTable(vtable) : nullptr;
+    const SSerializedClass* entry = ClassOfVTable(vtable);
     bool exact = entry && *entry->type == type;
     if (m_bWriting) {
         if (!exact) {
@@ -363,13 +364,13 @@ void GArchive::StartWrite() {
     SSharedWriteResources& resources = *m_pSharedResources;
     resources.frames.clear();
     resources.walked.clear();
-    resources.objects.clear();
     resources.written.clear();
     resources.pointerEntries.clear();
     resources.vclassEntries.clear();
     resources.lockable.clear();
     resources.roots.clear();
     m_pLoadMemory = nullptr;
+    ForgetClassCache();
     m_bReading = false;
     m_bWriting = true;
     m_bCorrupt = false;

@@ -29,6 +29,8 @@
 #include "Core/CGrowableArray.h"
 #include "Core/CSerializationRegistry.h"
 #include "Core/GArchiveBase.h"
+#include "Core/GArchiveClaimMap.h"
+#include "Core/GArchiveWalkedTable.h"
 #include "Core/GColor.h"
 #include "Core/GLoadArchiveMemory.h"
 #include "Core/GSTLAllocator.h"
@@ -39,6 +41,16 @@ namespace NOX {
 
 class GArchive;
 class Object;
+
+namespace archive_detail {
+// A number of its own for each type the walk records values as; never 0.
+u32 NewWalkedTypeId();
+template <class T>
+u32 WalkedTypeIdOf() {
+    static const u32 id = NewWalkedTypeId();
+    return id;
+}
+}  // namespace archive_detail
 
 // The archive registry creates archives from their name.
 template <>
@@ -53,7 +65,7 @@ struct SSerializedPointers {
     u32 position;  // the read cursor when it was pushed: the object's image position
     u32 one;       // 1; not read
     u32 zero;      // 0; not read
-    const std::type_info* type;  // the type it is walked as (NOX::Object for every engine object)
+    u32 type;      // the type it is walked as (archive_detail::WalkedTypeId; one id for every engine object)
 };
 
 class GArchive : public GArchiveBase {
@@ -66,16 +78,7 @@ public:
     // A walked value is known by its address and the type it was walked as: the same
     // bytes reached as another type are walked (and checked) as that type too. Every
     // engine object counts as NOX::Object, its class being checked on each visit.
-    struct SWalkedKey {
-        u64 address;
-        const std::type_info* type;
-        bool operator<(const SWalkedKey& o) const {
-            return address != o.address ? address < o.address : type->before(*o.type);
-        }
-    };
-    typedef std::map<SWalkedKey, u32, std::less<SWalkedKey>, GSTLAllocator<std::pair<const SWalkedKey, u32>>> WalkedMap;
-    typedef std::map<uintptr_t, uintptr_t, std::less<uintptr_t>, GSTLAllocator<std::pair<const uintptr_t, uintptr_t>>>
-        RangeMap;
+    typedef GArchiveWalkedTable WalkedMap;
 
     // Where one block of a written graph went.
     struct SWrittenBlock {
@@ -94,7 +97,6 @@ public:
     struct SSharedWriteResources {
         CGrowableArray<SSerializedPointers, 8> frames;  // the objects whose walk is in progress
         WalkedMap walked;                               // object address and type -> bytes its walk took
-        RangeMap objects;                               // loading: start -> end of every engine object walked
         // Filled only while writing:
         WrittenMap written;                                  // live block -> its place in the image
         CGrowableArray<u32> pointerEntries;                  // image offsets of pointer words
@@ -222,8 +224,24 @@ private:
 
     // Position in the image of the field at x: by the alignment rule of the walk when
     // loading, from where its block was placed when writing.
-    u64 PositionOf(const void* x);
-    unsigned int AlignTo(const void* x);
+    u64 PositionOf(const void* x) {
+        if (m_bWriting) return WrittenPositionOf(x);
+        const CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
+        const unsigned long depth = frames.size();
+        if (depth == 0) return m_uiReadPosition;
+        const SSerializedPointers& top = frames.begin()[depth - 1];
+        return static_cast<u64>(reinterpret_cast<uintptr_t>(x)) - top.address + top.position;
+    }
+    u64 WrittenPositionOf(const void* x);
+    unsigned int AlignTo(const void* x) {
+        const u64 position = PositionOf(x);
+        if (static_cast<u64>(m_uiReadPosition) < position) {
+            const u32 skipped = static_cast<u32>(position) - m_uiReadPosition;
+            m_uiReadPosition = static_cast<u32>(position);
+            return skipped;
+        }
+        return 0;
+    }
     void Advance(u32 n) { m_uiReadPosition += n; }
     unsigned int FixedStep(const void* field, u32 width) {
         unsigned int skipped = AlignTo(field);
@@ -234,24 +252,76 @@ private:
         Advance(size - total);
         return size;
     }
-    bool FindWalked(const void* x, const std::type_info& type, u32& size) const;
-    void RecordWalked(const void* x, const std::type_info& type, u32 size);
+    bool FindWalked(const void* x, u32 type, u32& size) const {
+        return m_pSharedResources->walked.Find(reinterpret_cast<uintptr_t>(x), type, size);
+    }
+    void RecordWalked(const void* x, u32 type, u32 size);
     // False (and the walk marked corrupt) when the walk is too deep.
-    bool PushFrame(const void* x, const std::type_info& type, u32 size);
-    void PopFrame();
+    bool PushFrame(const void* x, u32 type, u32 size);
+    void PopFrame() {
+        CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
+        frames.resize(frames.size() - 1);
+    }
     // The frame of the value at x walked as type, when its walk is in progress.
-    bool FindFrame(const void* x, const std::type_info& type, u32& size) const;
-    // Loading: false when the object [p, p + size) overlaps another object walked before
-    // (one would patch the other's words); the same object again is fine.
-    bool ClaimObjectRange(const void* p, u32 size);
+    bool FindFrame(const void* x, u32 type, u32& size) const {
+        const CGrowableArray<SSerializedPointers, 8>& frames = m_pSharedResources->frames;
+        const SSerializedPointers* record = frames.begin();
+        const u64 address = reinterpret_cast<uintptr_t>(x);
+        for (unsigned long i = 0, n = frames.size(); i < n; ++i) {
+            if (record[i].address == address && record[i].type == type) {
+                size = record[i].size;
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Loading checks.
-    bool InImage(const void* p, u64 bytes, u32 align) const;
-    // The registered engine object at p lying whole inside the image, or null.
-    Object* CheckedObject(void* p);
+    bool InImage(const void* p, u64 bytes, u32 align) const {
+        const unsigned char* base = m_Memory.begin();
+        const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+        if (!base || address < start) return false;
+        const u64 offset = address - start;
+        if (align > 1 && address % align != 0) return false;
+        return offset <= m_Memory.size() && bytes <= m_Memory.size() - offset;
+    }
+    // The registered engine object at p lying whole inside the image, or null. A second
+    // visit must find the very same object (same start and extent) that the first one
+    // claimed; an object overlapping another is refused.
+    Object* CheckedObject(void* p, const SSerializedClass*& entry);
+    // Does the engine object at pointer (of the registered class entry) answer a cast to
+    // U with that same pointer? The answer depends only on the class and U, so it is
+    // remembered with the registry's answers.
+    template <class U>
+    bool CastsInPlace(Object* object, const SSerializedClass* entry, const void* pointer) {
+        const u32 type = archive_detail::WalkedTypeIdOf<U>();
+        SCastCacheEntry& slot = m_CastCache[((reinterpret_cast<uintptr_t>(entry) >> 4) ^ type) % kClassCacheSize];
+        if (slot.entry == entry && slot.type == type) return slot.inPlace;
+        const bool inPlace = dynamic_cast<U*>(object) == pointer;
+        slot.entry = entry;
+        slot.type = type;
+        slot.inPlace = inPlace;
+        return inPlace;
+    }
     // The object at p is exactly of the registered class type (loading: checked;
     // writing: its class id is written and a virtual-class entry recorded).
     bool CheckExactClass(void* p, const std::type_info& type);
+    // The serialization registry's answers, remembered for the current load or write
+    // (the registry does not change while an archive loads or writes).
+    const SSerializedClass* ClassOfVTable(const void* vtable) {
+        SClassCacheEntry& slot = m_VTableCache[(reinterpret_cast<uintptr_t>(vtable) >> 3) % kClassCacheSize];
+        if (slot.key == reinterpret_cast<uintptr_t>(vtable) && slot.entry) return slot.entry;
+        return LookUpVTable(vtable);
+    }
+    const SSerializedClass* ClassOfId(u32 classId) {
+        SClassCacheEntry& slot = m_IdCache[classId % kClassCacheSize];
+        if (slot.key == classId && slot.entry) return slot.entry;
+        return LookUpClassId(classId);
+    }
+    const SSerializedClass* LookUpVTable(const void* vtable);
+    const SSerializedClass* LookUpClassId(u32 classId);
+    void ForgetClassCache();
 
     // Writing.
     void WriteFailed(const char* reason, u32 classId = 0);
@@ -283,8 +353,24 @@ private:
     template <class T>
     void VisitSlot(T& slot);
 
+    static constexpr unsigned long kClassCacheSize = 32;
+    struct SClassCacheEntry {
+        uintptr_t key;
+        const SSerializedClass* entry;  // null: an empty slot
+    };
+
     SSharedWriteResources m_OwnResources;
     SSharedWriteResources* m_pSharedResources;
+    // Loading: the engine objects met in this archive's image.
+    GArchiveClaimMap m_Claims;
+    SClassCacheEntry m_VTableCache[kClassCacheSize];
+    SClassCacheEntry m_IdCache[kClassCacheSize];
+    struct SCastCacheEntry {
+        const SSerializedClass* entry;  // null: an empty slot
+        u32 type;
+        bool inPlace;
+    };
+    SCastCacheEntry m_CastCache[kClassCacheSize];
     GLoadArchiveMemory* m_pLoadMemory;
     u32 m_uiSettings;
     bool m_bWriting;

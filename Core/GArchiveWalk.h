@@ -8,9 +8,10 @@
 // Loading checks as it goes what the image cannot be trusted with: every followed
 // pointer must name a block inside the image, every engine object must carry a
 // registered virtual table of a class derived from the pointer's type and lie whole
-// inside the image, every growable array must keep its storage inside the image. A
-// pointer that fails is cleared, and the walk is marked corrupt: from then on nothing
-// more is walked and every root fetched is null.
+// inside the image, every growable array must keep its storage inside the image. When
+// one fails the walk is marked corrupt: from then on nothing more is walked and every
+// root fetched is null. The image is not written to then: in a damaged image the field
+// that failed may lie inside another object whose walk is in progress.
 #pragma once
 #include <cstring>
 #include <type_traits>
@@ -40,11 +41,11 @@ struct IsEngineObject : std::is_base_of<Object, typename std::remove_cv<T>::type
 
 // The type a value is known by in the map of walked objects and on the frame stack.
 template <class T>
-const std::type_info& WalkedType() {
+u32 WalkedTypeId() {
     if constexpr (IsEngineObject<T>::value) {
-        return typeid(Object);
+        return WalkedTypeIdOf<Object>();
     } else {
-        return typeid(typename std::remove_cv<T>::type);
+        return WalkedTypeIdOf<typename std::remove_cv<T>::type>();
     }
 }
 
@@ -67,7 +68,7 @@ template <class T>
 unsigned int GArchive::ValueVisit(T& value, bool exactType) {
     unsigned int skipped = AlignTo(&value);
     const u32 size = static_cast<u32>(sizeof(T));
-    const std::type_info& walkedType = archive_detail::WalkedType<T>();
+    const u32 walkedType = archive_detail::WalkedTypeId<T>();
     u32 recorded;
     if (FindWalked(&value, walkedType, recorded)) {
         Advance(recorded);
@@ -133,31 +134,34 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
         if (capacity > 1) {
             bad = "a block of several engine objects";
         } else if (capacity == 1) {
-            Object* object = CheckedObject(const_cast<U*>(block));
+            const SSerializedClass* entry;
+            Object* object = CheckedObject(const_cast<U*>(block), entry);
             if (!object) {
                 bad = "a pointer names no registered object inside the image";
-            } else if (dynamic_cast<U*>(object) != block) {
+            } else if (!CastsInPlace<U>(object, entry, block)) {
                 bad = "a pointer names an object of another class";
             }
         }
     }
-    if (bad) {
-        MarkCorrupt(bad);
-        block = nullptr;
-    }
+    if (bad) MarkCorrupt(bad);
     if (!block || !walk || m_bCorrupt) {
         Advance(kArchivePointerWord);
         return kArchivePointerWord;
     }
+    // The slots are walked from a copy of the pointer: the walk of one slot may change
+    // the field that points to the block (an image can put the field inside the block),
+    // but not which memory is being walked.
+    U* const first = const_cast<U*>(block);
+    const u32 type = archive_detail::WalkedTypeId<T>();
     u32 saved = m_uiReadPosition;
-    m_uiReadPosition = static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData());
+    m_uiReadPosition = static_cast<u32>(reinterpret_cast<const unsigned char*>(first) - GetData());
     if (count > capacity) count = capacity;
-    for (u32 i = 0; i < capacity; ++i) {
-        U& slot = const_cast<U&>(block[i]);
+    for (u32 i = 0; i < capacity && !m_bCorrupt; ++i) {
+        U& slot = first[i];
         if (i < count) {
             // A pointer back to an object whose walk is in progress steps over it.
             u32 frameSize;
-            if (FindFrame(block, archive_detail::WalkedType<T>(), frameSize)) {
+            if (FindFrame(first, type, frameSize)) {
                 AlignTo(&slot);
                 Advance(frameSize);
                 continue;
@@ -260,11 +264,12 @@ unsigned int GArchive::ArrayStorage(T*& data, u32& count, u32& capacity, unsigne
     }
     if (!data ? (count | capacity) != 0 : count > capacity) {
         MarkCorrupt("a growable array whose count and capacity disagree with its storage");
-        data = nullptr;
     }
-    unsigned int n = VisitBlock(data, m_uiReadPosition, count, capacity, true, walked);
-    if (!data) count = capacity = 0;
-    return skipped + n;
+    if (m_bCorrupt) {
+        Advance(kArchivePointerWord);
+        return skipped + kArchivePointerWord;
+    }
+    return skipped + VisitBlock(data, m_uiReadPosition, count, capacity, true, walked);
 }
 
 template <class T>
@@ -279,6 +284,7 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
         return 0;
     }
     T** slot = reinterpret_cast<T**>(GetData() + position);
+    ForgetClassCache();
     unsigned int result = DeserializeClassArray(*slot, 1, 1, sizeof(T), alignof(T));
     if (m_bCorrupt) return result;
     root = *slot;

@@ -1,6 +1,7 @@
 // 4x4 matrix of floats, row-major: element (row, col) at index row * 4 + col. Points
 // are row vectors transformed as v M; rows 0-2 are the X, Y, Z axes, row 3 the
-// translation, and column 3 is (0, 0, 0, 1) for affine matrices.
+// translation, and column 3 is (0, 0, 0, 1) for affine matrices. In a product A * B
+// the transform A applies first.
 #pragma once
 
 namespace NOX {
@@ -10,12 +11,38 @@ struct GVector3;
 struct GMatrix {
     float m[16];
 
+    // Tag of the constructor that makes the identity.
+    enum EIdentityFlag { IdentityFlag };
+
     // Leaves the elements unset, like the other plain maths types.
     GMatrix() = default;
+    explicit GMatrix(EIdentityFlag) { SetIdentity(); }
 
     // No bounds test.
     float operator()(unsigned int row, unsigned int col) const { return m[row * 4 + col]; }
     float& operator()(unsigned int row, unsigned int col) { return m[row * 4 + col]; }
+
+    void SetIdentity();
+
+    // this * b: element (i, j) is the sum over k of this(i, k) * b(k, j).
+    GMatrix operator*(const GMatrix& b) const;
+    // this := this * b.
+    GMatrix& operator*=(const GMatrix& b);
+
+    // Determinant of the whole 4x4 matrix, by cofactors of the first row.
+    float GetDeterminant() const;
+    // The general inverse: cofactors divided by the determinant. A singular matrix is
+    // not detected (the division gives infinities and NaNs).
+    void GetInverse(GMatrix& out) const;
+    void Invert();
+
+    // Rows 0, 1, 2 and 3, first three elements.
+    GVector3 GetXAxis() const;
+    GVector3 GetYAxis() const;
+    GVector3 GetZAxis() const;
+    GVector3 GetTranslation() const;
+    // Writes the first three elements of row 3; the fourth stays.
+    void SetTranslation(const GVector3& t);
 
     // Object-to-world matrix of an object at eye whose Z axis points at target and whose
     // Y axis is as close to up as possible. Not a view matrix. Eye equal to target, or

@@ -4,6 +4,8 @@
 
 namespace NOX {
 
+struct GMatrix;
+
 struct GVector3 {
     float x, y, z;
 
@@ -23,6 +25,36 @@ struct GVector3 {
     // this x o
     GVector3 Cross(const GVector3& o) const { return GVector3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x); }
     float Length2() const { return Dot(*this); }
+    // The square root of Length2 (0 for the zero vector).
+    float Length() const;
+
+    GVector3& operator+=(const GVector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    GVector3& operator-=(const GVector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    GVector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+
+    // In place: (x, y, z, 1) M, then x, y and z times the IEEE reciprocal of the
+    // resulting w (1 for affine matrices; an infinite w gives signed zeros, a zero w
+    // infinities).
+    void TransformPoint(const GMatrix& mat);
+    // In place: the point times the upper 3x3 block, plus row 3; no division.
+    void TransformPointAff(const GMatrix& mat);
+    // In place: the direction times the upper 3x3 block; no translation.
+    void TransformVect(const GMatrix& mat);
 
     static const GVector3 ZERO;
     static const GVector3 UNIT_X;
@@ -37,6 +69,7 @@ inline GVector3 operator+(const GVector3& a, const GVector3& b) { return GVector
 inline GVector3 operator-(const GVector3& a, const GVector3& b) { return GVector3(a.x - b.x, a.y - b.y, a.z - b.z); }
 inline GVector3 operator-(const GVector3& a) { return GVector3(-a.x, -a.y, -a.z); }
 inline GVector3 operator*(const GVector3& a, float s) { return GVector3(a.x * s, a.y * s, a.z * s); }
+inline GVector3 operator*(float s, const GVector3& a) { return GVector3(a.x * s, a.y * s, a.z * s); }
 inline bool operator==(const GVector3& a, const GVector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool operator!=(const GVector3& a, const GVector3& b) { return !(a == b); }
 

@@ -36,6 +36,13 @@ public:
         if (!IsMemoryLocked(instance)) IAllocator::Instance()->Dealloc(instance, "", 0, "", eAllocType_Object);
     }
 
+    // A released slot back to empty, so that a later GetInstance builds a new instance.
+    // The program never does this; tests that build and destroy several engines in one
+    // process do.
+    static void ForgetRelease() {
+        if (IsReleased()) m_poSingleton = nullptr;
+    }
+
     // The slot as it stands (empty, live or the released marker): for tests and start-up
     // checks; never dereference it.
     static const void* PeekSlot() { return m_poSingleton; }

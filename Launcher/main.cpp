@@ -1,40 +1,29 @@
-// Program entry. Until the engine's frame loop exists, the launcher starts the
-// platform base and the engine's file system, reads the sample disc's version text
-// through the engine's file API and says what it found.
+// Program entry: the launcher builds and sets up the engine and links the game into it,
+// the engine's frame loop runs until it is asked to end, and the engine is taken down.
 #include <cstdio>
 #include <filesystem>
 
-#include "Core/CLog.h"
-#include "Core/FileApi.h"
-#include "Engine/CEngine.h"
+#include "Launcher/CLauncher.h"
+#include "Launcher/CLauncherBehaviour.h"
 #include "Platform/Host/Exit.h"
+#include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
-#include "Platform/OS/OS.h"
 
 int main() {
+    // The stand-in's own check: without its disc folder the game has nothing to read.
     const Host::Settings& settings = Host::GetSettings();
     std::error_code ec;
     if (!std::filesystem::is_directory(settings.discDir, ec)) {
         std::fprintf(stderr, "ridge-runners: no disc folder at \"%s\" (set RR_DISC)\n", settings.discDir.c_str());
         return 1;
     }
-    NOX::CEngine engine;
-    if (!engine.InitFileSystem()) {
-        std::fprintf(stderr, "ridge-runners: the file system did not start\n");
-        return 1;
-    }
-    char version[128] = {};
-    NOX::GFile* f = NOX::fopen("Data\\Version.txt", "rb");
-    if (f) {
-        NOX::fgets(version, sizeof version, f);
-        NOX::fclose(f);
-    }
-    for (char* p = version; *p; ++p) {
-        if (*p == '\n' || *p == '\r') *p = '\0';
-    }
-    NOX::CLog::OnConsole("platform base up, tick %u\n", OSGetTick());
-    std::printf("ridge-runners: disc \"%s\" says \"%s\"; no frame loop yet, leaving\n", settings.discDir.c_str(),
-                f ? version : "(no Data\\Version.txt)");
-    engine.Terminate();
+
+    CLauncher launcher;
+    launcher.Initialize();
+    if (NOX::CEngine* engine = launcher.GetEngine()) engine->Run();
+    launcher.Destroy();
+
+    std::printf("ridge-runners: %llu frames run, the behaviour ran %u; leaving\n",
+                static_cast<unsigned long long>(Host::FramesCounted()), CLauncherBehaviour::s_uiLastRunFrames);
     return Host::kExitNormal;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Platform/Host/ByteOrder.h"
+
 struct CQW_XmlChunkHeader {
     static const uint32_t kSize = 36;
 
@@ -17,6 +19,20 @@ struct CQW_XmlChunkHeader {
     uint32_t m_uChildCount = 0;
     uint32_t m_uChildOffset = 0;  // 0 when there are no children
 
-    static CQW_XmlChunkHeader Load(const void* record);
+    // Inline: every record a cache load checks, and every accessor call, reads it.
+    static CQW_XmlChunkHeader Load(const void* record) {
+        const uint8_t* p = static_cast<const uint8_t*>(record);
+        CQW_XmlChunkHeader h;
+        h.m_uReserved = Host::LoadBE32(p + 0);
+        h.m_uNameOffset = Host::LoadBE32(p + 4);
+        h.m_uSize = Host::LoadBE32(p + 8);
+        h.m_uType = Host::LoadBE32(p + 12);
+        h.m_uTextOffset = Host::LoadBE32(p + 16);
+        h.m_uAttrCount = Host::LoadBE32(p + 20);
+        h.m_uAttrOffset = Host::LoadBE32(p + 24);
+        h.m_uChildCount = Host::LoadBE32(p + 28);
+        h.m_uChildOffset = Host::LoadBE32(p + 32);
+        return h;
+    }
     void Store(void* record) const;
 };

@@ -1,13 +1,14 @@
 #include "XMLLib/CQW_XmlChunkUtil.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlTextConv.h"
 
 namespace {
-
-const bool kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
 size_t CountCodePoints(const QWchar* text, size_t units) {
     size_t n = 0;
@@ -54,69 +55,51 @@ CQW_XmlChunkUtil::SAttribute CQW_XmlChunkUtil::ReadAttribute(const uint8_t* attr
     return a;
 }
 
-// A string at offset: 4-byte aligned, its length word and its bytes inside [offset, end),
-// a length that keeps records aligned, and a 16-bit zero among its characters so that
-// every reader stops inside it. With swap, its characters are turned between file and
-// host order in the same pass (a record that then fails is never used, and no other
-// record shares its bytes).
-bool CQW_XmlChunkUtil::CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap) {
-    if (offset % 4 != 0 || offset > end || end - offset < 4) return false;
-    const uint32_t len = Host::LoadBE32(base + offset);
-    if (len < 4 || len % 4 != 0 || len > end - offset - 4) return false;
-    uint8_t* chars = base + offset + 4;
-    uint32_t zeroUnit = 0;
-    swap = swap && !kHostIsBigEndian;
-    // Four bytes (two characters) at a time.
+void CQW_XmlChunkUtil::TurnUnits(uint8_t* dst, const uint8_t* src, uint32_t size) {
+    if (kHostIsBigEndian) {
+        if (dst != src) std::memcpy(dst, src, size);
+        return;
+    }
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    }
+#endif
+    for (; i + 8 <= size; i += 8) {
+        uint64_t q;
+        std::memcpy(&q, src + i, 8);
+        q = ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull);
+        std::memcpy(dst + i, &q, 8);
+    }
+    for (; i + 2 <= size; i += 2) {
+        const uint8_t a = src[i], b = src[i + 1];
+        dst[i] = b;
+        dst[i + 1] = a;
+    }
+    if (i < size) dst[i] = src[i];
+}
+
+void CQW_XmlChunkUtil::SIncoming::Advance(uint32_t end) {
+    if (end <= m_uDone) return;
+    // A stretch at a time, ending on a unit boundary (or at the very end).
+    uint64_t upTo = uint64_t(m_uDone) + kStretch;
+    if (upTo < end) upTo = end;
+    upTo = (upTo + 1) & ~uint64_t(1);
+    if (upTo > m_uSize) upTo = m_uSize;
+    TurnUnits(m_pImage + m_uDone, m_pSource + m_uDone, uint32_t(upTo) - m_uDone);
+    m_uDone = uint32_t(upTo);
+}
+
+bool CQW_XmlChunkUtil::FindZeroUnit(const uint8_t* chars, uint32_t len) {
     for (uint32_t i = 0; i < len; i += 4) {
         uint32_t w;
         std::memcpy(&w, chars + i, 4);
-        zeroUnit |= uint32_t((w & 0xFFFFu) == 0) | uint32_t((w >> 16) == 0);
-        if (swap) {
-            w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
-            std::memcpy(chars + i, &w, 4);
-        }
+        if ((w & 0xFFFFu) == 0 || (w >> 16) == 0) return true;
     }
-    if (!zeroUnit) return false;
-    next = offset + 4 + len;
-    return true;
-}
-
-bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStrings, SRecord& out) {
-    if (avail < CQW_XmlChunkHeader::kSize) return false;
-    const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
-    const uint32_t size = h.m_uSize;
-    if (size < CQW_XmlChunkHeader::kSize || size > avail || size % 4 != 0) return false;
-
-    uint32_t pos = CQW_XmlChunkHeader::kSize;
-    if (h.m_uNameOffset != 0) {
-        if (h.m_uNameOffset != pos || !CheckString(record, pos, size, pos, swapStrings)) return false;
-    }
-    if (h.m_uAttrCount != 0) {
-        if (h.m_uAttrOffset != pos) return false;
-        for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
-            if (size - pos < kAttrHeaderSize) return false;
-            const uint32_t attrSize = Host::LoadBE32(record + pos);
-            if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return false;
-            const uint32_t attrEnd = pos + attrSize;
-            uint32_t p = pos + kAttrHeaderSize;
-            if (!CheckString(record, p, attrEnd, p, swapStrings) || !CheckString(record, p, attrEnd, p, swapStrings) ||
-                p != attrEnd)
-                return false;
-            pos = attrEnd;
-        }
-    }
-    if (h.m_uTextOffset != 0) {
-        if (h.m_uTextOffset != pos || !CheckString(record, pos, size, pos, swapStrings)) return false;
-    }
-    if (h.m_uChildCount != 0) {
-        if (h.m_uChildOffset != pos || size - pos < CQW_XmlChunkHeader::kSize) return false;
-    } else if (pos != size) {
-        return false;
-    }
-
-    out.header = h;
-    out.childStart = pos;
-    return true;
+    return false;
 }
 
 bool CQW_XmlChunkUtil::SwapRecordTree(uint8_t* record, uint32_t avail, uint32_t depth) {

@@ -228,27 +228,50 @@ void CQW_XmlDoc::ResetBinaryData() {
 bool CQW_XmlDoc::LoadBinaryDataFromMemory(const void* data, uint32_t size) {
     if (m_poRoot || !data) return false;
     if (!PrepareBuffer(size)) return false;
-    // The caller's own buffer may already hold the image.
-    if (data != m_pCacheBuffer) std::memmove(m_pCacheBuffer, data, size);
+    // The caller's own buffer may already hold the image; otherwise it is copied in as the
+    // checks go.
+    const uint8_t* from = static_cast<const uint8_t*>(data);
+    if (from != m_pCacheBuffer && from < m_pCacheBuffer + size && m_pCacheBuffer < from + size) {
+        std::memmove(m_pCacheBuffer, from, size);
+        from = m_pCacheBuffer;
+    }
     m_uCacheSize = size;
-    return BuildTreeFromBinaryData();
+    return BuildTreeFromBinaryData(from);
 }
 
-bool CQW_XmlDoc::BuildTreeFromBinaryData() {
+bool CQW_XmlDoc::BuildTreeFromBinaryData(const uint8_t* source) {
     uint8_t* image = m_pCacheBuffer;
     const uint32_t size = m_uCacheSize;
     const uint32_t minSize = CQW_XmlChunkUtil::kFileHeaderSize + CQW_XmlChunkHeader::kSize;
-    bool ok = image && size >= minSize && Host::LoadBE32(image + 4) == CQW_XmlChunkUtil::kRootOffset;
+    // The image's units are turned to host order as it comes in, and its words put back
+    // as they are read.
+    CQW_XmlChunkUtil::SIncoming incoming(image, source, size);
+    bool ok = image && size >= minSize;
+    if (ok) incoming.ReadyUpTo(image + CQW_XmlChunkUtil::kFileHeaderSize);
+    if (ok) CQW_XmlChunkUtil::TakeWord(image);
+    ok = ok && CQW_XmlChunkUtil::TakeWord(image + 4) == CQW_XmlChunkUtil::kRootOffset;
     // No image holds more records than it has room for headers.
-    const uint32_t declared = ok ? Host::LoadBE32(image + 8) : 0;
+    const uint32_t declared = ok ? CQW_XmlChunkUtil::TakeWord(image + 8) : 0;
     ok = ok && declared >= 1 && declared <= (size - CQW_XmlChunkUtil::kFileHeaderSize) / CQW_XmlChunkHeader::kSize;
 
     uint8_t* rootRecord = image + CQW_XmlChunkUtil::kRootOffset;
     CQW_XmlChunkUtil::SRecord rootLayout;
-    ok = ok && CQW_XmlChunkUtil::CheckRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, true, rootLayout);
-    ok = ok && m_oPrealloc.AddBlock(declared);
-    CQW_XmlElement* root = ok ? static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false)) : nullptr;
+    ok = ok && CQW_XmlChunkUtil::CheckLoadedRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, rootLayout,
+                                                   incoming);
+    // One block for every record. Normally the pool has no free element left, and the
+    // block is handed out in order as the tree is built, its first element the root, as
+    // newXmlElement would; otherwise the block joins the pool and the tree takes from it.
+    CQW_XmlElement* block = ok ? m_oPrealloc.AddBlockToHandOut(declared) : nullptr;
+    CQW_XmlElement* root = nullptr;
+    if (block) {
+        root = block;
+        root->Initialize(nullptr, this, false);
+        CQW_XmlElemPrealloc::SetTakenInBlock(block, declared, 0);
+    } else if (ok && m_oPrealloc.GetNextFree() && m_oPrealloc.AddBlock(declared)) {
+        root = static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false));
+    }
     if (!root) {
+        if (image) incoming.Finish();  // the buffer may be the caller's: it gets the whole image
         NOX::CLog::OnConsole("XML cache of %s: not a usable image\n", m_szFileName);
         ReleaseBinaryData();
         return false;
@@ -256,7 +279,10 @@ bool CQW_XmlDoc::BuildTreeFromBinaryData() {
     m_poRoot = root;
     root->SetRecord(rootRecord);
     uint32_t made = 1;
-    bool whole = root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made);
+    bool whole = block ? root->GenerateTreeFromBlock(rootRecord, rootLayout, declared, made, incoming)
+                       : root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made, incoming);
+    // Whatever the records did not reach comes in as well, so the buffer holds the image.
+    incoming.Finish();
     whole = whole && made == declared &&
             CQW_XmlChunkUtil::kRootOffset + rootLayout.header.m_uSize == size;
     if (!whole)
@@ -288,7 +314,7 @@ bool CQW_XmlDoc::LoadBinaryData(const char* name) {
         return false;
     }
     m_uCacheSize = uint32_t(size);
-    return BuildTreeFromBinaryData();
+    return BuildTreeFromBinaryData(m_pCacheBuffer);
 }
 
 bool CQW_XmlDoc::SaveBinaryData(const char* name) {

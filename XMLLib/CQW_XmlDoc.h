@@ -50,7 +50,9 @@ private:
     // Takes a buffer for size bytes (the caller's, or a new one of its own).
     bool PrepareBuffer(uint32_t size);
     void ReleaseBinaryData();
-    bool BuildTreeFromBinaryData();
+    // Builds the tree from the image of m_uCacheSize bytes at source, which comes into the
+    // cache buffer (source may be the buffer itself) as the records are checked.
+    bool BuildTreeFromBinaryData(const uint8_t* source);
     void FreeDetachedNodes();
 
     bool m_bOwnsCache = false;

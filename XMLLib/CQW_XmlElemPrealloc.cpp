@@ -7,10 +7,13 @@ bool CQW_XmlElemPrealloc::AddBlock(unsigned count) {
     if (count == 0) return true;
     CQW_XmlElement* block = NOX::NoxNewA<CQW_XmlElement>(count, "", 0, "", alignof(CQW_XmlElement));
     if (!block) return false;
-    for (unsigned i = 0; i < count; ++i) {
-        block[i].m_poPoolNext = i + 1 < count ? &block[i + 1] : nullptr;
-        block[i].m_iPoolState = i == 0 ? CQW_XmlElement::POOL_BLOCK_FIRST : CQW_XmlElement::POOL_BLOCK_OTHER;
-    }
+    for (unsigned i = 0; i < count; ++i) SetTakenInBlock(block, count, i);
+    ChainBlock(block);
+    if (!m_poNextFree) m_poNextFree = block;
+    return true;
+}
+
+void CQW_XmlElemPrealloc::ChainBlock(CQW_XmlElement* block) {
     if (!m_poFirst) {
         m_poFirst = block;
     } else {
@@ -18,8 +21,19 @@ bool CQW_XmlElemPrealloc::AddBlock(unsigned count) {
         while (tail->m_poPoolNext) tail = tail->m_poPoolNext;
         tail->m_poPoolNext = block;
     }
-    if (!m_poNextFree) m_poNextFree = block;
-    return true;
+}
+
+CQW_XmlElement* CQW_XmlElemPrealloc::AddBlockToHandOut(unsigned count) {
+    if (count == 0 || m_poNextFree) return nullptr;
+    CQW_XmlElement* block = NOX::NoxNewA<CQW_XmlElement>(count, "", 0, "", alignof(CQW_XmlElement));
+    if (block) ChainBlock(block);
+    return block;
+}
+
+void CQW_XmlElemPrealloc::EndBlock(CQW_XmlElement* block, unsigned count, unsigned taken) {
+    for (unsigned i = taken; i < count; ++i) SetTakenInBlock(block, count, i);
+    if (taken > 0) m_poLast = &block[taken - 1];
+    m_poNextFree = taken < count ? &block[taken] : nullptr;
 }
 
 CQW_XmlElement* CQW_XmlElemPrealloc::Take() {
@@ -35,10 +49,19 @@ void CQW_XmlElemPrealloc::Destroy() {
     while (e) {
         CQW_XmlElement* blockStart = e;
         CQW_XmlElement* last = e;
+        const bool locked = NOX::IsMemoryLocked(blockStart);
+        if (!locked) {
+            // A block's elements lie one after the other, chained in that order: its count
+            // (kept with the array) gives its last one without visiting the others.
+            const unsigned long count = NOX::detail::ArrayCount(blockStart);
+            if (count > 0 && blockStart[count - 1].m_iPoolState == CQW_XmlElement::POOL_BLOCK_OTHER) {
+                last = &blockStart[count - 1];
+            }
+        }
         while (last->m_poPoolNext && last->m_poPoolNext->m_iPoolState == CQW_XmlElement::POOL_BLOCK_OTHER)
             last = last->m_poPoolNext;
         e = last->m_poPoolNext;
-        if (NOX::IsMemoryLocked(blockStart)) {
+        if (locked) {
             for (CQW_XmlElement* p = blockStart; p != e; p = p->m_poPoolNext) p->SetRecord(nullptr);
         } else {
             NOX::NoxDeleteA(blockStart, NOX::gmem, "", 0, "");

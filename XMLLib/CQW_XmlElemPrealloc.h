@@ -19,6 +19,15 @@ public:
     bool AddBlock(unsigned count);
     // Hands out the next free element (null when none is left).
     CQW_XmlElement* Take();
+    // For a caller that hands out a whole new block in order itself (the binary cache
+    // loader): a block of count elements chained behind the last block as AddBlock's,
+    // but not yet chained inside nor made the next free. The caller sets each element's
+    // pool link and state as it takes it (SetTakenInBlock), then EndBlock(block, count,
+    // taken) chains the rest and makes the pool go on from there. Null when the block
+    // cannot be had, or when free elements are left (the new block would not be next).
+    CQW_XmlElement* AddBlockToHandOut(unsigned count);
+    static void SetTakenInBlock(CQW_XmlElement* block, unsigned count, unsigned index);
+    void EndBlock(CQW_XmlElement* block, unsigned count, unsigned taken);
     // Frees every block; a block inside locked archive memory is left in place and its
     // elements only forget their records.
     void Destroy();
@@ -28,6 +37,12 @@ public:
     CQW_XmlElement* GetLast() const { return m_poLast; }
 
 private:
+    // The cache loader takes elements without a call per element (CQW_XmlElement::RecBuild).
+    friend class CQW_XmlElement;
+
+    // Chains a new block behind the last one.
+    void ChainBlock(CQW_XmlElement* block);
+
     CQW_XmlElement* m_poFirst = nullptr;
     CQW_XmlElement* m_poNextFree = nullptr;
     CQW_XmlElement* m_poLast = nullptr;  // last handed out

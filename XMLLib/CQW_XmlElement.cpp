@@ -423,23 +423,123 @@ int CQW_XmlElement::WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size,
 }
 
 bool CQW_XmlElement::RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
-                                           uint32_t& made) {
-    const uint32_t size = rec.header.m_uSize;
-    uint32_t pos = rec.childStart;
-    for (uint32_t i = 0; i < rec.header.m_uChildCount; ++i) {
-        CQW_XmlChunkUtil::SRecord child;
-        if (depth >= CQW_XmlChunkUtil::kMaxDepth || pos >= size ||
-            !CQW_XmlChunkUtil::CheckRecord(record + pos, size - pos, true, child))
-            return false;
-        CQW_XmlElement* e = static_cast<CQW_XmlElement*>(m_poDoc->newXmlElement(nullptr, false));
-        if (!e) return false;
-        ++made;
-        AppendChild(e);
-        e->SetRecord(record + pos);
-        if (!e->RecGenerateXmlSubTree(record + pos, child, depth + 1, made)) return false;
-        pos += child.header.m_uSize;
+                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
+    CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
+    if (!pool) return false;
+    SBuild build = {pool, &incoming, 0, nullptr, nullptr, nullptr, 0};
+    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, depth, build);
+    made += build.made;
+    return whole;
+}
+
+bool CQW_XmlElement::GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
+                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
+    // The pool must hear how far the block was handed out whatever happens here.
+    SBuild build = {m_poDoc->GetXmlElemPrealloc(), &incoming, 0, this + 1, this + blockSize, this, blockSize};
+    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, 1, build);
+    EndBuild(build);
+    made += build.made;
+    return whole;
+}
+
+inline CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
+    if (build.next != build.end) {
+        // Chained as the block's first element (the root) and AddBlock would chain it.
+        CQW_XmlElement* e = build.next++;
+        e->m_poPoolNext = build.next != build.end ? build.next : nullptr;
+        e->m_iPoolState = POOL_BLOCK_OTHER;
+        return e;
     }
-    return pos == size;
+    // The block is used up: the pool goes on from its last element.
+    EndBuild(build);
+    CQW_XmlElemPrealloc& pool = *build.pool;
+    if (!pool.m_poNextFree && !pool.AddBlock(CQW_XmlElemPrealloc::kGrowBlock)) return nullptr;
+    CQW_XmlElement* e = pool.m_poNextFree;
+    pool.m_poLast = e;
+    pool.m_poNextFree = e->m_poPoolNext;
+    return e;
+}
+
+void CQW_XmlElement::EndBuild(SBuild& build) {
+    if (!build.block) return;
+    build.pool->EndBlock(build.block, build.blockSize, uint32_t(build.next - build.block));
+    build.next = build.end = build.block = nullptr;
+    build.blockSize = 0;
+}
+
+// The elements come fresh from the document's pool (never handed out, so still as
+// constructed), so taking one and appending it is newXmlElement(null, false) followed by
+// AppendChild without their general checks. The children of one element are chained as
+// they are made, and its list takes them all at the end.
+bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, uint32_t pos, uint32_t depth,
+                              SBuild& build) {
+    CQW_XmlChunkUtil::SIncoming& incoming = *build.incoming;
+    CQW_AbsXmlDoc* const doc = m_poDoc;
+    // The block's hand-out cursor is kept here, and given back around the calls that
+    // use the build.
+    CQW_XmlElement* next = build.next;
+    CQW_XmlElement* end = build.end;
+    CQW_XmlElement* first = nullptr;
+    CQW_XmlElement* last = nullptr;
+    uint32_t made = 0;
+    bool whole = depth < CQW_XmlChunkUtil::kMaxDepth;
+    for (uint32_t i = 0; whole && i < count; ++i) {
+        CQW_XmlChunkUtil::SRecord child;
+        if (pos >= size || !CQW_XmlChunkUtil::CheckLoadedRecord(record + pos, size - pos, child, incoming)) {
+            whole = false;
+            break;
+        }
+        CQW_XmlElement* e;
+        if (next != end) {
+            // Chained as the block's first element (the root) was and AddBlock would chain it.
+            e = next++;
+            e->m_poPoolNext = next != end ? next : nullptr;
+            e->m_iPoolState = POOL_BLOCK_OTHER;
+        } else {
+            build.next = next;
+            e = TakeForBuild(build);
+            next = build.next;
+            end = build.end;
+            if (!e) {
+                whole = false;
+                break;
+            }
+        }
+        // Fresh: no node, no children, no sibling yet (Initialize(null, doc) has nothing to do
+        // but the document).
+        e->m_poDoc = doc;
+        e->m_poParent = this;
+        e->m_pRecord = record + pos;
+        if (last) {
+            last->m_poNextSibling = e;
+        } else {
+            first = e;
+        }
+        last = e;
+        ++made;
+        const uint32_t childSize = child.header.m_uSize;
+        if (child.header.m_uChildCount != 0) {
+            build.next = next;
+            whole = e->RecBuild(record + pos, childSize, child.header.m_uChildCount, child.childStart, depth + 1, build);
+            next = build.next;
+            end = build.end;
+        }
+        pos += childSize;
+    }
+    build.next = next;
+    // The children made so far, even when a later one failed, join the list.
+    if (first) {
+        if (m_oChildren.m_poLast) {
+            m_oChildren.m_poLast->m_poNextSibling = first;
+        } else {
+            m_oChildren.m_poFirst = first;
+        }
+        m_oChildren.m_poLast = last;
+        m_oChildren.m_iCount += int(made);
+        m_iChildCount += int(made);
+    }
+    build.made += made;
+    return whole && pos == size;
 }
 
 void CQW_XmlElement::RecResetBinaryData() {

@@ -16,6 +16,9 @@ public:
     void Clear();
 
 private:
+    // The cache loader links the children it builds itself (CQW_XmlElement::RecBuild).
+    friend class CQW_XmlElement;
+
     int m_iCount = 0;
     CQW_AbsXmlElement* m_poFirst = nullptr;
     CQW_AbsXmlElement* m_poLast = nullptr;

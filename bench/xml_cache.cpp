@@ -1,9 +1,9 @@
 // Loading a large XML table from its binary cache (".bml") beside reading the same XML
 // text: libxml2's parse alone, and the manager's whole read (parse and element tree) as
-// the game would do it without the cache. Loading the cache is one copy, one checking
-// pass over the records (which also turns the characters to host order) and one block of
-// elements, against a parse that allocates every node and string. "Speedup" times the
-// cache and libxml2's bare parse in turn and reports their ratio.
+// the game would do it without the cache. Loading the cache is one copy that turns the
+// characters to host order, one checking pass over the records right behind it, and one
+// block of elements, against a parse that allocates every node and string. "Speedup" times the
+// cache and libxml2's bare parse in turn and reports the ratio of their medians.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -130,10 +130,25 @@ double Seconds(F f, int runs) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// libxml2's parse and the cache load timed in turn, many times over; the ratio of their
+// medians, so that a burst of other work on the machine during one of them does not
+// decide it.
 void BM_Speedup(benchmark::State& state) {
     GetTable();
     double ratio = 0;
-    for (auto _ : state) ratio = Seconds(ParseWithLibxml2, 5) / Seconds(LoadFromCache, 50);
+    for (auto _ : state) {
+        std::vector<double> parse, load;
+        for (int i = 0; i < 15; ++i) {
+            parse.push_back(Seconds(ParseWithLibxml2, 1));
+            load.push_back(Seconds(LoadFromCache, 10));
+        }
+        ratio = Median(parse) / Median(load);
+    }
     state.counters["speedup"] = ratio;
     state.counters["records"] = double(kRows * 9 + 1);
 }

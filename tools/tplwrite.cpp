@@ -1,9 +1,12 @@
 // tplwrite: writes a texture file (docs/formats/tpl.md) from PNG pictures or pictures
 // described on the command line, one image per input.
 //
-//   tplwrite [-f FORMAT] [-l LEVELS] [-w clamp|repeat|mirror] <out.tpl> <image> ...
+//   tplwrite [-f FORMAT] [-p PALETTE] [-l LEVELS] [-w clamp|repeat|mirror] <out.tpl> <image> ...
 //
-// FORMAT: I4, I8, IA4, IA8, RGB565, RGB5A3 (default), RGBA8. An image is a PNG file,
+// FORMAT: every format the graphics stand-in decodes: I4, I8, IA4, IA8, RGB565, RGB5A3
+// (default), RGBA8, and the colour-indexed C4, C8, C14X2, whose palette holds each
+// distinct colour of the picture in PALETTE: IA8, RGB565, RGB5A3 (default), or RGBA8 for
+// whole 32-bit colours kept as two IA8 palettes. An image is a PNG file,
 // "solid:WxH:RRGGBBAA" or "gradient:WxH:RRGGBBAA:RRGGBBAA" (left to right).
 #include <png.h>
 
@@ -15,6 +18,7 @@
 
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXTexEncode.h"
+#include "Platform/TPL/TPL.h"
 #include "Platform/TPL/TPLWriter.h"
 
 namespace {
@@ -27,7 +31,8 @@ struct Picture {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tplwrite [-f I4|I8|IA4|IA8|RGB565|RGB5A3|RGBA8] [-l LEVELS] [-w clamp|repeat|mirror] "
+                 "usage: tplwrite [-f I4|I8|IA4|IA8|RGB565|RGB5A3|RGBA8|C4|C8|C14X2] [-p IA8|RGB565|RGB5A3|RGBA8] "
+                 "[-l LEVELS] [-w clamp|repeat|mirror] "
                  "<out.tpl> <image.png | solid:WxH:RRGGBBAA | gradient:WxH:RRGGBBAA:RRGGBBAA> ...\n");
     return 2;
 }
@@ -36,8 +41,24 @@ bool ParseFormat(const char* name, u32* format) {
     const struct {
         const char* name;
         u32 format;
-    } formats[] = {{"I4", GX_TF_I4},         {"I8", GX_TF_I8},         {"IA4", GX_TF_IA4}, {"IA8", GX_TF_IA8},
-                   {"RGB565", GX_TF_RGB565}, {"RGB5A3", GX_TF_RGB5A3}, {"RGBA8", GX_TF_RGBA8}};
+    } formats[] = {{"I4", GX_TF_I4},         {"I8", GX_TF_I8},         {"IA4", GX_TF_IA4},     {"IA8", GX_TF_IA8},
+                   {"RGB565", GX_TF_RGB565}, {"RGB5A3", GX_TF_RGB5A3}, {"RGBA8", GX_TF_RGBA8}, {"C4", GX_TF_C4},
+                   {"C8", GX_TF_C8},         {"C14X2", GX_TF_C14X2}};
+    for (const auto& f : formats) {
+        if (std::strcmp(name, f.name) == 0) {
+            *format = f.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParsePalette(const char* name, u32* format) {
+    const struct {
+        const char* name;
+        u32 format;
+    } formats[] = {{"IA8", GX_TL_IA8}, {"RGB565", GX_TL_RGB565}, {"RGB5A3", GX_TL_RGB5A3},
+                   {"RGBA8", TPL_CLUT_FORMAT_TWO_IA8}};
     for (const auto& f : formats) {
         if (std::strcmp(name, f.name) == 0) {
             *format = f.format;
@@ -121,6 +142,7 @@ bool ReadPngRgba(const char* path, Picture* picture) {
 
 int main(int argc, char** argv) {
     u32 format = GX_TF_RGB5A3;
+    u32 paletteFormat = GX_TL_RGB5A3;
     u32 levels = 1;
     u32 wrap = GX_CLAMP;
     int i = 1;
@@ -130,6 +152,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (option == "-f") {
             if (!ParseFormat(value, &format)) return Usage();
+        } else if (option == "-p") {
+            if (!ParsePalette(value, &paletteFormat)) return Usage();
         } else if (option == "-l") {
             levels = static_cast<u32>(std::atoi(value));
             if (levels < 1 || levels > 11) return Usage();
@@ -161,20 +185,30 @@ int main(int argc, char** argv) {
             return 1;
         }
         TPLWriter::Image image;
-        image.width = static_cast<u16>(picture.width);
-        image.height = static_cast<u16>(picture.height);
-        image.format = format;
-        image.levels = levels;
-        image.wrapS = image.wrapT = wrap;
-        image.minFilter = levels > 1 ? GX_LIN_MIP_LIN : GX_LINEAR;
-        image.magFilter = GX_LINEAR;
-        image.texels.resize(GXGetTexBufferSize(image.width, image.height, format, levels > 1 ? GX_TRUE : GX_FALSE,
-                                               static_cast<u8>(levels)));
-        if (!GXTexEncode::EncodeMipChain(picture.rgba.data(), picture.width, picture.height, format, levels,
-                                         image.texels.data())) {
-            std::fprintf(stderr, "tplwrite: cannot encode %s\n", argv[i]);
-            return 1;
+        const bool indexed = format == GX_TF_C4 || format == GX_TF_C8 || format == GX_TF_C14X2;
+        if (indexed) {
+            if (!TPLWriter::MakeIndexedImage(picture.rgba.data(), picture.width, picture.height, format, levels,
+                                             paletteFormat, &image)) {
+                std::fprintf(stderr, "tplwrite: %s has more colours than the format's palette holds\n", argv[i]);
+                return 1;
+            }
+        } else {
+            image.width = static_cast<u16>(picture.width);
+            image.height = static_cast<u16>(picture.height);
+            image.format = format;
+            image.levels = levels;
+            image.texels.resize(GXGetTexBufferSize(image.width, image.height, format,
+                                                   levels > 1 ? GX_TRUE : GX_FALSE, static_cast<u8>(levels)));
+            if (!GXTexEncode::EncodeMipChain(picture.rgba.data(), picture.width, picture.height, format, levels,
+                                             image.texels.data())) {
+                std::fprintf(stderr, "tplwrite: cannot encode %s\n", argv[i]);
+                return 1;
+            }
         }
+        image.wrapS = image.wrapT = wrap;
+        // Colour-indexed images cannot blend between mipmap levels.
+        image.minFilter = levels > 1 ? (indexed ? GX_LIN_MIP_NEAR : GX_LIN_MIP_LIN) : GX_LINEAR;
+        image.magFilter = GX_LINEAR;
         images.push_back(std::move(image));
     }
 

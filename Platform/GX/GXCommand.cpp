@@ -74,6 +74,17 @@ bool ReplayDraw(const u8*& p, const u8* end) {
 
 void GXCommand::CheckThread() { GXThreadOwner::Check(); }
 
+const char* GXCommand::Name(Op op) {
+    static const char* const kNames[] = {
+        "Pad",
+#define GX_NAME_ENTRY(name) #name,
+        GX_COMMAND_LIST(GX_NAME_ENTRY)
+#undef GX_NAME_ENTRY
+    };
+    u32 i = static_cast<u32>(op);
+    return i < sizeof(kNames) / sizeof(kNames[0]) ? kNames[i] : "Begin";
+}
+
 bool GXCommand::Recording() { return Rec().active; }
 
 bool GXCommand::Reserve(u32 bytes) {

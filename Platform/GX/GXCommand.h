@@ -11,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "Platform/GX/GXCommandTrace.h"
 #include "Platform/GX/GXExec.h"
 
 namespace GXImpl {
@@ -41,6 +42,7 @@ public:
     static void Submit(A... args) {
         CheckThread();
         typename CommandArgs<decltype(Fn)>::Tuple tuple(args...);
+        if (GXCommandTrace::Active()) GXCommandTrace::Notify(Name(op), tuple);
         if (Recording()) {
             CloseOpenDraw();
             if (!Reserve(1 + TupleBytes(tuple))) return;
@@ -66,6 +68,9 @@ public:
 
     // Forgets a recording in progress (GXInit).
     static void Reset();
+
+    // The command's name as the observer sees it.
+    static const char* Name(Op op);
 
 private:
     template <typename Tuple>

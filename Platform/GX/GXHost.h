@@ -15,4 +15,13 @@ u32 ReadDepth(u32 x, u32 y);
 // Graphics commands counted from threads other than the graphics thread.
 u32 ForeignThreadCalls();
 
+// Calls observer(user, name, arguments) for every graphics command the program sends,
+// run or recorded, before it takes effect; null stops it. name is the command's own
+// (for example "SetZMode", "LoadPosMtx" for GXLoadPosMtxImm); the arguments are given
+// as text separated by ", " (integers in decimal, floats in the shortest form that
+// reads back exactly, colours "(r g b a)", matrices "[...]" row by row, addresses %p).
+// Drawing and vertex data are not reported.
+typedef void (*CommandObserver)(void* user, const char* name, const char* args);
+void SetCommandObserver(CommandObserver observer, void* user);
+
 }  // namespace GXHost

@@ -8,6 +8,11 @@
 #include <mutex>
 #endif
 
+// ---- start ------------------------------------------------------------------
+// Brings the stand-in up: its settings, the time base and the MEM2 arena. Later calls
+// do nothing more.
+void OSInit();
+
 // ---- time -----------------------------------------------------------------
 typedef u32 OSTick;
 typedef s64 OSTime;
@@ -96,3 +101,45 @@ inline void DCStoreRangeNoSync(void*, u32) {}
 inline void DCInvalidateRange(void*, u32) {}
 inline void ICInvalidateRange(void*, u32) {}
 inline void PPCSync() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+
+// ---- reset and power buttons ----------------------------------------------------
+// Called at interrupt time (holding the interrupt lock) when the button is pressed;
+// null removes the callback. Each returns the callback it replaces.
+typedef void (*OSResetCallback)();
+typedef void (*OSPowerCallback)();
+OSResetCallback OSSetResetCallback(OSResetCallback callback);
+OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
+// The stand-in's buttons: the input script, keys in the window and tests press them.
+// The installed callback runs at once, holding the interrupt lock; with none installed
+// the press is lost, as on the console.
+void OSHostPressResetButton();
+void OSHostPressPowerButton();
+
+// ---- leaving the program -----------------------------------------------------------
+// Each ends the process with its own exit code (Host/Exit.h) and one log line, without
+// running static destructors.
+[[noreturn]] void OSRestart(u32 resetCode);
+[[noreturn]] void OSReturnToMenu();
+[[noreturn]] void OSReturnToDataManager();
+[[noreturn]] void OSShutdownSystem();
+
+// ---- locked cache ------------------------------------------------------------------
+// A 16 KB scratch buffer owned by the stand-in (the console maps it at a fixed address;
+// nothing here relies on one). Block transfers are copies of 32-byte blocks between it
+// and main memory; a transfer that would leave the buffer stops the program.
+#define LC_BLOCK_SIZE 32u
+#define LC_MAX_SIZE (16u * 1024u)
+void LCEnable();
+void LCDisable();
+BOOL LCIsEnabled();
+// The buffer's first byte (null while the cache is disabled).
+void* LCGetBase();
+// Copies numBlocks blocks (at most 128) from main memory into the cache, and back.
+void LCLoadBlocks(void* cacheAddr, const void* memAddr, u32 numBlocks);
+void LCStoreBlocks(void* memAddr, const void* cacheAddr, u32 numBlocks);
+// Byte-count forms; each answers the number of block transfers it queued.
+u32 LCLoadData(void* cacheAddr, const void* memAddr, u32 numBytes);
+u32 LCStoreData(void* memAddr, const void* cacheAddr, u32 numBytes);
+// Transfers complete at once on the host: both answer 0 / return at once.
+u32 LCQueueLength();
+void LCQueueWait(u32 len);

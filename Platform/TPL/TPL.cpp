@@ -42,7 +42,8 @@ s32 ReadImage(const u8* file, u32 size, u32 offset, TPLHeader* image) {
     return TPL_RESULT_OK;
 }
 
-s32 ReadClut(const u8* file, u32 size, u32 offset, TPLClutHeader* clut) {
+// image: the image the palette belongs to, already read.
+s32 ReadClut(const u8* file, u32 size, u32 offset, const TPLHeader& image, TPLClutHeader* clut) {
     if (!Inside(offset, TPL_CLUT_HEADER_SIZE, size)) return TPL_RESULT_TRUNCATED;
     const u8* h = file + offset;
     clut->numEntries = Host::LoadBE16(h);
@@ -50,22 +51,24 @@ s32 ReadClut(const u8* file, u32 size, u32 offset, TPLClutHeader* clut) {
     clut->pad = h[3];
     clut->format = Host::LoadBE32(h + 4);
     u32 dataOffset = Host::LoadBE32(h + 8);
-    u32 entryBytes;
     switch (clut->format) {
         case GX_TL_IA8:
         case GX_TL_RGB565:
         case GX_TL_RGB5A3:
-            entryBytes = 2;
-            break;
         case TPL_CLUT_FORMAT_TWO_IA8:
-            entryBytes = 4;
             break;
         default:
             return TPL_RESULT_FORMAT;
     }
-    clut->dataSize = entryBytes * clut->numEntries;
+    clut->dataSize = 2u * clut->numEntries;
     if (!Inside(dataOffset, clut->dataSize, size)) return TPL_RESULT_TRUNCATED;
     clut->data = const_cast<u8*>(file) + dataOffset;
+    clut->secondData = nullptr;
+    if (clut->format == TPL_CLUT_FORMAT_TWO_IA8) {
+        u64 second = static_cast<u64>(image.data - file) + image.dataSize;
+        if (second > size || !Inside(static_cast<u32>(second), clut->dataSize, size)) return TPL_RESULT_TRUNCATED;
+        clut->secondData = const_cast<u8*>(file) + second;
+    }
     return TPL_RESULT_OK;
 }
 
@@ -91,7 +94,7 @@ s32 Bind(TPLPalette* palette, const u8* file, u32 size) {
         u32 clutOffset = Host::LoadBE32(entry + 4);
         if (clutOffset != 0) {
             TPLClutHeader* clut = &palette->cluts[nextClut++];
-            result = ReadClut(file, size, clutOffset, clut);
+            result = ReadClut(file, size, clutOffset, palette->headers[i], clut);
             if (result != TPL_RESULT_OK) return result;
             palette->descriptors[i].CLUTHeader = clut;
         }

@@ -53,10 +53,14 @@ struct TPLClutHeader {
     u32 format;  // GXTlutFmt, or TPL_CLUT_FORMAT_TWO_IA8
     u8* data;    // the entries in the file
     u32 dataSize;
+    // TPL_CLUT_FORMAT_TWO_IA8 only: the second palette (blue and alpha), which lies right
+    // after the image's texel data; null for the other formats.
+    u8* secondData;
 };
 
-// The palette format that marks 32-bit entries kept as two IA8 palettes one after the
-// other (red and green, then blue and alpha).
+// The palette format that marks 32-bit entries kept as two IA8 palettes of 16-bit
+// entries: the red and green one where the palette header points, the blue and alpha
+// one right after the image's texel data.
 #define TPL_CLUT_FORMAT_TWO_IA8 10
 
 struct TPLDescriptor {

@@ -10,6 +10,7 @@
 #include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/FrameDump.h"
 #include "Platform/Host/InterruptLock.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/RetracePacer.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/Host/XfbFormat.h"
@@ -200,6 +201,8 @@ void VIDisplay::Retrace() {
         Host::InterruptScope interrupts;
         post(count);
     }
+    // The stand-in's own clocks (lockstep audio, movie frames) follow the game's callbacks.
+    Host::RunRetraceHooks(count);
 
     bool dump = Host::FrameDump::Wanted(count, changed);
     bool window = Host::GetSettings().window;

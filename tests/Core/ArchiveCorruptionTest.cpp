@@ -25,6 +25,8 @@ struct Offsets {
     u32 valuesOfA;       // a->m_Values (count, capacity, storage)
     u32 nameChars;       // the leaf name's characters
     u32 nameCount;       // their count
+    u32 nodesOfRoot;     // root->m_Nodes (count, capacity, storage)
+    u32 root;            // the root object
 };
 
 class ArchiveCorruption : public ArchiveGraphTest {
@@ -44,6 +46,8 @@ public:
         offsets.valuesOfA = at(&a->m_Values);
         offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
         offsets.nameCount = at(&a->m_pLeaf->m_Name);
+        offsets.nodesOfRoot = at(&root->m_Nodes);
+        offsets.root = at(root);
         archive.EndLoad();
     }
 
@@ -94,6 +98,10 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
              t.AddClassEntry(o.leaf + 16);
              t.PutImageWord(o.leafPointerOfB, o.leaf + 16);
          }},
+        {"an array whose storage starts at its own storage pointer",
+         // Its first slot is the pointer itself, which names no object: refusing it
+         // clears the array's storage pointer while its slots are being walked.
+         [o](ArchiveCorruption& t) { t.PutImageWord(o.nodesOfRoot + 8, o.nodesOfRoot + 8); }},
         {"an array without storage claiming elements",
          [o](ArchiveCorruption& t) {
              t.DropPointerEntry(o.valuesOfA + 8);
@@ -130,6 +138,29 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
         EXPECT_EQ(Node::destroyed, nodes);
         EXPECT_EQ(Leaf::destroyed, leaves);
     }
+}
+
+// An array whose storage is the object holding it: its first slot is the root's own
+// virtual-table word, which names no node. Refusing it must leave that word alone, the
+// root's walk being in progress (its Serialize goes on reading its members).
+TEST_F(ArchiveCorruption, ARefusedPointerIsLeftInTheImage) {
+    PutImageWord(offsets.nodesOfRoot + 8, offsets.root);
+    fs.Put("host:bad.bin", bin);
+    fs.Put("host:bad.ptr", ptr);
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    ASSERT_EQ(archive.StartLoad("host:bad", memory), NOX::ARCHIVE_OK);
+    const void* vtable;
+    std::memcpy(&vtable, archive.GetData() + offsets.root, sizeof vtable);
+    EXPECT_EQ(vtable, NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance()->GetVTable(kRootId));
+    Root* root = reinterpret_cast<Root*>(1);
+    archive.GetDeserializedData(root);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_TRUE(archive.IsCorrupt());
+    const void* after;
+    std::memcpy(&after, archive.GetData() + offsets.root, sizeof after);
+    EXPECT_EQ(after, vtable);
+    archive.EndLoad();
 }
 
 // Another manager of the same size: loadable in the manager's place, but not of its class.

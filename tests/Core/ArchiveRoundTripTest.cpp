@@ -139,4 +139,30 @@ TEST_F(ArchiveRoundTrip, TwoRootsAreFetchedFromTheFirstTwoWords) {
     archive.EndLoad();
 }
 
+// An archive kept for a second load into the same (reused) memory: the new image lies
+// where the first one lay, and its objects are walked all the same.
+TEST_F(ArchiveRoundTrip, AnArchiveLoadingAgainIntoTheSameMemoryWalksTheNewImage) {
+    {
+        Graph graph;
+        ASSERT_EQ(WriteArchive("host:again", graph.root), NOX::ARCHIVE_OK);
+    }
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    const unsigned char* first = nullptr;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_EQ(archive.StartLoad("host:again", memory), NOX::ARCHIVE_OK);
+        if (load == 0) first = archive.GetData();
+        EXPECT_EQ(archive.GetData(), first);
+        Root* root = nullptr;
+        archive.GetDeserializedData(root);
+        ASSERT_NE(root, nullptr) << archive.GetCorruptionReason();
+        EXPECT_EQ(root->m_iWalks, 1);
+        EXPECT_EQ(root->m_Nodes[0]->m_iWalks, 1);
+        EXPECT_EQ(root->m_Nodes[0]->m_pLeaf->m_iWalks, 1);
+        archive.EndLoad();
+        memory.ReleaseMemory();
+    }
+}
+
 }  // namespace

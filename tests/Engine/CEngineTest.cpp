@@ -7,6 +7,7 @@
 #include "Engine/CEngine.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/Core/RecordingFileSystem.h"
+#include "tests/Engine/EngineTestSupport.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
 
@@ -26,6 +27,11 @@ protected:
         if (m_engine.GetFileSystem() == &m_recording) m_engine.SetFileSystem(m_previous);
         m_engine.Terminate();
     }
+    // Engines are destroyed after the fixture's teardown: the holders they release come
+    // back last.
+    struct HolderReset {
+        ~HolderReset() { EngineTest::ForgetReleasedHolders(); }
+    } m_holders;
     TestSupport::SettingsScope m_settings;
     TestSupport::TempDir m_disc;
     TestSupport::TempDir m_flash;

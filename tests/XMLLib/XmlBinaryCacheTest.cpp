@@ -420,3 +420,77 @@ TEST(XmlBinaryCacheDamage, StringsMustEndInsideTheirRecord) {
     EXPECT_EQ(LoadExact(image, &ok), 1);  // the root loads, its text child does not
     EXPECT_FALSE(ok);
 }
+
+// A name or text offset of 0 means the record has no such string: it reads as empty, and
+// the record and everything after it load, even with the string's bytes still in place.
+TEST(XmlBinaryCacheDamage, AZeroNameOrTextOffsetReadsAsEmptyAndTheRestLoads) {
+    ModeScope mode;
+    const uint32_t root = 12, text = root + 68;  // the example's two records
+    const struct {
+        const char* what;
+        uint32_t word;
+        std::u16string rootName, rootAttribute, textName, textText;
+    } rows[] = {
+        {"the root's name offset", root + 4, u"", u"1", u"text", u"hi"},
+        {"the text record's name offset", text + 4, u"a", u"1", u"", u"hi"},
+        {"the text record's text offset", text + 16, u"a", u"1", u"text", u""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<uint8_t> image = ExpectedExampleImage();
+        Host::StoreBE32(image.data() + row.word, 0);
+        bool ok = false;
+        DocPtr doc(LoadImage(image, &ok));
+        EXPECT_TRUE(ok);
+        CQW_AbsXmlElement* a = doc->m_poRoot;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(std::u16string(a->GetTagName(nullptr, 0)), row.rootName);
+        EXPECT_EQ(std::u16string(a->GetAttribute(u"x", nullptr, 0)), row.rootAttribute);
+        ASSERT_EQ(a->m_iChildCount, 1);
+        CQW_AbsXmlElement* t = a->GetFirstChild();
+        EXPECT_TRUE(t->IsText());
+        EXPECT_EQ(std::u16string(t->GetTagName(nullptr, 0)), row.textName);
+        EXPECT_EQ(std::u16string(t->GetText(nullptr, 0)), row.textText);
+        // In 8-bit mode too.
+        CQW_AbsXmlMng::s_bUnicode = false;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(t->GetText(nullptr, 0))),
+                  std::string(row.textText.begin(), row.textText.end()));
+        CQW_AbsXmlMng::s_bUnicode = true;
+    }
+
+    // The first of the table's cars loses its name: it and its later siblings still load.
+    const std::vector<uint8_t> table = TableImage();
+    std::vector<uint8_t> image = table;
+    const uint32_t firstCar = root + CQW_XmlChunkHeader::Load(image.data() + root).m_uChildOffset;
+    Host::StoreBE32(image.data() + firstCar + 4, 0);
+    bool ok = false;
+    EXPECT_EQ(LoadExact(image, &ok), 15);
+    EXPECT_TRUE(ok);
+    {
+        DocPtr doc(LoadImage(image));
+        CQW_AbsXmlElement* car = doc->m_poRoot->GetFirstChild();
+        EXPECT_EQ(std::u16string(car->GetTagName(nullptr, 0)), u"");
+        EXPECT_EQ(std::u16string(car->GetAttribute(u"name", nullptr, 0)), u"Ridge");
+        EXPECT_EQ(std::u16string(car->m_poNextSibling->m_poNextSibling->GetTagName(nullptr, 0)), u"car");
+    }
+
+    // Offsets that point outside their record are still refused.
+    const struct {
+        const char* what;
+        uint32_t word, value;
+        int loaded;
+    } outside[] = {
+        {"the root's name offset past the image", root + 4, 0xFFFFFFFCu, 0},
+        {"the root's name offset at its record's end", root + 4, 132, 0},
+        {"the text record's text offset at its end", text + 16, 64, 1},
+        {"the text record's text offset inside the header", text + 16, 16, 1},
+    };
+    for (const auto& row : outside) {
+        SCOPED_TRACE(row.what);
+        std::vector<uint8_t> bad = ExpectedExampleImage();
+        Host::StoreBE32(bad.data() + row.word, row.value);
+        bool loadedOk = true;
+        EXPECT_EQ(LoadExact(bad, &loadedOk), row.loaded);
+        EXPECT_FALSE(loadedOk);
+    }
+}

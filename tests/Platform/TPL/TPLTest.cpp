@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/GX/GX.h"
+#include "Platform/GX/GXTexEncode.h"
 #include "Platform/Host/ByteOrder.h"
 #include "Platform/TPL/TPL.h"
 #include "Platform/TPL/TPLWriter.h"
@@ -186,4 +187,79 @@ TEST(TPL, TheWriterRefusesImagesWhoseDataDoNotMatchTheirFormat) {
     TPLPalette palette;
     EXPECT_EQ(TPLBind(&palette, file.data(), static_cast<u32>(file.size())), TPL_RESULT_OK);
     EXPECT_EQ(palette.numDescriptors, 0u);
+}
+
+// 32-bit palette entries are two IA8 palettes: the blue and alpha one lies right after
+// the image's texels (where the engine's textures read it), the red and green one where
+// the palette header points. Both must lie inside the file.
+TEST(TPL, TwoPalettesLieAfterTheTexelsAndWhereTheHeaderPoints) {
+    TPLWriter::Image image = MakeImage(4, 4, GX_TF_C8, 1, 0x01);
+    image.hasPalette = true;
+    image.paletteFormat = TPL_CLUT_FORMAT_TWO_IA8;
+    image.paletteEntries = 2;
+    image.palette = {0x11, 0x12, 0x21, 0x22, 0xB1, 0xB2, 0xC1, 0xC2};  // red-green entries, then blue-alpha
+    std::vector<u8> file;
+    ASSERT_TRUE(TPLWriter::Write({image}, &file));
+    TPLPalette palette;
+    ASSERT_EQ(TPLBind(&palette, file.data(), static_cast<u32>(file.size())), TPL_RESULT_OK);
+    const TPLDescriptor* d = TPLGet(&palette, 0);
+    ASSERT_NE(d->CLUTHeader, nullptr);
+    EXPECT_EQ(d->CLUTHeader->format, static_cast<u32>(TPL_CLUT_FORMAT_TWO_IA8));
+    EXPECT_EQ(d->CLUTHeader->dataSize, 4u);
+    EXPECT_EQ(d->CLUTHeader->secondData, d->textureHeader->data + d->textureHeader->dataSize);
+    EXPECT_EQ(std::vector<u8>(d->CLUTHeader->secondData, d->CLUTHeader->secondData + 4),
+              (std::vector<u8>{0xB1, 0xB2, 0xC1, 0xC2}));
+    EXPECT_EQ(std::vector<u8>(d->CLUTHeader->data, d->CLUTHeader->data + 4), (std::vector<u8>{0x11, 0x12, 0x21, 0x22}));
+    EXPECT_GT(d->CLUTHeader->data, d->CLUTHeader->secondData);
+
+    // Texels moved to the end of the file leave no room for the second palette.
+    std::vector<u8> moved = file;
+    const u32 end = static_cast<u32>(file.size()) - d->textureHeader->dataSize;
+    Host::StoreBE32(&moved[Host::LoadBE32(&moved[12]) + 8], end);
+    TPLPalette cut;
+    EXPECT_EQ(TPLBind(&cut, moved.data(), static_cast<u32>(moved.size())), TPL_RESULT_TRUNCATED);
+}
+
+// Colour-indexed images made from pictures decode back to the picture, in every palette
+// format; a picture with more colours than the indices reach is refused.
+TEST(TPL, IndexedImagesHoldEveryColourOfTheirPicture) {
+    const u8 picture[4 * 4] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255};  // 2 x 2
+    struct Case {
+        u32 format, palette;
+    } cases[] = {{GX_TF_C4, GX_TL_RGB565}, {GX_TF_C8, GX_TL_RGB5A3}, {GX_TF_C14X2, GX_TL_RGB5A3},
+                 {GX_TF_C8, TPL_CLUT_FORMAT_TWO_IA8}};
+    for (const Case& c : cases) {
+        TPLWriter::Image image;
+        ASSERT_TRUE(TPLWriter::MakeIndexedImage(picture, 2, 2, c.format, 2, c.palette, &image)) << c.format;
+        EXPECT_EQ(image.paletteEntries, 4u);  // three colours and their average
+        std::vector<u8> file;
+        ASSERT_TRUE(TPLWriter::Write({image}, &file));
+        TPLPalette palette;
+        ASSERT_EQ(TPLBind(&palette, file.data(), static_cast<u32>(file.size())), TPL_RESULT_OK);
+        const TPLDescriptor* d = TPLGet(&palette, 0);
+        u8 rgba[16];
+        if (c.palette == TPL_CLUT_FORMAT_TWO_IA8) {
+            u8 rg[16], ba[16];
+            GXTexEncode::DecodeLevel(d->textureHeader->data, 2, 2, c.format, rg,
+                                     reinterpret_cast<const u16*>(d->CLUTHeader->data), 4, GX_TL_IA8);
+            GXTexEncode::DecodeLevel(d->textureHeader->data, 2, 2, c.format, ba,
+                                     reinterpret_cast<const u16*>(d->CLUTHeader->secondData), 4, GX_TL_IA8);
+            for (int t = 0; t < 4; ++t) {
+                rgba[4 * t] = rg[4 * t];
+                rgba[4 * t + 1] = rg[4 * t + 3];
+                rgba[4 * t + 2] = ba[4 * t];
+                rgba[4 * t + 3] = ba[4 * t + 3];
+            }
+        } else {
+            GXTexEncode::DecodeLevel(d->textureHeader->data, 2, 2, c.format, rgba,
+                                     reinterpret_cast<const u16*>(d->CLUTHeader->data), 4, c.palette);
+        }
+        EXPECT_EQ(std::vector<u8>(rgba, rgba + 16), std::vector<u8>(picture, picture + 16)) << c.format;
+    }
+    std::vector<u8> many(17 * 4);
+    for (int i = 0; i < 17; ++i) many[4 * i] = static_cast<u8>(i * 8), many[4 * i + 3] = 255;
+    TPLWriter::Image image;
+    EXPECT_FALSE(TPLWriter::MakeIndexedImage(many.data(), 17, 1, GX_TF_C4, 1, GX_TL_RGB5A3, &image));
+    EXPECT_TRUE(TPLWriter::MakeIndexedImage(many.data(), 17, 1, GX_TF_C8, 1, GX_TL_RGB5A3, &image));
+    EXPECT_FALSE(TPLWriter::MakeIndexedImage(many.data(), 17, 1, GX_TF_RGBA8, 1, GX_TL_RGB5A3, &image));
 }

@@ -1,0 +1,268 @@
+// The engine's one graphics device on the console's graphics processor and video
+// interface. It chooses the video mode, owns the two display frame buffers and the
+// command FIFO, keeps the world, view, projection and camera transforms and loads them
+// into the graphics processor, keeps the render states on a small stack and sends only
+// the changed ones, copies each finished frame to the display and paces the frame rate
+// on vertical retraces.
+//
+// The engine creates one device, calls Initialize, and from then on resets the render
+// states before each frame's drawing and calls Present after it. Everything reaches the
+// device through g_pFirstHardwareRenderDevice. Threads that draw (the main thread, the
+// loading screen, the disc-error message) take turns through the device lock and the
+// busy flag: a scene sets the busy flag under the lock, Present clears it.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "Core/GColor.h"
+#include "Core/GMatrix.h"
+#include "Engine/CFrustum.h"
+#include "Engine/ITexture.h"
+#include "Engine/RenderStates.h"
+#include "Engine/SEngineParams.h"
+#include "Engine/SViewport.h"
+#include "Platform/GX/GXStruct.h"
+#include "Platform/OS/OS.h"
+
+namespace NOX {
+
+class CCamera;
+class CEngine;
+class CRenderDeviceStateContext;
+class CRenderDeviceTargetContext;
+class CWIIDepthStencil;
+class CWIIDisplayBuffer;
+class IDepthStencil;
+class ITexture2d;
+
+enum eTransformType {
+    eTRANSFORM_WORLD = 0,
+    eTRANSFORM_VIEW = 1,
+    eTRANSFORM_PROJECTION = 2,
+    eTRANSFORM_CAMERA = 3,  // the current camera's world matrix, orthonormalised on its Z axis
+};
+
+enum ePresentParam {
+    ePRESENT_WAIT = 1,     // wait until the swap interval has passed since the last wait
+    ePRESENT_NOWAIT = 2,   // any value but 1 returns at once
+};
+
+class CRenderDevice {
+public:
+    // Bytes of the graphics command FIFO.
+    static constexpr u32 kFifoSize = 1024 * 1024;
+
+    CRenderDevice();
+    // Gives back what Initialize took: display buffers, depth stencil, frame buffers
+    // (after the video interface has stopped showing them), FIFO; removes the retrace
+    // callback.
+    ~CRenderDevice();
+
+    // Sets up video and graphics from the start parameters and writes the chosen frame
+    // width and height back into *params. 1 on success; 0 when the memory the display
+    // needs cannot be had (nothing is shown then). An invalid TV format stops the
+    // console. The engine argument is not used.
+    int Initialize(SEngineParams* params, CEngine* engine);
+
+    // The platform's mode record for a TV format, scan mode and anti-aliasing request.
+    // A TV format the device does not know stops the console.
+    static const GXRenderModeObj* ChooseRenderMode(u32 tvFormat, u32 scanMode, bool antiAlias);
+
+    // ---- transforms
+    // Stores the matrix; world loads world x view (and its inverse transpose for normals),
+    // projection is sent as it is. A type outside 0 to 3 does nothing. Returns 1.
+    int SetTransform(eTransformType type, const GMatrix& matrix);
+    // The stored matrix; the identity for a type outside 0 to 3.
+    const GMatrix& GetTransform(eTransformType type) const;
+
+    // ---- scenes and presentation
+    // Copies the frame to the back display buffer (clearing it when the clear flags are
+    // not 0), shows that buffer from the next retrace, clears the busy flag, swaps the
+    // buffers and, with ePRESENT_WAIT, waits until the swap interval has passed. Returns 1.
+    int Present(const ePresentParam& param);
+    bool IsBusy() const { return m_ucBusy.load(std::memory_order_acquire) != 0; }
+    // Under the device lock: busy flag and in-scene flag set. The name is not used.
+    void BeginScene(const char* name);
+    // Clears the in-scene flag.
+    void EndScene();
+    bool IsInScene() const { return m_uiInScene.load(std::memory_order_acquire) != 0; }
+    // The lock drawing threads take before they set the busy flag themselves.
+    OSMutex* GetDeviceLock() { return &m_oDeviceLock; }
+    void SetBusy(bool busy) { m_ucBusy.store(busy ? 1 : 0, std::memory_order_release); }
+    void SetInScene(bool inScene) { m_uiInScene.store(inScene ? 1 : 0, std::memory_order_release); }
+
+    void SetClearColor(const GColor& color) { m_ClearColor = color; }
+    const GColor& GetClearColor() const { return m_ClearColor; }
+    u32 GetClearFlags() const { return m_uiClearFlags; }
+    void SetClearFlags(u32 flags) { m_uiClearFlags = flags; }
+
+    // The display buffer standing for the frame buffer on the screen (front) or the one
+    // the next Present fills (back), re-pointed at it first. Null before Initialize.
+    CWIIDisplayBuffer* GetFrontDisplayBuffer() const;
+    CWIIDisplayBuffer* GetBackDisplayBuffer() const;
+    // The frame buffer that entry index of the draw table (what Present fills) or of
+    // the show table names; null before Initialize.
+    void* GetDrawFrameBuffer(u32 index) const { return m_apDrawTable[index & 1]; }
+    void* GetShowFrameBuffer(u32 index) const { return m_apShowTable[index & 1]; }
+    u32 GetFrameBufferIndex() const { return m_uiFrameBufferIndex; }
+    // The retrace counter as the last Present saw it.
+    u32 GetRetraceCount() const { return m_uiRetraceCount; }
+
+    // ---- render targets: drawing always goes to the frame, so targets change nothing
+    // Saves the current targets when the one-level stack is empty (1), else -1.
+    int PushRenderTargets(CRenderDeviceTargetContext& context);
+    // Lowers the stack (1), or -1 when it is empty; the saved targets are not restored.
+    int PopRenderTargets(CRenderDeviceTargetContext& context);
+    int SetRenderTarget(ITexture* const* targets, u32 count, IDepthStencil* depth, u32 flags);
+    int ResetRenderTargets(u32 flags);
+    ITexture* GetRenderTarget(u32 index) const;
+    IDepthStencil* GetDepthRenderTarget() const;
+    u32 GetRenderTargetDepth() const { return m_uiTargetDepth; }
+    // The destructor of a target context lowers the stack through this.
+    void DropRenderTargetLevel() {
+        if (m_uiTargetDepth) --m_uiTargetDepth;
+    }
+
+    // ---- cameras and viewport
+    // The camera whose near and far distances the fog uses. A camera that goes away
+    // while current clears itself here (OnCameraDestroyed).
+    void SetCurrentCamera(const CCamera* camera) { m_pCurrentCamera = camera; }
+    const CCamera* GetCurrentCamera() const { return m_pCurrentCamera; }
+    void OnCameraDestroyed(const CCamera* camera) {
+        if (m_pCurrentCamera == camera) m_pCurrentCamera = nullptr;
+    }
+    // Stores the viewport and sends it with its scissor rectangle. Returns 1.
+    int SetViewport(const SViewport& viewport);
+    const SViewport& GetViewport() const { return m_Viewport; }
+    // Stores the scissor rectangle and sends it. Returns 1.
+    int SetScissorRect(u32 x, u32 y, u32 width, u32 height);
+    void GetScissorRect(u32& x, u32& y, u32& width, u32& height) const;
+    // The world-space frustum of the camera last made current.
+    void SetFrustumWorld(const CFrustum& frustum) { m_FrustumWorld = frustum; }
+    const CFrustum& GetFrustumWorld() const { return m_FrustumWorld; }
+
+    // ---- render states (the current level of the stack)
+    // Writes the value at the key and marks it dirty; nothing is sent before the next
+    // FlushRenderStates. The flags are not used. Returns 1.
+    int SetRenderState(eRenderStatePixelTest key, void* value, u32 flags = 0);
+    int SetRenderState(eRenderStateFog key, void* value, u32 flags = 0);
+    int SetRenderState(eRenderStateBlend key, void* value, u32 flags = 0);
+    int SetRenderState(eRenderStateMisc key, void* value, u32 flags = 0);
+    // A new level, a copy of the current one (values and dirty marks). 1, or -1 with
+    // nothing changed when all the levels are in use.
+    int PushRenderStates(CRenderDeviceStateContext& context);
+    // Back to the level below; the keys whose values differ between the two levels are
+    // marked dirty, the others clean. At the base level it changes nothing. Returns 1.
+    int PopRenderStates(CRenderDeviceStateContext& context);
+    // The frame's start: back to the base level, every value its default, every key
+    // dirty, no immediate-draw texture.
+    void ResetRenderStates();
+    // Every key of the current level dirty (after the graphics processor was programmed
+    // directly).
+    void InvalidateRenderStates();
+    // Sends the dirty keys of the current level, a group of keys that one graphics call
+    // takes as that one call.
+    void FlushRenderStates();
+    // The current level, for materials that write their keys in place.
+    SRenderStateLevel& GetCurrentRenderStates() { return m_aRenderStates[m_uiRenderStateIndex]; }
+    const SRenderStateLevel& GetCurrentRenderStates() const { return m_aRenderStates[m_uiRenderStateIndex]; }
+    u32 GetRenderStateStackIndex() const { return m_uiRenderStateIndex; }
+    // Counts the resets that emptied the stack: a scope pushed before one has no level
+    // left to pop.
+    u32 GetRenderStateEpoch() const { return m_uiRenderStateEpoch; }
+    uintptr_t GetRenderState(u32 key) const {
+        return key < kRenderStateCount ? GetCurrentRenderStates().auiValues[key] : 0;
+    }
+    ITexture2d* GetImmediateTexture() const { return m_pImmediateTexture; }
+
+    // ---- the rest of the device's state read by other parts of the engine
+    const SEngineParams& GetEngineParams() const { return m_Params; }
+    u32 GetSwapInterval() const { return m_Params.uiSwapInterval; }
+    void SetSwapInterval(u32 interval) { m_Params.uiSwapInterval = interval; }
+    const GXRenderModeObj& GetRenderMode() const { return m_RenderMode; }
+    u32 GetLastMaterial() const { return m_uiLastMaterial; }
+    void SetLastMaterial(u32 id) { m_uiLastMaterial = id; }
+    u32 GetLightMask() const { return m_uiLightMask; }
+    void SetLightMask(u32 mask) { m_uiLightMask = mask; }
+    void SetGlobalAmbient(const GColor& color) { m_GlobalAmbient = color; }
+    const GColor& GetGlobalAmbient() const { return m_GlobalAmbient; }
+    void SetCoordSystemType(u32 type) { m_uiCoordSystemType = type; }
+    u32 GetCoordSystemType() const { return m_uiCoordSystemType; }
+    // The engine hands over the frame number and times before each frame's drawing.
+    void SetFrameTime(u32 frame, float t, float dt) {
+        m_uiFrameNumber = frame;
+        m_fTime = t;
+        m_fTimeStep = dt;
+    }
+    u32 GetFrameNumber() const { return m_uiFrameNumber; }
+    float GetTime() const { return m_fTime; }
+    float GetTimeStep() const { return m_fTimeStep; }
+
+    CRenderDevice(const CRenderDevice&) = delete;
+    CRenderDevice& operator=(const CRenderDevice&) = delete;
+
+private:
+    int SetRenderStateKey(u32 key, void* value);
+    // The graphics calls of each group of keys.
+    void SendColorMask(const SRenderStateLevel& level) const;
+    void SendDepthMode(const SRenderStateLevel& level) const;
+    void SendAlphaTest(const SRenderStateLevel& level) const;
+    void SendFog(const SRenderStateLevel& level) const;
+    void SendBlend(const SRenderStateLevel& level) const;
+    void SendDepthScale(const SRenderStateLevel& level) const;
+    void LoadWorldView();
+    void ReleaseDisplay();
+
+    u32 m_uiFrameNumber;
+    float m_fTime;
+    float m_fTimeStep;
+    CFrustum m_FrustumWorld;
+    GColor m_GlobalAmbient;
+    SViewport m_Viewport;
+    u32 m_auiScissor[4];
+    GMatrix m_aTransforms[4];
+    GColor m_ClearColor;
+    u32 m_uiClearFlags;
+    std::atomic<u32> m_uiInScene;
+    SEngineParams m_Params;
+    ITexture* m_pColorTarget;
+    IDepthStencil* m_pDepthTarget;
+    u32 m_uiTargetDepth;
+    ITexture* m_pSavedColorTarget;
+    IDepthStencil* m_pSavedDepthTarget;
+    GXFifoObj* m_pFifo;
+    GXRenderModeObj m_RenderMode;
+    u32 m_uiLastMaterial;
+    void* m_pFifoMemory;
+    u32 m_uiFrameBufferIndex;
+    u32 m_uiRetraceCount;
+    const CCamera* m_pCurrentCamera;
+    mutable CWIIDisplayBuffer* m_pBackDisplayBuffer;
+    mutable CWIIDisplayBuffer* m_pFrontDisplayBuffer;
+    CWIIDepthStencil* m_pDepthStencil;
+    u32 m_uiRenderStateIndex;
+    u32 m_uiRenderStateEpoch;
+    SRenderStateLevel m_aRenderStates[kRenderStateLevels];
+    ITexture2d* m_pImmediateTexture;
+    void* m_apFrameBuffers[2];
+    void* m_apDrawTable[2];
+    void* m_apShowTable[2];
+    OSMutex m_oDeviceLock;
+    bool m_bDeviceLockReady;
+    std::atomic<u8> m_ucBusy;
+    u32 m_uiLightMask;
+    u32 m_uiCoordSystemType;
+};
+
+// The device; set by its constructor, cleared by its destructor.
+extern CRenderDevice* g_pFirstHardwareRenderDevice;
+// Retraces counted by the retrace callback since the last waiting Present.
+extern std::atomic<u32> s_iVBCounter;
+// Called after each count when set (nothing sets it).
+extern void (*WIICustomCallback)(u32 retraceCount);
+// True until the first Present turns the video output on.
+extern bool DemoFirstFrame;
+// The retrace callback the device installs: counts the retrace, then calls WIICustomCallback.
+void WIIDefaultVBlankCallback(u32 retraceCount);
+
+}  // namespace NOX

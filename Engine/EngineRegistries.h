@@ -1,0 +1,32 @@
+// The bases of the engine's class registries. Each base has one registry
+// (NOX::TRegistry<base>); the engine object releases all of them when it is destroyed,
+// in a fixed order. Classes whose library is not part of the program yet are only
+// declared here; their registry is then never filled and its release does nothing.
+#pragma once
+#include "Core/TRegistry.h"
+
+namespace NOX {
+
+class IVertexBuffer;
+class IIndexBuffer;
+class CObject3d;
+class CMaterial;
+class ITexture;
+class AfterFXBase;
+class CWorld;
+class IAnimTrack;
+class GArchive;
+class ISound;
+class IVideoPlayer;
+
+// The animators' blend techniques (animation library).
+class CAnimator;
+
+// The index-buffer registry's create functions take one number, which the index-buffer
+// manager passes through.
+template <>
+struct TRegistryCreateFunc<IIndexBuffer> {
+    typedef IIndexBuffer* (*Type)(unsigned int);
+};
+
+}  // namespace NOX

@@ -1,0 +1,51 @@
+// The platform start: the console (OS, video, the external-memory heap, the locked
+// cache), the system listener, the HOME-menu system world, the platform classes'
+// registrations and a first read of the controllers.
+#include "Core/CExtMemAllocatorBase.h"
+#include "Core/CLog.h"
+#include "Core/TRegistry.h"
+#include "Core/TSingleton.h"
+#include "Engine/CEngine.h"
+#include "Engine/CWIIDepthStencil.h"
+#include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIInputManager.h"
+#include "Engine/CWIISystemListener.h"
+#include "Engine/WIIClassIds.h"
+#include "Platform/OS/OS.h"
+#include "Platform/VI/VI.h"
+
+namespace NOX {
+
+namespace {
+
+// The HOME-menu system world: made through the world registry and initialised. While
+// the program has no HOME-menu world registered, there is nothing to make and the
+// start goes on without one.
+int StartSystemWorld(CEngine* engine) {
+    TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance();
+    if (!worlds || !worlds->IsRegistered(kClassId_CWIIHomeMenu)) {
+        CLog::OnConsole("WIIInitialize: no HOME menu world in this program\n");
+        return 1;
+    }
+    if (!engine->CreateSystemWorld(kClassId_CWIIHomeMenu)) return 0;
+    return engine->GetSystemWorld()->Initialize() == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int WIIInitialize(SEngineParams*, CEngine* engine) {
+    OSInit();
+    VIInit();
+    CExtMemAllocatorBase::Init();
+    LCEnable();
+    if (CWIISystemListener* listener = TSingleton<CWIISystemListener>::GetInstance()) listener->Init();
+    // The platform classes, again after the static registrations (a registry released
+    // by an earlier engine starts empty).
+    CWIIDisplayBuffer::Register();
+    CWIIDepthStencil::Register();
+    const int result = engine ? StartSystemWorld(engine) : 0;
+    g_oWIIInputManager.ReadDevices();
+    return result;
+}
+
+}  // namespace NOX

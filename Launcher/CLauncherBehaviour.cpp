@@ -1,0 +1,58 @@
+#include "Launcher/CLauncherBehaviour.h"
+
+#include "Core/CLog.h"
+#include "Core/NoxNew.h"
+#include "Engine/CEngine.h"
+#include "Engine/CRenderDevice.h"
+#include "Engine/CreateInterface.h"
+
+namespace {
+
+// The colour the screen is cleared to in a frame: a slow, repeating ramp, so that every
+// frame's picture differs from the last and frame dumps show the loop running.
+NOX::GColor PlaceholderColor(u32 frame) {
+    const u32 step = frame % 64;
+    const u32 ramp = step < 32 ? step : 63 - step;
+    return NOX::GColor(static_cast<unsigned char>(24 + ramp * 2), static_cast<unsigned char>(48 + ramp * 4),
+                       static_cast<unsigned char>(96 + ramp * 3), 255);
+}
+
+}  // namespace
+
+u32 CLauncherBehaviour::s_uiLastRunFrames = 0;
+
+int CLauncherBehaviour::Init(NOX::CEngine*) {
+    NOX::CLog::OnConsole("CLauncherBehaviour: the launcher's stand-in behaviour; the game application is not "
+                         "part of this program\n");
+    m_bInitialized = true;
+    return 0;
+}
+
+int CLauncherBehaviour::Update(float t, float dt) {
+    if (!m_bInitialized) Init(m_pEngine);
+    ++m_uiFrames;
+    // Until the game draws, each frame clears the screen to a colour; the frame loop
+    // presents it.
+    if (NOX::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr) {
+        device->SetClearColor(PlaceholderColor(m_uiFrames));
+    }
+    if (m_uiFrames % 300 == 1) NOX::CLog::OnConsole("CLauncherBehaviour: frame %u, t %.3f s, dt %.4f s\n", m_uiFrames, t, dt);
+    return 0;
+}
+
+int CLauncherBehaviour::Terminate() {
+    NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
+    s_uiLastRunFrames = m_uiFrames;
+    return 0;
+}
+
+int CLauncherBehaviour::SetEngine(NOX::CEngine* engine) {
+    m_pEngine = engine;
+    return 0;
+}
+
+int CreateInterface(NOX::IBehaviourBase** out, NOX::IAllocator* allocator) {
+    if (!out) return 0;
+    *out = NOX_NEW CLauncherBehaviour(allocator);
+    return 1;
+}

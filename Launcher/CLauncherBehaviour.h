@@ -1,0 +1,27 @@
+// The launcher's own behaviour, linked in place of the game's until the game's
+// application is part of the program: it says what it is, counts the frames it runs and
+// clears the screen to a slowly changing colour every frame.
+#pragma once
+#include "Engine/IBehaviourBase.h"
+#include "Platform/Types.h"
+
+class CLauncherBehaviour : public NOX::IBehaviourBase {
+public:
+    explicit CLauncherBehaviour(NOX::IAllocator* allocator) : NOX::IBehaviourBase(allocator) {}
+
+    int Init(NOX::CEngine* engine) override;
+    // The first update initialises the behaviour; every update counts one frame and sets
+    // the colour the render device clears the screen to.
+    int Update(float t, float dt) override;
+    int Terminate() override;
+    int SetEngine(NOX::CEngine* engine) override;
+
+    u32 GetFrames() const { return m_uiFrames; }
+    // The number of frames the last behaviour ran, read after it has gone.
+    static u32 s_uiLastRunFrames;
+
+private:
+    NOX::CEngine* m_pEngine = nullptr;
+    bool m_bInitialized = false;
+    u32 m_uiFrames = 0;
+};
