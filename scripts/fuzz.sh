@@ -55,7 +55,9 @@ run_one() {
   local found
   found=$(comm -13 <(echo "$before" | sort) <(ls -A "$crashes" | sort) | sed "s|^|$crashes/|")
   local runs
-  runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  # The final statistics, or (fork mode) the last progress line.
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
+  [ -n "$runs" ] || runs=$(grep -o '^#[0-9][0-9]*' "$log" | tail -1 | tr -d '#')
   local coverage
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
   if [ -n "$found" ]; then
