@@ -39,8 +39,8 @@ bool Tracing() {
     static const bool tracing = std::getenv("RR_FUZZ_TRACE") && std::getenv("RR_FUZZ_TRACE")[0] == '1';
     return tracing;
 }
-#define TRACE(...)                                     \
-    do {                                               \
+#define TRACE(...)                                        \
+    do {                                                  \
         if (Tracing()) std::fprintf(stderr, __VA_ARGS__); \
     } while (0)
 

@@ -41,6 +41,12 @@ namespace fs = std::filesystem;
 constexpr u32 kHeader = CQW_WIISaveGame::kHeaderSize;
 const QWchar kSaveName[] = u"Saved Data";
 
+// RR_FUZZ_TRACE=1 prints what the library answered, to follow an input.
+bool Tracing() {
+    static const bool tracing = std::getenv("RR_FUZZ_TRACE") && std::getenv("RR_FUZZ_TRACE")[0] == '1';
+    return tracing;
+}
+
 void Require(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "savegame: %s\n", what);
@@ -250,6 +256,7 @@ void Run(const std::vector<std::string>& parts, const SFolders& folders) {
     if (game) game->Release();
     game = nullptr;
 
+    if (Tracing()) std::fprintf(stderr, "opened %d, writing %d, committed %d\n", opened, writing, committed);
     const SFile newFile = ReadFile(dataPath);
     const SFile newBanner = ReadFile(bannerPath);
     if (writing && committed == SAVEGAME_OK) {
