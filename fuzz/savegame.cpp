@@ -7,6 +7,8 @@
 // else; the version text is terminated; a commit that succeeds leaves exactly the new
 // image and a banner of a valid size in flash, and the save reads back as written; a
 // commit that fails leaves each file either as it was or whole in its new form.
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +60,9 @@ void Require(bool condition, const char* what) {
 struct SFolders {
     std::string disc, flash, host;
     SFolders() {
-        const fs::path base = (fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                              ("rr-fuzz-savegame-" + std::to_string(::getpid()));
+        const fs::path root = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        RemoveStale(root);
+        const fs::path base = root / (kPrefix + std::to_string(::getpid()));
         disc = (base / "disc").string();
         flash = (base / "flash").string();
         host = (base / "host").string();
@@ -74,13 +77,25 @@ struct SFolders {
         std::atexit(&Remove);
         s_base = base.string();
     }
+    // Folders of runs that crashed (a crash skips the removal at exit).
+    static void RemoveStale(const fs::path& root) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+            const long pid = std::atol(name.c_str() + kPrefix.size());
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
+    }
     static void Remove() {
         std::error_code ec;
         fs::remove_all(s_base, ec);
     }
     static std::string s_base;
+    static const std::string kPrefix;
 };
 std::string SFolders::s_base;
+const std::string SFolders::kPrefix = "rr-fuzz-savegame-";
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
