@@ -515,6 +515,18 @@ void GArchive::CountRootReferences() {
     }
 }
 
+void GArchive::RefuseRootsInsideBlocks() {
+    const CGrowableArray<SRootRecord>& roots = m_pSharedResources->roots;
+    const WrittenMap& written = m_pSharedResources->written;
+    for (unsigned long i = 0, n = roots.size(); i < n; ++i) {
+        if (!roots[i].object || !roots[i].destroyed) continue;
+        if (written.find(reinterpret_cast<uintptr_t>(roots[i].object)) == written.end()) {
+            WriteFailed("a root lies inside another written block, whose holder destroys it too");
+            return;
+        }
+    }
+}
+
 void GArchive::AddVirtualClass(u32 position, u32 classId) {
     if (position % kArchivePointerWord != 0) {
         WriteFailed("a virtual-table word is not aligned", classId);
@@ -546,6 +558,7 @@ int GArchive::EndWrite() {
         resources.roots[i].walk(*this, &slots[i]);
     }
     m_uiReadPosition = 0;
+    if (!m_pWriteError) RefuseRootsInsideBlocks();
     if (!m_pWriteError) CountRootReferences();
     // The live addresses are no use once the image is laid out.
     resources.written.clear();

@@ -101,6 +101,7 @@ public:
         void* object;
         unsigned int (*walk)(GArchive& archive, void* object);
         bool engineObject;  // the load memory destroys it: the image counts one reference for it
+        bool destroyed;     // the load memory runs its destructor
     };
 
     // What the walk keeps between its steps; archives that share resources
@@ -209,7 +210,9 @@ public:
     // The archive becomes a writer of a new image: roots are added, then EndWrite lays
     // the image out. Any loaded image it held is forgotten.
     void StartWrite();
-    // The next root slot of the image will point to root (null is allowed).
+    // The next root slot of the image will point to root (null is allowed). A root with
+    // a destructor must not be a member held in place by another written object:
+    // EndWrite refuses it (the load memory and the holder would both destroy it).
     template <class T>
     void AddRoot(T* root);
     // Lays out the image of everything reachable from the roots, in the archive memory,
@@ -350,6 +353,9 @@ private:
     void StoreReferenceCount(u32 position, u32 count);
     // One more reference for each distinct engine object the root slots point to.
     void CountRootReferences();
+    // A root the load memory destroys must be a block of its own: one lying inside
+    // another block (a member held in place) would be destroyed by its holder as well.
+    void RefuseRootsInsideBlocks();
     void AddVirtualClass(u32 position, u32 classId);
 
     template <class T>

@@ -308,7 +308,7 @@ template <class T>
 void GArchive::AddRoot(T* root) {
     typedef typename std::remove_cv<T>::type U;
     SRootRecord record = {static_cast<void*>(const_cast<U*>(root)), &GArchive::WalkRoot<U>,
-                          archive_detail::IsEngineObject<U>::value};
+                          archive_detail::IsEngineObject<U>::value, !std::is_trivially_destructible<U>::value};
     m_pSharedResources->roots.push_back(record);
 }
 

@@ -2,6 +2,7 @@
 // and its two ways out (files through the file API, bytes in memory).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -124,6 +125,54 @@ TEST_F(ArchiveWriter, RefusesObjectsThatCouldNotComeBackAsThemselves) {
     NOX::Release(child);
     NOX::Release(second);
     NOX::Release(tooDeep);
+}
+
+// The load memory destroys every root it hands out; a member held in place is destroyed
+// by its holder already, so it cannot be a root (in either order). A root with nothing
+// to destroy may lie anywhere.
+TEST_F(ArchiveWriter, RefusesARootHeldInPlaceByAnotherObject) {
+    Pair* pair = NOX_NEW Pair;
+    Shelf* shelf = NOX_NEW Shelf;
+    Leaf* leaf = NOX_NEW Leaf;
+    shelf->m_Manager.Add(leaf);
+    struct Row {
+        const char* what;
+        const char* error;
+        std::function<void(NOX::GArchive&)> roots;
+    } rows[] = {
+        {"an engine object in place, after its holder", "a root lies inside",
+         [&](NOX::GArchive& w) {
+             w.AddRoot(pair);
+             w.AddRoot(&pair->m_Inner);
+         }},
+        {"an engine object in place, before its holder", "holds another block",
+         [&](NOX::GArchive& w) {
+             w.AddRoot(&pair->m_Inner);
+             w.AddRoot(pair);
+         }},
+        {"a list in place", "a root lies inside",
+         [&](NOX::GArchive& w) {
+             w.AddRoot(shelf);
+             w.AddRoot(&shelf->m_Manager);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NOX::GArchive writer;
+        writer.StartWrite();
+        row.roots(writer);
+        EXPECT_EQ(writer.EndWrite(), NOX::ARCHIVE_GRAPH_NOT_WRITABLE);
+        ASSERT_NE(writer.GetWriteError(), nullptr);
+        EXPECT_NE(std::string(writer.GetWriteError()).find(row.error), std::string::npos) << writer.GetWriteError();
+    }
+    NOX::GArchive writer;
+    writer.StartWrite();
+    writer.AddRoot(leaf);
+    writer.AddRoot(&leaf->m_iValue);
+    EXPECT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+    NOX::Release(leaf);
+    NOX::Release(shelf);
+    NOX::Release(pair);
 }
 
 TEST_F(ArchiveWriter, APointerIntoAnObjectWrittenBeforeSharesItsMemory) {
