@@ -288,6 +288,7 @@ TEST_F(Model3dArchive, AModelWithSharedMeshesLoadsInPlace) {
         Release(model);
     }
     const std::string bin = m_fs.Get("host:model.bin"), ptr = m_fs.Get("host:model.ptr");
+    ASSERT_TRUE(m_fs.Has("host:model.res"));  // the buffers' and the texture's bytes
     EngineTest::HeapWatch heaps;
     {
         CWIIArchiveMemory memory;

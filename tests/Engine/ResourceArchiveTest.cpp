@@ -9,6 +9,7 @@
 #include "Engine/CResourceFileWriter.h"
 #include "Engine/ResourceFileFormat.h"
 #include "Platform/Host/ByteOrder.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/ResourceArchiveTypes.h"
 #include "tests/Support/ImageReferences.h"
 
@@ -113,7 +114,7 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
     EXPECT_NE(m_fs.Get("host:dir\\sub\\world.res").find("sky.tpl"), std::string::npos);
     m_fs.Put("host:dir\\sub\\sky.tpl", outsideBytes);
 
-    const u32 baseline = FreeHeap();
+    EngineTest::HeapWatch heaps;  // both heaps: the engine allocator and the external memory
     {
         CWIIArchiveMemory memory;
         Set* root = nullptr;
@@ -193,7 +194,7 @@ TEST_F(ResourceArchive, WrittenArchiveLoadsWithItsResources) {
         EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(m_fs.Get("host:dir/sub/world.bin"),
                                                          m_fs.Get("host:dir/sub/world.ptr"), memory.begin(), 1));
     }
-    EXPECT_EQ(FreeHeap(), baseline);
+    EXPECT_TRUE(heaps.Balanced());
 }
 
 // Every way a resource file can be wrong gives its result, keeps no block and leaves
