@@ -4,6 +4,7 @@
 // the frame and compared with the pixels computed here from the texels, the colours and
 // the graphics processor's arithmetic. The scrolling texture is drawn at several engine
 // times.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "Engine/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXHost.h"
-#include "Platform/MTX/MTX.h"
 #include "tests/Engine/MaterialKindsSupport.h"
 #include "tests/Engine/RenderDeviceFixture.h"
 
@@ -102,12 +102,14 @@ protected:
         m_device->ResetRenderStates();
         m_device->BeginScene("materials");
         m_inScene = true;
-        Mtx44 ortho;
-        C_MTXOrtho(ortho, 0, kHeight, 0, kWidth, 0, 1000);
-        GMatrix projection;
-        std::memcpy(projection.m, ortho, sizeof ortho);
-        m_camera.SetProjectionMatrix(projection);
-        m_camera.SetViewport(SViewport{0, 0, kWidth, kHeight});
+        // An orthographic engine camera turned half round y, so that its view is the
+        // identity: a box from the top-left pixel, depth 0 to 1000.
+        GMatrix turned(GMatrix::IdentityFlag);
+        turned(0, 0) = -1.0f;
+        turned(2, 2) = -1.0f;
+        m_camera.SetLocalMatrix(turned);
+        m_camera.SetProjectionType(CCamera::ePROJECTION_ORTHOGONAL);
+        m_camera.SetFrustumParams(SFrustumParams(0.0f, -float(kWidth), 0.0f, float(kHeight), 0.0f, 1000.0f));
         m_camera.BeginCameraUpdate(m_device.get());
         m_device->SetTransform(eTRANSFORM_WORLD, GMatrix(GMatrix::IdentityFlag));
     }
@@ -381,8 +383,9 @@ TEST_F(MaterialImage, GenericLightingTechniques) {
     }
 }
 
-// The environment is sampled where the normal, seen from the camera, points on the
-// sphere map: a normal (0.25, 0.25, 0.935) reads texel (2, 1) of a 4 x 4 map.
+// The environment is sampled where the normal, turned by the camera, points on the sphere
+// map: the camera is turned half round y, so a normal (-0.25, 0.25, 0.935) becomes
+// (0.25, 0.25, -0.935) and reads the map at (0.625, 0.375), texel (2, 1) of a 4 x 4 map.
 TEST_F(MaterialImage, SphereEnvironment) {
     std::vector<u8> environment;
     for (int y = 0; y < 4; ++y)
@@ -394,7 +397,7 @@ TEST_F(MaterialImage, SphereEnvironment) {
     CWIITexture2d* env = DrawTest::MakeTexture(4, 4, environment);
     m_extra.push_back(env);
     const Rgba spot{90, 120, 60, 100};
-    const GVector3 normal(0.25f, 0.25f, 0.9354143f);
+    const GVector3 normal(-0.25f, 0.25f, 0.9354143f);
     const GColor vc(240, 200, 120, 255), diffuse(180, 150, 220, 255), ambient(200, 160, 120, 255);
     SetAmbientLight(ambient);
     const GColor litMaterial(Lit(diffuse.r, ambient.r), Lit(diffuse.g, ambient.g), Lit(diffuse.b, ambient.b),
@@ -457,8 +460,8 @@ TEST_F(MaterialImage, SphereEnvironmentPalettesApart) {
     m->SetAmbient(white, 0);
     m->SetEnvIntensity(0.25f);  // 63
     m->SelectTechniqueByName("TexturedMaterial_Normals");
-    // The normal (0.25, 0.25, 0.935) reads the environment at (0.625, 0.375): texel (1, 0).
-    DrawQuad(*m, 8, 8, white, GVector3(0.25f, 0.25f, 0.9354143f));
+    // The normal (-0.25, 0.25, 0.935) reads the environment at (0.625, 0.375): texel (1, 0).
+    DrawQuad(*m, 8, 8, white, GVector3(-0.25f, 0.25f, 0.9354143f));
     const Rgba e = Texel(kPaletteB, 2, 1, 0);
     ExpectQuad(8, 8, [&](int x, int y) {
         const Rgba b = At(kPaletteA, x, y);
