@@ -10,7 +10,9 @@
 #include "Core/GArchive.h"
 #include "Engine/CWIIArchive.h"
 #include "Engine/CWIIArchiveMemory.h"
+#include "tests/Engine/HeapWatch.h"
 #include "tests/Engine/MaterialKindsSupport.h"
+#include "tests/Support/ImageReferences.h"
 
 using namespace NOX;
 
@@ -79,56 +81,57 @@ TEST(MaterialKindsArchive, ThreeMaterialsShareOneTextureAndTheEnvironmentStaysOu
     fs.Put("host:kinds.bin", image);
 
     const u32 before = CMaterial::GetLastCfgID();
-    CWIIArchiveMemory memory;
-    CWIIGenericMaterial* g = nullptr;
-    CWIIDualPassMaterial* d = nullptr;
-    CWIISphereEnvMaterial* s = nullptr;
+    EngineTest::HeapWatch heaps;
     {
-        CWIIArchive archive("host:kinds.bin");
-        ASSERT_EQ(archive.StartLoad("host:kinds.bin", memory), ARCHIVE_OK);
-        archive.GetDeserializedData(g);
-        archive.GetDeserializedData(d);
-        archive.GetDeserializedData(s);
-        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
-        archive.EndLoad();
-    }
-    ASSERT_NE(g, nullptr);
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(s, nullptr);
-    const ITexture* loaded = g->GetTexture(0);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(d->GetTexture(0), loaded);
-    EXPECT_EQ(d->GetTexture(1), loaded);
-    EXPECT_EQ(s->GetTexture(0), loaded);
-    EXPECT_EQ(s->GetTexture(1), nullptr);
-    EXPECT_EQ(static_cast<const u8*>(loaded->GetNativeSurface(0, 0))[0], 0x42);
-    // As the image stores it (the four references held when it was written), and one
-    // for each reference the loaded materials took.
-    const int stored = 4;
-    EXPECT_EQ(loaded->GetRefCount(), stored + 4);
-    // Fresh configuration ids, each its own.
-    const u32 ids[3] = {g->GetCfgID(), d->GetCfgID(), s->GetCfgID()};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_GT(ids[i], before);
-        EXPECT_NE(ids[i], written[i]);
-        for (int j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
-    }
-    EXPECT_TRUE(g->GetId().IsEqual("generic"));
-    EXPECT_TRUE(g->GetId().HasSharedName());
-    EXPECT_EQ(s->GetEnvMode(), 3u);
+        CWIIArchiveMemory memory;
+        CWIIGenericMaterial* g = nullptr;
+        CWIIDualPassMaterial* d = nullptr;
+        CWIISphereEnvMaterial* s = nullptr;
+        {
+            CWIIArchive archive("host:kinds.bin");
+            ASSERT_EQ(archive.StartLoad("host:kinds.bin", memory), ARCHIVE_OK);
+            archive.GetDeserializedData(g);
+            archive.GetDeserializedData(d);
+            archive.GetDeserializedData(s);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            archive.EndLoad();
+        }
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(s, nullptr);
+        const ITexture* loaded = g->GetTexture(0);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(d->GetTexture(0), loaded);
+        EXPECT_EQ(d->GetTexture(1), loaded);
+        EXPECT_EQ(s->GetTexture(0), loaded);
+        EXPECT_EQ(s->GetTexture(1), nullptr);
+        EXPECT_EQ(static_cast<const u8*>(loaded->GetNativeSurface(0, 0))[0], 0x42);
+        // One for each reference the loaded materials took; none of the writer's.
+        EXPECT_EQ(loaded->GetRefCount(), 4);
+        // Fresh configuration ids, each its own.
+        const u32 ids[3] = {g->GetCfgID(), d->GetCfgID(), s->GetCfgID()};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(ids[i], before);
+            EXPECT_NE(ids[i], written[i]);
+            for (int j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
+        }
+        EXPECT_TRUE(g->GetId().IsEqual("generic"));
+        EXPECT_TRUE(g->GetId().HasSharedName());
+        EXPECT_EQ(s->GetEnvMode(), 3u);
 
-    // The race world hands the environment over after loading.
-    s->SetTexture(environment, 1);
-    EXPECT_EQ(environment->GetRefCount(), 2);
-    s->SetTexture(nullptr, 1);
+        // The race world hands the environment over after loading.
+        s->SetTexture(environment, 1);
+        EXPECT_EQ(environment->GetRefCount(), 2);
+        s->SetTexture(nullptr, 1);
 
-    // The stored count stands for the same references, which the materials took again:
-    // those are given back here, so that the roots' going destroys the texture.
-    for (int i = 0; i < stored; ++i) {
-        ITexture* held = const_cast<ITexture*>(loaded);
-        Release(held);
+        // The roots go, each giving its textures back: the shared texture goes with the
+        // last of them, and its external memory with it.
+        memory.ReleaseMemory();
+        EXPECT_TRUE(
+            TestSupport::EveryObjectReleasedOnce(fs.Get("host:kinds.bin"), fs.Get("host:kinds.ptr"), memory.begin(), 3));
     }
-    memory.ReleaseMemory();  // the roots go, each giving its textures back
+    EXPECT_TRUE(heaps.Balanced());
+    EXPECT_EQ(environment->GetRefCount(), 1);
     Release(environment);
 }
 
