@@ -12,6 +12,10 @@
 // group's range, at that record's transform. Two sorts exist: a recursive partition by
 // distance thresholds (the default) and a cocktail sort with an optional pass limit.
 //
+// The ranges are exact when every LOD boundary, the last LOD's end included, is one of
+// the thresholds: a band that mixes two LODs, or visible instances with those out of
+// sight, is unordered inside, and a range stops at the first key of the other kind.
+//
 // Each group keeps two buffers of the same records that exchange roles at every
 // re-sort, so that the buffer last handed to the graphics processor is never rewritten
 // while it may still be read.
