@@ -76,8 +76,10 @@ CInstancingLODModel3d::SInstanceGroup::SInstanceGroup()
       m_oPositionElement(SVertexElement::DeclarationEnd()),
       m_oSortKeyElement(SVertexElement::DeclarationEnd()),
       m_oScaleElement(SVertexElement::DeclarationEnd()),
-      m_uiSharers(1),
-      m_uiSortSerial(0) {}
+      m_aLODRanges() {
+    m_Share.m_uiSharers = 1;
+    m_Share.m_uiSortSerial = 0;
+}
 
 void CInstancingLODModel3d::SInstanceGroup::ReleaseBuffers() {
     Release(m_poBackVertexBuffer);
@@ -136,13 +138,11 @@ unsigned int CInstancingLODModel3d::SInstanceGroup::Serialize(GArchive& archive)
         total += archive.DeserializeMemory(m_oPositionElement.m_uiOffset, 4);
         total += archive.DeserializeMemory(m_oSortKeyElement.m_uiOffset, 4);
         total += archive.DeserializeMemory(m_oScaleElement.m_uiOffset, 4);
+        // Zeros in the image: each model listing the group counts itself in when loaded.
+        total += archive.ReserveRawMemory(0, m_Share);
         total += archive >> m_aLODRanges;
-        if (archive.IsReading()) {
-            AddRefIfNotNull(m_poVertexBuffer);
-            AddRefIfNotNull(m_poBackVertexBuffer);
-            m_uiSharers = 0;  // each model listing the group counts itself in
-            m_uiSortSerial = 0;
-        }
+        // Loading writes nothing here: the first model that counts itself in takes the
+        // references on the buffers, once the model has checked what it writes into.
     }
     return SERIALIZE_END(archive, total, start, this);
 }
@@ -166,6 +166,49 @@ unsigned int CInstancingLODModel3d::SLODData::Serialize(GArchive& archive) {
         total += archive >> m_fEndDistance;
     }
     return SERIALIZE_END(archive, total, start, this);
+}
+
+// --- Archives: what a loaded model writes into must not overlap.
+
+const char* CInstancingLODModel3d::FindLoadedOverlap() const {
+    struct SBlock {
+        const unsigned char* begin;
+        unsigned long size;
+    };
+    CGrowableArray<SBlock> blocks;
+    auto add = [&blocks](const void* p, unsigned long size) {
+        if (!p || !size) return;
+        const SBlock block = {static_cast<const unsigned char*>(p), size};
+        for (unsigned long i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].begin == block.begin && blocks[i].size == block.size) return;  // listed twice: one block
+        }
+        blocks.push_back(block);
+    };
+    add(this, sizeof(*this));
+    add(m_aInstanceGroups.begin(), m_aInstanceGroups.capacity() * sizeof(SInstanceGroup*));
+    add(m_aLODs.begin(), m_aLODs.capacity() * sizeof(SLODData));
+    for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {
+        const SInstanceGroup* group = m_aInstanceGroups[i];
+        if (!group) continue;
+        add(group, sizeof(SInstanceGroup));
+        add(group->m_poVertexBuffer, sizeof(IVertexBuffer));
+        add(group->m_poBackVertexBuffer, sizeof(IVertexBuffer));
+    }
+    for (unsigned long l = 0; l < m_aLODs.size(); ++l) {
+        const CGrowableArray<SMeshData>& meshes = m_aLODs[l].m_aMeshData;
+        add(meshes.begin(), meshes.capacity() * sizeof(SMeshData));
+        for (unsigned long i = 0; i < meshes.size(); ++i) add(meshes[i].m_poMesh, sizeof(CMesh));
+    }
+    for (unsigned long i = 0; i < blocks.size(); ++i) {
+        for (unsigned long j = i + 1; j < blocks.size(); ++j) {
+            const SBlock& a = blocks[i];
+            const SBlock& b = blocks[j];
+            if (a.begin < b.begin + b.size && b.begin < a.begin + a.size) {
+                return "an instance group, a mesh list or a mesh lies over another or over its model";
+            }
+        }
+    }
+    return nullptr;
 }
 
 // --- Life.
@@ -223,8 +266,8 @@ void CInstancingLODModel3d::ReleaseGroups() {
     for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {
         SInstanceGroup* group = m_aInstanceGroups[i];
         if (!group) continue;
-        if (group->m_uiSharers > 1) {
-            --group->m_uiSharers;  // another model still draws it
+        if (group->m_Share.m_uiSharers > 1) {
+            --group->m_Share.m_uiSharers;  // another model still draws it
             continue;
         }
         group->ReleaseBuffers();
@@ -296,7 +339,7 @@ void CInstancingLODModel3d::SortIfViewChanged(const CCamera& camera, u32 frame) 
                 m_LastSort.m_fDistanceScale == scale;
     for (unsigned int p = 0; same && p < CFrustum::kPlaneCount; ++p) same = m_LastSort.m_aPlanes[p] == frustum.GetPlane(p);
     for (unsigned long i = 0; same && i < m_aInstanceGroups.size(); ++i) {
-        same = !m_aInstanceGroups[i] || m_aInstanceGroups[i]->m_uiSortSerial == m_LastSort.m_uiSerial;
+        same = !m_aInstanceGroups[i] || m_aInstanceGroups[i]->m_Share.m_uiSortSerial == m_LastSort.m_uiSerial;
     }
     if (same) return;
 
@@ -304,13 +347,13 @@ void CInstancingLODModel3d::SortIfViewChanged(const CCamera& camera, u32 frame) 
     const u32 serial = NextSortSerial();
     for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {
         SInstanceGroup* group = m_aInstanceGroups[i];
-        if (!group || group->m_uiSortSerial == serial) continue;  // listed twice: exchanged once
+        if (!group || group->m_Share.m_uiSortSerial == serial) continue;  // listed twice: exchanged once
         if (group->IsSortable()) {
             IVertexBuffer* drawn = group->m_poVertexBuffer;
             group->m_poVertexBuffer = group->m_poBackVertexBuffer;
             group->m_poBackVertexBuffer = drawn;
         }
-        group->m_uiSortSerial = serial;
+        group->m_Share.m_uiSortSerial = serial;
     }
     if (m_oConfig.m_uiSortMethod == 1) {
         SortInstancesWithCocktailSort(position, frustum, m_fInstanceRadius, m_oConfig.m_uiMaxCocktailPasses, scale);
@@ -449,7 +492,7 @@ void CInstancingLODModel3d::Instance(CObject3d& destination) const {
     if (!target) return;
     // Shares first: the target may list some of these groups and meshes already.
     for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {
-        if (m_aInstanceGroups[i]) ++m_aInstanceGroups[i]->m_uiSharers;
+        if (m_aInstanceGroups[i]) ++m_aInstanceGroups[i]->m_Share.m_uiSharers;
     }
     for (unsigned long l = 0; l < m_aLODs.size(); ++l) {
         const CGrowableArray<SMeshData>& meshes = m_aLODs[l].m_aMeshData;
@@ -485,8 +528,18 @@ unsigned int CInstancingLODModel3d::Serialize(GArchive& archive) {
         total += archive >> m_fInstanceRadius;
         total += archive >> m_uiLastSortFrame;
         if (archive.IsReading()) {
+            // The fix-ups below write into the groups, the mesh data and the meshes: none
+            // of them may lie over another or over the lists that point at them.
+            const char* overlap = FindLoadedOverlap();
+            if (overlap) archive.MarkCorrupt(overlap);
+        }
+        if (archive.IsReading()) {
             for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {
-                if (m_aInstanceGroups[i]) ++m_aInstanceGroups[i]->m_uiSharers;
+                SInstanceGroup* group = m_aInstanceGroups[i];
+                if (group && ++group->m_Share.m_uiSharers == 1) {
+                    AddRefIfNotNull(group->m_poVertexBuffer);
+                    AddRefIfNotNull(group->m_poBackVertexBuffer);
+                }
             }
             const IndicesRange empty = {0, 0};
             for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {

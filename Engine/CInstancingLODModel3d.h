@@ -65,12 +65,16 @@ public:
         SVertexElement m_oPositionElement;    // usage 0, index 6: three floats
         SVertexElement m_oSortKeyElement;     // usage 9, index 0: one float, the key
         SVertexElement m_oScaleElement;       // usage 0, index 4: three floats
-        // Models listing the group (Instance shares groups); the last one to let go
-        // releases the buffers and deletes the group.
-        u32 m_uiSharers;
-        // The last sort of the records (SortSerial), so that a model sharing the group
-        // knows when another one re-sorted it.
-        u32 m_uiSortSerial;
+        // Run-time values, written to archives as zeros.
+        struct SShare {
+            // Models listing the group (Instance shares groups); the last one to let go
+            // releases the buffers and deletes the group.
+            u32 m_uiSharers;
+            // The serial of the records' last sort, so that a model sharing the group
+            // knows when another one re-sorted it.
+            u32 m_uiSortSerial;
+        };
+        SShare m_Share;
         CGrowableArray<IndicesRange> m_aLODRanges;  // one per LOD
 
         // No buffers, the three elements the declaration's end, no ranges, one sharer.
@@ -87,7 +91,7 @@ public:
         // A group that cannot is never reordered nor has its keys written.
         bool IsSortable() const;
         // Both buffer pointers (loading takes a reference on each), the elements, the
-        // ranges; the sharer count and serial are run-time values.
+        // run-time values (zeros in an image), the ranges.
         unsigned int Serialize(GArchive& archive);
     };
 
@@ -187,6 +191,10 @@ private:
         bool m_bValid;
     };
 
+    // Loading: the reason the groups, the mesh-data lists, the meshes they name and the
+    // lists of groups and LODs cannot be fixed up in place (two of them overlap, or
+    // overlap the model), or null.
+    const char* FindLoadedOverlap() const;
     // Gives back this model's share of every group and empties the list.
     void ReleaseGroups();
     // Gives back the mesh of every mesh datum and empties the LOD list.

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Core/GArchive.h"
+#include "Engine/CInstancedModel3d.h"
 #include "Engine/CInstancingLODModel3d.h"
+#include "Engine/CLODModel3d.h"
 #include "Engine/CObjects3dManager.h"
 #include "Engine/CRenderDeviceStateContext.h"
 #include "Engine/CVertexBufferEditor.h"
@@ -501,11 +503,11 @@ TEST_F(InstancingLODModel3dTest, SharedGroupsOutliveEitherModel) {
     Group* group = &forest->group();
     EXPECT_EQ(first->GetInstanceGroups()[0], group);
     EXPECT_EQ(second->GetInstanceGroups()[0], group);
-    EXPECT_EQ(group->m_uiSharers, 3u);
+    EXPECT_EQ(group->m_Share.m_uiSharers, 3u);
     EXPECT_EQ(first->GetLODs()[2].m_aMeshData[0].m_poMesh, forest->meshes[2]);
     const size_t seen = Visible(*forest->model, *m_camera);
     delete forest;  // the source goes first
-    EXPECT_EQ(group->m_uiSharers, 2u);
+    EXPECT_EQ(group->m_Share.m_uiSharers, 2u);
     EXPECT_EQ(Draw(*first).size(), seen);
 
     // Two models at different places sharing one group each draw their own order, even
@@ -516,7 +518,7 @@ TEST_F(InstancingLODModel3dTest, SharedGroupsOutliveEitherModel) {
         EXPECT_EQ(Draw(*second, nullptr, false).size(), Visible(*second, *m_camera));
     }
     Release(first);
-    EXPECT_EQ(group->m_uiSharers, 1u);
+    EXPECT_EQ(group->m_Share.m_uiSharers, 1u);
     EXPECT_FALSE(Draw(*second).empty());
     Release(second);
 }
@@ -553,7 +555,7 @@ TEST_F(InstancingLODModel3dTest, AModelReadFromItsArchiveSortsAndDraws) {
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetInstanceGroups().size(), 1u);
     const Group& group = *model->GetInstanceGroups()[0];
-    EXPECT_EQ(group.m_uiSharers, 1u);
+    EXPECT_EQ(group.m_Share.m_uiSharers, 1u);
     ASSERT_NE(group.m_poVertexBuffer, nullptr);
     ASSERT_NE(group.m_poBackVertexBuffer, nullptr);
     EXPECT_EQ(group.m_poVertexBuffer->GetNumElements(), kRecords);
@@ -581,4 +583,16 @@ TEST_F(InstancingLODModel3dTest, AModelReadFromItsArchiveSortsAndDraws) {
     m_camera->SetLocalMatrix(Translation(0.0f, 0.0f, -2.0f));
     EXPECT_EQ(Draw(*copy).size(), Visible(*copy, *m_camera));
     Release(copy);
+}
+
+TEST(LODModelRecords, RecordsHaveTheHostLayoutTheNotesGive) {
+    EXPECT_EQ(sizeof(CLODModel3d), 304u);
+    EXPECT_EQ(sizeof(CInstancedModel3d), 312u);
+    EXPECT_EQ(sizeof(SInstancedModel3dInstanceData), 80u);
+    EXPECT_EQ(sizeof(CInstancingLODModel3d), 472u);
+    EXPECT_EQ(sizeof(CInstancingLODModel3d::SConfig), 20u);
+    EXPECT_EQ(sizeof(Group), 56u);
+    EXPECT_EQ(sizeof(CInstancingLODModel3d::SLODData), 24u);
+    EXPECT_EQ(sizeof(CInstancingLODModel3d::SMeshData), 16u);
+    EXPECT_EQ(sizeof(Range), 8u);
 }
