@@ -185,6 +185,8 @@ const char* CInstancingLODModel3d::FindLoadedOverlap() const {
         blocks.push_back(block);
     };
     add(this, sizeof(*this));
+    add(m_Meshes.begin(), m_Meshes.capacity() * sizeof(CMesh*));
+    for (unsigned long i = 0; i < m_Meshes.size(); ++i) add(m_Meshes[i], sizeof(CMesh));
     add(m_aInstanceGroups.begin(), m_aInstanceGroups.capacity() * sizeof(SInstanceGroup*));
     add(m_aLODs.begin(), m_aLODs.capacity() * sizeof(SLODData));
     for (unsigned long i = 0; i < m_aInstanceGroups.size(); ++i) {

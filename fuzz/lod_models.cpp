@@ -205,7 +205,7 @@ unsigned long Use(NOX::CInstancingLODModel3d& forest, const NOX::CCamera& camera
     const GVector3 eye = camera.GetWorldMatrix().GetTranslation();
     forest.SortInstancesByPartitions(eye, frustum, forest.GetInstanceRadius(), 1.0f);
     forest.SortInstancesWithCocktailSort(eye, frustum, forest.GetInstanceRadius(), 2, 0.5f);
-    unsigned long sum = static_cast<unsigned long>(forest.ComputeInstanceRadius());
+    unsigned long sum = forest.ComputeInstanceRadius() > 1.0f ? 1 : 0;
     forest.RecomputeBoundingVolumes(3);
     sum += Pick(forest);
     NOX::CInstancingLODModel3d* copy =
