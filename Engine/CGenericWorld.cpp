@@ -13,6 +13,7 @@ unsigned int CGenericWorld::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
     unsigned int total = CWorld::Serialize(archive);
     if (archive.IsWalking()) total += archive >> m_LightManager;
+    DropPrivateCameraIfCorrupt(archive);
     return SERIALIZE_END(archive, total, start, this);
 }
 

@@ -232,7 +232,9 @@ public:
     // The immediate draw's texture cache alone (what loads texture map 0 calls it).
     static void ResetImmediateTextureCache();
 
-    // ---- lights (CRenderDeviceLights.cpp); slot i is hardware light i, for i below 8
+    // ---- lights (CRenderDeviceLights.cpp); slot i is hardware light i, for i below 8.
+    // A change of the light mask or a light loaded leaves no material's set-up current
+    // (it lit its channel with the mask and colours of before).
     // Slots from count on are released and emptied; the slot array becomes count long.
     // The light-mask bits of released slots are cleared. Returns 1.
     int SetLightsNum(u32 count);

@@ -88,7 +88,8 @@ bool CRenderDevice::BindImmediateTexture(ITexture2d* texture, bool useCache, eTE
                              mag >= 0 ? static_cast<u32>(mag) : t->GetMagFilter());
         const int s = GXWrapModeOf(wrapS);
         const int tt = GXWrapModeOf(wrapT);
-        t->SetSamplerWrapModes(s >= 0 ? static_cast<u32>(s) : t->GetWrapS(), tt >= 0 ? static_cast<u32>(tt) : t->GetWrapT());
+        t->SetSamplerWrapModes(s >= 0 ? static_cast<u32>(s) : t->GetWrapS(),
+                               tt >= 0 ? static_cast<u32>(tt) : t->GetWrapT());
         twoMaps = WIILoadTexture(t, GX_TEXMAP0) == 2;
     }
     if (useCache) s_bLastPal32Bit = twoMaps;

@@ -46,6 +46,7 @@ GXSpotFn SpotFunctionOf(float falloff) {
 }  // namespace
 
 int CRenderDevice::SetLightsNum(u32 count) {
+    const u32 previousMask = m_uiLightMask;
     const u32 previous = static_cast<u32>(m_aLights.size());
     for (u32 i = count; i < previous; ++i) Release(m_aLights[i]);
     m_aLights.resize(count, nullptr);
@@ -57,6 +58,8 @@ int CRenderDevice::SetLightsNum(u32 count) {
     for (u32 i = oldCount; i < newCount; ++i) {
         if (IsHardwareLight(GetLight(i))) m_uiLightMask |= 1u << i;
     }
+    // The last material lit its channel with the mask it saw.
+    if (m_uiLightMask != previousMask) m_uiLastMaterial = 0;
     return 1;
 }
 
@@ -70,11 +73,15 @@ int CRenderDevice::SetLight(u32 slot, CObject3d* light) {
     if (slot >= WII_HW_LIGHTS_NUM) return 1;
     if (!IsHardwareLight(light)) {
         // Whatever the slot loaded before no longer stands in it.
+        if (m_uiLightMask & (1u << slot)) m_uiLastMaterial = 0;
         m_uiLightMask &= ~(1u << slot);
         return 1;
     }
     LoadHardwareLight(slot, *light);
     m_uiLightMask |= 1u << slot;
+    // The channel's ambient colour was sent here, and the mask may have grown: the last
+    // material's set-up no longer stands.
+    m_uiLastMaterial = 0;
     return 1;
 }
 
@@ -124,6 +131,7 @@ void CRenderDevice::LoadHardwareLight(u32 slot, const CObject3d& light) {
 int CRenderDevice::ClearLights() {
     for (u32 i = 0; i < m_aLights.size(); ++i) Release(m_aLights[i]);
     m_aLights.clear();
+    if (m_uiLightMask != 0) m_uiLastMaterial = 0;
     m_uiLightMask = 0;
     return 1;
 }

@@ -263,6 +263,14 @@ int CWorld::ComputeVisibilityRange(CCamera* camera, unsigned int first, unsigned
 
 unsigned int CWorld::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
+    // The run-time slots hold whatever the image holds: cleared before anything can
+    // stop the walk, so that a failed load leaves no stray pointer in them.
+    if (archive.IsReading()) {
+        m_pfnPostRender = nullptr;
+        m_pPostRenderUser = nullptr;
+        m_pCurrentCamera = nullptr;
+        m_pPrivateCamera = nullptr;
+    }
     unsigned int total = Object::Serialize(archive);
     if (archive.IsWalking()) {
         total += archive >> m_TextureManager;
@@ -278,14 +286,14 @@ unsigned int CWorld::Serialize(GArchive& archive) {
         total += archive.ReserveRawMemory(0, m_pCurrentCamera);
         total += archive.ReserveRawMemory(0, m_pPrivateCamera);
         total += archive >> m_Name;
-        if (archive.IsReading()) {
-            m_pfnPostRender = nullptr;
-            m_pPostRenderUser = nullptr;
-            m_pCurrentCamera = nullptr;
-            m_pPrivateCamera = MakePrivateCamera();
-        }
+        if (archive.IsReading()) m_pPrivateCamera = MakePrivateCamera();
     }
+    DropPrivateCameraIfCorrupt(archive);
     return SERIALIZE_END(archive, total, start, this);
+}
+
+void CWorld::DropPrivateCameraIfCorrupt(const GArchive& archive) {
+    if (archive.IsCorrupt()) Release(m_pPrivateCamera);
 }
 
 }  // namespace NOX

@@ -147,6 +147,12 @@ public:
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
 
+protected:
+    // A world kind that walks fields of its own after the world's ends its walk with
+    // this: when the archive turned out corrupt after the world made its camera, the
+    // world is never destroyed (a corrupt archive records no root), so the camera goes now.
+    void DropPrivateCameraIfCorrupt(const GArchive& archive);
+
 private:
     // The range first..last lies inside the opaque list.
     bool IsRangeInList(unsigned int first, unsigned int last) const;

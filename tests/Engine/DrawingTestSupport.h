@@ -66,10 +66,11 @@ private:
     std::vector<Draw> m_draws;
 };
 
+// Every time: an engine destroyed by an earlier test takes its registries with it.
 inline void RegisterDrawingClasses() {
-    static NOX::CWIIVertexBuffer::Registerer vertices;
-    static NOX::CWIIIndexBuffer16::Registerer indices;
-    static NOX::CWIITexture2d::Registerer textures;
+    NOX::CWIIVertexBuffer::Registerer vertices;
+    NOX::CWIIIndexBuffer16::Registerer indices;
+    NOX::CWIITexture2d::Registerer textures;
     NOX::CWIISkinningLightingMaterial::Register();
 }
 

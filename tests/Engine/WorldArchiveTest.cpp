@@ -212,3 +212,10 @@ TEST_F(WorldArchive, AFilledWorldAppendsOnlyWhatItLacksInSourceOrder) {
     EXPECT_EQ(Elements(*live->GetObjects3dManager()), before);
     EXPECT_EQ(live->GetMeshManager()->GetSize(), 3u);
 }
+
+TEST(WorldRecord, RecordsHaveTheHostLayoutTheNoteGives) {
+    EXPECT_EQ(sizeof(CWorld), 248u);
+    EXPECT_EQ(sizeof(CGenericWorld), 272u);
+    EXPECT_EQ(sizeof(CWorldTextureList), 24u);
+    EXPECT_EQ(sizeof(CAnimationManager), 24u);
+}
