@@ -117,10 +117,11 @@ struct Scene {
         device->BeginScene("forest");
     }
 
-    // The camera above the grid at step t, looking along +Z and down a little.
+    // The camera above the grid's near edge at step t, swaying, looking along +Z and
+    // down a little: it always sees a good part of the grid.
     void Place(float t) {
         NOX::GMatrix m;
-        const NOX::GVector3 eye(20.0f * std::sin(t * 0.01f), 12.0f, -110.0f + 0.05f * t);
+        const NOX::GVector3 eye(20.0f * std::sin(t * 0.01f), 12.0f, -110.0f + 10.0f * std::sin(t * 0.007f));
         m.LookAt(eye, eye + NOX::GVector3(0.0f, -0.3f, 1.0f), NOX::GVector3(0.0f, 1.0f, 0.0f));
         camera->SetLocalMatrix(m);
     }
