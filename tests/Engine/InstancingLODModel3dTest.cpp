@@ -186,7 +186,6 @@ protected:
         MeshDraws draws(*m_device);
         CRenderDeviceStateContext context(m_device.get());
         model.Render(context, camera ? camera : m_camera, 0);
-        m_lastDraws.clear();
         return draws.Worlds();
     }
     // The records a camera sees of the model (keys below the last LOD's end).
@@ -202,7 +201,6 @@ protected:
     CMaterial* m_material = nullptr;
     CCamera* m_camera = nullptr;
     u32 m_frame = 0;
-    std::vector<GMatrix> m_lastDraws;
 };
 
 }  // namespace
