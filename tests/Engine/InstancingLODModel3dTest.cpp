@@ -574,6 +574,32 @@ TEST_F(InstancingLODModel3dTest, AModelReadFromItsArchiveSortsAndDraws) {
         EXPECT_FLOAT_EQ(r.key, ExpectedKey(Original(static_cast<u32>(r.id)), *m_camera, SceneTest::Identity(),
                                            kInstanceRadius));
     }
+    // The next frame with the same camera: no exchange, not a byte of either buffer
+    // written, the same draws.
+    {
+        IVertexBuffer* front = group.m_poVertexBuffer;
+        const std::vector<unsigned char> frontBytes = Bytes(front), backBytes = Bytes(group.m_poBackVertexBuffer);
+        EXPECT_EQ(Draw(*model).size(), Visible(*model, *m_camera));
+        EXPECT_EQ(group.m_poVertexBuffer, front);
+        EXPECT_EQ(Bytes(front), frontBytes);
+        EXPECT_EQ(Bytes(group.m_poBackVertexBuffer), backBytes);
+    }
+    // The cocktail sort stopped after one cycle leaves the loaded records partly sorted;
+    // the ranges then follow the walk over that order.
+    model->GetConfig().m_uiSortMethod = 1;
+    model->GetConfig().m_uiMaxCocktailPasses = 1;
+    m_camera->SetLocalMatrix(Translation(0.0f, 0.0f, -0.5f));
+    Draw(*model);
+    {
+        std::vector<float> keys;
+        for (const Record& r : ReadRecords(group.m_poVertexBuffer)) keys.push_back(r.key);
+        EXPECT_FALSE(std::is_sorted(keys.begin(), keys.end()));
+        EXPECT_EQ(keys.front(), *std::min_element(keys.begin(), keys.end()));
+        EXPECT_EQ(keys.back(), FLT_MAX);
+    }
+    model->GetConfig().m_uiSortMethod = 0;
+    model->GetConfig().m_uiMaxCocktailPasses = 0;
+    m_camera->SetLocalMatrix(Translation(0.0f, 0.0f, 0.0f));
     // A copy keeps drawing after the image is gone.
     CInstancingLODModel3d* copy = static_cast<CInstancingLODModel3d*>(CInstancingLODModel3d::Create());
     model->Copy(*copy, nullptr);

@@ -76,6 +76,7 @@ TEST(LODModel3dChoice, TheFieldOfViewScalesTheSquaredDistance) {
     // 90 degrees: t = 1, d2 times tan(pi/8)^2 (about 0.1716): 625 becomes about 107.
     CCamera* wide = MakeCamera(GVector3(0.0f, 0.0f, -25.0f), 90.0f);
     EXPECT_NEAR(std::pow(ReferenceTangentHalfFov(), 2.0f), 0.1716f, 1e-4f);
+    EXPECT_NEAR(std::pow(FovDistanceScale(*wide, ReferenceTangentHalfFov()), 2.0f), 0.1716f, 1e-4f);
     EXPECT_EQ(levels.model->ChooseLevel(*wide), 1u);
     // 20 units: 400 x 0.1716 = 68.6, the finest level although 400 is not below 400.
     wide->SetLocalMatrix(SceneTest::Translation(0.0f, 0.0f, -20.0f));
