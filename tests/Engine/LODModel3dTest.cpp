@@ -7,13 +7,18 @@
 #include <climits>
 #include <cmath>
 
+#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
+#include "Core/TRegistry.h"
+#include "Engine/CInstancedModel3d.h"
+#include "Engine/CInstancingLODModel3d.h"
 #include "Engine/CLODModel3d.h"
 #include "Engine/CObjects3dManager.h"
 #include "Engine/CRenderDeviceStateContext.h"
 #include "Engine/CWIIArchive.h"
 #include "Engine/CWIIArchiveMemory.h"
 #include "Engine/LODDistanceScale.h"
+#include "Engine/WIIRegistrations.h"
 #include "tests/Engine/LODTestSupport.h"
 #include "tests/Support/MemoryFileSystem.h"
 
@@ -285,4 +290,19 @@ TEST(LODModel3dArchive, AModelWithItsLevelsLoadsInPlace) {
     EXPECT_EQ(model->ChooseLevel(*camera), 1u);
     Release(camera);
     memory.ReleaseMemory();
+}
+
+// World archives on the disc hold the three models: the platform start makes them known
+// to both registries.
+TEST(LODModelClasses, ThePlatformStartRegistersTheThreeModels) {
+    RegisterPlatformClasses();
+    const u32 ids[] = {CLODModel3d::kClassId, CInstancedModel3d::kClassId, CInstancingLODModel3d::kClassId};
+    for (u32 id : ids) {
+        EXPECT_TRUE(TRegistry<CObject3d>::GetInstance()->IsRegistered(id)) << std::hex << id;
+        EXPECT_TRUE(TSingleton<CSerializationRegistry>::GetInstance()->IsRegistered(id)) << std::hex << id;
+        CObject3d* node = CObjects3dManager::Create(id);
+        ASSERT_NE(node, nullptr) << std::hex << id;
+        EXPECT_EQ(node->GetClassId(), id);
+        Release(node);
+    }
 }
