@@ -149,7 +149,7 @@ void BM_Speedup(benchmark::State& state) {
         }
         ratio = Median(parse) / Median(load);
     }
-    state.counters["speedup"] = ratio;
+    state.counters["Speedup"] = ratio;
     state.counters["records"] = double(kRows * 9 + 1);
 }
 BENCHMARK(BM_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
