@@ -63,7 +63,10 @@ public:
     static void TurnRecordStrings(uint8_t* record);
 
 private:
+    // The checks of CheckRecord for a record laid out in any way.
+    static bool CheckAnyLayout(const uint8_t* record, uint32_t avail, SRecord& out);
     static bool CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next);
+    static bool TakeString(const uint8_t* base, uint32_t& pos, uint32_t end);
     // Is one of the len / 2 16-bit units at chars zero?
     static bool FindZeroUnit(const uint8_t* chars, uint32_t len);
     static void TurnString(uint8_t* base, uint32_t offset);
@@ -97,22 +100,19 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(const u
 // children, are not read. An offset that points outside the record, into a field
 // before it, or to attributes or children that are counted but have no offset, is
 // refused.
-__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const uint8_t* record, uint32_t avail,
-                                                                         SRecord& out) {
+inline bool CQW_XmlChunkUtil::CheckAnyLayout(const uint8_t* record, uint32_t avail, SRecord& out) {
     const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
     if (__builtin_expect(avail < kHeader, 0)) return false;
     const uint32_t size = Host::LoadBE32(record + 8);
     // Shorter than a header (size - kHeader wraps), longer than avail, or misaligned.
     if (__builtin_expect((size - kHeader > avail - kHeader) | ((size & 3) != 0), 0)) return false;
-    const uint32_t nameOffset = Host::LoadBE32(record + 4);
-    const uint32_t attrCount = Host::LoadBE32(record + 20);
-    const uint32_t textOffset = Host::LoadBE32(record + 16);
-    const uint32_t childCount = Host::LoadBE32(record + 28);
-
+    // Each word is read where it is used.
     uint32_t pos = kHeader;  // where the next field may start
+    const uint32_t nameOffset = Host::LoadBE32(record + 4);
     if (nameOffset != 0) {
         if (nameOffset < pos || !CheckString(record, nameOffset, size, pos)) return false;
     }
+    const uint32_t attrCount = Host::LoadBE32(record + 20);
     if (attrCount != 0) {
         const uint32_t attrOffset = Host::LoadBE32(record + 24);
         if (attrOffset < pos || attrOffset > size || attrOffset % 4 != 0) return false;
@@ -128,9 +128,11 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const u
             pos = attrEnd;
         }
     }
+    const uint32_t textOffset = Host::LoadBE32(record + 16);
     if (textOffset != 0) {
         if (textOffset < pos || !CheckString(record, textOffset, size, pos)) return false;
     }
+    const uint32_t childCount = Host::LoadBE32(record + 28);
     if (childCount != 0) {
         const uint32_t childOffset = Host::LoadBE32(record + 32);
         if (childOffset < pos || childOffset > size || childOffset % 4 != 0 ||
@@ -144,4 +146,70 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const u
     out.childCount = childCount;
     out.childStart = pos;
     return true;
+}
+
+// A string that starts at pos, a multiple of 4 no further than end: as CheckString, with
+// the offset's own tests already settled.
+__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::TakeString(const uint8_t* base, uint32_t& pos,
+                                                                        uint32_t end) {
+    const uint32_t room = end - pos;
+    if (__builtin_expect(room < 8, 0)) return false;
+    const uint32_t len = Host::LoadBE32(base + pos);
+    // len a non-zero multiple of 4 and at most room - 4 (len - 4 wraps for a shorter one).
+    if (__builtin_expect((((len - 4) & 3) != 0) | (len - 4 > room - 8), 0)) return false;
+    uint32_t w;
+    std::memcpy(&w, base + pos + len, 4);
+    if (__builtin_expect(((w - 0x00010001u) & ~w & 0x80008000u) == 0, 0)) return false;
+    pos += 4 + len;
+    return true;
+}
+
+// The writer puts every field of a record right after the one before it (the name first,
+// at the end of the header). Such a record passes the checks above exactly when its
+// strings and attribute records fit one after the other and end in a zero, which takes
+// fewer tests; any other record, or one that fails here, gets the checks above.
+__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const uint8_t* record, uint32_t avail,
+                                                                         SRecord& out) {
+    const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
+    if (__builtin_expect(avail >= kHeader, 1)) {
+        const uint32_t size = Host::LoadBE32(record + 8);
+        uint32_t pos = kHeader;  // never past size
+        if (((size - kHeader <= avail - kHeader) & ((size & 3) == 0)) && Host::LoadBE32(record + 4) == kHeader &&
+            TakeString(record, pos, size)) {
+            const uint32_t attrCount = Host::LoadBE32(record + 20);
+            bool ok = attrCount == 0 || Host::LoadBE32(record + 24) == pos;
+            for (uint32_t i = 0; ok && i < attrCount; ++i) {
+                // Its size word, its reserved word and two strings that end exactly where it
+                // does (so its size is a multiple of 4).
+                if (size - pos < kAttrHeaderSize) {
+                    ok = false;
+                    break;
+                }
+                const uint32_t attrSize = Host::LoadBE32(record + pos);
+                const uint32_t attrEnd = pos + attrSize;
+                uint32_t p = pos + kAttrHeaderSize;
+                ok = attrSize >= kAttrHeaderSize && attrSize <= size - pos && TakeString(record, p, attrEnd) &&
+                     TakeString(record, p, attrEnd) && p == attrEnd;
+                pos = attrEnd;
+            }
+            const uint32_t textOffset = Host::LoadBE32(record + 16);
+            ok = ok && (textOffset == 0 || (textOffset == pos && TakeString(record, pos, size)));
+            const uint32_t childCount = Host::LoadBE32(record + 28);
+            if (ok) {
+                if (childCount == 0) {
+                    out.size = size;
+                    out.childCount = 0;
+                    out.childStart = size;
+                    return true;
+                }
+                if (Host::LoadBE32(record + 32) == pos && size - pos >= kHeader) {
+                    out.size = size;
+                    out.childCount = childCount;
+                    out.childStart = pos;
+                    return true;
+                }
+            }
+        }
+    }
+    return CheckAnyLayout(record, avail, out);
 }

@@ -431,8 +431,10 @@ namespace {
 // of the block as it is made; the pool mends the last link when the block ends
 // (CQW_XmlElemPrealloc::EndBlock).
 struct SBlockTaker {
+    CQW_XmlElement* first;
     CQW_XmlElement* next;
     CQW_XmlElement* end;
+    uint32_t Taken() const { return uint32_t(next - first); }
     CQW_XmlElement* operator()() {
         if (next == end) return nullptr;
         CQW_XmlElement* e = new (static_cast<void*>(next)) CQW_XmlElement;
@@ -446,7 +448,9 @@ struct SBlockTaker {
 // Or taken one by one from the document's pool, at most left of them.
 struct SPoolTaker {
     CQW_AbsXmlDoc* doc;
+    uint32_t limit;
     uint32_t left;
+    uint32_t Taken() const { return limit - left; }
     CQW_XmlElement* operator()() {
         if (left == 0) return nullptr;
         --left;
@@ -458,8 +462,9 @@ struct SPoolTaker {
 
 bool CQW_XmlElement::GenerateTreeFromBlock(const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
                                            uint32_t& made) {
-    SBlockTaker take = {this + 1, this + blockSize};
-    const bool whole = BuildBelow(rec, take, made);
+    SBlockTaker take = {this + 1, this + 1, this + blockSize};
+    const bool whole = BuildBelow(rec, take);
+    made += take.Taken();
     // The pool must hear how far the block was handed out whatever happened.
     m_poDoc->GetXmlElemPrealloc()->EndBlock(this, blockSize, uint32_t(take.next - this));
     return whole;
@@ -467,8 +472,10 @@ bool CQW_XmlElement::GenerateTreeFromBlock(const CQW_XmlChunkUtil::SRecord& rec,
 
 bool CQW_XmlElement::RecGenerateXmlSubTree(const CQW_XmlChunkUtil::SRecord& rec, uint32_t limit, uint32_t& made) {
     if (!m_poDoc) return false;
-    SPoolTaker take = {m_poDoc, limit};
-    return BuildBelow(rec, take, made);
+    SPoolTaker take = {m_poDoc, limit, limit};
+    const bool whole = BuildBelow(rec, take);
+    made += take.Taken();
+    return whole;
 }
 
 // The tree is built in document order without recursion. The element whose children are
@@ -480,7 +487,7 @@ bool CQW_XmlElement::RecGenerateXmlSubTree(const CQW_XmlChunkUtil::SRecord& rec,
 // A fresh element has no node, children or sibling: taking and linking it is
 // newXmlElement(null, false) followed by AppendChild, without their general checks.
 template <class Taker>
-bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take, uint32_t& made) {
+bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take) {
     CQW_AbsXmlDoc* const doc = m_poDoc;
     CQW_XmlElement* parent = this;
     uint8_t* record = m_pRecord;  // the parent's record
@@ -490,7 +497,6 @@ bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& tak
     uint32_t depth = 1;
     CQW_XmlElement* last = nullptr;  // the parent's last child so far
     int children = 0;                // and their number
-    uint32_t total = 0;
     bool whole = false;
     auto store = [&]() {
         parent->m_oChildren.m_poLast = last;
@@ -513,11 +519,31 @@ bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& tak
             }
             last = e;
             ++children;
-            ++total;
             --left;
             if (child.childCount == 0) {
                 pos += child.size;
                 continue;
+            }
+            // The commonest element with children holds one text: a single child record
+            // without children of its own that fills the rest of the record is made here,
+            // without going down. Anything else (or a failure) goes down the general way.
+            if (child.childCount == 1 && depth + 1 < CQW_XmlChunkUtil::kMaxDepth) {
+                uint8_t* only = record + pos + child.childStart;
+                CQW_XmlChunkUtil::SRecord leaf;
+                if (CQW_XmlChunkUtil::CheckRecord(only, child.size - child.childStart, leaf) && leaf.childCount == 0 &&
+                    leaf.size == child.size - child.childStart) {
+                    if (CQW_XmlElement* t = take()) {
+                        t->m_poDoc = doc;
+                        t->m_poParent = e;
+                        t->m_pRecord = only;
+                        e->m_oChildren.m_poFirst = t;
+                        e->m_oChildren.m_poLast = t;
+                        e->m_oChildren.m_iCount = 1;
+                        e->m_iChildCount = 1;
+                        pos += child.size;
+                        continue;
+                    }
+                }
             }
             // Down into the new element. Its own children would lie deeper than allowed.
             store();
@@ -555,7 +581,6 @@ bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& tak
         --depth;
     }
     if (!whole) store();
-    made += total;
     return whole;
 }
 

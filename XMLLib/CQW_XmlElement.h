@@ -74,7 +74,7 @@ private:
     bool m_bRecordTurned = false;
 
     template <class Taker>
-    bool BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take, uint32_t& made);
+    bool BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take);
     // The record, its strings turned to host order first when they are not yet.
     const uint8_t* TurnedRecord() {
         if (!m_bRecordTurned) {
