@@ -63,8 +63,9 @@ public:
     static void TurnRecordStrings(uint8_t* record);
 
 private:
-    // The checks of CheckRecord for a record laid out in any way.
-    static bool CheckAnyLayout(const uint8_t* record, uint32_t avail, SRecord& out);
+    // The checks of CheckRecord for a record laid out in any way; a size of 0 when the
+    // record is refused. (Answered by value, so that a caller's record stays in registers.)
+    static SRecord CheckAnyLayout(const uint8_t* record, uint32_t avail);
     static bool CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next);
     static bool TakeString(const uint8_t* base, uint32_t& pos, uint32_t end);
     // Is one of the len / 2 16-bit units at chars zero?
@@ -100,52 +101,50 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(const u
 // children, are not read. An offset that points outside the record, into a field
 // before it, or to attributes or children that are counted but have no offset, is
 // refused.
-inline bool CQW_XmlChunkUtil::CheckAnyLayout(const uint8_t* record, uint32_t avail, SRecord& out) {
+inline CQW_XmlChunkUtil::SRecord CQW_XmlChunkUtil::CheckAnyLayout(const uint8_t* record, uint32_t avail) {
+    const SRecord refused = {0, 0, 0};
     const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
-    if (__builtin_expect(avail < kHeader, 0)) return false;
+    if (__builtin_expect(avail < kHeader, 0)) return refused;
     const uint32_t size = Host::LoadBE32(record + 8);
     // Shorter than a header (size - kHeader wraps), longer than avail, or misaligned.
-    if (__builtin_expect((size - kHeader > avail - kHeader) | ((size & 3) != 0), 0)) return false;
+    if (__builtin_expect((size - kHeader > avail - kHeader) | ((size & 3) != 0), 0)) return refused;
     // Each word is read where it is used.
     uint32_t pos = kHeader;  // where the next field may start
     const uint32_t nameOffset = Host::LoadBE32(record + 4);
     if (nameOffset != 0) {
-        if (nameOffset < pos || !CheckString(record, nameOffset, size, pos)) return false;
+        if (nameOffset < pos || !CheckString(record, nameOffset, size, pos)) return refused;
     }
     const uint32_t attrCount = Host::LoadBE32(record + 20);
     if (attrCount != 0) {
         const uint32_t attrOffset = Host::LoadBE32(record + 24);
-        if (attrOffset < pos || attrOffset > size || attrOffset % 4 != 0) return false;
+        if (attrOffset < pos || attrOffset > size || attrOffset % 4 != 0) return refused;
         pos = attrOffset;
         for (uint32_t i = 0; i < attrCount; ++i) {
-            if (size - pos < kAttrHeaderSize) return false;
+            if (size - pos < kAttrHeaderSize) return refused;
             const uint32_t attrSize = Host::LoadBE32(record + pos);
-            if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return false;
+            if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return refused;
             const uint32_t attrEnd = pos + attrSize;
             uint32_t p = pos + kAttrHeaderSize;
             if (!CheckString(record, p, attrEnd, p) || !CheckString(record, p, attrEnd, p) || p != attrEnd)
-                return false;
+                return refused;
             pos = attrEnd;
         }
     }
     const uint32_t textOffset = Host::LoadBE32(record + 16);
     if (textOffset != 0) {
-        if (textOffset < pos || !CheckString(record, textOffset, size, pos)) return false;
+        if (textOffset < pos || !CheckString(record, textOffset, size, pos)) return refused;
     }
     const uint32_t childCount = Host::LoadBE32(record + 28);
     if (childCount != 0) {
         const uint32_t childOffset = Host::LoadBE32(record + 32);
         if (childOffset < pos || childOffset > size || childOffset % 4 != 0 ||
             size - childOffset < kHeader)
-            return false;
+            return refused;
         pos = childOffset;
     } else {
         pos = size;
     }
-    out.size = size;
-    out.childCount = childCount;
-    out.childStart = pos;
-    return true;
+    return SRecord{size, childCount, pos};
 }
 
 // A string that starts at pos, a multiple of 4 no further than end: as CheckString, with
@@ -211,5 +210,8 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const u
             }
         }
     }
-    return CheckAnyLayout(record, avail, out);
+    const SRecord any = CheckAnyLayout(record, avail);
+    if (any.size == 0) return false;
+    out = any;
+    return true;
 }
