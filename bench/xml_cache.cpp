@@ -1,8 +1,8 @@
 // Loading a large XML table from its binary cache (".bml") beside reading the same XML
 // text: libxml2's parse alone, and the manager's whole read (parse and element tree) as
-// the game would do it without the cache. Loading the cache is one copy that turns the
-// characters to host order, one checking pass over the records right behind it, and one
-// block of elements, against a parse that allocates every node and string. "Speedup" times the
+// the game would do it without the cache. Loading the cache is one copy of the image into
+// the document's buffer and one pass that checks each record and makes its element in
+// one block, against a parse that allocates every node and string. "Speedup" times the
 // cache and libxml2's bare parse in turn and reports the ratio of their medians.
 #include <benchmark/benchmark.h>
 
