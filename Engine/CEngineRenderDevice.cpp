@@ -27,7 +27,7 @@ int CEngine::GetEngineParameters(SEngineParams* out) const {
 void CEngine::ResetDeviceFrameState() {
     if (!m_pRenderDevice) return;
     m_pRenderDevice->SetLastMaterial(0);
-    // The immediate-draw texture cache is forgotten here once the immediate draws exist.
+    CRenderDevice::ResetImmediateTextureCache();
     m_pRenderDevice->ResetRenderStates();
 }
 

@@ -128,8 +128,13 @@ CRenderDevice::CRenderDevice()
       m_bDeviceLockReady(false),
       m_ucBusy(0),
       m_uiLightMask(0),
-      m_uiCoordSystemType(0) {
+      m_uiCoordSystemType(0),
+      m_pIndexBuffer(nullptr),
+      m_pOverrideMaterial(nullptr),
+      m_pSkinPalette(nullptr) {
     for (GMatrix& m : m_aTransforms) m = IdentityMatrix();
+    m_aLights.reserve(WII_HW_LIGHTS_NUM);
+    std::memset(m_aGXLights, 0, sizeof m_aGXLights);
     m_pFifoMemory = IAllocator::Instance()->MemAlign(kFifoSize, 32, "", 0, "", eAllocType_Aligned);
     g_pFirstHardwareRenderDevice = this;
     VISetPostRetraceCallback(&WIIDefaultVBlankCallback);
@@ -140,6 +145,7 @@ CRenderDevice::CRenderDevice()
 }
 
 CRenderDevice::~CRenderDevice() {
+    ClearLights();
     TSingleton<CWIIVideoMemoryManager>::ReleaseInstance();
     VISetPostRetraceCallback(nullptr);
     ReleaseDisplay();
@@ -302,13 +308,10 @@ int CRenderDevice::SetTransform(eTransformType type, const GMatrix& matrix) {
         case eTRANSFORM_VIEW:
             m_aTransforms[eTRANSFORM_VIEW] = matrix;
             break;
-        case eTRANSFORM_PROJECTION: {
+        case eTRANSFORM_PROJECTION:
             m_aTransforms[eTRANSFORM_PROJECTION] = matrix;
-            Mtx44 p;
-            std::memcpy(p, matrix.m, sizeof p);
-            GXSetProjection(p, matrix(3, 3) == 0.0f ? GX_PERSPECTIVE : GX_ORTHOGRAPHIC);
+            LoadProjection();
             break;
-        }
         case eTRANSFORM_CAMERA:
             m_aTransforms[eTRANSFORM_CAMERA] = matrix;
             break;
@@ -321,6 +324,13 @@ int CRenderDevice::SetTransform(eTransformType type, const GMatrix& matrix) {
 const GMatrix& CRenderDevice::GetTransform(eTransformType type) const {
     if (type < eTRANSFORM_WORLD || type > eTRANSFORM_CAMERA) return IdentityMatrix();
     return m_aTransforms[type];
+}
+
+void CRenderDevice::LoadProjection() {
+    const GMatrix& matrix = m_aTransforms[eTRANSFORM_PROJECTION];
+    Mtx44 p;
+    std::memcpy(p, matrix.m, sizeof p);
+    GXSetProjection(p, matrix(3, 3) == 0.0f ? GX_PERSPECTIVE : GX_ORTHOGRAPHIC);
 }
 
 void CRenderDevice::LoadWorldView() {

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
 #include "Core/GMatrix.h"
 #include "Engine/CFrustum.h"
+#include "Engine/DrawTypes.h"
 #include "Engine/ITexture.h"
 #include "Engine/RenderStates.h"
 #include "Engine/SEngineParams.h"
@@ -28,12 +30,17 @@ namespace NOX {
 
 class CCamera;
 class CEngine;
+class CMaterial;
+class CObject3d;
 class CRenderDeviceStateContext;
 class CRenderDeviceTargetContext;
 class CWIIDepthStencil;
 class CWIIDisplayBuffer;
 class IDepthStencil;
+class IIndexBuffer;
 class ITexture2d;
+class IVertexBuffer;
+struct GVector2;
 
 enum eTransformType {
     eTRANSFORM_WORLD = 0,
@@ -175,6 +182,88 @@ public:
     }
     ITexture2d* GetImmediateTexture() const { return m_pImmediateTexture; }
 
+    // ---- draw calls (CRenderDeviceDraw.cpp)
+    // Vertices written straight into the command stream, in the order given, with the
+    // immediate-draw texture (render state 62) when one is set and coordinates are given,
+    // modulated by modulate (see the layouts in the source). texCoords and colors may be
+    // null; positions may not. The primitive count is not used: the vertex count is.
+    // Nothing is drawn for no vertices or a type outside 1 to 7. Returns 1.
+    int DrawIndexedPrimitiveUP(eMeshPrimitiveType type, const GVector2* positions, const GVector2* texCoords,
+                               const GColor* colors, u32 vertexCount, u32 primitiveCount, const GColor& modulate,
+                               eTEXTUREFILTER magFilter, eTEXTUREFILTER minFilter, eTEXTUREFILTER mipFilter,
+                               eTEXTUREADDRESS wrapS, eTEXTUREADDRESS wrapT);
+    // The same from one vertex buffer and an index buffer (may be null), through
+    // DrawIndexedPrimitive; the device keeps neither buffer afterwards. Returns its result.
+    int DrawIndexedPrimitiveUP(eMeshPrimitiveType type, u32 minIndex, u32 vertexCount, u32 primitiveCount,
+                               const IVertexBuffer* vertices, const IIndexBuffer* indices, const GColor& modulate,
+                               eTEXTUREFILTER magFilter, eTEXTUREFILTER minFilter, eTEXTUREFILTER mipFilter,
+                               eTEXTUREADDRESS wrapS, eTEXTUREADDRESS wrapT);
+    // Draws from the current vertex streams, as 16-bit indices into their attribute
+    // arrays: with an index buffer, the indices of primitiveCount primitives from
+    // startIndex on (never past the buffer's end; nothing for a count of 0); without one,
+    // vertexCount indices from minIndex on. A draw that would name a vertex the streams
+    // do not hold, or whose streams carry a combination of attributes the draw cannot
+    // lay out, draws nothing. The base vertex is not used. Returns 1.
+    int DrawIndexedPrimitive(eMeshPrimitiveType type, int baseVertex, u32 minIndex, u32 vertexCount, u32 startIndex,
+                             u32 primitiveCount);
+    // The frame is cleared by Present: nothing, -1.
+    int ClearRenderTarget(u32 flags, const GColor& color, float depth, u32 stencil);
+    // Nothing, 1.
+    int SetInstanceBuffer(IVertexBuffer* buffer, u32 a, u32 b, u32 c);
+
+    // The vertex sources and the index source of DrawIndexedPrimitive. Whoever draws
+    // places them; the device holds no reference on them.
+    typedef CGrowableArray<const IVertexBuffer*> VertexStreams;
+    VertexStreams& GetVertexStreams() { return m_aVertexStreams; }
+    const VertexStreams& GetVertexStreams() const { return m_aVertexStreams; }
+    void SetIndexBuffer(const IIndexBuffer* indices) { m_pIndexBuffer = indices; }
+    const IIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }
+    // The material that model nodes hand to every mesh in place of its own (null: each
+    // mesh's own), and the skin palette of the skinned model being drawn. Not owned.
+    void SetOverrideMaterial(CMaterial* material) { m_pOverrideMaterial = material; }
+    CMaterial* GetOverrideMaterial() const { return m_pOverrideMaterial; }
+    void SetSkinPalette(const CGrowableArray<GMatrix>* palette) { m_pSkinPalette = palette; }
+    const CGrowableArray<GMatrix>* GetSkinPalette() const { return m_pSkinPalette; }
+
+    // Code that programs the graphics processor itself (blits, immediate draws, debug
+    // text, the HOME menu) leaves neither the last material's set-up nor the immediate
+    // draw's texture in place: it calls this afterwards.
+    void ResetDrawCaches();
+    // The immediate draw's texture cache alone (what loads texture map 0 calls it).
+    static void ResetImmediateTextureCache();
+
+    // ---- lights (CRenderDeviceLights.cpp); slot i is hardware light i, for i below 8.
+    // A change of the light mask or a light loaded leaves no material's set-up current
+    // (it lit its channel with the mask and colours of before).
+    // Slots from count on are released and emptied; the slot array becomes count long.
+    // The light-mask bits of released slots are cleared. Returns 1.
+    int SetLightsNum(u32 count);
+    // Holds the light in slot i (a reference) and, for a directional, point or spot light
+    // in a slot below 8, loads it into hardware light i and sets its mask bit; any other
+    // node is only held, and its slot's bit cleared. 0, with nothing changed, for a null
+    // light or a slot SetLightsNum has not made. Returns 1 otherwise.
+    int SetLight(u32 slot, CObject3d* light);
+    // Releases every light, empties the slots and clears the mask. No graphics call. 1.
+    int ClearLights();
+    u32 GetLightsNum() const { return static_cast<u32>(m_aLights.size()); }
+    CObject3d* GetLight(u32 slot) const { return slot < m_aLights.size() ? m_aLights[slot] : nullptr; }
+    // The hardware light object of slot i (below 8) as last loaded.
+    const GXLightObj& GetLightObject(u32 slot) const { return m_aGXLights[slot & 7]; }
+
+    // ---- blits and grabs (CRenderDeviceBlit.cpp)
+    // Draws the source rectangle (top, left, width, height in texels) of source over the
+    // destination rectangle of the frame (pixels of the viewport), modulated by the
+    // colour and blended with the two factors. The destination texture is not used. The
+    // device's transforms are loaded again afterwards and every render state is left to
+    // be sent by the next flush. Nothing for a source without size.
+    void BlitBuffer(ITexture2d* destination, ITexture2d* source, u32 dstTop, u32 dstLeft, u32 dstRight,
+                    u32 dstBottom, u32 srcTop, u32 srcLeft, u32 srcWidth, u32 srcHeight, u8 red, u8 green, u8 blue,
+                    u8 alpha, eBlendFactor srcBlend, eBlendFactor dstBlend);
+    // Copies the frame rectangle into the texture as 32-bit colour, sampled nearest and
+    // clamped. Refused (false, nothing copied) for a texture whose memory cannot hold
+    // width x height such texels, and for an empty rectangle.
+    bool GrabScreen(ITexture2d* texture, u32 x, u32 y, u32 width, u32 height);
+
     // ---- the rest of the device's state read by other parts of the engine
     const SEngineParams& GetEngineParams() const { return m_Params; }
     u32 GetSwapInterval() const { return m_Params.uiSwapInterval; }
@@ -211,7 +300,12 @@ private:
     void SendBlend(const SRenderStateLevel& level) const;
     void SendDepthScale(const SRenderStateLevel& level) const;
     void LoadWorldView();
+    void LoadProjection();
     void ReleaseDisplay();
+    // The immediate draw's texture binding: whether the texture is a two-palette one.
+    bool BindImmediateTexture(ITexture2d* texture, bool useCache, eTEXTUREFILTER magFilter, eTEXTUREFILTER minFilter,
+                              eTEXTUREFILTER mipFilter, eTEXTUREADDRESS wrapS, eTEXTUREADDRESS wrapT);
+    void LoadHardwareLight(u32 slot, const CObject3d& light);
 
     u32 m_uiFrameNumber;
     float m_fTime;
@@ -252,10 +346,23 @@ private:
     std::atomic<u8> m_ucBusy;
     u32 m_uiLightMask;
     u32 m_uiCoordSystemType;
+    CGrowableArray<CObject3d*> m_aLights;  // one reference each
+    GXLightObj m_aGXLights[8];
+    VertexStreams m_aVertexStreams;
+    const IIndexBuffer* m_pIndexBuffer;
+    CMaterial* m_pOverrideMaterial;
+    const CGrowableArray<GMatrix>* m_pSkinPalette;
 };
 
 // The device; set by its constructor, cleared by its destructor.
 extern CRenderDevice* g_pFirstHardwareRenderDevice;
+// Hardware lights of the graphics processor.
+constexpr u32 WII_HW_LIGHTS_NUM = 8;
+// The immediate draw's texture cache: the texture the last immediate draw bound (null
+// for none) and whether it was a two-palette one. Emptied before each frame's drawing
+// and by everything else that loads texture map 0.
+extern ITexture2d* s_pLastTextureUP;
+extern bool s_bLastPal32Bit;
 // Retraces counted by the retrace callback since the last waiting Present.
 extern std::atomic<u32> s_iVBCounter;
 // Called after each count when set (nothing sets it).

@@ -398,6 +398,22 @@ void CWIITexture2d::Uninitialize() {
     m_TlutObj2.data = nullptr;
 }
 
+void CWIITexture2d::SetSamplerFilters(u32 minFilter, u32 magFilter) {
+    if (minFilter == m_uiMinFilter && magFilter == m_uiMagFilter) return;
+    m_uiMinFilter = minFilter;
+    m_uiMagFilter = magFilter;
+    GXInitTexObjFilter(&m_TexObj, minFilter, magFilter);
+    if (m_uiKind == KIND_TWO_PALETTES) GXInitTexObjFilter(&m_TexObj2, minFilter, magFilter);
+}
+
+void CWIITexture2d::SetSamplerWrapModes(u32 wrapS, u32 wrapT) {
+    if (wrapS == m_uiWrapS && wrapT == m_uiWrapT) return;
+    m_uiWrapS = wrapS;
+    m_uiWrapT = wrapT;
+    GXInitTexObjWrapMode(&m_TexObj, wrapS, wrapT);
+    if (m_uiKind == KIND_TWO_PALETTES) GXInitTexObjWrapMode(&m_TexObj2, wrapS, wrapT);
+}
+
 int CWIITexture2d::LockSurface(SLockedRect*, eTEXTURELOCK, unsigned int, unsigned int) { return 1; }
 
 int CWIITexture2d::UnlockSurface(unsigned int, unsigned int) {

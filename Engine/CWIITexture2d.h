@@ -118,6 +118,10 @@ public:
     u32 GetWrapT() const { return m_uiWrapT; }
     u32 GetMinFilter() const { return m_uiMinFilter; }
     u32 GetMagFilter() const { return m_uiMagFilter; }
+    // The sampling the immediate draws ask for: a pair that differs from the kept one is
+    // kept and applied to the texture objects (both maps of a two-palette texture).
+    void SetSamplerFilters(u32 minFilter, u32 magFilter);
+    void SetSamplerWrapModes(u32 wrapS, u32 wrapT);
 
 private:
     // Binds the block as a texture file: the TPL, kind 3 and the sizes. False, with

@@ -5,6 +5,9 @@
 // callback slot.
 #pragma once
 #include "Core/Object.h"
+#include "Core/TManager.h"
+#include "Engine/CMaterial.h"
+#include "Engine/CMeshManager.h"
 #include "Platform/Types.h"
 
 namespace NOX {
@@ -43,10 +46,17 @@ public:
     PostRenderCallback GetPostRenderCallback() const { return m_pfnPostRender; }
     void* GetPostRenderUserValue() const { return m_pPostRenderUser; }
 
+    // The world's own meshes and materials, one reference per listed element: copies
+    // made for the world are listed here.
+    CMeshManager* GetMeshManager() { return &m_Meshes; }
+    TManager<CMaterial>* GetMaterialManager() { return &m_Materials; }
+
 private:
     u32 m_uiFlags;
     PostRenderCallback m_pfnPostRender;
     void* m_pPostRenderUser;
+    TManager<CMaterial> m_Materials;
+    CMeshManager m_Meshes;
 };
 
 }  // namespace NOX

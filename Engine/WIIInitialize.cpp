@@ -6,9 +6,12 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CMeshManager.h"
+#include "Engine/CModel3d.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIIInputManager.h"
+#include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
 #include "Platform/OS/OS.h"
@@ -43,6 +46,9 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     // by an earlier engine starts empty).
     CWIIDisplayBuffer::Register();
     CWIIDepthStencil::Register();
+    CWIISkinningLightingMaterial::Register();
+    RegisterMeshClasses();
+    CModel3d::Register();
     const int result = engine ? StartSystemWorld(engine) : 0;
     g_oWIIInputManager.ReadDevices();
     return result;

@@ -146,6 +146,7 @@ void GXCommand::Reset() { Rec() = Recorder{}; }
 
 void GXCommand::BeginDraw(u32 primitive, u32 format, u16 count) {
     CheckThread();
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawBegin(primitive, format, count);
     if (!Recording()) {
         GXVertexStream::Begin(primitive, format, count);
         return;
@@ -168,6 +169,7 @@ void GXCommand::BeginDraw(u32 primitive, u32 format, u16 count) {
 }
 
 void GXCommand::VertexBytes(const void* data, u32 size) {
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawBytes(data, size);
     Recorder& r = Rec();
     if (!r.active) {
         GXVertexStream::Write(data, size);
@@ -180,6 +182,7 @@ void GXCommand::VertexBytes(const void* data, u32 size) {
 }
 
 void GXCommand::EndDraw() {
+    if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawEnd();
     if (Recording()) {
         CloseOpenDraw();
         return;

@@ -31,8 +31,17 @@ public:
         Deliver(name, text.c_str());
     }
 
+    // Drawings (GXHost::SetDrawObserver): the primitive in progress is gathered while an
+    // observer is set and handed over when it ends.
+    static bool DrawActive() { return DrawObserver().load(std::memory_order_relaxed) != nullptr; }
+    static void SetDraw(GXHost::DrawObserver observer, void* user);
+    static void DrawBegin(u32 primitive, u32 format, u32 count);
+    static void DrawBytes(const void* data, u32 size);
+    static void DrawEnd();
+
 private:
     static std::atomic<GXHost::CommandObserver>& Observer();
+    static std::atomic<GXHost::DrawObserver>& DrawObserver();
     static void Deliver(const char* name, const char* text);
 
     static void Separate(std::string& text, bool& first) {

@@ -20,8 +20,15 @@ u32 ForeignThreadCalls();
 // (for example "SetZMode", "LoadPosMtx" for GXLoadPosMtxImm); the arguments are given
 // as text separated by ", " (integers in decimal, floats in the shortest form that
 // reads back exactly, colours "(r g b a)", matrices "[...]" row by row, addresses %p).
-// Drawing and vertex data are not reported.
+// Drawing and vertex data are not reported here (SetDrawObserver below).
 typedef void (*CommandObserver)(void* user, const char* name, const char* args);
 void SetCommandObserver(CommandObserver observer, void* user);
+
+// Calls observer(user, primitive, format, count, data, size) for every drawing the program
+// sends (run or recorded; a replayed display list is not reported), once it ends (GXEnd,
+// or the next GXBegin): the arguments of GXBegin and the vertex bytes written after it,
+// as the writers gave them. Null stops it.
+typedef void (*DrawObserver)(void* user, u32 primitive, u32 format, u32 count, const u8* data, u32 size);
+void SetDrawObserver(DrawObserver observer, void* user);
 
 }  // namespace GXHost

@@ -225,7 +225,7 @@ TEST_F(SceneArchiveTest, NodesAreCreatedByRegisteredClassIdOnly) {
     NOX::Release(node);
 
     EXPECT_EQ(CObjects3dManager::Create(0xFFFFFFFFu), nullptr);  // the base is never created by id
-    EXPECT_EQ(CObjects3dManager::Create(0x5C16D012u), nullptr);  // a kind nobody registered here
+    EXPECT_EQ(CObjects3dManager::Create(0x882313A2u), nullptr);  // a kind nobody registered here
     EXPECT_EQ(CObjects3dManager::Create(0x1C27D011u), nullptr);  // a neighbour of a registered id
 
     CNullObject* typed = CObjects3dManager::Create<CNullObject>(CNullObject::kClassId);

@@ -1,0 +1,33 @@
+// An ambient light: its colour becomes the render device's global ambient colour (the
+// world does that); it is never loaded into a hardware light.
+#pragma once
+#include "Core/GColor.h"
+#include "Engine/CLight.h"
+
+namespace NOX {
+
+class CAmbientLight : public CLight {
+public:
+    static constexpr u32 kClassId = 0x49096B62u;
+
+    CAmbientLight();
+    explicit CAmbientLight(SSerializationPrototype prototype) : CLight(prototype) {}
+
+    // A new light with the defaults; null without memory.
+    static CObject3d* Create();
+
+    unsigned int GetClassId() const override { return kClassId; }
+
+    const GColor& GetAmbientColor() const { return m_AmbientColor; }
+    void SetAmbientColor(const GColor& color) { m_AmbientColor = color; }
+    bool IsEnabled() const { return m_ucEnabled != 0; }
+
+private:
+    u32 m_uiKind;  // 3
+    GColor m_AmbientColor;
+    float m_fValue;
+    u8 m_ucEnabled;
+    u8 m_aucPad[3];
+};
+
+}  // namespace NOX

@@ -1,0 +1,38 @@
+#include "Engine/CLight.h"
+
+#include <cmath>
+
+namespace NOX {
+
+const GVector3 DEFAULT_LIGHT_POS(-3.0f, 3.0f, 1.0f);
+const GVector3 DEFAULT_LIGHT_DIR(1.0f, -1.0f, -1.0f);
+
+namespace {
+
+GVector3 Normalised(const GVector3& v) {
+    const float length = v.Length();
+    return length > 0.0f ? v * (1.0f / length) : v;
+}
+
+}  // namespace
+
+CLight::CLight() { SetLocalMatrix(PlacementMatrix(DEFAULT_LIGHT_POS, DEFAULT_LIGHT_DIR)); }
+
+CLight::~CLight() {}
+
+GMatrix CLight::PlacementMatrix(const GVector3& position, const GVector3& direction) {
+    const GVector3 z = Normalised((position + direction) - position);
+    const GVector3 x = Normalised(GVector3(z.z, 0.0f, -z.x));
+    const GVector3 y = z.Cross(x);
+    GMatrix m;
+    const GVector3 rows[4] = {x, y, z, position};
+    for (int r = 0; r < 4; ++r) {
+        m(r, 0) = rows[r].x;
+        m(r, 1) = rows[r].y;
+        m(r, 2) = rows[r].z;
+        m(r, 3) = r == 3 ? 1.0f : 0.0f;
+    }
+    return m;
+}
+
+}  // namespace NOX
