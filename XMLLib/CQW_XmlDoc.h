@@ -37,7 +37,8 @@ public:
     // Loads the tree from a cache image in memory, as LoadBinaryData does from a file.
     bool LoadBinaryDataFromMemory(const void* data, uint32_t size);
     // With option bit 3, the caller's buffer (4-byte aligned) that the cache is built or
-    // loaded in; it stays the caller's.
+    // loaded in; it stays the caller's. An image loaded there is read in place, and the
+    // records whose strings are read are turned to host order in it.
     bool SetBinaryDataBuffer(void* buffer, uint32_t capacity);
     // The default cache name: the file name with its last three characters replaced by
     // "bml". False when the name is three characters or shorter, or out is too small.

@@ -98,6 +98,26 @@ void LoadFromCache() {
     CQW_XmlMng::s_oMe.Close(doc);
 }
 
+// Every string of every record read once (which turns each record to host order on
+// the way), as a loader reading the whole table would.
+void ReadEveryString(CQW_AbsXmlElement* e) {
+    for (; e; e = e->m_poNextSibling) {
+        benchmark::DoNotOptimize(e->GetTagName(nullptr, 0));
+        if (e->IsText()) benchmark::DoNotOptimize(e->GetText(nullptr, 0));
+        benchmark::DoNotOptimize(e->GetAttribute(u"name", nullptr, 0));
+        ReadEveryString(e->GetFirstChild());
+    }
+}
+
+void LoadFromCacheAndReadAll() {
+    const Table& t = GetTable();
+    CQW_XmlDoc* doc = static_cast<CQW_XmlDoc*>(CQW_XmlMng::s_oMe.OpenRead("Data\\Table.xml"));
+    bool ok = doc->LoadBinaryDataFromMemory(t.bml.data(), uint32_t(t.bml.size()));
+    benchmark::DoNotOptimize(ok);
+    ReadEveryString(doc->m_poRoot);
+    CQW_XmlMng::s_oMe.Close(doc);
+}
+
 void ParseWithLibxml2() {
     const Table& t = GetTable();
     xmlDocPtr doc = xmlReadMemory(t.xml.data(), int(t.xml.size()), "Table.xml", nullptr, XML_PARSE_NOBLANKS);
@@ -110,6 +130,13 @@ void BM_LoadFromCache(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(GetTable().bml.size()));
 }
 BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMicrosecond);
+
+// The cache's load and a first reading of every string, beside the load alone above.
+void BM_LoadFromCacheAndReadAll(benchmark::State& state) {
+    for (auto _ : state) LoadFromCacheAndReadAll();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(GetTable().bml.size()));
+}
+BENCHMARK(BM_LoadFromCacheAndReadAll)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseWithLibxml2(benchmark::State& state) {
     for (auto _ : state) ParseWithLibxml2();
