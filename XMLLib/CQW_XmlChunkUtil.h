@@ -67,6 +67,7 @@ private:
     // record is refused. (Answered by value, so that a caller's record stays in registers.)
     static SRecord CheckAnyLayout(const uint8_t* record, uint32_t avail);
     static bool CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next);
+    template <bool RoomKnown>
     static bool TakeString(const uint8_t* base, uint32_t& pos, uint32_t end);
     // Is one of the len / 2 16-bit units at chars zero?
     static bool FindZeroUnit(const uint8_t* chars, uint32_t len);
@@ -148,11 +149,13 @@ inline CQW_XmlChunkUtil::SRecord CQW_XmlChunkUtil::CheckAnyLayout(const uint8_t*
 }
 
 // A string that starts at pos, a multiple of 4 no further than end: as CheckString, with
-// the offset's own tests already settled.
+// the offset's own tests already settled (and, with RoomKnown, at least eight bytes
+// between pos and end).
+template <bool RoomKnown>
 __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::TakeString(const uint8_t* base, uint32_t& pos,
                                                                         uint32_t end) {
     const uint32_t room = end - pos;
-    if (__builtin_expect(room < 8, 0)) return false;
+    if (!RoomKnown && __builtin_expect(room < 8, 0)) return false;
     const uint32_t len = Host::LoadBE32(base + pos);
     // len a non-zero multiple of 4 and at most room - 4 (len - 4 wraps for a shorter one).
     if (__builtin_expect((((len - 4) & 3) != 0) | (len - 4 > room - 8), 0)) return false;
@@ -170,11 +173,14 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::TakeString(const ui
 __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const uint8_t* record, uint32_t avail,
                                                                          SRecord& out) {
     const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
-    if (__builtin_expect(avail >= kHeader, 1)) {
+    // A header and room for the shortest name (a record too short for one has no name,
+    // which the writer never does).
+    const uint32_t kNamed = kHeader + 8;
+    if (__builtin_expect(avail >= kNamed, 1)) {
         const uint32_t size = Host::LoadBE32(record + 8);
         uint32_t pos = kHeader;  // never past size
-        if (((size - kHeader <= avail - kHeader) & ((size & 3) == 0)) && Host::LoadBE32(record + 4) == kHeader &&
-            TakeString(record, pos, size)) {
+        if (((size - kNamed <= avail - kNamed) & ((size & 3) == 0)) && Host::LoadBE32(record + 4) == kHeader &&
+            TakeString<true>(record, pos, size)) {
             const uint32_t attrCount = Host::LoadBE32(record + 20);
             bool ok = attrCount == 0 || Host::LoadBE32(record + 24) == pos;
             for (uint32_t i = 0; ok && i < attrCount; ++i) {
@@ -187,12 +193,12 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const u
                 const uint32_t attrSize = Host::LoadBE32(record + pos);
                 const uint32_t attrEnd = pos + attrSize;
                 uint32_t p = pos + kAttrHeaderSize;
-                ok = attrSize >= kAttrHeaderSize && attrSize <= size - pos && TakeString(record, p, attrEnd) &&
-                     TakeString(record, p, attrEnd) && p == attrEnd;
+                ok = attrSize >= kAttrHeaderSize && attrSize <= size - pos && TakeString<false>(record, p, attrEnd) &&
+                     TakeString<false>(record, p, attrEnd) && p == attrEnd;
                 pos = attrEnd;
             }
             const uint32_t textOffset = Host::LoadBE32(record + 16);
-            ok = ok && (textOffset == 0 || (textOffset == pos && TakeString(record, pos, size)));
+            ok = ok && (textOffset == 0 || (textOffset == pos && TakeString<false>(record, pos, size)));
             const uint32_t childCount = Host::LoadBE32(record + 28);
             if (ok) {
                 if (childCount == 0) {
