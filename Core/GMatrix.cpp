@@ -119,4 +119,16 @@ void GMatrix::LookAt(const GVector3& eye, const GVector3& target, const GVector3
     SetRow(*this, 3, eye, 1.0f);
 }
 
+void GMatrix::OrthonormalizeOnZ() {
+    const GVector3 zAxis = Normalized(GetZAxis());
+    const GVector3 yAxis = Normalized(zAxis.Cross(GetXAxis()));
+    const GVector3 xAxis = yAxis.Cross(zAxis);
+    const GVector3* axes[3] = {&xAxis, &yAxis, &zAxis};
+    for (unsigned int row = 0; row < 3; ++row) {
+        (*this)(row, 0) = axes[row]->x;
+        (*this)(row, 1) = axes[row]->y;
+        (*this)(row, 2) = axes[row]->z;
+    }
+}
+
 }  // namespace NOX

@@ -48,6 +48,10 @@ struct GMatrix {
     // Y axis is as close to up as possible. Not a view matrix. Eye equal to target, or
     // up parallel to the direction, is not guarded.
     void LookAt(const GVector3& eye, const GVector3& target, const GVector3& up);
+    // Makes the upper 3x3 block orthonormal keeping the Z axis's direction: Z normalised,
+    // Y = normalised Z x X, X = Y x Z. The fourth column and row 3 stay. A zero Z axis,
+    // or X parallel to Z, is not guarded.
+    void OrthonormalizeOnZ();
 };
 
 }  // namespace NOX

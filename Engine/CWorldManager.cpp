@@ -2,10 +2,11 @@
 
 namespace NOX {
 
+CWorldManager::CWorldManager() : m_sPath("./") {}
+
 CWorld* CWorldManager::Create(u32 classId) {
     TRegistry<CWorld>* registry = TRegistry<CWorld>::GetInstance();
-    if (!registry) return nullptr;
-    TRegistry<CWorld>::CreateFunc create = registry->GetCreateFunc(classId);
+    TRegistry<CWorld>::CreateFunc create = registry ? registry->GetCreateFunc(classId) : nullptr;
     return create ? create() : nullptr;
 }
 

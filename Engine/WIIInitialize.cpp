@@ -14,6 +14,7 @@
 #include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
+#include "Engine/WorldClasses.h"
 #include "Platform/OS/OS.h"
 #include "Platform/VI/VI.h"
 
@@ -49,6 +50,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CWIISkinningLightingMaterial::Register();
     RegisterMeshClasses();
     CModel3d::Register();
+    RegisterWorldClasses();
     const int result = engine ? StartSystemWorld(engine) : 0;
     g_oWIIInputManager.ReadDevices();
     return result;

@@ -302,7 +302,7 @@ TEST_F(RenderStates, TheLightingChannelCarriesTheLightMask) {
 TEST_F(RenderStates, FogTakesTheCurrentCamerasRangeUntilTheCameraGoesAway) {
     for (int i = 0; i < 4; ++i) Flush();
     std::unique_ptr<NOX::CCamera> camera(new NOX::CCamera());
-    camera->SetNearFar(2.0f, 500.0f);
+    camera->SetProjPerspective(50.0f, 4.0f / 3.0f, 2.0f, 500.0f);
     m_device->SetCurrentCamera(camera.get());
     m_device->SetRenderState(NOX::eRSF_FOGENABLE, RenderStateValue(1));
     m_device->SetRenderState(NOX::eRSF_FOGMODE, RenderStateValue(NOX::eFOG_LINEAR));

@@ -121,15 +121,13 @@ TEST_F(RenderDeviceTest, TheWorldFrustumIsKeptAsACopy) {
 TEST_F(RenderDeviceTest, ACameraMakesItselfCurrentWithItsMatricesAndViewport) {
     NOX::CRenderDevice& device = MakeDevice();
     NOX::CCamera camera;
-    camera.SetViewMatrix(Rows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1}));
-    camera.SetViewport(NOX::SViewport{10, 20, 300, 200});
     RenderTest::GXCalls calls;
     camera.BeginCameraUpdate(&device);
     EXPECT_EQ(device.GetCurrentCamera(), &camera);
-    EXPECT_EQ(device.GetTransform(NOX::eTRANSFORM_VIEW).m[14], -10.0f);
-    EXPECT_EQ(device.GetViewport().width, 300);
-    EXPECT_EQ(calls.Named("SetViewport"), std::vector<std::string>{"SetViewport(10, 20, 300, 200, 0, 1)"});
-    EXPECT_EQ(calls.Named("SetScissor"), std::vector<std::string>{"SetScissor(10, 20, 300, 200)"});
+    EXPECT_EQ(device.GetTransform(NOX::eTRANSFORM_VIEW).m[14], camera.GetViewMatrix().m[14]);
+    EXPECT_EQ(device.GetViewport().width, 640);
+    EXPECT_EQ(calls.Named("SetViewport"), std::vector<std::string>{"SetViewport(0, 0, 640, 480, 0, 1)"});
+    EXPECT_EQ(calls.Named("SetScissor"), std::vector<std::string>{"SetScissor(0, 0, 640, 480)"});
     device.SetScissorRect(1, 2, 3, 4);
     u32 x, y, w, h;
     device.GetScissorRect(x, y, w, h);

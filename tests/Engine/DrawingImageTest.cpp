@@ -78,12 +78,14 @@ protected:
         CRenderDevice::ResetImmediateTextureCache();
         m_device->ResetRenderStates();
         m_device->BeginScene("drawing");
-        Mtx44 ortho;
-        C_MTXOrtho(ortho, 0, kHeight, 0, kWidth, 0, 1000);
-        GMatrix projection;
-        std::memcpy(projection.m, ortho, sizeof ortho);
-        m_camera.SetProjectionMatrix(projection);
-        m_camera.SetViewport(SViewport{0, 0, kWidth, kHeight});
+        // An orthographic engine camera turned half round Y, so that its view is the
+        // identity: a box from the top-left pixel, depth 0 to 1000.
+        GMatrix turned(GMatrix::IdentityFlag);
+        turned(0, 0) = -1.0f;
+        turned(2, 2) = -1.0f;
+        m_camera.SetLocalMatrix(turned);
+        m_camera.SetProjectionType(CCamera::ePROJECTION_ORTHOGONAL);
+        m_camera.SetFrustumParams(SFrustumParams(0.0f, -float(kWidth), 0.0f, float(kHeight), 0.0f, 1000.0f));
         m_camera.BeginCameraUpdate(m_device.get());
     }
 

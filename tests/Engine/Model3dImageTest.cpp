@@ -93,13 +93,15 @@ protected:
         device.ResetRenderStates();
         device.SetLastMaterial(0);
         device.BeginScene("models");
+        // An orthographic camera over the frame in pixels (y down): turned half round Y so
+        // that its view is the identity, its box 640 x 480 from the top-left, depth 0 to 1.
         CCamera camera;
-        Mtx44 ortho;
-        C_MTXOrtho(ortho, 0, 480, 0, 640, 0, 1);
-        GMatrix projection;
-        std::memcpy(projection.m, ortho, sizeof ortho);
-        camera.SetProjectionMatrix(projection);
-        camera.SetViewport(SViewport{0, 0, 640, 480});
+        GMatrix turned(GMatrix::IdentityFlag);
+        turned(0, 0) = -1.0f;
+        turned(2, 2) = -1.0f;
+        camera.SetLocalMatrix(turned);
+        camera.SetProjectionType(CCamera::ePROJECTION_ORTHOGONAL);
+        camera.SetFrustumParams(SFrustumParams(0.0f, -640.0f, 0.0f, 480.0f, 0.0f, 1.0f));
         camera.BeginCameraUpdate(&device);
         {
             DrawTest::DrawRecorder draws;

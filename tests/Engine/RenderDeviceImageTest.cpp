@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Engine/CCamera.h"
 #include "Engine/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
 #include "Platform/Host/FrameDump.h"
@@ -70,17 +69,16 @@ TEST_F(RenderDeviceImage, AQuadDrawnInAStateScopeMatchesTheComputedFrame) {
     // One frame as the engine runs it.
     device.ResetRenderStates();
     device.BeginScene("image test");
-    NOX::CCamera camera;
+    // Pixel coordinates straight through: identity view, a 2D orthographic projection.
     Mtx44 ortho;
     C_MTXOrtho(ortho, 0, 480, 0, 640, 0, 1);
     NOX::GMatrix projection;
     std::memcpy(projection.m, ortho, sizeof ortho);
-    camera.SetProjectionMatrix(projection);
-    camera.SetViewport(NOX::SViewport{0, 0, 640, 480});
-    camera.BeginCameraUpdate(&device);
-    NOX::GMatrix world;
-    for (int i = 0; i < 16; ++i) world.m[i] = i % 5 == 0 ? 1.0f : 0.0f;
-    device.SetTransform(NOX::eTRANSFORM_WORLD, world);
+    const NOX::GMatrix identity(NOX::GMatrix::IdentityFlag);
+    device.SetTransform(NOX::eTRANSFORM_VIEW, identity);
+    device.SetTransform(NOX::eTRANSFORM_PROJECTION, projection);
+    device.SetViewport(NOX::SViewport{0, 0, 640, 480});
+    device.SetTransform(NOX::eTRANSFORM_WORLD, identity);
     PassVertexColor();
     {
         NOX::CRenderDeviceStateContext scope(&device);
