@@ -157,11 +157,20 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::TakeString(const ui
     const uint32_t room = end - pos;
     if (!RoomKnown && __builtin_expect(room < 8, 0)) return false;
     const uint32_t len = Host::LoadBE32(base + pos);
-    // len a non-zero multiple of 4 and at most room - 4 (len - 4 wraps for a shorter one).
-    if (__builtin_expect((((len - 4) & 3) != 0) | (len - 4 > room - 8), 0)) return false;
-    uint32_t w;
-    std::memcpy(&w, base + pos + len, 4);
-    if (__builtin_expect(((w - 0x00010001u) & ~w & 0x80008000u) == 0, 0)) return false;
+    // len a non-zero multiple of 4 and at most room - 4, in one comparison: turned right by
+    // two bits, len - 4 keeps its value divided by 4 when it is a multiple of 4 and is at
+    // least 2^30 otherwise (or when len is 0), above (room - 8) / 4 in both cases.
+    const uint32_t quarters = ((len - 4) >> 2) | ((len - 4) << 30);
+    if (__builtin_expect(quarters > (room - 8) >> 2, 0)) return false;
+    // The writer ends every string with a zero unit (the terminator or the padding after
+    // it); any other string needs a zero in one of the two units of its last word.
+    uint16_t lastUnit;
+    std::memcpy(&lastUnit, base + pos + len + 2, 2);
+    if (__builtin_expect(lastUnit != 0, 0)) {
+        uint32_t w;
+        std::memcpy(&w, base + pos + len, 4);
+        if (((w - 0x00010001u) & ~w & 0x80008000u) == 0) return false;
+    }
     pos += 4 + len;
     return true;
 }

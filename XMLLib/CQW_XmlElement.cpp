@@ -479,56 +479,55 @@ bool CQW_XmlElement::RecGenerateXmlSubTree(const CQW_XmlChunkUtil::SRecord& rec,
 }
 
 // The tree is built in document order without recursion. The element whose children are
-// being made is the current parent; its last child so far and their number are kept
-// here and stored into it before going down into a child, before going back up, and when
-// the build stops, so that stopping anywhere leaves a consistent tree. Going back up
-// takes the parent's parent, whose record says where its next child starts (after the
-// parent's record) and how many it still expects (its count less the children it has).
+// being made is the current parent; where its next child record starts, where its record
+// ends, how many children it still expects and its last child so far are kept here, and
+// its links and count are stored into it before going down into a child, before going
+// back up, and when the build stops, so that stopping anywhere leaves a consistent tree
+// (its children so far are the count its record announces less the ones still expected).
+// Going back up takes the parent's parent, whose next child starts where the parent's
+// record ended and which still expects its count less the children it has.
 // A fresh element has no node, children or sibling: taking and linking it is
 // newXmlElement(null, false) followed by AppendChild, without their general checks.
 template <class Taker>
 bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take) {
     CQW_AbsXmlDoc* const doc = m_poDoc;
     CQW_XmlElement* parent = this;
-    uint8_t* record = m_pRecord;  // the parent's record
-    uint32_t size = rec.size;
-    uint32_t pos = rec.childStart;  // where its next child record starts (never past size)
+    uint8_t* next = m_pRecord + rec.childStart;  // never past end
+    uint8_t* end = m_pRecord + rec.size;
     uint32_t left = rec.childCount;
     uint32_t depth = 1;
-    CQW_XmlElement* last = nullptr;  // the parent's last child so far
-    int children = 0;                // and their number
+    CQW_XmlElement* last = nullptr;
     bool whole = false;
     auto store = [&]() {
+        const int children = int(Host::LoadBE32(parent->m_pRecord + 28) - left);
         parent->m_oChildren.m_poLast = last;
         parent->m_oChildren.m_iCount = children;
         parent->m_iChildCount = children;
     };
     for (;;) {
         if (left != 0) {
+            uint8_t* const record = next;
             CQW_XmlChunkUtil::SRecord child;
-            if (!CQW_XmlChunkUtil::CheckRecord(record + pos, size - pos, child)) break;
+            if (!CQW_XmlChunkUtil::CheckRecord(record, uint32_t(end - record), child)) break;
             CQW_XmlElement* e = take();
             if (!e) break;
             e->m_poDoc = doc;
             e->m_poParent = parent;
-            e->m_pRecord = record + pos;
+            e->m_pRecord = record;
             if (last) {
                 last->m_poNextSibling = e;
             } else {
                 parent->m_oChildren.m_poFirst = e;
             }
             last = e;
-            ++children;
             --left;
-            if (child.childCount == 0) {
-                pos += child.size;
-                continue;
-            }
+            next = record + child.size;
+            if (child.childCount == 0) continue;
             // The commonest element with children holds one text: a single child record
             // without children of its own that fills the rest of the record is made here,
             // without going down. Anything else (or a failure) goes down the general way.
             if (child.childCount == 1 && depth + 1 < CQW_XmlChunkUtil::kMaxDepth) {
-                uint8_t* only = record + pos + child.childStart;
+                uint8_t* only = record + child.childStart;
                 CQW_XmlChunkUtil::SRecord leaf;
                 if (CQW_XmlChunkUtil::CheckRecord(only, child.size - child.childStart, leaf) && leaf.childCount == 0 &&
                     leaf.size == child.size - child.childStart) {
@@ -540,43 +539,32 @@ bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& tak
                         e->m_oChildren.m_poLast = t;
                         e->m_oChildren.m_iCount = 1;
                         e->m_iChildCount = 1;
-                        pos += child.size;
                         continue;
                     }
                 }
             }
             // Down into the new element. Its own children would lie deeper than allowed.
             store();
-            if (++depth >= CQW_XmlChunkUtil::kMaxDepth) {
-                last = nullptr;
-                children = 0;
-                parent = e;
-                break;
-            }
             parent = e;
-            record += pos;
-            size = child.size;
-            pos = child.childStart;
-            left = child.childCount;
             last = nullptr;
-            children = 0;
+            left = child.childCount;
+            if (++depth >= CQW_XmlChunkUtil::kMaxDepth) break;
+            next = record + child.childStart;
+            end = record + child.size;
             continue;
         }
         // The children must fill the rest of the parent's record.
-        if (pos != size) break;
+        if (next != end) break;
         store();
         if (parent == this) {
             whole = true;
             break;
         }
         CQW_XmlElement* up = static_cast<CQW_XmlElement*>(parent->m_poParent);
-        uint8_t* upRecord = up->m_pRecord;
+        const uint8_t* upRecord = up->m_pRecord;
         last = parent;
-        children = up->m_iChildCount;
-        pos = uint32_t(record - upRecord) + size;
-        size = Host::LoadBE32(upRecord + 8);
-        left = Host::LoadBE32(upRecord + 28) - uint32_t(children);
-        record = upRecord;
+        left = Host::LoadBE32(upRecord + 28) - uint32_t(up->m_iChildCount);
+        end = up->m_pRecord + Host::LoadBE32(upRecord + 8);
         parent = up;
         --depth;
     }

@@ -598,17 +598,25 @@ TEST(XmlBinaryCache, FieldsWithGapsBetweenThemLoadLikeTheWritersLayout) {
     EXPECT_EQ(written, e);
 }
 
-// The writer ends a string in its last four bytes, but a zero anywhere inside ends it.
-TEST(XmlBinaryCache, AZeroBeforeTheLastWordEndsAString) {
-    std::vector<uint8_t> image = ExpectedExampleImage();
-    // The text "hi": h, zero, then two characters in its last word.
-    Host::StoreBE16(image.data() + 136, 'h');
-    Host::StoreBE16(image.data() + 138, 0);
-    Host::StoreBE16(image.data() + 140, 'x');
-    Host::StoreBE16(image.data() + 142, 'y');
-    ModeScope mode;
-    bool ok = false;
-    DocPtr doc(LoadImage(image, &ok));
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(std::u16string(doc->m_poRoot->GetFirstChild()->GetText(nullptr, 0)), u"h");
+// The writer ends a string with a zero unit in its last two bytes, but a zero anywhere
+// inside ends it: before the last word, or in the first half of the last word.
+TEST(XmlBinaryCache, AZeroBeforeTheLastUnitEndsAString) {
+    // The four units of the text "hi" (its characters, terminator and padding).
+    const struct {
+        char16_t units[4];
+        const char16_t* text;
+    } cases[] = {
+        {{'h', 0, 'x', 'y'}, u"h"},
+        {{'h', 'i', 0, 'z'}, u"hi"},
+        {{'h', 'i', 0, 0}, u"hi"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image = ExpectedExampleImage();
+        for (int i = 0; i < 4; ++i) Host::StoreBE16(image.data() + 136 + 2 * i, uint16_t(c.units[i]));
+        ModeScope mode;
+        bool ok = false;
+        DocPtr doc(LoadImage(image, &ok));
+        ASSERT_TRUE(ok) << int(c.units[2]);
+        EXPECT_EQ(std::u16string(doc->m_poRoot->GetFirstChild()->GetText(nullptr, 0)), c.text);
+    }
 }
