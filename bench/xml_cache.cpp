@@ -164,19 +164,23 @@ double Median(std::vector<double> v) {
 
 // libxml2's parse and the cache load timed in turn, many times over; the ratio of their
 // medians, so that a burst of other work on the machine during one of them does not
-// decide it.
+// decide it. The medians themselves are shown beside it (in microseconds).
 void BM_Speedup(benchmark::State& state) {
     GetTable();
-    double ratio = 0;
+    double ratio = 0, parseMedian = 0, loadMedian = 0;
     for (auto _ : state) {
         std::vector<double> parse, load;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < 31; ++i) {
             parse.push_back(Seconds(ParseWithLibxml2, 1));
             load.push_back(Seconds(LoadFromCache, 10));
         }
-        ratio = Median(parse) / Median(load);
+        parseMedian = Median(parse);
+        loadMedian = Median(load);
+        ratio = parseMedian / loadMedian;
     }
     state.counters["Speedup"] = ratio;
+    state.counters["parse_us"] = parseMedian * 1e6;
+    state.counters["load_us"] = loadMedian * 1e6;
     state.counters["records"] = double(kRows * 9 + 1);
 }
 BENCHMARK(BM_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
