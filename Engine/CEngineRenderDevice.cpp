@@ -24,6 +24,10 @@ int CEngine::GetEngineParameters(SEngineParams* out) const {
     return 1;
 }
 
+void CEngine::ClaimDeviceForFrame() {
+    if (m_pRenderDevice) m_pRenderDevice->Claim();
+}
+
 void CEngine::ResetDeviceFrameState() {
     if (!m_pRenderDevice) return;
     m_pRenderDevice->SetLastMaterial(0);
