@@ -247,10 +247,11 @@ bool CWIIHomeMenu::ReadRemotes() {
         m_auiDeviceType[c] = type;
         if (m_aiProbe[c] != WPAD_ERR_NONE) {
             // A remote that dropped out keeps nothing: its last samples must not read as
-            // a HOME button still held.
+            // a HOME button still held. What HOME last was stays: the input backend
+            // repeats a remote's last state until it reports again, and that repeat must
+            // not read as a new press when the remote comes back.
             std::memset(m_aSamples[c], 0, sizeof m_aSamples[c]);
             m_aiSampleCount[c] = 0;
-            m_abHomeHeld[c] = false;
             continue;
         }
         s32 n = g_oWIIInputManager.GetSampleCount(c);
