@@ -106,6 +106,8 @@ bool CCheckErrorsThread::Start() {
     m_bMuteWanted = false;
     m_bMuteApplied = false;
     m_pDevice = nullptr;
+    // The message set follows the start parameters of the engine now watched.
+    m_bTextsChosen = false;
     return Launch(&CheckErrorsThreadProcedure, this, kStackSize, "CheckErrorsThread", eThreadPriority_High, true);
 }
 

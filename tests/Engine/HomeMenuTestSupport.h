@@ -16,6 +16,7 @@
 #include "Engine/ISound.h"
 #include "Engine/WorldStateHelper.h"
 #include "Platform/HBM/HBMDataFiles.h"
+#include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "tests/Engine/EngineTestSupport.h"
 #include "tests/Support/TempDir.h"
@@ -31,6 +32,7 @@ public:
 // What the game looked like at the end of one frame move.
 struct Frame {
     unsigned number;
+    uint64_t retrace;
     bool inMenu;
     bool behaviourOn;
     bool stoppedBehaviourOn;
@@ -133,6 +135,7 @@ private:
         NOX::CRenderDevice* device = rig->Device();
         Frame f;
         f.number = static_cast<unsigned>(rig->m_frames.size());
+        f.retrace = Host::RetraceCount();
         f.inMenu = rig->m_menu->IsInHomeMenu();
         f.behaviourOn = rig->m_running->IsUpdateEnabled();
         f.stoppedBehaviourOn = rig->m_stopped->IsUpdateEnabled();
