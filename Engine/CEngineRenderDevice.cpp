@@ -44,7 +44,9 @@ void CEngine::BeginDeviceFrame(const float& t, const float& dt, eEngineRenderFla
     }
 }
 
-void CEngine::RenderDeviceLogo(const float&, const float&) {}
+void CEngine::RenderDeviceLogo(const float& t, const float& dt) {
+    if (m_pRenderDevice) m_pRenderDevice->RenderLogo(t, dt);
+}
 
 void CEngine::PresentFrame() {
     if (!m_pRenderDevice) {

@@ -17,6 +17,7 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
 #include "Core/GMatrix.h"
+#include "Core/GString.h"
 #include "Engine/CFrustum.h"
 #include "Engine/DrawTypes.h"
 #include "Engine/ITexture.h"
@@ -300,6 +301,15 @@ public:
     float GetTime() const { return m_fTime; }
     float GetTimeStep() const { return m_fTimeStep; }
 
+    // ---- the engine logo (CRenderDeviceLogo.cpp)
+    // The hook at the end of every frame's rendering: nothing while the logo is off,
+    // which it is from construction on; nothing in the program switches it on.
+    void RenderLogo(const float& time, const float& step);
+    bool IsLogoEnabled() const { return m_bLogoEnabled; }
+    ITexture2d* GetLogoTexture() const { return m_pLogoTexture; }
+    const char* GetLogoFileName() const { return m_sLogoFileName.c_str(); }
+    CCamera* GetLogoCamera() const { return m_pLogoCamera; }
+
     CRenderDevice(const CRenderDevice&) = delete;
     CRenderDevice& operator=(const CRenderDevice&) = delete;
 
@@ -358,6 +368,11 @@ private:
     bool m_bDeviceLockReady;
     std::atomic<u8> m_ucBusy;
     std::atomic<OSThread*> m_pBusyOwner;  // the thread that set the busy flag
+    // The engine logo: off, no picture, no name, no camera.
+    bool m_bLogoEnabled = false;
+    ITexture2d* m_pLogoTexture = nullptr;
+    GString m_sLogoFileName;
+    CCamera* m_pLogoCamera = nullptr;
     u32 m_uiLightMask;
     u32 m_uiCoordSystemType;
     CGrowableArray<CObject3d*> m_aLights;  // one reference each

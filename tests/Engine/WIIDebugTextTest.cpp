@@ -7,6 +7,7 @@
 
 #include "Core/TSingleton.h"
 #include "Engine/CCheckErrorsThread.h"
+#include "Engine/CRenderDevice.h"
 #include "Engine/WIIDebugText.h"
 #include "Engine/WIIErrorMessages.h"
 #include "Engine/WorldStateHelper.h"
@@ -183,5 +184,28 @@ TEST(WorldState, NestedSwitchesGiveTheWorldsBackOnlyAtTheLastRestore) {
     helper.RestoreWorldsEnable();  // one too many: nothing
     EXPECT_EQ(helper.GetNestingCount(), 0);
     NOX::Release(removed);
+    engine.Terminate();
+}
+
+// The engine logo: off from the start, with no picture, name or camera; its hook at the
+// end of each frame leaves the frame as it was.
+TEST(EngineLogo, TheLogoIsOffAndItsHookLeavesTheFrameAlone) {
+    EngineTest::Scope scope;
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    params.uiSwapInterval = 2;
+    ASSERT_EQ(engine.Initialize(&params), 1);
+    ASSERT_EQ(engine.InitRenderDevice(&params), 1);
+    NOX::CRenderDevice* device = engine.GetRenderDevice();
+    EXPECT_FALSE(device->IsLogoEnabled());
+    EXPECT_EQ(device->GetLogoTexture(), nullptr);
+    EXPECT_STREQ(device->GetLogoFileName(), "");
+    EXPECT_EQ(device->GetLogoCamera(), nullptr);
+    const u32 flags = device->GetClearFlags();
+    const float t = 1.0f, dt = 0.5f;
+    device->RenderLogo(t, dt);
+    EXPECT_EQ(device->GetClearFlags(), flags);
+    Host::MutableSettings().frames = 2;
+    EXPECT_EQ(engine.Run(), 1);
     engine.Terminate();
 }
