@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "Core/CExtMemAllocatorBase.h"
 #include "Engine/WorldStateHelper.h"
+#include "Platform/MEM/MEM.h"
 #include "Core/TSingleton.h"
 #include "Platform/Host/Exit.h"
 #include "Platform/HBM/HBM.h"
@@ -179,4 +181,40 @@ TEST(HomeMenuChoices, AMenuFileOfTheWrongSizeEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartWithAShortFile(), testing::ExitedWithCode(255), "config.txt\" is missing or not 35 bytes long");
     GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+// The menu needs all seven data blocks: when the heap cannot give them all, none is kept
+// (the heap gets back what was taken) and the world's start fails; with room it gets them.
+TEST(HomeMenuData, WithoutRoomForEveryBlockNoneIsKept) {
+    EngineTest::Scope scope;
+    NOX::CExtMemAllocatorBase::Init();
+    MEMHeapHandle heap = NOX::CExtMemAllocatorBase::s_ExtMemHandle;
+    ASSERT_NE(heap, nullptr);
+    // Room for the first blocks (the layout, the sounds, the messages) but not the rest.
+    const u32 leave = 600 * 1024;
+    const u32 room = MEMGetAllocatableSizeForExpHeapEx(heap, 32);
+    ASSERT_GT(room, leave + 4096);
+    void* filler = MEMAllocFromExpHeapEx(heap, room - leave, 32);
+    ASSERT_NE(filler, nullptr);
+    const u32 freeBefore = MEMGetTotalFreeSizeForExpHeap(heap);
+    {
+        NOX::CWorld* created = NOX::CWIIHomeMenu::Create();
+        NOX::CWIIHomeMenu* menu = static_cast<NOX::CWIIHomeMenu*>(created);
+        EXPECT_EQ(menu->AllocateData(), 0);
+        for (int b = 0; b < NOX::CWIIHomeMenu::DATA_BLOCK_COUNT; ++b) {
+            EXPECT_EQ(menu->GetDataBlock(static_cast<NOX::CWIIHomeMenu::EDataBlock>(b)), nullptr) << b;
+        }
+        EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeBefore);
+        menu->LoadData();  // nothing to load into: nothing happens
+        EXPECT_FALSE(menu->IsDataLoaded());
+        MEMFreeToExpHeap(heap, filler);
+        EXPECT_EQ(menu->AllocateData(), 1);
+        for (int b = 0; b < NOX::CWIIHomeMenu::DATA_BLOCK_COUNT; ++b) {
+            void* block = menu->GetDataBlock(static_cast<NOX::CWIIHomeMenu::EDataBlock>(b));
+            EXPECT_NE(block, nullptr) << b;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 32, 0u) << b;
+        }
+        NOX::Release(created);
+    }
+    EXPECT_EQ(NOX::g_oHomeMenuWorld, nullptr);
 }
