@@ -357,4 +357,13 @@ TEST_F(DebugShapes, ShapesReadFromAWorldArchiveDrawWhatWasWritten) {
     memory.ReleaseMemory();
 }
 
+TEST(DebugShapeRecord, RecordsHaveTheHostLayoutTheNoteGives) {
+    EXPECT_EQ(sizeof(CArrow), 248u);
+    EXPECT_EQ(sizeof(CBox), 248u);
+    EXPECT_EQ(sizeof(CCone), 248u);
+    EXPECT_EQ(sizeof(CCylinder), 248u);
+    EXPECT_EQ(sizeof(CSphere), 240u);
+    EXPECT_EQ(sizeof(ConvexBodyObj3d), 240u);
+}
+
 }  // namespace

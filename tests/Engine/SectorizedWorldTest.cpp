@@ -327,4 +327,10 @@ TEST_F(SectorizedWorld, ALoadedWorldStartsWithoutSectorsAndRendersAndGoes) {
     memory.ReleaseMemory();  // destroys the loaded world in place
 }
 
+TEST(SectorizedWorldRecord, TheRecordHasTheHostLayoutTheNoteGives) {
+    EXPECT_EQ(sizeof(CSectorizedWorld), 304u);
+    EXPECT_EQ(sizeof(CSectorGrid), 32u);
+    EXPECT_EQ(sizeof(CBitArray), 16u);
+}
+
 }  // namespace
