@@ -24,7 +24,10 @@
 #include "Engine/COrbitCameraTransform.h"
 #include "Engine/CPanCameraEX.h"
 #include "Engine/CPanCameraTransform.h"
+#include "Engine/CSectorizedWorld.h"
+#include "Engine/CWorldManager.h"
 #include "Engine/SectorCameraAndShapeClasses.h"
+#include "Engine/WIIRegistrations.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -103,6 +106,22 @@ private:
 };
 
 // ---- The node and the map binding.
+
+// The platform start registers the cameras, the shapes and the sectorized world.
+TEST(CameraClasses, ThePlatformStartRegistersThem) {
+    RegisterPlatformClasses();
+    for (u32 id : {0x1E5BCF74u, 0x60CA0489u, 0xA9B9419Cu, 0x982B5AF2u, 0xB848AFDCu, 0x7981323Du, 0xFD08ACB9u,
+                   0x7D0C1A04u, 0x41524EC1u, 0xEF18A3B8u}) {
+        CObject3d* node = CObjects3dManager::Create<CObject3d>(id);
+        ASSERT_NE(node, nullptr) << std::hex << id;
+        EXPECT_EQ(node->GetClassId(), id);
+        Release(node);
+    }
+    CWorld* world = CWorldManager::Create(CSectorizedWorld::kClassId);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetClassId(), 0x83AA2F66u);
+    Release(world);
+}
 
 TEST_F(CameraControllers, TheNodeIsReadyWithBothPartsAndActivatesItsController) {
     CCameraEX* node = NOX_NEW CCameraEX;
