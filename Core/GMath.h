@@ -23,6 +23,14 @@ const T& GMin(const T& a, const T& b) {
     return a < b ? a : b;
 }
 
+// The engine's fast square root: the reciprocal square root refined once by Newton's
+// step, times x; 0 for 0.
+inline float fsqrt(float x) {
+    if (x == 0.0f) return 0.0f;
+    const float y = 1.0f / std::sqrt(x);
+    return x * (y * 0.5f * (3.0f - x * y * y));
+}
+
 // a < b by at least 0.001; false when either is NaN.
 inline bool LesserThen(float a, float b) { return a < b && std::fabs(a - b) >= 0.001f; }
 

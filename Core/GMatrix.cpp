@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/GQuaternion.h"
 #include "Core/GVector3.h"
 
 namespace NOX {
@@ -130,5 +131,34 @@ void GMatrix::OrthonormalizeOnZ() {
         (*this)(row, 2) = axes[row]->z;
     }
 }
+
+void GMatrix::BuildSRT(const GVector3& scale, const GQuaternion& rotation, const GVector3& translation) {
+    rotation.ToMatrix(*this);
+    const float factors[3] = {scale.x, scale.y, scale.z};
+    for (unsigned int row = 0; row < 3; ++row) {
+        for (unsigned int col = 0; col < 3; ++col) (*this)(row, col) *= factors[row];
+        (*this)(row, 3) = 0.0f;
+    }
+    SetRow(*this, 3, translation, 1.0f);
+}
+
+void GMatrix::GetSRT(GVector3* scale, GQuaternion* rotation, GVector3* translation) const {
+    const float determinant = GetDeterminant();
+    const float sign = determinant > 1e-8f ? 1.0f : (determinant < -1e-8f ? -1.0f : 0.0f);
+    const float sx = GetXAxis().Length() * sign;
+    const float sy = GetYAxis().Length() * sign;
+    const float sz = GetZAxis().Length() * sign;
+    if (scale) scale->Set(sx, sy, sz);
+    if (rotation) {
+        GMatrix unscaled(IdentityFlag);
+        SetRow(unscaled, 0, GetXAxis() * (1.0f / sx), 0.0f);
+        SetRow(unscaled, 1, GetYAxis() * (1.0f / sy), 0.0f);
+        SetRow(unscaled, 2, GetZAxis() * (1.0f / sz), 0.0f);
+        rotation->FromMatrix(unscaled);
+    }
+    if (translation) *translation = GetTranslation();
+}
+
+void GMatrix::BuildRotationDeg(float a, float b, float c) { GQuaternion(a, b, c, eEulerDegFlag).ToMatrix(*this); }
 
 }  // namespace NOX

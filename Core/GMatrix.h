@@ -6,6 +6,7 @@
 
 namespace NOX {
 
+struct GQuaternion;
 struct GVector3;
 
 struct GMatrix {
@@ -52,6 +53,18 @@ struct GMatrix {
     // Y = normalised Z x X, X = Y x Z. The fourth column and row 3 stay. A zero Z axis,
     // or X parallel to Z, is not guarded.
     void OrthonormalizeOnZ();
+
+    // Scale, then rotation, then translation: the rotation block of the quaternion
+    // (GQuaternion::ToMatrix), row i times scale component i, row 3 (translation, 1).
+    void BuildSRT(const GVector3& scale, const GQuaternion& rotation, const GVector3& translation);
+    // The parts BuildSRT would take (each output may be null): the scale is the length of
+    // rows 0 to 2 times the sign of the determinant (0 when it lies within 1e-8 of 0),
+    // the rotation the quaternion of the rows divided by their scales, the translation
+    // row 3.
+    void GetSRT(GVector3* scale, GQuaternion* rotation, GVector3* translation) const;
+    // The rotation by a about X, then b about Y, then c about Z (degrees); row 3
+    // (0, 0, 0, 1).
+    void BuildRotationDeg(float a, float b, float c);
 };
 
 }  // namespace NOX

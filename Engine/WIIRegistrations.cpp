@@ -52,6 +52,7 @@
 #include "Engine/CWIITexture2d.h"
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/ClassRegisterer.h"
+#include "Engine/SectorCameraAndShapeClasses.h"
 #include "Engine/WIIRegistrations.h"
 #include "Engine/WorldClasses.h"
 
@@ -112,6 +113,7 @@ void RegisterPlatformClasses() {
     if (!Holds<CObject3d>(CSpotLight::kClassId)) {  // 35
         TClassRegisterer<CObject3d> registered(CSpotLight::kClassId, &CSpotLight::Create);
     }
+    RegisterSectorCameraAndShapeClasses();  // 30, 31, 37, with the other shapes, cameras and the sectorized world
     if (!Holds<GArchive>(CWIIArchive::kClassId)) {  // 38
         CWIIArchive::Registerer registered;
     }

@@ -26,6 +26,8 @@ std::vector<Seed> Seeds() {
     return {
         {"JoyMenuScript.tml", ReadFile(disc + "JoyMenuScript.tml")},
         {"JoyGameScript1.tml", ReadFile(disc + "JoyGameScript1.tml")},
+        {"CameraTransformActions.tml", ReadFile(disc + "CameraTransformActions.tml")},
+        {"FPSCameraActions.tml", ReadFile(disc + "FPSCameraActions.tml")},
         {"corners.tml",
          "<m name=\"corners\">\n"
          "<action name=\"lower\"><button><VALUE>joy_butt_a</VALUE><Value>JOY_BUTT_B</Value></button></action>\n"
