@@ -183,7 +183,7 @@ private:
     bool Mesh(const aiMesh& in, unsigned int index) {
         MeshDesc m;
         m.name = in.mName.length ? in.mName.C_Str() : "mesh" + std::to_string(index);
-        if (in.mPrimitiveTypes != aiPrimitiveType_TRIANGLE) {
+        if (in.mPrimitiveTypes & (aiPrimitiveType_POINT | aiPrimitiveType_LINE)) {
             return Fail("mesh " + Quoted(m.name) + " holds points or lines: only triangles are taken");
         }
         if (in.mNumVertices == 0 || in.mNumFaces == 0) return Fail("mesh " + Quoted(m.name) + " is empty");

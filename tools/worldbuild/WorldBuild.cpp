@@ -44,6 +44,8 @@ bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCo
     const std::pair<const std::string*, const std::string*> parts[3] = {
         {&names.image, &files.image}, {&names.pointers, &files.pointers}, {&names.resources, &files.resources}};
     std::error_code ec;
+    const fs::path folder = fs::path(names.image).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
     bool written = true;
     for (const auto& part : parts) written = written && WriteWhole(*part.first + ".tmp", *part.second);
     for (const auto& part : parts) {
