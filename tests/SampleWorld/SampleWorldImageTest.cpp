@@ -177,6 +177,19 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
     EXPECT_NE(m_pictures[1], m_pictures[2]);
     EXPECT_NE(m_pictures[0], m_pictures[2]);
 
+    // The ground, seen from above, fills the bottom of the pictures: its faces turned up
+    // are not culled. The sky fills the top once the behaviour has set its colour (the
+    // first frame was cleared before its first update).
+    const std::vector<u8> sky = Shown(96, 144, 200);
+    for (int picture = 0; picture < 3; ++picture) {
+        for (int x = 0; x < kWidth; x += 64) {
+            EXPECT_FALSE(Is(picture, x, kHeight - 1, sky)) << picture << ", " << x;
+            if (picture > 0) {
+                EXPECT_TRUE(Is(picture, x, 0, sky)) << picture << ", " << x;
+            }
+        }
+    }
+
     const Camera camera(FrameShownAt(kRetraces[0]));
     // The red box: every pixel well inside its outline is red, and the red pixels span
     // the outline's bounding rectangle (to the pixel pairs the display shares colour in).

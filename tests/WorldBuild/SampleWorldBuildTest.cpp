@@ -170,6 +170,7 @@ TEST_F(SampleWorld, NodesMeshesAndMaterialsKeepTheScenesValues) {
     EXPECT_EQ(redMaterial->GetDiffuse(0), GColor(230, 26, 26, 255));
     EXPECT_EQ(redMaterial->GetAmbient(0), GColor(0, 0, 0, 0));
     EXPECT_EQ(redMaterial->GetTexture(0), nullptr);
+    EXPECT_EQ(redMaterial->GetCullMode(0), eCULL_FRONT);  // the scene's back faces
 
     const CMesh* ground = Node("ground")->GetMeshArray()->at(0);
     EXPECT_EQ(ground->GetNumVertices(), 81u);

@@ -24,6 +24,7 @@ struct MaterialDesc {
     float ambient[3] = {0.0f, 0.0f, 0.0f};     // lit: the light floor; unlit: added colour
     int texture = -1;                          // index into the textures, or -1
     bool translucent = false;                  // drawn with the alpha nodes
+    bool twoSided = false;                     // both faces drawn; else back faces culled
 };
 
 // Triangles only; positions always, normals and texture coordinates when the scene has

@@ -164,6 +164,8 @@ private:
                 m.ambient[0] = emissive.r, m.ambient[1] = emissive.g, m.ambient[2] = emissive.b;
             }
         }
+        int twoSided = 0;
+        m.twoSided = in.Get(AI_MATKEY_TWOSIDED, twoSided) == AI_SUCCESS && twoSided != 0;
         aiString alphaMode;
         m.translucent = colour.a < 1.0f ||
                         (in.Get(AI_MATKEY_GLTF_ALPHAMODE, alphaMode) == AI_SUCCESS && std::strcmp(alphaMode.C_Str(), "BLEND") == 0);

@@ -41,6 +41,12 @@ namespace {
 
 using namespace NOX;
 
+// The cull mode that hides the faces a scene turns away. Counter-clockwise faces are the
+// front in glTF and OBJ; the engine's camera shows its X axis at the screen's left, so
+// on screen those faces wind the other way, and the engine's "front" mode is the one
+// that culls what the scene calls the back.
+const eCullMode kCullBackFaces = eCULL_FRONT;
+
 u8 Byte(float v) {
     const float c = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
     return static_cast<u8>(std::lround(c * 255.0f));
@@ -162,7 +168,7 @@ private:
         material->SetName(GString(m.name.c_str()));
         material->SetDiffuse(Colour(m.diffuse, m.diffuse[3]), 0);
         material->SetAmbient(Colour(m.ambient, m.lit ? 1.0f : 0.0f), 0);
-        material->SetCullMode(eCULL_NONE, 0);
+        material->SetCullMode(m.twoSided ? eCULL_NONE : kCullBackFaces, 0);
         if (m.texture >= 0) material->SetTexture(m_Textures[static_cast<size_t>(m.texture)], 0);
         return material;
     }
