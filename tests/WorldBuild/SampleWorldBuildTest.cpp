@@ -143,6 +143,23 @@ TEST_F(SampleWorld, LoadsInPlaceWithTheScenesCounts) {
     EXPECT_FLOAT_EQ(lamp.z, -7.0f);
 }
 
+TEST_F(SampleWorld, LightsKeepTheirDirectionColourAndStrength) {
+    // The sun shines along its node's turned -Z: down and across, (-1/2, -1/sqrt 2, -1/2).
+    const CDirectionalLight* sun = static_cast<const CDirectionalLight*>(Node("sun"));
+    const GVector3 z = sun->GetLocalMatrix().GetZAxis();
+    EXPECT_NEAR(z.x, -0.5f, 1e-5f);
+    EXPECT_NEAR(z.y, -0.70710678f, 1e-5f);
+    EXPECT_NEAR(z.z, -0.5f, 1e-5f);
+    EXPECT_EQ(sun->GetDiffuseColor(), GColor(255, 242, 217, 255));
+    // The lamp's intensity of 20 moves out of its colour (1, 0.8, 0.5) into its
+    // inverse-square attenuation: the same light at every distance.
+    const CPointLight* lamp = static_cast<const CPointLight*>(Node("lamp"));
+    EXPECT_EQ(lamp->GetDiffuseColor(), GColor(255, 204, 128, 255));
+    EXPECT_FLOAT_EQ(lamp->GetConstantAttenuation(), 0.0f);
+    EXPECT_FLOAT_EQ(lamp->GetLinearAttenuation(), 0.0f);
+    EXPECT_FLOAT_EQ(lamp->GetQuadraticAttenuation(), 1.0f / 20.0f);
+}
+
 TEST_F(SampleWorld, NodesMeshesAndMaterialsKeepTheScenesValues) {
     // The red box: a unit cube scaled by 2 and moved to (-6, 1, 1), its placement flattened
     // into its matrix (row vectors).
