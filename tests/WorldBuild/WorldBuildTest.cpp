@@ -133,6 +133,12 @@ const BadScene kBadScenes[] = {
          WriteQuad(dir, "paint.png");
      },
      "powers of two"},
+    {"a texture too large for the graphics processor", "scene.obj",
+     [](const TestSupport::TempDir& dir) {
+         WritePicture(dir, "paint.png", 2048, 4);
+         WriteQuad(dir, "paint.png");
+     },
+     "is 2048 x 4: sides must be powers of two up to 1024"},
     {"a texture file that is no PNG", "scene.obj",
      [](const TestSupport::TempDir& dir) {
          dir.WriteFile("paint.png", "GIF89a, not a PNG at all");

@@ -284,8 +284,11 @@ bool ReadPngRgba(const std::string& path, TextureDesc& texture, std::string& err
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = "texture file has an unusable size: " + path;
+    // Sizes are checked before any texel is read: a picture the graphics processor cannot
+    // take is refused without its memory being taken.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide || image.height > kMaxTextureSide) {
+        error = "texture file " + path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                ": sides must be powers of two up to " + std::to_string(kMaxTextureSide);
         png_image_free(&image);
         return false;
     }
