@@ -17,6 +17,9 @@ NOX::GColor PlaceholderColor(u32 frame) {
                        static_cast<unsigned char>(96 + ramp * 3), 255);
 }
 
+// Behind the sample world.
+const NOX::GColor kSky(96, 144, 200, 255);
+
 }  // namespace
 
 u32 CLauncherBehaviour::s_uiLastRunFrames = 0;
@@ -25,16 +28,18 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     NOX::CLog::OnConsole("CLauncherBehaviour: the launcher's stand-in behaviour; the game application is not "
                          "part of this program\n");
     m_bInitialized = true;
+    m_View.Load(m_pEngine);
     return 0;
 }
 
 int CLauncherBehaviour::Update(float t, float dt) {
     if (!m_bInitialized) Init(m_pEngine);
     ++m_uiFrames;
-    // Until the game draws, each frame clears the screen to a colour; the frame loop
-    // presents it.
+    // Until the game draws, the sample world turns in front of the camera; without it,
+    // each frame clears the screen to a colour. The frame loop presents the picture.
+    if (m_View.IsLoaded()) m_View.Update(m_uiFrames);
     if (NOX::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr) {
-        device->SetClearColor(PlaceholderColor(m_uiFrames));
+        device->SetClearColor(m_View.IsLoaded() ? kSky : PlaceholderColor(m_uiFrames));
     }
     if (m_uiFrames % 300 == 1) NOX::CLog::OnConsole("CLauncherBehaviour: frame %u, t %.3f s, dt %.4f s\n", m_uiFrames, t, dt);
     return 0;
@@ -43,6 +48,7 @@ int CLauncherBehaviour::Update(float t, float dt) {
 int CLauncherBehaviour::Terminate() {
     NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
     s_uiLastRunFrames = m_uiFrames;
+    m_View.Unload();
     return 0;
 }
 

@@ -1,8 +1,10 @@
 // The launcher's own behaviour, linked in place of the game's until the game's
 // application is part of the program: it says what it is, counts the frames it runs and
-// clears the screen to a slowly changing colour every frame.
+// shows the sample disc's world through a camera circling it (CSampleWorldView). Without
+// that world on the disc it clears the screen to a slowly changing colour every frame.
 #pragma once
 #include "Engine/IBehaviourBase.h"
+#include "Launcher/CSampleWorldView.h"
 #include "Platform/Types.h"
 
 class CLauncherBehaviour : public NOX::IBehaviourBase {
@@ -10,8 +12,9 @@ public:
     explicit CLauncherBehaviour(NOX::IAllocator* allocator) : NOX::IBehaviourBase(allocator) {}
 
     int Init(NOX::CEngine* engine) override;
-    // The first update initialises the behaviour; every update counts one frame and sets
-    // the colour the render device clears the screen to.
+    // The first update initialises the behaviour (and loads the sample world); every
+    // update counts one frame and places the camera, or sets the colour the render
+    // device clears the screen to.
     int Update(float t, float dt) override;
     int Terminate() override;
     int SetEngine(NOX::CEngine* engine) override;
@@ -24,4 +27,5 @@ private:
     NOX::CEngine* m_pEngine = nullptr;
     bool m_bInitialized = false;
     u32 m_uiFrames = 0;
+    CSampleWorldView m_View;
 };

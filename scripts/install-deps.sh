@@ -5,7 +5,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
           libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libtinyxml-dev
           libpng-dev libsdl2-dev zlib1g-dev ncompress
           libjpeg62-turbo-dev libturbojpeg0-dev
-          libfreetype-dev fonts-dejavu-core)
+          libfreetype-dev fonts-dejavu-core
+          libassimp-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,136 @@
+#include "Launcher/CSampleWorldView.h"
+
+#include <cmath>
+
+#include "Core/CLog.h"
+#include "Core/CSerializationRegistry.h"
+#include "Core/GMatrix.h"
+#include "Core/TSingleton.h"
+#include "Engine/CAmbientLight.h"
+#include "Engine/CCamera.h"
+#include "Engine/CDirectionalLight.h"
+#include "Engine/CEngine.h"
+#include "Engine/CGenericWorld.h"
+#include "Engine/CPointLight.h"
+#include "Engine/CSpotLight.h"
+#include "Engine/CWIIArchive.h"
+#include "Engine/CObjects3dManager.h"
+#include "Engine/CWorldManager.h"
+#include "Engine/WorldClasses.h"
+
+using namespace NOX;
+
+const char* const CSampleWorldView::WORLD_PATH = "dvd:Worlds/sample.bin";
+const GVector3 CSampleWorldView::kOrbitTarget(0.0f, 1.0f, 0.0f);
+
+namespace {
+
+template <class L>
+void RegisterStoredLight() {
+    if (CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance()) {
+        if (!stored->IsRegistered(L::kClassId)) stored->Register<L>(L::kClassId);
+    }
+}
+
+// Images written with the live reference counts of their objects, rather than only the
+// references no load takes, keep every object reached through a pointer after its
+// holders have gone: the world goes with the image, its materials stay. A texture's bound
+// data lives outside the image, so such a texture is brought down to its one reference
+// from the world's list, which the world gives back as it goes. Images that count only
+// what no load takes show texture counts equal to their holders and are left alone.
+void GiveBackWrittenTextureCounts(CWorld& loaded) {
+    CWorldTextureList& textures = *loaded.GetTextureManager();
+    const CWorldMaterialList& materials = *loaded.GetMaterialManager();
+    for (unsigned int i = 0; i < textures.GetSize(); ++i) {
+        ITexture* texture = textures.GetAt(i);
+        if (!texture) continue;
+        int holders = 1;
+        for (unsigned int j = 0; j < materials.GetSize(); ++j)
+            holders += materials.GetAt(j) && materials.GetAt(j)->GetTexture(0) == texture;
+        if (texture->GetRefCount() == holders) continue;
+        while (texture->GetRefCount() > 1) {
+            ITexture* held = texture;
+            Release(held);
+        }
+    }
+}
+
+}  // namespace
+
+GVector3 CSampleWorldView::EyeAt(u32 frame) {
+    const double turn = 2.0 * 3.14159265358979323846 * static_cast<double>(frame % kFramesPerTurn) / kFramesPerTurn;
+    return GVector3(static_cast<float>(kOrbitRadius * std::sin(turn)), kOrbitHeight,
+                    static_cast<float>(kOrbitRadius * std::cos(turn)));
+}
+
+bool CSampleWorldView::Load(CEngine* engine) {
+    Unload();
+    if (!engine) return false;
+    // What world images hold: scene-node and world lists, and the light kinds.
+    RegisterSceneNodeClasses();
+    RegisterWorldClasses();
+    RegisterStoredLight<CAmbientLight>();
+    RegisterStoredLight<CDirectionalLight>();
+    RegisterStoredLight<CPointLight>();
+    RegisterStoredLight<CSpotLight>();
+    static CWIIArchive::Registerer archiveClass;
+
+    {
+        CWIIArchive archive(WORLD_PATH);
+        const int result = archive.StartLoad(WORLD_PATH, m_Memory);
+        if (result != ARCHIVE_OK) {
+            CLog::OnConsole("CSampleWorldView: the sample world \"%s\" cannot be loaded (%d)\n", WORLD_PATH, result);
+            return false;
+        }
+        archive.GetDeserializedData(m_pLoaded);
+        const bool corrupt = archive.IsCorrupt();
+        archive.EndLoad();
+        if (corrupt || !m_pLoaded) {
+            CLog::OnConsole("CSampleWorldView: the sample world \"%s\" is damaged\n", WORLD_PATH);
+            m_pLoaded = nullptr;
+            m_Memory.ReleaseMemory();
+            return false;
+        }
+    }
+
+    m_pLive = CWorldManager::Create(CGenericWorld::kClassId);
+    m_pCamera = CCamera::Create();
+    if (!m_pLive || !m_pCamera || m_pLive->Initialize() != 1) {
+        CLog::OnConsole("CSampleWorldView: no memory for the sample world\n");
+        Unload();
+        return false;
+    }
+    m_pLive->TransferResources(m_pLoaded->GetObjects3dManager(), m_pLoaded->GetAlphaObjects3dManager(),
+                               m_pLoaded->GetMeshManager(), m_pLoaded->GetMaterialManager(),
+                               m_pLoaded->GetTextureManager(), m_pLoaded->GetAnimationManager(),
+                               m_pLoaded->GetAnimatorManager(), nullptr);
+    m_pLive->SetFlags(3);  // updated and drawn
+    m_pCamera->SetProjPerspective(kFieldOfView, kAspect, kNear, kFar);
+    m_pLive->SetCurrentCamera(m_pCamera);
+    m_pEngine = engine;
+    engine->GetWorldManager()->Add(m_pLive);
+    Update(1);
+    CLog::OnConsole("CSampleWorldView: showing \"%s\": %u nodes, %u meshes, %u materials, %u textures\n", WORLD_PATH,
+                    m_pLive->GetObjects3dManager()->GetSize() + m_pLive->GetAlphaObjects3dManager()->GetSize(),
+                    m_pLive->GetMeshManager()->GetSize(), m_pLive->GetMaterialManager()->GetSize(),
+                    m_pLive->GetTextureManager()->GetSize());
+    return true;
+}
+
+void CSampleWorldView::Update(u32 frame) {
+    if (!m_pCamera) return;
+    GMatrix look;
+    look.LookAt(EyeAt(frame), kOrbitTarget, GVector3(0.0f, 1.0f, 0.0f));
+    m_pCamera->SetLocalMatrix(look);
+}
+
+void CSampleWorldView::Unload() {
+    // The live world holds references on the image's objects: it goes first.
+    if (m_pLive && m_pEngine) m_pEngine->GetWorldManager()->Remove(m_pLive);
+    m_pEngine = nullptr;
+    if (m_pLive) Release(m_pLive);
+    if (m_pCamera) Release(m_pCamera);
+    if (m_pLoaded) GiveBackWrittenTextureCounts(*m_pLoaded);
+    m_pLoaded = nullptr;
+    m_Memory.ReleaseMemory();
+}

@@ -1,0 +1,218 @@
+// The sample disc's world as the build made it (Worlds/sample.bin from the generated
+// scene): it loads in place with the scene's nodes, meshes, materials and texture, and a
+// second run of the world builder writes the very same bytes.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Core/GVector3.h"
+#include "Engine/CGenericWorld.h"
+#include "Engine/CModel3d.h"
+#include "Engine/CWIIArchive.h"
+#include "Engine/CWIIArchiveMemory.h"
+#include "Engine/CWIIGenericLightingMaterial.h"
+#include "Engine/CWIIGenericMaterial.h"
+#include "Engine/CWIITexture2d.h"
+#include "Engine/CDirectionalLight.h"
+#include "Engine/CPointLight.h"
+#include "tests/Support/MemoryFileSystem.h"
+#include "tests/Support/TempDir.h"
+#include "tools/worldbuild/WorldAssembly.h"
+
+extern char** environ;
+
+using namespace NOX;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs the world builder program; its exit status.
+int RunWorldBuild(const std::string& scene, const std::string& output) {
+    std::vector<std::string> args = {RR_WORLDBUILD, scene, output};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, RR_WORLDBUILD, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+const std::string kDiscWorld = std::string(RR_DISC_DIR) + "/Worlds/sample";
+const std::string kScene = std::string(RR_SAMPLE_SCENE_DIR) + "/sample_scene.gltf";
+
+class SampleWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WorldBuild::RegisterWorldBuildClasses();
+        for (const char* ext : {".bin", ".ptr", ".res"}) {
+            const std::string bytes = ReadBytes(kDiscWorld + ext);
+            ASSERT_FALSE(bytes.empty()) << kDiscWorld << ext;
+            m_fs.Put(std::string("host:sample") + ext, bytes);
+        }
+        CWIIArchive archive("host:sample.bin");
+        ASSERT_EQ(archive.StartLoad("host:sample.bin", m_memory), ARCHIVE_OK);
+        archive.GetDeserializedData(m_world);
+        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+        EXPECT_EQ(archive.GetResourceFailures(), 0u);
+        archive.EndLoad();
+        ASSERT_NE(m_world, nullptr);
+    }
+    void TearDown() override {
+        if (m_world) GiveBackStoredTextureCounts();
+        m_memory.ReleaseMemory();
+    }
+
+    // Images written with the live reference counts of the objects (rather than only the
+    // references no load takes) keep every object reached through a pointer alive after
+    // its holders go: the world is destroyed with the image, its materials are not. A
+    // texture's bound data lives outside the image, so each texture is brought down to
+    // the world list's one reference, which the world gives back. Images that count only
+    // what no load takes need nothing: their texture counts are exactly their holders.
+    void GiveBackStoredTextureCounts() {
+        CWorldTextureList& textures = *m_world->GetTextureManager();
+        const CWorldMaterialList& materials = *m_world->GetMaterialManager();
+        for (unsigned int i = 0; i < textures.GetSize(); ++i) {
+            ITexture* texture = textures.GetAt(i);
+            if (!texture) continue;
+            int holders = 1;
+            for (unsigned int j = 0; j < materials.GetSize(); ++j)
+                holders += materials.GetAt(j) && materials.GetAt(j)->GetTexture(0) == texture;
+            if (texture->GetRefCount() == holders) continue;
+            while (texture->GetRefCount() > 1) {
+                ITexture* held = texture;
+                Release(held);
+            }
+        }
+    }
+
+    CObject3d* Node(const char* name) const {
+        const CObjects3dManager& nodes = *m_world->GetObjects3dManager();
+        for (unsigned int i = 0; i < nodes.GetSize(); ++i)
+            if (nodes.GetAt(i) && nodes.GetAt(i)->GetId().IsEqual(name)) return nodes.GetAt(i);
+        return nullptr;
+    }
+
+    TestSupport::MemoryFileSystem m_fs;
+    CWIIArchiveMemory m_memory;
+    CWorld* m_world = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SampleWorld, LoadsInPlaceWithTheScenesCounts) {
+    CGenericWorld* generic = dynamic_cast<CGenericWorld*>(m_world);
+    ASSERT_NE(generic, nullptr);
+    EXPECT_TRUE(m_world->GetName().IsEqual("sample_scene"));
+    EXPECT_EQ(m_world->GetFlags(), 3u);
+    // Six models (ground, three boxes, the vehicle and its wheels) and two lights.
+    EXPECT_EQ(m_world->GetObjects3dManager()->GetSize(), 8u);
+    EXPECT_EQ(m_world->GetAlphaObjects3dManager()->GetSize(), 0u);
+    EXPECT_EQ(generic->GetLightManager()->GetSize(), 2u);
+    EXPECT_EQ(m_world->GetMeshManager()->GetSize(), 6u);
+    EXPECT_EQ(m_world->GetMaterialManager()->GetSize(), 6u);
+    ASSERT_EQ(m_world->GetTextureManager()->GetSize(), 1u);
+
+    for (const char* name : {"ground", "blue_box", "yellow_box", "red_box", "vehicle", "vehicle_wheels"}) {
+        CObject3d* node = Node(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetClassId(), CModel3d::kClassId) << name;
+        ASSERT_NE(node->GetMeshArray(), nullptr) << name;
+        EXPECT_EQ(node->GetMeshArray()->size(), 1u) << name;
+    }
+    ASSERT_NE(Node("sun"), nullptr);
+    EXPECT_EQ(Node("sun")->GetClassId(), CDirectionalLight::kClassId);
+    ASSERT_NE(Node("lamp"), nullptr);
+    EXPECT_EQ(Node("lamp")->GetClassId(), CPointLight::kClassId);
+    // The lamp hangs where the scene puts it.
+    const GVector3 lamp = Node("lamp")->GetLocalMatrix().GetTranslation();
+    EXPECT_FLOAT_EQ(lamp.x, 6.0f);
+    EXPECT_FLOAT_EQ(lamp.y, 5.0f);
+    EXPECT_FLOAT_EQ(lamp.z, -7.0f);
+}
+
+TEST_F(SampleWorld, LightsKeepTheirDirectionColourAndStrength) {
+    // The sun shines along its node's turned -Z: down and across, (-1/2, -1/sqrt 2, -1/2).
+    const CDirectionalLight* sun = static_cast<const CDirectionalLight*>(Node("sun"));
+    const GVector3 z = sun->GetLocalMatrix().GetZAxis();
+    EXPECT_NEAR(z.x, -0.5f, 1e-5f);
+    EXPECT_NEAR(z.y, -0.70710678f, 1e-5f);
+    EXPECT_NEAR(z.z, -0.5f, 1e-5f);
+    EXPECT_EQ(sun->GetDiffuseColor(), GColor(255, 242, 217, 255));
+    // The lamp's intensity of 20 moves out of its colour (1, 0.8, 0.5) into its
+    // inverse-square attenuation: the same light at every distance.
+    const CPointLight* lamp = static_cast<const CPointLight*>(Node("lamp"));
+    EXPECT_EQ(lamp->GetDiffuseColor(), GColor(255, 204, 128, 255));
+    EXPECT_FLOAT_EQ(lamp->GetConstantAttenuation(), 0.0f);
+    EXPECT_FLOAT_EQ(lamp->GetLinearAttenuation(), 0.0f);
+    EXPECT_FLOAT_EQ(lamp->GetQuadraticAttenuation(), 1.0f / 20.0f);
+}
+
+TEST_F(SampleWorld, NodesMeshesAndMaterialsKeepTheScenesValues) {
+    // The red box: a unit cube scaled by 2 and moved to (-6, 1, 1), its placement flattened
+    // into its matrix (row vectors).
+    const GMatrix& red = Node("red_box")->GetLocalMatrix();
+    EXPECT_FLOAT_EQ(red(0, 0), 2.0f);
+    EXPECT_FLOAT_EQ(red(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(red(2, 2), 2.0f);
+    EXPECT_FLOAT_EQ(red(3, 0), -6.0f);
+    EXPECT_FLOAT_EQ(red(3, 1), 1.0f);
+    EXPECT_FLOAT_EQ(red(3, 2), 1.0f);
+    // The wheels hang under the vehicle: they take its turn of 30 degrees and its place.
+    const GMatrix& wheels = Node("vehicle_wheels")->GetLocalMatrix();
+    EXPECT_NEAR(wheels(0, 0), 0.8660254f, 1e-5f);
+    EXPECT_NEAR(wheels(0, 2), -0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(wheels(3, 0), 6.0f);
+    EXPECT_FLOAT_EQ(wheels(3, 2), -7.0f);
+
+    const CMesh* cube = Node("red_box")->GetMeshArray()->at(0);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->GetNumVertices(), 24u);
+    EXPECT_EQ(cube->GetNumIndices(), 36u);
+    const CMaterial* redMaterial = cube->GetMaterial();
+    ASSERT_NE(redMaterial, nullptr);
+    EXPECT_EQ(redMaterial->GetClassId(), CWIIGenericMaterial::kClassId);  // unlit in the scene
+    EXPECT_EQ(redMaterial->GetDiffuse(0), GColor(230, 26, 26, 255));
+    EXPECT_EQ(redMaterial->GetAmbient(0), GColor(0, 0, 0, 0));
+    EXPECT_EQ(redMaterial->GetTexture(0), nullptr);
+    EXPECT_EQ(redMaterial->GetCullMode(0), eCULL_FRONT);  // the scene's back faces
+
+    const CMesh* ground = Node("ground")->GetMeshArray()->at(0);
+    EXPECT_EQ(ground->GetNumVertices(), 81u);
+    EXPECT_EQ(ground->GetNumIndices(), 8u * 8u * 6u);
+    const CMaterial* groundMaterial = ground->GetMaterial();
+    ASSERT_NE(groundMaterial, nullptr);
+    EXPECT_EQ(groundMaterial->GetClassId(), CWIIGenericLightingMaterial::kClassId);
+    // The ground and the vehicle's body share the one texture.
+    const ITexture* checker = groundMaterial->GetTexture(0);
+    ASSERT_NE(checker, nullptr);
+    EXPECT_EQ(Node("vehicle")->GetMeshArray()->at(0)->GetMaterial()->GetTexture(0), checker);
+    EXPECT_EQ(m_world->GetTextureManager()->GetAt(0), checker);
+    const CWIITexture2d* texture = dynamic_cast<const CWIITexture2d*>(checker);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(0), 64u);
+    EXPECT_EQ(texture->GetHeight(0), 64u);
+    EXPECT_EQ(texture->GetFormat(), eTEXTUREFORMAT_R5G6B5);
+}
+
+TEST(SampleWorldBuild, ASecondBuildWritesTheSameBytes) {
+    TestSupport::TempDir dir;
+    ASSERT_EQ(RunWorldBuild(kScene, dir.Join("again.bin")), 0);
+    for (const char* ext : {".bin", ".ptr", ".res"}) {
+        const std::string first = ReadBytes(kDiscWorld + ext);
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == ReadBytes(dir.Join(std::string("again") + ext))) << ext << " differs";
+    }
+}

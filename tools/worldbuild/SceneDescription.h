@@ -1,0 +1,75 @@
+// What the world builder keeps of an interchange scene, once read and checked: plain
+// data, independent of the importer and of the engine, in the engine's conventions
+// (row-vector matrices, texture rows top first, 16-bit-indexable meshes).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace WorldBuild {
+
+// A PNG picture as 8-bit R, G, B, A bytes, rows top first.
+struct TextureDesc {
+    std::string name;  // the file name as the scene gives it
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+    bool translucent = false;  // some texel's alpha is below 255
+};
+
+struct MaterialDesc {
+    std::string name;
+    bool lit = true;                           // false: the scene asks for no shading
+    float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // base colour and opacity
+    float ambient[3] = {0.0f, 0.0f, 0.0f};     // lit: the light floor; unlit: added colour
+    int texture = -1;                          // index into the textures, or -1
+    bool translucent = false;                  // drawn with the alpha nodes
+    bool twoSided = false;                     // both faces drawn; else back faces culled
+};
+
+// Triangles only; positions always, normals and texture coordinates when the scene has
+// them (normals are made for lit meshes that lack them).
+struct MeshDesc {
+    std::string name;
+    int material = 0;
+    std::vector<float> positions;  // x, y, z per vertex
+    std::vector<float> normals;    // empty or x, y, z per vertex
+    std::vector<float> uvs;        // empty or u, v per vertex (v = 0 at the texture's top row)
+    std::vector<uint32_t> indices; // three per triangle
+    uint32_t VertexCount() const { return static_cast<uint32_t>(positions.size() / 3); }
+};
+
+// A scene node that carries meshes, placed by its whole chain of parents (the world
+// builder flattens the hierarchy).
+struct NodeDesc {
+    std::string name;
+    float matrix[16];  // object to world, row vectors: rows 0-2 axes, row 3 translation
+    std::vector<int> meshes;
+};
+
+struct LightDesc {
+    enum Kind { AMBIENT, DIRECTIONAL, POINT, SPOT };
+    std::string name;
+    Kind kind = DIRECTIONAL;
+    float colour[3] = {1.0f, 1.0f, 1.0f};  // 0..1 after scaling into the attenuation
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float direction[3] = {0.0f, 0.0f, -1.0f};
+    float attenuation[3] = {1.0f, 0.0f, 0.0f};  // constant, linear, quadratic
+    float cosCutoff = -1.0f;                    // spot lights: cosine of the outer half-angle
+};
+
+struct SceneDesc {
+    std::string name;
+    std::vector<TextureDesc> textures;
+    std::vector<MaterialDesc> materials;
+    std::vector<MeshDesc> meshes;
+    std::vector<NodeDesc> nodes;
+    std::vector<LightDesc> lights;
+};
+
+// The largest vertex count of one mesh: its indices are 16 bits wide.
+constexpr uint32_t kMaxMeshVertices = 65536;
+// The largest texture side the graphics processor takes.
+constexpr uint32_t kMaxTextureSide = 1024;
+
+}  // namespace WorldBuild

@@ -1,0 +1,21 @@
+// The world builder's whole run: read an interchange scene, build its world, write the
+// world archive's three files. Nothing is written unless all three were made.
+#pragma once
+#include <string>
+
+#include "tools/worldbuild/WorldAssembly.h"
+
+namespace WorldBuild {
+
+// The files of the archive named output ("dir/name.bin" or any extension): "dir/name.bin",
+// "dir/name.ptr", "dir/name.res".
+struct OutputNames {
+    std::string image, pointers, resources;
+};
+OutputNames NamesFor(const std::string& output);
+
+// Reads the scene and writes the archive; false with a one-line reason, in which case
+// none of the three files was created or changed.
+bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error);
+
+}  // namespace WorldBuild
