@@ -32,29 +32,6 @@ void RegisterStoredLight() {
     }
 }
 
-// Images written with the live reference counts of their objects, rather than only the
-// references no load takes, keep every object reached through a pointer after its
-// holders have gone: the world goes with the image, its materials stay. A texture's bound
-// data lives outside the image, so such a texture is brought down to its one reference
-// from the world's list, which the world gives back as it goes. Images that count only
-// what no load takes show texture counts equal to their holders and are left alone.
-void GiveBackWrittenTextureCounts(CWorld& loaded) {
-    CWorldTextureList& textures = *loaded.GetTextureManager();
-    const CWorldMaterialList& materials = *loaded.GetMaterialManager();
-    for (unsigned int i = 0; i < textures.GetSize(); ++i) {
-        ITexture* texture = textures.GetAt(i);
-        if (!texture) continue;
-        int holders = 1;
-        for (unsigned int j = 0; j < materials.GetSize(); ++j)
-            holders += materials.GetAt(j) && materials.GetAt(j)->GetTexture(0) == texture;
-        if (texture->GetRefCount() == holders) continue;
-        while (texture->GetRefCount() > 1) {
-            ITexture* held = texture;
-            Release(held);
-        }
-    }
-}
-
 }  // namespace
 
 GVector3 CSampleWorldView::EyeAt(u32 frame) {
@@ -125,12 +102,12 @@ void CSampleWorldView::Update(u32 frame) {
 }
 
 void CSampleWorldView::Unload() {
-    // The live world holds references on the image's objects: it goes first.
+    // The live world holds references on the image's objects: it goes first. The image's
+    // world is a root: the load memory destroys it, and its objects go with their last holder.
     if (m_pLive && m_pEngine) m_pEngine->GetWorldManager()->Remove(m_pLive);
     m_pEngine = nullptr;
     if (m_pLive) Release(m_pLive);
     if (m_pCamera) Release(m_pCamera);
-    if (m_pLoaded) GiveBackWrittenTextureCounts(*m_pLoaded);
     m_pLoaded = nullptr;
     m_Memory.ReleaseMemory();
 }

@@ -1,11 +1,13 @@
 // The sample disc's world as the build made it (Worlds/sample.bin from the generated
-// scene): it loads in place with the scene's nodes, meshes, materials and texture, and a
-// second run of the world builder writes the very same bytes.
+// scene): it loads in place with the scene's nodes, meshes, materials and texture,
+// released it destroys each of its objects once and gives both heaps back, and a second
+// run of the world builder writes the very same bytes.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "Engine/CWIITexture2d.h"
 #include "Engine/CDirectionalLight.h"
 #include "Engine/CPointLight.h"
+#include "tests/Engine/HeapWatch.h"
+#include "tests/Support/ImageReferences.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tests/Support/TempDir.h"
 #include "tools/worldbuild/WorldAssembly.h"
@@ -57,13 +61,15 @@ class SampleWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         WorldBuild::RegisterWorldBuildClasses();
+        m_heaps.emplace();
+        m_memory.emplace();
         for (const char* ext : {".bin", ".ptr", ".res"}) {
             const std::string bytes = ReadBytes(kDiscWorld + ext);
             ASSERT_FALSE(bytes.empty()) << kDiscWorld << ext;
             m_fs.Put(std::string("host:sample") + ext, bytes);
         }
         CWIIArchive archive("host:sample.bin");
-        ASSERT_EQ(archive.StartLoad("host:sample.bin", m_memory), ARCHIVE_OK);
+        ASSERT_EQ(archive.StartLoad("host:sample.bin", *m_memory), ARCHIVE_OK);
         archive.GetDeserializedData(m_world);
         ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
         EXPECT_EQ(archive.GetResourceFailures(), 0u);
@@ -71,31 +77,17 @@ protected:
         ASSERT_NE(m_world, nullptr);
     }
     void TearDown() override {
-        if (m_world) GiveBackStoredTextureCounts();
-        m_memory.ReleaseMemory();
-    }
-
-    // Images written with the live reference counts of the objects (rather than only the
-    // references no load takes) keep every object reached through a pointer alive after
-    // its holders go: the world is destroyed with the image, its materials are not. A
-    // texture's bound data lives outside the image, so each texture is brought down to
-    // the world list's one reference, which the world gives back. Images that count only
-    // what no load takes need nothing: their texture counts are exactly their holders.
-    void GiveBackStoredTextureCounts() {
-        CWorldTextureList& textures = *m_world->GetTextureManager();
-        const CWorldMaterialList& materials = *m_world->GetMaterialManager();
-        for (unsigned int i = 0; i < textures.GetSize(); ++i) {
-            ITexture* texture = textures.GetAt(i);
-            if (!texture) continue;
-            int holders = 1;
-            for (unsigned int j = 0; j < materials.GetSize(); ++j)
-                holders += materials.GetAt(j) && materials.GetAt(j)->GetTexture(0) == texture;
-            if (texture->GetRefCount() == holders) continue;
-            while (texture->GetRefCount() > 1) {
-                ITexture* held = texture;
-                Release(held);
-            }
+        // The image goes: every object once (the world is its one root), and with the
+        // meshes' buffers and the texture their blocks of external memory; with the load
+        // memory, its buffer.
+        if (!m_memory) return;
+        m_memory->ReleaseMemory();
+        if (m_world) {
+            EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(ReadBytes(kDiscWorld + ".bin"),
+                                                             ReadBytes(kDiscWorld + ".ptr"), m_memory->begin(), 1));
         }
+        m_memory.reset();
+        EXPECT_TRUE(m_heaps->Balanced());
     }
 
     CObject3d* Node(const char* name) const {
@@ -106,7 +98,8 @@ protected:
     }
 
     TestSupport::MemoryFileSystem m_fs;
-    CWIIArchiveMemory m_memory;
+    std::optional<EngineTest::HeapWatch> m_heaps;  // from after the classes' registration
+    std::optional<CWIIArchiveMemory> m_memory;
     CWorld* m_world = nullptr;
 };
 
