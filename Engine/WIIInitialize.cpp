@@ -13,6 +13,7 @@
 #include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
+#include "Engine/LightAndPVSClasses.h"
 #include "Engine/WIIClassIds.h"
 #include "Engine/WorldClasses.h"
 #include "Platform/OS/OS.h"
@@ -51,6 +52,7 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     RegisterMeshClasses();
     CModel3d::Register();
     RegisterWorldClasses();
+    RegisterLightAndPVSClasses();
     const int result = engine ? StartSystemWorld(engine) : 0;
     g_oWIIInputManager.ReadDevices();
     return result;
