@@ -34,6 +34,7 @@ public:
 
     const u8* GetData() const { return m_Bytes.begin(); }
     unsigned int size() const { return static_cast<unsigned int>(m_Bytes.size()); }
+    unsigned int capacity() const { return static_cast<unsigned int>(m_Bytes.capacity()); }
     u8 GetByte(unsigned int k) const { return m_Bytes[k]; }
     void SetByte(unsigned int k, u8 value) { m_Bytes[k] = value; }
 

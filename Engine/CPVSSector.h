@@ -26,6 +26,7 @@ public:
     float GetFar() const { return m_fFar; }
     float GetWidth() const { return m_fWidth; }
     float GetDepth() const { return m_fDepth; }
+    u32 GetReserved() const { return m_uiReserved; }
 
     // Does the position lie in the rectangle (every bound included)?
     bool Contains(const GVector3& position) const {
@@ -39,6 +40,7 @@ public:
     // The bit set of slice i; the caller keeps i below the slice count.
     const CBitArray& GetOpaqueVisibility(unsigned int slice) const { return m_Slices[slice]; }
     CBitArray& GetOpaqueVisibility(unsigned int slice) { return m_Slices[slice]; }
+    const CGrowableArray<CBitArray>& GetSliceArray() const { return m_Slices; }
 
     // The walk of the sector's record: the slice array (each slice's bytes).
     unsigned int Serialize(GArchive& archive);

@@ -14,6 +14,12 @@ public:
     // A square of 200000 units centred on the origin, no sectors.
     CPVSSectorGrid() : m_fLeft(-100000.0f), m_fFar(100000.0f), m_fWidth(200000.0f), m_fDepth(200000.0f) {}
 
+    // The grid's rectangle.
+    float GetLeft() const { return m_fLeft; }
+    float GetFar() const { return m_fFar; }
+    float GetWidth() const { return m_fWidth; }
+    float GetDepth() const { return m_fDepth; }
+
     const CGrowableArray<CPVSSector>& GetSectorArray() const { return m_Sectors; }
     unsigned int GetSectorCount() const { return static_cast<unsigned int>(m_Sectors.size()); }
     const CPVSSector& GetSector(unsigned int i) const { return m_Sectors[i]; }

@@ -311,7 +311,73 @@ void CPVSWorld::Instance(CWorld& destination) const {
 
 // --- Archives.
 
+namespace {
+
+// Address ranges of blocks, to find two that overlap.
+class CBlockRanges {
+public:
+    template <class T, unsigned int A>
+    void AddArray(const CGrowableArray<T, A>& array) {
+        Add(array.begin(), array.capacity() * sizeof(T));
+    }
+    void Add(const void* block, unsigned long bytes) {
+        if (!block || !bytes) return;
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(block);
+        const unsigned long before = m_Ranges.size();
+        m_Ranges.push_back(SRange{begin, begin + bytes});
+        if (m_Ranges.size() == before) m_bIncomplete = true;
+    }
+    // False when two ranges overlap (or the list could not be made).
+    bool Apart() {
+        if (m_bIncomplete) return false;
+        std::sort(m_Ranges.begin(), m_Ranges.end(), [](const SRange& a, const SRange& b) { return a.begin < b.begin; });
+        for (unsigned long i = 1; i < m_Ranges.size(); ++i) {
+            if (m_Ranges[i].begin < m_Ranges[i - 1].end) return false;
+        }
+        return true;
+    }
+
+private:
+    struct SRange {
+        uintptr_t begin, end;
+    };
+    CGrowableArray<SRange> m_Ranges;
+    bool m_bIncomplete = false;
+};
+
+}  // namespace
+
+// In a damaged image a block may lie over another one, or over the world itself: the
+// writes of drawing (the current sector, the alpha sort) would then change what other
+// fields read. The walk keeps engine objects apart; the blocks are checked here.
+bool CPVSWorld::StorageIsApart() const {
+    CBlockRanges ranges;
+    ranges.Add(this, sizeof(*this));
+    ranges.AddArray(GetTextureManager()->GetList());
+    ranges.AddArray(GetMaterialManager()->GetList());
+    ranges.AddArray(GetMeshManager()->GetList());
+    ranges.AddArray(GetObjects3dManager()->GetList());
+    ranges.AddArray(GetAlphaObjects3dManager()->GetList());
+    ranges.AddArray(GetAnimationManager()->GetList());
+    ranges.AddArray(GetAnimatorManager()->GetList());
+    ranges.AddArray(m_Grid.GetSectorArray());
+    for (unsigned int s = 0; s < m_Grid.GetSectorCount(); ++s) {
+        const CPVSSector& sector = m_Grid.GetSector(s);
+        ranges.AddArray(sector.GetSliceArray());
+        for (unsigned int i = 0; i < sector.GetSliceCount(); ++i) {
+            const CBitArray& slice = sector.GetOpaqueVisibility(i);
+            ranges.Add(slice.GetData(), slice.capacity());
+        }
+    }
+    ranges.Add(m_WorldBits.GetData(), m_WorldBits.capacity());
+    ranges.AddArray(m_OpaqueSpheres);
+    ranges.AddArray(m_AlphaSpheres);
+    ranges.AddArray(m_AlphaSort);
+    return ranges.Apart();
+}
+
 const char* CPVSWorld::CheckLoaded() const {
+    if (!StorageIsApart()) return "a PVS world's arrays overlap each other or the world";
     const unsigned long nodes = GetObjects3dManager()->GetSize();
     if (m_OpaqueSpheres.size() != nodes) return "a PVS world's opaque spheres do not match its opaque nodes";
     if (m_AlphaSpheres.size() != GetAlphaObjects3dManager()->GetSize()) {

@@ -124,6 +124,9 @@ private:
     static CBoundingSphere WorldSphereOf(const CObject3d* node);
     // The loaded fields keep the invariants; null, or why not.
     const char* CheckLoaded() const;
+    // No two of the blocks the world reads and writes after loading (its own record,
+    // the storage of its lists, sectors, slices, bit sets and spheres) share a byte.
+    bool StorageIsApart() const;
     void CopyVisibilityTo(CPVSWorld& target) const;
 
     CPVSSectorGrid m_Grid;
