@@ -200,3 +200,16 @@ TEST_F(PVSWorldArchive, ImagesThatBreakTheDrawingsInvariantsAreCorrupt) {
     });
     EXPECT_NE(Load("host:fine.bin"), nullptr) << m_reason;
 }
+
+TEST(PVSWorldRecord, RecordsHaveTheHostLayoutTheNoteGives) {
+    EXPECT_EQ(sizeof(CBitArray), 16u);
+    EXPECT_EQ(sizeof(CPVSSector), 40u);
+    EXPECT_EQ(sizeof(CPVSSectorGrid), 32u);
+    EXPECT_EQ(sizeof(CPVSWorld), 352u);
+    const CPVSSectorGrid grid;
+    EXPECT_EQ(grid.GetLeft(), -100000.0f);
+    EXPECT_EQ(grid.GetFar(), 100000.0f);
+    EXPECT_EQ(grid.GetWidth(), 200000.0f);
+    EXPECT_EQ(grid.GetDepth(), 200000.0f);
+    EXPECT_EQ(grid.GetSectorCount(), 0u);
+}
