@@ -2,9 +2,14 @@
 # make test  : install what is missing, build under ASan+UBSan and run every test,
 #              then the thread tests under TSan
 # make bench : build and run the Google Benchmark programs
-# make fuzz  : build the libFuzzer targets with clang and fuzz each for a minute
+# make fuzz  : build the libFuzzer targets with clang and fuzz them all, FUZZ_JOBS at a time,
+#              FUZZ_SECONDS each (60); FUZZ_TARGETS names some of them. Crashing inputs
+#              land in build/fuzz/crashes/<target>/
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+FUZZ_TARGETS ?=
 CMAKE_GEN := -G Ninja
 BUILD := build
 
@@ -40,10 +45,10 @@ bench: deps
 	@for b in $(BUILD)/bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_TESTS=OFF -DRR_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_TESTS=OFF -DRR_FUZZ=ON \
+	  "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
-	@for f in $(BUILD)/fuzz/fuzz/fuzz_*; do n=$$(basename $$f); n=$${n#fuzz_}; echo "== $$n"; \
-	  $$f -max_total_time=60 fuzz/corpus/$$n || exit 1; done
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

@@ -80,7 +80,11 @@ T* NoxNewA(unsigned long count, const char* file, unsigned int line, const char*
     std::memcpy(p - detail::kArrayHeader, &count, sizeof count);
     std::memcpy(p - detail::kArrayHeaderWord, &raw, sizeof raw);
     T* elements = reinterpret_cast<T*>(p);
-    for (unsigned long i = 0; i < count; ++i) new (elements + i) T;
+    // Elements that need no construction are left as they are: a byte buffer of a few
+    // hundred kilobytes costs no loop over every byte.
+    if constexpr (!std::is_trivially_default_constructible<T>::value) {
+        for (unsigned long i = 0; i < count; ++i) new (elements + i) T;
+    }
     return elements;
 }
 

@@ -111,4 +111,24 @@ private:
     }
 };
 
+// Find predicates: the object's 64-bit name id (its GetId), and that with its class id.
+struct HasName {
+    explicit HasName(u64 id) : m_uiId(id) {}
+    template <class T>
+    bool operator()(const T* o) const {
+        return o && static_cast<u64>(o->GetId()) == m_uiId;
+    }
+    u64 m_uiId;
+};
+
+struct HasTypeAndName {
+    HasTypeAndName(u32 classId, u64 id) : m_uiClassId(classId), m_uiId(id) {}
+    template <class T>
+    bool operator()(const T* o) const {
+        return o && o->GetClassId() == m_uiClassId && static_cast<u64>(o->GetId()) == m_uiId;
+    }
+    u32 m_uiClassId;
+    u64 m_uiId;
+};
+
 }  // namespace NOX

@@ -9,12 +9,15 @@
 #include "Engine/CAnimator.h"
 #include "Engine/CRenderDevice.h"
 #include "Engine/CSharedParamManager.h"
+#include "Engine/CThread.h"
 #include "Engine/CWIIAudioDevice.h"
 #include "Engine/EngineRegistries.h"
 
 NOX::CEngine* g_pEngine = nullptr;
 
 namespace NOX {
+
+CThread* CEngine::s_pMainThread = nullptr;
 
 CEngine::CEngine()
     : m_pRenderDevice(nullptr),
@@ -26,7 +29,7 @@ CEngine::CEngine()
       m_uiRenderCount(0),
       m_uiUpdateCount(0),
       m_pAllocator(nullptr),
-      m_eCoordSystemType(COORD_SYSTEM_LEFT_HANDED),
+      m_eCoordSystemType(eCoordSystemLH),
       m_uiMultiThreadStatus(0),
       m_uiFrameNumber(0),
       m_uiSwapInterval(1) {
@@ -62,6 +65,10 @@ int CEngine::Initialize(SEngineParams* params) {
     if (params && params->uiSwapInterval) m_uiSwapInterval = params->uiSwapInterval;
     const int started = WIIInitialize(params, this);
     if (started != 1) return started;
+    // The main thread's stand-in, built on the first successful start and kept until the
+    // program ends; it is in no thread container, so nothing ever cancels it.
+    static CThread s_oMainThread(CThread::CallingThread);
+    s_pMainThread = &s_oMainThread;
     m_bInitialized = true;
     return 1;
 }

@@ -21,6 +21,7 @@
 namespace NOX {
 
 class CRenderDevice;
+class CThread;
 class IAudioDevice;
 class IAllocator;
 
@@ -103,6 +104,10 @@ public:
     // and file system. Returns 1.
     int Terminate();
 
+    // The object that stands for the main thread; null before the first successful
+    // Initialize.
+    static CThread* GetMainThread() { return s_pMainThread; }
+
     // Releases the class registries in their fixed order, then the shared-parameter
     // holder and the serialization registry (the engine's destructor does this).
     static void ReleaseClassRegistries();
@@ -154,6 +159,8 @@ private:
     u32 m_uiFrameNumber;
     // Swap interval to pace frames with while no render device presents them.
     u32 m_uiSwapInterval;
+
+    static CThread* s_pMainThread;
 };
 
 // The frame loop: runs frames until the system listener ends it (or the stand-in asks

@@ -7,7 +7,7 @@ CWIIAudioDevice* g_pWIIAudioDevice = nullptr;
 CWIIAudioDevice::CWIIAudioDevice()
     : m_pEngine(nullptr),
       m_eSpeakerConfig(AUDIO_SPEAKER_STEREO),
-      m_eCoordSystem(COORD_SYSTEM_LEFT_HANDED),
+      m_eCoordSystem(eCoordSystemLH),
       m_bInitialized(false),
       m_bFMVOverride(false),
       m_uiUpdates(0),

@@ -1,11 +1,11 @@
 #include "Engine/CWIISystemListener.h"
 
 #include "Core/TSingleton.h"
+#include "Engine/CThreadContainer.h"
+#include "Platform/AX/AX.h"
 #include "Platform/VI/VI.h"
 
 namespace NOX {
-
-void (*CWIISystemListener::s_pfnRemoveAudioCallbacks)() = nullptr;
 
 namespace {
 
@@ -52,7 +52,10 @@ void CWIISystemListener::ResetDiskError() { m_uiRequests.fetch_and(~u32(REQUEST_
 int CWIISystemListener::Update() {
     const u32 enabled = GetEnabled();
     if ((GetRequests() & ~u32(REQUEST_DISK_ERROR)) != 0 && enabled != 0) {
-        OSLockMutex(&m_oLock);
+        // Another thread that holds the lock is leaving the program and waits for a
+        // retrace to black the screen; on the lockstep clock only the main thread's
+        // waits bring one, so the waiting side keeps them coming instead of blocking.
+        while (!OSTryLockMutex(&m_oLock)) VIWaitForRetrace();
         const u32 requests = GetRequests();
         // A rule that acts leaves the program with the lock held: the other thread that
         // runs this update must not act as well.
@@ -92,7 +95,9 @@ void CWIISystemListener::KillAll() {
     VISetBlack(TRUE);
     VIFlush();
     VIWaitForRetrace();
-    if (s_pfnRemoveAudioCallbacks) s_pfnRemoveAudioCallbacks();
+    if (CThreadContainer* threads = TSingleton<CThreadContainer>::GetInstance()) threads->CancelAllButCaller();
+    AXRegisterCallback(nullptr);
+    AXRegisterExceedCallback(nullptr);
     OSSetResetCallback(nullptr);
     OSSetPowerCallback(nullptr);
 }

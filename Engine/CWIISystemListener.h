@@ -80,13 +80,9 @@ public:
     void SetDiskError();
     void ResetDiskError();
 
-    // Removes the audio frame callbacks when a request stops the program; the audio
-    // device installs it with the callbacks.
-    static void (*s_pfnRemoveAudioCallbacks)();
-
 private:
     // The exit step: black screen, every registered engine thread but the caller
-    // cancelled, audio callbacks and the reset and power callbacks removed.
+    // cancelled, the audio frame callbacks and the reset and power callbacks removed.
     void KillAll();
     void RaiseRequest(u32 bit) { m_uiRequests.fetch_or(bit, std::memory_order_relaxed); }
 

@@ -4,11 +4,11 @@
 // declared here; their registry is then never filled and its release does nothing.
 #pragma once
 #include "Core/TRegistry.h"
+#include "Engine/IIndexBuffer.h"  // its registry's create functions take a count
 
 namespace NOX {
 
 class IVertexBuffer;
-class IIndexBuffer;
 class CObject3d;
 class CMaterial;
 class ITexture;
@@ -21,12 +21,5 @@ class IVideoPlayer;
 
 // The animators' blend techniques (animation library).
 class CAnimator;
-
-// The index-buffer registry's create functions take one number, which the index-buffer
-// manager passes through.
-template <>
-struct TRegistryCreateFunc<IIndexBuffer> {
-    typedef IIndexBuffer* (*Type)(unsigned int);
-};
 
 }  // namespace NOX

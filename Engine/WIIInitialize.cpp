@@ -6,16 +6,10 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
-#include "Engine/CMeshManager.h"
-#include "Engine/CModel3d.h"
-#include "Engine/CWIIDepthStencil.h"
-#include "Engine/CWIIDisplayBuffer.h"
 #include "Engine/CWIIInputManager.h"
-#include "Engine/CWIISkinningLightingMaterial.h"
 #include "Engine/CWIISystemListener.h"
-#include "Engine/LightAndPVSClasses.h"
 #include "Engine/WIIClassIds.h"
-#include "Engine/WorldClasses.h"
+#include "Engine/WIIRegistrations.h"
 #include "Platform/OS/OS.h"
 #include "Platform/VI/VI.h"
 
@@ -29,7 +23,9 @@ namespace {
 int StartSystemWorld(CEngine* engine) {
     TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance();
     if (!worlds || !worlds->IsRegistered(kClassId_CWIIHomeMenu)) {
-        CLog::OnConsole("WIIInitialize: no HOME menu world in this program\n");
+        static bool s_bSaid = false;
+        if (!s_bSaid) CLog::OnConsole("WIIInitialize: no HOME menu world in this program\n");
+        s_bSaid = true;
         return 1;
     }
     if (!engine->CreateSystemWorld(kClassId_CWIIHomeMenu)) return 0;
@@ -44,16 +40,9 @@ int WIIInitialize(SEngineParams*, CEngine* engine) {
     CExtMemAllocatorBase::Init();
     LCEnable();
     if (CWIISystemListener* listener = TSingleton<CWIISystemListener>::GetInstance()) listener->Init();
-    // The platform classes, again after the static registrations (a registry released
-    // by an earlier engine starts empty).
-    CWIIDisplayBuffer::Register();
-    CWIIDepthStencil::Register();
-    CWIISkinningLightingMaterial::Register();
-    RegisterMeshClasses();
-    CModel3d::Register();
-    RegisterWorldClasses();
-    RegisterLightAndPVSClasses();
+    // A failed system world does not stop the rest of the start.
     const int result = engine ? StartSystemWorld(engine) : 0;
+    RegisterPlatformClasses();
     g_oWIIInputManager.ReadDevices();
     return result;
 }

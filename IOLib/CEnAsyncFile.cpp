@@ -239,11 +239,15 @@ bool CEnAsyncFile::OpenInner(const char* name, EKind kind) {
     m_eKind = kind;
     m_pInner = nullptr;
     m_bOpenFailed = false;
+    // Until the opened report the engine's file is busy: reads and seeks asked before it
+    // are refused with an error report, since the engine would drop them.
+    m_bOpening = true;
     NOX::GFileA* inner = fs->fopenA(name, NOX::GFILEOPENMODE_READ, callback, this);
     if (m_bClosedInOpen) return true;  // opened, reported, and already closed by its user
     if (!inner || m_bOpenFailed) {
         m_pInner = nullptr;
         m_eKind = eKind_None;
+        m_bOpening = false;
         return false;
     }
     m_pInner = inner;
@@ -273,6 +277,7 @@ void CEnAsyncFile::OnPlain(const s64& value, int operation, bool failed) {
     const unsigned long long reported = static_cast<unsigned long long>(value);
     switch (operation) {
     case NOX::GFILEA_OP_OPEN:
+        m_bOpening = false;
         if (failed) {
             // The file system ends a failed open itself.
             m_pInner = nullptr;
@@ -353,6 +358,7 @@ void CEnAsyncFile::OnEntry(const s64& value, int operation, bool failed) {
             return;
         }
         if (m_oEntry.offset == 0) {
+            m_bOpening = false;
             Report(size, 0, eOp_Opened);
             return;
         }

@@ -141,7 +141,7 @@ private:
     bool m_bOpenFailed;   // the inner open reported an error while inside Open
     bool m_bClosedInOpen; // the opened report led to Close before Open returned
     bool m_bBusy;         // a read or seek is pending
-    bool m_bOpening;
+    bool m_bOpening;      // an open is started and not yet reported (entries: until their bytes are in)
     char m_szName[kPathSize];
 
     // Archive entries. The entry's record is copied: the archive may be closed while the

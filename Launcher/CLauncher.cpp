@@ -43,7 +43,7 @@ int CLauncher::InitEngine() {
     params.uiMultiSample = 0;
     params.uiSwapInterval = 2;
     engine->Initialize(&params);
-    engine->SetCoordSystemType(NOX::COORD_SYSTEM_LEFT_HANDED);
+    engine->SetCoordSystemType(NOX::eCoordSystemLH);
     engine->InitRenderDevice(&params);
 
     NOX::SAudioParams audio;

@@ -3,6 +3,7 @@
 // a texture, written by the archive writer). A load either fails and keeps nothing, or
 // gives objects whose every access stays inside their blocks; afterwards the external
 // heap holds exactly what it held before.
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,13 @@ unsigned long Use(Set* set) {
             float x = 0, y = 0, z = 0, r = 0, g = 0, b = 0, a = 0;
             vb->GetXYZ(v, x, y, z);
             vb->GetC(v, r, g, b, a);
-            sum += static_cast<unsigned long>(x + y + z + r + g + b + a);
+            // Fold the bits, not the value: damaged data reads as NaN or huge floats.
+            const float values[7] = {x, y, z, r, g, b, a};
+            for (float value : values) {
+                u32 bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                sum += bits;
+            }
         }
         vb->UnlockData();
         vb->SetStream(0);

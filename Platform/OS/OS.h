@@ -5,6 +5,7 @@
 #ifdef __cplusplus
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #endif
 
@@ -62,13 +63,56 @@ void OSWaitCond(OSCond* cond, OSMutex* mutex);
 void OSSignalCond(OSCond* cond);
 
 // ---- threads ---------------------------------------------------------------
+// Threads are real host threads. A cancelled thread ends at the stand-in's own blocking
+// calls (sleep, condition wait, retrace wait, join); one that never blocks runs on.
+struct OSThreadControl;  // the host side of a created thread, shared with the thread itself
+
+#define OS_PRIORITY_MIN 0   // most urgent
+#define OS_PRIORITY_MAX 31  // least urgent
+#define OS_THREAD_ATTR_DETACH 0x0001u
+
+typedef void* (*OSThreadStartFunction)(void* param);
+
 struct OSThread {
     s32 priority = 16;
     u32 id = 0;  // host thread number, 1 for the first thread that asked
     std::atomic<bool> cancelRequested{false};
+    u16 attr = 0;
+    // Set by OSCreateThread; empty for threads the OS did not create.
+    std::shared_ptr<OSThreadControl> control;
 };
+
 // The calling thread's record; threads the OS did not create get one on first call.
 OSThread* OSGetCurrentThread();
+// Prepares a thread that runs func(param) once resumed. The stack bounds are the
+// caller's (host threads keep their own stack). FALSE when the record still stands for
+// a thread that has not ended, or when func is null.
+BOOL OSCreateThread(OSThread* thread, OSThreadStartFunction func, void* param, void* stackTop, u32 stackSize,
+                    s32 priority, u16 attr);
+// Starts a created thread; answers the suspend count before the call (1 the first
+// time, 0 once running).
+s32 OSResumeThread(OSThread* thread);
+// Ends a thread: the calling thread at once, another at its next blocking call of the
+// stand-in. A thread the OS did not create is only marked.
+void OSCancelThread(OSThread* thread);
+// Ends the calling thread (created by the OS) with a value for OSJoinThread.
+[[noreturn]] void OSExitThread(void* value);
+// Waits for a thread that is not detached to end; its value into *value. FALSE for a
+// detached thread or one the OS did not create.
+BOOL OSJoinThread(OSThread* thread, void** value);
+void OSDetachThread(OSThread* thread);
+// TRUE once a created thread has ended, and for a record the OS never created; a
+// created thread that was not resumed yet has not ended.
+BOOL OSIsThreadTerminated(OSThread* thread);
+
+// Host additions. Waits for a created thread to end, detached or not (its record may
+// then be reused or freed).
+void OSHostWaitForThreadEnd(OSThread* thread);
+// A cancellation point: ends the calling thread if it was cancelled (only threads the
+// OS created end; others go on).
+void OSHostTestCancel();
+// Whether the calling thread was asked to end.
+bool OSHostIsCancelRequested();
 
 // ---- diagnostics -------------------------------------------------------------
 // Console debug output: standard error when the stand-in's log setting is on.

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "Platform/OS/OS.h"
 
 void OSInitMutex(OSMutex* mutex) {
@@ -16,8 +18,18 @@ BOOL OSTryLockMutex(OSMutex* mutex) { return (mutex && mutex->impl.try_lock()) ?
 
 void OSInitCond(OSCond*) {}
 
+// A cancellation point: the wait is taken in short slices so that a cancelled thread
+// notices. A cancelled thread gives the mutex back before it ends, so that no other
+// thread waits for it forever.
 void OSWaitCond(OSCond* cond, OSMutex* mutex) {
-    if (cond && mutex) cond->impl.wait(mutex->impl);
+    if (!cond || !mutex) return;
+    for (;;) {
+        if (OSHostIsCancelRequested()) {
+            mutex->impl.unlock();
+            OSHostTestCancel();
+        }
+        if (cond->impl.wait_for(mutex->impl, std::chrono::milliseconds(5)) == std::cv_status::no_timeout) return;
+    }
 }
 
 void OSSignalCond(OSCond* cond) {

@@ -3,19 +3,23 @@
 
 #include "Platform/Host/Clock.h"
 #include "Platform/OS/OS.h"
+#include "Platform/OS/OSThreadControl.h"
 
 OSTick OSGetTick() { return static_cast<OSTick>(Host::ClockTicks()); }
 
 OSTime OSGetTime() { return static_cast<OSTime>(Host::ClockTicks()); }
 
+// A cancellation point: a cancelled thread ends here, also in the middle of its sleep.
 void OSSleepTicks(OSTime ticks) {
+    OSHostTestCancel();
     if (ticks <= 0) {
         std::this_thread::yield();
         return;
     }
     // ticks -> nanoseconds: ticks * 4000 / 243
     long long ns = static_cast<long long>(ticks) / 243 * 4000 + (static_cast<long long>(ticks) % 243) * 4000 / 243;
-    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    OSHostSleepUntilCancelled(std::chrono::nanoseconds(ns));
+    OSHostTestCancel();
 }
 
 void OSSleepMilliseconds(u32 ms) { OSSleepTicks(OSMillisecondsToTicks(static_cast<OSTime>(ms))); }

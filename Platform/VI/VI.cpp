@@ -7,7 +7,10 @@
 
 using VIImpl::VIDisplay;
 
+// The thread that starts the video interface drives the lockstep retrace: only its
+// waits move time on.
 void VIInit() {
+    VIDisplay::SetLockstepDriver();
     if (Host::GetSettings().clock == Host::ClockMode::RealTime) Host::RetracePacer::Start(&VIDisplay::Retrace);
 }
 

@@ -1,6 +1,7 @@
 // The console's video interface, as the game uses it. The retrace comes 60 times a second
 // in real-time mode (a pacing thread) and is a counter stepped by VIWaitForRetrace in
-// lockstep mode. Settings given between two VIFlush calls take effect together at the
+// lockstep mode: by the thread that called VIInit, while other threads' waits only wait
+// for its next retrace. Settings given between two VIFlush calls take effect together at the
 // retrace after the second; the frame shown at each retrace can be written as a PNG and
 // shown in a window (docs/formats/graphics.md).
 #pragma once

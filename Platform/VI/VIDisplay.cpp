@@ -1,8 +1,10 @@
 #include "Platform/VI/VIDisplay.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "Platform/GX/GX.h"
@@ -14,6 +16,7 @@
 #include "Platform/Host/RetracePacer.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/Host/XfbFormat.h"
+#include "Platform/OS/OS.h"
 
 namespace VIImpl {
 
@@ -47,6 +50,8 @@ struct State {
     Shown last;
     bool presentedOnce = false;
     std::vector<u8> picture;  // last picture shown, for the window
+    bool hasDriver = false;   // a thread drives the lockstep retrace
+    std::thread::id driver;
 };
 
 State& S() {
@@ -150,16 +155,40 @@ VIRetraceCallback VIDisplay::SetPostCallback(VIRetraceCallback callback) {
     return old;
 }
 
-void VIDisplay::WaitForRetrace() {
-    if (Host::GetSettings().clock == Host::ClockMode::Lockstep) {
-        Retrace();
-        return;
-    }
-    EnsurePacer();
+void VIDisplay::SetLockstepDriver() {
     State& s = S();
+    std::lock_guard<std::mutex> lock(s.lock);
+    s.hasDriver = true;
+    s.driver = std::this_thread::get_id();
+}
+
+void VIDisplay::WaitForRetrace() {
+    OSHostTestCancel();
+    State& s = S();
+    if (Host::GetSettings().clock == Host::ClockMode::Lockstep) {
+        bool drives;
+        {
+            std::lock_guard<std::mutex> lock(s.lock);
+            drives = !s.hasDriver || s.driver == std::this_thread::get_id();
+        }
+        if (drives) {
+            Retrace();
+            return;
+        }
+    } else {
+        EnsurePacer();
+    }
     std::unique_lock<std::mutex> lock(s.lock);
-    u64 start = s.completed;
-    s.retraced.wait(lock, [&] { return s.completed > start; });
+    const u64 start = s.completed;
+    while (s.completed <= start) {
+        // In slices, so that a cancelled thread ends here.
+        s.retraced.wait_for(lock, std::chrono::milliseconds(5));
+        if (s.completed <= start && OSHostIsCancelRequested()) {
+            lock.unlock();
+            OSHostTestCancel();
+            lock.lock();
+        }
+    }
 }
 
 void VIDisplay::Retrace() {
@@ -247,6 +276,7 @@ void VIDisplay::Reset() {
     s.flushed = false;
     s.field = 1;
     s.pre = s.post = nullptr;
+    s.hasDriver = false;
     s.writes.clear();
     s.presentedOnce = false;
     s.picture.clear();

@@ -21,8 +21,13 @@ public:
     static u32 NextField();
     static VIRetraceCallback SetPreCallback(VIRetraceCallback callback);
     static VIRetraceCallback SetPostCallback(VIRetraceCallback callback);
-    // Waits for the next retrace (real time) or performs it (lockstep).
+    // Waits for the next retrace. Lockstep: the driving thread performs it, any other
+    // thread waits for the driver's next one, so that time moves one retrace at a time
+    // however many threads wait. A cancellation point of the OS stand-in.
     static void WaitForRetrace();
+    // The calling thread drives the lockstep retrace (VIInit). Until one is named, every
+    // thread that waits performs the retrace itself.
+    static void SetLockstepDriver();
     // One retrace: latch what was flushed, run the callbacks, show the frame.
     static void Retrace();
     // A display copy wrote into frameBuffer (so the picture shown from it changed).

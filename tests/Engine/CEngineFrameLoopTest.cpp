@@ -291,7 +291,7 @@ TEST_F(EngineFrameLoop, TheAudioDeviceIsDrivenOnceAFrameAndDestroyedAtTheEnd) {
     NOX::CEngine engine;
     NOX::SEngineParams params = GameParams();
     ASSERT_EQ(engine.Initialize(&params), 1);
-    engine.SetCoordSystemType(NOX::COORD_SYSTEM_RIGHT_HANDED);
+    engine.SetCoordSystemType(NOX::eCoordSystemRH);
     NOX::SAudioParams audio;
     audio.eSpeakerConfig = NOX::AUDIO_SPEAKER_SURROUND;
     audio.uiReserved = 7;
@@ -301,9 +301,9 @@ TEST_F(EngineFrameLoop, TheAudioDeviceIsDrivenOnceAFrameAndDestroyedAtTheEnd) {
     EXPECT_EQ(engine.GetAudioDevice(), device);
     EXPECT_EQ(device->GetSpeakerConfig(), NOX::AUDIO_SPEAKER_SURROUND);
     EXPECT_EQ(device->GetAudioParams()->uiReserved, 7u);
-    EXPECT_EQ(device->GetCoordSystemType(), NOX::COORD_SYSTEM_RIGHT_HANDED);
-    engine.SetCoordSystemType(NOX::COORD_SYSTEM_LEFT_HANDED);
-    EXPECT_EQ(device->GetCoordSystemType(), NOX::COORD_SYSTEM_LEFT_HANDED);
+    EXPECT_EQ(device->GetCoordSystemType(), NOX::eCoordSystemRH);
+    engine.SetCoordSystemType(NOX::eCoordSystemLH);
+    EXPECT_EQ(device->GetCoordSystemType(), NOX::eCoordSystemLH);
 
     Host::MutableSettings().frames = 4;
     engine.Run();

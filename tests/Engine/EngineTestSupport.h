@@ -14,6 +14,7 @@
 #include "Engine/EngineCallbacks.h"
 #include "Engine/EngineRegistries.h"
 #include "Engine/IBehaviourBase.h"
+#include "Engine/WIIRegistrations.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/VI/VIDisplay.h"
@@ -22,8 +23,11 @@
 namespace EngineTest {
 
 // The engine's destruction releases the registries for good; the tests build several
-// engines in one process, so the released slots go back to empty.
+// engines in one process, so the released slots go back to empty and the classes the
+// libraries register before the program starts are registered again (later tests in
+// the same process, such as the thread tests, rely on them).
 inline void ForgetReleasedHolders() {
+    const bool released = NOX::TRegistry<NOX::ITexture>::IsReleased() || NOX::TRegistry<NOX::GArchive>::IsReleased();
     NOX::TRegistry<NOX::IVertexBuffer>::ForgetRelease();
     NOX::TRegistry<NOX::IIndexBuffer>::ForgetRelease();
     NOX::TRegistry<NOX::CObject3d>::ForgetRelease();
@@ -38,6 +42,10 @@ inline void ForgetReleasedHolders() {
     NOX::TRegistry<NOX::IVideoPlayer>::ForgetRelease();
     NOX::TSingleton<NOX::CSharedParamManager>::ForgetRelease();
     NOX::TSingleton<NOX::CSerializationRegistry>::ForgetRelease();
+    if (released) {
+        NOX::TRegistry<NOX::GArchive>::GetInstance()->Register(NOX::GArchive::kClassId, &NOX::GArchive::Create);
+        NOX::RegisterPlatformClasses();
+    }
 }
 
 // The callback globals emptied for the test and put back afterwards; the stand-in on

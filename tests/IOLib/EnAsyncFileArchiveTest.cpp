@@ -152,6 +152,20 @@ TEST_F(ArchiveAsyncTest, SmallReadAtTheStartNeedsNoNewBlock) {
     EXPECT_TRUE(Reads().empty());
 }
 
+TEST_F(ArchiveAsyncTest, ReadsBeforeTheOpenedReportAreRefused) {
+    const std::string b = Pattern(500, 3);
+    fs.AddFile("Data.mix", Mix({{"Data\\small.bin", b, CMixWriter::kPlain}}));
+    ASSERT_EQ(file.Open("Data\\small.bin", "rb"), 1);
+    char ten[10];
+    file.Read(ten, 1, 10);
+    EXPECT_EQ(Take(), std::vector<Reported>({{3 | kError, 500, 0}}));
+    fs.RunUntilIdle();
+    EXPECT_EQ(Take(), std::vector<Reported>({{2, 500, 0}}));
+    file.Read(ten, 1, 10);
+    EXPECT_EQ(Take(), std::vector<Reported>({{3, 500, 10}}));
+    EXPECT_EQ(std::string(ten, 10), b.substr(0, 10));
+}
+
 TEST_F(ArchiveAsyncTest, SeeksInsideTheBlockAreAtOnceOthersFetchABlock) {
     const std::string b = Pattern(80000, 4);
     fs.AddFile("Data.mix", OffsetArchive(b));

@@ -107,6 +107,24 @@ TEST_F(EnAsyncFileTest, PlainFileReportsEachStepWhenTheEngineCompletesIt) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A file system whose opens complete later would drop a request made on the busy file:
+// until the opened report, reads and seeks are refused with an error report.
+TEST_F(EnAsyncFileTest, RequestsBeforeTheOpenedReportAreRefused) {
+    const std::string bytes = Pattern(40, 2);
+    fs.AddFile("Data\\x.dat", bytes);
+    ASSERT_EQ(file.Open("Data\\x.dat", "rb"), 1);
+    char buffer[8];
+    file.Read(buffer, 1, 8);
+    file.Seek(4, 0);
+    EXPECT_EQ(Take(), std::vector<Reported>({{3 | kError, 0, 0}, {5 | kError, 0, 0}}));
+    EXPECT_EQ(fs.RunUntilIdle(), 1);
+    EXPECT_EQ(Take(), std::vector<Reported>({{2, 0, 0}}));
+    file.Read(buffer, 1, 8);
+    fs.RunUntilIdle();
+    EXPECT_EQ(Take(), std::vector<Reported>({{3, 8, 8}}));
+    EXPECT_EQ(std::string(buffer, 8), bytes.substr(0, 8));
+}
+
 TEST_F(EnAsyncFileTest, NameVariantsAreTriedInOrder) {
     fs.AddFile("Data\\x.dat", "x");
     CEnFile::SetLanguageDirectory("ENG");

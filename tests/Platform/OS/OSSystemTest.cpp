@@ -1,0 +1,135 @@
+// The console's system calls: reset and power buttons, leaving the program, the MEM2
+// arena, the locked cache and the system settings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Platform/Host/Exit.h"
+#include "Platform/Host/InterruptLock.h"
+#include "Platform/OS/OS.h"
+#include "Platform/SC/SC.h"
+#include "tests/Support/SettingsScope.h"
+
+namespace {
+int g_resets = 0;
+int g_powers = 0;
+int g_depth = -1;
+void OnReset() {
+    ++g_resets;
+    g_depth = Host::InterruptLockDepth();
+}
+void OnPower() { ++g_powers; }
+}  // namespace
+
+TEST(OSButtons, APressRunsTheInstalledCallbackAtInterruptTime) {
+    g_resets = g_powers = 0;
+    OSSetResetCallback(nullptr);
+    OSSetPowerCallback(nullptr);
+    OSHostPressResetButton();  // nothing installed: the press is lost
+    EXPECT_EQ(OSSetResetCallback(&OnReset), nullptr);
+    EXPECT_EQ(OSSetPowerCallback(&OnPower), nullptr);
+    OSHostPressResetButton();
+    OSHostPressPowerButton();
+    OSHostPressPowerButton();
+    EXPECT_EQ(g_resets, 1);
+    EXPECT_EQ(g_powers, 2);
+    EXPECT_GE(g_depth, 1);
+    EXPECT_EQ(OSSetResetCallback(nullptr), &OnReset);
+    EXPECT_EQ(OSSetPowerCallback(nullptr), &OnPower);
+}
+
+TEST(OSLeaveDeathTest, EachWayOutHasItsOwnCodeAndLine) {
+    EXPECT_EXIT(OSRestart(0), testing::ExitedWithCode(Host::kExitRestart), "OSRestart\\(0\\)");
+    EXPECT_EXIT(OSReturnToMenu(), testing::ExitedWithCode(Host::kExitReturnToMenu), "OSReturnToMenu");
+    EXPECT_EXIT(OSReturnToDataManager(), testing::ExitedWithCode(Host::kExitDataManager), "OSReturnToDataManager");
+    EXPECT_EXIT(OSShutdownSystem(), testing::ExitedWithCode(Host::kExitShutdown), "OSShutdownSystem");
+}
+
+namespace {
+struct LoudAtExit {
+    ~LoudAtExit() { std::fprintf(stderr, "static destructor ran\n"); }
+};
+void LeaveWithAStatic() {
+    static LoudAtExit loud;
+    (void)loud;
+    OSRestart(3);
+}
+}  // namespace
+
+TEST(OSLeaveDeathTest, LeavingRunsNoStaticDestructor) {
+    EXPECT_EXIT(LeaveWithAStatic(), testing::ExitedWithCode(Host::kExitRestart), "^ridge-runners: OSRestart\\(3\\)[^\n]*\n$");
+}
+
+TEST(OSArena, RaisingTheLowBoundReservesTheArena) {
+    char* lo = static_cast<char*>(OSGetMEM2ArenaLo());
+    char* hi = static_cast<char*>(OSGetMEM2ArenaHi());
+    ASSERT_LE(lo, hi);
+    OSSetMEM2ArenaLo(hi);
+    EXPECT_EQ(OSGetMEM2ArenaLo(), OSGetMEM2ArenaHi());
+    OSSetMEM2ArenaLo(lo);
+    EXPECT_EQ(OSGetMEM2ArenaLo(), lo);
+}
+
+TEST(LockedCache, BlockAndByteTransfersCopyInsideTheCache) {
+    LCDisable();
+    EXPECT_EQ(LCGetBase(), nullptr);
+    LCEnable();
+    EXPECT_TRUE(LCIsEnabled());
+    unsigned char* cache = static_cast<unsigned char*>(LCGetBase());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cache) % 32, 0u);
+
+    std::vector<unsigned char> source(96);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 7);
+    LCLoadBlocks(cache + LC_MAX_SIZE - 96, source.data(), 3);
+    std::vector<unsigned char> back(96, 0);
+    LCStoreBlocks(back.data(), cache + LC_MAX_SIZE - 96, 3);
+    EXPECT_EQ(back, source);
+
+    // The byte forms copy only the bytes asked, and count transfers of up to 128 blocks.
+    unsigned char odd[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(LCLoadData(cache, odd, sizeof odd), 1u);
+    unsigned char out[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(LCStoreData(out, cache, sizeof odd), 1u);
+    EXPECT_EQ(std::memcmp(out, odd, 5), 0);
+    EXPECT_EQ(out[5], 9);
+    std::vector<unsigned char> big(LC_MAX_SIZE);
+    EXPECT_EQ(LCLoadData(cache, big.data(), LC_MAX_SIZE), 4u);
+    EXPECT_EQ(LCQueueLength(), 0u);
+    LCQueueWait(0);
+}
+
+TEST(LockedCacheDeathTest, ATransferLeavingTheCacheStopsTheProgram) {
+    LCEnable();
+    unsigned char* cache = static_cast<unsigned char*>(LCGetBase());
+    std::vector<unsigned char> source(64);
+    EXPECT_EXIT(LCLoadBlocks(cache + LC_MAX_SIZE - 32, source.data(), 2), testing::ExitedWithCode(Host::kExitPanic),
+                "outside the locked cache");
+    EXPECT_EXIT(LCStoreBlocks(source.data(), source.data(), 1), testing::ExitedWithCode(Host::kExitPanic),
+                "outside the locked cache");
+}
+
+TEST(SystemSettings, ComeFromTheStandInsSettings) {
+    TestSupport::SettingsScope settings;
+    const struct {
+        const char* code;
+        u8 language;
+    } rows[] = {{"JPN", SC_LANG_JAPANESE}, {"eng", SC_LANG_ENGLISH}, {"GER", SC_LANG_GERMAN},
+                {"FRA", SC_LANG_FRENCH},   {"SPA", SC_LANG_SPANISH}, {"ITA", SC_LANG_ITALIAN},
+                {"NED", SC_LANG_DUTCH},    {"CHN", SC_LANG_SIMP_CHINESE}, {"TWN", SC_LANG_TRAD_CHINESE},
+                {"KOR", SC_LANG_KOREAN},   {"XYZ", SC_LANG_ENGLISH}};
+    for (const auto& row : rows) {
+        settings->language = row.code;
+        EXPECT_EQ(SCGetLanguage(), row.language) << row.code;
+    }
+    settings->aspect = "16:9";
+    EXPECT_EQ(SCGetAspectRatio(), SC_ASPECT_RATIO_16x9);
+    settings->aspect = "4:3";
+    EXPECT_EQ(SCGetAspectRatio(), SC_ASPECT_RATIO_4x3);
+    settings->progressive = true;
+    EXPECT_EQ(SCGetProgressiveMode(), SC_PROGRESSIVE_MODE_ON);
+    settings->progressive = false;
+    EXPECT_EQ(SCGetProgressiveMode(), SC_PROGRESSIVE_MODE_OFF);
+    EXPECT_EQ(SCGetSoundMode(), SC_SOUND_MODE_STEREO);
+}
