@@ -34,8 +34,11 @@ unsigned int CMaterial::Serialize(GArchive& archive) {
         total += archive >> m_Id;
         total += archive >> m_uiCfgID;
         total += archive >> m_uiReserved2;
-        // The set-up the image recorded is not the graphics processor's.
-        if (archive.IsReading()) m_uiCfgID = GetUnusedCfgID();
+        if (archive.IsReading()) {
+            // The set-up the image recorded is not the graphics processor's.
+            m_uiCfgID = GetUnusedCfgID();
+            SettleLoadedEnum(m_ePipeline, 2, eMATERIALPIPELINE_0);
+        }
     }
     return SERIALIZE_END(archive, total, start, this);
 }

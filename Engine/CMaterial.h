@@ -13,6 +13,8 @@
 //
 // A material found in a world archive is used where it lies: its fields are its record.
 #pragma once
+#include <cstring>
+
 #include "Core/CGrowableArray.h"
 #include "Core/CObjectId.h"
 #include "Core/GColor.h"
@@ -109,6 +111,23 @@ protected:
     // A fresh id: the next BeginMaterial programs again.
     void TakeFreshCfgID() { m_uiCfgID = GetUnusedCfgID(); }
     void SetPipelineType(eMaterialPipeline pipeline) { m_ePipeline = pipeline; }
+
+    // A flag byte of a loaded image, settled to the bool it stands for (any byte but 0
+    // is true): the byte is not read as a bool before.
+    static void SettleLoadedFlag(bool& flag) {
+        unsigned char byte;
+        std::memcpy(&byte, &flag, 1);
+        flag = byte != 0;
+    }
+    // An enumeration of a loaded image outside 0 to count - 1 becomes fallback; the word
+    // is not read as the enumeration before.
+    template <class E>
+    static void SettleLoadedEnum(E& value, u32 count, E fallback) {
+        static_assert(sizeof(E) == 4, "a 32-bit enumeration");
+        u32 word;
+        std::memcpy(&word, &value, 4);
+        if (word >= count) value = fallback;
+    }
 
 private:
     static u32 s_uiCfgID;

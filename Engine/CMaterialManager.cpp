@@ -1,7 +1,12 @@
 #include "Engine/CMaterialManager.h"
 
 #include "Core/TRegistry.h"
+#include "Engine/CWIIDualPassMaterial.h"
+#include "Engine/CWIIGenericLightingMaterial.h"
+#include "Engine/CWIIGenericMaterial.h"
+#include "Engine/CWIIParticleMaterial.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
+#include "Engine/CWIISphereEnvMaterial.h"
 
 namespace NOX {
 
@@ -10,11 +15,20 @@ namespace {
 // The console's material classes are known wherever materials are made by class id
 // (start-up enters them again, WIIInitialize).
 struct SMaterialRegistration {
-    SMaterialRegistration() { CWIISkinningLightingMaterial::Register(); }
+    SMaterialRegistration() { CMaterialManager::RegisterClasses(); }
 };
 SMaterialRegistration s_MaterialRegistration;
 
 }  // namespace
+
+void CMaterialManager::RegisterClasses() {
+    CWIIGenericMaterial::Register();
+    CWIIGenericLightingMaterial::Register();
+    CWIISkinningLightingMaterial::Register();
+    CWIIDualPassMaterial::Register();
+    CWIISphereEnvMaterial::Register();
+    CWIIParticleMaterial::Register();
+}
 
 CMaterial* CMaterialManager::Create(u32 classId, eMaterialPipeline) {
     TRegistry<CMaterial>* registry = TRegistry<CMaterial>::GetInstance();

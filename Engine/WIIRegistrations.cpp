@@ -40,8 +40,13 @@
 #include "Engine/CWIIArchive.h"
 #include "Engine/CWIIDepthStencil.h"
 #include "Engine/CWIIDisplayBuffer.h"
+#include "Engine/CWIIDualPassMaterial.h"
+#include "Engine/CWIIGenericLightingMaterial.h"
+#include "Engine/CWIIGenericMaterial.h"
 #include "Engine/CWIIIndexBuffer.h"
+#include "Engine/CWIIParticleMaterial.h"
 #include "Engine/CWIISkinningLightingMaterial.h"
+#include "Engine/CWIISphereEnvMaterial.h"
 #include "Engine/CWIITexture2d.h"
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/ClassRegisterer.h"
@@ -79,7 +84,12 @@ void RegisterPlatformClasses() {
     }
     // 2, with the camera (29) and the world archives' lists.
     if (!Holds<CWorld>(CGenericWorld::kClassId)) RegisterWorldClasses();
+    if (!Holds<CMaterial>(CWIIGenericLightingMaterial::kClassId)) CWIIGenericLightingMaterial::Register();  // 3
     if (!Holds<CMaterial>(CWIISkinningLightingMaterial::kClassId)) CWIISkinningLightingMaterial::Register();  // 4
+    if (!Holds<CMaterial>(CWIIGenericMaterial::kClassId)) CWIIGenericMaterial::Register();                    // 5
+    if (!Holds<CMaterial>(CWIIDualPassMaterial::kClassId)) CWIIDualPassMaterial::Register();                  // 6
+    if (!Holds<CMaterial>(CWIISphereEnvMaterial::kClassId)) CWIISphereEnvMaterial::Register();                // 7
+    if (!Holds<CMaterial>(CWIIParticleMaterial::kClassId)) CWIIParticleMaterial::Register();                  // 8
     if (!Holds<ITexture>(CWIIDisplayBuffer::kClassId)) CWIIDisplayBuffer::Register();  // 9
     if (!Holds<ITexture>(CWIIDepthStencil::kClassId)) CWIIDepthStencil::Register();    // 10
     if (!Holds<IIndexBuffer>(CWIIIndexBuffer16::kClassId)) {  // 11

@@ -1,18 +1,21 @@
 #include "Engine/WIITevSetup.h"
 
+#include <cmath>
+
 #include "Engine/CWIITexture2d.h"
 #include "Platform/GX/GX.h"
+#include "Platform/MTX/MTX.h"
 
 namespace NOX {
 
 void WIISetTevStage(GXTevStageID stage, GXTexCoordID coord, u32 map, GXChannelID channel, GXTevColorArg a,
                     GXTevColorArg b, GXTevColorArg c, GXTevColorArg d, GXTevAlphaArg aa, GXTevAlphaArg ab,
-                    GXTevAlphaArg ac, GXTevAlphaArg ad, bool clampColor) {
+                    GXTevAlphaArg ac, GXTevAlphaArg ad, bool clampColor, GXTevRegID output) {
     GXSetTevOrder(stage, coord, map, channel);
     GXSetTevColorIn(stage, a, b, c, d);
-    GXSetTevColorOp(stage, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, clampColor ? GX_TRUE : GX_FALSE, GX_TEVPREV);
+    GXSetTevColorOp(stage, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, clampColor ? GX_TRUE : GX_FALSE, output);
     GXSetTevAlphaIn(stage, aa, ab, ac, ad);
-    GXSetTevAlphaOp(stage, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+    GXSetTevAlphaOp(stage, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, output);
 }
 
 void WIIResetSwapModes() {
@@ -37,7 +40,7 @@ CWIITexture2d* WIIPrepareTexture(const ITexture* t) {
     return texture;
 }
 
-u32 WIILoadTexture(const CWIITexture2d* t, u32 map) {
+u32 WIILoadTexture(const CWIITexture2d* t, u32 map, u32 paletteSlot) {
     if (!t || !t->GetTPL()) return 1;
     switch (t->GetKind()) {
         case CWIITexture2d::KIND_TWO_PALETTES:
@@ -47,8 +50,15 @@ u32 WIILoadTexture(const CWIITexture2d* t, u32 map) {
             GXLoadTexObj(&t->GetTexObj(1), GX_TEXMAP1);
             return 2;
         case CWIITexture2d::KIND_PALETTE:
-            GXLoadTlut(&t->GetTlutObj(0), GX_TLUT0);
-            GXLoadTexObj(&t->GetTexObj(0), map);
+            if (paletteSlot == GX_TLUT0) {
+                GXLoadTlut(&t->GetTlutObj(0), GX_TLUT0);
+                GXLoadTexObj(&t->GetTexObj(0), map);
+            } else {
+                GXTexObj object = t->GetTexObj(0);
+                GXInitTexObjTlut(&object, paletteSlot);
+                GXLoadTlut(&t->GetTlutObj(0), paletteSlot);
+                GXLoadTexObj(&object, map);
+            }
             return 1;
         case CWIITexture2d::KIND_DIRECT:
             GXLoadTexObj(&t->GetTexObj(0), map);
@@ -58,7 +68,26 @@ u32 WIILoadTexture(const CWIITexture2d* t, u32 map) {
     }
 }
 
-u32 WIIBindTexture(const ITexture* t, u32 map) { return WIILoadTexture(WIIPrepareTexture(t), map); }
+u32 WIIBindTexture(const ITexture* t, u32 map, u32 paletteSlot) {
+    return WIILoadTexture(WIIPrepareTexture(t), map, paletteSlot);
+}
+
+void WIISetTexCoord0(bool shift, float u, float v) {
+    if (!shift) {
+        GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+        return;
+    }
+    Mtx translation;
+    C_MTXTrans(translation, u, v, 0.0f);
+    GXLoadTexMtxImm(translation, GX_TEXMTX0, GX_MTX2x4);
+    GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX0, GX_FALSE, GX_PTIDENTITY);
+}
+
+void WIIScrollOffset(float speedU, float speedV, double time, float& u, float& v) {
+    // In double: the product of a speed and a long run's seconds keeps its fraction.
+    u = static_cast<float>(std::fmod(static_cast<double>(speedU) * time, 1.0));
+    v = static_cast<float>(std::fmod(static_cast<double>(speedV) * time, 1.0));
+}
 
 void WIISetTwoMapStages(const GXColor& k2, const GXColor& k3) {
     GXSetTevKColor(GX_KCOLOR2, k2);
