@@ -17,12 +17,21 @@ public:
     static CObject3d* Create();
 
     unsigned int GetClassId() const override { return kClassId; }
+    // The node's record, then the light's fields as they stand.
+    unsigned int Serialize(GArchive& archive) override;
+    // The node part, then, when the destination is an ambient light, every field.
+    void Copy(CObject3d& destination, CWorld* world) const override;
+    void Instance(CObject3d& destination) const override;
+
+    bool IsEnabled() const override { return m_ucEnabled != 0; }
+    void Enable(bool on) override { m_ucEnabled = on ? 1 : 0; }
 
     const GColor& GetAmbientColor() const { return m_AmbientColor; }
     void SetAmbientColor(const GColor& color) { m_AmbientColor = color; }
-    bool IsEnabled() const { return m_ucEnabled != 0; }
 
 private:
+    void CopyFieldsTo(CObject3d& destination) const;
+
     u32 m_uiKind;  // 3
     GColor m_AmbientColor;
     float m_fValue;

@@ -18,16 +18,23 @@ public:
     static CObject3d* Create();
 
     unsigned int GetClassId() const override { return kClassId; }
+    // The node's record, then the light's fields as they stand.
+    unsigned int Serialize(GArchive& archive) override;
+    // The node part, then, when the destination is a directional light, every field.
+    void Copy(CObject3d& destination, CWorld* world) const override;
+    void Instance(CObject3d& destination) const override;
+
+    bool IsEnabled() const override { return m_ucEnabled != 0; }
+    void Enable(bool on) override { m_ucEnabled = on ? 1 : 0; }
 
     const GColor& GetAmbientColor() const { return m_AmbientColor; }
     void SetAmbientColor(const GColor& color) { m_AmbientColor = color; }
     const GColor& GetDiffuseColor() const { return m_LightColor; }
     void SetDiffuseColor(const GColor& color) { m_LightColor = color; }
-    // Stores the switch; nothing else looks at it.
-    void Enable(bool on) { m_ucEnabled = on ? 1 : 0; }
-    bool IsEnabled() const { return m_ucEnabled != 0; }
 
 private:
+    void CopyFieldsTo(CObject3d& destination) const;
+
     u32 m_uiKind;  // 0
     u32 m_uiWord;
     GColor m_AmbientColor;

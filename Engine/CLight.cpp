@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include "Core/CSerializationRegistry.h"
+#include "Core/TRegistry.h"
+#include "Core/TSingleton.h"
+#include "Engine/CAmbientLight.h"
+#include "Engine/CDirectionalLight.h"
+#include "Engine/CPointLight.h"
+#include "Engine/CSpotLight.h"
+
 namespace NOX {
 
 const GVector3 DEFAULT_LIGHT_POS(-3.0f, 3.0f, 1.0f);
@@ -20,6 +28,19 @@ CLight::CLight() { SetLocalMatrix(PlacementMatrix(DEFAULT_LIGHT_POS, DEFAULT_LIG
 
 CLight::~CLight() {}
 
+CLight* CLight::FromNode(CObject3d* node) {
+    if (!node) return nullptr;
+    switch (node->GetClassId()) {
+        case CDirectionalLight::kClassId: return dynamic_cast<CDirectionalLight*>(node);
+        case CPointLight::kClassId: return dynamic_cast<CPointLight*>(node);
+        case CSpotLight::kClassId: return dynamic_cast<CSpotLight*>(node);
+        case CAmbientLight::kClassId: return dynamic_cast<CAmbientLight*>(node);
+        default: return nullptr;
+    }
+}
+
+const CLight* CLight::FromNode(const CObject3d* node) { return FromNode(const_cast<CObject3d*>(node)); }
+
 GMatrix CLight::PlacementMatrix(const GVector3& position, const GVector3& direction) {
     const GVector3 z = Normalised((position + direction) - position);
     const GVector3 x = Normalised(GVector3(z.z, 0.0f, -z.x));
@@ -33,6 +54,25 @@ GMatrix CLight::PlacementMatrix(const GVector3& position, const GVector3& direct
         m(r, 3) = r == 3 ? 1.0f : 0.0f;
     }
     return m;
+}
+
+namespace {
+
+template <class L>
+void RegisterKind(TRegistry<CObject3d>* nodes, CSerializationRegistry* stored) {
+    if (nodes) nodes->Register(L::kClassId, &L::Create);
+    if (stored) stored->Register<L>(L::kClassId);
+}
+
+}  // namespace
+
+void RegisterLightClasses() {
+    TRegistry<CObject3d>* nodes = TRegistry<CObject3d>::GetInstance();
+    CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance();
+    RegisterKind<CAmbientLight>(nodes, stored);
+    RegisterKind<CDirectionalLight>(nodes, stored);
+    RegisterKind<CPointLight>(nodes, stored);
+    RegisterKind<CSpotLight>(nodes, stored);
 }
 
 }  // namespace NOX

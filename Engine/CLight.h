@@ -5,7 +5,8 @@
 // lights sit at its translation.
 //
 // The four kinds (CAmbientLight, CDirectionalLight, CPointLight, CSpotLight) differ only
-// in the fields they carry. No light of this base alone is made.
+// in the fields they carry, which follow the node's record in an archive image. No light
+// of this base alone is made.
 #pragma once
 #include "Core/GVector3.h"
 #include "Engine/CObject3d.h"
@@ -26,10 +27,25 @@ public:
 
     void Dump() const override {}
 
+    // The light's switch: set when it is made. The generic world leaves a light that is
+    // switched off out of the device's lights; the device itself does not look.
+    virtual bool IsEnabled() const = 0;
+    virtual void Enable(bool on) = 0;
+
+    // The node as the light of the kind its class id names (directional, point, spot or
+    // ambient), or null: for no node, another id, or a node answering a light's id
+    // without being that kind (the device reads a light's fields by its id).
+    static CLight* FromNode(CObject3d* node);
+    static const CLight* FromNode(const CObject3d* node);
+
     // The local matrix of a light at position whose Z axis points along direction: Z the
     // normalised direction, X = normalise((z.z, 0, -z.x)) (perpendicular to Z and the
     // world's up), Y = Z x X, then the position.
     static GMatrix PlacementMatrix(const GVector3& position, const GVector3& direction);
 };
+
+// Enters the four kinds in the scene-node registry (create functions) and in the
+// serialization registry.
+void RegisterLightClasses();
 
 }  // namespace NOX

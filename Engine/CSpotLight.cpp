@@ -1,5 +1,6 @@
 #include "Engine/CSpotLight.h"
 
+#include "Core/GArchive.h"
 #include "Core/NoxNew.h"
 
 namespace NOX {
@@ -21,5 +22,40 @@ CSpotLight::CSpotLight()
       m_aucPad{0, 0, 0} {}
 
 CObject3d* CSpotLight::Create() { return NOX_NEW CSpotLight; }
+
+unsigned int CSpotLight::Serialize(GArchive& archive) {
+    unsigned int start = SERIALIZE_START(archive, this);
+    unsigned int total = CObject3d::Serialize(archive);
+    return SERIALIZE_END(archive, total, start, this);
+}
+
+void CSpotLight::Copy(CObject3d& destination, CWorld* world) const {
+    CLight::Copy(destination, world);
+    CopyFieldsTo(destination);
+}
+
+void CSpotLight::Instance(CObject3d& destination) const {
+    CLight::Instance(destination);
+    CopyFieldsTo(destination);
+}
+
+void CSpotLight::CopyFieldsTo(CObject3d& destination) const {
+    // Only into a light of this kind: the fields of another kind lie elsewhere.
+    CSpotLight* target = dynamic_cast<CSpotLight*>(&destination);
+    if (!target || target == this) return;
+    target->m_uiKind = m_uiKind;
+    target->m_uiWord = m_uiWord;
+    target->m_AmbientColor = m_AmbientColor;
+    target->m_LightColor = m_LightColor;
+    target->m_ThirdColor = m_ThirdColor;
+    target->m_fValue = m_fValue;
+    target->m_fK0 = m_fK0;
+    target->m_fK1 = m_fK1;
+    target->m_fK2 = m_fK2;
+    target->m_fFalloff = m_fFalloff;
+    target->m_fCosCutoff = m_fCosCutoff;
+    target->m_fSpotValue = m_fSpotValue;
+    target->m_ucEnabled = m_ucEnabled;
+}
 
 }  // namespace NOX

@@ -37,6 +37,7 @@
 #include "Engine/CMeshManager.h"
 #include "Engine/CModel3d.h"
 #include "Engine/CNullObject.h"
+#include "Engine/CPVSWorld.h"
 #include "Engine/CPointLight.h"
 #include "Engine/CSpotLight.h"
 #include "Engine/CWIIArchive.h"
@@ -64,6 +65,15 @@ template <class Base>
 bool Holds(u32 classId) {
     TRegistry<Base>* registry = TRegistry<Base>::GetInstance();
     return !registry || registry->IsRegistered(classId);
+}
+
+// A light kind: its scene-node class and the record world archives keep of it.
+template <class L>
+void RegisterLight() {
+    TClassRegisterer<CObject3d> registered(L::kClassId, &L::Create);
+    if (CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance()) {
+        stored->Register<L>(L::kClassId);
+    }
 }
 
 }  // namespace
@@ -101,18 +111,12 @@ void RegisterPlatformClasses() {
     // Not one of the platform's classes, but world archives hold it beside the models
     // and nothing else registers it yet.
     if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
-    if (!Holds<CObject3d>(CAmbientLight::kClassId)) {  // 32
-        TClassRegisterer<CObject3d> registered(CAmbientLight::kClassId, &CAmbientLight::Create);
-    }
-    if (!Holds<CObject3d>(CDirectionalLight::kClassId)) {  // 33
-        TClassRegisterer<CObject3d> registered(CDirectionalLight::kClassId, &CDirectionalLight::Create);
-    }
-    if (!Holds<CObject3d>(CPointLight::kClassId)) {  // 34
-        TClassRegisterer<CObject3d> registered(CPointLight::kClassId, &CPointLight::Create);
-    }
-    if (!Holds<CObject3d>(CSpotLight::kClassId)) {  // 35
-        TClassRegisterer<CObject3d> registered(CSpotLight::kClassId, &CSpotLight::Create);
-    }
+    // 32-35, each with its record in world archives.
+    if (!Holds<CObject3d>(CAmbientLight::kClassId)) RegisterLight<CAmbientLight>();          // 32
+    if (!Holds<CObject3d>(CDirectionalLight::kClassId)) RegisterLight<CDirectionalLight>();  // 33
+    if (!Holds<CObject3d>(CPointLight::kClassId)) RegisterLight<CPointLight>();              // 34
+    if (!Holds<CObject3d>(CSpotLight::kClassId)) RegisterLight<CSpotLight>();                // 35
+    if (!Holds<CWorld>(CPVSWorld::kClassId)) CPVSWorld::Register();  // 36, with its record
     RegisterSectorCameraAndShapeClasses();  // 30, 31, 37, with the other shapes, cameras and the sectorized world
     if (!Holds<GArchive>(CWIIArchive::kClassId)) {  // 38
         CWIIArchive::Registerer registered;

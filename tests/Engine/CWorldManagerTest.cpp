@@ -46,7 +46,8 @@ TEST_F(WorldFactories, TheGenericWorldIsMadeByItsIdAndNoOtherIdMakesAWorld) {
     EXPECT_EQ(world->GetFlags(), 0xFFu);
     EXPECT_EQ(world->GetPrivateCamera(), nullptr);  // the creator initialises it
     Release(world);
-    for (u32 id : {0u, 0x2A22B0F7u, 0x2A22B0F9u, 0xDB763BE6u, CCamera::kClassId}) {
+    // (The PVS world's id, 0xDB763BE6, makes a world once the platform start has run.)
+    for (u32 id : {0u, 0x2A22B0F7u, 0x2A22B0F9u, CCamera::kClassId}) {
         EXPECT_EQ(CWorldManager::Create(id), nullptr) << std::hex << id;
     }
 }
