@@ -3,16 +3,11 @@
 #include <cmath>
 
 #include "Core/CLog.h"
-#include "Core/CSerializationRegistry.h"
 #include "Core/GMatrix.h"
-#include "Core/TSingleton.h"
-#include "Engine/CAmbientLight.h"
 #include "Engine/CCamera.h"
-#include "Engine/CDirectionalLight.h"
 #include "Engine/CEngine.h"
 #include "Engine/CGenericWorld.h"
-#include "Engine/CPointLight.h"
-#include "Engine/CSpotLight.h"
+#include "Engine/CLight.h"
 #include "Engine/CWIIArchive.h"
 #include "Engine/CObjects3dManager.h"
 #include "Engine/CWorldManager.h"
@@ -22,17 +17,6 @@ using namespace NOX;
 
 const char* const CSampleWorldView::WORLD_PATH = "dvd:Worlds/sample.bin";
 const GVector3 CSampleWorldView::kOrbitTarget(0.0f, 1.0f, 0.0f);
-
-namespace {
-
-template <class L>
-void RegisterStoredLight() {
-    if (CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance()) {
-        if (!stored->IsRegistered(L::kClassId)) stored->Register<L>(L::kClassId);
-    }
-}
-
-}  // namespace
 
 GVector3 CSampleWorldView::EyeAt(u32 frame) {
     const double turn = 2.0 * 3.14159265358979323846 * static_cast<double>(frame % kFramesPerTurn) / kFramesPerTurn;
@@ -46,10 +30,7 @@ bool CSampleWorldView::Load(CEngine* engine) {
     // What world images hold: scene-node and world lists, and the light kinds.
     RegisterSceneNodeClasses();
     RegisterWorldClasses();
-    RegisterStoredLight<CAmbientLight>();
-    RegisterStoredLight<CDirectionalLight>();
-    RegisterStoredLight<CPointLight>();
-    RegisterStoredLight<CSpotLight>();
+    RegisterLightClasses();
     static CWIIArchive::Registerer archiveClass;
 
     {

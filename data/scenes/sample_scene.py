@@ -183,7 +183,7 @@ def scene():
         {"name": "sun", "rotation": sun_rotation, "extensions": {"KHR_lights_punctual": {"light": 0}}},
         {"name": "lamp", "translation": [6.0, 5.0, -7.0], "extensions": {"KHR_lights_punctual": {"light": 1}}},
     ]
-    lights = [{"name": "sun", "type": "directional", "color": [1.0, 0.95, 0.85], "intensity": 1.0},
+    lights = [{"name": "sun", "type": "directional", "color": [1.0, 0.95, 0.85], "intensity": 0.6},
               {"name": "lamp", "type": "point", "color": [1.0, 0.8, 0.5], "intensity": 20.0, "range": 12.0}]
 
     document = {

@@ -5,6 +5,9 @@
 // (nearer, drawn first) overlaps the yellow one (farther, drawn after it) the blue one
 // stays: the depth test kept the later, farther box out.
 //
+// The ground is lit: the middle of each of a dozen checks, near the lamp and far from
+// it, shows its texel times the light computed here at the check's corners.
+//
 // The boxes are those of data/scenes/sample_scene.py: unlit, one flat colour each.
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -126,20 +129,48 @@ std::vector<u8> Shown(u8 r, u8 g, u8 b) {
     return {out[0], out[1], out[2]};
 }
 
+// The ground: a 40 m grid of 8 x 8 cells at y = 0 facing up, one check of the texture
+// per cell, light where column + row is even. Texels as the RGB565 texture keeps them.
+constexpr double kCell = 5.0;
+double Expand5(int v) { return (v >> 3 << 3) | (v >> 5); }
+double Expand6(int v) { return (v >> 2 << 2) | (v >> 6); }
+const double kLightCheck[3] = {Expand5(200), Expand6(200), Expand5(190)};
+const double kDarkCheck[3] = {Expand5(90), Expand6(100), Expand5(110)};
+
+// The lights as the world builder stores them, in 8 bits: the lit materials' ambient
+// (0.3 grey), the sun (its colour times its intensity of 0.6) shining down at 45 degrees,
+// the lamp's colour (its intensity above 1 went into the attenuation) at its place. The
+// lighting materials light without distance attenuation: only the angle counts.
+const double kAmbient = 77.0 / 255.0;
+const double kSun[3] = {153.0 / 255.0, 145.0 / 255.0, 130.0 / 255.0};
+const double kSunCosine = std::sqrt(0.5);  // the ground's normal against the way to the sun
+const double kLamp[3] = {1.0, 204.0 / 255.0, 128.0 / 255.0};
+const Vec kLampAt{6.0, 5.0, -7.0};
+
+// The light at a ground point, per colour component, clamped as the colour channel does.
+void LightAt(Vec p, double out[3]) {
+    const Vec toLamp = Sub(kLampAt, p);
+    const double lampCosine = toLamp.y / std::sqrt(Dot(toLamp, toLamp));
+    for (int c = 0; c < 3; ++c) out[c] = std::min(1.0, kAmbient + kSun[c] * kSunCosine + kLamp[c] * lampCosine);
+}
+
 class SampleWorldImage : public ::testing::Test {
 protected:
+    // The program runs once for the suite: its pictures are kept for every test.
     void SetUp() override {
+        if (!s_pictures[0].empty()) return;
+        TestSupport::TempDir dir;
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
         env.push_back(std::string("RR_DISC=") + RR_DISC_DIR);
-        env.push_back("RR_FLASH=" + m_dir.Join("flash"));
-        env.push_back("RR_HOST=" + m_dir.Join("host"));
+        env.push_back("RR_FLASH=" + dir.Join("flash"));
+        env.push_back("RR_HOST=" + dir.Join("host"));
         env.push_back("RR_FRAMES=120");
         env.push_back("RR_CLOCK=lockstep");
         env.push_back("RR_DUMP_FRAMES=" + std::to_string(kRetraces[0]) + "," + std::to_string(kRetraces[1]) + "," +
                       std::to_string(kRetraces[2]));
-        env.push_back("RR_DUMP_DIR=" + m_dir.Path());
+        env.push_back("RR_DUMP_DIR=" + dir.Path());
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -150,32 +181,34 @@ protected:
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ended with " << status;
+        std::vector<u8> pictures[3];
         for (int i = 0; i < 3; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%06d.png", kRetraces[i]);
             u32 width = 0, height = 0;
-            ASSERT_TRUE(Host::ReadPng(m_dir.Join(name), m_pictures[i], width, height)) << name;
+            ASSERT_TRUE(Host::ReadPng(dir.Join(name), pictures[i], width, height)) << name;
             ASSERT_EQ(width, static_cast<u32>(kWidth));
             ASSERT_EQ(height, static_cast<u32>(kHeight));
         }
+        for (int i = 0; i < 3; ++i) s_pictures[i] = pictures[i];
     }
 
     bool Is(int picture, int x, int y, const std::vector<u8>& colour) const {
-        const u8* p = &m_pictures[picture][(static_cast<size_t>(y) * kWidth + x) * 3];
+        const u8* p = &s_pictures[picture][(static_cast<size_t>(y) * kWidth + x) * 3];
         return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
     }
 
-    TestSupport::TempDir m_dir;
-    std::vector<u8> m_pictures[3];
+    static std::vector<u8> s_pictures[3];
 };
+std::vector<u8> SampleWorldImage::s_pictures[3];
 
 }  // namespace
 
 TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
     // Three positions of the camera, three different pictures.
-    EXPECT_NE(m_pictures[0], m_pictures[1]);
-    EXPECT_NE(m_pictures[1], m_pictures[2]);
-    EXPECT_NE(m_pictures[0], m_pictures[2]);
+    EXPECT_NE(s_pictures[0], s_pictures[1]);
+    EXPECT_NE(s_pictures[1], s_pictures[2]);
+    EXPECT_NE(s_pictures[0], s_pictures[2]);
 
     // The ground, seen from above, fills the bottom of the pictures: its faces turned up
     // are not culled. The sky fills the top once the behaviour has set its colour (the
@@ -246,4 +279,40 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
     EXPECT_EQ(notBlue, 0) << "of " << overlap << " pixels where the boxes overlap";
     EXPECT_GT(yellowOnly, 500);
     EXPECT_EQ(notYellow, 0) << "of " << yellowOnly << " pixels of the yellow box alone";
+}
+
+TEST_F(SampleWorldImage, TheSunAndTheLampLightTheGround) {
+    // The ground is lit per vertex: the middle of a cell lies on the diagonal its two
+    // triangles share, halfway between two corners, so it shows their lights' mean times
+    // the cell's texel. Cells the boxes and the vehicle leave in sight in the first
+    // picture, from far from the lamp (about a fifth of its light) to near it.
+    const Camera camera(FrameShownAt(kRetraces[0]));
+    const int cells[][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 2}, {2, 4}, {3, 5}, {2, 2},
+                            {3, 3}, {7, 1}, {6, 2}, {5, 3}, {6, 4}};
+    for (const auto& cell : cells) {
+        const int i = cell[0], j = cell[1];
+        const Vec corner1{-20.0 + kCell * (i + 1), 0.0, -20.0 + kCell * j};
+        const Vec corner2{-20.0 + kCell * i, 0.0, -20.0 + kCell * (j + 1)};
+        const Vec middle{(corner1.x + corner2.x) / 2.0, 0.0, (corner1.z + corner2.z) / 2.0};
+        double light1[3], light2[3];
+        LightAt(corner1, light1);
+        LightAt(corner2, light2);
+        const double* texel = (i + j) % 2 == 0 ? kLightCheck : kDarkCheck;
+        u8 lit[3], unlit[3];
+        for (int c = 0; c < 3; ++c) {
+            lit[c] = static_cast<u8>(std::lround(texel[c] * (light1[c] + light2[c]) / 2.0));
+            unlit[c] = static_cast<u8>(texel[c]);
+        }
+        const std::vector<u8> expected = Shown(lit[0], lit[1], lit[2]);
+        const Point at = camera.Project(middle);
+        ASSERT_TRUE(at.x >= 0 && at.x < kWidth && at.y >= 0 && at.y < kHeight) << i << ", " << j;
+        const u8* shown = &s_pictures[0][(static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)) * 3];
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(shown[c], expected[c], 3) << "cell " << i << ", " << j << ", component " << c;
+        }
+        // Far from the lamp the light stays well below the texel's own colour.
+        if (light1[2] < 0.8 && light2[2] < 0.8) {
+            EXPECT_LT(shown[2] + 20, Shown(unlit[0], unlit[1], unlit[2])[2]) << "cell " << i << ", " << j;
+        }
+    }
 }

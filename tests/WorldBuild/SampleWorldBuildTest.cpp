@@ -143,7 +143,7 @@ TEST_F(SampleWorld, LightsKeepTheirDirectionColourAndStrength) {
     EXPECT_NEAR(z.x, -0.5f, 1e-5f);
     EXPECT_NEAR(z.y, -0.70710678f, 1e-5f);
     EXPECT_NEAR(z.z, -0.5f, 1e-5f);
-    EXPECT_EQ(sun->GetDiffuseColor(), GColor(255, 242, 217, 255));
+    EXPECT_EQ(sun->GetDiffuseColor(), GColor(153, 145, 130, 255));  // (1, 0.95, 0.85) at 0.6
     // The lamp's intensity of 20 moves out of its colour (1, 0.8, 0.5) into its
     // inverse-square attenuation: the same light at every distance.
     const CPointLight* lamp = static_cast<const CPointLight*>(Node("lamp"));

@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "Core/CSerializationRegistry.h"
 #include "Core/GMatrix.h"
-#include "Core/TSingleton.h"
 #include "Core/GString.h"
 #include "Core/GVector3.h"
 #include "Engine/CAmbientLight.h"
 #include "Engine/CDirectionalLight.h"
 #include "Engine/CGenericWorld.h"
 #include "Engine/CIndexBufferManager.h"
+#include "Engine/CLight.h"
 #include "Engine/CMaterialManager.h"
 #include "Engine/CMeshManager.h"
 #include "Engine/CModel3d.h"
@@ -270,22 +269,11 @@ private:
     std::vector<CMesh*> m_Meshes;
 };
 
-// The light kinds in the serialization registry.
-template <class L>
-void RegisterLight() {
-    if (CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance()) {
-        if (!stored->IsRegistered(L::kClassId)) stored->Register<L>(L::kClassId);
-    }
-}
-
 }  // namespace
 
 void RegisterWorldBuildClasses() {
     RegisterPlatformClasses();
-    RegisterLight<CAmbientLight>();
-    RegisterLight<CDirectionalLight>();
-    RegisterLight<CPointLight>();
-    RegisterLight<CSpotLight>();
+    RegisterLightClasses();
     RegisterSceneNodeClasses();
     RegisterWorldClasses();
     CMaterialManager::RegisterClasses();
