@@ -147,6 +147,16 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
                 bad = "a pointer names an object of another class";
             }
         }
+    } else {
+        // Loading writes into blocks (the walk's fix-ups, settled values) and into objects:
+        // a block lying over another one or over an object would see its checked fields
+        // change under it.
+        const u64 bytes = static_cast<u64>(capacity) * sizeof(T);
+        if (block && bytes &&
+            !m_Claims.ClaimBlock(static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData()),
+                                 static_cast<u32>(bytes), archive_detail::WalkedTypeId<T>())) {
+            bad = "a block overlaps another block or an object";
+        }
     }
     if (bad) MarkCorrupt(bad);
     if (!block || !walk || m_bCorrupt) {
