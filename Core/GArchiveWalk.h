@@ -147,14 +147,16 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
                 bad = "a pointer names an object of another class";
             }
         }
-    } else {
+    } else if (block && capacity) {
         // Loading writes into blocks (the walk's fix-ups, settled values) and into objects:
         // a block lying over another one or over an object would see its checked fields
-        // change under it.
-        const u64 bytes = static_cast<u64>(capacity) * sizeof(T);
-        if (block && bytes &&
-            !m_Claims.ClaimBlock(static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData()),
-                                 static_cast<u32>(bytes), archive_detail::WalkedTypeId<T>())) {
+        // change under it. A pointer to one value held in place inside something walked
+        // before names that value only if it was walked there as the very same type.
+        const u32 type = archive_detail::WalkedTypeId<T>();
+        const u32 offset = static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData());
+        u32 walked;
+        if (!m_Claims.ClaimBlock(offset, static_cast<u32>(static_cast<u64>(capacity) * sizeof(T)), type) &&
+            !(capacity == 1 && FindWalked(block, type, walked))) {
             bad = "a block overlaps another block or an object";
         }
     }
