@@ -43,6 +43,7 @@ private:
 
     CGrowableArray<u64> m_Bits;   // covered words, then start words
     CGrowableArray<u32> m_Kinds;  // at each start word: kObject, or a block's type and start byte
+    u32 m_uiSize = 0;            // bytes of the image
     u32 m_uiWords = 0;           // words of the image
     u32 m_uiLongs = 0;           // 64-bit longs of each array
 };
