@@ -12,6 +12,7 @@
 #include "Engine/CThread.h"
 #include "Engine/CWIIAudioDevice.h"
 #include "Engine/EngineRegistries.h"
+#include "Engine/WIIDebugText.h"
 
 NOX::CEngine* g_pEngine = nullptr;
 
@@ -222,7 +223,7 @@ int CEngine::Terminate() {
         NOX_SAFE_DELETE(m_pAudioDevice);
     }
     if (m_pSystemWorld) Release(m_pSystemWorld);
-    // The debug text's holder is released here once the debug text is part of the engine.
+    TSingleton<CDebugText>::ReleaseInstance();
     DestroyRenderDevice();
     DestroyFileSystem();
     m_bInitialized = false;

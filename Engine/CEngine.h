@@ -119,6 +119,9 @@ private:
     friend void WIIMainLoop(CEngine* engine);
 
     // ---- render-device hooks (CEngineRenderDevice.cpp) -------------------------------
+    // Before the frame's first graphics command: the main thread waits for the render
+    // device (another drawing thread may hold it until it presents) and takes it.
+    void ClaimDeviceForFrame();
     // Start of a frame, before the frame render: the device forgets the material set-up
     // and the immediate-draw texture the graphics processor holds, and its render
     // states go back to their defaults.

@@ -24,6 +24,10 @@ int CEngine::GetEngineParameters(SEngineParams* out) const {
     return 1;
 }
 
+void CEngine::ClaimDeviceForFrame() {
+    if (m_pRenderDevice) m_pRenderDevice->Claim();
+}
+
 void CEngine::ResetDeviceFrameState() {
     if (!m_pRenderDevice) return;
     m_pRenderDevice->SetLastMaterial(0);
@@ -40,7 +44,9 @@ void CEngine::BeginDeviceFrame(const float& t, const float& dt, eEngineRenderFla
     }
 }
 
-void CEngine::RenderDeviceLogo(const float&, const float&) {}
+void CEngine::RenderDeviceLogo(const float& t, const float& dt) {
+    if (m_pRenderDevice) m_pRenderDevice->RenderLogo(t, dt);
+}
 
 void CEngine::PresentFrame() {
     if (!m_pRenderDevice) {

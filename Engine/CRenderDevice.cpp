@@ -127,6 +127,7 @@ CRenderDevice::CRenderDevice()
       m_apShowTable{nullptr, nullptr},
       m_bDeviceLockReady(false),
       m_ucBusy(0),
+      m_pBusyOwner(nullptr),
       m_uiLightMask(0),
       m_uiCoordSystemType(0),
       m_pIndexBuffer(nullptr),
@@ -349,16 +350,46 @@ void CRenderDevice::LoadWorldView() {
 
 // ---- scenes and presentation
 
-void CRenderDevice::BeginScene(const char*) {
+bool CRenderDevice::TryClaim() {
+    OSThread* self = OSGetCurrentThread();
     OSLockMutex(&m_oDeviceLock);
-    m_ucBusy.store(1, std::memory_order_release);
-    m_uiInScene.store(1, std::memory_order_release);
+    const bool mine = m_ucBusy.load(std::memory_order_acquire) == 0 ||
+                      m_pBusyOwner.load(std::memory_order_acquire) == self;
+    if (mine) {
+        m_pBusyOwner.store(self, std::memory_order_release);
+        m_ucBusy.store(1, std::memory_order_release);
+    }
     OSUnlockMutex(&m_oDeviceLock);
+    // The graphics processor follows the device: whoever holds it sends the commands.
+    if (mine) GXSetCurrentGXThread();
+    return mine;
+}
+
+void CRenderDevice::Claim() {
+    while (!TryClaim()) OSSleepMilliseconds(1);
+}
+
+bool CRenderDevice::IsClaimedByCaller() const {
+    return m_ucBusy.load(std::memory_order_acquire) != 0 &&
+           m_pBusyOwner.load(std::memory_order_acquire) == OSGetCurrentThread();
+}
+
+void CRenderDevice::SetBusy(bool busy) {
+    m_pBusyOwner.store(busy ? OSGetCurrentThread() : nullptr, std::memory_order_release);
+    m_ucBusy.store(busy ? 1 : 0, std::memory_order_release);
+}
+
+void CRenderDevice::BeginScene(const char*) {
+    Claim();
+    m_uiInScene.store(1, std::memory_order_release);
 }
 
 void CRenderDevice::EndScene() { m_uiInScene.store(0, std::memory_order_release); }
 
 int CRenderDevice::Present(const ePresentParam& param) {
+    // A thread that presents without a scene of its own still waits for the device: two
+    // threads never program the graphics processor at once.
+    Claim();
     OSMutex& presentLock = PresentMutex();
     OSLockMutex(&presentLock);
 
@@ -382,8 +413,15 @@ int CRenderDevice::Present(const ePresentParam& param) {
     }
     VIFlush();
 
-    m_ucBusy.store(0, std::memory_order_release);
+    // The buffers swap before the device is given up: the next thread to hold it finds
+    // the display buffers pointing at the new frame buffers.
     m_uiFrameBufferIndex = 1 - m_uiFrameBufferIndex;
+    if (m_pFrontDisplayBuffer) m_pFrontDisplayBuffer->SetNativeSurfacePointer(m_apShowTable[m_uiFrameBufferIndex]);
+    if (m_pBackDisplayBuffer) m_pBackDisplayBuffer->SetNativeSurfacePointer(m_apDrawTable[m_uiFrameBufferIndex]);
+    OSLockMutex(&m_oDeviceLock);
+    m_pBusyOwner.store(nullptr, std::memory_order_release);
+    m_ucBusy.store(0, std::memory_order_release);
+    OSUnlockMutex(&m_oDeviceLock);
 
     if (param == ePRESENT_WAIT) {
         do {
@@ -394,9 +432,6 @@ int CRenderDevice::Present(const ePresentParam& param) {
     } else {
         m_uiRetraceCount = s_iVBCounter.load(std::memory_order_relaxed);
     }
-
-    if (m_pFrontDisplayBuffer) m_pFrontDisplayBuffer->SetNativeSurfacePointer(m_apShowTable[m_uiFrameBufferIndex]);
-    if (m_pBackDisplayBuffer) m_pBackDisplayBuffer->SetNativeSurfacePointer(m_apDrawTable[m_uiFrameBufferIndex]);
 
     OSUnlockMutex(&presentLock);
     return 1;

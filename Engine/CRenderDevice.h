@@ -17,6 +17,7 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
 #include "Core/GMatrix.h"
+#include "Core/GString.h"
 #include "Engine/CFrustum.h"
 #include "Engine/DrawTypes.h"
 #include "Engine/ITexture.h"
@@ -83,19 +84,32 @@ public:
     const GMatrix& GetTransform(eTransformType type) const;
 
     // ---- scenes and presentation
-    // Copies the frame to the back display buffer (clearing it when the clear flags are
-    // not 0), shows that buffer from the next retrace, clears the busy flag, swaps the
-    // buffers and, with ePRESENT_WAIT, waits until the swap interval has passed. Returns 1.
+    // Claims the device (waiting for another thread's presentation), copies the frame to
+    // the back display buffer (clearing it when the clear flags are not 0), shows that
+    // buffer from the next retrace, clears the busy flag, swaps the buffers and, with
+    // ePRESENT_WAIT, waits until the swap interval has passed. Returns 1.
     int Present(const ePresentParam& param);
     bool IsBusy() const { return m_ucBusy.load(std::memory_order_acquire) != 0; }
-    // Under the device lock: busy flag and in-scene flag set. The name is not used.
+    // The device for the calling thread alone: under the device lock, the busy flag is
+    // tested and set in one step. True when it was clear (the caller holds it now) or
+    // the caller holds it already; the caller then becomes the graphics thread. False,
+    // with nothing changed, while another thread holds it.
+    bool TryClaim();
+    // TryClaim until it succeeds, sleeping 1 ms between tries: every drawing thread (the
+    // main thread too) waits for the one that holds the device to present.
+    void Claim();
+    // Whether the calling thread holds the busy flag.
+    bool IsClaimedByCaller() const;
+    // Claim, then the in-scene flag set. The name is not used.
     void BeginScene(const char* name);
     // Clears the in-scene flag.
     void EndScene();
     bool IsInScene() const { return m_uiInScene.load(std::memory_order_acquire) != 0; }
-    // The lock drawing threads take before they set the busy flag themselves.
+    // The lock under which the busy flag changes hands.
     OSMutex* GetDeviceLock() { return &m_oDeviceLock; }
-    void SetBusy(bool busy) { m_ucBusy.store(busy ? 1 : 0, std::memory_order_release); }
+    // Sets the busy flag for the calling thread, or clears it (callers that hold the
+    // device lock and have tested the flag themselves).
+    void SetBusy(bool busy);
     void SetInScene(bool inScene) { m_uiInScene.store(inScene ? 1 : 0, std::memory_order_release); }
 
     void SetClearColor(const GColor& color) { m_ClearColor = color; }
@@ -287,6 +301,15 @@ public:
     float GetTime() const { return m_fTime; }
     float GetTimeStep() const { return m_fTimeStep; }
 
+    // ---- the engine logo (CRenderDeviceLogo.cpp)
+    // The hook at the end of every frame's rendering: nothing while the logo is off,
+    // which it is from construction on; nothing in the program switches it on.
+    void RenderLogo(const float& time, const float& step);
+    bool IsLogoEnabled() const { return m_bLogoEnabled; }
+    ITexture2d* GetLogoTexture() const { return m_pLogoTexture; }
+    const char* GetLogoFileName() const { return m_sLogoFileName.c_str(); }
+    CCamera* GetLogoCamera() const { return m_pLogoCamera; }
+
     CRenderDevice(const CRenderDevice&) = delete;
     CRenderDevice& operator=(const CRenderDevice&) = delete;
 
@@ -344,6 +367,12 @@ private:
     OSMutex m_oDeviceLock;
     bool m_bDeviceLockReady;
     std::atomic<u8> m_ucBusy;
+    std::atomic<OSThread*> m_pBusyOwner;  // the thread that set the busy flag
+    // The engine logo: off, no picture, no name, no camera.
+    bool m_bLogoEnabled = false;
+    ITexture2d* m_pLogoTexture = nullptr;
+    GString m_sLogoFileName;
+    CCamera* m_pLogoCamera = nullptr;
     u32 m_uiLightMask;
     u32 m_uiCoordSystemType;
     CGrowableArray<CObject3d*> m_aLights;  // one reference each

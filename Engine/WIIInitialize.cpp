@@ -6,6 +6,7 @@
 #include "Core/TRegistry.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
+#include "Engine/CWIIHomeMenu.h"
 #include "Engine/CWIIInputManager.h"
 #include "Engine/CWIISystemListener.h"
 #include "Engine/WIIClassIds.h"
@@ -29,7 +30,13 @@ int StartSystemWorld(CEngine* engine) {
         return 1;
     }
     if (!engine->CreateSystemWorld(kClassId_CWIIHomeMenu)) return 0;
-    return engine->GetSystemWorld()->Initialize() == 1 ? 1 : 0;
+    CWorld* world = engine->GetSystemWorld();
+    // The HOME-menu world is initialised with the engine (it starts the disc-error
+    // thread); a world of another kind registered under the id gets the world's own.
+    if (world->GetClassId() == CWIIHomeMenu::kClassId) {
+        return static_cast<CWIIHomeMenu*>(world)->Initialize(engine) == 1 ? 1 : 0;
+    }
+    return world->Initialize() == 1 ? 1 : 0;
 }
 
 }  // namespace

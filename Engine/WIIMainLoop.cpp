@@ -1,8 +1,9 @@
 // The frame loop. Every frame, in this order: profiler reset; archive memories handed
 // back since the last frame destroyed; the system listener's check (a request ends the
-// loop); frame move; thread-sync bookkeeping; graphics caches and render states reset;
-// frame render; present. The callbacks of a frame get the t and dt measured up to the
-// end of the previous frame, so the first frame sees 0 and 0.
+// loop); frame move; thread-sync bookkeeping; the render device claimed; graphics
+// caches and render states reset; frame render; present. The callbacks of a frame get
+// the t and dt measured up to the end of the previous frame, so the first frame sees 0
+// and 0.
 #include "Core/CRTProfilerAcc.h"
 #include "Core/TSingleton.h"
 #include "Engine/CEngine.h"
@@ -42,6 +43,9 @@ void WIIMainLoop(CEngine* engine) {
         }
         threads.EndFrame();
 
+        // The frame's drawing begins: the device (and with it the graphics processor)
+        // is the main thread's until Present, once any other drawing thread has presented.
+        engine->ClaimDeviceForFrame();
         GXInvalidateVtxCache();
         GXInvalidateTexAll();
         GXSetNumTexGens(1);

@@ -30,6 +30,9 @@
 #include "Engine/CAnimateData.h"
 #include "Engine/CDirectionalLight.h"
 #include "Engine/CGenericWorld.h"
+#include "Engine/CInstancedModel3d.h"
+#include "Engine/CInstancingLODModel3d.h"
+#include "Engine/CLODModel3d.h"
 #include "Engine/CMesh.h"
 #include "Engine/CMeshManager.h"
 #include "Engine/CModel3d.h"
@@ -92,6 +95,11 @@ void RegisterPlatformClasses() {
         TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
     }
     if (!Holds<CObject3d>(CModel3d::kClassId)) CModel3d::Register();  // 21
+    if (!Holds<CObject3d>(CInstancedModel3d::kClassId)) CInstancedModel3d::Register();  // 22
+    if (!Holds<CObject3d>(CLODModel3d::kClassId)) CLODModel3d::Register();              // 24
+    // Not one of the platform's classes, but world archives hold it beside the models
+    // and nothing else registers it yet.
+    if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
     if (!Holds<CObject3d>(CAmbientLight::kClassId)) {  // 32
         TClassRegisterer<CObject3d> registered(CAmbientLight::kClassId, &CAmbientLight::Create);
     }

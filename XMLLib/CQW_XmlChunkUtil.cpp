@@ -1,9 +1,6 @@
 #include "XMLLib/CQW_XmlChunkUtil.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Platform/Host/ByteOrder.h"
 #include "XMLLib/CQW_XmlTextConv.h"
@@ -14,6 +11,26 @@ size_t CountCodePoints(const QWchar* text, size_t units) {
     size_t n = 0;
     for (const QWchar* p = text, *end = text + units; p < end; ++n) CQW_XmlTextConv::DecodeUtf16(p, end);
     return n;
+}
+
+constexpr bool kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+// Swaps the bytes of every 16-bit unit of len bytes (a multiple of 4, at least 4).
+void SwapUnits(uint8_t* chars, uint32_t len) {
+    auto swap64 = [](uint64_t q) { return ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull); };
+    uint32_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint64_t q;
+        std::memcpy(&q, chars + i, 8);
+        q = swap64(q);
+        std::memcpy(chars + i, &q, 8);
+    }
+    if (i < len) {
+        uint32_t w;
+        std::memcpy(&w, chars + i, 4);
+        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
+        std::memcpy(chars + i, &w, 4);
+    }
 }
 
 }  // namespace
@@ -36,8 +53,8 @@ uint32_t CQW_XmlChunkUtil::WriteString(uint8_t* out, size_t capacity, const QWch
     if (wide32) {
         for (const QWchar* p = text, *end = text + units; p < end; chars += 4)
             Host::StoreBE32(chars, CQW_XmlTextConv::DecodeUtf16(p, end));
-    } else if (units) {
-        std::memcpy(chars, text, units * sizeof(QWchar));
+    } else {
+        for (size_t i = 0; i < units; ++i) Host::StoreBE16(chars + 2 * i, uint16_t(text[i]));
     }
     return size;
 }
@@ -55,44 +72,6 @@ CQW_XmlChunkUtil::SAttribute CQW_XmlChunkUtil::ReadAttribute(const uint8_t* attr
     return a;
 }
 
-void CQW_XmlChunkUtil::TurnUnits(uint8_t* dst, const uint8_t* src, uint32_t size) {
-    if (kHostIsBigEndian) {
-        if (dst != src) std::memcpy(dst, src, size);
-        return;
-    }
-    uint32_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-    }
-#endif
-    for (; i + 8 <= size; i += 8) {
-        uint64_t q;
-        std::memcpy(&q, src + i, 8);
-        q = ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull);
-        std::memcpy(dst + i, &q, 8);
-    }
-    for (; i + 2 <= size; i += 2) {
-        const uint8_t a = src[i], b = src[i + 1];
-        dst[i] = b;
-        dst[i + 1] = a;
-    }
-    if (i < size) dst[i] = src[i];
-}
-
-void CQW_XmlChunkUtil::SIncoming::Advance(uint32_t end) {
-    if (end <= m_uDone) return;
-    // A stretch at a time, ending on a unit boundary (or at the very end).
-    uint64_t upTo = uint64_t(m_uDone) + kStretch;
-    if (upTo < end) upTo = end;
-    upTo = (upTo + 1) & ~uint64_t(1);
-    if (upTo > m_uSize) upTo = m_uSize;
-    TurnUnits(m_pImage + m_uDone, m_pSource + m_uDone, uint32_t(upTo) - m_uDone);
-    m_uDone = uint32_t(upTo);
-}
-
 bool CQW_XmlChunkUtil::FindZeroUnit(const uint8_t* chars, uint32_t len) {
     for (uint32_t i = 0; i < len; i += 4) {
         uint32_t w;
@@ -102,19 +81,19 @@ bool CQW_XmlChunkUtil::FindZeroUnit(const uint8_t* chars, uint32_t len) {
     return false;
 }
 
-bool CQW_XmlChunkUtil::SwapRecordTree(uint8_t* record, uint32_t avail, uint32_t depth) {
-    SRecord r;
-    if (depth > kMaxDepth || !CheckRecord(record, avail, true, r)) return false;
-    uint32_t pos = r.childStart;
-    for (uint32_t i = 0; i < r.header.m_uChildCount; ++i) {
-        if (pos >= r.header.m_uSize || !SwapRecordTree(record + pos, r.header.m_uSize - pos, depth + 1)) return false;
-        pos += CQW_XmlChunkHeader::Load(record + pos).m_uSize;
-    }
-    return pos == r.header.m_uSize;
+void CQW_XmlChunkUtil::TurnString(uint8_t* base, uint32_t offset) {
+    SwapUnits(base + offset + 4, Host::LoadBE32(base + offset));
 }
 
-bool CQW_XmlChunkUtil::SwapImageStrings(uint8_t* image, uint32_t size) {
-    if (!image || size < kFileHeaderSize + CQW_XmlChunkHeader::kSize) return false;
-    if (Host::LoadBE32(image + 4) != kRootOffset) return false;
-    return SwapRecordTree(image + kRootOffset, size - kRootOffset, 1);
+void CQW_XmlChunkUtil::TurnRecordStrings(uint8_t* record) {
+    if (kHostIsBigEndian) return;
+    const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
+    if (h.m_uNameOffset != 0) TurnString(record, h.m_uNameOffset);
+    uint8_t* attr = record + h.m_uAttrOffset;
+    for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
+        TurnString(attr, kAttrHeaderSize);
+        TurnString(attr, kAttrHeaderSize + 4 + Host::LoadBE32(attr + kAttrHeaderSize));
+        attr += Host::LoadBE32(attr);
+    }
+    if (h.m_uTextOffset != 0) TurnString(record, h.m_uTextOffset);
 }

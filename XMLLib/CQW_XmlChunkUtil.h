@@ -1,23 +1,17 @@
 // Building blocks of the XML binary cache (".bml"): strings, attribute records, node
 // types, and the checks that every record passes before the loader trusts it.
 //
-// In the file every word and every character is big-endian. In memory, a 16-bit image
-// keeps its words big-endian but holds its characters in host order, so that elements
-// can hand out pointers to them; the saver turns a copy back (SwapImageStrings). The
-// loader turns a file into that form in two steps: it turns every 16-bit unit of the
-// image to host order a stretch at a time, just ahead of the checks (SIncoming, which
-// needs no knowledge of the records and leaves the stretch in the cache for them), and
-// then, record by record as it checks them, puts back the words it reads
-// (CheckLoadedRecord). Bytes that no checked record reads stay turned. An image with
-// 32-bit characters stays in file order: it is only ever written, never answered from.
+// In the file every word and every character is big-endian, and an image in memory
+// stays so, as it was read: the loader only checks it. Elements hand out pointers to
+// the characters of their record, so the first accessor that reads a string of a record
+// turns all the strings of that record to host order, once (TurnRecordStrings); the
+// element remembers it, and the document turns those records back in the copy it
+// writes out. Words (header fields, string lengths, attribute sizes) are always read
+// big-endian. An image with 32-bit characters is only ever written, never answered from.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "GenericLib/QWChar.h"
 #include "Platform/Host/ByteOrder.h"
@@ -36,9 +30,8 @@ public:
 
     // Bytes a string takes (length word included) for `units` 16-bit units of text.
     static uint32_t StringSize(const QWchar* text, size_t units, bool wide32);
-    // Writes a string at out when it fits in capacity; returns the bytes written or 0.
-    // 16-bit characters are written in host order (the in-memory form), 32-bit ones
-    // big-endian.
+    // Writes a string at out, in file order, when it fits in capacity; returns the bytes
+    // written or 0.
     static uint32_t WriteString(uint8_t* out, size_t capacity, const QWchar* text, size_t units, bool wide32);
 
     // The characters of a checked string at `offset` from `base`; null for offset 0.
@@ -52,149 +45,53 @@ public:
     };
     static SAttribute ReadAttribute(const uint8_t* attr);
 
-    // The layout of one record that its checks established.
+    // What the checks of one record established.
     struct SRecord {
-        CQW_XmlChunkHeader header;
+        uint32_t size;        // of the whole record, descendants included
+        uint32_t childCount;  // child records the header announces
         uint32_t childStart;  // offset of the first child record (or of the end)
     };
     // Checks the record's own fields (header, name, attributes, text) against the avail
     // bytes from its start to the end of its parent's extent; children are checked one
-    // by one by the caller. With swapStrings, the characters of its strings are turned
-    // between file order and host order once the checks passed.
-    static bool CheckRecord(uint8_t* record, uint32_t avail, bool swapStrings, SRecord& out);
-    // Copies size bytes of a file image from src to dst (the same place, or places that
-    // do not overlap), turning every whole 16-bit unit between big-endian and host order.
-    static void TurnUnits(uint8_t* dst, const uint8_t* src, uint32_t size);
+    // by one by the caller. Reads only the header and the strings' length words and last
+    // units. Inline: a cache load runs it for every record.
+    static bool CheckRecord(const uint8_t* record, uint32_t avail, SRecord& out);
 
-    // An image coming into its buffer: its units are turned by TurnUnits (and copied in
-    // from src when it comes from elsewhere) a stretch at a time, up to where the checks
-    // are about to read.
-    class SIncoming {
-    public:
-        SIncoming(uint8_t* image, const uint8_t* src, uint32_t size) : m_pImage(image), m_pSource(src), m_uSize(size) {}
-        uint8_t* Image() const { return m_pImage; }
-        uint32_t Size() const { return m_uSize; }
-        // Makes the image ready up to p (at most its end).
-        void ReadyUpTo(const uint8_t* p) {
-            const uint64_t end = uint64_t(p - m_pImage);
-            if (end > m_uDone) Advance(end < m_uSize ? uint32_t(end) : m_uSize);
-        }
-        void Finish() { Advance(m_uSize); }
-
-    private:
-        static const uint32_t kStretch = 16 * 1024;
-        void Advance(uint32_t end);
-
-        uint8_t* m_pImage;
-        const uint8_t* m_pSource;
-        uint32_t m_uSize;
-        uint32_t m_uDone = 0;  // bytes turned, even but at the very end
-    };
-
-    // The same check on an image coming in: the bytes of the record's own fields are made
-    // ready first, and the words of the record (header, string lengths, attribute
-    // headers) are put back to big-endian as they are read, its characters being in host
-    // order already. Each record is checked so once. Inline: a cache load runs it for
-    // every record.
-    static bool CheckLoadedRecord(uint8_t* record, uint32_t avail, SRecord& out, SIncoming& incoming);
-    // The big-endian word at p of an image turned by TurnUnits, put back in place.
-    static uint32_t TakeWord(uint8_t* p) {
-        if (kHostIsBigEndian) return Host::LoadBE32(p);
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        const uint32_t value = (w << 16) | (w >> 16);
-        const uint32_t stored = __builtin_bswap32(value);
-        std::memcpy(p, &stored, 4);
-        return value;
-    }
-
-    // Turns every string of a well-formed 16-bit image between file and host order.
-    // Returns false (the image partly turned) when the image is not well formed.
-    static bool SwapImageStrings(uint8_t* image, uint32_t size);
+    // Swaps the bytes of every 16-bit unit of every string of a checked record (its name,
+    // its attributes' names and values, its text), which turns them between file order
+    // and host order; its words stay as they are.
+    static void TurnRecordStrings(uint8_t* record);
 
 private:
-    static constexpr bool kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-
-    // The checks of CheckRecord (Loaded false) and CheckLoadedRecord (Loaded true).
-    template <bool Loaded>
-    static bool Check(uint8_t* record, uint32_t avail, bool swapStrings, SRecord& out, SIncoming* incoming);
-    template <bool Loaded>
-    static uint32_t ReadWord(uint8_t* p) {
-        if constexpr (Loaded) return TakeWord(p);
-        return Host::LoadBE32(p);
-    }
-    template <bool Loaded>
-    static bool CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap);
+    // The checks of CheckRecord for a record laid out in any way; a size of 0 when the
+    // record is refused. (Answered by value, so that a caller's record stays in registers.)
+    static SRecord CheckAnyLayout(const uint8_t* record, uint32_t avail);
+    static bool CheckString(const uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next);
+    template <bool RoomKnown>
+    static bool TakeString(const uint8_t* base, uint32_t& pos, uint32_t end);
     // Is one of the len / 2 16-bit units at chars zero?
     static bool FindZeroUnit(const uint8_t* chars, uint32_t len);
-    // Turns the 36 bytes of a record header back to file order, in place.
-    static void TurnHeader(uint8_t* record) {
-#if defined(__SSE2__)
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16));
-        a = _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8));
-        b = _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(record), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(record + 16), b);
-#else
-        for (uint32_t i = 0; i < 32; i += 8) {
-            uint64_t q;
-            std::memcpy(&q, record + i, 8);
-            q = ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull);
-            std::memcpy(record + i, &q, 8);
-        }
-#endif
-        uint32_t w;
-        std::memcpy(&w, record + 32, 4);
-        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
-        std::memcpy(record + 32, &w, 4);
-    }
-    // Swaps the bytes of every 16-bit unit of len bytes (a multiple of 4, at least 4).
-    static void SwapUnits(uint8_t* chars, uint32_t len);
-    static bool SwapRecordTree(uint8_t* record, uint32_t avail, uint32_t depth);
+    static void TurnString(uint8_t* base, uint32_t offset);
 };
-
-inline void CQW_XmlChunkUtil::SwapUnits(uint8_t* chars, uint32_t len) {
-    if (len < 8) {
-        uint32_t w;
-        std::memcpy(&w, chars, 4);
-        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
-        std::memcpy(chars, &w, 4);
-        return;
-    }
-    // Eight bytes at a time; the last eight are taken before the loop touches them and
-    // written last, so a loop step running into them is overwritten with the right bytes.
-    auto swap64 = [](uint64_t q) { return ((q & 0x00FF00FF00FF00FFull) << 8) | ((q >> 8) & 0x00FF00FF00FF00FFull); };
-    uint64_t last;
-    std::memcpy(&last, chars + len - 8, 8);
-    for (uint32_t i = 0; i + 8 < len; i += 8) {
-        uint64_t q;
-        std::memcpy(&q, chars + i, 8);
-        q = swap64(q);
-        std::memcpy(chars + i, &q, 8);
-    }
-    last = swap64(last);
-    std::memcpy(chars + len - 8, &last, 8);
-}
 
 // A string at offset: 4-byte aligned, its length word and its bytes inside [offset, end),
 // a length that keeps records aligned, and a 16-bit zero among its characters so that
-// every reader stops inside it. With swap, its characters are turned between file and
-// host order once it passed (a record that then fails is never used, and no other field
-// or record shares its bytes).
-template <bool Loaded>
-__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(uint8_t* base, uint32_t offset, uint32_t end, uint32_t& next, bool swap) {
+// every reader stops inside it (the test does not depend on the units' byte order).
+__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(const uint8_t* base, uint32_t offset,
+                                                                         uint32_t end, uint32_t& next) {
     // The shortest string (an empty one) takes eight bytes: its length word may be read
-    // once those are inside. (end is a record's size, at least a header's.)
-    if ((offset & 3) != 0 || offset > end - 8) return false;
-    const uint32_t len = ReadWord<Loaded>(base + offset);
-    if ((len & 3) != 0 || len == 0 || len > end - 4 - offset) return false;
-    uint8_t* chars = base + offset + 4;
-    // The writer puts the terminator in the last four bytes: look there first.
+    // once those are inside. (end is at least eight: a record's size or an attribute's end.)
+    if (__builtin_expect(offset > end - 8, 0)) return false;
+    const uint32_t len = Host::LoadBE32(base + offset);
+    // Misaligned, empty (len - 1 wraps), or running past end.
+    if (__builtin_expect((((offset | len) & 3) != 0) | (len - 1 >= end - 4 - offset), 0)) return false;
+    const uint8_t* chars = base + offset + 4;
+    // The writer puts the terminator in the last four bytes: look there first (a word
+    // with a zero half).
     uint32_t w;
     std::memcpy(&w, chars + len - 4, 4);
-    if ((w & 0xFFFFu) != 0 && (w >> 16) != 0 && !FindZeroUnit(chars, len - 4)) return false;
-    if (!Loaded && swap && !kHostIsBigEndian) SwapUnits(chars, len);
+    if (__builtin_expect(((w - 0x00010001u) & ~w & 0x80008000u) == 0, 0) && !FindZeroUnit(chars, len - 4))
+        return false;
     next = offset + 4 + len;
     return true;
 }
@@ -205,86 +102,131 @@ __attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckString(uint8_t
 // children, are not read. An offset that points outside the record, into a field
 // before it, or to attributes or children that are counted but have no offset, is
 // refused.
-template <bool Loaded>
-__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::Check(uint8_t* record, uint32_t avail, bool swapStrings,
-                                                                   SRecord& out, SIncoming* incoming) {
-    if (avail < CQW_XmlChunkHeader::kSize) return false;
-    if (Loaded) incoming->ReadyUpTo(record + CQW_XmlChunkHeader::kSize);
-    CQW_XmlChunkHeader h;
-    if (Loaded && !kHostIsBigEndian) {
-        // The words are read from their turned units, then the header's 36 bytes are put
-        // back at once.
-        uint32_t words[9];
-        for (uint32_t i = 0; i < 9; ++i) {
-            uint32_t w;
-            std::memcpy(&w, record + 4 * i, 4);
-            words[i] = (w << 16) | (w >> 16);
-        }
-        TurnHeader(record);
-        h.m_uReserved = words[0];
-        h.m_uNameOffset = words[1];
-        h.m_uSize = words[2];
-        h.m_uType = words[3];
-        h.m_uTextOffset = words[4];
-        h.m_uAttrCount = words[5];
-        h.m_uAttrOffset = words[6];
-        h.m_uChildCount = words[7];
-        h.m_uChildOffset = words[8];
-    } else {
-        h = CQW_XmlChunkHeader::Load(record);
+inline CQW_XmlChunkUtil::SRecord CQW_XmlChunkUtil::CheckAnyLayout(const uint8_t* record, uint32_t avail) {
+    const SRecord refused = {0, 0, 0};
+    const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
+    if (__builtin_expect(avail < kHeader, 0)) return refused;
+    const uint32_t size = Host::LoadBE32(record + 8);
+    // Shorter than a header (size - kHeader wraps), longer than avail, or misaligned.
+    if (__builtin_expect((size - kHeader > avail - kHeader) | ((size & 3) != 0), 0)) return refused;
+    // Each word is read where it is used.
+    uint32_t pos = kHeader;  // where the next field may start
+    const uint32_t nameOffset = Host::LoadBE32(record + 4);
+    if (nameOffset != 0) {
+        if (nameOffset < pos || !CheckString(record, nameOffset, size, pos)) return refused;
     }
-    const uint32_t size = h.m_uSize;
-    if (size < CQW_XmlChunkHeader::kSize || size > avail || size % 4 != 0) return false;
-    // A field read beyond the start of the children makes the checks below fail, so the
-    // bytes up to there are all that must be ready.
-    if (Loaded) {
-        incoming->ReadyUpTo(record +
-                            (h.m_uChildCount != 0 && h.m_uChildOffset < size ? h.m_uChildOffset : size));
-    }
-
-    uint32_t pos = CQW_XmlChunkHeader::kSize;  // where the next field may start
-    if (h.m_uNameOffset != 0) {
-        if (h.m_uNameOffset < pos || !CheckString<Loaded>(record, h.m_uNameOffset, size, pos, swapStrings))
-            return false;
-    }
-    if (h.m_uAttrCount != 0) {
-        if (h.m_uAttrOffset < pos || h.m_uAttrOffset > size || h.m_uAttrOffset % 4 != 0) return false;
-        pos = h.m_uAttrOffset;
-        for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
-            if (size - pos < kAttrHeaderSize) return false;
-            const uint32_t attrSize = ReadWord<Loaded>(record + pos);
-            ReadWord<Loaded>(record + pos + 4);  // reserved
-            if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return false;
+    const uint32_t attrCount = Host::LoadBE32(record + 20);
+    if (attrCount != 0) {
+        const uint32_t attrOffset = Host::LoadBE32(record + 24);
+        if (attrOffset < pos || attrOffset > size || attrOffset % 4 != 0) return refused;
+        pos = attrOffset;
+        for (uint32_t i = 0; i < attrCount; ++i) {
+            if (size - pos < kAttrHeaderSize) return refused;
+            const uint32_t attrSize = Host::LoadBE32(record + pos);
+            if (attrSize % 4 != 0 || attrSize < kAttrHeaderSize || attrSize > size - pos) return refused;
             const uint32_t attrEnd = pos + attrSize;
             uint32_t p = pos + kAttrHeaderSize;
-            if (!CheckString<Loaded>(record, p, attrEnd, p, swapStrings) ||
-                !CheckString<Loaded>(record, p, attrEnd, p, swapStrings) || p != attrEnd)
-                return false;
+            if (!CheckString(record, p, attrEnd, p) || !CheckString(record, p, attrEnd, p) || p != attrEnd)
+                return refused;
             pos = attrEnd;
         }
     }
-    if (h.m_uTextOffset != 0) {
-        if (h.m_uTextOffset < pos || !CheckString<Loaded>(record, h.m_uTextOffset, size, pos, swapStrings))
-            return false;
+    const uint32_t textOffset = Host::LoadBE32(record + 16);
+    if (textOffset != 0) {
+        if (textOffset < pos || !CheckString(record, textOffset, size, pos)) return refused;
     }
-    if (h.m_uChildCount != 0) {
-        if (h.m_uChildOffset < pos || h.m_uChildOffset > size || h.m_uChildOffset % 4 != 0 ||
-            size - h.m_uChildOffset < CQW_XmlChunkHeader::kSize)
-            return false;
-        pos = h.m_uChildOffset;
+    const uint32_t childCount = Host::LoadBE32(record + 28);
+    if (childCount != 0) {
+        const uint32_t childOffset = Host::LoadBE32(record + 32);
+        if (childOffset < pos || childOffset > size || childOffset % 4 != 0 ||
+            size - childOffset < kHeader)
+            return refused;
+        pos = childOffset;
     } else {
         pos = size;
     }
-    out.header = h;
-    out.childStart = pos;
+    return SRecord{size, childCount, pos};
+}
+
+// A string that starts at pos, a multiple of 4 no further than end: as CheckString, with
+// the offset's own tests already settled (and, with RoomKnown, at least eight bytes
+// between pos and end).
+template <bool RoomKnown>
+__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::TakeString(const uint8_t* base, uint32_t& pos,
+                                                                        uint32_t end) {
+    const uint32_t room = end - pos;
+    if (!RoomKnown && __builtin_expect(room < 8, 0)) return false;
+    const uint32_t len = Host::LoadBE32(base + pos);
+    // len a non-zero multiple of 4 and at most room - 4, in one comparison: turned right by
+    // two bits, len - 4 keeps its value divided by 4 when it is a multiple of 4 and is at
+    // least 2^30 otherwise (or when len is 0), above (room - 8) / 4 in both cases.
+    const uint32_t quarters = ((len - 4) >> 2) | ((len - 4) << 30);
+    if (__builtin_expect(quarters > (room - 8) >> 2, 0)) return false;
+    // The writer ends every string with a zero unit (the terminator or the padding after
+    // it); any other string needs a zero in one of the two units of its last word.
+    uint16_t lastUnit;
+    std::memcpy(&lastUnit, base + pos + len + 2, 2);
+    if (__builtin_expect(lastUnit != 0, 0)) {
+        uint32_t w;
+        std::memcpy(&w, base + pos + len, 4);
+        if (((w - 0x00010001u) & ~w & 0x80008000u) == 0) return false;
+    }
+    pos += 4 + len;
     return true;
 }
 
-inline bool CQW_XmlChunkUtil::CheckRecord(uint8_t* record, uint32_t avail, bool swapStrings, SRecord& out) {
-    return Check<false>(record, avail, swapStrings, out, nullptr);
-}
-
-__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckLoadedRecord(uint8_t* record, uint32_t avail,
-                                                                               SRecord& out, SIncoming& incoming) {
-    return Check<true>(record, avail, false, out, &incoming);
+// The writer puts every field of a record right after the one before it (the name first,
+// at the end of the header). Such a record passes the checks above exactly when its
+// strings and attribute records fit one after the other and end in a zero, which takes
+// fewer tests; any other record, or one that fails here, gets the checks above.
+__attribute__((always_inline)) inline bool CQW_XmlChunkUtil::CheckRecord(const uint8_t* record, uint32_t avail,
+                                                                         SRecord& out) {
+    const uint32_t kHeader = CQW_XmlChunkHeader::kSize;
+    // A header and room for the shortest name (a record too short for one has no name,
+    // which the writer never does).
+    const uint32_t kNamed = kHeader + 8;
+    if (__builtin_expect(avail >= kNamed, 1)) {
+        const uint32_t size = Host::LoadBE32(record + 8);
+        uint32_t pos = kHeader;  // never past size
+        if (((size - kNamed <= avail - kNamed) & ((size & 3) == 0)) && Host::LoadBE32(record + 4) == kHeader &&
+            TakeString<true>(record, pos, size)) {
+            const uint32_t attrCount = Host::LoadBE32(record + 20);
+            bool ok = attrCount == 0 || Host::LoadBE32(record + 24) == pos;
+            for (uint32_t i = 0; ok && i < attrCount; ++i) {
+                // Its size word, its reserved word and two strings that end exactly where it
+                // does (so its size is a multiple of 4).
+                if (size - pos < kAttrHeaderSize) {
+                    ok = false;
+                    break;
+                }
+                const uint32_t attrSize = Host::LoadBE32(record + pos);
+                const uint32_t attrEnd = pos + attrSize;
+                uint32_t p = pos + kAttrHeaderSize;
+                ok = attrSize >= kAttrHeaderSize && attrSize <= size - pos && TakeString<false>(record, p, attrEnd) &&
+                     TakeString<false>(record, p, attrEnd) && p == attrEnd;
+                pos = attrEnd;
+            }
+            const uint32_t textOffset = Host::LoadBE32(record + 16);
+            ok = ok && (textOffset == 0 || (textOffset == pos && TakeString<false>(record, pos, size)));
+            const uint32_t childCount = Host::LoadBE32(record + 28);
+            if (ok) {
+                if (childCount == 0) {
+                    out.size = size;
+                    out.childCount = 0;
+                    out.childStart = size;
+                    return true;
+                }
+                if (Host::LoadBE32(record + 32) == pos && size - pos >= kHeader) {
+                    out.size = size;
+                    out.childCount = childCount;
+                    out.childStart = pos;
+                    return true;
+                }
+            }
+        }
+    }
+    const SRecord any = CheckAnyLayout(record, avail);
+    if (any.size == 0) return false;
+    out = any;
+    return true;
 }

@@ -126,6 +126,7 @@ void CQW_XmlDoc::ReleaseBinaryData() {
     }
     m_bOwnsCache = false;
     m_bCacheWide32 = false;
+    m_bCacheWhole = false;
     m_uCacheSize = 0;
 }
 
@@ -208,15 +209,25 @@ bool CQW_XmlDoc::PrecomputeBinaryData(bool wide32, void* buffer, uint32_t size) 
     m_uCacheSize = CQW_XmlChunkUtil::kFileHeaderSize + written;
     m_bOwnsCache = !callerOwned;
     m_bCacheWide32 = wide32;
+    m_bCacheWhole = true;
     return true;
 }
 
 bool CQW_XmlDoc::GetBinaryFileImage(std::vector<uint8_t>& out) const {
     out.clear();
-    if (!m_pCacheBuffer || m_uCacheSize < CQW_XmlChunkUtil::kFileHeaderSize) return false;
+    if (!m_pCacheBuffer || m_uCacheSize < CQW_XmlChunkUtil::kFileHeaderSize || !m_bCacheWhole) return false;
     out.assign(m_pCacheBuffer, m_pCacheBuffer + m_uCacheSize);
-    if (m_bCacheWide32 || m_uCacheSize == CQW_XmlChunkUtil::kFileHeaderSize) return true;
-    return CQW_XmlChunkUtil::SwapImageStrings(out.data(), m_uCacheSize);
+    // The records whose strings were turned to host order for their elements are turned
+    // back in the copy. Every element of the pool is looked at (no walk of a tree that
+    // could be deep); only elements of the tree have records, each its own.
+    for (const CQW_XmlElement* e = m_oPrealloc.GetFirst(); e; e = e->m_poPoolNext) {
+        if (!e->IsRecordTurned()) continue;
+        const uintptr_t record = reinterpret_cast<uintptr_t>(e->GetRecord());
+        const uintptr_t image = reinterpret_cast<uintptr_t>(m_pCacheBuffer);
+        if (record < image || record - image >= m_uCacheSize) continue;
+        CQW_XmlChunkUtil::TurnRecordStrings(out.data() + (record - image));
+    }
+    return true;
 }
 
 void CQW_XmlDoc::ResetBinaryData() {
@@ -228,50 +239,37 @@ void CQW_XmlDoc::ResetBinaryData() {
 bool CQW_XmlDoc::LoadBinaryDataFromMemory(const void* data, uint32_t size) {
     if (m_poRoot || !data) return false;
     if (!PrepareBuffer(size)) return false;
-    // The caller's own buffer may already hold the image; otherwise it is copied in as the
-    // checks go.
-    const uint8_t* from = static_cast<const uint8_t*>(data);
-    if (from != m_pCacheBuffer && from < m_pCacheBuffer + size && m_pCacheBuffer < from + size) {
-        std::memmove(m_pCacheBuffer, from, size);
-        from = m_pCacheBuffer;
-    }
+    // The caller's own buffer may already hold the image.
+    if (data != m_pCacheBuffer) std::memmove(m_pCacheBuffer, data, size);
     m_uCacheSize = size;
-    return BuildTreeFromBinaryData(from);
+    return BuildTreeFromBinaryData();
 }
 
-bool CQW_XmlDoc::BuildTreeFromBinaryData(const uint8_t* source) {
+bool CQW_XmlDoc::BuildTreeFromBinaryData() {
     uint8_t* image = m_pCacheBuffer;
     const uint32_t size = m_uCacheSize;
     const uint32_t minSize = CQW_XmlChunkUtil::kFileHeaderSize + CQW_XmlChunkHeader::kSize;
-    // The image's units are turned to host order as it comes in, and its words put back
-    // as they are read.
-    CQW_XmlChunkUtil::SIncoming incoming(image, source, size);
-    bool ok = image && size >= minSize;
-    if (ok) incoming.ReadyUpTo(image + CQW_XmlChunkUtil::kFileHeaderSize);
-    if (ok) CQW_XmlChunkUtil::TakeWord(image);
-    ok = ok && CQW_XmlChunkUtil::TakeWord(image + 4) == CQW_XmlChunkUtil::kRootOffset;
+    bool ok = image && size >= minSize && Host::LoadBE32(image + 4) == CQW_XmlChunkUtil::kRootOffset;
     // No image holds more records than it has room for headers.
-    const uint32_t declared = ok ? CQW_XmlChunkUtil::TakeWord(image + 8) : 0;
+    const uint32_t declared = ok ? Host::LoadBE32(image + 8) : 0;
     ok = ok && declared >= 1 && declared <= (size - CQW_XmlChunkUtil::kFileHeaderSize) / CQW_XmlChunkHeader::kSize;
 
     uint8_t* rootRecord = image + CQW_XmlChunkUtil::kRootOffset;
     CQW_XmlChunkUtil::SRecord rootLayout;
-    ok = ok && CQW_XmlChunkUtil::CheckLoadedRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, rootLayout,
-                                                   incoming);
+    ok = ok && CQW_XmlChunkUtil::CheckRecord(rootRecord, size - CQW_XmlChunkUtil::kRootOffset, rootLayout);
     // One block for every record. Normally the pool has no free element left, and the
-    // block is handed out in order as the tree is built, its first element the root, as
-    // newXmlElement would; otherwise the block joins the pool and the tree takes from it.
+    // block is made and handed out in order as the tree is built, its first element the
+    // root, as newXmlElement would; otherwise the block joins the pool and the tree takes
+    // from it.
     CQW_XmlElement* block = ok ? m_oPrealloc.AddBlockToHandOut(declared) : nullptr;
     CQW_XmlElement* root = nullptr;
     if (block) {
-        root = block;
+        root = CQW_XmlElemPrealloc::MakeInBlock(block, declared, 0);
         root->Initialize(nullptr, this, false);
-        CQW_XmlElemPrealloc::SetTakenInBlock(block, declared, 0);
     } else if (ok && m_oPrealloc.GetNextFree() && m_oPrealloc.AddBlock(declared)) {
         root = static_cast<CQW_XmlElement*>(newXmlElement(nullptr, false));
     }
     if (!root) {
-        if (image) incoming.Finish();  // the buffer may be the caller's: it gets the whole image
         NOX::CLog::OnConsole("XML cache of %s: not a usable image\n", m_szFileName);
         ReleaseBinaryData();
         return false;
@@ -279,14 +277,12 @@ bool CQW_XmlDoc::BuildTreeFromBinaryData(const uint8_t* source) {
     m_poRoot = root;
     root->SetRecord(rootRecord);
     uint32_t made = 1;
-    bool whole = block ? root->GenerateTreeFromBlock(rootRecord, rootLayout, declared, made, incoming)
-                       : root->RecGenerateXmlSubTree(rootRecord, rootLayout, 1, made, incoming);
-    // Whatever the records did not reach comes in as well, so the buffer holds the image.
-    incoming.Finish();
-    whole = whole && made == declared &&
-            CQW_XmlChunkUtil::kRootOffset + rootLayout.header.m_uSize == size;
+    bool whole = block ? root->GenerateTreeFromBlock(rootLayout, declared, made)
+                       : root->RecGenerateXmlSubTree(rootLayout, declared - 1, made);
+    whole = whole && made == declared && CQW_XmlChunkUtil::kRootOffset + rootLayout.size == size;
     if (!whole)
         NOX::CLog::OnConsole("XML cache of %s: damaged, %u of %u records loaded\n", m_szFileName, made, declared);
+    m_bCacheWhole = whole;
     return whole;
 }
 
@@ -314,7 +310,7 @@ bool CQW_XmlDoc::LoadBinaryData(const char* name) {
         return false;
     }
     m_uCacheSize = uint32_t(size);
-    return BuildTreeFromBinaryData(m_pCacheBuffer);
+    return BuildTreeFromBinaryData();
 }
 
 bool CQW_XmlDoc::SaveBinaryData(const char* name) {

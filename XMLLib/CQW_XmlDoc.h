@@ -37,12 +37,13 @@ public:
     // Loads the tree from a cache image in memory, as LoadBinaryData does from a file.
     bool LoadBinaryDataFromMemory(const void* data, uint32_t size);
     // With option bit 3, the caller's buffer (4-byte aligned) that the cache is built or
-    // loaded in; it stays the caller's.
+    // loaded in; it stays the caller's. An image loaded there is read in place, and the
+    // records whose strings are read are turned to host order in it.
     bool SetBinaryDataBuffer(void* buffer, uint32_t capacity);
     // The default cache name: the file name with its last three characters replaced by
     // "bml". False when the name is three characters or shorter, or out is too small.
     bool GetDefaultBinaryName(char* out, size_t size) const;
-    // The current image in file byte order.
+    // The current image in file byte order; false for an image that was loaded damaged.
     bool GetBinaryFileImage(std::vector<uint8_t>& out) const;
 
 private:
@@ -50,12 +51,13 @@ private:
     // Takes a buffer for size bytes (the caller's, or a new one of its own).
     bool PrepareBuffer(uint32_t size);
     void ReleaseBinaryData();
-    // Builds the tree from the image of m_uCacheSize bytes at source, which comes into the
-    // cache buffer (source may be the buffer itself) as the records are checked.
-    bool BuildTreeFromBinaryData(const uint8_t* source);
+    // Builds the tree from the image of m_uCacheSize bytes in the cache buffer, checking
+    // every record as it goes.
+    bool BuildTreeFromBinaryData();
     void FreeDetachedNodes();
 
     bool m_bOwnsCache = false;
     bool m_bCacheWide32 = false;
+    bool m_bCacheWhole = false;  // the image was built here or loaded without damage
     uint32_t m_uCacheCapacity = 0;
 };

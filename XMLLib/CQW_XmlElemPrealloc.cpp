@@ -3,11 +3,23 @@
 #include "Core/NoxNew.h"
 #include "XMLLib/CQW_XmlElement.h"
 
+namespace {
+
+// Room for one element: a block of these is a counted array laid out exactly as one of
+// elements (same size and alignment), whose elements are made in place later. The pool
+// deletes every block as an array of elements.
+struct SElementRoom {
+    alignas(CQW_XmlElement) unsigned char bytes[sizeof(CQW_XmlElement)];
+};
+static_assert(sizeof(SElementRoom) == sizeof(CQW_XmlElement), "a block of rooms is a block of elements");
+
+}  // namespace
+
 bool CQW_XmlElemPrealloc::AddBlock(unsigned count) {
     if (count == 0) return true;
     CQW_XmlElement* block = NOX::NoxNewA<CQW_XmlElement>(count, "", 0, "", alignof(CQW_XmlElement));
     if (!block) return false;
-    for (unsigned i = 0; i < count; ++i) SetTakenInBlock(block, count, i);
+    for (unsigned i = 0; i < count; ++i) LinkInBlock(block, count, i);
     ChainBlock(block);
     if (!m_poNextFree) m_poNextFree = block;
     return true;
@@ -25,13 +37,17 @@ void CQW_XmlElemPrealloc::ChainBlock(CQW_XmlElement* block) {
 
 CQW_XmlElement* CQW_XmlElemPrealloc::AddBlockToHandOut(unsigned count) {
     if (count == 0 || m_poNextFree) return nullptr;
-    CQW_XmlElement* block = NOX::NoxNewA<CQW_XmlElement>(count, "", 0, "", alignof(CQW_XmlElement));
-    if (block) ChainBlock(block);
+    SElementRoom* room = NOX::NoxNewA<SElementRoom>(count, "", 0, "", alignof(CQW_XmlElement));
+    if (!room) return nullptr;
+    CQW_XmlElement* block = reinterpret_cast<CQW_XmlElement*>(room);
+    ChainBlock(block);
     return block;
 }
 
 void CQW_XmlElemPrealloc::EndBlock(CQW_XmlElement* block, unsigned count, unsigned taken) {
-    for (unsigned i = taken; i < count; ++i) SetTakenInBlock(block, count, i);
+    // The last element taken may have been linked to the block's end.
+    if (taken > 0) LinkInBlock(block, count, taken - 1);
+    for (unsigned i = taken; i < count; ++i) MakeInBlock(block, count, i);
     if (taken > 0) m_poLast = &block[taken - 1];
     m_poNextFree = taken < count ? &block[taken] : nullptr;
 }

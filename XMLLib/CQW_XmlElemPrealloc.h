@@ -20,13 +20,15 @@ public:
     // Hands out the next free element (null when none is left).
     CQW_XmlElement* Take();
     // For a caller that hands out a whole new block in order itself (the binary cache
-    // loader): a block of count elements chained behind the last block as AddBlock's,
-    // but not yet chained inside nor made the next free. The caller sets each element's
-    // pool link and state as it takes it (SetTakenInBlock), then EndBlock(block, count,
-    // taken) chains the rest and makes the pool go on from there. Null when the block
-    // cannot be had, or when free elements are left (the new block would not be next).
+    // loader): room for count elements, chained behind the last block as AddBlock's
+    // block would be, but with no element made yet. The caller makes each element in
+    // place as it takes it (MakeInBlock, or linked to the next element of the block and
+    // marked as not its first), then EndBlock(block, count, taken) makes the rest and
+    // lets the pool go on from there; it must be called before anything else uses the
+    // pool. Null when the room cannot be had, or when free elements are left
+    // (the new block would not come next).
     CQW_XmlElement* AddBlockToHandOut(unsigned count);
-    static void SetTakenInBlock(CQW_XmlElement* block, unsigned count, unsigned index);
+    static CQW_XmlElement* MakeInBlock(CQW_XmlElement* block, unsigned count, unsigned index);
     void EndBlock(CQW_XmlElement* block, unsigned count, unsigned taken);
     // Frees every block; a block inside locked archive memory is left in place and its
     // elements only forget their records.
@@ -37,11 +39,13 @@ public:
     CQW_XmlElement* GetLast() const { return m_poLast; }
 
 private:
-    // The cache loader takes elements without a call per element (CQW_XmlElement::RecBuild).
+    // The cache loader takes elements without a call per element.
     friend class CQW_XmlElement;
 
     // Chains a new block behind the last one.
     void ChainBlock(CQW_XmlElement* block);
+    // Sets the pool link and state of the element at index of a block of count.
+    static void LinkInBlock(CQW_XmlElement* block, unsigned count, unsigned index);
 
     CQW_XmlElement* m_poFirst = nullptr;
     CQW_XmlElement* m_poNextFree = nullptr;

@@ -68,7 +68,7 @@ unsigned ParseUInt32(const char* text) {
 
 void CQW_XmlElement::Initialize(xmlNodePtr node, CQW_AbsXmlDoc* doc, bool flag) {
     CQW_AbsXmlElement::Initialize(node, doc, flag);
-    m_pRecord = nullptr;
+    SetRecord(nullptr);
 }
 
 bool CQW_XmlElement::AppendChild(CQW_AbsXmlElement* child) { return CQW_AbsXmlElement::AppendChild(child); }
@@ -118,8 +118,8 @@ bool CQW_XmlElement::IsComment() {
 
 const QWchar* CQW_XmlElement::GetTagName(QWchar* dst, int size) {
     if (m_pRecord) {
-        const QWchar* name =
-            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uNameOffset);
+        const uint8_t* record = TurnedRecord();
+        const QWchar* name = CQW_XmlChunkUtil::StringChars(record, CQW_XmlChunkHeader::Load(record).m_uNameOffset);
         if (!name) return kEmpty;
         return ResultFromWide(name, dst, size, true);
     }
@@ -130,11 +130,12 @@ const QWchar* CQW_XmlElement::GetTagName(QWchar* dst, int size) {
 const QWchar* CQW_XmlElement::GetAttribute(const QWchar* name, QWchar* dst, int size) {
     if (!IsTag() || !name) return kEmpty;
     if (m_pRecord) {
-        const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(m_pRecord);
+        const uint8_t* record = TurnedRecord();
+        const CQW_XmlChunkHeader h = CQW_XmlChunkHeader::Load(record);
         CQW_XmlTextConv::WideString narrowName;
         if (!Wide()) narrowName = CQW_XmlTextConv::Latin1ToWide(Narrow(name));
         const QWchar* wanted = Wide() ? name : narrowName.c_str();
-        const uint8_t* attr = m_pRecord + h.m_uAttrOffset;
+        const uint8_t* attr = record + h.m_uAttrOffset;
         for (uint32_t i = 0; i < h.m_uAttrCount; ++i) {
             const CQW_XmlChunkUtil::SAttribute a = CQW_XmlChunkUtil::ReadAttribute(attr);
             if (QWwcscmp(a.name, wanted) == 0) return ResultFromWide(a.value, dst, size, true);
@@ -153,8 +154,8 @@ const QWchar* CQW_XmlElement::GetAttribute(const QWchar* name, QWchar* dst, int 
 const QWchar* CQW_XmlElement::GetText(QWchar* dst, int size) {
     if (!IsText()) return kEmpty;
     if (m_pRecord) {
-        const QWchar* text =
-            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
+        const uint8_t* record = TurnedRecord();
+        const QWchar* text = CQW_XmlChunkUtil::StringChars(record, CQW_XmlChunkHeader::Load(record).m_uTextOffset);
         return text ? ResultFromWide(text, dst, size, true) : kEmpty;
     }
     return ResultFromUtf8(m_pNode->content, dst, size);
@@ -163,8 +164,8 @@ const QWchar* CQW_XmlElement::GetText(QWchar* dst, int size) {
 const QWchar* CQW_XmlElement::GetComment(QWchar* dst, int size) {
     if (!IsComment()) return kEmpty;
     if (m_pRecord) {
-        const QWchar* text =
-            CQW_XmlChunkUtil::StringChars(m_pRecord, CQW_XmlChunkHeader::Load(m_pRecord).m_uTextOffset);
+        const uint8_t* record = TurnedRecord();
+        const QWchar* text = CQW_XmlChunkUtil::StringChars(record, CQW_XmlChunkHeader::Load(record).m_uTextOffset);
         return text ? ResultFromWide(text, dst, size, true) : kEmpty;
     }
     return ResultFromUtf8(m_pNode->content, dst, size);
@@ -366,7 +367,7 @@ int CQW_XmlElement::WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size,
     if (m_pNode)
         GatherFromNode(m_pNode, src);
     else if (m_pRecord)
-        GatherFromRecord(m_pRecord, src);
+        GatherFromRecord(TurnedRecord(), src);
 
     CQW_XmlChunkHeader h;
     uint64_t pos = CQW_XmlChunkHeader::kSize;
@@ -416,134 +417,163 @@ int CQW_XmlElement::WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size,
     h.m_uSize = uint32_t(pos);
     if (out) {
         h.Store(out);
-        m_pRecord = wide32 ? nullptr : out;
+        // The new record is in file order; a 32-bit one is not answered from.
+        SetRecord(wide32 ? nullptr : out);
     }
     *size = pos;
     return records;
 }
 
-bool CQW_XmlElement::RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
-                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
-    CQW_XmlElemPrealloc* pool = m_poDoc ? m_poDoc->GetXmlElemPrealloc() : nullptr;
-    if (!pool) return false;
-    SBuild build = {pool, &incoming, 0, nullptr, nullptr, nullptr, 0};
-    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, depth, build);
-    made += build.made;
-    return whole;
-}
+namespace {
 
-bool CQW_XmlElement::GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
-                                           uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming) {
-    // The pool must hear how far the block was handed out whatever happens here.
-    SBuild build = {m_poDoc->GetXmlElemPrealloc(), &incoming, 0, this + 1, this + blockSize, this, blockSize};
-    const bool whole = RecBuild(record, rec.header.m_uSize, rec.header.m_uChildCount, rec.childStart, 1, build);
-    EndBuild(build);
-    made += build.made;
-    return whole;
-}
-
-inline CQW_XmlElement* CQW_XmlElement::TakeForBuild(SBuild& build) {
-    if (build.next != build.end) {
-        // Chained as the block's first element (the root) and AddBlock would chain it.
-        CQW_XmlElement* e = build.next++;
-        e->m_poPoolNext = build.next != build.end ? build.next : nullptr;
-        e->m_iPoolState = POOL_BLOCK_OTHER;
+// Elements for a tree being built from records: made in place from a block being handed
+// out in order, the first of which is the tree's root. Each is linked to the next one
+// of the block as it is made; the pool mends the last link when the block ends
+// (CQW_XmlElemPrealloc::EndBlock).
+struct SBlockTaker {
+    CQW_XmlElement* first;
+    CQW_XmlElement* next;
+    CQW_XmlElement* end;
+    uint32_t Taken() const { return uint32_t(next - first); }
+    CQW_XmlElement* operator()() {
+        if (next == end) return nullptr;
+        CQW_XmlElement* e = new (static_cast<void*>(next)) CQW_XmlElement;
+        ++next;
+        e->m_poPoolNext = next;
+        e->m_iPoolState = CQW_XmlElement::POOL_BLOCK_OTHER;
         return e;
     }
-    // The block is used up: the pool goes on from its last element.
-    EndBuild(build);
-    CQW_XmlElemPrealloc& pool = *build.pool;
-    if (!pool.m_poNextFree && !pool.AddBlock(CQW_XmlElemPrealloc::kGrowBlock)) return nullptr;
-    CQW_XmlElement* e = pool.m_poNextFree;
-    pool.m_poLast = e;
-    pool.m_poNextFree = e->m_poPoolNext;
-    return e;
+};
+
+// Or taken one by one from the document's pool, at most left of them.
+struct SPoolTaker {
+    CQW_AbsXmlDoc* doc;
+    uint32_t limit;
+    uint32_t left;
+    uint32_t Taken() const { return limit - left; }
+    CQW_XmlElement* operator()() {
+        if (left == 0) return nullptr;
+        --left;
+        return static_cast<CQW_XmlElement*>(doc->newXmlElement(nullptr, false));
+    }
+};
+
+}  // namespace
+
+bool CQW_XmlElement::GenerateTreeFromBlock(const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
+                                           uint32_t& made) {
+    SBlockTaker take = {this + 1, this + 1, this + blockSize};
+    const bool whole = BuildBelow(rec, take);
+    made += take.Taken();
+    // The pool must hear how far the block was handed out whatever happened.
+    m_poDoc->GetXmlElemPrealloc()->EndBlock(this, blockSize, uint32_t(take.next - this));
+    return whole;
 }
 
-void CQW_XmlElement::EndBuild(SBuild& build) {
-    if (!build.block) return;
-    build.pool->EndBlock(build.block, build.blockSize, uint32_t(build.next - build.block));
-    build.next = build.end = build.block = nullptr;
-    build.blockSize = 0;
+bool CQW_XmlElement::RecGenerateXmlSubTree(const CQW_XmlChunkUtil::SRecord& rec, uint32_t limit, uint32_t& made) {
+    if (!m_poDoc) return false;
+    SPoolTaker take = {m_poDoc, limit, limit};
+    const bool whole = BuildBelow(rec, take);
+    made += take.Taken();
+    return whole;
 }
 
-// The elements come fresh from the document's pool (never handed out, so still as
-// constructed), so taking one and appending it is newXmlElement(null, false) followed by
-// AppendChild without their general checks. The children of one element are chained as
-// they are made, and its list takes them all at the end.
-bool CQW_XmlElement::RecBuild(uint8_t* record, uint32_t size, uint32_t count, uint32_t pos, uint32_t depth,
-                              SBuild& build) {
-    CQW_XmlChunkUtil::SIncoming& incoming = *build.incoming;
+// The tree is built in document order without recursion. The element whose children are
+// being made is the current parent; where its next child record starts, where its record
+// ends, how many children it still expects and its last child so far are kept here, and
+// its links and count are stored into it before going down into a child, before going
+// back up, and when the build stops, so that stopping anywhere leaves a consistent tree
+// (its children so far are the count its record announces less the ones still expected).
+// Going back up takes the parent's parent, whose next child starts where the parent's
+// record ended and which still expects its count less the children it has.
+// A fresh element has no node, children or sibling: taking and linking it is
+// newXmlElement(null, false) followed by AppendChild, without their general checks.
+template <class Taker>
+bool CQW_XmlElement::BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take) {
     CQW_AbsXmlDoc* const doc = m_poDoc;
-    // The block's hand-out cursor is kept here, and given back around the calls that
-    // use the build.
-    CQW_XmlElement* next = build.next;
-    CQW_XmlElement* end = build.end;
-    CQW_XmlElement* first = nullptr;
+    CQW_XmlElement* parent = this;
+    uint8_t* next = m_pRecord + rec.childStart;  // never past end
+    uint8_t* end = m_pRecord + rec.size;
+    uint32_t left = rec.childCount;
+    uint32_t depth = 1;
     CQW_XmlElement* last = nullptr;
-    uint32_t made = 0;
-    bool whole = depth < CQW_XmlChunkUtil::kMaxDepth;
-    for (uint32_t i = 0; whole && i < count; ++i) {
-        CQW_XmlChunkUtil::SRecord child;
-        if (pos >= size || !CQW_XmlChunkUtil::CheckLoadedRecord(record + pos, size - pos, child, incoming)) {
-            whole = false;
+    bool whole = false;
+    auto store = [&]() {
+        const int children = int(Host::LoadBE32(parent->m_pRecord + 28) - left);
+        parent->m_oChildren.m_poLast = last;
+        parent->m_oChildren.m_iCount = children;
+        parent->m_iChildCount = children;
+    };
+    for (;;) {
+        if (left != 0) {
+            uint8_t* const record = next;
+            CQW_XmlChunkUtil::SRecord child;
+            if (!CQW_XmlChunkUtil::CheckRecord(record, uint32_t(end - record), child)) break;
+            CQW_XmlElement* e = take();
+            if (!e) break;
+            e->m_poDoc = doc;
+            e->m_poParent = parent;
+            e->m_pRecord = record;
+            if (last) {
+                last->m_poNextSibling = e;
+            } else {
+                parent->m_oChildren.m_poFirst = e;
+            }
+            last = e;
+            --left;
+            next = record + child.size;
+            if (child.childCount == 0) continue;
+            // The commonest element with children holds one text: a single child record
+            // without children of its own that fills the rest of the record is made here,
+            // without going down. Anything else (or a failure) goes down the general way.
+            if (child.childCount == 1 && depth + 1 < CQW_XmlChunkUtil::kMaxDepth) {
+                uint8_t* only = record + child.childStart;
+                CQW_XmlChunkUtil::SRecord leaf;
+                if (CQW_XmlChunkUtil::CheckRecord(only, child.size - child.childStart, leaf) && leaf.childCount == 0 &&
+                    leaf.size == child.size - child.childStart) {
+                    if (CQW_XmlElement* t = take()) {
+                        t->m_poDoc = doc;
+                        t->m_poParent = e;
+                        t->m_pRecord = only;
+                        e->m_oChildren.m_poFirst = t;
+                        e->m_oChildren.m_poLast = t;
+                        e->m_oChildren.m_iCount = 1;
+                        e->m_iChildCount = 1;
+                        continue;
+                    }
+                }
+            }
+            // Down into the new element. Its own children would lie deeper than allowed.
+            store();
+            parent = e;
+            last = nullptr;
+            left = child.childCount;
+            if (++depth >= CQW_XmlChunkUtil::kMaxDepth) break;
+            next = record + child.childStart;
+            end = record + child.size;
+            continue;
+        }
+        // The children must fill the rest of the parent's record.
+        if (next != end) break;
+        store();
+        if (parent == this) {
+            whole = true;
             break;
         }
-        CQW_XmlElement* e;
-        if (next != end) {
-            // Chained as the block's first element (the root) was and AddBlock would chain it.
-            e = next++;
-            e->m_poPoolNext = next != end ? next : nullptr;
-            e->m_iPoolState = POOL_BLOCK_OTHER;
-        } else {
-            build.next = next;
-            e = TakeForBuild(build);
-            next = build.next;
-            end = build.end;
-            if (!e) {
-                whole = false;
-                break;
-            }
-        }
-        // Fresh: no node, no children, no sibling yet (Initialize(null, doc) has nothing to do
-        // but the document).
-        e->m_poDoc = doc;
-        e->m_poParent = this;
-        e->m_pRecord = record + pos;
-        if (last) {
-            last->m_poNextSibling = e;
-        } else {
-            first = e;
-        }
-        last = e;
-        ++made;
-        const uint32_t childSize = child.header.m_uSize;
-        if (child.header.m_uChildCount != 0) {
-            build.next = next;
-            whole = e->RecBuild(record + pos, childSize, child.header.m_uChildCount, child.childStart, depth + 1, build);
-            next = build.next;
-            end = build.end;
-        }
-        pos += childSize;
+        CQW_XmlElement* up = static_cast<CQW_XmlElement*>(parent->m_poParent);
+        const uint8_t* upRecord = up->m_pRecord;
+        last = parent;
+        left = Host::LoadBE32(upRecord + 28) - uint32_t(up->m_iChildCount);
+        end = up->m_pRecord + Host::LoadBE32(upRecord + 8);
+        parent = up;
+        --depth;
     }
-    build.next = next;
-    // The children made so far, even when a later one failed, join the list.
-    if (first) {
-        if (m_oChildren.m_poLast) {
-            m_oChildren.m_poLast->m_poNextSibling = first;
-        } else {
-            m_oChildren.m_poFirst = first;
-        }
-        m_oChildren.m_poLast = last;
-        m_oChildren.m_iCount += int(made);
-        m_iChildCount += int(made);
-    }
-    build.made += made;
-    return whole && pos == size;
+    if (!whole) store();
+    return whole;
 }
 
 void CQW_XmlElement::RecResetBinaryData() {
-    m_pRecord = nullptr;
+    SetRecord(nullptr);
     for (CQW_AbsXmlElement* c = m_oChildren.GetRootXmlElement(); c; c = c->m_poNextSibling)
         static_cast<CQW_XmlElement*>(c)->RecResetBinaryData();
 }

@@ -2,6 +2,8 @@
 // when it has one (a document loaded from its ".bml"), otherwise from its libxml2 node;
 // an element with neither answers empty strings and defaults.
 #pragma once
+#include <new>
+
 #include "XMLLib/CQW_AbsXmlElement.h"
 #include "XMLLib/CQW_XmlChunkUtil.h"
 #include "XMLLib/CQW_XmlElemPrealloc.h"
@@ -35,53 +37,65 @@ public:
     virtual bool AppendChild(CQW_AbsXmlElement* child);
     virtual unsigned GetUInt(unsigned def, unsigned* out);
 
-    // Points the element at its record of a checked image, or away from it (null).
-    void SetRecord(const uint8_t* record) { m_pRecord = record; }
+    // Points the element at its record of a checked image, in file order (or away from
+    // it, with null).
+    void SetRecord(uint8_t* record) {
+        m_pRecord = record;
+        m_bRecordTurned = false;
+    }
     const uint8_t* GetRecord() const { return m_pRecord; }
-    // Builds the elements below this one from the child records of its checked record
-    // (its layout in rec), in an image coming in (see CQW_XmlChunkUtil::SIncoming),
-    // checking each child record first. Returns false when a child record fails its
-    // checks or no element can be had; the children before it stay. made counts the
-    // elements created.
-    bool RecGenerateXmlSubTree(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t depth,
-                               uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming);
-    // The same for the root of a document, the first element of the block of blockSize
-    // elements its pool gave to hand out (CQW_XmlElemPrealloc::AddBlockToHandOut): the
-    // rest of the block is handed out in order, each element chained as it is taken.
-    bool GenerateTreeFromBlock(uint8_t* record, const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize,
-                               uint32_t& made, CQW_XmlChunkUtil::SIncoming& incoming);
+    // Whether the strings of the record were turned to host order (by the first accessor
+    // that read one of them).
+    bool IsRecordTurned() const { return m_pRecord && m_bRecordTurned; }
+    // Builds the elements below this one from the child records of its record (set, and
+    // checked as rec), checking each child record first, in document order. This element
+    // is the first of a block of blockSize elements from its pool
+    // (CQW_XmlElemPrealloc::AddBlockToHandOut) that are made and handed out in order;
+    // the pool hears how far the block went. Stops at the first record that fails, at a
+    // nesting deeper than CQW_XmlChunkUtil::kMaxDepth, or when the block is used up; the
+    // elements made until then stay in the tree. made counts them. True when every
+    // record below passed and the child records fill each record exactly.
+    bool GenerateTreeFromBlock(const CQW_XmlChunkUtil::SRecord& rec, uint32_t blockSize, uint32_t& made);
+    // The same with elements taken from the document's pool (newXmlElement), at most limit.
+    bool RecGenerateXmlSubTree(const CQW_XmlChunkUtil::SRecord& rec, uint32_t limit, uint32_t& made);
     // Forgets the records of this element and every descendant.
     void RecResetBinaryData();
 
+private:
+    // The cache record pointer: the element's record in the document's cache buffer.
+    uint8_t* m_pRecord = nullptr;
+
+public:
     // Element pool bookkeeping (CQW_XmlElemPrealloc).
     CQW_XmlElement* m_poPoolNext = nullptr;
     int m_iPoolState = POOL_FRESH;
 
 private:
-    // A tree being built from a checked image. Elements come from the rest [next, end) of
-    // a block being handed out (block, blockSize), and then from the pool; the pool
-    // learns what was taken from the block when the build ends (EndBuild).
-    struct SBuild {
-        CQW_XmlElemPrealloc* pool;
-        CQW_XmlChunkUtil::SIncoming* incoming;
-        uint32_t made;
-        CQW_XmlElement* next;
-        CQW_XmlElement* end;
-        CQW_XmlElement* block;
-        uint32_t blockSize;
-    };
-    static CQW_XmlElement* TakeForBuild(SBuild& build);
-    static void EndBuild(SBuild& build);
-    bool RecBuild(uint8_t* record, uint32_t size, uint32_t count, uint32_t pos, uint32_t depth, SBuild& build);
+    bool m_bRecordTurned = false;
+
+    template <class Taker>
+    bool BuildBelow(const CQW_XmlChunkUtil::SRecord& rec, Taker& take);
+    // The record, its strings turned to host order first when they are not yet.
+    const uint8_t* TurnedRecord() {
+        if (!m_bRecordTurned) {
+            CQW_XmlChunkUtil::TurnRecordStrings(m_pRecord);
+            m_bRecordTurned = true;
+        }
+        return m_pRecord;
+    }
     int WriteRecord(uint8_t* out, uint64_t capacity, uint64_t* size, bool wide32, uint32_t depth);
     const QWchar* ResultFromUtf8(const xmlChar* utf8, QWchar* dst, int size);
     const QWchar* ResultFromWide(const QWchar* text, QWchar* dst, int size, bool inPlaceAllowed);
     const QWchar* FirstChildText();
-
-    const uint8_t* m_pRecord = nullptr;
 };
 
-inline void CQW_XmlElemPrealloc::SetTakenInBlock(CQW_XmlElement* block, unsigned count, unsigned index) {
+inline void CQW_XmlElemPrealloc::LinkInBlock(CQW_XmlElement* block, unsigned count, unsigned index) {
     block[index].m_poPoolNext = index + 1 < count ? &block[index + 1] : nullptr;
     block[index].m_iPoolState = index == 0 ? CQW_XmlElement::POOL_BLOCK_FIRST : CQW_XmlElement::POOL_BLOCK_OTHER;
+}
+
+inline CQW_XmlElement* CQW_XmlElemPrealloc::MakeInBlock(CQW_XmlElement* block, unsigned count, unsigned index) {
+    CQW_XmlElement* e = new (static_cast<void*>(block + index)) CQW_XmlElement;
+    LinkInBlock(block, count, index);
+    return e;
 }

@@ -1,8 +1,8 @@
 // Loading a large XML table from its binary cache (".bml") beside reading the same XML
 // text: libxml2's parse alone, and the manager's whole read (parse and element tree) as
-// the game would do it without the cache. Loading the cache is one copy that turns the
-// characters to host order, one checking pass over the records right behind it, and one
-// block of elements, against a parse that allocates every node and string. "Speedup" times the
+// the game would do it without the cache. Loading the cache is one copy of the image into
+// the document's buffer and one pass that checks each record and makes its element in
+// one block, against a parse that allocates every node and string. "Speedup" times the
 // cache and libxml2's bare parse in turn and reports the ratio of their medians.
 #include <benchmark/benchmark.h>
 
@@ -98,6 +98,26 @@ void LoadFromCache() {
     CQW_XmlMng::s_oMe.Close(doc);
 }
 
+// Every string of every record read once (which turns each record to host order on
+// the way), as a loader reading the whole table would.
+void ReadEveryString(CQW_AbsXmlElement* e) {
+    for (; e; e = e->m_poNextSibling) {
+        benchmark::DoNotOptimize(e->GetTagName(nullptr, 0));
+        if (e->IsText()) benchmark::DoNotOptimize(e->GetText(nullptr, 0));
+        benchmark::DoNotOptimize(e->GetAttribute(u"name", nullptr, 0));
+        ReadEveryString(e->GetFirstChild());
+    }
+}
+
+void LoadFromCacheAndReadAll() {
+    const Table& t = GetTable();
+    CQW_XmlDoc* doc = static_cast<CQW_XmlDoc*>(CQW_XmlMng::s_oMe.OpenRead("Data\\Table.xml"));
+    bool ok = doc->LoadBinaryDataFromMemory(t.bml.data(), uint32_t(t.bml.size()));
+    benchmark::DoNotOptimize(ok);
+    ReadEveryString(doc->m_poRoot);
+    CQW_XmlMng::s_oMe.Close(doc);
+}
+
 void ParseWithLibxml2() {
     const Table& t = GetTable();
     xmlDocPtr doc = xmlReadMemory(t.xml.data(), int(t.xml.size()), "Table.xml", nullptr, XML_PARSE_NOBLANKS);
@@ -110,6 +130,13 @@ void BM_LoadFromCache(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(GetTable().bml.size()));
 }
 BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMicrosecond);
+
+// The cache's load and a first reading of every string, beside the load alone above.
+void BM_LoadFromCacheAndReadAll(benchmark::State& state) {
+    for (auto _ : state) LoadFromCacheAndReadAll();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(GetTable().bml.size()));
+}
+BENCHMARK(BM_LoadFromCacheAndReadAll)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseWithLibxml2(benchmark::State& state) {
     for (auto _ : state) ParseWithLibxml2();
@@ -137,19 +164,23 @@ double Median(std::vector<double> v) {
 
 // libxml2's parse and the cache load timed in turn, many times over; the ratio of their
 // medians, so that a burst of other work on the machine during one of them does not
-// decide it.
+// decide it. The medians themselves are shown beside it (in microseconds).
 void BM_Speedup(benchmark::State& state) {
     GetTable();
-    double ratio = 0;
+    double ratio = 0, parseMedian = 0, loadMedian = 0;
     for (auto _ : state) {
         std::vector<double> parse, load;
-        for (int i = 0; i < 15; ++i) {
+        for (int i = 0; i < 31; ++i) {
             parse.push_back(Seconds(ParseWithLibxml2, 1));
             load.push_back(Seconds(LoadFromCache, 10));
         }
-        ratio = Median(parse) / Median(load);
+        parseMedian = Median(parse);
+        loadMedian = Median(load);
+        ratio = parseMedian / loadMedian;
     }
-    state.counters["speedup"] = ratio;
+    state.counters["Speedup"] = ratio;
+    state.counters["parse_us"] = parseMedian * 1e6;
+    state.counters["load_us"] = loadMedian * 1e6;
     state.counters["records"] = double(kRows * 9 + 1);
 }
 BENCHMARK(BM_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);

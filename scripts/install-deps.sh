@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev
           libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libtinyxml-dev
           libpng-dev libsdl2-dev zlib1g-dev ncompress
-          libjpeg62-turbo-dev libturbojpeg0-dev)
+          libjpeg62-turbo-dev libturbojpeg0-dev
+          libfreetype-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -168,3 +168,13 @@ s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block) {
 }
 
 s32 DVDGetDriveStatus() { return Host::DVDDrive::Instance().DriveState(); }
+
+BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback) {
+    if (!block) return FALSE;
+    Host::DVDDrive::Request r;
+    r.block = block;
+    r.command = Host::DVDDrive::kCheckDisk;
+    r.prio = DVD_PRIO_HIGHEST;
+    r.blockCallback = callback;
+    return Host::DVDDrive::Instance().Submit(std::move(r)) ? TRUE : FALSE;
+}

@@ -103,5 +103,12 @@ void DVDCancelAll();
 
 s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block);
 #define DVDGetFileInfoStatus(fileInfo) DVDGetCommandBlockStatus(&(fileInfo)->cb)
-// DVD_STATE_BUSY while the drive has work, else DVD_STATE_END.
+// The drive's state: while the disc is in trouble (the input script's "drive" lines,
+// docs/formats/input-script.md) DVD_STATE_NO_DISK, DVD_STATE_WRONG_DISK, DVD_STATE_RETRY
+// or DVD_STATE_FATAL_ERROR; otherwise DVD_STATE_BUSY while the drive has work, else
+// DVD_STATE_END. Reads go on whatever the state says.
 s32 DVDGetDriveStatus();
+// Queues a check of the disc; the callback (drive thread, interrupt lock held) gets
+// DVD_RESULT_GOOD when the disc is in and readable, else DVD_RESULT_FATAL_ERROR. FALSE
+// when the block has a request already.
+BOOL DVDCheckDiskAsync(DVDCommandBlock* block, DVDCBCallback callback);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Platform/Host/InputFeed.h"
 #include "Platform/Host/InterruptLock.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/OS/OS.h"
@@ -134,11 +135,17 @@ int32_t DVDDrive::BlockState(const DVDCommandBlock* block) {
 }
 
 int32_t DVDDrive::DriveState() {
+    // Trouble with the disc (the input script's drive state) outranks the drive's work.
+    const int32_t trouble = InputFeed::DriveError();
+    if (trouble != 0) return trouble;
     std::lock_guard<std::mutex> lock(m_mutex);
     return (m_current || !m_queue.empty()) ? DVD_STATE_BUSY : DVD_STATE_END;
 }
 
 int32_t DVDDrive::Serve(const Request& request) {
+    // The disc check answers whether the disc is there and readable (the input script's
+    // drive state).
+    if (request.command == kCheckDisk) return InputFeed::DriveError() == 0 ? DVD_RESULT_GOOD : DVD_RESULT_FATAL_ERROR;
     if (request.command != kRead) return DVD_RESULT_GOOD;
     int fd = ::open(request.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -14,7 +14,7 @@ namespace Host {
 
 class DVDDrive {
 public:
-    enum Command : uint32_t { kNone = 0, kRead = 1, kSeek = 2 };
+    enum Command : uint32_t { kNone = 0, kRead = 1, kSeek = 2, kCheckDisk = 3 };
 
     struct Request {
         DVDCommandBlock* block = nullptr;

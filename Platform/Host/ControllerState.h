@@ -32,6 +32,10 @@ struct PadInput {
 struct ControllerSet {
     RemoteInput remote[kRemoteCount];
     PadInput pad[kPadCount];
+    // The disc drive's scripted trouble: 0 while the disc is in and readable, else the
+    // drive state the disc library reports (-1 fatal error, 4 no disc, 6 wrong disc,
+    // 11 retry).
+    int32_t driveError = 0;
 };
 
 // The state before any script line or test: remote 0 answers with a Nunchuk plugged in

@@ -279,6 +279,22 @@ PadInput InputFeed::GetPad(int port) {
     return f.scripted.pad[port];
 }
 
+int32_t InputFeed::DriveError() {
+    StartOnce();
+    Feed& f = F();
+    std::lock_guard<std::mutex> guard(f.lock);
+    Advance(f);
+    return f.scripted.driveError;
+}
+
+void InputFeed::SetDriveError(int32_t state) {
+    StartOnce();
+    Feed& f = F();
+    std::lock_guard<std::mutex> guard(f.lock);
+    Advance(f);
+    f.scripted.driveError = state;
+}
+
 void InputFeed::SetLiveRemote(int channel, const RemoteInput& state) {
     if (!ValidRemote(channel)) return;
     Feed& f = F();

@@ -67,6 +67,13 @@ public:
     // A port without a game controller has err -1.
     static void SetLivePad(int port, const PadInput& state);
 
+    // ---- the disc drive (scripted by the same file) ----
+    // The drive's scripted trouble now: 0 while the disc is fine, else the drive state to
+    // report (ControllerSet::driveError).
+    static int32_t DriveError();
+    // Tests: the drive's trouble from the current frame on.
+    static void SetDriveError(int32_t state);
+
     // Tests: the default controllers, no script, no live input, no read marks, motors
     // stopped, pointers on and the rumble log emptied.
     static void Reset();

@@ -42,6 +42,16 @@ const Name kPadProbes[] = {
     {"notready", static_cast<uint32_t>(PAD_ERR_NOT_READY)},
     {"error", static_cast<uint32_t>(PAD_ERR_TRANSFER)},
 };
+// The drive's states: the disc is fine again (ok, insert), taken out, another disc, a
+// disc that cannot be read, a drive that has failed for good.
+const Name kDriveStates[] = {
+    {"ok", 0u},
+    {"insert", 0u},
+    {"eject", 4u},
+    {"wrong", 6u},
+    {"retry", 11u},
+    {"fatal", static_cast<uint32_t>(-1)},
+};
 const Name kDeviceTypes[] = {
     {"core", WPAD_DEV_CORE},
     {"nunchuk", WPAD_DEV_NUNCHUK},
@@ -106,6 +116,14 @@ public:
 
     bool Read() {
         const std::string& target = m_tokens[1];
+        if (SameText(target, "drive")) {
+            m_change.op = InputChange::kDrive;
+            if (m_tokens.size() != 3) return Fail("\"drive\" takes one state");
+            uint32_t v = 0;
+            if (!Lookup(kDriveStates, m_tokens[2], v)) return Fail("unknown drive state \"" + m_tokens[2] + "\"");
+            m_change.probe = static_cast<int32_t>(v);
+            return true;
+        }
         if (target.size() == 7 && SameText(target.substr(0, 6), "remote") && target[6] >= '0' && target[6] <= '3') {
             m_change.pad = false;
             m_change.index = static_cast<uint8_t>(target[6] - '0');
@@ -113,7 +131,7 @@ public:
             m_change.pad = true;
             m_change.index = static_cast<uint8_t>(target[3] - '0');
         } else {
-            return Fail("\"" + target + "\" is neither remote0..remote3 nor pad0..pad3");
+            return Fail("\"" + target + "\" is neither remote0..remote3, pad0..pad3 nor drive");
         }
         if (m_tokens.size() < 3) return Fail("a command is missing");
         return m_change.pad ? ReadPad() : ReadRemote();
@@ -339,6 +357,10 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 }
 
 void InputScript::Apply(const InputChange& c, ControllerSet& set) {
+    if (c.op == InputChange::kDrive) {
+        set.driveError = c.probe;
+        return;
+    }
     if (c.index >= kRemoteCount) return;
     if (!c.pad) {
         RemoteInput& r = set.remote[c.index];

@@ -25,11 +25,12 @@ struct InputChange {
         kCStick,        // pad: number[0..1]
         kTriggers,      // pad: number[0..1]
         kAnalog,        // pad: number[0..1]
+        kDrive,         // the disc drive: probe is its state (0 when the disc is fine)
     };
     static constexpr uint32_t kKeepType = 0xFFFFFFFFu;
 
     uint64_t frame = 0;
-    bool pad = false;  // a GameCube port, else a remote
+    bool pad = false;  // a GameCube port, else a remote (or the drive, for kDrive)
     uint8_t index = 0;
     Op op = kHold;
     int32_t probe = 0;

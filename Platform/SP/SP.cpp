@@ -78,7 +78,10 @@ bool Check(const SPSoundTable* table, const u8* samples) {
         if (end >= units || current > end || loop > loopEnd || loopEnd > end) return false;
         if (Format(type) == AX_PB_FORMAT_PCM16 && (reinterpret_cast<uintptr_t>(samples) & 1)) return false;
         if (IsAdpcm(type)) {
-            if (adpcm < entriesEnd || adpcm % 8 != 0 || adpcm + SP_ADPCM_BYTES > tableBytes) return false;
+            // Compared without adding to the offset: a value near 2^64 would wrap past the check.
+            if (adpcm < entriesEnd || adpcm % 8 != 0 || adpcm > tableBytes || tableBytes - adpcm < SP_ADPCM_BYTES) {
+                return false;
+            }
             states.push_back(adpcm);
         } else if (adpcm != 0) {
             return false;

@@ -14,6 +14,8 @@ void VIInit() {
     if (Host::GetSettings().clock == Host::ClockMode::RealTime) Host::RetracePacer::Start(&VIDisplay::Retrace);
 }
 
+void VIHostSetLockstepDriver() { VIDisplay::SetLockstepDriver(); }
+
 void VIConfigure(const GXRenderModeObj* mode) { VIDisplay::Configure(mode); }
 void VIFlush() { VIDisplay::Flush(); }
 void VIWaitForRetrace() { VIDisplay::WaitForRetrace(); }

@@ -31,3 +31,9 @@ u32 VIGetNextField();
 // Callbacks run at every retrace holding the interrupt lock; each returns the previous one.
 VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback callback);
 VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback);
+
+// Host addition: on the lockstep clock, the calling thread's retrace waits move time on
+// from now (VIInit makes its caller that thread). A thread that takes the frames over
+// from the one that drove them (the disc-error message while the main thread waits)
+// takes the clock with it, and the main thread takes it back.
+void VIHostSetLockstepDriver();

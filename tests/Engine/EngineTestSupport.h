@@ -14,6 +14,7 @@
 #include "Engine/EngineCallbacks.h"
 #include "Engine/EngineRegistries.h"
 #include "Engine/IBehaviourBase.h"
+#include "Engine/WIIDebugText.h"
 #include "Engine/WIIRegistrations.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/RunLimit.h"
@@ -42,6 +43,7 @@ inline void ForgetReleasedHolders() {
     NOX::TRegistry<NOX::IVideoPlayer>::ForgetRelease();
     NOX::TSingleton<NOX::CSharedParamManager>::ForgetRelease();
     NOX::TSingleton<NOX::CSerializationRegistry>::ForgetRelease();
+    NOX::TSingleton<NOX::CDebugText>::ForgetRelease();
     if (released) {
         NOX::TRegistry<NOX::GArchive>::GetInstance()->Register(NOX::GArchive::kClassId, &NOX::GArchive::Create);
         NOX::RegisterPlatformClasses();

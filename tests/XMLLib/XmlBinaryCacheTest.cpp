@@ -397,6 +397,30 @@ TEST(XmlBinaryCacheDamage, BadChildKeepsTheChildrenBeforeIt) {
     EXPECT_EQ(CountTree(doc->m_poRoot), 1 + 5 + 1);
 }
 
+// An element holding one text whose record fails keeps the element without it.
+TEST(XmlBinaryCacheDamage, BadTextOfAnElementKeepsTheElement) {
+    const std::vector<uint8_t> image = TableImage();
+    std::vector<uint8_t> bad = image;
+    const uint32_t root = 12;
+    const uint32_t car = root + CQW_XmlChunkHeader::Load(bad.data() + root).m_uChildOffset;
+    const uint32_t speed = car + CQW_XmlChunkHeader::Load(bad.data() + car).m_uChildOffset;
+    const uint32_t text = speed + CQW_XmlChunkHeader::Load(bad.data() + speed).m_uChildOffset;
+    ASSERT_EQ(CQW_XmlChunkHeader::Load(bad.data() + text).m_uType, 3u);
+    Host::StoreBE32(bad.data() + text + 8, 0x10000);
+    bool ok = true;
+    EXPECT_EQ(LoadExact(bad, &ok), 3);  // the root, the first car and its speed
+    EXPECT_FALSE(ok);
+    ModeScope mode;
+    CQW_AbsXmlMng::s_bEnableComments = true;
+    DocPtr doc(LoadImage(bad));
+    CQW_AbsXmlElement* s = doc->m_poRoot->GetFirstChild()->GetFirstChild();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::u16string(s->GetTagName(nullptr, 0)), u"speed");
+    EXPECT_EQ(s->m_iChildCount, 0);
+    EXPECT_EQ(s->GetFirstChild(), nullptr);
+    EXPECT_EQ(s->GetInt(7, nullptr), 7);
+}
+
 TEST(XmlBinaryCacheDamage, RecordCountThatDisagreesIsReported) {
     std::vector<uint8_t> image = TableImage();
     for (uint32_t count : {14u, 16u, 1000000u}) {
@@ -492,5 +516,107 @@ TEST(XmlBinaryCacheDamage, AZeroNameOrTextOffsetReadsAsEmptyAndTheRestLoads) {
         bool loadedOk = true;
         EXPECT_EQ(LoadExact(bad, &loadedOk), row.loaded);
         EXPECT_FALSE(loadedOk);
+    }
+}
+
+// ---- the image in memory -------------------------------------------------------------------
+
+// The load reads the image and leaves it as it was; reading strings turns their records to
+// host order, and the image written out is the file again.
+TEST(XmlBinaryCache, ReadsTurnRecordsInPlaceAndTheImageWrittenOutIsTheFile) {
+    const std::vector<uint8_t> image = TableImage();
+    ModeScope mode;
+    CQW_AbsXmlMng::s_bEnableComments = true;
+    bool ok = false;
+    DocPtr doc(LoadImage(image, &ok));
+    ASSERT_TRUE(ok);
+    CQW_XmlDoc* d = static_cast<CQW_XmlDoc*>(doc.get());
+    EXPECT_EQ(std::vector<uint8_t>(d->GetBinaryData(), d->GetBinaryData() + d->GetBinaryDataSize()), image);
+
+    const std::vector<std::u16string> attrs = {u"name", u"colour", u"version"};
+    const std::string first = Describe(doc->m_poRoot, attrs);
+    EXPECT_NE(first.find("car name=Ridge colour=255, 128, 0 children=2"), std::string::npos) << first;
+    CQW_AbsXmlMng::s_bUnicode = false;
+    EXPECT_STREQ(reinterpret_cast<const char*>(doc->m_poRoot->GetFirstChild()->GetAttribute(
+                     reinterpret_cast<const QWchar*>("name"), nullptr, 0)),
+                 "Ridge");
+    CQW_AbsXmlMng::s_bUnicode = true;
+    // Read again: each record was turned once.
+    EXPECT_EQ(Describe(doc->m_poRoot, attrs), first);
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(d->GetBinaryFileImage(written));
+    EXPECT_EQ(written, image);
+    EXPECT_EQ(Describe(doc->m_poRoot, attrs), first);
+}
+
+TEST(XmlBinaryCache, ADamagedImageIsNotWrittenBack) {
+    std::vector<uint8_t> image = ExpectedExampleImage();
+    Host::StoreBE32(image.data() + 8, 3);  // three records declared, two present
+    ModeScope mode;
+    bool ok = true;
+    DocPtr doc(LoadImage(image, &ok));
+    EXPECT_FALSE(ok);
+    ASSERT_NE(doc->m_poRoot, nullptr);
+    std::vector<uint8_t> written;
+    EXPECT_FALSE(static_cast<CQW_XmlDoc*>(doc.get())->GetBinaryFileImage(written));
+    EXPECT_FALSE(doc->SaveBinaryData("Data\\Damaged.bml"));
+}
+
+// Fields need not follow one another: a record with unused bytes between them loads as the
+// writer's layout does, through the general checks.
+TEST(XmlBinaryCache, FieldsWithGapsBetweenThemLoadLikeTheWritersLayout) {
+    std::vector<uint8_t> e;
+    Words(e, {0, 12, 2});
+    // a: header, 4 bytes, name at 40, 4 bytes, attribute at 52, 4 bytes, text record at 80.
+    Words(e, {0, 40, 80 + 72, 1, 0, 1, 52, 1, 80});
+    Words(e, {0xEEEEEEEE});
+    Words(e, {4}), Units(e, {'a', 0});
+    Words(e, {0xEEEEEEEE});
+    Words(e, {24, 0});
+    Words(e, {4}), Units(e, {'x', 0});
+    Words(e, {4}), Units(e, {'1', 0});
+    Words(e, {0xEEEEEEEE});
+    // The text record: its name at 40 and its text at 60.
+    Words(e, {0, 40, 72, 3, 60, 0, 0, 0, 0});
+    Words(e, {0xEEEEEEEE});
+    Words(e, {12}), Units(e, {'t', 'e', 'x', 't', 0, 0});
+    Words(e, {0xEEEEEEEE});
+    Words(e, {8}), Units(e, {'h', 'i', 0, 0});
+    ASSERT_EQ(e.size(), 12u + 80 + 72);
+
+    ModeScope mode;
+    bool ok = false;
+    DocPtr doc(LoadImage(e, &ok));
+    ASSERT_TRUE(ok);
+    CQW_AbsXmlElement* a = doc->m_poRoot;
+    EXPECT_EQ(std::u16string(a->GetTagName(nullptr, 0)), u"a");
+    EXPECT_EQ(std::u16string(a->GetAttribute(u"x", nullptr, 0)), u"1");
+    ASSERT_EQ(a->m_iChildCount, 1);
+    EXPECT_EQ(std::u16string(a->GetFirstChild()->GetText(nullptr, 0)), u"hi");
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(static_cast<CQW_XmlDoc*>(doc.get())->GetBinaryFileImage(written));
+    EXPECT_EQ(written, e);
+}
+
+// The writer ends a string with a zero unit in its last two bytes, but a zero anywhere
+// inside ends it: before the last word, or in the first half of the last word.
+TEST(XmlBinaryCache, AZeroBeforeTheLastUnitEndsAString) {
+    // The four units of the text "hi" (its characters, terminator and padding).
+    const struct {
+        char16_t units[4];
+        const char16_t* text;
+    } cases[] = {
+        {{'h', 0, 'x', 'y'}, u"h"},
+        {{'h', 'i', 0, 'z'}, u"hi"},
+        {{'h', 'i', 0, 0}, u"hi"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image = ExpectedExampleImage();
+        for (int i = 0; i < 4; ++i) Host::StoreBE16(image.data() + 136 + 2 * i, uint16_t(c.units[i]));
+        ModeScope mode;
+        bool ok = false;
+        DocPtr doc(LoadImage(image, &ok));
+        ASSERT_TRUE(ok) << int(c.units[2]);
+        EXPECT_EQ(std::u16string(doc->m_poRoot->GetFirstChild()->GetText(nullptr, 0)), c.text);
     }
 }

@@ -97,6 +97,7 @@ TEST(SPTable, BadTablesAreRefusedAndLeftAsTheyWere) {
         {"loop after its end", [=](auto& t, auto&, u32&, u32&) { Host::StoreLE64(&t[e1 + 8], Host::LoadLE64(&t[e1 + 16]) + 1); }},
         {"start after the end", [=](auto& t, auto&, u32&, u32&) { Host::StoreLE64(&t[e1 + 32], Host::LoadLE64(&t[e1 + 24]) + 1); }},
         {"decoder state outside", [=](auto& t, auto&, u32&, u32&) { Host::StoreLE64(&t[e1 + 40], t.size() - 8); }},
+        {"decoder state offset wrapping", [=](auto& t, auto&, u32&, u32&) { Host::StoreLE64(&t[e1 + 40], ~u64(0) - 47); }},
         {"decoder state over the entries", [=](auto& t, auto&, u32&, u32&) { Host::StoreLE64(&t[e1 + 40], 16); }},
         {"decoder state shared", [=](auto& t, auto&, u32&, u32&) {
              Host::StoreLE64(&t[e1 + 40], Host::LoadLE64(&t[SP_TABLE_HEADER_BYTES + 40]));
