@@ -368,7 +368,7 @@ private:
     template <class T>
     unsigned int VisitBlock(T*& block, u32 field, u32 count, u32 capacity, bool managed, bool walk);
     template <class T>
-    unsigned int ReadBlock(T*& block, u32 count, u32 capacity, bool walk);
+    unsigned int ReadBlock(T*& block, u32 count, u32 capacity, bool managed, bool walk);
     template <class T>
     unsigned int WriteBlock(T* block, u32 field, u32 count, u32 capacity, bool managed, bool walk, u32 minAlign = 0);
     template <class T>

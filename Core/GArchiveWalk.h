@@ -126,11 +126,11 @@ unsigned int GArchive::VisitBlock(T*& block, u32 field, u32 count, u32 capacity,
         return kArchivePointerWord;
     }
     if (m_bWriting) return WriteBlock(block, field, count, capacity, managed, walk);
-    return ReadBlock(block, count, capacity, walk);
+    return ReadBlock(block, count, capacity, managed, walk);
 }
 
 template <class T>
-unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) {
+unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool managed, bool walk) {
     typedef typename std::remove_cv<T>::type U;
     const char* bad = nullptr;
     if (!InImage(block, static_cast<u64>(capacity) * sizeof(T), static_cast<u32>(alignof(T)))) {
@@ -146,6 +146,19 @@ unsigned int GArchive::ReadBlock(T*& block, u32 count, u32 capacity, bool walk) 
             } else if (!CastsInPlace<U>(object, entry, block)) {
                 bad = "a pointer names an object of another class";
             }
+        }
+    } else if (block && capacity) {
+        // Loading writes into blocks (the walk's fix-ups, settled values) and into objects:
+        // a block lying over another one or over an object would see its checked fields
+        // change under it. A pointer (not an array's storage) may name one value held in
+        // place inside something met before: a plain value, or a walked one that was
+        // walked there as the very same type.
+        const u32 type = archive_detail::WalkedTypeId<T>();
+        const u32 offset = static_cast<u32>(reinterpret_cast<const unsigned char*>(block) - GetData());
+        u32 walked;
+        if (!m_Claims.ClaimBlock(offset, static_cast<u32>(static_cast<u64>(capacity) * sizeof(T)), type) &&
+            !(!managed && capacity == 1 && (!archive_detail::IsWalked<U>::value || FindWalked(block, type, walked)))) {
+            bad = "a block overlaps another block or an object";
         }
     }
     if (bad) MarkCorrupt(bad);

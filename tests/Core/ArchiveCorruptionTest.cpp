@@ -26,6 +26,8 @@ struct Offsets {
     u32 nameChars;       // the leaf name's characters
     u32 nameCount;       // their count
     u32 nodesOfRoot;     // root->m_Nodes (count, capacity, storage)
+    u32 numbersOfRoot;   // root->m_Numbers (count, capacity, storage)
+    u32 nodeA, nodeB;    // the nodes root->m_Nodes names
     u32 root;            // the root object
 };
 
@@ -47,10 +49,14 @@ public:
         offsets.nameChars = at(a->m_pLeaf->m_Name.c_str());
         offsets.nameCount = at(&a->m_pLeaf->m_Name);
         offsets.nodesOfRoot = at(&root->m_Nodes);
+        offsets.numbersOfRoot = at(&root->m_Numbers);
+        offsets.nodeA = at(a);
+        offsets.nodeB = at(root->m_Nodes[1]);
         offsets.root = at(root);
         archive.EndLoad();
     }
 
+    u64 ImageWord(u32 offset) const { return Host::LoadLE64(&bin[32 + offset]); }
     void PutImageWord(u32 offset, u64 value) { Host::StoreLE64(&bin[32 + offset], value); }
     void PutImageU32(u32 offset, u32 value) { Host::StoreLE32(&bin[32 + offset], value); }
     // Drops the pointer entry naming offset.
@@ -64,6 +70,17 @@ public:
             }
         }
         FAIL() << "no pointer entry at " << offset;
+    }
+    // Adds a pointer entry for the word at offset, unless it has one.
+    void AddPointerEntry(u32 offset) {
+        u32 count = Host::LoadLE32(&ptr[8]);
+        for (u32 i = 0; i < count; ++i) {
+            if (Host::LoadLE32(&ptr[32 + 4 * i]) == offset) return;
+        }
+        std::string entry(4, '\0');
+        Host::StoreLE32(&entry[0], offset);
+        ptr.insert(32 + 4 * count, entry);
+        Host::StoreLE32(&ptr[8], count + 1);
     }
     // Adds a virtual-class entry for the word at offset.
     void AddClassEntry(u32 offset) {
@@ -102,6 +119,26 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
          // Its first slot is the pointer itself, which names no object: refusing it
          // clears the array's storage pointer while its slots are being walked.
          [o](ArchiveCorruption& t) { t.PutImageWord(o.nodesOfRoot + 8, o.nodesOfRoot + 8); }},
+        {"an array's storage over another array's storage",
+         // The numbers would read, and any settling of their values would write, the
+         // words that hold the node pointers.
+         [o](ArchiveCorruption& t) {
+             t.PutImageWord(o.numbersOfRoot + 8, t.ImageWord(o.nodesOfRoot + 8));
+         }},
+        {"an array's storage over an object that loading writes into",
+         // The node pointers lie over the shared leaf, the first one on the word holding
+         // its reference count (its low half). Each node's load counts its reference to
+         // the leaf into that pointer: the first one's makes it name the second node,
+         // which the walk checks and walks; the second one's moves it off that node
+         // again, and the root's own load then takes a reference through it.
+         [o](ArchiveCorruption& t) {
+             const u32 counted = o.leaf + ((NOX::Object::kRecordSize - sizeof(int)) & ~7u);
+             t.PutImageWord(counted, o.nodeB - 1);
+             t.AddPointerEntry(counted);
+             t.PutImageWord(counted + 8, o.nodeA);
+             t.AddPointerEntry(counted + 8);
+             t.PutImageWord(o.nodesOfRoot + 8, counted);
+         }},
         {"an array without storage claiming elements",
          [o](ArchiveCorruption& t) {
              t.DropPointerEntry(o.valuesOfA + 8);

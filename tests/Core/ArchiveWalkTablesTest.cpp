@@ -128,4 +128,26 @@ TEST(ArchiveWalkTables, AnObjectIsClaimedOnceAndMayNotOverlapAnother) {
     }
 }
 
+TEST(ArchiveWalkTables, ABlockIsClaimedAgainOnlyAsItselfAndNeverOverAnything) {
+    const u32 word = sizeof(void*);
+    NOX::GArchiveClaimMap claims;
+    ASSERT_TRUE(claims.Reset(1024));
+    ASSERT_TRUE(claims.Claim(64, 48));                   // an object
+    EXPECT_TRUE(claims.ClaimBlock(128, 32, 3));          // a block of type 3
+    EXPECT_TRUE(claims.ClaimBlock(128, 32, 3));          // the same block again
+    EXPECT_TRUE(claims.ClaimBlock(128, 16, 3));          // a shorter view of it
+    EXPECT_FALSE(claims.ClaimBlock(128, 40, 3));         // running past it
+    EXPECT_FALSE(claims.ClaimBlock(128, 32, 4));         // the same bytes as another type
+    EXPECT_FALSE(claims.ClaimBlock(130, 8, 3));          // starting on another byte of its word
+    EXPECT_FALSE(claims.ClaimBlock(128 + word, 8, 3));   // inside it
+    EXPECT_FALSE(claims.ClaimBlock(120, 16, 3));         // running into it
+    EXPECT_FALSE(claims.Claim(128, 32));                 // an object on it
+    EXPECT_FALSE(claims.ClaimBlock(64, 48, 3));          // a block on the object
+    EXPECT_FALSE(claims.ClaimBlock(64 + word, 8, 3));    // inside the object
+    EXPECT_TRUE(claims.ClaimBlock(112, 16, 4));          // between them
+    EXPECT_TRUE(claims.ClaimBlock(162, 5, 5));           // a short one on an odd byte
+    EXPECT_TRUE(claims.ClaimBlock(162, 5, 5));
+    EXPECT_FALSE(claims.ClaimBlock(1020, 8, 3));         // past the image
+}
+
 }  // namespace
