@@ -55,6 +55,8 @@ class Object;
 namespace archive_detail {
 // A number of its own for each type the walk records values as; never 0.
 u32 NewWalkedTypeId();
+// The type a root slot of a loaded image is claimed as.
+struct RootSlot {};
 template <class T>
 u32 WalkedTypeIdOf() {
     static const u32 id = NewWalkedTypeId();

@@ -307,6 +307,14 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
         return 0;
     }
     T** slot = reinterpret_cast<T**>(GetData() + position);
+    // The root table is claimed like a block: loading writes into what it walks, and a
+    // block lying over a slot would change the root after its walk had checked it.
+    const u32 slotType = archive_detail::WalkedTypeIdOf<archive_detail::RootSlot>();
+    if (!m_Claims.ClaimBlock(position, kArchivePointerWord, slotType)) {
+        MarkCorrupt("a block overlaps the root table");
+        Advance(kArchivePointerWord);
+        return 0;
+    }
     ForgetClassCache();
     unsigned int result = DeserializeClassArray(*slot, 1, 1, sizeof(T), alignof(T));
     if (m_bCorrupt) return result;

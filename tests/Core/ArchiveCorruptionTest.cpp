@@ -125,6 +125,13 @@ TEST_F(ArchiveCorruption, ContentsThatAreNotObjectsGiveANullRootAndNothingToDest
          [o](ArchiveCorruption& t) {
              t.PutImageWord(o.numbersOfRoot + 8, t.ImageWord(o.nodesOfRoot + 8));
          }},
+        {"an array's storage over the root table",
+         // A settled or rewritten element would change the root after its walk checked it.
+         [o](ArchiveCorruption& t) {
+             t.PutImageU32(o.numbersOfRoot, 2);
+             t.PutImageU32(o.numbersOfRoot + 4, 2);
+             t.PutImageWord(o.numbersOfRoot + 8, 0);
+         }},
         {"an array's storage over an object that loading writes into",
          // The node pointers lie over the shared leaf, the first one on the word holding
          // its reference count (its low half). Each node's load counts its reference to
