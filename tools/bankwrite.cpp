@@ -32,13 +32,13 @@ bool Number(const std::string& text, u32* value) {
     return true;
 }
 
-bool ParseSound(const std::string& spec, SPBankSound* sound, std::string* path) {
+bool ParseSound(const std::string& text, SPBankSound* sound, std::string* path) {
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t colon; (colon = spec.find(':', start)) != std::string::npos; start = colon + 1) {
-        parts.push_back(spec.substr(start, colon - start));
+    for (size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1) {
+        parts.push_back(text.substr(start, colon - start));
     }
-    parts.push_back(spec.substr(start));
+    parts.push_back(text.substr(start));
     *path = parts[0];
     for (size_t i = 1; i < parts.size(); ++i) {
         const std::string& o = parts[i];
