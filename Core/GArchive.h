@@ -30,6 +30,7 @@
 // each of its objects once, whoever held the live objects when it was written.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <type_traits>
@@ -172,12 +173,16 @@ public:
         static_assert(std::is_enum<E>::value, "DeserializeEnum takes an enumeration");
         return FixedStep(&v, sizeof(E));
     }
-    // A slot holding a run-time pointer: stepped over, never followed; written as null.
+    // A slot holding a run-time pointer: stepped over, never followed; written as null,
+    // and cleared when loading, whatever the file holds there: the program takes the
+    // slot as its own (a pointer it frees, a count it starts from), so a damaged image
+    // must not hand it a value.
     template <class T>
     unsigned int ReserveRawMemory(unsigned char, const T& slot) {
         static_assert(sizeof(T) == kArchivePointerWord, "a raw slot is one pointer word");
         unsigned int skipped = AlignTo(&slot);
         if (m_bWriting) WriteImageWord(m_uiReadPosition, 0);
+        if (m_bReading) std::memset(const_cast<T*>(&slot), 0, sizeof(T));
         Advance(sizeof(T));
         return skipped + static_cast<unsigned int>(sizeof(T));
     }

@@ -2,6 +2,8 @@
 // object ids, maths values, raw run-time slots.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Core/CObject3dId.h"
 #include "Core/GArchive.h"
 #include "Core/GMatrix.h"
@@ -231,6 +233,35 @@ TEST_F(ArchiveStoredTypes, MathsValuesAndMatrixArraysLoadAndRunTimeSlotsComeBack
     placed->m_Matrices.push_back(placed->m_Matrices[0]);
     EXPECT_FALSE(InsideImage(archive.GetMemory(), placed->m_Matrices.begin()));
     EXPECT_EQ(placed->m_Matrices[1].m[0], 16.0f);
+    archive.EndLoad();
+}
+
+// The file decides nothing about a run-time slot: whatever a damaged image holds there,
+// the loaded object starts with null.
+TEST_F(ArchiveStoredTypes, ARunTimeSlotLoadsNullWhateverTheFileHolds) {
+    Placed* live = NOX_NEW Placed;
+    live->m_vPosition = NOX::GVector3(1234.5f, 2345.5f, 3456.5f);
+    const ptrdiff_t fromPosition =
+        reinterpret_cast<const char*>(&live->m_pRuntime) - reinterpret_cast<const char*>(&live->m_vPosition);
+    ASSERT_EQ(WriteArchive("host:placed", live), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+
+    std::string& image = fs.Get("host:placed.bin");
+    const float position[3] = {1234.5f, 2345.5f, 3456.5f};
+    const size_t at = image.find(std::string(reinterpret_cast<const char*>(position), sizeof(position)));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(at + fromPosition + sizeof(void*), image.size());
+    for (size_t i = 0; i < sizeof(void*); ++i) {
+        ASSERT_EQ(image[at + fromPosition + i], 0);
+        image[at + fromPosition + i] = static_cast<char>(0x41 + i);
+    }
+
+    NOX::GLoadArchiveMemory memory;
+    NOX::GArchive archive;
+    Placed* placed = LoadRoot<Placed>(archive, "host:placed", memory);
+    ASSERT_NE(placed, nullptr) << archive.GetCorruptionReason();
+    EXPECT_EQ(placed->m_vPosition.y, 2345.5f);
+    EXPECT_EQ(placed->m_pRuntime, nullptr);
     archive.EndLoad();
 }
 
