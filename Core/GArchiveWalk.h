@@ -90,6 +90,12 @@ unsigned int GArchive::ValueVisit(T& value, bool exactType) {
         Advance(size);
         return skipped + size;
     }
+    if constexpr (archive_detail::IsEngineObject<T>::value) {
+        // Loading gives the object the count the writer stores for it (1 held in place,
+        // 0 behind a pointer), whatever the file says; its holders add their references
+        // as they load, so a damaged count can never free an object still held.
+        if (m_bReading) static_cast<const Object&>(value).m_iRefCount = exactType ? 1 : 0;
+    }
     u32 start = m_uiReadPosition;
     unsigned int n = MemberWalk(value);
     PopFrame();
@@ -320,7 +326,16 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
     if (m_bCorrupt) return result;
     root = *slot;
     if (root && m_pLoadMemory) {
-        m_pLoadMemory->SetDataDestructor(const_cast<U*>(root), &GLoadArchiveMemory::ArchiveDataDestructor<U>);
+        void* object = const_cast<U*>(root);
+        if constexpr (archive_detail::IsEngineObject<U>::value) {
+            // Each distinct root holds one reference of its own, as the writer counts it,
+            // which the load memory gives back when it lets the image go.
+            const GLoadArchiveMemory::DataDestructorMap& destructors = m_pLoadMemory->GetDataDestructors();
+            if (destructors.find(object) == destructors.end()) ++static_cast<const Object*>(root)->m_iRefCount;
+            m_pLoadMemory->SetDataDestructor(object, &GLoadArchiveMemory::ArchiveRootRelease<U>);
+        } else {
+            m_pLoadMemory->SetDataDestructor(object, &GLoadArchiveMemory::ArchiveDataDestructor<U>);
+        }
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "Core/CGrowableArray.h"
 #include "Core/GArchiveMemory.h"
 #include "Core/GSTLAllocator.h"
+#include "Core/Object.h"
 
 namespace NOX {
 
@@ -27,11 +28,19 @@ public:
     static void ArchiveDataDestructor(void* object) {
         static_cast<T*>(object)->~T();
     }
+    // The destructor recorded for an engine-object root: gives back the reference the
+    // load counted for the root, so the object goes with its last holder, whichever of
+    // the roots holding it goes first (in place: the image keeps its memory).
+    template <class T>
+    static void ArchiveRootRelease(void* object) {
+        T* root = static_cast<T*>(object);
+        Release(root);
+    }
 
     explicit GLoadArchiveMemory(IAllocator* allocator = nullptr);
     ~GLoadArchiveMemory() override;
 
-    // Runs the recorded destructors in address order while the image is still locked,
+    // Runs the recorded destructors (root releases) in address order while the image is still locked,
     // then unlocks the image, forgets the managed blocks and empties the buffer.
     void ReleaseMemory() override;
 

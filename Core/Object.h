@@ -57,6 +57,8 @@ public:
     static const unsigned int kRecordSize;
 
 private:
+    // Loading settles the counts of the objects it walks (an image's count is not trusted).
+    friend class GArchive;
     template <class T>
     friend void AddRef(T* p);
     template <class T>

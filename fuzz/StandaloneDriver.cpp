@@ -1,5 +1,6 @@
 // Runs a fuzz target without libFuzzer: every file of the seed folder, then a fixed
 // number of deterministic mutations of them (bit flips, truncations, byte runs).
+//   fuzz_<name> SEED_FOLDER [MUTATIONS]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     if (seeds.empty()) seeds.push_back({});
     long runs = argc > 2 ? std::atol(argv[2]) : 1000;
     for (const auto& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
+    // FUZZ_LAST_INPUT names a file that holds each mutated input while it runs.
+    const char* last = std::getenv("FUZZ_LAST_INPUT");
     std::mt19937 rng(12345);
     for (long i = 0; i < runs; ++i) {
         std::vector<uint8_t> d = seeds[rng() % seeds.size()];
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
                     d.push_back(uint8_t(rng()));
                     break;
             }
+        }
+        if (last) {
+            // Kept before the run, so the input that brought a run down can be replayed.
+            std::ofstream out(last, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
         }
         LLVMFuzzerTestOneInput(d.data(), d.size());
     }

@@ -117,11 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             archive.EndLoad();
         }
     }
-    // The reference counts in an image are the objects' own data: a changed count ends an
-    // object early, which no check of the loader can see. The stored classes' destructors
-    // are not what is fuzzed here, so the roots are forgotten rather than destroyed; the
-    // release still unlocks the image.
-    memory.GetDataDestructors().clear();
+    // The release destroys the roots (loading settled every count) and unlocks the image.
     memory.ReleaseMemory();
     (void)sink;
     return 0;

@@ -75,47 +75,20 @@ struct Canonical {
     }
 };
 
-// The texture slots of m holding t: two for the dual-pass and sphere-environment
-// materials, one for the others (which answer their one texture for every index).
-int SlotsHolding(const NOX::CMaterial& m, const NOX::ITexture* t) {
-    const bool two = m.GetClassId() == NOX::CWIIDualPassMaterial::kClassId ||
-                     m.GetClassId() == NOX::CWIISphereEnvMaterial::kClassId;
-    return (m.GetTexture(0) == t ? 1 : 0) + (two && m.GetTexture(1) == t ? 1 : 0);
-}
-
-// Reference counts in an image are data no load check can vouch for. Loaded as written,
-// a texture holds exactly one reference per material slot holding it (the image stores
-// none besides); a material whose textures hold fewer (a damaged count, which a copy or
-// a technique dropping the texture could take to zero while other materials still point
-// to it) or absurdly many is neither copied nor switched.
 typedef NOX::CMaterial* LoadedMaterials[5];
-bool CountsAllowCopies(const NOX::CMaterial& m, const LoadedMaterials& loaded) {
-    for (unsigned int i = 0; i < 2; ++i) {
-        const NOX::ITexture* t = m.GetTexture(i);
-        if (!t) continue;
-        int holders = 0;
-        for (const NOX::CMaterial* other : loaded) {
-            if (other) holders += SlotsHolding(*other, t);
-        }
-        if (t->GetRefCount() < holders || t->GetRefCount() > 0x1000000) return false;
-    }
-    return true;
-}
 
-unsigned long Use(NOX::CMaterial* m, const char* technique, const LoadedMaterials& loaded) {
+unsigned long Use(NOX::CMaterial* m, const char* technique) {
     unsigned long sum = m->GetClassId() + m->GetCfgID();
     for (unsigned int i = 0; i < 3; ++i) {
         sum += m->GetAmbient(i).r + m->GetDiffuse(i).g + m->GetSrcBlend(i) + m->GetDstBlend(i) + m->GetCullMode(i);
         sum += m->GetSrcBlendFactor(i) + m->GetDstBlendFactor(i) + (m->GetTexture(i) ? 1 : 0);
     }
     sum += m->HasAnyRequiredVElem(nullptr, 0, 0) ? 1 : 0;
-    if (CountsAllowCopies(*m, loaded)) {
-        NOX::CMaterial* copy = NOX::CMaterialManager::Create(m->GetClassId(), m->GetPipelineType());
-        if (copy) {
-            m->Copy(*copy);
-            sum += copy->GetTexture(0) == m->GetTexture(0) ? 1 : 0;
-            NOX::Release(copy);
-        }
+    NOX::CMaterial* copy = NOX::CMaterialManager::Create(m->GetClassId(), m->GetPipelineType());
+    if (copy) {
+        m->Copy(*copy);
+        sum += copy->GetTexture(0) == m->GetTexture(0) ? 1 : 0;
+        NOX::Release(copy);
     }
     if (m->GetClassId() == NOX::CWIISphereEnvMaterial::kClassId) {
         auto* s = static_cast<NOX::CWIISphereEnvMaterial*>(m);
@@ -133,11 +106,11 @@ unsigned long Use(NOX::CMaterial* m, const char* technique, const LoadedMaterial
         auto* g = static_cast<NOX::CWIIGenericMaterial*>(m);
         sum += (g->GetVertexColor() ? 1 : 0) + (g->GetVertexColorWithMaterial() ? 1 : 0) + (g->GetUVShiftOn() ? 1 : 0) +
                (g->GetAlphaAsSpecular() ? 1 : 0) + (g->GetUVShiftTimeAnimated() ? 1 : 0);
-        if (CountsAllowCopies(*g, loaded)) g->SelectTechniqueByName(technique);
+        g->SelectTechniqueByName(technique);
     } else if (m->GetClassId() == NOX::CWIIGenericLightingMaterial::kClassId) {
         auto* l = static_cast<NOX::CWIIGenericLightingMaterial*>(m);
         sum += (l->GetVertexColor() ? 1 : 0) + (l->GetAlphaAsSpecular() ? 1 : 0);
-        if (CountsAllowCopies(*l, loaded)) l->SelectTechniqueByName(technique);
+        l->SelectTechniqueByName(technique);
     } else if (m->GetClassId() == NOX::CWIIParticleMaterial::kClassId) {
         auto* p = static_cast<NOX::CWIIParticleMaterial*>(m);
         sum += p->GetStoredSrcBlend() + p->GetStoredDstBlend();
@@ -177,15 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (NOX::CMaterial*& root : roots) archive.GetDeserializedData(root);
             if (!archive.IsCorrupt()) {
                 for (NOX::CMaterial* root : roots) {
-                    if (root) sink = sink + Use(root, technique, roots);
+                    if (root) sink = sink + Use(root, technique);
                 }
             }
             archive.EndLoad();
         }
     }
-    // The roots are forgotten rather than destroyed (see CountsAllowCopies); the release
-    // still unlocks the image.
-    memory.GetDataDestructors().clear();
+    // The release destroys the roots (loading settled every count) and unlocks the image.
     memory.ReleaseMemory();
     (void)sink;
     return 0;

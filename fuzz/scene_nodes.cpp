@@ -112,10 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             archive.EndLoad();
         }
     }
-    // Reference counts in an image are the objects' own data, which no load check can
-    // vouch for: the roots are forgotten rather than destroyed (the release still unlocks
-    // the image).
-    memory.GetDataDestructors().clear();
+    // The release destroys the roots (loading settled every count) and unlocks the image.
     memory.ReleaseMemory();
     (void)sink;
     return 0;

@@ -2,6 +2,9 @@
 // object ids, maths values, raw run-time slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
 #include "Core/CObject3dId.h"
@@ -10,6 +13,7 @@
 #include "Core/GVector3.h"
 #include "Core/Hash64.h"
 #include "tests/Core/ArchiveTestTypes.h"
+#include "tests/Support/ImageReferences.h"
 
 using namespace ArchiveTest;
 
@@ -263,6 +267,65 @@ TEST_F(ArchiveStoredTypes, ARunTimeSlotLoadsNullWhateverTheFileHolds) {
     EXPECT_EQ(placed->m_vPosition.y, 2345.5f);
     EXPECT_EQ(placed->m_pRuntime, nullptr);
     archive.EndLoad();
+}
+
+// Counts come from the load, not the file: every count in the image damaged, and the
+// root that another root holds laid out first, each object still goes exactly once.
+TEST_F(ArchiveStoredTypes, DamagedCountsChangeNothingAndRootsGoInAnyOrder) {
+    Node* held = NOX_NEW Node;
+    held->m_pLeaf = NOX_NEW Leaf;
+    Root* holder = NOX_NEW Root;
+    holder->m_pFirst = held;
+    NOX::AddRef(held);
+    NOX::GArchive writer("writer");
+    writer.StartWrite();
+    writer.AddRoot(held);
+    writer.AddRoot(holder);
+    writer.AddRoot(held);  // a root named twice counts once
+    ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+    ASSERT_EQ(writer.SaveFiles("host:counts"), NOX::ARCHIVE_OK);
+    NOX::Release(holder);
+    NOX::Release(held);
+
+    std::string& bin = fs.Get("host:counts.bin");
+    const std::map<u32, TestSupport::SImageObject> objects = TestSupport::ImageObjects(bin, fs.Get("host:counts.ptr"));
+    ASSERT_EQ(objects.size(), 3u);
+    const std::set<u32> roots = TestSupport::RootOffsets(bin, 3);
+    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_LT(*roots.begin(), *roots.rbegin());
+    EXPECT_EQ(objects.at(*roots.begin()).classId, kNodeId);  // the held root goes first
+    for (const int damaged : {0, -5, 7}) {
+        SCOPED_TRACE(damaged);
+        std::string image = bin;
+        for (const auto& object : objects) {
+            std::memcpy(&image[NOX::kArchiveHeaderSize + object.first + NOX::Object::kRecordSize - sizeof(int)], &damaged,
+                        sizeof damaged);
+        }
+        fs.Put("host:damaged.bin", image);
+        fs.Put("host:damaged.ptr", fs.Get("host:counts.ptr"));
+        Leaf::destroyed = Node::destroyed = Root::destroyed = 0;
+        {
+            NOX::GLoadArchiveMemory memory;
+            NOX::GArchive archive;
+            ASSERT_EQ(archive.StartLoad("host:damaged", memory), NOX::ARCHIVE_OK);
+            Node* node = nullptr;
+            Root* root = nullptr;
+            Node* again = nullptr;
+            archive.GetDeserializedData(node);
+            archive.GetDeserializedData(root);
+            archive.GetDeserializedData(again);
+            ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+            ASSERT_TRUE(node && root && again == node && root->m_pFirst == node);
+            EXPECT_EQ(node->GetRefCount(), 2);  // its own root reference and the holder's
+            EXPECT_EQ(root->GetRefCount(), 1);
+            EXPECT_EQ(node->m_pLeaf->GetRefCount(), 1);
+            archive.EndLoad();
+            memory.ReleaseMemory();
+        }
+        EXPECT_EQ(Node::destroyed, 1);
+        EXPECT_EQ(Root::destroyed, 1);
+        EXPECT_EQ(Leaf::destroyed, 1);
+    }
 }
 
 }  // namespace

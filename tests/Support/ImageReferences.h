@@ -92,20 +92,21 @@ inline std::set<u32> InPlaceOffsets(const std::map<u32, SImageObject>& objects) 
 }
 
 // After the release of the image loaded at image from bin and ptr, whose first
-// rootCount roots were fetched: every engine object reached through pointers went to 0
-// exactly once (its last release destroyed it; one more would have gone below), and
-// every root, and every object held in place, still holds the one reference that was
-// never given back because its load memory or its holder destroyed it directly.
+// rootCount roots were fetched: every engine object reached through pointers, roots
+// included (the load memory gives back a root's own reference), went to 0 exactly once
+// (its last release destroyed it; one more would have gone below), and every object
+// held in place still holds the one reference that was never given back because its
+// holder destroyed it directly.
 inline ::testing::AssertionResult EveryObjectReleasedOnce(const std::string& bin, const std::string& ptr,
                                                           const unsigned char* image, unsigned int rootCount) {
     const std::map<u32, SImageObject> objects = ImageObjects(bin, ptr);
     if (objects.empty()) return ::testing::AssertionFailure() << "the image holds no engine object";
-    const std::set<u32> roots = RootOffsets(bin, rootCount);
+    (void)rootCount;  // a fetched root ends at 0 like the rest
     const std::set<u32> inPlace = InPlaceOffsets(objects);
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     bool failed = false;
     for (const auto& object : objects) {
-        const int expected = roots.count(object.first) || inPlace.count(object.first) ? 1 : 0;
+        const int expected = inPlace.count(object.first) ? 1 : 0;
         const int count = CountAt(image, object.first);
         if (count != expected) {
             if (!failed) result = ::testing::AssertionFailure();
