@@ -39,6 +39,7 @@ u8 LodToFixed(f32 lod) {
 }
 
 s16 BiasToFixed(f32 bias) {
+    if (bias != bias) return 0;  // not a number (a damaged texture file): no bias
     if (bias < -64.0f) bias = -64.0f;
     if (bias > 64.0f) bias = 64.0f;
     return static_cast<s16>(bias * 256.0f + (bias < 0.0f ? -0.5f : 0.5f));

@@ -1,6 +1,7 @@
 // Texture and palette formats, the texel layout, wrap modes, filters, mipmaps and the
 // two-palette chain.
 #include <cmath>
+#include <limits>
 
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
@@ -226,6 +227,7 @@ TEST_F(GXMipmap, LevelFollowsTheLevelOfDetail) {
         {4, GX_NEAR_MIP_NEAR, 1, 0, 50},     // the maximum level of detail stops at level 1
         {8, GX_NEAR_MIP_NEAR, 4, 1, 100},    // a bias of one level
         {8, GX_NEAR_MIP_NEAR, 4, -1, 0},
+        {8, GX_NEAR_MIP_NEAR, 4, std::numeric_limits<f32>::quiet_NaN(), 50},  // not a number: no bias
         {4, GX_NEAR, 4, 0, 0},               // no mip filter: level 0
         {8, GX_LIN_MIP_NEAR, 4, 0, 50},
     };
