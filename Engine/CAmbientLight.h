@@ -36,7 +36,7 @@ private:
     GColor m_AmbientColor;
     float m_fValue;
     u8 m_ucEnabled;
-    u8 m_aucPad[3];
+    [[maybe_unused]] u8 m_aucPad[3];
 };
 
 }  // namespace NOX

@@ -52,7 +52,7 @@ private:
     float m_fK1;
     float m_fK2;
     u8 m_ucEnabled;
-    u8 m_aucPad[3];
+    [[maybe_unused]] u8 m_aucPad[3];
 };
 
 }  // namespace NOX

@@ -60,7 +60,7 @@ private:
     float m_fCosCutoff;
     float m_fSpotValue;
     u8 m_ucEnabled;
-    u8 m_aucPad[3];
+    [[maybe_unused]] u8 m_aucPad[3];
 };
 
 }  // namespace NOX
