@@ -92,8 +92,14 @@ for t in "${targets[@]}"; do
 done
 
 echo "fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} | tee "$out/results.txt"
-if grep -q '^\(FOUND\|ERROR\)' "$out/results.txt"; then
+# This run's lines go to a file of its own first: another run over the same build may
+# be writing results.txt at the same time.
+results=$(mktemp "$out/results.XXXXXX")
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} | tee "$results"
+found=0
+grep -q '^\(FOUND\|ERROR\)' "$results" && found=1
+mv -f "$results" "$out/results.txt"
+if [ "$found" = 1 ]; then
   echo "fuzzing found faults or could not run (see above)"
   exit 1
 fi
