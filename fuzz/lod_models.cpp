@@ -134,39 +134,6 @@ struct Canonical {
     }
 };
 
-// A loaded buffer whose declaration storage lies over its own fields (the loader does
-// not refuse an array's storage inside an engine object yet) has its byte array
-// rewritten when the declaration is emptied, and a copy then reads past its block; such
-// roots are left alone here, as that fault is the loader's, not the models'.
-bool Consistent(const NOX::IVertexBuffer* buffer) {
-    const NOX::CWIIVertexBuffer* wii = dynamic_cast<const NOX::CWIIVertexBuffer*>(buffer);
-    if (!wii) return true;
-    const unsigned char* object = reinterpret_cast<const unsigned char*>(wii);
-    const unsigned char* declaration = reinterpret_cast<const unsigned char*>(wii->GetVertexDeclaration()->begin());
-    const bool aliased = declaration && declaration + 4 * wii->GetVertexDeclaration()->capacity() > object &&
-                         declaration < object + sizeof(NOX::CWIIVertexBuffer);
-    return !aliased && wii->GetData().size() <= wii->GetData().capacity();
-}
-
-bool Consistent(const NOX::CObject3d& node) {
-    const NOX::CObject3d::MeshArray* meshes = node.GetMeshArray();
-    for (unsigned long i = 0; meshes && i < meshes->size(); ++i) {
-        const NOX::CMesh* mesh = meshes->at(i);
-        if (!mesh) continue;
-        for (unsigned long b = 0; b < mesh->GetVertexBuffers().size(); ++b) {
-            if (!Consistent(mesh->GetVertexBuffer(static_cast<unsigned int>(b)))) return false;
-        }
-        if (!Consistent(mesh->GetInstanceBuffer())) return false;
-    }
-    if (const NOX::CInstancingLODModel3d* forest = dynamic_cast<const NOX::CInstancingLODModel3d*>(&node)) {
-        for (unsigned long g = 0; g < forest->GetInstanceGroups().size(); ++g) {
-            const NOX::CInstancingLODModel3d::SInstanceGroup* group = forest->GetInstanceGroups()[g];
-            if (group && (!Consistent(group->m_poVertexBuffer) || !Consistent(group->m_poBackVertexBuffer))) return false;
-        }
-    }
-    return true;
-}
-
 unsigned long Pick(const NOX::CObject3d& node) {
     NOX::SPickData pick;
     pick.m_vOrigin = GVector3(0.5f, 0.5f, -10.0f);
@@ -255,11 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             archive.GetDeserializedData(instanced);
             archive.GetDeserializedData(forest);
             if (!archive.IsCorrupt()) {
-                if (levels && Consistent(*levels)) sink = sink + Use(*levels, *camera);
-                if (instanced && (!instanced->GetInnerModel() || Consistent(*instanced->GetInnerModel()))) {
-                    sink = sink + Use(*instanced);
-                }
-                if (forest && Consistent(*forest)) sink = sink + Use(*forest, *camera);
+                if (levels) sink = sink + Use(*levels, *camera);
+                if (instanced) sink = sink + Use(*instanced);
+                if (forest) sink = sink + Use(*forest, *camera);
             }
             archive.EndLoad();
         }
