@@ -322,6 +322,20 @@ unsigned int GArchive::GetDeserializedData(T*& root) {
         return 0;
     }
     ForgetClassCache();
+    if constexpr (!archive_detail::IsEngineObject<U>::value && !std::is_trivially_destructible<U>::value) {
+        // The load memory destroys such a root in place, so it must be a block of its own:
+        // a pointer may otherwise name a value held in place inside another object, which
+        // that object's destructor destroys as well. (An engine object is claimed whole
+        // by its own walk.)
+        const U* target = *slot;
+        if (target && InImage(target, sizeof(U), static_cast<u32>(alignof(U))) &&
+            !m_Claims.ClaimBlock(static_cast<u32>(reinterpret_cast<const unsigned char*>(target) - GetData()),
+                                 static_cast<u32>(sizeof(U)), archive_detail::WalkedTypeId<U>())) {
+            MarkCorrupt("a root lies inside another object");
+            Advance(kArchivePointerWord);
+            return 0;
+        }
+    }
     unsigned int result = DeserializeClassArray(*slot, 1, 1, sizeof(T), alignof(T));
     if (m_bCorrupt) return result;
     root = *slot;

@@ -328,4 +328,49 @@ TEST_F(ArchiveStoredTypes, DamagedCountsChangeNothingAndRootsGoInAnyOrder) {
     }
 }
 
+// A root the load memory destroys in place must be a block of its own: a root slot naming
+// the manager a shelf holds in place (which the shelf's destructor destroys) is refused,
+// and the shelf's leaf still goes once.
+TEST_F(ArchiveStoredTypes, ARootNamingAValueHeldInPlaceIsRefused) {
+    Shelf* live = NOX_NEW Shelf;
+    Leaf* leaf = NOX_NEW Leaf;
+    live->m_Manager.Add(leaf);
+    NOX::Release(leaf);
+    live->m_pSame = &live->m_Manager;
+    LeafManager* alone = NOX_NEW LeafManager;
+    const u64 managerAt =
+        static_cast<u64>(reinterpret_cast<const char*>(&live->m_Manager) - reinterpret_cast<const char*>(live));
+    NOX::GArchive writer("writer");
+    writer.StartWrite();
+    writer.AddRoot(live);
+    writer.AddRoot(alone);
+    ASSERT_EQ(writer.EndWrite(), NOX::ARCHIVE_OK) << writer.GetWriteError();
+    ASSERT_EQ(writer.SaveFiles("host:shelves"), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+    NOX::NOX_SAFE_DELETE(alone);
+
+    std::string& bin = fs.Get("host:shelves.bin");
+    u64 shelfAt;
+    std::memcpy(&shelfAt, &bin[NOX::kArchiveHeaderSize], sizeof shelfAt);
+    const u64 inside = shelfAt + managerAt;
+    std::memcpy(&bin[NOX::kArchiveHeaderSize + NOX::kArchivePointerWord], &inside, sizeof inside);
+
+    Leaf::destroyed = 0;
+    {
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        ASSERT_EQ(archive.StartLoad("host:shelves", memory), NOX::ARCHIVE_OK);
+        Shelf* shelf = nullptr;
+        LeafManager* manager = nullptr;
+        archive.GetDeserializedData(shelf);
+        ASSERT_NE(shelf, nullptr) << archive.GetCorruptionReason();
+        archive.GetDeserializedData(manager);
+        EXPECT_TRUE(archive.IsCorrupt());
+        EXPECT_EQ(manager, nullptr);
+        archive.EndLoad();
+        memory.ReleaseMemory();
+    }
+    EXPECT_EQ(Leaf::destroyed, 1);
+}
+
 }  // namespace
