@@ -1,6 +1,5 @@
 #include "Engine/CWIISkinningLightingMaterial.h"
 
-#include <cstring>
 
 #include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
@@ -19,13 +18,6 @@ namespace {
 const char* const kDefaultName = "UnknownMaterial";
 // What GetSpecularPower answers (bits 0x358637BD).
 constexpr float kSpecularPower = 1.0e-6f;
-
-// A flag byte of an image read as the bool it stands for.
-bool LoadedFlag(const bool& flag) {
-    unsigned char byte;
-    std::memcpy(&byte, &flag, 1);
-    return byte != 0;
-}
 
 }  // namespace
 
@@ -89,8 +81,11 @@ unsigned int CWIISkinningLightingMaterial::Serialize(GArchive& archive) {
         total += archive >> m_uiDstBlendConstant;
         total += archive >> m_uiPad;
         if (archive.IsReading()) {
-            m_bAlphaAsSpecular = LoadedFlag(m_bAlphaAsSpecular);
-            m_bVertexColor = LoadedFlag(m_bVertexColor);
+            SettleLoadedEnum(m_eCullMode, 4, eCULL_NONE);
+            SettleLoadedFlag(m_bAlphaAsSpecular);
+            SettleLoadedFlag(m_bVertexColor);
+            SettleLoadedEnum(m_eSrcBlend, eBLEND_COUNT, eBLEND_SRCALPHA);
+            SettleLoadedEnum(m_eDstBlend, eBLEND_COUNT, eBLEND_INVSRCALPHA);
             AddRefIfNotNull(m_pTexture);
         }
     }

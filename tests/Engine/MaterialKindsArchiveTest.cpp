@@ -264,3 +264,52 @@ TEST(MaterialKindsArchive, EveryClassKeepsItsFields) {
     EXPECT_EQ(p->GetStoredDstBlend(), eBLEND_INVDESTCOLOR);
     memory.ReleaseMemory();
 }
+
+// The skinning-lighting material settles its damaged words too: a cull mode, a flag byte
+// and blend factors outside their values come back as the defaults.
+TEST(MaterialKindsArchive, SkinningLightingSettlesDamagedWords) {
+    TestSupport::MemoryFileSystem fs;
+    MaterialTest::RegisterMaterialClasses();
+    CWIISkinningLightingMaterial* skin = MaterialTest::New<CWIISkinningLightingMaterial>();
+    ASSERT_NE(skin, nullptr);
+    skin->SetCullMode(eCULL_BACK, 0);
+    skin->SetSrcBlend(eBLEND_ONE, 0x5A5A0011u, 0);
+    skin->SetDstBlend(eBLEND_ZERO, 0x5A5A0022u, 0);
+    Write("host:skin.bin", skin);
+    Release(skin);
+
+    // Found by the two blend constants: the blends lie 8 and 4 bytes before them, the cull
+    // mode 16 before and the alpha-as-specular byte 12 before.
+    std::string image = fs.Get("host:skin.bin");
+    size_t constants = std::string::npos;
+    for (size_t at = 0; at + 8 <= image.size(); at += 4) {
+        u32 pair[2];
+        std::memcpy(pair, image.data() + at, 8);
+        if (pair[0] == 0x5A5A0011u && pair[1] == 0x5A5A0022u) constants = at;
+    }
+    ASSERT_NE(constants, std::string::npos);
+    ASSERT_GE(constants, 16u);
+    const u32 cull = 9, source = 0x40, destination = 0x50000001u;
+    std::memcpy(&image[constants - 16], &cull, 4);
+    image[constants - 12] = 7;
+    std::memcpy(&image[constants - 8], &source, 4);
+    std::memcpy(&image[constants - 4], &destination, 4);
+    fs.Put("host:skin.bin", image);
+
+    CWIIArchiveMemory memory;
+    CWIISkinningLightingMaterial* loaded = nullptr;
+    {
+        CWIIArchive archive("host:skin.bin");
+        ASSERT_EQ(archive.StartLoad("host:skin.bin", memory), ARCHIVE_OK);
+        archive.GetDeserializedData(loaded);
+        ASSERT_FALSE(archive.IsCorrupt()) << archive.GetCorruptionReason();
+        archive.EndLoad();
+    }
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCullMode(0), eCULL_NONE);
+    EXPECT_TRUE(loaded->GetAlphaAsSpecular());
+    EXPECT_EQ(loaded->GetSrcBlend(0), eBLEND_SRCALPHA);
+    EXPECT_EQ(loaded->GetDstBlend(0), eBLEND_INVSRCALPHA);
+    EXPECT_EQ(loaded->GetSrcBlendFactor(0), 0x5A5A0011u);
+    memory.ReleaseMemory();
+}
