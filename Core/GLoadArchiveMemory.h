@@ -40,8 +40,9 @@ public:
     explicit GLoadArchiveMemory(IAllocator* allocator = nullptr);
     ~GLoadArchiveMemory() override;
 
-    // Runs the recorded destructors (root releases) in address order while the image is still locked,
-    // then unlocks the image, forgets the managed blocks and empties the buffer.
+    // Runs the recorded destructors (root releases) in address order while the image is
+    // still locked, then unlocks the image, forgets the managed blocks and empties the
+    // buffer.
     void ReleaseMemory() override;
 
     ManagedPointerArray& GetManagedPointers() { return m_ManagedPointers; }

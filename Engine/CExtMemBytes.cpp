@@ -36,10 +36,7 @@ unsigned int CExtMemBytes::Serialize(GArchive& archive) {
     total += archive >> m_uiCount;
     total += archive >> m_uiCapacity;
     total += archive.ReserveRawMemory(0, m_pData);
-    if (archive.IsReading()) {
-        m_uiCount = m_uiCapacity = 0;
-        m_pData = nullptr;
-    }
+    if (archive.IsReading()) m_uiCount = m_uiCapacity = 0;
     archive.AdvanceReadingPosition(size - total);
     return size;
 }

@@ -244,7 +244,6 @@ unsigned int CMesh::Serialize(GArchive& archive) {
         total += archive >> m_LocalBoundingSphere;
         total += archive >> m_pAnimateData;
         if (archive.IsReading()) {
-            m_pCommandsBuffer = nullptr;
             m_uiSpare = 0;
             AddRefIfNotNull(m_pMaterial);
             for (unsigned long i = 0; i < m_VertexBuffers.size(); ++i) AddRefIfNotNull(m_VertexBuffers[i]);

@@ -52,7 +52,6 @@ unsigned int CWIIDepthStencil::Serialize(GArchive& archive) {
         total += archive >> m_uiWidth;
         total += archive >> m_uiHeight;
         total += archive >> m_uiFormat;
-        if (archive.IsReading()) m_pNativeSurface = nullptr;
     }
     return SERIALIZE_END(archive, total, start, this);
 }

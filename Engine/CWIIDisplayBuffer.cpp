@@ -55,7 +55,6 @@ unsigned int CWIIDisplayBuffer::Serialize(GArchive& archive) {
         total += archive >> m_uiWidth;
         total += archive >> m_uiHeight;
         total += archive >> m_uiType;
-        if (archive.IsReading()) m_pNativeSurface = nullptr;
     }
     return SERIALIZE_END(archive, total, start, this);
 }

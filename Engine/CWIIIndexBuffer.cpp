@@ -29,7 +29,6 @@ unsigned int CWIIIndexBuffer::Serialize(GArchive& archive) {
         if (reading) {
             // The block claimed is this buffer's from now on.
             m_Data.Adopt(m_Resource.m_pData, m_Resource.m_uiSize);
-            m_pLockedData = nullptr;
             const bool stored = m_Resource.m_uiSize != 0;
             m_Resource = SWIIExtMemSer(RESOURCE_KIND_INDICES);
             if (!m_Data.begin() && stored) {

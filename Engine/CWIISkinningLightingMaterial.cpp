@@ -1,6 +1,5 @@
 #include "Engine/CWIISkinningLightingMaterial.h"
 
-
 #include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
 #include "Core/NoxNew.h"

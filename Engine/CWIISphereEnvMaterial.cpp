@@ -91,7 +91,6 @@ unsigned int CWIISphereEnvMaterial::Serialize(GArchive& archive) {
         // The environment comes from the world after loading, never from the image.
         total += archive.ReserveRawMemory(0, m_apTextures[1]);
         if (archive.IsReading()) {
-            m_apTextures[1] = nullptr;
             SettleLoadedFlag(m_bVertexColor);
             SettleLoadedFlag(m_bUseAlphaTextureForEnvIntensity);
             SettleLoadedEnum(m_eCullMode, 4, eCULL_NONE);

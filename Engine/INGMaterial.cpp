@@ -35,10 +35,9 @@ unsigned int INGMaterial::Serialize(GArchive& archive) {
     if (archive.IsWalking()) {
         total += archive >> m_Textures;
         total += archive >> m_Values;
-        total += archive.ReserveRawMemory(0, m_pParamsInfo);
+        total += archive.ReserveRawMemory(0, m_pParamsInfo);  // the description is not part of the image
         total += archive.DeserializeEnum(m_eCullMode);
         if (archive.IsReading()) {
-            m_pParamsInfo = nullptr;  // the description is not part of the image
             for (unsigned long i = 0; i < m_Textures.size(); ++i) AddRefIfNotNull(m_Textures[i]);
         }
     }

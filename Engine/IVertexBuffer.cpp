@@ -27,10 +27,6 @@ unsigned int IVertexBuffer::Serialize(GArchive& archive) {
         total += archive >> m_Declaration;
         total += archive.ReserveRawMemory(0, m_pLockedData);
         total += archive.ReserveRawMemory(0, m_pEditor);
-        if (archive.IsReading()) {
-            m_pLockedData = nullptr;
-            m_pEditor = nullptr;
-        }
     }
     return SERIALIZE_END(archive, total, start, this);
 }
