@@ -1,6 +1,8 @@
 // Inputs of the fuzz targets that need several files (a save with its banner, an archive
 // with the requests made of it): the files follow one another, each separated from the
 // next by kSeparator. The seed writers join files with Join; the targets split with Split.
+// The archive targets instead edit files written by the project's writer, with the edit
+// records ApplyEdits reads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,25 @@ inline std::string Join(const std::vector<std::string>& parts) {
         out += parts[i];
     }
     return out;
+}
+
+// Applies the 4-byte edit records that follow the input's first byte to count files (two
+// or three): flags, a little-endian 16-bit offset (modulo the file's size), a byte. The
+// flags' low bits pick the file (bit 0 of two files; bits 0-1 modulo 3 of three), and the
+// bit above them cuts the file at the offset instead of writing the byte there.
+inline void ApplyEdits(const uint8_t* data, std::size_t size, std::string* files, std::size_t count) {
+    const unsigned int selectorBits = count <= 2 ? 1 : 2;
+    const unsigned int selector = (1u << selectorBits) - 1;
+    for (std::size_t at = size ? 1 : 0; at + 4 <= size; at += 4) {
+        std::string& file = files[(data[at] & selector) % count];
+        if (file.empty()) continue;
+        const std::size_t offset = static_cast<std::size_t>(data[at + 1] | data[at + 2] << 8) % file.size();
+        if (data[at] & (1u << selectorBits)) {
+            file.resize(offset);
+        } else {
+            file[offset] = static_cast<char>(data[at + 3]);
+        }
+    }
 }
 
 }  // namespace FuzzParts

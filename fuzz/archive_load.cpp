@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Platform/Host/ByteOrder.h"
+#include "fuzz/FuzzParts.h"
 #include "tests/Core/ArchiveTestTypes.h"
 
 using namespace ArchiveTest;
@@ -82,18 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bin.assign(reinterpret_cast<const char*>(data + 5), n);
         ptr.assign(reinterpret_cast<const char*>(data + 5 + n), size - 5 - n);
     } else {
-        bin = canonical.bin;
-        ptr = canonical.ptr;
-        for (size_t at = size ? 1 : 0; at + 4 <= size; at += 4) {
-            std::string& file = (data[at] & 1) ? ptr : bin;
-            if (file.empty()) continue;
-            size_t offset = Host::LoadLE16(data + at + 1) % file.size();
-            if (data[at] & 2) {
-                file.resize(offset);
-            } else {
-                file[offset] = static_cast<char>(data[at + 3]);
-            }
-        }
+        std::string files[2] = {canonical.bin, canonical.ptr};
+        FuzzParts::ApplyEdits(data, size, files, 2);
+        bin = files[0];
+        ptr = files[1];
     }
     TestSupport::MemoryFileSystem fs;
     fs.Put("host:fuzz.bin", bin);

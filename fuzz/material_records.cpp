@@ -20,7 +20,7 @@
 #include "Engine/CWIIParticleMaterial.h"
 #include "Engine/CWIISphereEnvMaterial.h"
 #include "Engine/CWIITexture2d.h"
-#include "Platform/Host/ByteOrder.h"
+#include "fuzz/FuzzParts.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace {
@@ -123,16 +123,7 @@ unsigned long Use(NOX::CMaterial* m, const char* technique) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
     std::string files[3] = {canonical.bin, canonical.ptr, canonical.res};
-    for (size_t at = size ? 1 : 0; at + 4 <= size; at += 4) {
-        std::string& file = files[(data[at] & 3) % 3];
-        if (file.empty()) continue;
-        size_t offset = Host::LoadLE16(data + at + 1) % file.size();
-        if (data[at] & 4) {
-            file.resize(offset);
-        } else {
-            file[offset] = static_cast<char>(data[at + 3]);
-        }
-    }
+    FuzzParts::ApplyEdits(data, size, files, 3);
     // The first byte picks the technique each material is switched to.
     static const char* const kTechniques[] = {"TexturedVertexColor", "TexturedMaterial", "VertexColor",
                                               "TexturedMaterial_Normals", "TexturedVertexColorUVShift", ""};

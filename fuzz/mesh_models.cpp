@@ -23,7 +23,7 @@
 #include "Engine/CWIIIndexBuffer.h"
 #include "Engine/CWIIVertexBuffer.h"
 #include "Engine/SPickData.h"
-#include "Platform/Host/ByteOrder.h"
+#include "fuzz/FuzzParts.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace {
@@ -130,16 +130,7 @@ unsigned long Use(NOX::CMesh* mesh) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
     std::string files[3] = {canonical.bin, canonical.ptr, canonical.res};
-    for (size_t at = size ? 1 : 0; at + 4 <= size; at += 4) {
-        std::string& file = files[(data[at] & 3) % 3];
-        if (file.empty()) continue;
-        size_t offset = Host::LoadLE16(data + at + 1) % file.size();
-        if (data[at] & 4) {
-            file.resize(offset);
-        } else {
-            file[offset] = static_cast<char>(data[at + 3]);
-        }
-    }
+    FuzzParts::ApplyEdits(data, size, files, 3);
     TestSupport::MemoryFileSystem fs;
     fs.Put("host:fuzz.bin", files[0]);
     fs.Put("host:fuzz.ptr", files[1]);

@@ -21,7 +21,7 @@
 #include "Engine/CNullObject.h"
 #include "Engine/ReversedCameraDistancePred.h"
 #include "Engine/WorldClasses.h"
-#include "Platform/Host/ByteOrder.h"
+#include "fuzz/FuzzParts.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace {
@@ -97,21 +97,11 @@ unsigned long Use(NOX::CWorld& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
-    std::string bin = canonical.bin;
-    std::string ptr = canonical.ptr;
-    for (size_t at = size ? 1 : 0; at + 4 <= size; at += 4) {
-        std::string& file = (data[at] & 1) ? ptr : bin;
-        if (file.empty()) continue;
-        size_t offset = Host::LoadLE16(data + at + 1) % file.size();
-        if (data[at] & 2) {
-            file.resize(offset);
-        } else {
-            file[offset] = static_cast<char>(data[at + 3]);
-        }
-    }
+    std::string files[2] = {canonical.bin, canonical.ptr};
+    FuzzParts::ApplyEdits(data, size, files, 2);
     TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", bin);
-    fs.Put("host:fuzz.ptr", ptr);
+    fs.Put("host:fuzz.bin", files[0]);
+    fs.Put("host:fuzz.ptr", files[1]);
     volatile unsigned long sink = 0;
     NOX::GLoadArchiveMemory memory;
     {
