@@ -63,7 +63,9 @@ TEST(AXThreads, TheAudioThreadMixesWhileTheGameChangesVoices) {
     const u64 start = AIHost::FramesRun();
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     u32 round = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    // At least one pass over every slot, however slowly the mixing lets the game run:
+    // more slots than voices, so the last acquisitions of the pass must drop voices.
+    while (round < playing.size() || std::chrono::steady_clock::now() < until) {
         Playing& p = playing[round % playing.size()];
         BOOL level = OSDisableInterrupts();
         if (p.voice) {
