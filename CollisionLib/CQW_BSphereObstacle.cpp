@@ -27,9 +27,10 @@ int CQW_BSphereObstacle::DetectSegmentCollision(CQW_ColliInfo* ci, const NOX::GV
         const float t1 = (-b - root) / a;
         const float t2 = (-b + root) / a;
         if (t1 <= 1.0f && t2 >= 0.0f) {
-            // Entering, or, for a segment that starts inside, leaving.
+            // Entering, or, for a segment that starts inside, leaving; a segment that
+            // stays inside never meets the surface (as with the box).
             t = t1 >= 0.0f ? t1 : t2;
-            hit = true;
+            hit = t <= 1.0f;
         }
     }
     if (!hit) {

@@ -11,8 +11,10 @@ public:
     CQW_BSphereObstacle();
     virtual ~CQW_BSphereObstacle();
 
-    // The segment of the query from its start to its end: on a hit the hit flag, point and
-    // normal (outward, unit) are set and 1 is returned; otherwise the hit flag is cleared.
+    // The segment of the query from its start to its end: on a hit (where it enters, or
+    // where it leaves when it starts inside; one wholly inside is no hit) the hit flag,
+    // point and normal (outward, unit) are set and 1 is returned; otherwise the hit flag
+    // is cleared.
     virtual int DetectSegmentCollision(CQW_ColliInfo* ci, const NOX::GVector3& centre);
     // 1 when the point is inside, with how deep and in which direction.
     virtual int IsPointInside(float& depth, NOX::GVector3& normal, const NOX::GVector3& point,
