@@ -32,6 +32,21 @@ struct Boxes {
     float half[3] = {1, 1, 1};
 };
 
+// A manager holding one unit box and the quad map.
+class BoxAndQuad : public ::testing::Test {
+protected:
+    TestSupport::MemoryFileSystem fs;
+    Boxes b;
+    CQW_CollisionManager manager;
+    unsigned int box = 0, map = 0;
+
+    void SetUp() override {
+        fs.Put("host:quad.adj", QuadMap());
+        ASSERT_NE(nullptr, manager.AddBBoxObstacle(b.centre, &b.orientation, b.half, &box));
+        ASSERT_NE(nullptr, manager.AddADJObstacle("host:quad.adj", &map));
+    }
+};
+
 }  // namespace
 
 TEST(CollisionManager, IdsNameKindAndSlot) {
@@ -86,15 +101,7 @@ TEST(CollisionManager, ThirtyThreeBoxesOrMapsDoNotFit) {
     EXPECT_EQ(0, manager.GetNumOfTerrainType(id));
 }
 
-TEST(CollisionManager, QueriesGoToTheObstacleOfTheirKind) {
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:quad.adj", QuadMap());
-    Boxes b;
-    CQW_CollisionManager manager;
-    unsigned int box = 0, map = 0;
-    manager.AddBBoxObstacle(b.centre, &b.orientation, b.half, &box);
-    ASSERT_NE(nullptr, manager.AddADJObstacle("host:quad.adj", &map));
-
+TEST_F(BoxAndQuad, QueriesGoToTheObstacleOfTheirKind) {
     // The map is tested without a remembered position: the whole map.
     CQW_ColliInfo ci = Segment({0.25f, 1.0f, 0.75f}, {0.25f, -1.0f, 0.75f});
     EXPECT_EQ(1, manager.SegmentDetectAllCollisions(map, &ci, 0.0f, 0.0f, GVector3(0, 0, 0), nullptr, false));
@@ -113,15 +120,7 @@ TEST(CollisionManager, QueriesGoToTheObstacleOfTheirKind) {
     }
 }
 
-TEST(CollisionManager, TerrainNamesComeFromTheMapsTable) {
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:quad.adj", QuadMap());
-    Boxes b;
-    CQW_CollisionManager manager;
-    unsigned int box = 0, map = 0;
-    manager.AddBBoxObstacle(b.centre, &b.orientation, b.half, &box);
-    ASSERT_NE(nullptr, manager.AddADJObstacle("host:quad.adj", &map));
-
+TEST_F(BoxAndQuad, TerrainNamesComeFromTheMapsTable) {
     EXPECT_EQ(3, manager.GetNumOfTerrainType(map));
     EXPECT_EQ(0, manager.GetNumOfTerrainType(box));
     EXPECT_EQ(1, manager.GetNumOfTerrainType(2u << 16));
