@@ -54,11 +54,11 @@ Track& TheTrack() {
 }
 
 // A wheel's query: from where it stood last (just above the surface) to its mount point
-// lowered by 15 m, walking with the wheels' callback.
+// lowered by 15 m. The walk goes to the end's triangle (no callback stops it on the first
+// plane), crossing an edge every few steps.
 struct Wheel {
     CQW_AdjColliInfo info;
     int step = 0;
-    Wheel() { info.m_pMoveCallback = &CQW_AdjMapFollower::MoveCallback; }
     int Query(const Track& track, bool walk) {
         const NOX::GVector3& from = track.path[step];
         step = (step + 1) % kSteps;
