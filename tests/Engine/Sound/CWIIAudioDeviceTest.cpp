@@ -4,7 +4,6 @@
 
 #include "Engine/Sound/CWIISound2D.h"
 #include "Engine/Sound/CWIISoundListener.h"
-#include "Engine/Sound/CWIIWaveBank.h"
 #include "Platform/AI/AI.h"
 #include "Platform/AX/AX.h"
 #include "Platform/AX/AXHost.h"
@@ -17,30 +16,8 @@ using SoundTest::Rig;
 
 namespace {
 
-// The rig with the test bank loaded and a few 2D sounds of its one-shot.
-class DeviceWithSounds : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SoundTest::PutBank(rig.Files(), "Sfx/Test", SoundTest::TestBank());
-        bank = NOX_NEW CWIIWaveBank;
-        ASSERT_EQ(bank->Open("Sfx/Test.xml", false), 1);
-    }
-    void TearDown() override {
-        for (ISound*& s : sounds) Release(s);
-        Release(bank);
-    }
-    // A new sound of the bank's wave i.
-    CWIISound2D* Make(int wave) {
-        ISound* s = CWIISound2D::Create();
-        EXPECT_EQ(s->Initialize(bank->GetWave(wave)), 1);
-        sounds.push_back(s);
-        return static_cast<CWIISound2D*>(s);
-    }
-
-    Rig rig;
-    CWIIWaveBank* bank = nullptr;
-    std::vector<ISound*> sounds;
-};
+// The rig with the test bank and 2D sounds of its waves.
+using DeviceWithSounds = SoundTest::WithTestBank;
 
 }  // namespace
 
@@ -192,8 +169,8 @@ TEST(AudioDevice, TheChannelTableKeepsNinetySixVoicesAndClearsOnlyItsOwnEntries)
 
 TEST_F(DeviceWithSounds, MutingSavesAndRestoresEachSoundOnceAndNests) {
     CWIIAudioDevice* device = rig.Device();
-    CWIISound2D* a = Make(1);
-    CWIISound2D* b = Make(1);
+    CWIISound2D* a = Make<CWIISound2D>(1);
+    CWIISound2D* b = Make<CWIISound2D>(1);
     a->SetLoop(true);
     b->SetLoop(true);
     a->SetVolume(0.8f);
@@ -226,7 +203,7 @@ TEST_F(DeviceWithSounds, MutingSavesAndRestoresEachSoundOnceAndNests) {
     device->MuteAllChannels();
     const u32 voiceOfB = b->GetVoice()->index;
     b->Stop();
-    CWIISound2D* c = Make(1);
+    CWIISound2D* c = Make<CWIISound2D>(1);
     c->SetVolume(0.6f);
     ASSERT_EQ(c->Play(), 1);
     EXPECT_EQ(c->GetVoice()->index, voiceOfB);
@@ -238,7 +215,7 @@ TEST_F(DeviceWithSounds, MutingSavesAndRestoresEachSoundOnceAndNests) {
 
 TEST_F(DeviceWithSounds, ADroppedVoiceLeavesItsSoundStoppedWithoutVoiceOrEntry) {
     CWIIAudioDevice* device = rig.Device();
-    CWIISound2D* low = Make(1);
+    CWIISound2D* low = Make<CWIISound2D>(1);
     low->SetLoop(true);
     low->SetPriority(0.0f);
     ASSERT_EQ(low->Play(), 1);
@@ -269,7 +246,7 @@ TEST_F(DeviceWithSounds, ADroppedVoiceLeavesItsSoundStoppedWithoutVoiceOrEntry) 
 }
 
 TEST_F(DeviceWithSounds, TerminateTakesTheVoicesFromTheirSounds) {
-    CWIISound2D* a = Make(1);
+    CWIISound2D* a = Make<CWIISound2D>(1);
     a->SetLoop(true);
     ASSERT_EQ(a->Play(), 1);
     const u32 index = a->GetVoice()->index;

@@ -6,7 +6,6 @@
 
 #include "Engine/Sound/CWIISound3D.h"
 #include "Engine/Sound/CWIISoundListener.h"
-#include "Engine/Sound/CWIIWaveBank.h"
 #include "tests/Engine/Sound/SoundTestSupport.h"
 
 using namespace NOX;
@@ -17,29 +16,20 @@ namespace {
 constexpr float kHalfPi = 1.5707963f;
 
 // The listener at the origin facing +z with +y up; the looped tone of the test bank.
-class Positional : public ::testing::Test {
+class Positional : public SoundTest::WithTestBank {
 protected:
     void SetUp() override {
-        SoundTest::PutBank(rig.Files(), "Sfx/Test", SoundTest::TestBank());
-        bank = NOX_NEW CWIIWaveBank;
-        ASSERT_EQ(bank->Open("Sfx/Test.spt", false), 1);
+        WithTestBank::SetUp();
         CWIISoundListener* l = rig.Device()->GetWIIListener();
         l->SetPosition(GVector3(0.0f, 0.0f, 0.0f));
         l->SetAt(GVector3(0.0f, 0.0f, 1.0f));
         l->SetUp(GVector3(0.0f, 1.0f, 0.0f));
     }
-    void TearDown() override {
-        for (ISound*& s : sounds) Release(s);
-        Release(bank);
-    }
     CWIISound3D* Make(const GVector3& at) {
-        ISound* s = CWIISound3D::Create();
-        EXPECT_EQ(s->Initialize(bank->GetWave(1)), 1);
+        CWIISound3D* s = WithTestBank::Make<CWIISound3D>(1);
         s->SetLoop(true);
-        sounds.push_back(s);
-        CWIISound3D* sound = static_cast<CWIISound3D*>(s);
-        sound->SetPosition(at);
-        return sound;
+        s->SetPosition(at);
+        return s;
     }
     // The output of a sound at a place, from its second game frame (its gains settled)
     // for 20 frames.
@@ -50,16 +40,8 @@ protected:
         const size_t from = rig.Played();
         rig.Frames(20);
         s->Stop();
-        SoundTest::Heard all = rig.Output();
-        SoundTest::Heard part;
-        part.left.assign(all.left.begin() + from, all.left.end());
-        part.right.assign(all.right.begin() + from, all.right.end());
-        return part;
+        return rig.OutputSince(from);
     }
-
-    Rig rig;
-    CWIIWaveBank* bank = nullptr;
-    std::vector<ISound*> sounds;
 };
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include "Engine/Sound/CWIISound2D.h"
 #include "Engine/Sound/CWIISound3D.h"
-#include "Engine/Sound/CWIIWaveBank.h"
-#include "Engine/Sound/CWavePack.h"
 #include "Platform/AX/AXHost.h"
 #include "Platform/SP/SPBankWriter.h"
 #include "tests/Engine/Sound/SoundTestSupport.h"
@@ -19,40 +17,18 @@ namespace {
 
 constexpr u32 kRate = 32000;
 
-// The test bank loaded through its wave pack.
-class Voices : public ::testing::Test {
+// The test bank loaded through its wave pack, with 2D sounds of its waves.
+class Voices : public SoundTest::WithTestBank {
 protected:
-    void SetUp() override {
-        SoundTest::PutBank(rig.Files(), "Sfx/Test", SoundTest::TestBank());
-        rig.Files().Put("Sfx/Test.xml", SoundTest::TestPackXml());
-        ASSERT_EQ(pack.Load("Sfx/Test.xml", false), 1);
-    }
-    void TearDown() override {
-        for (ISound*& s : sounds) Release(s);
-    }
-    CWIIWave* Wave(int record) { return pack.GetWave(record)->waves[0]; }
-    CWIISound2D* Make(int record) {
-        ISound* s = CWIISound2D::Create();
-        EXPECT_EQ(s->Initialize(Wave(record)), 1);
-        sounds.push_back(s);
-        return static_cast<CWIISound2D*>(s);
-    }
+    CWIISound2D* Make(int record) { return WithTestBank::Make<CWIISound2D>(record); }
     // Plays a sound for its frames and gives the output it made (from the next audio
     // frame on).
     SoundTest::Heard PlayFor(ISound* sound, int frames) {
         const size_t from = rig.Played();
         EXPECT_EQ(sound->Play(), 1);
         rig.Frames(frames);
-        SoundTest::Heard all = rig.Output();
-        SoundTest::Heard part;
-        part.left.assign(all.left.begin() + from, all.left.end());
-        part.right.assign(all.right.begin() + from, all.right.end());
-        return part;
+        return rig.OutputSince(from);
     }
-
-    Rig rig;
-    CWavePack pack;
-    std::vector<ISound*> sounds;
 };
 
 }  // namespace

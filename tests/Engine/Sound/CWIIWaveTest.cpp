@@ -133,8 +133,7 @@ TEST(SoundFiles, ASoundLoadsItsFileAndPlaysItTheSame) {
     const size_t from = rig.Played();
     ASSERT_EQ(s->Play(), 1);
     rig.Frames(33);
-    SoundTest::Heard h = rig.Output();
-    h.left.erase(h.left.begin(), h.left.begin() + from);
+    SoundTest::Heard h = rig.OutputSince(from);
     const long first = SoundTest::FirstAbove(h.left, 200);
     const long last = SoundTest::LastAbove(h.left, 200);
     EXPECT_NEAR(last - first, 16000, 40);

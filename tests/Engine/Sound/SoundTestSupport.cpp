@@ -200,6 +200,26 @@ Heard Rig::Output() const {
     return heard;
 }
 
+Heard Rig::OutputSince(size_t from) const {
+    Heard all = Output();
+    Heard part;
+    if (from > all.Size()) from = all.Size();
+    part.left.assign(all.left.begin() + static_cast<long>(from), all.left.end());
+    part.right.assign(all.right.begin() + static_cast<long>(from), all.right.end());
+    return part;
+}
+
 size_t Rig::Played() const { return static_cast<size_t>(AIHost::FramesRun()) * AX_SAMPLES_PER_FRAME; }
+
+void WithTestBank::SetUp() {
+    PutBank(rig.Files(), "Sfx/Test", TestBank());
+    rig.Files().Put("Sfx/Test.xml", TestPackXml());
+    ASSERT_EQ(pack.Load("Sfx/Test.xml", false), 1);
+}
+
+void WithTestBank::TearDown() {
+    // The sounds go before the bank whose samples their voices play.
+    for (NOX::ISound*& s : sounds) NOX::Release(s);
+}
 
 }  // namespace SoundTest

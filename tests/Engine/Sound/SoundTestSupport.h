@@ -10,6 +10,9 @@
 
 #include "Engine/Base/IXmlReader.h"
 #include "Engine/Sound/CWIIAudioDevice.h"
+#include "Engine/Sound/CWIIWave.h"
+#include "Engine/Sound/CWavePack.h"
+#include "Engine/Sound/ISound.h"
 #include "Platform/SP/SPBankWriter.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Support/MemoryFileSystem.h"
@@ -77,8 +80,9 @@ public:
     TestSupport::MemoryFileSystem& Files() { return m_oFiles; }
     // n game frames: the device's update and render, then a retrace (its audio frames).
     void Frames(int n);
-    // The output so far.
+    // The output so far, and from the sample at from on.
     Heard Output() const;
+    Heard OutputSince(size_t from) const;
     // Samples the output holds so far (one side).
     size_t Played() const;
 
@@ -87,6 +91,28 @@ private:
     TestSupport::MemoryFileSystem m_oFiles;
     TinyXmlReader m_oXml;
     NOX::CWIIAudioDevice* m_pDevice = nullptr;
+};
+
+// The rig with the test bank loaded through its wave pack ("Sfx/Test.xml"), and the
+// sounds made of its waves, released at the end.
+class WithTestBank : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The bank's wave of record i.
+    NOX::CWIIWave* Wave(int record) const { return pack.GetWave(record)->waves[0]; }
+    // A new sound of kind S playing the wave of record i.
+    template <class S>
+    S* Make(int record) {
+        NOX::ISound* s = S::Create();
+        EXPECT_EQ(s->Initialize(Wave(record)), 1);
+        sounds.push_back(s);
+        return static_cast<S*>(s);
+    }
+
+    Rig rig;
+    CWavePack pack;
+    std::vector<NOX::ISound*> sounds;
 };
 
 }  // namespace SoundTest
