@@ -45,8 +45,9 @@ bool ReadVehicleProperties(const char* defaultFile, const char* carFile, const c
                            SQW_RPG_ReadProp* readProp);
 
 // The figures of a car from its directory's default file and its own file, without the
-// career. False when the directory name is refused (the figures are then those of the
-// built-in defaults) or the default file could not be opened.
+// career. False when the default file could not be opened or a name is refused: a
+// refused directory gives the figures of the built-in defaults, a refused car name those
+// of the default file.
 bool GetVehicleProperties(const char* directory, const char* name, CQW_CarTemplateInfo* info);
 
 // The rank of a terrain when the wheels stand on different terrains (the highest wins);
