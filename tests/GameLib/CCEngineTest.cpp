@@ -286,44 +286,38 @@ TEST(CCEngineTest, ShiftsStartOnlyWhenAllowed) {
 }
 
 TEST(CCEngineTest, ClutchBringsEngineAndWheelsToOneSpeed) {
-    CCEngine engine = Engine(Defaults());
-    engine.m_cGear = 3;
-    engine.m_fTotalRatio = 2.1f * 3.0f;
-    engine.m_fThrottle = 1.0f;
+    // In third gear at full throttle, the engine at the given speed.
+    auto coupled = [](float engineSpeed, float clutch) {
+        CCEngine engine = Engine(Defaults());
+        engine.m_cGear = 3;
+        engine.m_fTotalRatio = 2.1f * 3.0f;
+        engine.m_fThrottle = 1.0f;
+        engine.m_fSpeed = engineSpeed;
+        engine.m_fClutch = clutch;
+        return engine;
+    };
     const float wheelInertia = 137.0f;
-    engine.m_fSpeed = 600.0f;
     const float wheelMomentum = 50.0f * wheelInertia;
+    CCEngine engine = coupled(600.0f, 0.0f);
     const float after = engine.BlockClutch(wheelMomentum, wheelInertia);
     EXPECT_NEAR(engine.m_fSpeed, engine.m_fTotalRatio * after / wheelInertia, 1e-2f);
     // The momentum the engine gave up went to the wheels through the ratio.
     EXPECT_NEAR((600.0f - engine.m_fSpeed) * 0.02f * engine.m_fTotalRatio, after - wheelMomentum, 1e-1f);
 
     // A slipping clutch passes its share only.
-    CCEngine slipping = Engine(Defaults());
-    slipping.m_cGear = 3;
-    slipping.m_fTotalRatio = engine.m_fTotalRatio;
-    slipping.m_fThrottle = 1.0f;
-    slipping.m_fSpeed = 600.0f;
-    slipping.m_fClutch = 0.75f;
+    CCEngine slipping = coupled(600.0f, 0.75f);
     const float slipped = slipping.BlockClutch(wheelMomentum, wheelInertia);
     EXPECT_NEAR(slipped - wheelMomentum, 0.25f * (after - wheelMomentum), 1e-1f);
 
     // Dragged below idle: held at idle, half the transfer.
-    CCEngine dragged = Engine(Defaults());
-    dragged.m_cGear = 3;
-    dragged.m_fTotalRatio = engine.m_fTotalRatio;
-    dragged.m_fThrottle = 1.0f;
-    dragged.m_fSpeed = dragged.m_oProperties.fRpmIdle;
+    const float idle = 1500.0f * kRpm;
+    CCEngine dragged = coupled(idle, 0.0f);
     const float slow = dragged.BlockClutch(1.0f * wheelInertia, wheelInertia);
     EXPECT_EQ(dragged.m_fSpeed, dragged.m_oProperties.fRpmIdle);
     EXPECT_GT(slow, 1.0f * wheelInertia);
 
     // Pushed past the rev limit: held there, fuel cut, the wheels turn with the engine.
-    CCEngine pushed = Engine(Defaults());
-    pushed.m_cGear = 3;
-    pushed.m_fTotalRatio = engine.m_fTotalRatio;
-    pushed.m_fThrottle = 1.0f;
-    pushed.m_fSpeed = pushed.m_fRevLimit;
+    CCEngine pushed = coupled(8500.0f * kRpm, 0.0f);
     const float fast = pushed.BlockClutch(200.0f * wheelInertia, wheelInertia);
     EXPECT_EQ(pushed.m_fSpeed, pushed.m_fRevLimit);
     EXPECT_TRUE(pushed.m_ucFlags & CCEngine::eFlag_RevCut);

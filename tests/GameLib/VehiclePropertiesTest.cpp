@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "GameLib/VehicleProperties.h"
@@ -29,6 +30,12 @@ const char kExtraFile[] = "Data\\Cars\\Standard\\Tutorial.dat";
 std::string Empty() {
     SCar car = CarPropertyFiles::Defaults();
     return Partial().Vehicle(car.vehicle).Wheel(car.wheels).Wheel(car.front).Wheel(car.rear).Engine(car.engine).Bytes();
+}
+
+// A file whose engine record names the fields given, and whose other records are empty.
+std::string EngineOnly(const SEngineProperties& engine, std::initializer_list<const char*> names) {
+    SCar car = CarPropertyFiles::Defaults();
+    return Partial().Vehicle(car.vehicle).Wheel(car.wheels).Wheel(car.front).Wheel(car.rear).Engine(engine, names).Bytes();
 }
 
 // Every element of every described field, by name.
@@ -121,13 +128,7 @@ TEST_F(VehiclePropertiesTest, AMissingDefaultFileIsTriedOnceAndReported) {
     // The car's own file still counts.
     SCar changed = CarPropertyFiles::Defaults();
     changed.engine.fMaxTorque = 640.0f;
-    AddFile(kCarFile, Partial()
-                          .Vehicle(changed.vehicle)
-                          .Wheel(changed.wheels)
-                          .Wheel(changed.front)
-                          .Wheel(changed.rear)
-                          .Engine(changed.engine, {"fMaxTorque"})
-                          .Bytes());
+    AddFile(kCarFile, EngineOnly(changed.engine, {"fMaxTorque"}));
     EXPECT_FALSE(Read(car));
     EXPECT_EQ(car.engine.fMaxTorque, 640.0f);
 }
@@ -328,13 +329,7 @@ TEST_F(VehiclePropertiesTest, GearCountIsKeptToTheGearTables) {
         g_ramDrive->files.clear();
         SCar values = CarPropertyFiles::Defaults();
         values.engine.iNumGears = c[0];
-        AddFile(kDefaultFile, Partial()
-                                  .Vehicle(values.vehicle)
-                                  .Wheel(values.wheels)
-                                  .Wheel(values.front)
-                                  .Wheel(values.rear)
-                                  .Engine(values.engine, {"iNumGears"})
-                                  .Bytes());
+        AddFile(kDefaultFile, EngineOnly(values.engine, {"iNumGears"}));
         SCar car;
         Read(car);
         EXPECT_EQ(car.engine.iNumGears, c[1]) << c[0];
