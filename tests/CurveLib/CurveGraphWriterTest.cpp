@@ -206,12 +206,20 @@ TEST(CurveGraphWriterTextTest, RefusesWhatTheFormsCannotCarry) {
 }
 
 TEST_F(GraphWriterTest, WritesTheFuzzSeeds) {
-    Writer::SGraph head = ThreeNodeChain("Head2Head");
+    // Small geometry: the targets measure every graph they read, chord by chord.
+    auto small = [](Writer::SGraph graph) {
+        for (Writer::SNode& node : graph.nodes) {
+            node.position *= 0.25f;
+            node.tangent *= 0.25f;
+        }
+        return graph;
+    };
+    Writer::SGraph head = small(ThreeNodeChain("Head2Head"));
     head.version = 0x100;
-    std::string stream = Text(head) + Text(Sample(Writer::eDF_New));
+    const std::string stream = Text(head) + Text(Sample(Writer::eDF_New));
     TestSupport::MatchSeed("curvegraph_text", "two_graphs.txt", stream);
-    TestSupport::MatchSeed("curvegraph_text", "old_form.txt", Text(Sample(Writer::eDF_Old)));
-    std::string ini = Ini(ThreeNodeLoop("Glow"), "CurveGraph") + Ini(Sample(Writer::eDF_New), "Glow 2");
+    TestSupport::MatchSeed("curvegraph_text", "old_form.txt", Text(small(Sample(Writer::eDF_Old))));
+    const std::string ini = Ini(small(ThreeNodeLoop("Glow")), "CurveGraph") + Ini(Sample(Writer::eDF_New), "Glow 2");
     TestSupport::MatchSeed("curvegraph_ini", "two_sections.ini", ini);
     // Each seed loads into what it was written from.
     auto graphs = LoadAll(stream);
