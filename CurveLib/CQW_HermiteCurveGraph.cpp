@@ -117,6 +117,25 @@ bool CQW_HermiteCurveGraph::AddAdjacency(CQW_HermiteCurveGraphNode* start, CQW_H
     return true;
 }
 
+int CQW_HermiteCurveGraph::AddNodes(int declared) {
+    int created = 0;
+    while (created < declared && AddNode()) ++created;
+    if (created < declared) {
+        NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: %d nodes declared, %d kept\n", m_szName, declared, created);
+    }
+    return created;
+}
+
+void CQW_HermiteCurveGraph::AddAdjacencyTo(CQW_HermiteCurveGraphNode* node, int from, int target) {
+    CQW_HermiteCurveGraphNode* end = GetNode(target);
+    if (!end) {
+        NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: node %d has a branch to %d, which names no node\n", m_szName,
+                             from, target);
+        return;
+    }
+    AddAdjacency(node, end);
+}
+
 void CQW_HermiteCurveGraph::SetDirtySpline(unsigned int flags) {
     m_fLength = -1.0f;
     // Until a recomputation clears them the flags always hold 26, so adding 26 with the

@@ -95,6 +95,12 @@ public:
 
 private:
     void MarkStale();
+    // Appends up to `declared` nodes, logging when the graph has no room for all of them;
+    // answers how many were added.
+    int AddNodes(int declared);
+    // The branch from node (the graph's node `from`) to the node at index target, as
+    // AddAdjacency adds it; a target that names no node is logged and refused.
+    void AddAdjacencyTo(CQW_HermiteCurveGraphNode* node, int from, int target);
 
     char m_szName[kNameSize];
     CQW_HermiteCurveGraphNodeDataNameDictionary m_oDictionary;

@@ -2,7 +2,6 @@
 // that is missing keeps the default of what it sets; counts that are missing are 0.
 #include <cstdio>
 
-#include "Core/CLog.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "IOLib/CQW_IniFile.h"
 
@@ -70,11 +69,7 @@ void CQW_HermiteCurveGraph::LoadFromIni(CQW_IniFile& ini, const char* section) {
     int declared = 0;
     ini.GetInt(section, "NumberOfNodes", declared);
     const int first = m_iNumNodes;
-    int created = 0;
-    while (created < declared && AddNode()) ++created;
-    if (created < declared) {
-        NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: %d nodes declared, %d kept\n", m_szName, declared, created);
-    }
+    const int created = AddNodes(declared);
 
     const int values = m_oDictionary.GetCount();
     for (int i = 0; i < created; ++i) {
@@ -95,14 +90,7 @@ void CQW_HermiteCurveGraph::LoadFromIni(CQW_IniFile& ini, const char* section) {
              ++b) {
             int target = -1;
             std::snprintf(key, sizeof key, "AdjacentPointIndex_%d_%d", i, b);
-            if (!ini.GetInt(section, key, target)) continue;
-            CQW_HermiteCurveGraphNode* end = GetNode(target);
-            if (!end) {
-                NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: node %d has a branch to %d, which names no node\n",
-                                     m_szName, first + i, target);
-                continue;
-            }
-            AddAdjacency(node, end);
+            if (ini.GetInt(section, key, target)) AddAdjacencyTo(node, first + i, target);
         }
     }
 }

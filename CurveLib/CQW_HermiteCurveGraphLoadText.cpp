@@ -5,7 +5,6 @@
 // whose values past the cut keep their defaults, and counts it never reached are 0.
 #include <strings.h>
 
-#include "Core/CLog.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "IOLib/CEnFile.h"
 
@@ -142,11 +141,7 @@ void CQW_HermiteCurveGraph::LoadFromFile(CEnFile* file) {
     int declared = 0;
     in.Int(declared);
     const int first = m_iNumNodes;
-    int created = 0;
-    while (created < declared && AddNode()) ++created;
-    if (created < declared) {
-        NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: %d nodes declared, %d kept\n", m_szName, declared, created);
-    }
+    const int created = AddNodes(declared);
 
     const int values = m_oDictionary.GetCount();
     for (int i = 0; i < declared && !in.AtEnd(); ++i) {
@@ -177,14 +172,7 @@ void CQW_HermiteCurveGraph::LoadFromFile(CEnFile* file) {
         for (int b = 0; b < branches && !in.AtEnd(); ++b) {
             in.Label();
             int target = -1;
-            if (!in.Int(target) || !node) continue;
-            CQW_HermiteCurveGraphNode* end = GetNode(target);
-            if (!end) {
-                NOX::CLog::OnConsole("CQW_HermiteCurveGraph %s: node %d has a branch to %d, which names no node\n",
-                                     m_szName, first + i, target);
-                continue;
-            }
-            AddAdjacency(node, end);
+            if (in.Int(target) && node) AddAdjacencyTo(node, first + i, target);
         }
         in.Label();
         if (node) {

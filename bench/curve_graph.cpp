@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/BenchTiming.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 
 namespace {
@@ -55,12 +56,7 @@ void BM_SplineLenKept(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineLenKept);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     CQW_HermiteCurveGraph& graph = Loop();

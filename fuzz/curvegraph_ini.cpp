@@ -10,25 +10,13 @@
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CQW_IniFile.h"
-#include "IOLib/IRamDrive.h"
 #include "fuzz/CurveGraphChecks.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
 
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "glow.ini")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
+using FuzzRamDrive::g_data;
+using FuzzRamDrive::g_size;
 
 // Up to 4 section names from lines "[...]".
 std::vector<std::string> GuessSections() {
@@ -49,10 +37,7 @@ std::vector<std::string> GuessSections() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzRamDrive::Install("glow.ini", data, size);
     CQW_IniFile ini;
     if (!ini.Read("glow.ini")) return 0;
     auto graph = std::make_unique<CQW_HermiteCurveGraph>();

@@ -8,34 +8,11 @@
 #include "Core/NoxNew.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
 #include "fuzz/CurveGraphChecks.h"
-
-namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "splines.txt")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
-
-}  // namespace
+#include "fuzz/FuzzRamDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    // The read caches stay from one input to the next (they are reused, not leaked).
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzRamDrive::Install("splines.txt", data, size);
     CEnFile file;
     CurveGraphChecks::Require(file.Open("splines.txt", "r") == 1);
     // One graph object is reused, cleared between graphs, as the AI manager does.
