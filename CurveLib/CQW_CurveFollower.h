@@ -21,6 +21,10 @@ public:
 
     // Unbound: no hypothesis, no samples, t 0, mode 0.
     CQW_CurveFollower();
+    // The hypotheses link to one another inside the follower: a copy goes through
+    // SaveCurveFollower and RestoreCurveFollower.
+    CQW_CurveFollower(const CQW_CurveFollower&) = delete;
+    CQW_CurveFollower& operator=(const CQW_CurveFollower&) = delete;
 
     // At least one hypothesis over a non-empty sample array.
     bool IsInitialized() const;
