@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
-#include "Engine/CWIISphereEnvMaterial.h"
-#include "Engine/CWIITexture2d.h"
+#include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Render/CWIITexture2d.h"
 
 namespace NOX {
 

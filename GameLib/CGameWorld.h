@@ -5,7 +5,7 @@
 // game-world rendering, which grows this class.
 #pragma once
 #include "Core/CGrowableArray.h"
-#include "Engine/CGenericWorld.h"
+#include "Engine/World/CGenericWorld.h"
 #include "GameLib/SAfxBools.h"
 
 namespace NOX {

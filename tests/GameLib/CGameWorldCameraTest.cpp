@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/NoxNew.h"
-#include "Engine/CCamera.h"
+#include "Engine/Camera/CCamera.h"
 #include "GameLib/CGameWorld.h"
 
 using namespace NOX;
