@@ -86,19 +86,24 @@ void CQW_GraphicsComponent::SetDamageInfo(const SQW_DamageInfo* damage) {
     }
 }
 
+template <class Self, class Stream>
+void CQW_GraphicsComponent::MotionFields(Self& self, Stream& s) {
+    s.Field(self.m_vAcceleration.x);
+    s.Field(self.m_vAcceleration.y);
+    s.Field(self.m_vAcceleration.z);
+    s.Field(self.m_fLastCollisionTime);
+    s.Field(self.m_vPrevVelocity.x);
+    s.Field(self.m_vPrevVelocity.y);
+    s.Field(self.m_vPrevVelocity.z);
+}
+
 void CQW_GraphicsComponent::GetReplayDataBuffer(void* record) const {
     CQW_BEWriter out(record, kReplaySize);
     for (const CQW_DamageableObj& part : m_aoParts) {
         out.Field(part.GetDamage());
         out.Field(static_cast<int32_t>(part.GetPartState()));
     }
-    out.Field(m_vAcceleration.x);
-    out.Field(m_vAcceleration.y);
-    out.Field(m_vAcceleration.z);
-    out.Field(m_fLastCollisionTime);
-    out.Field(m_vPrevVelocity.x);
-    out.Field(m_vPrevVelocity.y);
-    out.Field(m_vPrevVelocity.z);
+    MotionFields(*this, out);
 }
 
 void CQW_GraphicsComponent::SetReplayDataBuffer(const void* record) {
@@ -108,12 +113,6 @@ void CQW_GraphicsComponent::SetReplayDataBuffer(const void* record) {
         in.Field(entry.m_fDamage);
         in.Field(entry.m_iState);
     }
-    in.Field(m_vAcceleration.x);
-    in.Field(m_vAcceleration.y);
-    in.Field(m_vAcceleration.z);
-    in.Field(m_fLastCollisionTime);
-    in.Field(m_vPrevVelocity.x);
-    in.Field(m_vPrevVelocity.y);
-    in.Field(m_vPrevVelocity.z);
+    MotionFields(*this, in);
     SetDamageInfo(damage);
 }

@@ -89,6 +89,10 @@ public:
     NOX::GVector3 m_vPrevVelocity;  // car-space velocity of the previous physics step
 
 private:
+    // The seven values after the parts in the replay part, for both directions.
+    template <class Self, class Stream>
+    static void MotionFields(Self& self, Stream& s);
+
     NOX::GMatrix m_mWorld;
     int32_t m_iAppliedAlpha;
     int32_t m_iAlpha;

@@ -5,27 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Core/NoxNew.h"
 #include "GameLib/CQW_PlayManager.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
+#include "fuzz/OneFileRamDrive.h"
 
 namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class BonusRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, SQW_BonusData::kFileName)) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW BonusRamDrive(); }
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -34,10 +17,7 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzInput::ServeAs(SQW_BonusData::kFileName, data, size);
     CQW_PlayManager manager;
     manager.LoadBonusInfo();
     const SQW_BonusData& b = *manager.GetStuntsData();

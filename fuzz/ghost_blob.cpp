@@ -9,6 +9,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/CQW_StatusData.h"
 #include "GameLib/CQW_VehicleReplay.h"
+#include "tests/GameLib/GhostRecorder.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ unsigned char live[2][4];
 CQW_VehicleReplay& Recorder() {
     static CQW_VehicleReplay* replay = [] {
         CQW_VehicleReplay* r = NOX_NEW CQW_VehicleReplay;
-        r->ReplayAddItem(4, live[0]);
-        r->ReplayAddItem(4, live[1]);
-        r->BackupAddItem(2528, nullptr);
-        r->BackupAddItem(2528, nullptr);
-        r->BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+        GameLibTest::SetUpGhostRecorder(*r, live[0], live[1]);
         return r;
     }();
     return *replay;

@@ -7,27 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
+#include "fuzz/OneFileRamDrive.h"
 #include "IOLib/CQW_IniFile.h"
-#include "IOLib/IRamDrive.h"
 
 namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "f.ini")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -37,8 +21,8 @@ void Require(bool condition) {
 // see them (roughly: the fuzzer only needs names that sometimes match).
 void GuessNames(std::vector<std::string>& sections, std::vector<std::string>& keys) {
     std::string line;
-    for (size_t i = 0; i <= g_size; ++i) {
-        const char c = i < g_size ? static_cast<char>(g_data[i]) : '\n';
+    for (size_t i = 0; i <= FuzzInput::g_size; ++i) {
+        const char c = i < FuzzInput::g_size ? static_cast<char>(FuzzInput::g_data[i]) : '\n';
         if (c != '\n' && c != '\r') {
             if (line.size() < 64) line += c;
             continue;
@@ -87,11 +71,7 @@ void Query(CQW_IniFile& ini, const char* section, const char* key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    // The read caches stay from one input to the next (they are reused, not leaked).
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzInput::ServeAs("f.ini", data, size);
     {
         CQW_IniFile ini;
         const bool read = ini.Read("f.ini");

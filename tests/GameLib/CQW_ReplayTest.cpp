@@ -11,6 +11,7 @@
 #include "GameLib/CQW_VehicleReplay.h"
 #include "Platform/Host/ByteOrder.h"
 #include "tests/GameLib/FakeReplayOwner.h"
+#include "tests/GameLib/GhostRecorder.h"
 #include "tests/Support/FuzzSeeds.h"
 
 namespace {
@@ -231,8 +232,9 @@ namespace {
 
 // A ghost race's recorder: the two cars' state records, the status snapshot, and the
 // player's and the ghost car's input channels.
+using GameLibTest::kCarState;
+
 struct GhostRace : ::testing::Test {
-    static constexpr int kCarState = 2528;
     CQW_VehicleReplay replay;
     GameLibTest::FakeReplayOwner owner;
     unsigned char player[4] = {};
@@ -241,11 +243,7 @@ struct GhostRace : ::testing::Test {
     void SetUp() override {
         replay.SetVehicleManager(&owner);
         replay.SetVehicles(1, nullptr);
-        replay.ReplayAddItem(4, player);
-        replay.ReplayAddItem(4, ghost);
-        replay.BackupAddItem(kCarState, nullptr);
-        replay.BackupAddItem(kCarState, nullptr);
-        replay.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+        GameLibTest::SetUpGhostRecorder(replay, player, ghost);
         replay.StopReplay();
     }
     // One lap of steps frames whose input starts at first.
@@ -305,11 +303,7 @@ TEST_F(GhostRace, AnAttemptRecordsIntoItsSlotWhileTheOtherPlays) {
     // The blob exported before carries the first lap whatever storage 1 became.
     CQW_VehicleReplay other;
     unsigned char in[2][4];
-    other.ReplayAddItem(4, in[0]);
-    other.ReplayAddItem(4, in[1]);
-    other.BackupAddItem(kCarState, nullptr);
-    other.BackupAddItem(kCarState, nullptr);
-    other.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+    GameLibTest::SetUpGhostRecorder(other, in[0], in[1]);
     // A saved ghost goes into the slot the first attempt does not record into.
     ASSERT_EQ(other.SetGhostData(blob.data(), 1, static_cast<unsigned int>(blob.size())), 1);
     EXPECT_EQ(other.GetGhostMode(), 2);
@@ -405,11 +399,7 @@ TEST_F(GhostRace, BlobsThatDoNotFitTheRecorderAreRefused) {
         }
         CQW_VehicleReplay target;
         unsigned char in[2][4];
-        target.ReplayAddItem(4, in[0]);
-        target.ReplayAddItem(4, in[1]);
-        target.BackupAddItem(kCarState, nullptr);
-        target.BackupAddItem(kCarState, nullptr);
-        target.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+        GameLibTest::SetUpGhostRecorder(target, in[0], in[1]);
         EXPECT_EQ(target.SetGhostData(bad.data(), 1, static_cast<unsigned int>(bad.size())), 0) << row.what;
         EXPECT_EQ(target.GetGhostMode(), 0) << row.what;
         EXPECT_EQ(target.GetStatus(), RS_ERASE) << row.what;
@@ -418,11 +408,7 @@ TEST_F(GhostRace, BlobsThatDoNotFitTheRecorderAreRefused) {
     for (int slot : {0, 1}) {
         CQW_VehicleReplay target;
         unsigned char in[2][4];
-        target.ReplayAddItem(4, in[0]);
-        target.ReplayAddItem(4, in[1]);
-        target.BackupAddItem(kCarState, nullptr);
-        target.BackupAddItem(kCarState, nullptr);
-        target.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+        GameLibTest::SetUpGhostRecorder(target, in[0], in[1]);
         EXPECT_EQ(target.SetGhostData(blob.data(), slot, length), 1) << slot;
         EXPECT_EQ(target.GetGhostFrames(), 40);
         EXPECT_EQ(target.GetGhostMode(), 2);

@@ -8,6 +8,7 @@
 #include "GameLib/CQW_StatusData.h"
 #include "GameLib/CQW_VehicleReplay.h"
 #include "GameLib/IQW_GhostManager.h"
+#include "tests/GameLib/GhostRecorder.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ TEST(GhostStore, ALapThatFitsBecomesTheBestGhostAndReadsBack) {
     StoreScope scope(&store);
     CQW_VehicleReplay replay;
     unsigned char live[2][4] = {};
-    replay.ReplayAddItem(4, live[0]);
-    replay.ReplayAddItem(4, live[1]);
-    replay.BackupAddItem(2528, nullptr);
-    replay.BackupAddItem(2528, nullptr);
-    replay.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+    GameLibTest::SetUpGhostRecorder(replay, live[0], live[1]);
     replay.StartReplayRecord(true, 0);
     for (int step = 0; step < 600; ++step) {
         const int value = step / 7;
@@ -90,11 +87,7 @@ TEST(GhostStore, ALapThatFitsBecomesTheBestGhostAndReadsBack) {
     store.loaded = &saved;
     CQW_VehicleReplay next;
     unsigned char in[2][4] = {};
-    next.ReplayAddItem(4, in[0]);
-    next.ReplayAddItem(4, in[1]);
-    next.BackupAddItem(2528, nullptr);
-    next.BackupAddItem(2528, nullptr);
-    next.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+    GameLibTest::SetUpGhostRecorder(next, in[0], in[1]);
     unsigned int size = 0;
     void* blob = IQW_GhostManager::GetAppInstance()->GetLoadedGhost()->GetReplayData(&size);
     ASSERT_EQ(next.SetGhostData(blob, 1, size), 1);
@@ -113,11 +106,7 @@ TEST(GhostStore, ALapTooLongIsNotOffered) {
     StoreScope scope(&store);
     CQW_VehicleReplay replay;
     unsigned char live[2][4] = {};
-    replay.ReplayAddItem(4, live[0]);
-    replay.ReplayAddItem(4, live[1]);
-    replay.BackupAddItem(2528, nullptr);
-    replay.BackupAddItem(2528, nullptr);
-    replay.BackupSetCommonData(CQW_StatusData::kSize, nullptr);
+    GameLibTest::SetUpGhostRecorder(replay, live[0], live[1]);
     replay.StartReplayRecord(true, 0);
     for (int step = 0; step < CQW_Replay::kMaxGhostRuns; ++step) {
         std::memcpy(live[0], &step, 4);
