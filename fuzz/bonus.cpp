@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "GameLib/CQW_PlayManager.h"
-#include "fuzz/OneFileRamDrive.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInput::ServeAs(SQW_BonusData::kFileName, data, size);
+    FuzzRamDrive::Install(SQW_BonusData::kFileName, data, size);
     CQW_PlayManager manager;
     manager.LoadBonusInfo();
     const SQW_BonusData& b = *manager.GetStuntsData();

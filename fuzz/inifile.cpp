@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
-#include "fuzz/OneFileRamDrive.h"
 #include "IOLib/CQW_IniFile.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
+
+using FuzzRamDrive::g_data;
+using FuzzRamDrive::g_size;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -21,8 +25,8 @@ void Require(bool condition) {
 // see them (roughly: the fuzzer only needs names that sometimes match).
 void GuessNames(std::vector<std::string>& sections, std::vector<std::string>& keys) {
     std::string line;
-    for (size_t i = 0; i <= FuzzInput::g_size; ++i) {
-        const char c = i < FuzzInput::g_size ? static_cast<char>(FuzzInput::g_data[i]) : '\n';
+    for (size_t i = 0; i <= g_size; ++i) {
+        const char c = i < g_size ? static_cast<char>(g_data[i]) : '\n';
         if (c != '\n' && c != '\r') {
             if (line.size() < 64) line += c;
             continue;
@@ -71,7 +75,7 @@ void Query(CQW_IniFile& ini, const char* section, const char* key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInput::ServeAs("f.ini", data, size);
+    FuzzRamDrive::Install("f.ini", data, size);
     {
         CQW_IniFile ini;
         const bool read = ini.Read("f.ini");

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
-#include "fuzz/OneFileRamDrive.h"
 #include "IOLib/CRWStruct.h"
 #include "tests/IOLib/RecordSample.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void ReadList(CRWStruct& rw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInput::ServeAs("rec.dat", data, size);
+    FuzzRamDrive::Install("rec.dat", data, size);
     {
         CRWStruct rw;
         ReadSamples(rw);

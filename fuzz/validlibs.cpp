@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
-#include "fuzz/OneFileRamDrive.h"
+#include "fuzz/FuzzRamDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInput::ServeAs("mixfiles.lst", data, size);
+    FuzzRamDrive::Install("mixfiles.lst", data, size);
     CEnFile::LoadValidLibs("mixfiles.lst");
     const int n = CEnFile::GetNumValidLibs();
     if (n < 0 || n > CEnFile::kMaxLibs) std::abort();

@@ -1,5 +1,7 @@
-// The input of a fuzz target served as one file of the RAM drive, so that the game's file
-// object (and every reader above it) opens it by its name.
+// The fuzz input as the one file of the game file layer's RAM drive, for the targets whose
+// parser reads through a game file. Install serves the input under the target's file name
+// and makes sure the file layer's read caches exist (they stay from one input to the next:
+// reused, not leaked).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,13 +10,13 @@
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
 
-namespace FuzzInput {
+namespace FuzzRamDrive {
 
-inline const char* g_name = "";
 inline const uint8_t* g_data = nullptr;
 inline size_t g_size = 0;
+inline const char* g_name = "";
 
-class OneFileRamDrive : public IRamDrive {
+class COneFile : public IRamDrive {
 public:
     bool FindFileData(const char* name, const void** data, int* size) override {
         if (!CEnFile::IsSameFileName(name, g_name)) return false;
@@ -24,16 +26,14 @@ public:
     }
 };
 
-inline IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
+inline IRamDrive* Make() { return NOX_NEW COneFile(); }
 
-// The input becomes the file name. The read caches stay from one input to the next
-// (they are reused, not leaked).
-inline void ServeAs(const char* name, const uint8_t* data, size_t size) {
+inline void Install(const char* name, const uint8_t* data, size_t size) {
     g_name = name;
     g_data = data ? data : reinterpret_cast<const uint8_t*>("");
     g_size = size;
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
+    CEnFile::SetRamDriveFactory(&Make);
     CEnFile::AllocStaticResources();
 }
 
-}  // namespace FuzzInput
+}  // namespace FuzzRamDrive
