@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Engine/CWIISphereEnvMaterial.h"
-#include "Engine/CWIITexture2d.h"
+#include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Render/CWIITexture2d.h"
 
 namespace NOX {
 

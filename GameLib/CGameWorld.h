@@ -3,7 +3,7 @@
 // (or a fallback of its own). Importing the track, lighting it and drawing the
 // viewports come with the game-world rendering, which grows this class.
 #pragma once
-#include "Engine/CWorld.h"
+#include "Engine/World/CWorld.h"
 
 namespace NOX {
 

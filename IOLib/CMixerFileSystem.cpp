@@ -7,7 +7,7 @@
 #include "Core/CFileSystem.h"
 #include "Core/FileApi.h"
 #include "Core/NoxNew.h"
-#include "Engine/CEngine.h"
+#include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnAsyncFile.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CFileWrapper.h"

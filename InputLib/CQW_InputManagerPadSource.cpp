@@ -1,7 +1,7 @@
 #include "InputLib/CQW_InputManagerPadSource.h"
 
-#include "Engine/CInputManager.h"
-#include "Engine/InputTypes.h"
+#include "Engine/Input/CInputManager.h"
+#include "Engine/Input/InputTypes.h"
 
 CQW_InputManagerPadSource::CQW_InputManagerPadSource(NOX::CInputManager* manager) : m_poManager(manager) {
     for (int d = 0; d < kControllerCount; ++d) m_aiController[d] = d;

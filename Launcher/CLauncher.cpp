@@ -2,7 +2,7 @@
 
 #include "Core/NoxNew.h"
 #include "Core/Object.h"
-#include "Engine/CreateInterface.h"
+#include "Engine/Runtime/CreateInterface.h"
 
 const char* const CLauncher::BEHAVIOUR_DLLPATH = "PLX2_R.dll";
 const char* const CLauncher::BEHAVIOUR_NAME = "PLX2Behaviour";

@@ -2,7 +2,7 @@
 // and takes it down when the frame loop ends. Every step is a call into the engine or
 // into the game's entry (CreateInterface).
 #pragma once
-#include "Engine/CEngine.h"
+#include "Engine/Runtime/CEngine.h"
 
 class CLauncher {
 public:

@@ -2,9 +2,9 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
-#include "Engine/CEngine.h"
-#include "Engine/CRenderDevice.h"
-#include "Engine/CreateInterface.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Runtime/CreateInterface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // shows the sample disc's world through a camera circling it (CSampleWorldView). Without
 // that world on the disc it clears the screen to a slowly changing colour every frame.
 #pragma once
-#include "Engine/IBehaviourBase.h"
+#include "Engine/Runtime/IBehaviourBase.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Types.h"
 

@@ -4,14 +4,14 @@
 
 #include "Core/CLog.h"
 #include "Core/GMatrix.h"
-#include "Engine/CCamera.h"
-#include "Engine/CEngine.h"
-#include "Engine/CGenericWorld.h"
-#include "Engine/CLight.h"
-#include "Engine/CWIIArchive.h"
-#include "Engine/CObjects3dManager.h"
-#include "Engine/CWorldManager.h"
-#include "Engine/WorldClasses.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/World/CGenericWorld.h"
+#include "Engine/Scene/CLight.h"
+#include "Engine/Render/CWIIArchive.h"
+#include "Engine/Scene/CObjects3dManager.h"
+#include "Engine/World/CWorldManager.h"
+#include "Engine/World/WorldClasses.h"
 
 using namespace NOX;
 

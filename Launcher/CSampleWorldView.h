@@ -4,7 +4,7 @@
 // and a camera circles it, one turn every kFramesPerTurn frames.
 #pragma once
 #include "Core/GVector3.h"
-#include "Engine/CWIIArchiveMemory.h"
+#include "Engine/Render/CWIIArchiveMemory.h"
 #include "Platform/Types.h"
 
 namespace NOX {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Engine/CWIIHomeMenu.h"
+#include "Engine/System/CWIIHomeMenu.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherBehaviour.h"
 #include "Platform/Host/Exit.h"

@@ -1,7 +1,7 @@
 #include "SaveGameLib/CSystemListenerHold.h"
 
 #include "Core/TSingleton.h"
-#include "Engine/CWIISystemListener.h"
+#include "Engine/System/CWIISystemListener.h"
 
 CSystemListenerHold::CSystemListenerHold()
     : m_poListener(NOX::TSingleton<NOX::CWIISystemListener>::GetInstance()), m_uiSaved(0) {

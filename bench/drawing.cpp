@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "Core/GVector2.h"
-#include "Engine/CRenderDevice.h"
-#include "Engine/CWIIIndexBuffer.h"
-#include "Engine/CWIITexture2d.h"
-#include "Engine/CWIIVertexBuffer.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/CWIIIndexBuffer.h"
+#include "Engine/Render/CWIITexture2d.h"
+#include "Engine/Render/CWIIVertexBuffer.h"
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/Host/Settings.h"

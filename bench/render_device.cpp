@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "Engine/CRenderDevice.h"
-#include "Engine/CRenderDeviceStateContext.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/Host/XfbFormat.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/Engine/ResourceArchiveTypes.h"
+#include "tests/Engine/Support/ResourceArchiveTypes.h"
 
 using namespace ResourceTest;
 

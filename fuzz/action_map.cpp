@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Engine/CInputManager.h"
+#include "Engine/Input/CInputManager.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Platform/GX/GX.h"
 #include "Platform/TPL/TPL.h"
-#include "tests/Engine/ResourceArchiveTypes.h"
+#include "tests/Engine/Support/ResourceArchiveTypes.h"
 
 using namespace ResourceTest;
 

@@ -22,7 +22,7 @@
 
 #include "Core/CFileSystem.h"
 #include "Core/TSingleton.h"
-#include "Engine/CWIISystemListener.h"
+#include "Engine/System/CWIISystemListener.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/DVD/DVD.h"
 #include "Platform/Host/ByteOrder.h"

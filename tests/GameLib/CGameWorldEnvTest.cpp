@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Core/NoxNew.h"
-#include "Engine/CMaterialManager.h"
-#include "Engine/CMeshManager.h"
-#include "Engine/CWIIGenericMaterial.h"
-#include "Engine/CWIISphereEnvMaterial.h"
-#include "Engine/CWIITexture2d.h"
+#include "Engine/Materials/CMaterialManager.h"
+#include "Engine/Scene/CMeshManager.h"
+#include "Engine/Materials/CWIIGenericMaterial.h"
+#include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Render/CWIITexture2d.h"
 #include "GameLib/CGameWorld.h"
 
 using namespace NOX;

@@ -8,7 +8,7 @@
 
 #include "Core/FileApi.h"
 #include "Core/NoxNew.h"
-#include "Engine/CEngine.h"
+#include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/Support/SettingsScope.h"

@@ -8,7 +8,7 @@
 
 #include "Core/CFileSystem.h"
 #include "Core/FileApi.h"
-#include "Engine/CEngine.h"
+#include "Engine/Runtime/CEngine.h"
 #include "HostFolderFileSystem.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CFileWrapper.h"

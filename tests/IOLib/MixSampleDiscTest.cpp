@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Core/FileApi.h"
-#include "Engine/CEngine.h"
+#include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CMixerRTLib.h"
 #include "tests/Support/SettingsScope.h"

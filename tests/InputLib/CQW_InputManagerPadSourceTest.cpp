@@ -4,7 +4,7 @@
 #include "Core/NoxNew.h"
 #include "InputLib/CQW_InputManagerPadSource.h"
 #include "InputLib/CQW_VirtualPad.h"
-#include "tests/Engine/InputFixture.h"
+#include "tests/Engine/Support/InputFixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Engine/CWIIAudioDevice.h"
-#include "Engine/CreateInterface.h"
+#include "Engine/Sound/CWIIAudioDevice.h"
+#include "Engine/Runtime/CreateInterface.h"
 #include "Launcher/CLauncher.h"
 #include "Platform/Host/DisplayWindow.h"
-#include "tests/Engine/EngineTestSupport.h"
+#include "tests/Engine/Support/EngineTestSupport.h"
 
 using EngineTest::Log;
 using EngineTest::LoggingBehaviour;

@@ -8,7 +8,7 @@
 #include "Core/FileApi.h"
 #include "Core/IFileSystem.h"
 #include "Core/TSingleton.h"
-#include "Engine/CWIISystemListener.h"
+#include "Engine/System/CWIISystemListener.h"
 #include "IOLib/CEnFile.h"
 
 namespace SaveGameTest {

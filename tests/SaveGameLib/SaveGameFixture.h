@@ -13,7 +13,7 @@
 #include "Core/CFileSystem.h"
 #include "Core/FileApi.h"
 #include "Core/TSingleton.h"
-#include "Engine/CWIISystemListener.h"
+#include "Engine/System/CWIISystemListener.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CRecordWriter.h"
 #include "Platform/GX/GX.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/CWIIGenericLightingMaterial.h"
-#include "Engine/CWIIGenericMaterial.h"
+#include "Engine/Materials/CWIIGenericLightingMaterial.h"
+#include "Engine/Materials/CWIIGenericMaterial.h"
 #include "Platform/Host/PngFile.h"
 #include "tests/Support/TempDir.h"
 #include "tools/worldbuild/SceneImport.h"

@@ -1,9 +1,0 @@
-#include "Engine/CBehaviour.h"
-
-namespace NOX {
-
-CBehaviour::~CBehaviour() {
-    if (m_pBehaviour) Release(m_pBehaviour);
-}
-
-}  // namespace NOX

@@ -1,0 +1,221 @@
+#include "Engine/Input/CInputActionMap.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "Core/FileApi.h"
+#include "Core/Hash64.h"
+#include "Core/NoxNew.h"
+
+namespace NOX {
+
+namespace {
+
+// The hit inputs' direction when a file gives none that can be used.
+const GVector3 kDefaultAxis(0.0f, 0.0f, 1.0f);
+
+// Zero bytes after a file's text.
+constexpr unsigned long kTextPadding = 16;
+
+// An upper bound of the elements in text: every '<' that may open one.
+u32 CountElementStarts(const char* text, u32 size) {
+    u32 n = 0;
+    for (u32 i = 0; i + 1 < size; ++i) {
+        if (text[i] != '<') continue;
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80) ++n;
+    }
+    return n;
+}
+
+// The whole file through the engine's file API, parsed by TinyXML.
+bool ReadDocument(const char* file, TiXmlDocument& document) {
+    if (!file) return false;
+    GFile* f = NOX::fopen(file, "rb");
+    if (!f) return false;
+    const u64 size = NOX::fsize(f);
+    bool ok = size <= CInputActionMap::kMaxFileBytes;
+    CGrowableArray<char> text;
+    if (ok) {
+        // The parser steps over a whole UTF-8 sequence at a time, also when a lead
+        // byte is the last of the text: zeros past the end keep its steps inside.
+        text.resize(static_cast<unsigned long>(size) + kTextPadding, '\0');
+        ok = text.size() == size + kTextPadding &&
+             (size == 0 || NOX::fread(text.begin(), 1, static_cast<unsigned long>(size), f) == size);
+    }
+    NOX::fclose(f);
+    if (!ok) return false;
+    if (CountElementStarts(text.begin(), static_cast<u32>(size)) > CInputActionMap::kMaxElements) return false;
+    document.Parse(text.begin(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
+bool TagIs(const TiXmlElement* e, const char* tag) { return strcasecmp(e->Value(), tag) == 0; }
+
+float FloatOf(const char* text) { return static_cast<float>(std::atof(text)); }
+
+s32 IntOf(const char* text) {
+    errno = 0;
+    long v = std::strtol(text, nullptr, 10);
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return static_cast<s32>(v);
+}
+
+bool AddParameter(InputParameters& parameters, const char* name, const SInputButtonParameter& value) {
+    const unsigned long before = parameters.size();
+    parameters.push_back(value);
+    if (parameters.size() == before) return false;
+    parameters[before].m_sName = name;
+    return true;
+}
+
+// The parameters of one VALUE element, in the fixed order; false when memory ran out.
+bool ReadParameters(const TiXmlElement* value, InputParameters& parameters) {
+    SInputButtonParameter p;
+    if (const char* text = value->Attribute(ATTRIB_AXIS)) {
+        GString s(text);
+        int count = 0;
+        GVector3 v = CInputActionMap::ReadVector(s, &count);
+        const float length = std::sqrt(v.Length2());
+        // Fewer than three numbers, a zero or an endless vector has no direction.
+        if (count < 3 || !(length > 0.0f) || !std::isfinite(length)) v = kDefaultAxis;
+        else v = v * (1.0f / length);
+        p.m_Value.v[0] = v.x;
+        p.m_Value.v[1] = v.y;
+        p.m_Value.v[2] = v.z;
+        if (!AddParameter(parameters, ATTRIB_AXIS, p)) return false;
+    }
+    if (const char* text = value->Attribute(ATTRIB_ANALOG_THRESHOLD)) {
+        p.m_Value.f = FloatOf(text);
+        if (!AddParameter(parameters, ATTRIB_ANALOG_THRESHOLD, p)) return false;
+    }
+    if (const char* text = value->Attribute(ATTRIB_ANALOG_THRESHOLDRELEASE)) {
+        p.m_Value.f = FloatOf(text);
+        if (!AddParameter(parameters, ATTRIB_ANALOG_THRESHOLDRELEASE, p)) return false;
+    }
+    if (const char* text = value->Attribute(ATTRIB_ANALOG_MULTIPLIER)) {
+        p.m_Value.f = FloatOf(text);
+        if (!AddParameter(parameters, ATTRIB_ANALOG_MULTIPLIER, p)) return false;
+    }
+    if (const char* text = value->Attribute(ATTRIB_ANALOG_NOSENSE)) {
+        p.m_Value.i = IntOf(text);
+        if (!AddParameter(parameters, ATTRIB_ANALOG_NOSENSE, p)) return false;
+    }
+    return true;
+}
+
+// The inputs of one BUTTON; false when memory ran out.
+bool ReadButton(const TiXmlElement* button, SInputButton& inputs) {
+    for (const TiXmlElement* v = button->FirstChildElement(); v; v = v->NextSiblingElement()) {
+        if (std::strcmp(v->Value(), TAG_VALUE) != 0) continue;
+        const SInputDataFormat* row = FindInputDataByName(v->GetText());
+        if (!row) continue;  // no text, or a name the table does not have
+        SInputValueData input;
+        input.m_pInput = row;
+        if (!ReadParameters(v, input.m_aParameters)) return false;
+        const unsigned long before = inputs.size();
+        inputs.push_back(input);
+        if (inputs.size() == before) return false;
+    }
+    return true;
+}
+
+// The buttons of one ACTION; false when memory ran out.
+bool ReadAction(const TiXmlElement* action, CInputActionMap::SInternalInputAction& out) {
+    for (const TiXmlElement* b = action->FirstChildElement(); b; b = b->NextSiblingElement()) {
+        if (!TagIs(b, TAG_BUTTON)) continue;
+        SInputButton inputs;
+        if (!ReadButton(b, inputs)) return false;
+        if (inputs.empty()) continue;
+        const unsigned long before = out.m_aButtons.size();
+        out.m_aButtons.push_back(inputs);
+        if (out.m_aButtons.size() == before) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CInputActionMap::SInternalInputActionMap::~SInternalInputActionMap() {}
+
+CInputActionMap::SInternalInputActionMap* CInputActionMap::LoadActionMap(const char* file, const char* name, int id,
+                                                                         int controller, int player) {
+    TiXmlDocument document;
+    if (!ReadDocument(file, document)) return nullptr;
+    const TiXmlElement* root = document.RootElement();
+    if (!root) return nullptr;
+    const char* mapName = name ? name : root->Attribute(ATTRIB_NAME);
+    if (!mapName) return nullptr;
+
+    SInternalInputActionMap* map = NOX_NEW SInternalInputActionMap;
+    if (!map) return nullptr;
+    map->m_sName = mapName;
+    map->m_iId = id;
+    map->m_cController = static_cast<s8>(controller);
+    map->m_cPlayer = static_cast<s8>(player);
+    map->m_cDefaultPlayer = static_cast<s8>(player);
+
+    bool ok = true;
+    for (const TiXmlElement* a = root->FirstChildElement(); a && ok; a = a->NextSiblingElement()) {
+        if (!TagIs(a, TAG_ACTION)) continue;
+        const char* actionName = a->Attribute(ATTRIB_NAME);
+        if (!actionName) continue;
+        SInternalInputAction action;
+        action.m_sName = actionName;
+        action.m_uiHash = Hash64(actionName);
+        ok = ReadAction(a, action);
+        if (!ok || action.m_aButtons.empty()) continue;
+        const unsigned long before = map->m_aActions.size();
+        map->m_aActions.push_back(action);
+        ok = map->m_aActions.size() != before;
+    }
+    if (!ok || map->m_aActions.empty()) {
+        Release(map);
+        return nullptr;
+    }
+    return map;
+}
+
+void CInputActionMap::UpdateActions(ButtonStateFunc function, void* user) {
+    if (!function) return;
+    for (SInternalInputActionMap* map : m_aMaps) {
+        if (!map) continue;
+        for (SInternalInputAction& action : map->m_aActions) {
+            action.m_iValue = 0;
+            bool anyPressed = false;
+            s32 candidate = 0;
+            for (SInputButton& button : action.m_aButtons) {
+                bool pressed = true;
+                s32 last = 0;
+                // Every input is evaluated, also once the chord is known to be off:
+                // the swing inputs keep state from frame to frame.
+                for (SInputValueData& input : button) {
+                    last = function(input.m_pInput, map->m_cController, input.m_aParameters, user);
+                    if (last == 0) pressed = false;
+                }
+                if (pressed && !button.empty()) {
+                    anyPressed = true;
+                    candidate = last;
+                }
+            }
+            if (anyPressed) action.m_iValue = candidate;
+        }
+    }
+}
+
+GVector3 CInputActionMap::ReadVector(GString& text, int* count) {
+    GVector3 v(0.0f, 0.0f, 0.0f);
+    const int n = std::sscanf(text.c_str(), "%f %f %f", &v.x, &v.y, &v.z);
+    if (count) *count = n < 0 ? 0 : n;
+    return v;
+}
+
+}  // namespace NOX

@@ -1,0 +1,7 @@
+#include "Engine/Runtime/AfterFXBase.h"
+
+namespace NOX {
+
+void AfterFXBase::Update(float&, float&) {}
+
+}  // namespace NOX

@@ -1,0 +1,13 @@
+#include "Engine/World/LightAndPVSClasses.h"
+
+#include "Engine/Scene/CLight.h"
+#include "Engine/World/CPVSWorld.h"
+
+namespace NOX {
+
+void RegisterLightAndPVSClasses() {
+    RegisterLightClasses();
+    CPVSWorld::Register();
+}
+
+}  // namespace NOX

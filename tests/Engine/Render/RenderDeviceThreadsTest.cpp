@@ -1,0 +1,103 @@
+// The render device with the real-time retrace: presentation waits on the pacing
+// thread's retrace count, and a second drawing thread takes its turns through the
+// device lock and the busy flag, as the loading screen does.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "Engine/Render/CRenderDevice.h"
+#include "Platform/GX/GX.h"
+#include "Platform/VI/VI.h"
+#include "Platform/VI/VIDisplay.h"
+#include "tests/Support/SettingsScope.h"
+
+namespace {
+
+class RenderDeviceRealTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_settings->clock = Host::ClockMode::RealTime;
+        m_settings->dumpFrames.clear();
+        m_settings->window = false;
+        m_settings->tvFormat = "ntsc";
+        VIImpl::VIDisplay::Reset();
+        VIInit();
+        m_device.reset(new NOX::CRenderDevice());
+        m_params.uiSwapInterval = 2;
+        ASSERT_EQ(m_device->Initialize(&m_params, nullptr), 1);
+    }
+    void TearDown() override {
+        m_device.reset();
+        VIImpl::VIDisplay::Reset();
+    }
+    TestSupport::SettingsScope m_settings;
+    std::unique_ptr<NOX::CRenderDevice> m_device;
+    NOX::SEngineParams m_params;
+};
+
+TEST_F(RenderDeviceRealTime, PresentWaitsForTheSwapIntervalOfRealRetraces) {
+    const NOX::ePresentParam wait = NOX::ePRESENT_WAIT;
+    m_device->Present(wait);
+    u32 before = VIGetRetraceCount();
+    for (int i = 0; i < 3; ++i) {
+        m_device->Present(wait);
+        EXPECT_GE(m_device->GetRetraceCount(), 2u);
+    }
+    EXPECT_GE(VIGetRetraceCount() - before, 6u);
+}
+
+TEST_F(RenderDeviceRealTime, ASecondThreadDrawsOnlyWhileTheDeviceIsNotBusy) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> drawn{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<bool> mainDrawing{false};
+    NOX::CRenderDevice* device = m_device.get();
+    std::thread loading([&] {
+        while (!stop.load()) {
+            if (!device->IsBusy()) {
+                OSLockMutex(device->GetDeviceLock());
+                bool mine = !device->IsBusy();
+                if (mine) device->SetBusy(true);
+                OSUnlockMutex(device->GetDeviceLock());
+                if (mine) {
+                    if (mainDrawing.load()) ++overlaps;
+                    GXSetCurrentGXThread();
+                    const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+                    device->Present(noWait);  // clears the busy flag
+                    ++drawn;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const NOX::ePresentParam wait = NOX::ePRESENT_WAIT;
+    for (int frame = 0; frame < 6; ++frame) {
+        // The main thread's scene: it waits its turn like any drawing thread.
+        for (;;) {
+            OSLockMutex(device->GetDeviceLock());
+            bool mine = !device->IsBusy();
+            if (mine) {
+                device->SetBusy(true);
+                device->SetInScene(true);
+            }
+            OSUnlockMutex(device->GetDeviceLock());
+            if (mine) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mainDrawing = true;
+        GXSetCurrentGXThread();
+        device->EndScene();
+        mainDrawing = false;
+        device->Present(wait);
+    }
+    stop = true;
+    loading.join();
+    GXSetCurrentGXThread();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_FALSE(device->IsBusy());
+}
+
+}  // namespace
