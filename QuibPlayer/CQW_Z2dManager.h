@@ -7,8 +7,8 @@
 //
 // The class registers itself in the engine's world registry when the program starts.
 #pragma once
-#include "Engine/CRenderDeviceStateContext.h"
-#include "Engine/CWorld.h"
+#include "Engine/Render/CRenderDeviceStateContext.h"
+#include "Engine/World/CWorld.h"
 
 namespace NOX {
 class CEngine;

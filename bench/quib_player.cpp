@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Core/NoxNew.h"
-#include "Engine/CCamera.h"
-#include "Engine/CEngine.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
 #include "Platform/Host/ByteOrder.h"

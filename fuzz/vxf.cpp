@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "Core/NoxNew.h"
-#include "Engine/CCamera.h"
-#include "Engine/CEngine.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
 #include "QuibPlayer/CQW_Z2dManager.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Core/GMatrix.h"
-#include "Engine/CRenderDevice.h"
-#include "Engine/RenderStates.h"
-#include "tests/Engine/RenderDeviceFixture.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/RenderStates.h"
+#include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/QuibPlayer/QuibTestSupport.h"
 #include "QuibPlayer/IDrawable2D.h"
 

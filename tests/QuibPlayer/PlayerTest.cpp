@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Core/GVector3.h"
-#include "Engine/CCamera.h"
-#include "Engine/CRenderDevice.h"
-#include "Engine/CWorldManager.h"
-#include "Engine/WorldClasses.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/World/CWorldManager.h"
+#include "Engine/World/WorldClasses.h"
 #include "Platform/Host/ByteOrder.h"
 #include "QuibPlayer/CQW_ZAction.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
