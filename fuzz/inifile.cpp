@@ -9,25 +9,13 @@
 
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
+#include "fuzz/OneFileRamDrive.h"
 #include "IOLib/CQW_IniFile.h"
-#include "IOLib/IRamDrive.h"
 
 namespace {
 
 const uint8_t* g_data = nullptr;
 size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "f.ini")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -90,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_data = data ? data : reinterpret_cast<const uint8_t*>("");
     g_size = size;
     // The read caches stay from one input to the next (they are reused, not leaked).
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
+    FuzzParts::OneFileRamDrive::Serve("f.ini", g_data, g_size);
     CEnFile::AllocStaticResources();
     {
         CQW_IniFile ini;

@@ -9,28 +9,13 @@
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
+#include "fuzz/OneFileRamDrive.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 
 namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "m.vxf")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -52,9 +37,7 @@ CQW_ZPlayer* Player() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
+    FuzzParts::OneFileRamDrive::Serve("m.vxf", data, size);
     CEnFile::AllocStaticResources();
     CQW_ZPlayer* player = Player();
     const u32 index = player->Load("m.vxf");
