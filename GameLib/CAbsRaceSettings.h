@@ -8,7 +8,7 @@
 #include "GameLib/SQW_ChallengeSettings.h"
 
 struct CVehicleCfg;
-struct sQW_RPGGameParameters;
+struct sRPG_GeneralPars;
 
 struct CAbsRaceSettings : SQW_ChallengeSettings {
     static constexpr int kMaxVehicles = 8;
@@ -24,7 +24,7 @@ struct CAbsRaceSettings : SQW_ChallengeSettings {
     char m_szTrackFile[kPathSize];
     int32_t m_iNumVehicles;  // 1 to kMaxVehicles
     CVehicleCfg* m_apVehicleCfg[kMaxVehicles];
-    sQW_RPGGameParameters* m_poRPGParameters;  // the career's parameters (start time, grid offsets...)
+    sRPG_GeneralPars* m_poRPGParameters;  // the career's tuning values (not owned); null without a career
     int32_t m_iNumLaps;      // 0: no lap limit
     bool m_bGhostEnabled;    // time attack with the ghost car shown
     float m_fTimeLimit;      // above 0 the race clock counts down from it; -1: none

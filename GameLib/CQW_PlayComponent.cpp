@@ -81,7 +81,7 @@ void CQW_PlayComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_AICompo
     m_pCameraComponent = camera;
 }
 
-void CQW_PlayComponent::SetRPGRecords(sQW_RPGRaceParameters* params, sRPGSystem_RaceResults* results) {
+void CQW_PlayComponent::SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_RaceResults* results) {
     m_pGameParams = params;
     m_pResults = results;
 }

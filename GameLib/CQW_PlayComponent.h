@@ -20,7 +20,7 @@ class CQW_GraphicsComponent;
 class CQW_PhysicsComponent;
 class CQW_SoundComponent;
 struct SQW_BonusData;
-struct sQW_RPGRaceParameters;
+struct sQW_RPGGameParameters;
 struct sRPGSystem_RaceResults;
 
 class CQW_PlayComponent {
@@ -50,9 +50,9 @@ public:
     void SetVehicleIndex(int index) { m_iVehicleIndex = index; }
     int GetVehicleIndex() const { return m_iVehicleIndex; }
     // The two career blocks of the car's configuration (not owned).
-    void SetRPGRecords(sQW_RPGRaceParameters* params, sRPGSystem_RaceResults* results);
+    void SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_RaceResults* results);
     sRPGSystem_RaceResults* GetRPGResults() const { return m_pResults; }
-    const sQW_RPGRaceParameters* GetRPGParameters() const { return m_pGameParams; }
+    const sQW_RPGGameParameters* GetRPGParameters() const { return m_pGameParams; }
     // Whether the race has a ghost car.
     void SetTimeAttackMode(bool timeAttack) { m_bTimeAttack = timeAttack; }
     bool IsTimeAttackMode() const { return m_bTimeAttack; }
@@ -145,7 +145,7 @@ private:
     template <class Self, class Stream>
     static void ReplayFields(Self& self, Stream& s);
 
-    sQW_RPGRaceParameters* m_pGameParams;
+    sQW_RPGGameParameters* m_pGameParams;
     sRPGSystem_RaceResults* m_pResults;
     bool m_bSceneCollision;
     bool m_abCarCollision[kMaxVehicles];

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "GameLib/sQW_RPGRaceParameters.h"
+#include "GameLib/sQW_RPGGameParameters.h"
 #include "GameLib/sRPGSystem_RaceResults.h"
 
 struct SCompetitorRaceData;
@@ -23,7 +23,7 @@ struct CVehicleCfg {
     SQW_DamageInfo* m_poDamageInfo;     // SQW_DamageInfo::kDamageableParts entries, owned
     SCompetitorRaceData* m_poRaceData;  // the car's lap record, owned by the race event
     uint8_t m_uiFlags;
-    sQW_RPGRaceParameters m_oGameParams;
+    sQW_RPGGameParameters m_oGameParams;
     sRPGSystem_RaceResults m_oRaceResults;
     char m_szCarName[kPathSize];    // the model name: names the property files and parts
     char m_szCarFolder[kPathSize];  // folder of the car's data under "Data\Cars\"
