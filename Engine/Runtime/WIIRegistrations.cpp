@@ -54,6 +54,8 @@
 #include "Engine/Render/CWIIVertexBuffer.h"
 #include "Engine/Sound/CWIISound2D.h"
 #include "Engine/Sound/CWIISound3D.h"
+#include "Engine/Sound/CWIISoundStream.h"
+#include "Engine/Sound/CWIIVideoPlayer.h"
 #include "Engine/Runtime/ClassRegisterer.h"
 #include "Engine/World/SectorCameraAndShapeClasses.h"
 #include "Engine/Runtime/WIIRegistrations.h"
@@ -115,6 +117,12 @@ void RegisterPlatformClasses() {
     }
     if (!Holds<ISound>(CWIISound3D::kClassId)) {  // 26
         CWIISound3D::Registerer registered;
+    }
+    if (!Holds<ISound>(CWIISoundStream::kClassId)) {  // 27
+        CWIISoundStream::Registerer registered;
+    }
+    if (!Holds<IVideoPlayer>(CWIIVideoPlayer::kClassId)) {  // 28
+        CWIIVideoPlayer::Registerer registered;
     }
     // Not one of the platform's classes, but world archives hold it beside the models
     // and nothing else registers it yet.

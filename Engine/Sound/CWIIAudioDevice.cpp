@@ -70,6 +70,8 @@ int CWIIAudioDevice::Terminate() {
     for (u32 i = 0; i < kChannels; ++i) {
         CWIISound* sound = dynamic_cast<CWIISound*>(m_apChannels[i]);
         if (sound && sound->GetVoice()) sound->OnVoiceDropped(sound->GetVoice());
+        CWIISoundStream* stream = m_apChannels[i] ? AsStream(m_apChannels[i]) : nullptr;
+        if (stream) stream->VoiceDropCallback(stream->GetLeftVoice() ? stream->GetLeftVoice() : stream->GetRightVoice());
         m_apChannels[i] = nullptr;
     }
     AXARTQuit();
@@ -197,6 +199,14 @@ void CWIIAudioDevice::VoiceDropCallback(void* voice) {
     ISound* owner = device->m_apChannels[dropped->index];
     if (CWIISound* sound = dynamic_cast<CWIISound*>(owner)) sound->OnVoiceDropped(dropped);
     device->ClearChannel(dropped->index, owner);
+}
+
+void CWIIAudioDevice::VoiceStreamDropCallback(void* voice) {
+    AXVPB* dropped = static_cast<AXVPB*>(voice);
+    CWIIAudioDevice* device = g_pWIIAudioDevice;
+    if (!dropped || !device || dropped->index >= kChannels) return;
+    ISound* owner = device->m_apChannels[dropped->index];
+    if (CWIISoundStream* stream = owner ? AsStream(owner) : nullptr) stream->VoiceDropCallback(dropped);
 }
 
 }  // namespace NOX

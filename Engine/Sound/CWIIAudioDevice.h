@@ -84,6 +84,8 @@ public:
     static void AudioCallback();
     // The drop callback the engine sounds give AX: the voice's sound loses it and stops.
     static void VoiceDropCallback(void* voice);
+    // The drop callback of the disc streams: forwarded to the stream that owns the voice.
+    static void VoiceStreamDropCallback(void* voice);
 
     CWIIAudioDevice(const CWIIAudioDevice&) = delete;
     CWIIAudioDevice& operator=(const CWIIAudioDevice&) = delete;

@@ -36,6 +36,18 @@ int TestSound::s_iAlive = 0;
 class TestVideoPlayer : public IVideoPlayer {
 public:
     static IVideoPlayer* Create() { return NOX_NEW TestVideoPlayer; }
+    bool InitializeFromFile(const char*, bool, bool, IAllocator*) override { return false; }
+    void SetTexture(ITexture*, float, float, float, float) override {}
+    ITexture* GetTexture() const override { return nullptr; }
+    void Update() override {}
+    void Render(CRenderDevice*) override {}
+    void Terminate() override {}
+    void Play() override {}
+    void Stop() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Rewind() override {}
+    int GetStatus() const override { return VIDEO_STATUS_CLOSED; }
 };
 
 TEST_F(WorldFactories, TheGenericWorldIsMadeByItsIdAndNoOtherIdMakesAWorld) {
