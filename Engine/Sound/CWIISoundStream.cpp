@@ -443,8 +443,7 @@ int CWIISoundStream::Pause() {
 }
 
 int CWIISoundStream::Terminate() {
-    Stop();
-    Halt(false);
+    Halt(false);  // as Stop, without the rewind of a file about to close
     if (m_pFile) {
         // The file layer need not report the close: the handle goes here.
         m_bClosing = 1;

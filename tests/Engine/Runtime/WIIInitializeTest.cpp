@@ -15,6 +15,8 @@
 #include "Engine/Render/CWIIIndexBuffer.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
+#include "Engine/Sound/CWIISoundStream.h"
+#include "Engine/Sound/CWIIVideoPlayer.h"
 #include "Engine/Base/CThread.h"
 #include "Engine/Base/CThreadContainer.h"
 #include "Engine/System/CWIISystemListener.h"
@@ -92,7 +94,11 @@ void StartTwice() {
         NOX::TRegistry<NOX::CObject3d>::GetInstance()->GetCreateFunc(NOX::CNullObject::kClassId) ==
             &NOX::CNullObject::Create &&
         NOX::TRegistry<NOX::GArchive>::GetInstance()->GetCreateFunc(NOX::CWIIArchive::kClassId) ==
-            &NOX::CWIIArchive::Create;
+            &NOX::CWIIArchive::Create &&
+        NOX::TRegistry<NOX::ISound>::GetInstance()->GetCreateFunc(NOX::CWIISoundStream::kClassId) ==
+            &NOX::CWIISoundStream::Create &&
+        NOX::TRegistry<NOX::IVideoPlayer>::GetInstance()->GetCreateFunc(NOX::CWIIVideoPlayer::kClassId) ==
+            &NOX::CWIIVideoPlayer::Create;
     testing::internal::CaptureStderr();
     const int secondResult = NOX::WIIInitialize(&params, &engine);
     const std::string second = testing::internal::GetCapturedStderr();

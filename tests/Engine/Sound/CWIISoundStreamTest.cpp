@@ -426,7 +426,27 @@ TEST_F(Streams, WithoutAFileNothingPlays) {
     EXPECT_EQ(t->InitializeFromFile("Music/None.str"), 0);
     EXPECT_EQ(t->Play(), 0);
     EXPECT_EQ(t->GetStatus(), SOUND_STATUS_NO_WAVE);
+    // Without an audio device no open is started.
+    CWIIAudioDevice* device = g_pWIIAudioDevice;
+    g_pWIIAudioDevice = nullptr;
+    const size_t requests = files.log.size();
+    EXPECT_EQ(t->InitializeFromFile("Music/Song.str"), 0);
+    g_pWIIAudioDevice = device;
+    EXPECT_EQ(files.log.size(), requests);
     Release(t);
+}
+
+TEST_F(Streams, AStreamGoneBeforeItsOpenCompletedStartsNothingWhenItDoes) {
+    files.openAtOnce = false;
+    files.holdRequests = true;
+    Stream* s = static_cast<Stream*>(Stream::Create());
+    files.Put("Music/Late.str", HalfBlocks(2).data(), HalfBlocks(2).size());
+    ASSERT_EQ(s->InitializeFromFile("Music/Late.str"), 1);
+    EXPECT_EQ(s->Play(), 1);  // waits for the open
+    Release(s);               // the close lands the open first
+    EXPECT_EQ(files.Requests('r').size(), 0u);
+    EXPECT_EQ(files.OpenFiles(), 0);
+    EXPECT_EQ(files.stale, 0);
 }
 
 TEST_F(Streams, AHeaderStartingOutsideTheFirstSegmentsDataIsRefused) {
