@@ -20,6 +20,7 @@
 #include "Platform/DVD/DVD.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZView.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
@@ -137,6 +138,7 @@ public:
         return CurrentPlan() ? CurrentPlan()->preDraw : true;
     }
     void PostDraw(float) override { Record("PostDraw"); }
+    void RegisterObj(CQW_ZPlacedObj* obj) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
         Record(std::string("TransitionRequest ") + t->szName + " " + std::to_string(t->ePriority));
         return CurrentPlan() ? CurrentPlan()->transitionAnswer : -1;
@@ -149,6 +151,8 @@ private:
     }
     std::string m_name;
 };
+
+inline void TestView::RegisterObj(CQW_ZPlacedObj* obj) { Record(std::string("RegisterObj ") + obj->GetName()); }
 
 inline CQW_ZView* TestFactory(CQW_ZFlashFile* movie, const char* name) {
     ViewPlan* plan = CurrentPlan();
