@@ -322,44 +322,19 @@ TEST_F(DisplayList, BoundHooksFrameAndDrawAroundTheirObject) {
 // scopes as the device's depth states show them.
 class DisplayListDrawing : public PlacedObjTest {
 protected:
-    void SetUp() override {
-        CurrentPlan() = &plan;
-        plan.log = &log;
-        engine.reset(new NOX::CEngine);
-        NOX::SEngineParams params;
-        params.uiSwapInterval = 2;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        ASSERT_EQ(engine->Initialize(&params), 1);
-        ASSERT_EQ(engine->InitRenderDevice(&params), 1);
-        RegisterPlayerClasses();
-        player.reset(new CQW_ZPlayer(engine.get()));
-        player->AttachCBView(&TestFactory);
-        disc.Put("Menu\\m.vxf", Movie("header characters=20\nShowFrame\nShowFrame\n"));
-        movie = player->GetFile(player->Load("Menu\\m.vxf"));
-        ASSERT_NE(movie, nullptr);
-        list = movie->GetDisplayList();
-        characters = movie->GetCharacterMng();
-        pools = &player->GetAllocator();
-        device = engine->GetRenderDevice();
-    }
-    void TearDown() override {
-        player.reset();
-        engine->Terminate();
-        PlayerTest::TearDown();
-    }
+    DisplayListDrawing() { withDevice = true; }
     void Render() {
         device->ResetRenderStates();
         const float t = 0.0f, dt = 0.0f;
         player->GetDrawingWorld()->Render(device, t, dt);
         device->Present(NOX::ePRESENT_NOWAIT);
     }
-    NOX::CRenderDevice* device = nullptr;
 };
 
 TEST_F(DisplayListDrawing, AMaskClipsItsSiblingsUpToItsClipDepth) {
     Character(1);
     CQW_ZPlacedObj* mask = Place(4, nullptr, "mask", 1);
+    ASSERT_NE(device, nullptr);
     mask->SetClipDepth(10);
     Place(6, nullptr, "six", 1);
     CQW_ZPlacedObj* inner = Place(7, nullptr, "inner_mask", 1);

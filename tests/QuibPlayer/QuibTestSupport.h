@@ -15,6 +15,7 @@
 #include "Core/CWIIFileSystem.h"
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/DVD/DVD.h"
@@ -177,12 +178,23 @@ protected:
         CurrentPlan() = &plan;
         plan.log = &log;
         engine.reset(new NOX::CEngine);
+        if (withDevice) {
+            // The launcher's display: swap interval 2, 32-bit colour, 24-bit depth.
+            NOX::SEngineParams params;
+            params.uiSwapInterval = 2;
+            params.uiColorBits = 32;
+            params.uiDepthBits = 24;
+            ASSERT_EQ(engine->Initialize(&params), 1);
+            ASSERT_EQ(engine->InitRenderDevice(&params), 1);
+            device = engine->GetRenderDevice();
+        }
         RegisterPlayerClasses();
         player.reset(new CQW_ZPlayer(engine.get()));
         player->AttachCBView(&TestFactory);
     }
     void TearDown() override {
         player.reset();
+        if (withDevice) engine->Terminate();
         engine.reset();
         CurrentPlan() = nullptr;
     }
@@ -215,6 +227,9 @@ protected:
     ViewPlan plan;
     std::unique_ptr<NOX::CEngine> engine;
     std::unique_ptr<CQW_ZPlayer> player;
+    // Set before SetUp: the engine is initialised with its render device.
+    bool withDevice = false;
+    NOX::CRenderDevice* device = nullptr;
 };
 
 }  // namespace QuibTest
