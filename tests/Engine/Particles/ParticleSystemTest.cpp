@@ -65,6 +65,14 @@ TEST_F(ParticleSystem, CreatedByClassIdEmpty) {
     // Nothing to draw, nothing to update into.
     m_system->Update(1.0f, 0.5f);
     EXPECT_EQ(m_system->UpdateParticleVBStream(GMatrix(GMatrix::IdentityFlag)), 0u);
+    // A pool of no particles is built, and holds nothing.
+    ASSERT_EQ(m_system->Initialize(1, 0, 1, GString("none"), *m_texture, nullptr, false), 1);
+    ASSERT_NE(m_system->GetMesh(), nullptr);
+    EXPECT_EQ(m_system->GetMesh()->GetNumVertices(), 0u);
+    ParticleTest::StillAffector still;
+    m_system->AddAffector(&still);
+    m_system->Update(1.0f, 0.5f);
+    EXPECT_EQ(m_system->UpdateParticleVBStream(GMatrix(GMatrix::IdentityFlag)), 0u);
 }
 
 // One emitter, 8 particles, one buffer, the default quad: 32 vertices of 40 bytes and 48
