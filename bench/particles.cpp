@@ -7,7 +7,6 @@
 // "Ratio" times them in turn and reports system / plain copy for both sizes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "Engine/Render/CWIIIndexBuffer.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
+#include "bench/BenchTiming.h"
 
 namespace {
 
@@ -106,12 +106,7 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     double ratio1000 = 0, ratio4000 = 0;

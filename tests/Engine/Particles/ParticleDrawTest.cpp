@@ -56,22 +56,14 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    // Corner j of vertex buffer 0 of the mesh.
-    GVector4 Vertex(unsigned int v) const {
+    // Position (x, y, z, w) or colour (r, g, b, a) of vertex v of the mesh's buffer.
+    GVector4 Vertex(unsigned int v, unsigned int usage = DECLUSAGE_POSITION) const {
         IVertexBuffer* vb = m_system->GetMesh()->GetVertexBuffer(0);
-        GVector4 out(0, 0, 0, 0);
+        float out[4] = {0, 0, 0, 0};
         vb->LockData(LOCKMODE_READONLY);
-        vb->GetXYZW(v, out.x, out.y, out.z, out.w);
+        vb->Get(usage, 0, v, out);
         vb->UnlockData();
-        return out;
-    }
-    GVector4 VertexColor(unsigned int v) const {
-        IVertexBuffer* vb = m_system->GetMesh()->GetVertexBuffer(0);
-        GVector4 out(0, 0, 0, 0);
-        vb->LockData(LOCKMODE_READONLY);
-        vb->GetC(v, out.x, out.y, out.z, out.w);
-        vb->UnlockData();
-        return out;
+        return GVector4(out[0], out[1], out[2], out[3]);
     }
 
     std::unique_ptr<ParticleTest::ClassScope> m_classes;
@@ -125,7 +117,7 @@ TEST_F(ParticleDraw, LiveSlotsBecomeTheFirstQuadsFacingTheCamera) {
         // w keeps the palette slot of the vertex.
         EXPECT_EQ(va.w, 0.0f);
         EXPECT_EQ(vb.w, 1.0f);
-        const GVector4 ca = VertexColor(j), cb = VertexColor(4 + j);
+        const GVector4 ca = Vertex(j, DECLUSAGE_COLOR), cb = Vertex(4 + j, DECLUSAGE_COLOR);
         EXPECT_EQ(ca.x, 1.0f);
         EXPECT_EQ(ca.z, 0.0f);
         EXPECT_EQ(cb.z, 1.0f);

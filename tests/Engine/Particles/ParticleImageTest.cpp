@@ -94,9 +94,7 @@ std::vector<u8> Expected(const GVector3& across, const GVector3& up) {
 
 TEST_F(ParticleImage, CameraFacingQuadsMatchTheComputedFrame) {
     CRenderDevice& device = MakeDevice(2);
-    device.SetClearColor(kClear);
-    const ePresentParam noWait = ePRESENT_NOWAIT;
-    device.Present(noWait);  // the frame starts cleared
+    FrameTest::StartCleared(device, kClear);
     m_classes.reset(new ParticleTest::ClassScope);
     std::vector<u8> texels;
     for (const auto& row : kTexels) {

@@ -21,6 +21,13 @@ namespace FrameTest {
 
 constexpr int kWidth = 640, kHeight = 480;
 
+// The device presents once with the clear colour: the next frame starts cleared.
+inline void StartCleared(NOX::CRenderDevice& device, const NOX::GColor& clear) {
+    device.SetClearColor(clear);
+    const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+    device.Present(noWait);
+}
+
 // The world drawn in one frame as the engine draws it, presented, and the picture shown
 // (rows of RGB bytes), dumped into dir.
 inline std::vector<u8> ShownFrame(NOX::CRenderDevice& device, NOX::CWorld& world, TestSupport::SettingsScope& settings,
