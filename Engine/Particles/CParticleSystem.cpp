@@ -350,7 +350,11 @@ void CParticleSystem::Render(const CRenderDeviceStateContext& context, const CCa
     device->SetIndexBuffer(m_pMesh->GetIndexBuffer());
     material->BeginMaterial(context);
     material->BeginPass(0, context);
-    device->DrawIndexedPrimitive(m_pMesh->GetPrimitiveType(), 0, 0, m_pMesh->GetNumVertices(), 0, 2 * quads);
+    for (unsigned int first = 0; first < quads; first += kMaxQuadsPerDraw) {
+        const unsigned int count = std::min(quads - first, kMaxQuadsPerDraw);
+        device->DrawIndexedPrimitive(m_pMesh->GetPrimitiveType(), 0, 0, m_pMesh->GetNumVertices(),
+                                     first * kIndexesPerParticle, 2 * count);
+    }
     material->EndPass();
     material->EndMaterial(context);
     // The device holds no reference on them.

@@ -12,8 +12,8 @@
 // slots in place and the copy to the drawing buffer keeps slot positions. The vertex and
 // index buffers are built once for the whole pool; each frame only the positions and
 // colours of the live particles are rewritten, packed at the start of the vertex buffer,
-// and two triangles a live particle are drawn. With two buffers, each update fills one
-// while the other holds the particles of the update before for drawing.
+// and two triangles a live particle are drawn. With two buffers, each update fills the
+// one not being drawn and then hands it over: drawing always sees a whole update.
 #pragma once
 #include "Core/CGrowableArray.h"
 #include "Core/GColor.h"
@@ -44,6 +44,8 @@ public:
     static constexpr unsigned int kIndexesPerParticle = 6;
     // The most particles whose vertices 16-bit indices can name (4 each).
     static constexpr unsigned int kMaxParticles = 0x10000 / kCorners;
+    // The most quads one draw takes: a draw announces at most 65535 indices.
+    static constexpr unsigned int kMaxQuadsPerDraw = 0xFFFF / kIndexesPerParticle;
     // The mesh's primitive kind: an indexed triangle list.
     static const eMeshPrimitiveType s_primitiveType;
 
@@ -70,7 +72,8 @@ public:
 
     unsigned int GetClassId() const override { return kClassId; }
     // Draws the quads of the drawing buffer (nothing without an affector or a live
-    // particle): world transform identity, culling off, the mesh's streams and material.
+    // particle): world transform identity, culling off, the mesh's streams and material,
+    // one draw for every kMaxQuadsPerDraw quads.
     void Render(const CRenderDeviceStateContext& context, const CCamera* camera, u32 renderFlags) const override;
     // One simulation step at time t after dt seconds: the affectors in order, then each
     // emitter's emission, then the live particles copied into the update buffer (same

@@ -146,6 +146,26 @@ TEST_F(ParticleDraw, NothingIsDrawnWithoutAnAffectorOrALiveParticle) {
     EXPECT_TRUE(recorder.Draws().empty());
 }
 
+// More quads than one draw's 65535 indices hold are drawn in more than one draw.
+TEST_F(ParticleDraw, ManyQuadsTakeMoreThanOneDraw) {
+    const unsigned int count = CParticleSystem::kMaxQuadsPerDraw + 1;
+    m_system = ParticleTest::MakeSystem(*m_texture, count);
+    ASSERT_EQ(m_system->AddAffector(&m_still), 1);
+    // Tiny and far behind the camera: nothing to rasterize.
+    for (unsigned int s = 0; s < count; ++s) {
+        PlaceParticle(m_system->GetSimulationArray(), s, GVector4(0, 0, -100, 0), 0.001f, 0.001f);
+    }
+    m_system->Update(0.0f, 0.1f);
+    DrawRecorder recorder;
+    Draw();
+    ASSERT_EQ(recorder.Draws().size(), 2u);
+    EXPECT_EQ(recorder.Draws()[0].count, 6u * CParticleSystem::kMaxQuadsPerDraw);
+    const std::vector<u16> last = recorder.Draws()[1].Vertices(4);
+    const u16 v = static_cast<u16>(4 * CParticleSystem::kMaxQuadsPerDraw);
+    EXPECT_EQ(last, (std::vector<u16>{v, static_cast<u16>(v + 1), static_cast<u16>(v + 2), v,
+                                      static_cast<u16>(v + 2), static_cast<u16>(v + 3)}));
+}
+
 // A two-buffer system draws what its last update filled, from the first update on.
 TEST_F(ParticleDraw, TwoBuffersDrawTheLastUpdate) {
     m_system = ParticleTest::MakeSystem(*m_texture, 4, 2);
