@@ -50,6 +50,7 @@
 #include "Engine/Materials/CWIIParticleMaterial.h"
 #include "Engine/Materials/CWIISkinningLightingMaterial.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Particles/ParticleClasses.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
 #include "Engine/Sound/CWIISound2D.h"
@@ -119,6 +120,8 @@ void RegisterPlatformClasses() {
     // Not one of the platform's classes, but world archives hold it beside the models
     // and nothing else registers it yet.
     if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
+    // Nor are the particle system and the point emitter, which the car effects create by id.
+    RegisterParticleClasses();
     // 32-35, each with its record in world archives.
     if (!Holds<CObject3d>(CAmbientLight::kClassId)) RegisterLight<CAmbientLight>();          // 32
     if (!Holds<CObject3d>(CDirectionalLight::kClassId)) RegisterLight<CDirectionalLight>();  // 33
