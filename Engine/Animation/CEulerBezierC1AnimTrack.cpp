@@ -52,10 +52,7 @@ void CEulerBezierC1AnimTrack::CalculateAnimSRT(SAnimSRT& sample, float time) con
     const KeyFrame* lower;
     const KeyFrame* upper;
     float u;
-    if (!FindKeys(time, lower, upper, u)) {
-        SetIdentityPose(sample);
-        return;
-    }
+    if (!FindKeys(sample, time, lower, upper, u)) return;
     const SBezierWeights b(u);
     sample.m_qRotation = ToQuaternion(b.Blend(lower->m_vRotation, lower->m_vRotationOutHandle,
                                               2.0f * upper->m_vRotation - upper->m_vRotationOutHandle, upper->m_vRotation));

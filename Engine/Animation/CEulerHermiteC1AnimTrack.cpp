@@ -50,10 +50,7 @@ void CEulerHermiteC1AnimTrack::CalculateAnimSRT(SAnimSRT& sample, float time) co
     const KeyFrame* lower;
     const KeyFrame* upper;
     float u;
-    if (!FindKeys(time, lower, upper, u)) {
-        SetIdentityPose(sample);
-        return;
-    }
+    if (!FindKeys(sample, time, lower, upper, u)) return;
     const SHermiteWeights h(u);
     sample.m_qRotation = ToQuaternion(
         h.Blend(lower->m_vRotation, upper->m_vRotation, lower->m_vRotationTangent, upper->m_vRotationTangent));

@@ -40,10 +40,7 @@ void CEulerLinearAnimTrack::CalculateAnimSRT(SAnimSRT& sample, float time) const
     const KeyFrame* lower;
     const KeyFrame* upper;
     float u;
-    if (!FindKeys(time, lower, upper, u)) {
-        SetIdentityPose(sample);
-        return;
-    }
+    if (!FindKeys(sample, time, lower, upper, u)) return;
     sample.m_qRotation = ToQuaternion(AnimLerp(lower->m_vRotation, upper->m_vRotation, u));
     sample.m_vTranslation = AnimLerp(lower->m_vTranslation, upper->m_vTranslation, u);
 }

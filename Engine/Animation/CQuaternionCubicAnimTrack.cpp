@@ -48,10 +48,7 @@ void CQuaternionCubicAnimTrack::CalculateAnimSRT(SAnimSRT& sample, float time) c
     const KeyFrame* lower;
     const KeyFrame* upper;
     float u;
-    if (!FindKeys(time, lower, upper, u)) {
-        SetIdentityPose(sample);
-        return;
-    }
+    if (!FindKeys(sample, time, lower, upper, u)) return;
     const GQuaternion outer = AnimSlerp(lower->m_qRotation, upper->m_qRotation, u);
     const GQuaternion inner = AnimSlerp(lower->m_qFirstInner, lower->m_qSecondInner, u);
     sample.m_qRotation = AnimSlerp(outer, inner, 2.0f * u * (1.0f - u));

@@ -38,10 +38,7 @@ void CQuaternionLinearAnimTrack::CalculateAnimSRT(SAnimSRT& sample, float time) 
     const KeyFrame* lower;
     const KeyFrame* upper;
     float u;
-    if (!FindKeys(time, lower, upper, u)) {
-        SetIdentityPose(sample);
-        return;
-    }
+    if (!FindKeys(sample, time, lower, upper, u)) return;
     sample.m_qRotation = AnimSlerp(lower->m_qRotation, upper->m_qRotation, u);
     sample.m_vTranslation = AnimLerp(lower->m_vTranslation, upper->m_vTranslation, u);
 }

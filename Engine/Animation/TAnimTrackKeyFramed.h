@@ -79,6 +79,14 @@ protected:
         return true;
     }
 
+    // The same for an evaluation: a track without keys writes the identity pose into the
+    // sample and answers false.
+    bool FindKeys(SAnimSRT& sample, float time, const K*& lower, const K*& upper, float& u) const {
+        if (FindKeys(time, lower, upper, u)) return true;
+        SetIdentityPose(sample);
+        return false;
+    }
+
     float ClampTime(float time) const {
         if (time > m_fEndTime) return m_fEndTime;
         if (time < m_fStartTime) return m_fStartTime;

@@ -43,23 +43,20 @@ T* Copy(const SevenTracks& seven, int index) {
     return track;
 }
 
+// The rotation a key stands for: its quaternion, or its angles converted in the order.
 template <class T>
-Kind EulerKind(const char* name, int index) {
-    return Kind{name,
-                [index] {
-                    SevenTracks seven;
-                    return static_cast<IAnimTrackKeyFramed*>(Copy<T>(seven, index));
-                },
-                [](const IAnimTrackKeyFramed* track, unsigned int k, SAnimSRT& s) {
-                    const T* t = static_cast<const T*>(track);
-                    g_aEulerRad2QuatFuncs[t->GetRotationOrder()](t->GetKeyFrame(k).m_vRotation, s.m_qRotation);
-                    s.m_vTranslation = t->GetKeyFrame(k).m_vTranslation;
-                },
-                &CachedIndex<T>};
+GQuaternion KeyRotation(const T* track, unsigned int k) {
+    if constexpr (std::is_base_of<TEulerAnimTrack<typename T::KeyFrame>, T>::value) {
+        GQuaternion q;
+        g_aEulerRad2QuatFuncs[track->GetRotationOrder()](track->GetKeyFrame(k).m_vRotation, q);
+        return q;
+    } else {
+        return track->GetKeyFrame(k).m_qRotation;
+    }
 }
 
 template <class T>
-Kind QuaternionKind(const char* name, int index) {
+Kind KindOf(const char* name, int index) {
     return Kind{name,
                 [index] {
                     SevenTracks seven;
@@ -67,19 +64,19 @@ Kind QuaternionKind(const char* name, int index) {
                 },
                 [](const IAnimTrackKeyFramed* track, unsigned int k, SAnimSRT& s) {
                     const T* t = static_cast<const T*>(track);
-                    s.m_qRotation = t->GetKeyFrame(k).m_qRotation;
+                    s.m_qRotation = KeyRotation(t, k);
                     s.m_vTranslation = t->GetKeyFrame(k).m_vTranslation;
                 },
                 &CachedIndex<T>};
 }
 
 std::vector<Kind> Kinds() {
-    return {QuaternionKind<CQuaternionLinearAnimTrack>("quaternion linear", 1),
-            QuaternionKind<CQuaternionCubicAnimTrack>("quaternion cubic", 2),
-            EulerKind<CEulerLinearAnimTrack>("Euler linear", 3),
-            EulerKind<CEulerHermiteC1AnimTrack>("Euler Hermite C1", 4),
-            EulerKind<CEulerBezierC1AnimTrack>("Euler Bezier C1", 5),
-            EulerKind<CEulerBezierC0Point3AnimTrack>("Euler Bezier C0 point3", 6)};
+    return {KindOf<CQuaternionLinearAnimTrack>("quaternion linear", 1),
+            KindOf<CQuaternionCubicAnimTrack>("quaternion cubic", 2),
+            KindOf<CEulerLinearAnimTrack>("Euler linear", 3),
+            KindOf<CEulerHermiteC1AnimTrack>("Euler Hermite C1", 4),
+            KindOf<CEulerBezierC1AnimTrack>("Euler Bezier C1", 5),
+            KindOf<CEulerBezierC0Point3AnimTrack>("Euler Bezier C0 point3", 6)};
 }
 
 SAnimSRT Marked() {
