@@ -6,6 +6,8 @@
 // inside it. The fuzz target's seeds are edit records aimed at the tracks' words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,8 +23,6 @@ using namespace AnimTest;
 
 namespace {
 
-const unsigned int kClassIds[SevenTracks::kCount] = {0x991199ABu, 0x011A7E53u, 0xE521B7E5u, 0x5D6D202Du,
-                                                     0x4E5E111Eu, 0xE111E5BEu, 0x00810F4Cu};
 const unsigned int kInterpTypes[SevenTracks::kCount] = {0, 1, 3, 1, 3, 2, 2};
 // Roots of the seven tracks in an archive of SevenTracks.
 enum { kConstant, kQuatLinear, kQuatCubic, kEulerLinear, kHermite, kBezierC1, kBezierC0 };
@@ -63,7 +63,7 @@ unsigned int KeyTimeOffset(const std::string& bin, int root, unsigned int index,
 }  // namespace
 
 TEST(AnimTrackArchive, OneTrackOfEachKindLoadsInPlaceAndEvaluatesAsWritten) {
-    RegisterAnimTrackClasses();
+    TrackClassesScope classes;
     SevenTracks written;
     ArchiveFiles files = WriteTracks(written.tracks, SevenTracks::kCount);
     ASSERT_FALSE(files.bin.empty());
@@ -81,7 +81,7 @@ TEST(AnimTrackArchive, OneTrackOfEachKindLoadsInPlaceAndEvaluatesAsWritten) {
         for (int i = 0; i < SevenTracks::kCount; ++i) {
             IAnimTrack* track = loaded.roots[i];
             ASSERT_NE(track, nullptr) << i;
-            EXPECT_EQ(track->GetClassId(), kClassIds[i]) << i;
+            EXPECT_EQ(track->GetClassId(), kTrackClassIds[i]) << i;
             EXPECT_EQ(track->GetInterpType(), kInterpTypes[i]) << i;
             EXPECT_EQ(track->IsKeyFramed(), i != kConstant) << i;
             EXPECT_EQ(track->GetRefCount(), 1) << i;
@@ -123,7 +123,7 @@ TEST(AnimTrackArchive, OneTrackOfEachKindLoadsInPlaceAndEvaluatesAsWritten) {
 
 // A track whose keys were all removed is stored and loaded as it was left.
 TEST(AnimTrackArchive, AnEmptiedTrackLoadsAndGivesTheIdentity) {
-    RegisterAnimTrackClasses();
+    TrackClassesScope classes;
     SevenTracks written;
     auto* cubic = static_cast<CQuaternionCubicAnimTrack*>(written.tracks[kQuatCubic]);
     for (int i = 0; i < 3; ++i) cubic->RemoveKeyFrame(0);
@@ -144,7 +144,7 @@ TEST(AnimTrackArchive, AnEmptiedTrackLoadsAndGivesTheIdentity) {
 // Words of a stored track that would send the key search past its keys, or index the
 // six-entry conversion tables past their end: the archive is refused.
 TEST(AnimTrackArchive, TracksThatBreakTheRulesOfTheirKeysAreRefused) {
-    RegisterAnimTrackClasses();
+    TrackClassesScope classes;
     SevenTracks written;
     const ArchiveFiles good = WriteTracks(written.tracks, SevenTracks::kCount);
     ASSERT_FALSE(good.bin.empty());
@@ -187,23 +187,22 @@ TEST(AnimTrackArchive, TracksThatBreakTheRulesOfTheirKeysAreRefused) {
     EXPECT_FALSE(unchanged.corrupt);
 }
 
-// The start registers the seven kinds in the track registry and the archive's class
-// registry; each Create gives an empty track with one reference.
+// Each Create gives an empty track with one reference, of the class the registries name.
 TEST(AnimTrackArchive, EveryKindIsRegisteredAndCreatedEmpty) {
-    RegisterPlatformClasses();
+    TrackClassesScope classes;
     TRegistry<IAnimTrack>* registry = TRegistry<IAnimTrack>::GetInstance();
     CSerializationRegistry* stored = TSingleton<CSerializationRegistry>::GetInstance();
     ASSERT_NE(registry, nullptr);
     ASSERT_NE(stored, nullptr);
     for (int i = 0; i < SevenTracks::kCount; ++i) {
         SCOPED_TRACE(i);
-        TRegistry<IAnimTrack>::CreateFunc create = registry->GetCreateFunc(kClassIds[i]);
+        TRegistry<IAnimTrack>::CreateFunc create = registry->GetCreateFunc(kTrackClassIds[i]);
         ASSERT_NE(create, nullptr);
-        EXPECT_TRUE(stored->IsRegistered(kClassIds[i]));
         IAnimTrack* track = create();
         ASSERT_NE(track, nullptr);
-        EXPECT_EQ(track->GetClassId(), kClassIds[i]);
-        EXPECT_EQ(stored->FindById(kClassIds[i])->vtable, *reinterpret_cast<void**>(track));
+        EXPECT_EQ(track->GetClassId(), kTrackClassIds[i]);
+        ASSERT_NE(stored->FindById(kTrackClassIds[i]), nullptr);
+        EXPECT_EQ(stored->FindById(kTrackClassIds[i])->vtable, *reinterpret_cast<void**>(track));
         EXPECT_EQ(track->GetRefCount(), 1);
         EXPECT_EQ(track->GetStartTime(), 0.0f);
         EXPECT_EQ(track->GetEndTime(), 0.0f);
@@ -217,6 +216,30 @@ TEST(AnimTrackArchive, EveryKindIsRegisteredAndCreatedEmpty) {
     EXPECT_FALSE(euler->SetRotationOrder(6));
     EXPECT_EQ(euler->GetRotationOrder(), 0u);
     Release(euler);
+}
+
+namespace {
+
+// In a child process, so that the registrations do not outlive the test.
+void RegisterTheTableAndCount() {
+    RegisterPlatformClasses();
+    int held = 0;
+    for (unsigned int id : kTrackClassIds) {
+        const bool created = TRegistry<IAnimTrack>::GetInstance()->GetCreateFunc(id) != nullptr;
+        const bool stored = TSingleton<CSerializationRegistry>::GetInstance()->IsRegistered(id);
+        held += created && stored ? 1 : 0;
+    }
+    std::fprintf(stderr, "%d of 7 track kinds registered\n", held);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+// The platform start's table enters the seven kinds in both registries.
+TEST(AnimTrackArchive, ThePlatformStartRegistersEveryKind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RegisterTheTableAndCount(), testing::ExitedWithCode(0), "7 of 7 track kinds registered");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 namespace {
@@ -255,7 +278,7 @@ TEST(AnimTrackArchive, TrackRecordsHaveTheHostLayoutTheNoteGives) {
 // Seeds of the fuzz target anim_tracks: edit records (flags, little-endian 16-bit
 // offset into the file, byte) of the archive that SevenTracks writes.
 TEST(AnimTrackArchive, FuzzSeedsAimAtTheTracksWords) {
-    RegisterAnimTrackClasses();
+    TrackClassesScope classes;
     SevenTracks written;
     const ArchiveFiles files = WriteTracks(written.tracks, SevenTracks::kCount);
     ASSERT_FALSE(files.bin.empty());

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
 #include "Core/GLoadArchiveMemory.h"
+#include "Core/TRegistry.h"
 #include "Engine/Animation/AnimTrackClasses.h"
 #include "Engine/Animation/CConstantAnimTrack.h"
 #include "Engine/Animation/CEulerBezierC0Point3AnimTrack.h"
@@ -22,6 +24,35 @@ namespace AnimTest {
 
 using NOX::GQuaternion;
 using NOX::GVector3;
+
+// The seven class ids, in the order of the platform table.
+constexpr unsigned int kTrackClassIds[7] = {0x991199ABu, 0x011A7E53u, 0xE521B7E5u, 0x5D6D202Du,
+                                            0x4E5E111Eu, 0xE111E5BEu, 0x00810F4Cu};
+
+// The track kinds registered for a test's life: the ids that neither registry held
+// before are taken out again at its end, so the process is left as it was found.
+class TrackClassesScope {
+public:
+    TrackClassesScope() {
+        for (int i = 0; i < 7; ++i) m_bHeld[i] = Tracks()->IsRegistered(kTrackClassIds[i]);
+        for (int i = 0; i < 7; ++i) m_bStored[i] = Stored()->IsRegistered(kTrackClassIds[i]);
+        NOX::RegisterAnimTrackClasses();
+    }
+    ~TrackClassesScope() {
+        for (int i = 0; i < 7; ++i) {
+            if (!m_bHeld[i]) Tracks()->Unregister(kTrackClassIds[i]);
+            if (!m_bStored[i]) Stored()->Unregister(kTrackClassIds[i]);
+        }
+    }
+    TrackClassesScope(const TrackClassesScope&) = delete;
+    TrackClassesScope& operator=(const TrackClassesScope&) = delete;
+
+private:
+    static NOX::TRegistry<NOX::IAnimTrack>* Tracks() { return NOX::TRegistry<NOX::IAnimTrack>::GetInstance(); }
+    static NOX::CSerializationRegistry* Stored() { return NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance(); }
+    bool m_bHeld[7];
+    bool m_bStored[7];
+};
 
 // A new empty track of the kind.
 template <class T>
