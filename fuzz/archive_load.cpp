@@ -88,30 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bin = files[0];
         ptr = files[1];
     }
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", bin);
-    fs.Put("host:fuzz.ptr", ptr);
-    volatile unsigned long sink = 0;
-    NOX::GLoadArchiveMemory memory;
-    {
-        NOX::GArchive archive;
-        if (archive.StartLoad("host:fuzz", memory) == NOX::ARCHIVE_OK) {
-            Root* root = nullptr;
-            Shelf* shelf = nullptr;
-            LeafManager* alone = nullptr;
-            archive.GetDeserializedData(root);
-            archive.GetDeserializedData(shelf);
-            archive.GetDeserializedData(alone);
-            if (!archive.IsCorrupt()) {
-                if (root) sink = sink + Use(root);
-                if (shelf) sink = sink + Use(shelf->m_Manager) + (shelf->m_pSame ? Use(*shelf->m_pSame) : 0);
-                if (alone) sink = sink + Use(*alone);
-            }
-            archive.EndLoad();
-        }
-    }
-    // The release destroys the roots (loading settled every count) and unlocks the image.
-    memory.ReleaseMemory();
-    (void)sink;
+    const std::string files[2] = {bin, ptr};
+    FuzzParts::LoadArchive<NOX::GArchive, NOX::GLoadArchiveMemory>(files, 2, "host:fuzz", [](NOX::GArchive& archive) {
+        Root* root = nullptr;
+        Shelf* shelf = nullptr;
+        LeafManager* alone = nullptr;
+        archive.GetDeserializedData(root);
+        archive.GetDeserializedData(shelf);
+        archive.GetDeserializedData(alone);
+        unsigned long sum = 0;
+        if (archive.IsCorrupt()) return sum;
+        if (root) sum += Use(root);
+        if (shelf) sum += Use(shelf->m_Manager) + (shelf->m_pSame ? Use(*shelf->m_pSame) : 0);
+        if (alone) sum += Use(*alone);
+        return sum;
+    });
     return 0;
 }

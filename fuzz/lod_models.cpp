@@ -195,34 +195,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
     std::string files[3] = {canonical.bin, canonical.ptr, canonical.res};
     FuzzParts::ApplyEdits(data, size, files, 3);
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    fs.Put("host:fuzz.res", files[2]);
-    volatile unsigned long sink = 0;
     NOX::CCamera* camera = NOX::CCamera::Create();
     camera->SetProjPerspective(45.0f, 1.0f, 1.0f, 100.0f);
-    NOX::CWIIArchiveMemory memory;
-    {
-        NOX::CWIIArchive archive;
-        if (archive.StartLoad("host:fuzz.bin", memory) == NOX::ARCHIVE_OK) {
-            NOX::CLODModel3d* levels = nullptr;
-            NOX::CInstancedModel3d* instanced = nullptr;
-            NOX::CInstancingLODModel3d* forest = nullptr;
-            archive.GetDeserializedData(levels);
-            archive.GetDeserializedData(instanced);
-            archive.GetDeserializedData(forest);
-            if (!archive.IsCorrupt()) {
-                if (levels) sink = sink + Use(*levels, *camera);
-                if (instanced) sink = sink + Use(*instanced);
-                if (forest) sink = sink + Use(*forest, *camera);
-            }
-            archive.EndLoad();
-        }
-    }
-    // The release destroys the roots (loading settled every count) and unlocks the image.
-    memory.ReleaseMemory();
+    FuzzParts::LoadArchive<NOX::CWIIArchive, NOX::CWIIArchiveMemory>(files, 3, "host:fuzz.bin", [&](NOX::CWIIArchive& archive) {
+        NOX::CLODModel3d* levels = nullptr;
+        NOX::CInstancedModel3d* instanced = nullptr;
+        NOX::CInstancingLODModel3d* forest = nullptr;
+        archive.GetDeserializedData(levels);
+        archive.GetDeserializedData(instanced);
+        archive.GetDeserializedData(forest);
+        unsigned long sum = 0;
+        if (archive.IsCorrupt()) return sum;
+        if (levels) sum += Use(*levels, *camera);
+        if (instanced) sum += Use(*instanced);
+        if (forest) sum += Use(*forest, *camera);
+        return sum;
+    });
     NOX::Release(camera);
-    (void)sink;
     return 0;
 }

@@ -128,27 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kTechniques[] = {"TexturedVertexColor", "TexturedMaterial", "VertexColor",
                                               "TexturedMaterial_Normals", "TexturedVertexColorUVShift", ""};
     const char* technique = kTechniques[(size ? data[0] : 0) % 6];
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    fs.Put("host:fuzz.res", files[2]);
-    volatile unsigned long sink = 0;
-    NOX::CWIIArchiveMemory memory;
-    {
-        NOX::CWIIArchive archive;
-        if (archive.StartLoad("host:fuzz.bin", memory) == NOX::ARCHIVE_OK) {
-            LoadedMaterials roots = {};
-            for (NOX::CMaterial*& root : roots) archive.GetDeserializedData(root);
-            if (!archive.IsCorrupt()) {
-                for (NOX::CMaterial* root : roots) {
-                    if (root) sink = sink + Use(root, technique);
-                }
-            }
-            archive.EndLoad();
+    FuzzParts::LoadArchive<NOX::CWIIArchive, NOX::CWIIArchiveMemory>(files, 3, "host:fuzz.bin", [&](NOX::CWIIArchive& archive) {
+        LoadedMaterials roots = {};
+        for (NOX::CMaterial*& root : roots) archive.GetDeserializedData(root);
+        unsigned long sum = 0;
+        if (archive.IsCorrupt()) return sum;
+        for (NOX::CMaterial* root : roots) {
+            if (root) sum += Use(root, technique);
         }
-    }
-    // The release destroys the roots (loading settled every count) and unlocks the image.
-    memory.ReleaseMemory();
-    (void)sink;
+        return sum;
+    });
     return 0;
 }

@@ -125,52 +125,43 @@ unsigned long Use(NOX::CMesh* mesh) {
     return sum;
 }
 
+unsigned long UseModel(NOX::CModel3d& model) {
+    model.RecomputeBoundingVolumes(3);
+    NOX::SPickData pick;
+    pick.m_vOrigin = GVector3(1.0f, 1.0f, 10.0f);
+    pick.m_vDirection = GVector3(0.0f, 0.0f, -1.0f);
+    pick.m_fDistance = 1e30f;
+    unsigned long sum = model.IntersectLine(pick, 1) ? 1 : 0;
+    for (unsigned long i = 0; i < model.GetMeshArray()->size(); ++i) {
+        if (NOX::CMesh* mesh = model.GetMeshArray()->at(i)) sum += Use(mesh);
+    }
+    NOX::CModel3d* copy = static_cast<NOX::CModel3d*>(NOX::CModel3d::Create());
+    model.Copy(*copy, nullptr);
+    model.Instance(*copy);
+    NOX::Release(copy);
+    return sum;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
     std::string files[3] = {canonical.bin, canonical.ptr, canonical.res};
     FuzzParts::ApplyEdits(data, size, files, 3);
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    fs.Put("host:fuzz.res", files[2]);
-    volatile unsigned long sink = 0;
-    NOX::CWIIArchiveMemory memory;
-    {
-        NOX::CWIIArchive archive;
-        if (archive.StartLoad("host:fuzz.bin", memory) == NOX::ARCHIVE_OK) {
-            NOX::CModel3d* model = nullptr;
-            NOX::CMeshManager* meshes = nullptr;
-            archive.GetDeserializedData(model);
-            archive.GetDeserializedData(meshes);
-            if (!archive.IsCorrupt()) {
-                if (model) {
-                    model->RecomputeBoundingVolumes(3);
-                    NOX::SPickData pick;
-                    pick.m_vOrigin = GVector3(1.0f, 1.0f, 10.0f);
-                    pick.m_vDirection = GVector3(0.0f, 0.0f, -1.0f);
-                    pick.m_fDistance = 1e30f;
-                    sink = sink + (model->IntersectLine(pick, 1) ? 1 : 0);
-                    for (unsigned long i = 0; i < model->GetMeshArray()->size(); ++i) {
-                        if (NOX::CMesh* mesh = model->GetMeshArray()->at(i)) sink = sink + Use(mesh);
-                    }
-                    NOX::CModel3d* copy = static_cast<NOX::CModel3d*>(NOX::CModel3d::Create());
-                    model->Copy(*copy, nullptr);
-                    model->Instance(*copy);
-                    NOX::Release(copy);
-                }
-                if (meshes) {
-                    for (unsigned int i = 0; i < meshes->GetSize(); ++i) {
-                        if (meshes->GetAt(i)) sink = sink + Use(meshes->GetAt(i));
-                    }
-                }
+    FuzzParts::LoadArchive<NOX::CWIIArchive, NOX::CWIIArchiveMemory>(files, 3, "host:fuzz.bin", [](NOX::CWIIArchive& archive) {
+        NOX::CModel3d* model = nullptr;
+        NOX::CMeshManager* meshes = nullptr;
+        archive.GetDeserializedData(model);
+        archive.GetDeserializedData(meshes);
+        unsigned long sum = 0;
+        if (archive.IsCorrupt()) return sum;
+        if (model) sum += UseModel(*model);
+        if (meshes) {
+            for (unsigned int i = 0; i < meshes->GetSize(); ++i) {
+                if (meshes->GetAt(i)) sum += Use(meshes->GetAt(i));
             }
-            archive.EndLoad();
         }
-    }
-    // The release destroys the roots (loading settled every count) and unlocks the image.
-    memory.ReleaseMemory();
-    (void)sink;
+        return sum;
+    });
     return 0;
 }

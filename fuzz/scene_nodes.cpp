@@ -77,33 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
     std::string files[2] = {canonical.bin, canonical.ptr};
     FuzzParts::ApplyEdits(data, size, files, 2);
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    volatile unsigned long sink = 0;
-    NOX::GLoadArchiveMemory memory;
-    {
-        NOX::GArchive archive;
-        if (archive.StartLoad("host:fuzz", memory) == NOX::ARCHIVE_OK) {
-            NOX::CObjects3dManager* list = nullptr;
-            NOX::CObject3d* node = nullptr;
-            archive.GetDeserializedData(list);
-            archive.GetDeserializedData(node);
-            if (!archive.IsCorrupt()) {
-                NOX::CFrustum frustum;
-                frustum.SetupOrthogonal(NOX::SFrustumParams(10, -10, 10, -10, 1, 100), NOX::eCoordSystemLH);
-                if (list) {
-                    for (unsigned int i = 0; i < list->GetSize(); ++i) {
-                        if (list->GetAt(i)) sink = sink + Use(list->GetAt(i), frustum);
-                    }
-                }
-                if (node) sink = sink + Use(node, frustum);
+    FuzzParts::LoadArchive<NOX::GArchive, NOX::GLoadArchiveMemory>(files, 2, "host:fuzz", [](NOX::GArchive& archive) {
+        NOX::CObjects3dManager* list = nullptr;
+        NOX::CObject3d* node = nullptr;
+        archive.GetDeserializedData(list);
+        archive.GetDeserializedData(node);
+        unsigned long sum = 0;
+        if (archive.IsCorrupt()) return sum;
+        NOX::CFrustum frustum;
+        frustum.SetupOrthogonal(NOX::SFrustumParams(10, -10, 10, -10, 1, 100), NOX::eCoordSystemLH);
+        if (list) {
+            for (unsigned int i = 0; i < list->GetSize(); ++i) {
+                if (list->GetAt(i)) sum += Use(list->GetAt(i), frustum);
             }
-            archive.EndLoad();
         }
-    }
-    // The release destroys the roots (loading settled every count) and unlocks the image.
-    memory.ReleaseMemory();
-    (void)sink;
+        if (node) sum += Use(node, frustum);
+        return sum;
+    });
     return 0;
 }

@@ -130,25 +130,8 @@ unsigned long Use(NOX::CSectorizedWorld& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
-    std::string files[2] = {canonical.bin, canonical.ptr};
-    FuzzParts::ApplyEdits(data, size, files, 2);
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    volatile unsigned long sink = 0;
-    NOX::GLoadArchiveMemory memory;
-    {
-        NOX::GArchive archive;
-        if (archive.StartLoad("host:fuzz", memory) == NOX::ARCHIVE_OK) {
-            NOX::CWorld* world = nullptr;
-            archive.GetDeserializedData(world);
-            NOX::CSectorizedWorld* sectors = dynamic_cast<NOX::CSectorizedWorld*>(world);
-            if (sectors && !archive.IsCorrupt()) sink = sink + Use(*sectors);
-            archive.EndLoad();
-        }
-    }
     // The world root is destroyed with the image, with the sector built on it.
-    memory.ReleaseMemory();
-    (void)sink;
+    FuzzParts::LoadEditedRoot<NOX::CWorld, NOX::CSectorizedWorld>(data, size, canonical.bin, canonical.ptr,
+                                                   [](NOX::CSectorizedWorld& world) { return Use(world); });
     return 0;
 }

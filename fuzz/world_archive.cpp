@@ -97,25 +97,9 @@ unsigned long Use(NOX::CWorld& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Canonical canonical;
-    std::string files[2] = {canonical.bin, canonical.ptr};
-    FuzzParts::ApplyEdits(data, size, files, 2);
-    TestSupport::MemoryFileSystem fs;
-    fs.Put("host:fuzz.bin", files[0]);
-    fs.Put("host:fuzz.ptr", files[1]);
-    volatile unsigned long sink = 0;
-    NOX::GLoadArchiveMemory memory;
-    {
-        NOX::GArchive archive;
-        if (archive.StartLoad("host:fuzz", memory) == NOX::ARCHIVE_OK) {
-            NOX::CWorld* world = nullptr;
-            archive.GetDeserializedData(world);
-            if (world && !archive.IsCorrupt()) sink = sink + Use(*world);
-            archive.EndLoad();
-        }
-    }
     // The world root is destroyed with the image: it gives back the camera it made while
     // it was read. Its lists' elements lie in the image, which frees none of them.
-    memory.ReleaseMemory();
-    (void)sink;
+    FuzzParts::LoadEditedRoot<NOX::CWorld, NOX::CWorld>(data, size, canonical.bin, canonical.ptr,
+                                                   [](NOX::CWorld& world) { return Use(world); });
     return 0;
 }

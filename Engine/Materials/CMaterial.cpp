@@ -2,6 +2,7 @@
 
 #include "Core/GArchive.h"
 #include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/IVertexBuffer.h"
 
 namespace NOX {
 
@@ -44,6 +45,14 @@ unsigned int CMaterial::Serialize(GArchive& archive) {
 }
 
 bool CMaterial::HasAnyRequiredVElem(const IVertexBuffer*, unsigned int, unsigned int) const { return true; }
+
+bool CMaterial::HasAnyUsage(const IVertexBuffer* vertices, std::initializer_list<unsigned int> usages) {
+    if (!vertices) return false;
+    for (unsigned int usage : usages) {
+        if (vertices->Has(usage, 0)) return true;
+    }
+    return false;
+}
 
 bool CMaterial::HasAllRequiredVElem(const VertexBufferArray&, unsigned int, unsigned int) const { return true; }
 

@@ -14,6 +14,7 @@
 // A material found in a world archive is used where it lies: its fields are its record.
 #pragma once
 #include <cstring>
+#include <initializer_list>
 
 #include "Core/CGrowableArray.h"
 #include "Core/CObjectId.h"
@@ -103,15 +104,6 @@ public:
     void SetName(const GString& name) { m_Id.SetName(name); }
     u32 GetCfgID() const { return m_uiCfgID; }
 
-protected:
-    // The start of every graphics-processor set-up: the device to program, or null when
-    // it already holds this material's set-up (or there is none). Outside display-list
-    // recording the device then counts this set-up as the one it holds.
-    CRenderDevice* StartSetUp() const;
-    // A fresh id: the next BeginMaterial programs again.
-    void TakeFreshCfgID() { m_uiCfgID = GetUnusedCfgID(); }
-    void SetPipelineType(eMaterialPipeline pipeline) { m_ePipeline = pipeline; }
-
     // A flag byte of a loaded image, settled to the bool it stands for (any byte but 0
     // is true): the byte is not read as a bool before.
     static void SettleLoadedFlag(bool& flag) {
@@ -129,6 +121,18 @@ protected:
         if (word >= count) value = fallback;
     }
 
+protected:
+    // Whether the vertices (if any) hold an element of one of the usages at usage index
+    // 0: the question HasAnyRequiredVElem asks of a mesh for each material.
+    static bool HasAnyUsage(const IVertexBuffer* vertices, std::initializer_list<unsigned int> usages);
+    // The start of every graphics-processor set-up: the device to program, or null when
+    // it already holds this material's set-up (or there is none). Outside display-list
+    // recording the device then counts this set-up as the one it holds.
+    CRenderDevice* StartSetUp() const;
+    // A fresh id: the next BeginMaterial programs again.
+    void TakeFreshCfgID() { m_uiCfgID = GetUnusedCfgID(); }
+    void SetPipelineType(eMaterialPipeline pipeline) { m_ePipeline = pipeline; }
+
 private:
     static u32 s_uiCfgID;
     static RecordingQuery s_pfnRecordingQuery;
@@ -139,6 +143,15 @@ private:
     u32 m_uiCfgID;
     u32 m_uiReserved2;
 };
+
+// The entry of a material's technique table whose name is exactly name, or null.
+template <class Technique, size_t N>
+const Technique* FindTechnique(const Technique (&table)[N], const GString& name) {
+    for (const Technique& t : table) {
+        if (name == t.name) return &t;
+    }
+    return nullptr;
+}
 
 // Writes a render-state value into the device's current level and marks it changed,
 // as materials do before they flush.

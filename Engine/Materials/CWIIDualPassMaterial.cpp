@@ -1,9 +1,6 @@
 #include "Engine/Materials/CWIIDualPassMaterial.h"
 
-#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
-#include "Core/NoxNew.h"
-#include "Core/TRegistry.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Render/IVertexBuffer.h"
@@ -46,6 +43,19 @@ void WithoutTexture(StageInputs& in, bool first) {
 
 GXColor ToGX(const GColor& c) { return GXColor{c.r, c.g, c.b, c.a}; }
 
+// The techniques, by their exact names, and what each sets.
+struct Technique {
+    const char* name;
+    bool vertexColor;
+    u32 number;
+};
+const Technique kTechniques[] = {
+    {"TexturedVertexColor", true, TECHNIQUE_TEXTURED_VERTEX_COLOR},
+    {"TexturedMaterial", false, TECHNIQUE_TEXTURED_MATERIAL},
+    {"TexturedVertexColorUVShift", true, TECHNIQUE_TEXTURED_VERTEX_COLOR_UVSHIFT},
+    {"TexturedMaterialUVShift", false, TECHNIQUE_TEXTURED_MATERIAL_UVSHIFT},
+};
+
 }  // namespace
 
 CWIIDualPassMaterial::CWIIDualPassMaterial() : CWIIDualPassMaterial(SSerializationPrototype()) {
@@ -54,9 +64,7 @@ CWIIDualPassMaterial::CWIIDualPassMaterial() : CWIIDualPassMaterial(SSerializati
 }
 
 CWIIDualPassMaterial::CWIIDualPassMaterial(SSerializationPrototype p)
-    : IDualPassMaterial(p),
-      m_aAmbient{GColor(0, 0, 0, 255), GColor(0, 0, 0, 255)},
-      m_aDiffuse{GColor(255, 255, 255, 255), GColor(255, 255, 255, 255)},
+    : TWIIMaterialClass(p),
       m_bVertexColor(false),
       m_bAlphaAsSpecular(false),
       m_bUVShiftTimeAnimated(false),
@@ -77,21 +85,11 @@ CWIIDualPassMaterial::~CWIIDualPassMaterial() {
     Release(m_apTextures[1]);
 }
 
-CMaterial* CWIIDualPassMaterial::Create() { return NOX_NEW CWIIDualPassMaterial; }
-
-void CWIIDualPassMaterial::Register() {
-    if (TRegistry<CMaterial>* registry = TRegistry<CMaterial>::GetInstance()) registry->Register(kClassId, &Create);
-    if (CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance()) {
-        registry->Register<CWIIDualPassMaterial>(kClassId);
-    }
-}
-
 unsigned int CWIIDualPassMaterial::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
     unsigned int total = CMaterial::Serialize(archive);
     if (archive.IsWalking()) {
-        total += archive.DeserializeMemory(m_aAmbient[0], 2);
-        total += archive.DeserializeMemory(m_aDiffuse[0], 2);
+        total += WalkColours(archive);
         total += archive >> m_bVertexColor;
         total += archive >> m_bAlphaAsSpecular;
         total += archive >> m_bUVShiftTimeAnimated;
@@ -125,30 +123,16 @@ unsigned int CWIIDualPassMaterial::Serialize(GArchive& archive) {
 }
 
 bool CWIIDualPassMaterial::HasAnyRequiredVElem(const IVertexBuffer* vertices, unsigned int, unsigned int) const {
-    if (!vertices) return false;
-    static const unsigned int kUsages[] = {DECLUSAGE_POSITION, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD};
-    for (unsigned int usage : kUsages) {
-        if (vertices->Has(usage, 0)) return true;
-    }
-    return vertices->Has(DECLUSAGE_TEXCOORD, 1);
+    // Or a second set of texture coordinates, for the second layer.
+    return HasAnyUsage(vertices, {DECLUSAGE_POSITION, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD}) || (vertices && vertices->Has(DECLUSAGE_TEXCOORD, 1));
 }
 
 int CWIIDualPassMaterial::Copy(CMaterial& destination) const {
     if (&destination == this) return 1;
-    if (destination.GetClassId() != kClassId) {
-        CMaterial::Copy(destination);
-        return 0;
-    }
-    AddRefIfNotNull(m_apTextures[0]);
-    AddRefIfNotNull(m_apTextures[1]);
-    CMaterial::Copy(destination);
-    CWIIDualPassMaterial& target = static_cast<CWIIDualPassMaterial&>(destination);
-    Release(target.m_apTextures[0]);
-    Release(target.m_apTextures[1]);
+    CWIIDualPassMaterial* copy = CopyLayersTo(destination);
+    if (!copy) return 0;
+    CWIIDualPassMaterial& target = *copy;
     for (int i = 0; i < 2; ++i) {
-        target.m_apTextures[i] = m_apTextures[i];
-        target.m_aAmbient[i] = m_aAmbient[i];
-        target.m_aDiffuse[i] = m_aDiffuse[i];
         target.m_aeSrcBlend[i] = m_aeSrcBlend[i];
         target.m_auiSrcBlendConstant[i] = m_auiSrcBlendConstant[i];
         target.m_aeDstBlend[i] = m_aeDstBlend[i];
@@ -251,43 +235,6 @@ int CWIIDualPassMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     return 1;
 }
 
-int CWIIDualPassMaterial::EndMaterial(const CRenderDeviceStateContext&) { return 1; }
-int CWIIDualPassMaterial::BeginPass(const unsigned int&, const CRenderDeviceStateContext&) { return 1; }
-int CWIIDualPassMaterial::EndPass() { return 1; }
-int CWIIDualPassMaterial::LoadEffect(const GString&) { return 1; }
-
-void CWIIDualPassMaterial::SetTexture(const ITexture* texture, unsigned int index) {
-    if (index > 1) return;
-    AddRefIfNotNull(texture);
-    Release(m_apTextures[index]);
-    m_apTextures[index] = texture;
-    TakeFreshCfgID();
-}
-
-const ITexture* CWIIDualPassMaterial::GetTexture(unsigned int index) const {
-    return index <= 1 ? m_apTextures[index] : nullptr;
-}
-
-void CWIIDualPassMaterial::SetAmbient(const GColor& color, unsigned int index) {
-    if (index > 1) return;
-    m_aAmbient[index] = color;
-    TakeFreshCfgID();
-}
-
-void CWIIDualPassMaterial::SetDiffuse(const GColor& color, unsigned int index) {
-    if (index > 1) return;
-    m_aDiffuse[index] = color;
-    TakeFreshCfgID();
-}
-
-GColor CWIIDualPassMaterial::GetAmbient(unsigned int index) const {
-    return index <= 1 ? m_aAmbient[index] : GColor(0, 0, 0, 0);
-}
-
-GColor CWIIDualPassMaterial::GetDiffuse(unsigned int index) const {
-    return index <= 1 ? m_aDiffuse[index] : GColor(0, 0, 0, 0);
-}
-
 void CWIIDualPassMaterial::SetSrcBlend(const eBlendFactor& factor, unsigned int constant, unsigned int index) {
     if (index > 1) return;
     m_aeSrcBlend[index] = factor;
@@ -318,14 +265,6 @@ u32 CWIIDualPassMaterial::GetDstBlendFactor(unsigned int index) const {
     return index <= 1 ? m_auiDstBlendConstant[index] : 0;
 }
 
-void CWIIDualPassMaterial::SetSpecular(const GColor&, unsigned int) { TakeFreshCfgID(); }
-void CWIIDualPassMaterial::SetSpecularPower(const float&, unsigned int) { TakeFreshCfgID(); }
-void CWIIDualPassMaterial::SetCullMode(eCullMode mode, unsigned int) { m_eCullMode = mode; }
-
-GColor CWIIDualPassMaterial::GetSpecular(unsigned int) const { return GColor(0, 0, 0, 0); }
-
-float CWIIDualPassMaterial::GetSpecularPower(unsigned int) const { return -1.0f; }
-
 void CWIIDualPassMaterial::SetAlphaAsSpecular(bool on) {
     m_bAlphaAsSpecular = on;
     TakeFreshCfgID();
@@ -345,23 +284,10 @@ void CWIIDualPassMaterial::SetUVShiftTimeAnimated(bool on) { m_bUVShiftTimeAnima
 
 void CWIIDualPassMaterial::SelectTechniqueByName(const GString& name) {
     TakeFreshCfgID();
-    struct Technique {
-        const char* name;
-        bool vertexColor;
-        u32 number;
-    };
-    static const Technique kTechniques[] = {
-        {"TexturedVertexColor", true, TECHNIQUE_TEXTURED_VERTEX_COLOR},
-        {"TexturedMaterial", false, TECHNIQUE_TEXTURED_MATERIAL},
-        {"TexturedVertexColorUVShift", true, TECHNIQUE_TEXTURED_VERTEX_COLOR_UVSHIFT},
-        {"TexturedMaterialUVShift", false, TECHNIQUE_TEXTURED_MATERIAL_UVSHIFT},
-    };
-    for (const Technique& t : kTechniques) {
-        if (name != t.name) continue;
-        m_bVertexColor = t.vertexColor;
-        m_uiTechnique = t.number;
-        return;
-    }
+    const Technique* t = FindTechnique(kTechniques, name);
+    if (!t) return;
+    m_bVertexColor = t->vertexColor;
+    m_uiTechnique = t->number;
 }
 
 }  // namespace NOX

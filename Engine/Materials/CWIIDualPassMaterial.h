@@ -14,10 +14,13 @@
 // copied and stored in archives, but no set-up reads them.
 #pragma once
 #include "Engine/Materials/IDualPassMaterial.h"
+#include "Engine/Materials/TWIIMaterialClass.h"
+#include "Engine/Materials/TWIITwoLayerMaterial.h"
 
 namespace NOX {
 
-class CWIIDualPassMaterial : public IDualPassMaterial {
+class CWIIDualPassMaterial
+    : public TWIIMaterialClass<CWIIDualPassMaterial, TWIITwoLayerMaterial<CWIIDualPassMaterial, IDualPassMaterial>> {
 public:
     static constexpr u32 kClassId = 0xBABE2D88u;
 
@@ -26,13 +29,7 @@ public:
     // Gives both textures back.
     ~CWIIDualPassMaterial() override;
 
-    // The material registry's create function: a new material, or null without memory.
-    static CMaterial* Create();
-    // Enters the class in the material and serialization registries.
-    static void Register();
-
     unsigned int Serialize(GArchive& archive) override;
-    unsigned int GetClassId() const override { return kClassId; }
     // A position, colour or texture-coordinate element of usage index 0, or texture
     // coordinates of usage index 1.
     bool HasAnyRequiredVElem(const IVertexBuffer* vertices, unsigned int a, unsigned int b) const override;
@@ -41,35 +38,18 @@ public:
     int Copy(CMaterial& destination) const override;
     // Programs the graphics processor unless it holds this set-up already; 1 pass.
     int BeginMaterial(const CRenderDeviceStateContext& context) override;
-    int EndMaterial(const CRenderDeviceStateContext& context) override;
-    int BeginPass(const unsigned int& pass, const CRenderDeviceStateContext& context) override;
-    int EndPass() override;
 
-    // Index 0 or 1 (first or second texture, element 0 or 1 of the pairs); any other
-    // index is ignored by the setters and reads as null, black or 0. These take a fresh
-    // configuration id.
-    void SetTexture(const ITexture* texture, unsigned int index) override;
-    void SetAmbient(const GColor& color, unsigned int index) override;
-    void SetDiffuse(const GColor& color, unsigned int index) override;
+    // Index 0 or 1 (first or second texture, element 0 or 1 of the pairs), as the
+    // textures and colours are; any other index is ignored by the setters and reads as 0.
+    // These take a fresh configuration id.
     void SetSrcBlend(const eBlendFactor& factor, unsigned int constant, unsigned int index) override;
     void SetDstBlend(const eBlendFactor& factor, unsigned int constant, unsigned int index) override;
-    // Store nothing; take a fresh configuration id.
-    void SetSpecular(const GColor& color, unsigned int pass) override;
-    void SetSpecularPower(const float& power, unsigned int pass) override;
-    // Stored for the next set-up; no fresh id.
-    void SetCullMode(eCullMode mode, unsigned int pass) override;
+    // Stores nothing; takes a fresh configuration id.
+    void SetSpecularPower(const float&, unsigned int) override { TakeFreshCfgID(); }
     eBlendFactor GetSrcBlend(unsigned int index) const override;
     eBlendFactor GetDstBlend(unsigned int index) const override;
     u32 GetSrcBlendFactor(unsigned int index) const override;
     u32 GetDstBlendFactor(unsigned int index) const override;
-    GColor GetAmbient(unsigned int index) const override;
-    GColor GetDiffuse(unsigned int index) const override;
-    // Nothing kept: black.
-    GColor GetSpecular(unsigned int pass) const override;
-    // -1.0.
-    float GetSpecularPower(unsigned int pass) const override;
-    eCullMode GetCullMode(unsigned int) const override { return m_eCullMode; }
-    const ITexture* GetTexture(unsigned int index) const override;
 
     // Takes a fresh configuration id.
     void SetAlphaAsSpecular(bool on) override;
@@ -81,15 +61,14 @@ public:
     bool GetUVShiftTimeAnimated() const override { return m_bUVShiftTimeAnimated; }
     // Takes a fresh id, then applies the technique of that exact name, if any.
     void SelectTechniqueByName(const GString& name) override;
-    int LoadEffect(const GString& name) override;
 
     bool GetVertexColor() const { return m_bVertexColor; }
     // 0 (none chosen) or 1 to 4.
     u32 GetTechnique() const { return m_uiTechnique; }
 
 private:
-    GColor m_aAmbient[2];
-    GColor m_aDiffuse[2];
+    friend class TWIITwoLayerMaterial<CWIIDualPassMaterial, IDualPassMaterial>;
+
     bool m_bVertexColor;
     bool m_bAlphaAsSpecular;
     bool m_bUVShiftTimeAnimated;

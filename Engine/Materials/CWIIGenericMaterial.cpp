@@ -1,9 +1,6 @@
 #include "Engine/Materials/CWIIGenericMaterial.h"
 
-#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
-#include "Core/NoxNew.h"
-#include "Core/TRegistry.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Render/IVertexBuffer.h"
@@ -15,8 +12,6 @@ namespace NOX {
 namespace {
 
 const char* const kDefaultName = "UnknownMaterial";
-// What GetSpecularPower answers (bits 0x358637BD).
-constexpr float kSpecularPower = 1.0e-6f;
 
 GXColor ToGX(const GColor& c) { return GXColor{c.r, c.g, c.b, c.a}; }
 
@@ -28,103 +23,41 @@ CWIIGenericMaterial::CWIIGenericMaterial() : CWIIGenericMaterial(SSerializationP
     SetPipelineType(eMATERIALPIPELINE_1);
 }
 
-CWIIGenericMaterial::CWIIGenericMaterial(SSerializationPrototype p)
-    : IGenericMaterial(p),
-      m_pTexture(nullptr),
-      m_Ambient(0, 0, 0, 255),
-      m_Diffuse(255, 255, 255, 255),
-      m_eCullMode(eCULL_NONE),
-      m_bAlphaAsSpecular(false),
-      m_bVertexColor(false),
-      m_bUVShift(false),
-      m_bUVShiftTimeAnimated(false),
-      m_bVertexColorWithMaterial(false),
-      m_aucReserved{0, 0, 0},
-      m_eSrcBlend(eBLEND_SRCALPHA),
-      m_eDstBlend(eBLEND_INVSRCALPHA),
-      m_uiSrcBlendConstant(0xFFFFFFFFu),
-      m_uiDstBlendConstant(0xFFFFFFFFu),
-      m_fUShift(0.0f),
-      m_fVShift(0.0f) {}
-
-CWIIGenericMaterial::~CWIIGenericMaterial() { Release(m_pTexture); }
-
-CMaterial* CWIIGenericMaterial::Create() { return NOX_NEW CWIIGenericMaterial; }
-
-void CWIIGenericMaterial::Register() {
-    if (TRegistry<CMaterial>* registry = TRegistry<CMaterial>::GetInstance()) registry->Register(kClassId, &Create);
-    if (CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance()) {
-        registry->Register<CWIIGenericMaterial>(kClassId);
-    }
-}
+CWIIGenericMaterial::CWIIGenericMaterial(SSerializationPrototype p) : TWIIMaterialClass(p) {}
 
 unsigned int CWIIGenericMaterial::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
     unsigned int total = CMaterial::Serialize(archive);
     if (archive.IsWalking()) {
-        total += archive >> m_pTexture;  // a texture shared by several materials is read once
-        total += archive >> m_Ambient;
-        total += archive >> m_Diffuse;
-        total += archive.DeserializeEnum(m_eCullMode);
-        total += archive >> m_bAlphaAsSpecular;
-        total += archive >> m_bVertexColor;
-        total += archive >> m_bUVShift;
-        total += archive >> m_bUVShiftTimeAnimated;
-        total += archive >> m_bVertexColorWithMaterial;
-        total += archive.DeserializeMemory(m_aucReserved[0], 3);
-        total += archive.DeserializeEnum(m_eSrcBlend);
-        total += archive.DeserializeEnum(m_eDstBlend);
-        total += archive >> m_uiSrcBlendConstant;
-        total += archive >> m_uiDstBlendConstant;
-        total += archive >> m_fUShift;
-        total += archive >> m_fVShift;
-        if (archive.IsReading()) {
-            SettleLoadedEnum(m_eCullMode, 4, eCULL_NONE);
-            SettleLoadedFlag(m_bAlphaAsSpecular);
-            SettleLoadedFlag(m_bVertexColor);
-            SettleLoadedFlag(m_bUVShift);
-            SettleLoadedFlag(m_bUVShiftTimeAnimated);
-            SettleLoadedFlag(m_bVertexColorWithMaterial);
-            SettleLoadedEnum(m_eSrcBlend, eBLEND_COUNT, eBLEND_SRCALPHA);
-            SettleLoadedEnum(m_eDstBlend, eBLEND_COUNT, eBLEND_INVSRCALPHA);
-            AddRefIfNotNull(m_pTexture);
-        }
+        total += WalkShared(archive);
+        if (archive.IsReading()) SettleLoadedShared();
     }
     return SERIALIZE_END(archive, total, start, this);
 }
 
+unsigned int SWIIGenericFlags::Walk(GArchive& archive) {
+    unsigned int total = archive >> bUVShift;
+    total += archive >> bUVShiftTimeAnimated;
+    total += archive >> bVertexColorWithMaterial;
+    total += archive.DeserializeMemory(aucReserved[0], 3);
+    return total;
+}
+
+void SWIIGenericFlags::Settle() {
+    CMaterial::SettleLoadedFlag(bUVShift);
+    CMaterial::SettleLoadedFlag(bUVShiftTimeAnimated);
+    CMaterial::SettleLoadedFlag(bVertexColorWithMaterial);
+}
+
 bool CWIIGenericMaterial::HasAnyRequiredVElem(const IVertexBuffer* vertices, unsigned int, unsigned int) const {
-    if (!vertices) return false;
-    static const unsigned int kUsages[] = {DECLUSAGE_POSITION, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD};
-    for (unsigned int usage : kUsages) {
-        if (vertices->Has(usage, 0)) return true;
-    }
-    return false;
+    return HasAnyUsage(vertices, {DECLUSAGE_POSITION, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD});
 }
 
 int CWIIGenericMaterial::Copy(CMaterial& destination) const {
     if (&destination == this) return 1;
     CMaterial::Copy(destination);
     if (destination.GetClassId() != kClassId) return 0;
-    CWIIGenericMaterial& target = static_cast<CWIIGenericMaterial&>(destination);
-    AddRefIfNotNull(m_pTexture);
-    Release(target.m_pTexture);
-    target.m_pTexture = m_pTexture;
-    target.m_Ambient = m_Ambient;
-    target.m_Diffuse = m_Diffuse;
-    target.m_eCullMode = m_eCullMode;
-    target.m_bAlphaAsSpecular = m_bAlphaAsSpecular;
-    target.m_bVertexColor = m_bVertexColor;
-    target.m_bUVShift = m_bUVShift;
-    target.m_bUVShiftTimeAnimated = m_bUVShiftTimeAnimated;
-    target.m_bVertexColorWithMaterial = m_bVertexColorWithMaterial;
-    for (int i = 0; i < 3; ++i) target.m_aucReserved[i] = m_aucReserved[i];
-    target.m_eSrcBlend = m_eSrcBlend;
-    target.m_eDstBlend = m_eDstBlend;
-    target.m_uiSrcBlendConstant = m_uiSrcBlendConstant;
-    target.m_uiDstBlendConstant = m_uiDstBlendConstant;
-    target.m_fUShift = m_fUShift;
-    target.m_fVShift = m_fVShift;
+    CopySharedTo(static_cast<CWIIGenericMaterial&>(destination));
     return 1;
 }
 
@@ -170,8 +103,8 @@ int CWIIGenericMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     CRenderDevice::ResetImmediateTextureCache();
     float u = m_fUShift, v = m_fVShift;
     // A scrolling texture follows the engine's clock, the one every frame's t comes from.
-    if (m_bUVShift && m_bUVShiftTimeAnimated) WIIScrollOffset(m_fUShift, m_fVShift, device->GetTime(), u, v);
-    WIISetTexCoord0(m_bUVShift, u, v);
+    if (m_Flags.bUVShift && m_Flags.bUVShiftTimeAnimated) WIIScrollOffset(m_fUShift, m_fVShift, device->GetTime(), u, v);
+    WIISetTexCoord0(m_Flags.bUVShift, u, v);
 
     if (maps == 2) {
         if (m_bVertexColor) {
@@ -191,7 +124,7 @@ int CWIIGenericMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     if (m_bVertexColor) {
         WIISetTevStage(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC,
                        GX_CC_ZERO, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
-    } else if (m_bVertexColorWithMaterial) {
+    } else if (m_Flags.bVertexColorWithMaterial) {
         GXSetTexCoordGen2(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
         GXSetNumTevStages(2);
         GXSetTevColor(GX_TEVREG1, ToGX(m_Diffuse));
@@ -208,88 +141,29 @@ int CWIIGenericMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     return 1;
 }
 
-int CWIIGenericMaterial::EndMaterial(const CRenderDeviceStateContext&) { return 1; }
-int CWIIGenericMaterial::BeginPass(const unsigned int&, const CRenderDeviceStateContext&) { return 1; }
-int CWIIGenericMaterial::EndPass() { return 1; }
-int CWIIGenericMaterial::LoadEffect(const GString&) { return 1; }
-
-void CWIIGenericMaterial::SetTexture(const ITexture* texture, unsigned int) {
-    AddRefIfNotNull(texture);
-    Release(m_pTexture);
-    m_pTexture = texture;
-    TakeFreshCfgID();
-}
-
-void CWIIGenericMaterial::SetAmbient(const GColor& color, unsigned int) {
-    m_Ambient = color;
-    TakeFreshCfgID();
-}
-
-void CWIIGenericMaterial::SetDiffuse(const GColor& color, unsigned int) {
-    m_Diffuse = color;
-    TakeFreshCfgID();
-}
-
-void CWIIGenericMaterial::SetSpecular(const GColor&, unsigned int) {}
-void CWIIGenericMaterial::SetSpecularPower(const float&, unsigned int) {}
-
-void CWIIGenericMaterial::SetSrcBlend(const eBlendFactor& factor, unsigned int constant, unsigned int) {
-    m_eSrcBlend = factor;
-    m_uiSrcBlendConstant = constant;
-}
-
-void CWIIGenericMaterial::SetDstBlend(const eBlendFactor& factor, unsigned int constant, unsigned int) {
-    m_eDstBlend = factor;
-    m_uiDstBlendConstant = constant;
-}
-
-void CWIIGenericMaterial::SetCullMode(eCullMode mode, unsigned int) { m_eCullMode = mode; }
-
-GColor CWIIGenericMaterial::GetSpecular(unsigned int) const { return GColor(0, 0, 0, 0); }
-
-float CWIIGenericMaterial::GetSpecularPower(unsigned int) const { return kSpecularPower; }
-
-void CWIIGenericMaterial::SetEmissive(const GColor&, unsigned int) {}
-
-void CWIIGenericMaterial::SetAlphaAsSpecular(bool on) { m_bAlphaAsSpecular = on; }
-
-void CWIIGenericMaterial::SetUVShift(float u, float v, unsigned int) {
-    m_fUShift = u;
-    m_fVShift = v;
-}
-
-void CWIIGenericMaterial::GetUVShift(float& u, float& v, unsigned int) const {
-    u = m_fUShift;
-    v = m_fVShift;
-}
-
-void CWIIGenericMaterial::SetUVShiftTimeAnimated(bool on) { m_bUVShiftTimeAnimated = on; }
-
 void CWIIGenericMaterial::SelectTechniqueByName(const GString& name) {
     TakeFreshCfgID();
-    m_bUVShift = false;
+    m_Flags.bUVShift = false;
     if (name == "VertexColor") {
         m_bVertexColor = true;
-        Release(m_pTexture);
+        ReleaseTexture();
     } else if (name == "Material") {
         m_bVertexColor = false;
-        Release(m_pTexture);
+        ReleaseTexture();
     } else if (name == "TexturedVertexColor") {
         m_bVertexColor = true;
     } else if (name == "TexturedMaterial") {
         m_bVertexColor = false;
     } else if (name == "TexturedVertexColorUVShift") {
         m_bVertexColor = true;
-        m_bUVShift = true;
+        m_Flags.bUVShift = true;
     } else if (name == "TexturedMaterialUVShift") {
         m_bVertexColor = false;
-        m_bUVShift = true;
+        m_Flags.bUVShift = true;
     } else if (name == "TexturedVertexColorMaterialUVShift") {
-        m_bVertexColorWithMaterial = true;  // the vertex-colour flag keeps its value
-        m_bUVShift = true;
+        m_Flags.bVertexColorWithMaterial = true;  // the vertex-colour flag keeps its value
+        m_Flags.bUVShift = true;
     }
 }
-
-GColor CWIIGenericMaterial::GetEmissive(unsigned int) const { return GColor(0, 0, 0, 0); }
 
 }  // namespace NOX

@@ -1,9 +1,6 @@
 #include "Engine/Materials/CWIIParticleMaterial.h"
 
-#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
-#include "Core/NoxNew.h"
-#include "Core/TRegistry.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Render/WIITevSetup.h"
@@ -24,7 +21,7 @@ CWIIParticleMaterial::CWIIParticleMaterial() : CWIIParticleMaterial(SSerializati
 }
 
 CWIIParticleMaterial::CWIIParticleMaterial(SSerializationPrototype p)
-    : IParticleMaterial(p),
+    : TWIIMaterialClass(p),
       m_pTexture(nullptr),
       m_eSrcBlend(eBLEND_SRCALPHA),
       m_uiSrcBlendConstant(0),
@@ -33,15 +30,6 @@ CWIIParticleMaterial::CWIIParticleMaterial(SSerializationPrototype p)
       m_uiPad(0) {}
 
 CWIIParticleMaterial::~CWIIParticleMaterial() { Release(m_pTexture); }
-
-CMaterial* CWIIParticleMaterial::Create() { return NOX_NEW CWIIParticleMaterial; }
-
-void CWIIParticleMaterial::Register() {
-    if (TRegistry<CMaterial>* registry = TRegistry<CMaterial>::GetInstance()) registry->Register(kClassId, &Create);
-    if (CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance()) {
-        registry->Register<CWIIParticleMaterial>(kClassId);
-    }
-}
 
 unsigned int CWIIParticleMaterial::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
@@ -120,9 +108,6 @@ int CWIIParticleMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     return 1;
 }
 
-int CWIIParticleMaterial::EndMaterial(const CRenderDeviceStateContext&) { return 1; }
-int CWIIParticleMaterial::BeginPass(const unsigned int&, const CRenderDeviceStateContext&) { return 1; }
-int CWIIParticleMaterial::EndPass() { return 1; }
 int CWIIParticleMaterial::LoadEffect(const GString&, eCreateEffectMode) { return 1; }
 
 void CWIIParticleMaterial::SetTexture(const ITexture* texture, unsigned int) {

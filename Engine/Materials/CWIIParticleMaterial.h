@@ -4,11 +4,12 @@
 // and its particle arrays; the material keeps the texture and the blend factors and
 // ignores the arrays, the palette count and the softness.
 #pragma once
+#include "Engine/Materials/TWIIMaterialClass.h"
 #include "Engine/Materials/IParticleMaterial.h"
 
 namespace NOX {
 
-class CWIIParticleMaterial : public IParticleMaterial {
+class CWIIParticleMaterial : public TWIIMaterialClass<CWIIParticleMaterial, IParticleMaterial> {
 public:
     static constexpr u32 kClassId = 0xD629559Au;
 
@@ -17,21 +18,12 @@ public:
     // Gives the texture back.
     ~CWIIParticleMaterial() override;
 
-    // The material registry's create function: a new material, or null without memory.
-    static CMaterial* Create();
-    // Enters the class in the material and serialization registries.
-    static void Register();
-
     unsigned int Serialize(GArchive& archive) override;
-    unsigned int GetClassId() const override { return kClassId; }
     // The base part and the texture shared (one reference more); the destination keeps
     // its own blend factors. The destination must be of this class.
     int Copy(CMaterial& destination) const override;
     // Programs the graphics processor unless it holds this set-up already; 1 pass.
     int BeginMaterial(const CRenderDeviceStateContext& context) override;
-    int EndMaterial(const CRenderDeviceStateContext& context) override;
-    int BeginPass(const unsigned int& pass, const CRenderDeviceStateContext& context) override;
-    int EndPass() override;
 
     // Takes a fresh configuration id.
     void SetTexture(const ITexture* texture, unsigned int slot) override;

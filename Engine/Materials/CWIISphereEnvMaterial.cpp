@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include "Core/CSerializationRegistry.h"
 #include "Core/GArchive.h"
-#include "Core/NoxNew.h"
-#include "Core/TRegistry.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Render/IVertexBuffer.h"
@@ -42,6 +39,19 @@ void SetSphereCoordinates(const GMatrix& camera) {
     GXSetTexCoordGen2(GX_TEXCOORD1, GX_TG_MTX3x4, GX_TG_NRM, GX_TEXMTX0, GX_TRUE, GX_PTTEXMTX0);
 }
 
+// The techniques, by their exact names, and what each sets.
+struct Technique {
+    const char* name;
+    bool vertexColor;
+    u32 mode;
+};
+const Technique kTechniques[] = {
+    {"TexturedVertexColor", true, 2},
+    {"TexturedMaterial_Normals", false, CWIISphereEnvMaterial::kEnvModeNormals},
+    {"TexturedMaterial_CameraSpacePosition", false, 4},
+    {"TexturedMaterial_CameraSpaceReflectionVector", false, 5},
+};
+
 }  // namespace
 
 CWIISphereEnvMaterial::CWIISphereEnvMaterial() : CWIISphereEnvMaterial(SSerializationPrototype()) {
@@ -50,9 +60,7 @@ CWIISphereEnvMaterial::CWIISphereEnvMaterial() : CWIISphereEnvMaterial(SSerializ
 }
 
 CWIISphereEnvMaterial::CWIISphereEnvMaterial(SSerializationPrototype p)
-    : ISphereEnvMaterial(p),
-      m_aAmbient{GColor(0, 0, 0, 255), GColor(0, 0, 0, 255)},
-      m_aDiffuse{GColor(255, 255, 255, 255), GColor(255, 255, 255, 255)},
+    : TWIIMaterialClass(p),
       m_bVertexColor(false),
       m_bUseAlphaTextureForEnvIntensity(false),
       m_aucPad{0, 0},
@@ -66,21 +74,11 @@ CWIISphereEnvMaterial::~CWIISphereEnvMaterial() {
     Release(m_apTextures[1]);
 }
 
-CMaterial* CWIISphereEnvMaterial::Create() { return NOX_NEW CWIISphereEnvMaterial; }
-
-void CWIISphereEnvMaterial::Register() {
-    if (TRegistry<CMaterial>* registry = TRegistry<CMaterial>::GetInstance()) registry->Register(kClassId, &Create);
-    if (CSerializationRegistry* registry = TSingleton<CSerializationRegistry>::GetInstance()) {
-        registry->Register<CWIISphereEnvMaterial>(kClassId);
-    }
-}
-
 unsigned int CWIISphereEnvMaterial::Serialize(GArchive& archive) {
     unsigned int start = SERIALIZE_START(archive, this);
     unsigned int total = CMaterial::Serialize(archive);
     if (archive.IsWalking()) {
-        total += archive.DeserializeMemory(m_aAmbient[0], 2);
-        total += archive.DeserializeMemory(m_aDiffuse[0], 2);
+        total += WalkColours(archive);
         total += archive >> m_bVertexColor;
         total += archive >> m_bUseAlphaTextureForEnvIntensity;
         total += archive.DeserializeMemory(m_aucPad[0], 2);
@@ -101,31 +99,16 @@ unsigned int CWIISphereEnvMaterial::Serialize(GArchive& archive) {
 }
 
 bool CWIISphereEnvMaterial::HasAnyRequiredVElem(const IVertexBuffer* vertices, unsigned int, unsigned int) const {
-    if (!vertices) return false;
-    static const unsigned int kUsages[] = {DECLUSAGE_POSITION, DECLUSAGE_NORMAL, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD};
-    for (unsigned int usage : kUsages) {
-        if (vertices->Has(usage, 0)) return true;
-    }
-    return vertices->Has(DECLUSAGE_TEXCOORD, 1);
+    // Or a second set of texture coordinates, for the second layer.
+    return HasAnyUsage(vertices, {DECLUSAGE_POSITION, DECLUSAGE_NORMAL, DECLUSAGE_COLOR, DECLUSAGE_TEXCOORD}) || (vertices && vertices->Has(DECLUSAGE_TEXCOORD, 1));
 }
 
 int CWIISphereEnvMaterial::Copy(CMaterial& destination) const {
     if (&destination == this) return 1;
-    if (destination.GetClassId() != kClassId) {
-        CMaterial::Copy(destination);
-        return 0;
-    }
-    AddRefIfNotNull(m_apTextures[0]);
-    AddRefIfNotNull(m_apTextures[1]);
-    CMaterial::Copy(destination);
-    CWIISphereEnvMaterial& target = static_cast<CWIISphereEnvMaterial&>(destination);
-    Release(target.m_apTextures[0]);
-    Release(target.m_apTextures[1]);
-    target.m_apTextures[0] = m_apTextures[0];
-    target.m_apTextures[1] = m_apTextures[1];
+    CWIISphereEnvMaterial* copy = CopyLayersTo(destination);
+    if (!copy) return 0;
+    CWIISphereEnvMaterial& target = *copy;
     for (int i = 0; i < 2; ++i) {
-        target.m_aAmbient[i] = m_aAmbient[i];
-        target.m_aDiffuse[i] = m_aDiffuse[i];
         target.m_aucPad[i] = m_aucPad[i];
     }
     target.m_bVertexColor = m_bVertexColor;
@@ -212,72 +195,12 @@ int CWIISphereEnvMaterial::BeginMaterial(const CRenderDeviceStateContext&) {
     return 1;
 }
 
-int CWIISphereEnvMaterial::EndMaterial(const CRenderDeviceStateContext&) { return 1; }
-int CWIISphereEnvMaterial::BeginPass(const unsigned int&, const CRenderDeviceStateContext&) { return 1; }
-int CWIISphereEnvMaterial::EndPass() { return 1; }
-int CWIISphereEnvMaterial::LoadEffect(const GString&) { return 1; }
-
-void CWIISphereEnvMaterial::SetTexture(const ITexture* texture, unsigned int index) {
-    if (index > 1) return;
-    AddRefIfNotNull(texture);
-    Release(m_apTextures[index]);
-    m_apTextures[index] = texture;
-    TakeFreshCfgID();
-}
-
-const ITexture* CWIISphereEnvMaterial::GetTexture(unsigned int index) const {
-    return index <= 1 ? m_apTextures[index] : nullptr;
-}
-
-void CWIISphereEnvMaterial::SetAmbient(const GColor& color, unsigned int index) {
-    if (index > 1) return;
-    m_aAmbient[index] = color;
-    TakeFreshCfgID();
-}
-
-void CWIISphereEnvMaterial::SetDiffuse(const GColor& color, unsigned int index) {
-    if (index > 1) return;
-    m_aDiffuse[index] = color;
-    TakeFreshCfgID();
-}
-
-GColor CWIISphereEnvMaterial::GetAmbient(unsigned int index) const {
-    return index <= 1 ? m_aAmbient[index] : GColor(0, 0, 0, 0);
-}
-
-GColor CWIISphereEnvMaterial::GetDiffuse(unsigned int index) const {
-    return index <= 1 ? m_aDiffuse[index] : GColor(0, 0, 0, 0);
-}
-
-void CWIISphereEnvMaterial::SetSpecular(const GColor&, unsigned int) { TakeFreshCfgID(); }
-void CWIISphereEnvMaterial::SetSpecularPower(const float&, unsigned int) {}
-void CWIISphereEnvMaterial::SetSrcBlend(const eBlendFactor&, unsigned int, unsigned int) {}
-void CWIISphereEnvMaterial::SetDstBlend(const eBlendFactor&, unsigned int, unsigned int) {}
-void CWIISphereEnvMaterial::SetCullMode(eCullMode mode, unsigned int) { m_eCullMode = mode; }
-
-GColor CWIISphereEnvMaterial::GetSpecular(unsigned int) const { return GColor(0, 0, 0, 0); }
-
-float CWIISphereEnvMaterial::GetSpecularPower(unsigned int) const { return -1.0f; }
-
 void CWIISphereEnvMaterial::SelectTechniqueByName(const GString& name) {
     TakeFreshCfgID();
-    struct Technique {
-        const char* name;
-        bool vertexColor;
-        u32 mode;
-    };
-    static const Technique kTechniques[] = {
-        {"TexturedVertexColor", true, 2},
-        {"TexturedMaterial_Normals", false, kEnvModeNormals},
-        {"TexturedMaterial_CameraSpacePosition", false, 4},
-        {"TexturedMaterial_CameraSpaceReflectionVector", false, 5},
-    };
-    for (const Technique& t : kTechniques) {
-        if (name != t.name) continue;
-        m_bVertexColor = t.vertexColor;
-        m_uiEnvMode = t.mode;
-        return;
-    }
+    const Technique* t = FindTechnique(kTechniques, name);
+    if (!t) return;
+    m_bVertexColor = t->vertexColor;
+    m_uiEnvMode = t->mode;
 }
 
 void CWIISphereEnvMaterial::SetUseAlphaTextureForEnvIntensity(bool on) { m_bUseAlphaTextureForEnvIntensity = on; }

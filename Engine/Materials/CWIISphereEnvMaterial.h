@@ -13,10 +13,13 @@
 // stage; the others draw the lit base alone.
 #pragma once
 #include "Engine/Materials/ISphereEnvMaterial.h"
+#include "Engine/Materials/TWIIMaterialClass.h"
+#include "Engine/Materials/TWIITwoLayerMaterial.h"
 
 namespace NOX {
 
-class CWIISphereEnvMaterial : public ISphereEnvMaterial {
+class CWIISphereEnvMaterial
+    : public TWIIMaterialClass<CWIISphereEnvMaterial, TWIITwoLayerMaterial<CWIISphereEnvMaterial, ISphereEnvMaterial>> {
 public:
     static constexpr u32 kClassId = 0xBABEA125u;
     // The environment mode that has an environment stage.
@@ -27,14 +30,8 @@ public:
     // Gives both textures back.
     ~CWIISphereEnvMaterial() override;
 
-    // The material registry's create function: a new material, or null without memory.
-    static CMaterial* Create();
-    // Enters the class in the material and serialization registries.
-    static void Register();
-
     // The environment slot is stepped over, written as null and null after loading.
     unsigned int Serialize(GArchive& archive) override;
-    unsigned int GetClassId() const override { return kClassId; }
     // A position, normal, colour or texture-coordinate element of usage index 0, or
     // texture coordinates of usage index 1.
     bool HasAnyRequiredVElem(const IVertexBuffer* vertices, unsigned int a, unsigned int b) const override;
@@ -43,39 +40,19 @@ public:
     int Copy(CMaterial& destination) const override;
     // Programs the graphics processor unless it holds this set-up already; 1 pass.
     int BeginMaterial(const CRenderDeviceStateContext& context) override;
-    int EndMaterial(const CRenderDeviceStateContext& context) override;
-    int BeginPass(const unsigned int& pass, const CRenderDeviceStateContext& context) override;
-    int EndPass() override;
 
-    // Index 0 or 1 (base or environment texture, colour 0 or 1); any other index is
-    // ignored by the setters and reads as null or black. These take a fresh id.
-    void SetTexture(const ITexture* texture, unsigned int index) override;
-    void SetAmbient(const GColor& color, unsigned int index) override;
-    void SetDiffuse(const GColor& color, unsigned int index) override;
-    // Stores nothing; takes a fresh configuration id.
-    void SetSpecular(const GColor& color, unsigned int pass) override;
-    // The material blends one, zero whatever is asked: these do nothing.
-    void SetSpecularPower(const float& power, unsigned int pass) override;
-    void SetSrcBlend(const eBlendFactor& factor, unsigned int constant, unsigned int pass) override;
-    void SetDstBlend(const eBlendFactor& factor, unsigned int constant, unsigned int pass) override;
-    // Stored for the next set-up; no fresh id.
-    void SetCullMode(eCullMode mode, unsigned int pass) override;
+    // The material blends one, zero whatever is asked: these do nothing, and the
+    // factors read as zero.
+    void SetSpecularPower(const float&, unsigned int) override {}
+    void SetSrcBlend(const eBlendFactor&, unsigned int, unsigned int) override {}
+    void SetDstBlend(const eBlendFactor&, unsigned int, unsigned int) override {}
     eBlendFactor GetSrcBlend(unsigned int) const override { return eBLEND_ZERO; }
     eBlendFactor GetDstBlend(unsigned int) const override { return eBLEND_ZERO; }
     u32 GetSrcBlendFactor(unsigned int) const override { return 0; }
     u32 GetDstBlendFactor(unsigned int) const override { return 0; }
-    GColor GetAmbient(unsigned int index) const override;
-    GColor GetDiffuse(unsigned int index) const override;
-    // Nothing kept: black.
-    GColor GetSpecular(unsigned int pass) const override;
-    // -1.0.
-    float GetSpecularPower(unsigned int pass) const override;
-    eCullMode GetCullMode(unsigned int) const override { return m_eCullMode; }
-    const ITexture* GetTexture(unsigned int index) const override;
 
     // Takes a fresh id, then applies the technique of that exact name, if any.
     void SelectTechniqueByName(const GString& name) override;
-    int LoadEffect(const GString& name) override;
     // Stored for the next set-up; no fresh id.
     void SetUseAlphaTextureForEnvIntensity(bool on) override;
     bool GetUseAlphaTextureForEnvIntensity() const override { return m_bUseAlphaTextureForEnvIntensity; }
@@ -88,8 +65,8 @@ public:
     u32 GetEnvMode() const { return m_uiEnvMode; }
 
 private:
-    GColor m_aAmbient[2];
-    GColor m_aDiffuse[2];
+    friend class TWIITwoLayerMaterial<CWIISphereEnvMaterial, ISphereEnvMaterial>;
+
     bool m_bVertexColor;
     bool m_bUseAlphaTextureForEnvIntensity;
     u8 m_aucPad[2];
