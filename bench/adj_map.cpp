@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "CollisionLib/CAdjMapGenerator.h"
 #include "CollisionLib/CQW_AdjColliInfo.h"
 #include "CollisionLib/CQW_AdjMap.h"
@@ -87,12 +88,7 @@ void BM_WholeMapQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeMapQuery)->Unit(benchmark::kMicrosecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 // How many walking queries one whole-map query costs.
 void BM_WholeMapOverWalking(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "Core/GVector2.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CWIIIndexBuffer.h"
@@ -260,12 +261,7 @@ void BM_BareQuads500(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQuads500)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     S();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CIndexBufferManager.h"
 #include "Engine/Scene/CInstancingLODModel3d.h"
@@ -222,12 +223,7 @@ void BM_BareDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDraws)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     Scene& scene = TheScene();

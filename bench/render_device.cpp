@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
@@ -124,12 +125,7 @@ void BM_NothingDirtyFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_NothingDirtyFlush)->Unit(benchmark::kNanosecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     Device();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchTiming.h"
 #include "tests/Engine/Support/ResourceArchiveTypes.h"
 
 using namespace ResourceTest;
@@ -86,12 +87,7 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 // How many plain reads of the same bytes one load costs.
 void BM_LoadOverPlainRead(benchmark::State& state) {

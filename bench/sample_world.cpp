@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchTiming.h"
 #include "Core/GMatrix.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/World/CGenericWorld.h"
@@ -118,12 +119,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     S();

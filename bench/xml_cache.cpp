@@ -14,6 +14,7 @@
 
 #include <libxml/parser.h>
 
+#include "bench/BenchTiming.h"
 #include "XMLLib/CQW_XmlDoc.h"
 #include "XMLLib/CQW_XmlElement.h"
 #include "XMLLib/CQW_XmlMng.h"
@@ -150,12 +151,7 @@ void BM_ReadWithManager(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWithManager)->Unit(benchmark::kMicrosecond);
 
-template <class F>
-double Seconds(F f, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using BenchTiming::Seconds;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

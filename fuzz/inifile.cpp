@@ -10,24 +10,12 @@
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CQW_IniFile.h"
-#include "IOLib/IRamDrive.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
 
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "f.ini")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
+using FuzzRamDrive::g_data;
+using FuzzRamDrive::g_size;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -87,11 +75,7 @@ void Query(CQW_IniFile& ini, const char* section, const char* key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    // The read caches stay from one input to the next (they are reused, not leaked).
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzRamDrive::Install("f.ini", data, size);
     {
         CQW_IniFile ini;
         const bool read = ini.Read("f.ini");

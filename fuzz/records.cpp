@@ -10,25 +10,10 @@
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CRWStruct.h"
-#include "IOLib/IRamDrive.h"
 #include "tests/IOLib/RecordSample.h"
+#include "fuzz/FuzzRamDrive.h"
 
 namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "rec.dat")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 struct SNode {
     int32_t value;
@@ -95,11 +80,7 @@ void ReadList(CRWStruct& rw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    // The read caches stay from one input to the next (they are reused, not leaked).
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzRamDrive::Install("rec.dat", data, size);
     {
         CRWStruct rw;
         ReadSamples(rw);

@@ -6,32 +6,10 @@
 
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
-
-namespace {
-
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "mixfiles.lst")) return false;
-        *data = g_data;
-        *size = static_cast<int>(g_size);
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
-
-}  // namespace
+#include "fuzz/FuzzRamDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_data = data ? data : reinterpret_cast<const uint8_t*>("");
-    g_size = size;
-    CEnFile::SetRamDriveFactory(&MakeRamDrive);
-    CEnFile::AllocStaticResources();
+    FuzzRamDrive::Install("mixfiles.lst", data, size);
     CEnFile::LoadValidLibs("mixfiles.lst");
     const int n = CEnFile::GetNumValidLibs();
     if (n < 0 || n > CEnFile::kMaxLibs) std::abort();

@@ -1,0 +1,195 @@
+#include "QuibPlayer/CQW_ZFlashFile.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Core/NoxNew.h"
+#include "FSMLib/CFSMMachine.h"
+#include "FSMLib/CFSMState.h"
+#include "QuibPlayer/CQW_ZAction.h"
+#include "QuibPlayer/CQW_ZBinParser.h"
+#include "QuibPlayer/CQW_ZNavigationMng.h"
+#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/CQW_ZTransitionMng.h"
+#include "QuibPlayer/CQW_ZView.h"
+
+namespace {
+
+const char kMovieEnd[] = "MOVIEEND";
+
+}  // namespace
+
+CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex)
+    : m_poNext(nullptr), m_poPrev(nullptr), m_uiLoadIndex(loadIndex), m_szName(nullptr), m_uiFrameCount(0),
+      m_fFrameRate(0.0f), m_bVisible(1), m_bFrozen(0), m_poPlayer(player), m_poParser(nullptr), m_poView(nullptr),
+      m_poNavigationMng(nullptr), m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr),
+      m_bCloseRequest(0), m_bMemoryResident(0), m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1),
+      m_bInFrame(0) {}
+
+CQW_ZFlashFile::~CQW_ZFlashFile() { Reset(); }
+
+int CQW_ZFlashFile::Open(const char* name) {
+    if (!name) return 0;
+    const size_t length = std::strlen(name);
+    m_szName = NOX::NoxNewA<char>(length + 1, __FILE__, __LINE__, __func__, 8);
+    if (!m_szName) return 0;
+    std::memcpy(m_szName, name, length + 1);
+    m_fFrameRate = 0.0f;
+    m_fFrameCountdown = 0.0f;
+    m_uiFramesPlayed = 0;
+    m_bVisible = 1;
+    m_bFrozen = 0;
+
+    m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(nullptr, this);
+    if (!m_poNavigationMng) return 0;
+
+    m_poActions = nullptr;
+    m_bCloseRequest = 0;
+    m_poParser = NOX_NEW CQW_ZBinParser(this);
+    if (!m_poParser || !m_poParser->Open(name)) {
+        Reset();
+        return 0;
+    }
+    m_fFrameRate = m_poParser->GetFrameRate();
+    m_uiFrameCount = m_poParser->GetFrameCount();
+    return 1;
+}
+
+void CQW_ZFlashFile::ReleaseActions() {
+    CQW_ZAction* action = m_poActions;
+    m_poActions = nullptr;
+    while (action) action = action->Release(this);
+}
+
+void CQW_ZFlashFile::Reset() {
+    ReleaseActions();
+    if (m_poView) {
+        CQW_ZView* view = m_poView;
+        m_poView = nullptr;
+        view->UninitWindow();
+    }
+    NOX::NoxDeleteA(m_szName, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_szName = nullptr;
+    NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poNavigationMng = nullptr;
+    if (m_poParser) {
+        if (m_poParser->IsOpen()) m_poParser->Close();
+        NOX::NoxDelete(m_poParser, NOX::gmem, __FILE__, __LINE__, __func__);
+        m_poParser = nullptr;
+    }
+    m_bCloseRequest = 0;
+}
+
+void CQW_ZFlashFile::Close() {
+    if (m_bInFrame) {
+        m_bCloseRequest = 1;
+        return;
+    }
+    if (m_poPlayer) m_poPlayer->RemoveFile(this);
+    if (!m_bMemoryResident) {
+        CQW_ZFlashFile* self = this;
+        NOX::NoxDelete(self, NOX::gmem, __FILE__, __LINE__, __func__);
+        return;
+    }
+    Rewind();
+}
+
+void CQW_ZFlashFile::Rewind() {
+    if (m_poParser) m_poParser->Rewind();
+    m_fFrameCountdown = 0.0f;
+    if (m_poView) {
+        CQW_ZView* view = m_poView;
+        m_poView = nullptr;
+        view->UninitWindow();
+    }
+    m_bCloseRequest = 0;
+    ReleaseActions();
+    m_uiFramesPlayed = 0;
+}
+
+void CQW_ZFlashFile::RestartCountdown() {
+    const float step = 1.0f / m_fFrameRate;
+    // However long the game frame was, the next movie frame is due less than one step
+    // from now: the remainder is taken at once rather than by adding steps, which a very
+    // long frame would make a very long loop (or an endless one, once the step no longer
+    // changes a large countdown).
+    if (m_fFrameCountdown < -step) m_fFrameCountdown = std::fmod(m_fFrameCountdown, step);
+    if (m_fFrameCountdown < 0.0f) m_fFrameCountdown += step;
+    if (!std::isfinite(m_fFrameCountdown) || m_fFrameCountdown < 0.0f) m_fFrameCountdown = 0.0f;
+}
+
+void CQW_ZFlashFile::EndFrame() {
+    ++m_uiFramesPlayed;
+    m_bInFrame = 0;
+    if (m_bCloseRequest) Close();
+}
+
+void CQW_ZFlashFile::Frame(float dt) {
+    if (m_bFrozen) {
+        if (m_poView) m_poView->Frame(dt);
+        return;
+    }
+    m_bInFrame = 1;
+    m_fFrameCountdown -= dt;
+    if (m_fFrameCountdown <= 0.0f) {
+        RestartCountdown();
+        if (!Parse()) {
+            EndFrame();
+            return;
+        }
+    }
+    // Actions queued by the running ones join the end of the queue and run in this pass.
+    while (CQW_ZAction* action = m_poActions) {
+        action->DoAction(this);
+        m_poActions = action->GetNext();
+        action->Release(this);
+    }
+    if (m_poView) m_poView->Frame(dt);
+    EndFrame();
+}
+
+int CQW_ZFlashFile::Parse() {
+    if (m_poParser && m_poParser->Parse(nullptr) != -1) return 1;
+    // The main timeline is over; the cursor stays on its end, so this repeats at every
+    // later frame time until the flow stops the movie.
+    CFSMMachine* machine = m_poPlayer ? m_poPlayer->GetStateMachine() : nullptr;
+    if (machine && m_bNotifyEnd) {
+        CQW_ZTransitionMng::SQW_ZTransition request;
+        request.Set(kMovieEnd, CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE, nullptr);
+        int answer = m_poView ? m_poView->TransitionRequest(&request) : 1;
+        if (answer == -1) {
+            CFSMState* state = machine->GetCurrentState(0);
+            if (!state || !state->ExistTransition(kMovieEnd)) {
+                answer = 0;
+            } else {
+                // Movies keep their exit animations: leaving the state waits for them.
+                answer = state->IsSuperStateOfTransition(kMovieEnd) ? 1 : 2;
+            }
+        }
+        if (answer != 0) {
+            machine->SetEvent(kMovieEnd, CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
+            if (m_poNavigationMng) m_poNavigationMng->SetLocked(true);
+            return 1;
+        }
+    }
+    Close();
+    return 0;
+}
+
+void CQW_ZFlashFile::AddAction(CQW_ZAction* action) {
+    if (!action) return;
+    action->SetNext(nullptr);
+    if (!m_poActions) {
+        m_poActions = action;
+        return;
+    }
+    CQW_ZAction* last = m_poActions;
+    while (last->GetNext()) last = last->GetNext();
+    last->SetNext(action);
+}
+
+bool CQW_ZFlashFile::IsActive() const { return m_poNavigationMng && m_poNavigationMng->IsActive(); }
+
+void CQW_ZFlashFile::SetActive(bool active) {
+    if (m_poNavigationMng) m_poNavigationMng->SetActive(active);
+}

@@ -1,0 +1,130 @@
+// One loaded menu movie: the link between a ".vxf" file and everything that plays it.
+// It owns the movie's parser and managers and its queue of actions, holds the game's
+// view of the movie, decides when the next frame of its main timeline is parsed, runs
+// the actions that frame queued, and raises "MOVIEEND" towards the game's flow state
+// machine when its main timeline is over.
+//
+// Movies are made with the engine allocator; the player creates, frames and closes them.
+// A movie inside its own Frame is never destroyed under it: Close there only asks for
+// the close, which happens once the frame has been counted.
+#pragma once
+#include "Platform/Types.h"
+
+class CQW_ZAction;
+class CQW_ZBinParser;
+class CQW_ZNavigationMng;
+class CQW_ZPlayer;
+class CQW_ZView;
+
+class CQW_ZFlashFile {
+public:
+    // The movie's place in the play list: layer 0 first, layer 3 last.
+    enum EQW_ZViewLayer {
+        eLAYER_0 = 0,
+        eLAYER_1 = 1,
+        eLAYER_2 = 2,
+        eLAYER_3 = 3,
+    };
+
+    // A closed movie of that player with that load index: visible, not frozen, not
+    // resident, cleaning its characters and announcing its end, in layer 1.
+    CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex);
+    ~CQW_ZFlashFile();
+
+    // 1 when the movie is ready to play; 0 when its file could not be read or accepted.
+    int Open(const char* name);
+    // Stops the movie: it leaves the play list; a fresh movie is reset and destroyed, a
+    // resident one rewound to its first frame. Inside the movie's Frame it only asks for
+    // the close.
+    void Close();
+    // Releases everything Open made (the movie itself stays); harmless when repeated.
+    void Reset();
+    // One game frame of dt seconds: at most one frame of the main timeline, then the
+    // queued actions and the view.
+    void Frame(float dt);
+    // Parses the next frame of the main timeline; at its end raises the end event or
+    // closes the movie. 1 while the movie goes on, 0 when it was closed.
+    int Parse();
+    // Appends an action to the end of the queue; it runs in this or the next frame.
+    void AddAction(CQW_ZAction* action);
+
+    // The navigation's active flag: an inactive movie's buttons take no input.
+    bool IsActive() const;
+    void SetActive(bool active);
+
+    CQW_ZFlashFile* GetNext() const { return m_poNext; }
+    CQW_ZFlashFile* GetPrev() const { return m_poPrev; }
+    CQW_ZPlayer* GetPlayer() const { return m_poPlayer; }
+    CQW_ZBinParser* GetParser() const { return m_poParser; }
+    CQW_ZNavigationMng* GetNavigationMng() const { return m_poNavigationMng; }
+    CQW_ZView* GetView() const { return m_poView; }
+    void SetView(CQW_ZView* view) { m_poView = view; }
+    CQW_ZAction* GetFirstAction() const { return m_poActions; }
+
+    u32 GetLoadIndex() const { return m_uiLoadIndex; }
+    void SetLoadIndex(u32 index) { m_uiLoadIndex = index; }
+    const char* GetName() const { return m_szName; }
+    u32 GetFrameCount() const { return m_uiFrameCount; }
+    float GetFrameRate() const { return m_fFrameRate; }
+    float GetFrameCountdown() const { return m_fFrameCountdown; }
+    void SetFrameCountdown(float seconds) { m_fFrameCountdown = seconds; }
+    u32 GetFramesPlayed() const { return m_uiFramesPlayed; }
+    bool IsVisible() const { return m_bVisible != 0; }
+    void SetVisible(bool visible) { m_bVisible = visible ? 1 : 0; }
+    bool IsFrozen() const { return m_bFrozen != 0; }
+    void SetFrozen(bool frozen) { m_bFrozen = frozen ? 1 : 0; }
+    bool IsMemoryResident() const { return m_bMemoryResident != 0; }
+    void SetMemoryResident(bool resident) { m_bMemoryResident = resident ? 1 : 0; }
+    bool GetCleanCharacters() const { return m_bCleanCharacters != 0; }
+    void SetCleanCharacters(bool clean) { m_bCleanCharacters = clean ? 1 : 0; }
+    bool GetNotifyEnd() const { return m_bNotifyEnd != 0; }
+    void SetNotifyEnd(bool notify) { m_bNotifyEnd = notify ? 1 : 0; }
+    EQW_ZViewLayer GetLayer() const { return m_eLayer; }
+    // Takes effect when the movie is next put into the play list.
+    void SetLayer(EQW_ZViewLayer layer) { m_eLayer = layer; }
+    // The movie closes at the end of its current frame.
+    void RequestClose() { m_bCloseRequest = 1; }
+    bool IsCloseRequested() const { return m_bCloseRequest != 0; }
+    // Whether the movie is inside its Frame.
+    bool IsInFrame() const { return m_bInFrame != 0; }
+
+    CQW_ZFlashFile(const CQW_ZFlashFile&) = delete;
+    CQW_ZFlashFile& operator=(const CQW_ZFlashFile&) = delete;
+
+private:
+    friend class CQW_ZPlayer;
+
+    // Back to the first frame, without its view or queued actions, ready to be started
+    // again from memory.
+    void Rewind();
+    // Destroys every queued action.
+    void ReleaseActions();
+    // The countdown after it ran out: the next frame is due one step on from now; time
+    // beyond one frame is dropped.
+    void RestartCountdown();
+    // Counts the frame and carries out a close asked for during it (the movie may be gone
+    // afterwards).
+    void EndFrame();
+
+    CQW_ZFlashFile* m_poNext;
+    CQW_ZFlashFile* m_poPrev;
+    u32 m_uiLoadIndex;
+    char* m_szName;
+    u32 m_uiFrameCount;
+    float m_fFrameRate;
+    u8 m_bVisible;
+    u8 m_bFrozen;
+    CQW_ZPlayer* m_poPlayer;
+    CQW_ZBinParser* m_poParser;
+    CQW_ZView* m_poView;
+    CQW_ZNavigationMng* m_poNavigationMng;
+    float m_fFrameCountdown;
+    u32 m_uiFramesPlayed;
+    CQW_ZAction* m_poActions;
+    u8 m_bCloseRequest;
+    u8 m_bMemoryResident;
+    u8 m_bCleanCharacters;
+    u8 m_bNotifyEnd;
+    EQW_ZViewLayer m_eLayer;
+    u8 m_bInFrame;
+};

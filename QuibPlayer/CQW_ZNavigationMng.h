@@ -1,0 +1,30 @@
+// The pad navigation of one movie: whether its buttons take input at all (active) and
+// whether input is held back while the movie leaves or its frames say so (locked).
+#pragma once
+
+class CQW_ZFlashFile;
+class CQW_ZInputMng;
+
+class CQW_ZNavigationMng {
+public:
+    // Active and unlocked.
+    CQW_ZNavigationMng(CQW_ZInputMng* input, CQW_ZFlashFile* movie)
+        : m_poInput(input), m_poMovie(movie), m_bActive(1), m_bLocked(0) {}
+
+    void SetActive(bool active) { m_bActive = active ? 1 : 0; }
+    bool IsActive() const { return m_bActive != 0; }
+    void SetLocked(bool locked) { m_bLocked = locked ? 1 : 0; }
+    bool IsLocked() const { return m_bLocked != 0; }
+
+    CQW_ZInputMng* GetInputMng() const { return m_poInput; }
+    CQW_ZFlashFile* GetMovie() const { return m_poMovie; }
+
+    CQW_ZNavigationMng(const CQW_ZNavigationMng&) = delete;
+    CQW_ZNavigationMng& operator=(const CQW_ZNavigationMng&) = delete;
+
+private:
+    CQW_ZInputMng* m_poInput;
+    CQW_ZFlashFile* m_poMovie;
+    unsigned char m_bActive;
+    unsigned char m_bLocked;
+};

@@ -1,0 +1,288 @@
+#include "QuibPlayer/CQW_ZPlayer.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "Core/GMatrix.h"
+#include "Core/GVector3.h"
+#include "Core/NoxNew.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/Scene/CObjects3dManager.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/World/CWorldManager.h"
+#include "QuibPlayer/CQW_Z2dManager.h"
+#include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZNavigationMng.h"
+#include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/CQW_ZView.h"
+
+namespace {
+
+// The length of a movie name without the extension of its file name.
+size_t StemLength(const char* name) {
+    const char* dot = nullptr;
+    for (const char* p = name; *p; ++p) {
+        if (*p == '/' || *p == '\\' || *p == ':') {
+            dot = nullptr;
+        } else if (*p == '.') {
+            dot = p;
+        }
+    }
+    return dot ? static_cast<size_t>(dot - name) : std::strlen(name);
+}
+
+// Two movie names name the same movie: equal but for letter case and the separator
+// written, each without the extension of its file name.
+bool SameMovieName(const char* a, const char* b) {
+    const size_t n = StemLength(a);
+    if (StemLength(b) != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x == '/') x = '\\';
+        if (y == '/') y = '\\';
+        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CQW_ZPlayer::CQW_ZPlayer(NOX::CEngine* engine)
+    : m_poEngine(engine), m_poFirst(nullptr), m_poCursor(nullptr), m_fLastFrameTime(0.0f), m_poStateMachine(nullptr),
+      m_uiNextLoadIndex(1), m_pfnViewFactory(nullptr), m_poResidents(nullptr), m_uiNextMemoryId(1),
+      m_poWorld(nullptr) {
+    NOX::CWorld* world = NOX::CWorldManager::Create(CQW_Z2dManager::kClassId);
+    if (world && world->GetClassId() == CQW_Z2dManager::kClassId) {
+        m_poWorld = static_cast<CQW_Z2dManager*>(world);
+    } else {
+        NOX::Release(world);
+    }
+    if (m_poWorld) {
+        if (engine) engine->GetWorldManager()->Add(m_poWorld);
+        m_poWorld->SetEngine(engine);
+
+        NOX::CObject3d* node = NOX::CObjects3dManager::Create(NOX::CCamera::kClassId);
+        if (node && node->GetClassId() == NOX::CCamera::kClassId) {
+            NOX::CCamera* camera = static_cast<NOX::CCamera*>(node);
+            const NOX::GVector2& size = CQW_ZPlayerCfg::s_vLogicalSize;
+            // The box spans the logical screen, x from 0 to its width, written as a
+            // right-handed camera takes it; a camera of the other handedness than the
+            // engine's takes the engine's, which mirrors the horizontal pair. (Written
+            // as it stands for the engine's own handedness, the pair would show x from
+            // minus the width to 0.)
+            camera->SetCoordSystemType(NOX::eCoordSystemRH);
+            camera->SetProjectionType(NOX::CCamera::ePROJECTION_ORTHOGONAL);
+            camera->SetFrustumParams(NOX::SFrustumParams(0.0f, size.x, 0.0f, size.y, 0.0f, 1.0f));
+            if (engine && camera->GetCoordSystemType() != engine->GetCoordSystemType()) {
+                camera->SetCoordSystemType(engine->GetCoordSystemType());
+            }
+            NOX::GMatrix local(NOX::GMatrix::IdentityFlag);
+            local.SetTranslation(NOX::GVector3(0.0f, 14.0f * CQW_ZPlayerCfg::s_vSizeRatio.y - 45.0f, 0.0f));
+            camera->SetLocalMatrix(local);
+            camera->ExecNotifyMatrixChanged();
+            m_poWorld->SetCurrentCamera(camera);
+        }
+        NOX::Release(node);
+    }
+    if (engine && engine->GetRenderDevice()) engine->GetRenderDevice()->SetClearColor(NOX::GColor(0, 0, 0, 0));
+    if (m_poWorld) {
+        m_poWorld->Initialize();
+        m_poWorld->SetPlayer(this);
+    }
+}
+
+CQW_ZPlayer::~CQW_ZPlayer() {
+    m_poCursor = m_poFirst;
+    while (m_poCursor) {
+        CQW_ZFlashFile* movie = m_poCursor;
+        m_poCursor = movie->GetNext();
+        movie->Close();
+    }
+    // The resident movies go too, so that the player's end leaves nothing behind.
+    while (SResident* record = m_poResidents) {
+        m_poResidents = record->poNext;
+        DestroyMovie(record->poMovie);
+        NOX::NoxDelete(record, NOX::gmem, __FILE__, __LINE__, __func__);
+    }
+    // The engine's list keeps the world; it must no longer reach this player.
+    if (m_poWorld) {
+        m_poWorld->SetPlayer(nullptr);
+        NOX::Release(m_poWorld);
+    }
+}
+
+void CQW_ZPlayer::DestroyMovie(CQW_ZFlashFile* movie) {
+    movie->Reset();
+    NOX::NoxDelete(movie, NOX::gmem, __FILE__, __LINE__, __func__);
+}
+
+bool CQW_ZPlayer::IsPlaying(const CQW_ZFlashFile* movie) const {
+    return movie && (movie == m_poFirst || movie->GetNext() || movie->GetPrev());
+}
+
+void CQW_ZPlayer::Start(CQW_ZFlashFile* movie, const char* name) {
+    CQW_ZView* view = m_pfnViewFactory ? m_pfnViewFactory(movie, name) : nullptr;
+    AddFile(movie);
+    if (view) {
+        movie->SetView(view);
+        view->InitWindow();
+    }
+}
+
+u32 CQW_ZPlayer::Load(const char* name) {
+    if (const u32 index = ExecuteFromMemory(name, true)) return index;
+    CQW_ZFlashFile* movie = NOX_NEW CQW_ZFlashFile(this, m_uiNextLoadIndex);
+    if (!movie) return 0;
+    if (!movie->Open(name)) {
+        DestroyMovie(movie);
+        return 0;
+    }
+    const u32 index = m_uiNextLoadIndex++;
+    Start(movie, name);
+    return index;
+}
+
+u32 CQW_ZPlayer::ExecuteFromMemory(const char* name, bool notifyEnd) {
+    if (!name) return 0;
+    SResident* record = m_poResidents;
+    while (record && (IsPlaying(record->poMovie) || !SameMovieName(record->poMovie->GetName(), name))) {
+        record = record->poNext;
+    }
+    if (!record) return 0;
+    CQW_ZFlashFile* movie = record->poMovie;
+    const u32 index = m_uiNextLoadIndex++;
+    movie->SetLoadIndex(index);
+    movie->SetNotifyEnd(notifyEnd);
+    if (CQW_ZNavigationMng* navigation = movie->GetNavigationMng()) {
+        navigation->SetActive(true);
+        navigation->SetLocked(false);
+    }
+    Start(movie, movie->GetName());
+    return index;
+}
+
+void CQW_ZPlayer::AddFile(CQW_ZFlashFile* movie) {
+    movie->m_poNext = nullptr;
+    movie->m_poPrev = nullptr;
+    if (!m_poFirst) {
+        m_poFirst = movie;
+        return;
+    }
+    const CQW_ZFlashFile::EQW_ZViewLayer layer = movie->GetLayer();
+    CQW_ZFlashFile* before = m_poFirst;  // the movie that will follow the new one; null: the end
+    CQW_ZFlashFile* last = nullptr;
+    if (layer != CQW_ZFlashFile::eLAYER_0) {
+        for (CQW_ZFlashFile* m = m_poFirst; m; m = m->m_poNext) last = m;
+        before = nullptr;
+        if (layer != CQW_ZFlashFile::eLAYER_3) {
+            before = m_poFirst;
+            while (before && before->GetLayer() <= layer) before = before->m_poNext;
+        }
+    }
+    if (before) {
+        movie->m_poNext = before;
+        movie->m_poPrev = before->m_poPrev;
+        if (before->m_poPrev) {
+            before->m_poPrev->m_poNext = movie;
+        } else {
+            m_poFirst = movie;
+        }
+        before->m_poPrev = movie;
+    } else {
+        movie->m_poPrev = last;
+        last->m_poNext = movie;
+    }
+}
+
+void CQW_ZPlayer::RemoveFile(CQW_ZFlashFile* movie) {
+    if (!IsPlaying(movie)) return;
+    CQW_ZFlashFile* next = movie->m_poNext;
+    if (movie->m_poPrev) movie->m_poPrev->m_poNext = next;
+    if (next) next->m_poPrev = movie->m_poPrev;
+    if (m_poFirst == movie) m_poFirst = next;
+    if (m_poCursor == movie) m_poCursor = next;
+    movie->m_poNext = nullptr;
+    movie->m_poPrev = nullptr;
+}
+
+void CQW_ZPlayer::Unload(u32 loadIndex) {
+    if (CQW_ZFlashFile* movie = GetFile(loadIndex)) movie->Close();
+}
+
+CQW_ZFlashFile* CQW_ZPlayer::GetFile(u32 loadIndex) const {
+    for (CQW_ZFlashFile* movie = m_poFirst; movie; movie = movie->GetNext()) {
+        if (movie->GetLoadIndex() == loadIndex) return movie;
+    }
+    return nullptr;
+}
+
+CQW_ZFlashFile* CQW_ZPlayer::GetResidentFile(u32 memoryId) const {
+    for (SResident* record = m_poResidents; record; record = record->poNext) {
+        if (record->uiMemoryId == memoryId) return record->poMovie;
+    }
+    return nullptr;
+}
+
+u32 CQW_ZPlayer::LoadInMemory(const char* name, bool cleanCharactersOnClose) {
+    SResident* record = NOX_NEW SResident();
+    CQW_ZFlashFile* movie = record ? NOX_NEW CQW_ZFlashFile(this, 0) : nullptr;
+    if (!movie) {
+        NOX::NoxDelete(record, NOX::gmem, __FILE__, __LINE__, __func__);
+        return 0;
+    }
+    movie->SetMemoryResident(true);
+    movie->SetCleanCharacters(cleanCharactersOnClose);
+    record->poMovie = movie;
+    record->uiMemoryId = m_uiNextMemoryId;
+    if (!movie->Open(name)) {
+        DestroyMovie(movie);
+        NOX::NoxDelete(record, NOX::gmem, __FILE__, __LINE__, __func__);
+        return 0;
+    }
+    SResident** tail = &m_poResidents;
+    SResident* previous = nullptr;
+    while (*tail) {
+        previous = *tail;
+        tail = &(*tail)->poNext;
+    }
+    record->poPrev = previous;
+    *tail = record;
+    return m_uiNextMemoryId++;
+}
+
+void CQW_ZPlayer::UnloadFromMemory(u32 memoryId) {
+    SResident* record = m_poResidents;
+    while (record && record->uiMemoryId != memoryId) record = record->poNext;
+    if (!record) return;
+    if (record->poPrev) {
+        record->poPrev->poNext = record->poNext;
+    } else {
+        m_poResidents = record->poNext;
+    }
+    if (record->poNext) record->poNext->poPrev = record->poPrev;
+    CQW_ZFlashFile* movie = record->poMovie;
+    NOX::NoxDelete(record, NOX::gmem, __FILE__, __LINE__, __func__);
+    if (movie->IsInFrame()) {
+        // Its own frame is running (a view or an action asked): the movie becomes a
+        // fresh one, which the end of that frame closes and destroys.
+        movie->SetMemoryResident(false);
+        movie->RequestClose();
+        return;
+    }
+    if (IsPlaying(movie)) movie->Close();
+    DestroyMovie(movie);
+}
+
+void CQW_ZPlayer::Frame(float dt) {
+    m_fLastFrameTime = dt;
+    // The cursor moves on before each movie's frame, and Close moves it past a movie
+    // that leaves the list: a movie may close itself or another during its frame, and one
+    // inserted after the cursor is framed in the same pass.
+    m_poCursor = m_poFirst;
+    while (m_poCursor) {
+        CQW_ZFlashFile* movie = m_poCursor;
+        m_poCursor = movie->GetNext();
+        movie->Frame(dt);
+    }
+}

@@ -1,0 +1,56 @@
+// The rewind controller as the vehicle manager drives it: the phase it holds, the time
+// factor of the race's step and the step budget.
+#include <gtest/gtest.h>
+
+#include "GameLib/CQW_Tiger.h"
+#include "GameLib/SQW_BonusData.h"
+
+namespace {
+
+// Drives the phase as the rewind talent will.
+struct DrivenTiger : CQW_Tiger {
+    void Enter(EState state, float timeScale) {
+        m_eState = state;
+        m_fTimeScale = timeScale;
+    }
+};
+
+}  // namespace
+
+TEST(RewindController, DrivingUntilSomethingDrivesIt) {
+    CQW_Tiger tiger;
+    EXPECT_EQ(tiger.Update(true), 0);
+    EXPECT_EQ(tiger.Update(false), 0);
+    EXPECT_EQ(tiger.GetTimeScale(), 1.0f);
+    EXPECT_EQ(tiger.GetEffectSound(), nullptr);
+}
+
+TEST(RewindController, UpdateAnswersThePhaseItHolds) {
+    DrivenTiger tiger;
+    for (int phase = CQW_Tiger::eDriving; phase <= CQW_Tiger::ePause; ++phase) {
+        tiger.Enter(static_cast<CQW_Tiger::EState>(phase), phase == 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(tiger.Update(false), phase);
+    }
+    tiger.ResetStatus();
+    EXPECT_EQ(tiger.GetState(), CQW_Tiger::eDriving);
+    EXPECT_EQ(tiger.GetTimeScale(), 1.0f);
+}
+
+TEST(RewindController, WhatTheVehicleManagerGivesIt) {
+    CQW_Tiger tiger;
+    SQW_BonusData bonus;
+    bonus.SetDefaults();
+    int manager = 0;
+    tiger.SetStuntsData(&bonus);
+    tiger.SetVehicleManager(&manager);
+    tiger.SetVehicles(2, nullptr);
+    EXPECT_EQ(tiger.GetStuntsData(), &bonus);
+    EXPECT_EQ(tiger.GetVehicleManager(), &manager);
+    EXPECT_EQ(tiger.GetNbVehicles(), 2);
+    for (int steps : {-3, 0, 4, 5}) {
+        tiger.SetStepBudget(steps);
+        EXPECT_EQ(tiger.GetStepBudget(), 5) << steps;
+    }
+    tiger.SetStepBudget(37);
+    EXPECT_EQ(tiger.GetStepBudget(), 37);
+}

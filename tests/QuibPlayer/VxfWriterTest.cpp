@@ -1,0 +1,109 @@
+// The movie writer: the header's fields, the tag lines and their errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Host/ByteOrder.h"
+#include "tools/vxfwrite/VxfWriter.h"
+
+namespace {
+
+std::string Write(const std::string& source) {
+    std::string bytes, error;
+    EXPECT_TRUE(Vxf::Writer::Write(source, &bytes, &error)) << error;
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+TEST(VxfWriter, HeaderFieldsAndDefaults) {
+    const std::string file =
+        Write("header version=3 rate=12.5 frames=7 characters=0x20 stage=-1,2,320,240 magic=XY\n");
+    ASSERT_EQ(file.size(), 41u + 6u);  // the header and the End tag
+    EXPECT_EQ(file.substr(0, 2), "XY");
+    EXPECT_EQ(Host::LoadLE16(&file[2]), 3);
+    EXPECT_EQ(Hex(file.substr(4, 5)), "0000000000");
+    EXPECT_EQ(static_cast<int32_t>(Host::LoadLE32(&file[9])), -1);
+    EXPECT_EQ(Host::LoadLE32(&file[13]), 2u);
+    EXPECT_EQ(Host::LoadLE32(&file[17]), 320u);
+    EXPECT_EQ(Host::LoadLE32(&file[21]), 240u);
+    EXPECT_EQ(Host::LoadLEFloat(&file[25]), 12.5f);
+    EXPECT_EQ(Host::LoadLE16(&file[29]), 7);
+    EXPECT_EQ(Host::LoadLE16(&file[31]), 0x20);
+    EXPECT_EQ(Hex(file.substr(33, 8)), "0000000000000000");
+
+    // Without a header line: "QB", version 2, a 640 x 480 stage, 25 frames a second and
+    // as many frames as the main timeline shows.
+    const std::string plain = Write("ShowFrame\nShowFrame\n");
+    EXPECT_EQ(Hex(plain.substr(0, 4)), "51420200");
+    EXPECT_EQ(Host::LoadLE32(&plain[17]), 640u);
+    EXPECT_EQ(Host::LoadLE32(&plain[21]), 480u);
+    EXPECT_EQ(Host::LoadLEFloat(&plain[25]), 25.0f);
+    EXPECT_EQ(Host::LoadLE16(&plain[29]), 2);
+}
+
+TEST(VxfWriter, TagLines) {
+    const std::string file = Write(
+        "header\n"
+        "FrameLabel \"a b#\\\"c\"   # a comment\n"
+        "ShowFrame\n"
+        "tag 200 0A0b 0C\n"
+        "ShowFrame 9\n"
+        "tag 1 length=0x100 05000000\n");
+    const std::string tags = file.substr(41);
+    size_t at = 0;
+    // FrameLabel: a count of 7 (the text and its zero), the text, the zero.
+    EXPECT_EQ(Hex(tags.substr(at, 8)), "2B0009000000" "0700");
+    EXPECT_EQ(tags.substr(at + 8, 7), std::string("a b#\"c", 6) + '\0');
+    at += 15;
+    EXPECT_EQ(Hex(tags.substr(at, 10)), "01000400000001000000");  // ShowFrame 1
+    at += 10;
+    EXPECT_EQ(Hex(tags.substr(at, 9)), "C80003000000" "0A0B0C");
+    at += 9;
+    EXPECT_EQ(Hex(tags.substr(at, 10)), "01000400000009000000");  // ShowFrame 9
+    at += 10;
+    EXPECT_EQ(Hex(tags.substr(at, 10)), "01000001000005000000");  // a declared length of 256
+    at += 10;
+    EXPECT_EQ(Hex(tags.substr(at)), "000000000000");  // End, added
+    // Two ShowFrame lines: two frames, whatever numbers they carry.
+    EXPECT_EQ(Host::LoadLE16(&file[29]), 2);
+}
+
+TEST(VxfWriter, AnEndWrittenIsNotRepeated) {
+    const std::string file = Write("ShowFrame\nEnd\n");
+    EXPECT_EQ(Hex(file.substr(41)), "010004000000010000000000" "00000000");
+}
+
+TEST(VxfWriter, ErrorsNameTheirLine) {
+    const struct {
+        const char* source;
+        const char* error;
+    } rows[] = {
+        {"ShowFrame\nheader rate=3\n", "line 2: the header comes before every tag"},
+        {"header speed=3\n", "line 1: the header has no field \"speed\""},
+        {"header frames=70000\n", "line 1: frames 70000 is outside 0 to 65535"},
+        {"header rate=fast\n", "line 1: rate is not a number: \"fast\""},
+        {"header stage=1,2,3\n", "line 1: stage needs 4 numbers"},
+        {"\n\nPlaceNothing 3\n", "line 3: no tag is called \"PlaceNothing\""},
+        {"tag 70000\n", "line 1: tag value 70000 is outside 0 to 65535"},
+        {"tag 3 0A0\n", "line 1: the body is not pairs of hexadecimal digits: \"0A0\""},
+        {"FrameLabel \"open\n", "line 1: a quote is not closed"},
+        {"FrameLabel a b\n", "line 1: FrameLabel takes one text"},
+        {"ShowFrame 1 2\n", "line 1: ShowFrame takes one value"},
+    };
+    for (const auto& r : rows) {
+        std::string bytes, error;
+        EXPECT_FALSE(Vxf::Writer::Write(r.source, &bytes, &error)) << r.source;
+        EXPECT_EQ(error, r.error) << r.source;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The writer of menu movies (".vxf", docs/formats/vxf.md) from their text source: the
+// header's fields, then one line per tag, by name with its fields or by code with a hex
+// body. Tests and fuzz seeds use it as a library; the vxfwrite command wraps it.
+//
+// Each kind of tag line is a row of the tag table (VxfTags.cpp): its name, its code and
+// the function that turns the line into the tag's body. A tag that holds a timeline of
+// its own (a sprite) writes it with WriteTimeline, reading on from the same source.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/vxfwrite/VxfBody.h"
+#include "tools/vxfwrite/VxfSource.h"
+
+namespace Vxf {
+
+class Writer;
+
+struct TagKind {
+    const char* name;
+    uint16_t code;
+    // Fills the body from the line; false with *error set when the line is wrong.
+    bool (*write)(const Line& line, Writer& writer, Body* body, std::string* error);
+};
+
+// The kind of tag line with that name (exact letter case), or null.
+const TagKind* FindTagKind(const std::string& name);
+
+class Writer {
+public:
+    static constexpr uint32_t kHeaderSize = 41;
+
+    explicit Writer(const std::string& source) : m_reader(source) {}
+
+    // The whole file from the source; false with "line N: ..." in *error.
+    static bool Write(const std::string& source, std::string* file, std::string* error);
+
+    // Writes tags from the next source line on up to a line named until (the end of the
+    // source when until is empty; that line is consumed) and closes them with an End tag
+    // unless the last one was End. *frames receives the number of ShowFrame tags.
+    bool WriteTimeline(const std::string& until, std::string* tags, int* frames, std::string* error);
+
+    // The ShowFrame tags written so far in the timeline being written.
+    int ShownFrames() const { return m_shownFrames; }
+    void SetShownFrames(int frames) { m_shownFrames = frames; }
+
+private:
+    bool WriteTag(const Line& line, std::string* tags, bool* wasEnd, std::string* error);
+
+    LineReader m_reader;
+    int m_shownFrames = 0;
+};
+
+}  // namespace Vxf
