@@ -16,9 +16,6 @@ namespace NOX {
 
 namespace {
 
-// v within [lo, hi]; NaN gives lo.
-float Clamped(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
-
 // The single sound file's header that holds an entry read from one.
 SPFile::AdpcmHeader HeaderOf(const SPSoundEntry& entry) {
     SPFile::AdpcmHeader header;
@@ -75,6 +72,13 @@ u8 CWIISound::PanToByte(float pan) {
 
 u32 CWIISound::PriorityToVoicePriority(float priority) {
     return static_cast<u8>(static_cast<int>(30.0f * priority + 1.0f));
+}
+
+bool CWIISound::StoreClamped(float& stored, float value, float lo, float hi) {
+    value = value > lo ? (value < hi ? value : hi) : lo;
+    if (value == stored) return false;
+    stored = value;
+    return true;
 }
 
 // ---- waves -----------------------------------------------------------------------------
@@ -287,28 +291,22 @@ void CWIISound::SetLoop(bool loop) {
 }
 
 void CWIISound::SetVolume(float volume) {
-    volume = Clamped(volume, 0.0f, 1.0f);
-    if (volume == m_fVolume) return;
-    m_fVolume = volume;
-    m_bParamsChanged = 1;
+    if (StoreClamped(m_fVolume, volume, 0.0f, 1.0f)) m_bParamsChanged = 1;
 }
 
 void CWIISound::SetPitch(float pitch) {
-    m_fPitch = Clamped(pitch, 0.01f, 4.0f);
+    StoreClamped(m_fPitch, pitch, 0.01f, 4.0f);
     m_bParamsChanged = 1;
 }
 
 void CWIISound::SetPriority(float priority) {
-    m_fPriority = Clamped(priority, 0.0f, 1.0f);
+    StoreClamped(m_fPriority, priority, 0.0f, 1.0f);
     CInterruptsOff interrupts;
     if (m_pVoice) AXSetVoicePriority(m_pVoice, PriorityToVoicePriority(m_fPriority));
 }
 
 void CWIISound::SetPan(float pan) {
-    pan = Clamped(pan, -1.0f, 1.0f);
-    if (pan == m_fPan) return;
-    m_fPan = pan;
-    m_bParamsChanged = 1;
+    if (StoreClamped(m_fPan, pan, -1.0f, 1.0f)) m_bParamsChanged = 1;
 }
 
 }  // namespace NOX

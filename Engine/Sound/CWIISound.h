@@ -63,6 +63,8 @@ public:
     static s32 PitchToCents(float pitch);
     static u8 PanToByte(float pan);
     static u32 PriorityToVoicePriority(float priority);
+    // A parameter stored within its range (NaN gives the low end): true when it changed.
+    static bool StoreClamped(float& stored, float value, float lo, float hi);
 
     // The audio device's drop callback: the voice was taken; the sound stops.
     void OnVoiceDropped(AXVPB* voice);

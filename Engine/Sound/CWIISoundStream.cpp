@@ -32,9 +32,6 @@ constexpr u8 kPanLeft = 0;
 constexpr u8 kPanRight = 127;
 constexpr u8 kSpanFront = 127;
 
-// v within [lo, hi]; NaN gives lo.
-float Clamped(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
-
 s32 FileBytes(GFileA* file) {
     const u64 size = file ? fsizeA(file) : 0;
     return size > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<s32>(size);
@@ -567,19 +564,16 @@ void CWIISoundStream::ServeEnd() {
 // ---- parameters ------------------------------------------------------------------------
 
 void CWIISoundStream::SetVolume(float volume) {
-    volume = Clamped(volume, 0.0f, 1.0f);
-    if (volume == m_fVolume) return;
-    m_fVolume = volume;
-    m_bParamsChanged = 1;
+    if (CWIISound::StoreClamped(m_fVolume, volume, 0.0f, 1.0f)) m_bParamsChanged = 1;
 }
 
 void CWIISoundStream::SetPitch(float pitch) {
-    m_fPitch = Clamped(pitch, 0.01f, 4.0f);
+    CWIISound::StoreClamped(m_fPitch, pitch, 0.01f, 4.0f);
     m_bParamsChanged = 1;
 }
 
 void CWIISoundStream::SetPriority(float priority) {
-    m_fPriority = Clamped(priority, 0.0f, 1.0f);
+    CWIISound::StoreClamped(m_fPriority, priority, 0.0f, 1.0f);
     CInterruptsOff interrupts;
     const u32 voicePriority = CWIISound::PriorityToVoicePriority(m_fPriority);
     if (m_pLeftVoice) AXSetVoicePriority(m_pLeftVoice, voicePriority);
@@ -587,10 +581,7 @@ void CWIISoundStream::SetPriority(float priority) {
 }
 
 void CWIISoundStream::SetPan(float pan) {
-    pan = Clamped(pan, -1.0f, 1.0f);
-    if (pan == m_fPan) return;
-    m_fPan = pan;
-    m_bParamsChanged = 1;
+    if (CWIISound::StoreClamped(m_fPan, pan, -1.0f, 1.0f)) m_bParamsChanged = 1;
 }
 
 }  // namespace NOX

@@ -7,23 +7,14 @@
 
 #include "Engine/Render/CWIICommandsBuffer.h"
 #include "Platform/GX/GX.h"
+#include "tests/Support/LogCapture.h"
 #include "tests/Support/SettingsScope.h"
 
 using namespace NOX;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        m_settings->log = true;
-        testing::internal::CaptureStderr();
-    }
-    std::string Text() { return testing::internal::GetCapturedStderr(); }
-
-private:
-    TestSupport::SettingsScope m_settings;
-};
+using TestSupport::LogCapture;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;

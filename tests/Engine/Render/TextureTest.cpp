@@ -16,6 +16,7 @@
 #include "Platform/TPL/TPL.h"
 #include "Platform/TPL/TPLWriter.h"
 #include "tests/Platform/GX/GXTestScene.h"
+#include "tests/Support/LogCapture.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
@@ -42,18 +43,7 @@ std::string FileOf(const TPLWriter::Image& image) {
     return std::string(file.begin(), file.end());
 }
 
-// Captures what the engine logs while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        m_settings->log = true;
-        testing::internal::CaptureStderr();
-    }
-    std::string Text() { return testing::internal::GetCapturedStderr(); }
-
-private:
-    TestSupport::SettingsScope m_settings;
-};
+using TestSupport::LogCapture;
 
 class Texture : public ::testing::Test {
 protected:

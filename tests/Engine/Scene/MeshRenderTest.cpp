@@ -15,6 +15,7 @@
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/Engine/Support/SceneTestSupport.h"
+#include "tests/Support/LogCapture.h"
 #include "tests/Support/SettingsScope.h"
 
 using namespace NOX;
@@ -22,17 +23,7 @@ using namespace MeshTest;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        m_settings->log = true;
-        testing::internal::CaptureStderr();
-    }
-    std::string Text() { return testing::internal::GetCapturedStderr(); }
-
-private:
-    TestSupport::SettingsScope m_settings;
-};
+using TestSupport::LogCapture;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
