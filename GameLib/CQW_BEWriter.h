@@ -36,6 +36,8 @@ public:
     void Zeros(unsigned int count) {
         if (unsigned char* p = Take(count)) std::memset(p, 0, count);
     }
+    // Passes over count bytes, leaving them as the record has them (a pad).
+    void Skip(unsigned int count) { Take(count); }
 
     unsigned int Offset() const { return m_uiOffset; }
     // Every field fitted.
