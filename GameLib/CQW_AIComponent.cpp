@@ -179,7 +179,7 @@ void CQW_AIComponent::GetReplayDataBuffer(void* record) const {
     {
         CQW_CurveFollowerSave save;
         m_oFollower.SaveCurveFollower(&save);
-        CQW_BEWriter out(bytes + kFollower, sizeof save);
+        CQW_BEWriter out(bytes + kFollower, kIndices - kFollower);
         FollowerFields(out, static_cast<const CQW_CurveFollowerSave&>(save));
         MotionFields(out, *this);
     }
