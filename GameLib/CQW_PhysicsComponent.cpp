@@ -115,6 +115,8 @@ CQW_PhysicsComponent::CQW_PhysicsComponent()
 
 CQW_PhysicsComponent::~CQW_PhysicsComponent() {}
 
+const CRWStruct::SStruct& CQW_PhysicsComponent::GetGlobalsDescriptor() { return kGlobalsDescriptor; }
+
 bool CQW_PhysicsComponent::ReadGlobals(const char* file) {
     SGlobals values = {g_fEngineChangeUpFactor, g_fFlapDownForceFactor, g_fBrakeForceFactor, g_fHandBrakeForceFactor,
                        g_fBrakeReleaseTime};

@@ -13,6 +13,7 @@
 #include "Core/GVector3.h"
 #include "GameLib/CVehicle.h"
 #include "GameLib/EQW_TerrainType.h"
+#include "IOLib/CRWStruct.h"
 
 class CQW_AIComponent;
 class CQW_CameraComponent;
@@ -80,6 +81,10 @@ public:
     // Reads the five globals from the file; a missing file keeps the defaults. Answers
     // whether the file was read.
     static bool ReadGlobals(const char* file);
+    // The globals file's record: five floats, in the order g_fEngineChangeUpFactor,
+    // g_fFlapDownForceFactor, g_fBrakeForceFactor, g_fHandBrakeForceFactor,
+    // g_fBrakeReleaseTime, each named as its global.
+    static const CRWStruct::SStruct& GetGlobalsDescriptor();
 
     // The entity's other components (not owned): the menu car sets them itself, race
     // cars get them from the vehicle manager.

@@ -11,6 +11,7 @@
 #include "GameLib/CQW_CameraComponent.h"
 #include "GameLib/CQW_GraphicsComponent.h"
 #include "GameLib/CQW_PlayComponent.h"
+#include "GameLib/CQW_PlayManager.h"
 #include "GameLib/CQW_SoundComponent.h"
 #include "GameLib/CQW_Vehicle.h"
 #include "tests/Core/RecordingAllocator.h"
@@ -168,4 +169,26 @@ TEST_F(VehicleNumbering, InitCountsDownTheArray) {
         EXPECT_EQ(&CQW_BaseVehicle::At(vehicles, k), &vehicles[k]);
     }
     NOX::NoxDeleteA(vehicles, NOX::gmem, __FILE__, __LINE__, __func__);
+}
+
+TEST_F(VehicleEntity, PlayManagerHandsOutTheCareerBlocksAndTheBonus) {
+    CQW_Vehicle vehicles[2];
+    CVehicleCfg cfgs[2];
+    CVehicleCfg* pointers[2] = {&cfgs[0], &cfgs[1]};
+    for (int k = 0; k < 2; ++k) {
+        std::memset(&cfgs[k], 0, sizeof cfgs[k]);
+        vehicles[k].InitComponents();
+        vehicles[k].ConnectComponents(k, false);
+    }
+    CQW_PlayManager manager;
+    manager.SetVehicles(2, 2, vehicles);
+    manager.Load(pointers);
+    manager.Init();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(vehicles[k].GetPhysicsComponent()->m_pRPGParams, &cfgs[k].m_oGameParams);
+        EXPECT_EQ(vehicles[k].GetPhysicsComponent()->m_pRPGResults, &cfgs[k].m_oRaceResults);
+        EXPECT_EQ(vehicles[k].GetPlayComponent()->GetRPGResults(), &cfgs[k].m_oRaceResults);
+        EXPECT_EQ(vehicles[k].GetAIComponent()->m_pRPGParams, &cfgs[k].m_oGameParams);
+        EXPECT_EQ(vehicles[k].GetAIComponent()->m_pBonus, manager.GetStuntsData());
+    }
 }
