@@ -8,6 +8,7 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceTargetContext.h"
 #include "Engine/Render/RenderStates.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZView.h"
@@ -89,7 +90,7 @@ int CQW_Z2dManager::Render(NOX::CRenderDevice* device, const float&, const float
             // even when PreDraw held the drawing back.
             CQW_ZView* view = movie->GetView();
             const bool draw = view ? view->PreDraw(dt) : true;
-            (void)draw;  // movies have no display list to draw yet
+            if (draw && movie->GetDisplayList()) movie->GetDisplayList()->Draw(dt);
             if (view) view->PostDraw(dt);
         }
         movie = next;

@@ -22,6 +22,10 @@ public:
     CQW_ZAction* GetNext() const { return m_poNext; }
     void SetNext(CQW_ZAction* next) { m_poNext = next; }
     CQW_ZBinSpriteBookMark* GetTimeline() const { return m_poTimeline; }
+    // The timeline-moving flag: a Play followed by an action with it, on the same
+    // timeline, leaves the timeline to that action.
+    bool IsFollow() const { return m_bFollow != 0; }
+    void SetFollow(bool follow) { m_bFollow = follow ? 1 : 0; }
 
     CQW_ZAction(const CQW_ZAction&) = delete;
     CQW_ZAction& operator=(const CQW_ZAction&) = delete;

@@ -16,7 +16,10 @@
 #include "QuibPlayer/CQW_ZBinMovie.h"
 #include "QuibPlayer/CQW_ZBinShapeMorph.h"
 #include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
+#include "QuibPlayer/CQW_ZCharacterMng.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZView.h"
 
@@ -100,6 +103,14 @@ int CQW_ZBinParser::Open(const char* fileName) {
     // A rate of 0 or below never lets the frame countdown reach its next frame, and one
     // that is not a finite number makes the frame step meaningless.
     if (!std::isfinite(m_fFrameRate) || !(m_fFrameRate > 0.0f) || !std::isfinite(1.0f / m_fFrameRate)) return 0;
+    if (m_poMovie) {
+        if (CQW_ZDisplayList* list = m_poMovie->GetDisplayList()) {
+            list->SetStageSize(static_cast<float>(m_iStageRight), static_cast<float>(m_iStageBottom));
+        }
+        if (CQW_ZCharacterMng* characters = m_poMovie->GetCharacterMng()) {
+            characters->SetMovieCharacters(m_usCharacterCount);
+        }
+    }
 
     m_usMainFrame = 0;
     m_bMainStopped = 0;
@@ -191,6 +202,12 @@ void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* book
     const STimeline t = Timeline(bookmark);
     unsigned int current = *t.frame;
     if (target < current) {
+        // The timeline is built again from its start: its objects go first.
+        if (bookmark) {
+            if (CQW_ZPlacedObj* sprite = bookmark->GetPlacedObj()) sprite->UninitAllChildren();
+        } else if (CQW_ZDisplayList* list = m_poMovie ? m_poMovie->GetDisplayList() : nullptr) {
+            list->CleanDisplayList();
+        }
         *t.cursor = t.first;
         *t.frame = 0;
         if (bookmark) {
@@ -210,6 +227,23 @@ void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* book
     }
     m_poCurrentSprite = saved;
     m_bSeeking = 0;
+    InitPlacedObjects();
+}
+
+void CQW_ZBinParser::InitPlacedObjects() {
+    CQW_ZDisplayList* list = m_poMovie ? m_poMovie->GetDisplayList() : nullptr;
+    CQW_ZPlacedObj* obj = list ? list->GetFirstObj() : nullptr;
+    // Depth first: the first child, else the next sibling, else that of the nearest
+    // ancestor that has one.
+    while (obj) {
+        if (!obj->IsInitialized()) obj->Init();
+        if (obj->GetFirstChild()) {
+            obj = obj->GetFirstChild();
+            continue;
+        }
+        while (obj && !obj->GetNext()) obj = obj->GetParent();
+        if (obj) obj = obj->GetNext();
+    }
 }
 
 int CQW_ZBinParser::GetLabelFrame(const char* label, const CQW_ZBinSpriteBookMark* bookmark) const {

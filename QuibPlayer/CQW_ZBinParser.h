@@ -88,8 +88,9 @@ public:
     // timeline moves nothing and answers its frame.
     int Parse(CQW_ZBinSpriteBookMark* bookmark);
     // Moves the timeline so that its next Parse shows that frame (0 as 1). A backward
-    // jump rewinds and replays the frames before the target with their definitions and
-    // placements only: no actions, labels, exports or sounds.
+    // jump removes the timeline's objects, rewinds and replays the frames before the
+    // target with their definitions and placements only: no actions, labels, exports or
+    // sounds. The objects placed meanwhile are initialised afterwards.
     void GoToFrame(unsigned int frame, CQW_ZBinSpriteBookMark* bookmark);
     // The number of the frame that carries the label (compared without regard to case),
     // or -1. Nested sprite streams are not entered.
@@ -152,6 +153,8 @@ private:
         const u8* end;
     };
     STimeline Timeline(CQW_ZBinSpriteBookMark* bookmark);
+    // Initialises every placed object of the movie that is not: those placed by a replay.
+    void InitPlacedObjects();
     // Offers the tag to the handlers of the list, in its order, until one takes it.
     void Offer(const SQW_ZTagHeader& tag, const EHandler* handlers, int count);
 

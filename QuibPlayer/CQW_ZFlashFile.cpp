@@ -7,9 +7,15 @@
 #include "FSMLib/CFSMMachine.h"
 #include "FSMLib/CFSMState.h"
 #include "QuibPlayer/CQW_ZAction.h"
+#include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
+#include "QuibPlayer/CQW_ZCharacterMng.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
+#include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/CQW_ZTextDictionary.h"
 #include "QuibPlayer/CQW_ZTransitionMng.h"
 #include "QuibPlayer/CQW_ZView.h"
 
@@ -22,7 +28,8 @@ const char kMovieEnd[] = "MOVIEEND";
 CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex)
     : m_poNext(nullptr), m_poPrev(nullptr), m_uiLoadIndex(loadIndex), m_szName(nullptr), m_uiFrameCount(0),
       m_fFrameRate(0.0f), m_bVisible(1), m_bFrozen(0), m_poPlayer(player), m_poParser(nullptr), m_poView(nullptr),
-      m_poNavigationMng(nullptr), m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr),
+      m_poNavigationMng(nullptr), m_poTextDictionary(nullptr), m_poCharacterMng(nullptr), m_poDisplayList(nullptr),
+      m_poAllocator(player ? &player->GetAllocator() : nullptr), m_poRunningAction(nullptr), m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr),
       m_bCloseRequest(0), m_bMemoryResident(0), m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1),
       m_bInFrame(0) {}
 
@@ -40,8 +47,25 @@ int CQW_ZFlashFile::Open(const char* name) {
     m_bVisible = 1;
     m_bFrozen = 0;
 
+    // A movie without a dictionary of its own shows the shared texts; that is no error.
+    char dictionary[CQW_ZPlayerCfg::kPathSize];
+    if (CQW_ZTextDictionary::GetMovieDictionaryName(name, dictionary, sizeof dictionary)) {
+        m_poTextDictionary =
+            CQW_ZTextDictionary::LoadBinary(m_poPlayer ? &m_poPlayer->GetTextMng() : nullptr, this, dictionary);
+    }
+    m_poCharacterMng = NOX_NEW CQW_ZCharacterMng(this, CQW_ZPlayerCfg::s_uiNUserDefinedCharacters);
+    m_poDisplayList = m_poCharacterMng ? NOX_NEW CQW_ZDisplayList(this) : nullptr;
+    if (!m_poDisplayList) {
+        Reset();
+        return 0;
+    }
+    m_poDisplayList->SetCharacterMng(m_poCharacterMng);
+
     m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(nullptr, this);
-    if (!m_poNavigationMng) return 0;
+    if (!m_poNavigationMng) {
+        Reset();
+        return 0;
+    }
 
     m_poActions = nullptr;
     m_bCloseRequest = 0;
@@ -63,6 +87,7 @@ void CQW_ZFlashFile::ReleaseActions() {
 
 void CQW_ZFlashFile::Reset() {
     ReleaseActions();
+    if (m_poDisplayList) m_poDisplayList->CleanDisplayList();
     if (m_poView) {
         CQW_ZView* view = m_poView;
         m_poView = nullptr;
@@ -70,6 +95,12 @@ void CQW_ZFlashFile::Reset() {
     }
     NOX::NoxDeleteA(m_szName, NOX::gmem, __FILE__, __LINE__, __func__);
     m_szName = nullptr;
+    NOX::NoxDelete(m_poDisplayList, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poDisplayList = nullptr;
+    NOX::NoxDelete(m_poCharacterMng, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poCharacterMng = nullptr;
+    if (m_poTextDictionary) m_poTextDictionary->Release();
+    m_poTextDictionary = nullptr;
     NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poNavigationMng = nullptr;
     if (m_poParser) {
@@ -95,6 +126,7 @@ void CQW_ZFlashFile::Close() {
 }
 
 void CQW_ZFlashFile::Rewind() {
+    if (m_poDisplayList) m_poDisplayList->CleanDisplayList();
     if (m_poParser) m_poParser->Rewind();
     m_fFrameCountdown = 0.0f;
     if (m_poView) {
@@ -103,7 +135,10 @@ void CQW_ZFlashFile::Rewind() {
         view->UninitWindow();
     }
     m_bCloseRequest = 0;
+    if (m_poDisplayList) m_poDisplayList->SetOffset(0.0f, 0.0f);
     ReleaseActions();
+    // The definition tags make the characters again when the movie plays again.
+    if (m_bCleanCharacters && m_poCharacterMng) m_poCharacterMng->CleanCharacterList();
     m_uiFramesPlayed = 0;
 }
 
@@ -131,20 +166,33 @@ void CQW_ZFlashFile::Frame(float dt) {
     }
     m_bInFrame = 1;
     m_fFrameCountdown -= dt;
+    bool parsed = false;
     if (m_fFrameCountdown <= 0.0f) {
         RestartCountdown();
         if (!Parse()) {
             EndFrame();
             return;
         }
+        parsed = true;
     }
     // Actions queued by the running ones join the end of the queue and run in this pass.
     while (CQW_ZAction* action = m_poActions) {
+        m_poRunningAction = action;
         action->DoAction(this);
+        m_poRunningAction = nullptr;
         m_poActions = action->GetNext();
         action->Release(this);
     }
+    if (m_poDisplayList) {
+        for (CQW_ZPlacedObj* obj = m_poDisplayList->GetFirstObj(); obj;) {
+            CQW_ZPlacedObj* next = obj->GetNext();
+            if (obj->IsEnabled()) obj->Frame(dt);
+            obj = next;
+        }
+    }
     if (m_poView) m_poView->Frame(dt);
+    // Characters that nothing shows age with the movie's frames, not with time.
+    if (parsed && m_poCharacterMng) m_poCharacterMng->AgeIdleCharacters();
     EndFrame();
 }
 
@@ -186,6 +234,33 @@ void CQW_ZFlashFile::AddAction(CQW_ZAction* action) {
     CQW_ZAction* last = m_poActions;
     while (last->GetNext()) last = last->GetNext();
     last->SetNext(action);
+}
+
+void CQW_ZFlashFile::RemoveActions(const CQW_ZBinSpriteBookMark* timeline) {
+    if (!timeline) return;
+    CQW_ZAction* previous = nullptr;
+    CQW_ZAction* action = m_poActions;
+    while (action) {
+        if (action->GetTimeline() != timeline || action == m_poRunningAction) {
+            previous = action;
+            action = action->GetNext();
+            continue;
+        }
+        action = action->Release(this);
+        if (previous) {
+            previous->SetNext(action);
+        } else {
+            m_poActions = action;
+        }
+    }
+}
+
+void CQW_ZFlashFile::ReloadText() {
+    if (m_poTextDictionary) m_poTextDictionary = CQW_ZTextDictionary::Reload(m_poTextDictionary);
+    if (!m_poDisplayList) return;
+    for (CQW_ZPlacedObj* obj = m_poDisplayList->GetFirstObj(); obj; obj = obj->GetNext()) {
+        obj->ReloadedDictionary(m_poTextDictionary);
+    }
 }
 
 bool CQW_ZFlashFile::IsActive() const { return m_poNavigationMng && m_poNavigationMng->IsActive(); }

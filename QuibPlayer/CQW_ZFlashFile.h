@@ -1,6 +1,7 @@
 // One loaded menu movie: the link between a ".vxf" file and everything that plays it.
-// It owns the movie's parser and managers and its queue of actions, holds the game's
-// view of the movie, decides when the next frame of its main timeline is parsed, runs
+// It owns the movie's parser, its text dictionary ("Text\" beside the movie), its
+// character table, its display list, its other managers and its queue of actions, holds
+// the game's view of the movie, decides when the next frame of its main timeline is parsed, runs
 // the actions that frame queued, and raises "MOVIEEND" towards the game's flow state
 // machine when its main timeline is over.
 //
@@ -11,9 +12,14 @@
 #include "Platform/Types.h"
 
 class CQW_ZAction;
+class CQW_ZAllocator;
 class CQW_ZBinParser;
+class CQW_ZBinSpriteBookMark;
+class CQW_ZCharacterMng;
+class CQW_ZDisplayList;
 class CQW_ZNavigationMng;
 class CQW_ZPlayer;
+class CQW_ZTextDictionary;
 class CQW_ZView;
 
 class CQW_ZFlashFile {
@@ -47,6 +53,12 @@ public:
     int Parse();
     // Appends an action to the end of the queue; it runs in this or the next frame.
     void AddAction(CQW_ZAction* action);
+    // Releases every queued action bound to the sprite timeline (its sprite goes away);
+    // the action running at the moment stays until it has run.
+    void RemoveActions(const CQW_ZBinSpriteBookMark* timeline);
+    // Reads the movie's dictionary again (after a change of language; a movie without
+    // one stays without) and marks every text to be rebuilt from the new one.
+    void ReloadText();
 
     // The navigation's active flag: an inactive movie's buttons take no input.
     bool IsActive() const;
@@ -57,6 +69,11 @@ public:
     CQW_ZPlayer* GetPlayer() const { return m_poPlayer; }
     CQW_ZBinParser* GetParser() const { return m_poParser; }
     CQW_ZNavigationMng* GetNavigationMng() const { return m_poNavigationMng; }
+    CQW_ZTextDictionary* GetTextDictionary() const { return m_poTextDictionary; }
+    CQW_ZCharacterMng* GetCharacterMng() const { return m_poCharacterMng; }
+    CQW_ZDisplayList* GetDisplayList() const { return m_poDisplayList; }
+    // The player's pools.
+    CQW_ZAllocator* GetAllocator() const { return m_poAllocator; }
     CQW_ZView* GetView() const { return m_poView; }
     void SetView(CQW_ZView* view) { m_poView = view; }
     CQW_ZAction* GetFirstAction() const { return m_poActions; }
@@ -118,6 +135,11 @@ private:
     CQW_ZBinParser* m_poParser;
     CQW_ZView* m_poView;
     CQW_ZNavigationMng* m_poNavigationMng;
+    CQW_ZTextDictionary* m_poTextDictionary;
+    CQW_ZCharacterMng* m_poCharacterMng;
+    CQW_ZDisplayList* m_poDisplayList;
+    CQW_ZAllocator* m_poAllocator;
+    CQW_ZAction* m_poRunningAction;
     float m_fFrameCountdown;
     u32 m_uiFramesPlayed;
     CQW_ZAction* m_poActions;

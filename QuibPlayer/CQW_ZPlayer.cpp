@@ -49,9 +49,10 @@ bool SameMovieName(const char* a, const char* b) {
 }  // namespace
 
 CQW_ZPlayer::CQW_ZPlayer(NOX::CEngine* engine)
-    : m_poEngine(engine), m_poFirst(nullptr), m_poCursor(nullptr), m_fLastFrameTime(0.0f), m_poStateMachine(nullptr),
-      m_uiNextLoadIndex(1), m_pfnViewFactory(nullptr), m_poResidents(nullptr), m_uiNextMemoryId(1),
+    : m_oTextMng(), m_poEngine(engine), m_poFirst(nullptr), m_poCursor(nullptr), m_fLastFrameTime(0.0f), m_poStateMachine(nullptr),
+      m_uiNextLoadIndex(1), m_pfnViewFactory(nullptr), m_poResidents(nullptr), m_uiNextMemoryId(1), m_oAllocator(),
       m_poWorld(nullptr) {
+    m_oTextMng.SetPlayer(this);
     NOX::CWorld* world = NOX::CWorldManager::Create(CQW_Z2dManager::kClassId);
     if (world && world->GetClassId() == CQW_Z2dManager::kClassId) {
         m_poWorld = static_cast<CQW_Z2dManager*>(world);
@@ -284,5 +285,13 @@ void CQW_ZPlayer::Frame(float dt) {
         CQW_ZFlashFile* movie = m_poCursor;
         m_poCursor = movie->GetNext();
         movie->Frame(dt);
+    }
+}
+
+void CQW_ZPlayer::ReloadTextDictionaries() {
+    m_oTextMng.ReloadDictionary();
+    for (CQW_ZFlashFile* movie = m_poFirst; movie; movie = movie->GetNext()) movie->ReloadText();
+    for (SResident* record = m_poResidents; record; record = record->poNext) {
+        if (!IsPlaying(record->poMovie)) record->poMovie->ReloadText();
     }
 }

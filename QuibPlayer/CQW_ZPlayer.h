@@ -6,10 +6,13 @@
 // last), which is both the order they are framed in and the order they are drawn in; a
 // second list of memory-resident movies, read once and started and stopped many times;
 // the game's view factory, asked for a view each time a movie starts; and the engine
-// world through which the movies are drawn. A started movie is known by its load index,
+// world through which the movies are drawn. It owns the shared text dictionaries and the
+// object pools of all movies. A started movie is known by its load index,
 // a resident one by its memory id, both handed out from 1; 0 means failure.
 #pragma once
 #include "Platform/Types.h"
+#include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
 class CEngine;
@@ -55,6 +58,12 @@ public:
     void AddFile(CQW_ZFlashFile* movie);
     // The player's frame of dt seconds: every playing movie in play-list order.
     void Frame(float dt);
+    // Reads every dictionary again after a change of language: the shared ones, then
+    // each playing movie's, then each stopped resident movie's.
+    void ReloadTextDictionaries();
+
+    CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
+    CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -89,6 +98,7 @@ private:
     void Start(CQW_ZFlashFile* movie, const char* name);
     static void DestroyMovie(CQW_ZFlashFile* movie);
 
+    CQW_ZTextMng m_oTextMng;
     NOX::CEngine* m_poEngine;
     CQW_ZFlashFile* m_poFirst;
     // The movie to be framed next, during a frame.
@@ -99,5 +109,6 @@ private:
     ViewFactory m_pfnViewFactory;
     SResident* m_poResidents;
     u32 m_uiNextMemoryId;
+    CQW_ZAllocator m_oAllocator;
     CQW_Z2dManager* m_poWorld;  // one reference
 };

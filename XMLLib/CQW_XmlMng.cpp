@@ -13,6 +13,7 @@
 #include "Core/NoxNew.h"
 #include "XMLLib/CQW_XmlDoc.h"
 #include "XMLLib/CQW_XmlElement.h"
+#include "XMLLib/CQW_XmlEngineReader.h"
 #include "XMLLib/CQW_XmlTextConv.h"
 #include "XMLLib/xmliowrap.h"
 
@@ -46,9 +47,12 @@ CQW_XmlMng::CQW_XmlMng() {
     xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
     xmliowrap::InstallGameFileHooks();
     xmliowrap::RegisterWithLibxml();
+    // The engine reads its XML (the sound libraries' wave packs) through this layer.
+    NOX::SetXmlReader(&CQW_XmlEngineReader::Instance());
 }
 
 CQW_XmlMng::~CQW_XmlMng() {
+    if (NOX::GetXmlReader() == &CQW_XmlEngineReader::Instance()) NOX::SetXmlReader(nullptr);
     xmlCleanupParser();
     xmliowrap::InstallGameFileHooks();
 }

@@ -50,8 +50,11 @@
 #include "Engine/Materials/CWIIParticleMaterial.h"
 #include "Engine/Materials/CWIISkinningLightingMaterial.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Particles/ParticleClasses.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
+#include "Engine/Sound/CWIISound2D.h"
+#include "Engine/Sound/CWIISound3D.h"
 #include "Engine/Runtime/ClassRegisterer.h"
 #include "Engine/World/SectorCameraAndShapeClasses.h"
 #include "Engine/Runtime/WIIRegistrations.h"
@@ -108,9 +111,17 @@ void RegisterPlatformClasses() {
     if (!Holds<CObject3d>(CModel3d::kClassId)) CModel3d::Register();  // 21
     if (!Holds<CObject3d>(CInstancedModel3d::kClassId)) CInstancedModel3d::Register();  // 22
     if (!Holds<CObject3d>(CLODModel3d::kClassId)) CLODModel3d::Register();              // 24
+    if (!Holds<ISound>(CWIISound2D::kClassId)) {  // 25
+        CWIISound2D::Registerer registered;
+    }
+    if (!Holds<ISound>(CWIISound3D::kClassId)) {  // 26
+        CWIISound3D::Registerer registered;
+    }
     // Not one of the platform's classes, but world archives hold it beside the models
     // and nothing else registers it yet.
     if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
+    // Nor are the particle system and the point emitter, which the car effects create by id.
+    RegisterParticleClasses();
     // 32-35, each with its record in world archives.
     if (!Holds<CObject3d>(CAmbientLight::kClassId)) RegisterLight<CAmbientLight>();          // 32
     if (!Holds<CObject3d>(CDirectionalLight::kClassId)) RegisterLight<CDirectionalLight>();  // 33

@@ -1,7 +1,8 @@
 // A sound streamed from the disc. So far only what the audio device needs of it: the
 // class id, and the refill flag that its update consults before it refills its play
 // buffers from the disc (cleared while every sound is muted, so that no disc read is
-// started for a stream nobody hears).
+// started for a stream nobody hears). Its playing operations come with the disc streams;
+// until then no stream can be made.
 #pragma once
 #include "Engine/Sound/ISound.h"
 #include "Platform/Types.h"

@@ -8,7 +8,7 @@ namespace NOX {
 
 class CEngine;
 class CRenderDevice;
-class IAudioListener;
+class ISoundListener;
 
 class IAudioDevice {
 public:
@@ -17,11 +17,12 @@ public:
     virtual int Initialize(SAudioParams* params, CEngine* engine) = 0;
     // Called once at engine teardown, before the device is destroyed.
     virtual int Terminate() = 0;
-    // Once a frame, from the engine's frame move and frame render.
+    // Once a frame: Update at the end of the engine's update, Render at the start of its
+    // render.
     virtual int Update() = 0;
     virtual int Render(CRenderDevice* device) = 0;
     virtual const SAudioParams* GetAudioParams() const = 0;
-    virtual IAudioListener* GetListener() = 0;
+    virtual ISoundListener* GetListener() = 0;
     virtual void SetSpeakerConfig(eAudioSpeakerConfig config) = 0;
     virtual eAudioSpeakerConfig GetSpeakerConfig() const = 0;
     virtual void SetCoordSystemType(eCoordSystemType type) = 0;

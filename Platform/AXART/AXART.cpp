@@ -112,7 +112,9 @@ s32 AXARTAttenuation(f32 distance, f32 distanceScale) {
 
 u8 AXARTPan(f32 hAngle, f32) {
     if (!std::isfinite(hAngle)) return 64;
-    long p = std::lround(63.5 + 63.5 * std::sin(static_cast<double>(hAngle)));
+    // The angle is measured in a right-handed listener space (x to the left when y is up
+    // and z ahead), the space the engine's positional sounds reach after they mirror x.
+    long p = std::lround(63.5 - 63.5 * std::sin(static_cast<double>(hAngle)));
     return static_cast<u8>(p < 0 ? 0 : (p > 127 ? 127 : p));
 }
 

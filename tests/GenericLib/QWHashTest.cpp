@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -66,4 +67,37 @@ TEST(QWHash, Hash64PrefixIsRunningXorOfFirst48Bytes) {
     b = a;
     b[40] = 'j';
     EXPECT_NE(GameHash(a.c_str()) >> 32, GameHash(b.c_str()) >> 32);
+}
+
+TEST(QWHash, QBIDWorkedValues) {
+    const struct {
+        const char* key;
+        unsigned int id;
+    } kCases[] = {
+        {"abc", 0xD0131211u},   {"ABCD", 0x14131211u},          {"abcde", 0x714920ECu},
+        {"ABCDE", 0x714920ECu}, {"abcdefghijklm", 0x2D736EC2u}, {"", 0xCFCFCFD0u},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(QBID(c.key), c.id) << '"' << c.key << '"';
+    // Only ASCII letters fold: a byte of 0x80 or above stays as it is (0xE9 - 0x30).
+    EXPECT_EQ(QBID("\xE9"), 0xCFCFCFD0u + 0xE9u);
+    EXPECT_EQ(QBID("\xC9"), 0xCFCFCFD0u + 0xC9u);
+}
+
+// Long keys stay inside the 128-byte buffer: a key of 124 characters is 31 words, one
+// of 125 or more is cut to 32 words, so every key that shares the first 128 bytes has
+// the identifier of those bytes.
+TEST(QWHash, QBIDOfLongKeys) {
+    std::string key;
+    for (int i = 0; i < 200; ++i) key += static_cast<char>('a' + i % 26);
+    const unsigned int of124 = QBID(key.substr(0, 124).c_str());
+    const unsigned int of125 = QBID(key.substr(0, 125).c_str());
+    const unsigned int of127 = QBID(key.substr(0, 127).c_str());
+    const unsigned int of128 = QBID(key.substr(0, 128).c_str());
+    const unsigned int of200 = QBID(key.c_str());
+    // The 125th character is the first byte of the 32nd word: weight 0x2F2F2F2F (31 mod 3
+    // is 1) times ('U' - '0'), the rest of that word being zeros less "0000".
+    const unsigned char c125 = static_cast<unsigned char>(std::toupper(key[124]));
+    EXPECT_EQ(of125 - of124, (static_cast<unsigned int>(c125) - 0x30303030u) * 0x2F2F2F2Fu);
+    EXPECT_NE(of127, of125);
+    EXPECT_EQ(of200, of128);
 }

@@ -49,26 +49,7 @@ private:
 
 class DrawingWorld : public PlayerTest {
 protected:
-    void SetUp() override {
-        CurrentPlan() = &plan;
-        plan.log = &log;
-        engine.reset(new NOX::CEngine);
-        NOX::SEngineParams params;
-        params.uiSwapInterval = 2;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        ASSERT_EQ(engine->Initialize(&params), 1);
-        ASSERT_EQ(engine->InitRenderDevice(&params), 1);
-        RegisterPlayerClasses();
-        player.reset(new CQW_ZPlayer(engine.get()));
-        player->AttachCBView(&TestFactory);
-        device = engine->GetRenderDevice();
-    }
-    void TearDown() override {
-        player.reset();
-        engine->Terminate();
-        PlayerTest::TearDown();
-    }
+    DrawingWorld() { withDevice = true; }
     // The world drawn as the engine's render step draws it.
     void Render() {
         device->ResetRenderStates();
@@ -81,7 +62,6 @@ protected:
         EXPECT_FALSE(device->IsInScene());
         device->Present(NOX::ePRESENT_NOWAIT);
     }
-    NOX::CRenderDevice* device = nullptr;
     std::string before;
 };
 

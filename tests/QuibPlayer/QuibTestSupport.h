@@ -15,11 +15,13 @@
 #include "Core/CWIIFileSystem.h"
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/DVD/DVD.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZView.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
@@ -137,6 +139,7 @@ public:
         return CurrentPlan() ? CurrentPlan()->preDraw : true;
     }
     void PostDraw(float) override { Record("PostDraw"); }
+    void RegisterObj(CQW_ZPlacedObj* obj) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
         Record(std::string("TransitionRequest ") + t->szName + " " + std::to_string(t->ePriority));
         return CurrentPlan() ? CurrentPlan()->transitionAnswer : -1;
@@ -149,6 +152,8 @@ private:
     }
     std::string m_name;
 };
+
+inline void TestView::RegisterObj(CQW_ZPlacedObj* obj) { Record(std::string("RegisterObj ") + obj->GetName()); }
 
 inline CQW_ZView* TestFactory(CQW_ZFlashFile* movie, const char* name) {
     ViewPlan* plan = CurrentPlan();
@@ -173,12 +178,23 @@ protected:
         CurrentPlan() = &plan;
         plan.log = &log;
         engine.reset(new NOX::CEngine);
+        if (withDevice) {
+            // The launcher's display: swap interval 2, 32-bit colour, 24-bit depth.
+            NOX::SEngineParams params;
+            params.uiSwapInterval = 2;
+            params.uiColorBits = 32;
+            params.uiDepthBits = 24;
+            ASSERT_EQ(engine->Initialize(&params), 1);
+            ASSERT_EQ(engine->InitRenderDevice(&params), 1);
+            device = engine->GetRenderDevice();
+        }
         RegisterPlayerClasses();
         player.reset(new CQW_ZPlayer(engine.get()));
         player->AttachCBView(&TestFactory);
     }
     void TearDown() override {
         player.reset();
+        if (withDevice) engine->Terminate();
         engine.reset();
         CurrentPlan() = nullptr;
     }
@@ -211,6 +227,9 @@ protected:
     ViewPlan plan;
     std::unique_ptr<NOX::CEngine> engine;
     std::unique_ptr<CQW_ZPlayer> player;
+    // Set before SetUp: the engine is initialised with its render device.
+    bool withDevice = false;
+    NOX::CRenderDevice* device = nullptr;
 };
 
 }  // namespace QuibTest

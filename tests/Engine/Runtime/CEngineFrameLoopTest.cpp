@@ -7,8 +7,10 @@
 
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/Sound/CWIIAudioDevice.h"
+#include "Engine/Sound/CWIISoundListener.h"
 #include "Engine/System/CWIISystemListener.h"
 #include "Engine/Base/WIIClassIds.h"
+#include "Platform/AX/AX.h"
 #include "Platform/Host/Exit.h"
 #include "Platform/OS/OS.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
@@ -305,10 +307,14 @@ TEST_F(EngineFrameLoop, TheAudioDeviceIsDrivenOnceAFrameAndDestroyedAtTheEnd) {
     engine.SetCoordSystemType(NOX::eCoordSystemLH);
     EXPECT_EQ(device->GetCoordSystemType(), NOX::eCoordSystemLH);
 
+    // Each frame's update moves the master volume one step of the ramp; its render
+    // clears the listener's change flags.
+    device->SetMasterVolumeRamp(-0.125f);
+    device->GetListener()->SetPosition(NOX::GVector3(1.0f, 0.0f, 0.0f));
     Host::MutableSettings().frames = 4;
     engine.Run();
-    EXPECT_EQ(device->GetUpdateCount(), 4u);
-    EXPECT_EQ(device->GetRenderCount(), 4u);
+    EXPECT_EQ(AXGetMasterVolume(), 0x4000u);
+    EXPECT_FALSE(device->GetWIIListener()->IsPlacementChanged());
     engine.Terminate();
     EXPECT_EQ(engine.GetAudioDevice(), nullptr);
     EXPECT_EQ(NOX::g_pWIIAudioDevice, nullptr);

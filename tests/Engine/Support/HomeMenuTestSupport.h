@@ -13,7 +13,7 @@
 #include "Engine/Sound/CWIIAudioDevice.h"
 #include "Engine/System/CWIIHomeMenu.h"
 #include "Engine/System/CWIISystemListener.h"
-#include "Engine/Sound/ISound.h"
+#include "Engine/Sound/CWIISound2D.h"
 #include "Engine/System/WorldStateHelper.h"
 #include "Platform/HBM/HBMDataFiles.h"
 #include "Platform/Host/Clock.h"
@@ -22,12 +22,6 @@
 #include "tests/Support/TempDir.h"
 
 namespace HomeTest {
-
-// A sound that only keeps its volume.
-class QuietSound : public NOX::ISound {
-public:
-    unsigned int GetClassId() const override { return 0x5A5A0001u; }
-};
 
 // What the game looked like at the end of one frame move.
 struct Frame {
@@ -58,13 +52,15 @@ public:
     }
     ~Rig() {
         if (m_started) m_engine.Terminate();
+        NOX::Release(m_sound);
         Host::InputFeed::Reset();
     }
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
 
     // Starts the engine with its devices, links a running and a stopped behaviour, a
-    // world that is updated and drawn, and a sound in slot 0 at volume 0.5.
+    // world that is updated and drawn, and a sound (playing nothing) named by voice 0 at
+    // volume 0.5.
     void Start(const char* title = "Ridge Runners", u32 region = 1) {
         NOX::SEngineParams params;
         params.uiSwapInterval = 2;
@@ -89,11 +85,9 @@ public:
         world->SetFlags(3);
         m_engine.GetWorldManager()->Add(world);
         NOX::Release(world);
-        NOX::ISound* sound = NOX_NEW QuietSound;
-        m_sound = sound;
-        sound->SetVolume(0.5f);
-        NOX::g_pWIIAudioDevice->SetChannel(0, sound);
-        NOX::Release(sound);
+        m_sound = NOX::CWIISound2D::Create();
+        m_sound->SetVolume(0.5f);
+        NOX::g_pWIIAudioDevice->SetChannel(0, m_sound);
     }
 
     void Run(int frames) {

@@ -8,6 +8,7 @@
 #include "Engine/Camera/CCamera.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/Sound/CSoundManager.h"
+#include "Engine/Sound/CWIISound2D.h"
 #include "Engine/Sound/CVideoManager.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
@@ -23,7 +24,7 @@ protected:
 };
 
 // Counts the sounds alive.
-class TestSound : public ISound {
+class TestSound : public CWIISound2D {
 public:
     TestSound() { ++s_iAlive; }
     ~TestSound() override { --s_iAlive; }
@@ -52,19 +53,25 @@ TEST_F(WorldFactories, TheGenericWorldIsMadeByItsIdAndNoOtherIdMakesAWorld) {
     }
 }
 
+// Ids of the test's own classes, which the platform's start never registers (it
+// registers the engine's sounds and player under theirs).
+constexpr u32 kTestSoundId = 0x5A5A0001u;
+constexpr u32 kOtherSoundId = 0x5A5A0002u;
+constexpr u32 kTestPlayerId = 0x5A5A0003u;
+
 TEST_F(WorldFactories, SoundsAndVideoPlayersAreMadeOnlyForRegisteredIds) {
-    EXPECT_EQ(CSoundManager::Create(CSoundManager::kSound2DClassId), nullptr);
-    EXPECT_EQ(CVideoManager::Create(CVideoManager::kVideoPlayerClassId), nullptr);
-    TRegistry<ISound>::GetInstance()->Register(CSoundManager::kSound3DClassId, &TestSound::Create);
-    TRegistry<IVideoPlayer>::GetInstance()->Register(CVideoManager::kVideoPlayerClassId, &TestVideoPlayer::Create);
-    EXPECT_EQ(CSoundManager::Create(CSoundManager::kSound2DClassId), nullptr);
+    EXPECT_EQ(CSoundManager::Create(kTestSoundId), nullptr);
+    EXPECT_EQ(CVideoManager::Create(kTestPlayerId), nullptr);
+    TRegistry<ISound>::GetInstance()->Register(kTestSoundId, &TestSound::Create);
+    TRegistry<IVideoPlayer>::GetInstance()->Register(kTestPlayerId, &TestVideoPlayer::Create);
+    EXPECT_EQ(CSoundManager::Create(kOtherSoundId), nullptr);
     EXPECT_EQ(TestSound::s_iAlive, 0);
-    ISound* sound = CSoundManager::Create(CSoundManager::kSound3DClassId);
+    ISound* sound = CSoundManager::Create(kTestSoundId);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetRefCount(), 1);
-    IVideoPlayer* player = CVideoManager::Create(CVideoManager::kVideoPlayerClassId);
+    IVideoPlayer* player = CVideoManager::Create(kTestPlayerId);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(CVideoManager::Create(CSoundManager::kSound3DClassId), nullptr);
+    EXPECT_EQ(CVideoManager::Create(kTestSoundId), nullptr);
 
     // A list of sounds gives back what it holds when it goes.
     {
@@ -75,8 +82,8 @@ TEST_F(WorldFactories, SoundsAndVideoPlayersAreMadeOnlyForRegisteredIds) {
     }
     EXPECT_EQ(TestSound::s_iAlive, 0);
     Release(player);
-    TRegistry<ISound>::GetInstance()->Unregister(CSoundManager::kSound3DClassId);
-    TRegistry<IVideoPlayer>::GetInstance()->Unregister(CVideoManager::kVideoPlayerClassId);
+    TRegistry<ISound>::GetInstance()->Unregister(kTestSoundId);
+    TRegistry<IVideoPlayer>::GetInstance()->Unregister(kTestPlayerId);
 }
 
 TEST_F(WorldFactories, TerminateReleasesTheListedWorldsAndEmptiesTheList) {

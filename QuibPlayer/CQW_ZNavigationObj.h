@@ -1,0 +1,61 @@
+// A placed object whose character is a button: a placed object with the fields of the
+// pad navigation, taken from the navigation-object pools and listed, in creation order,
+// by its movie's navigation manager.
+#pragma once
+#include "QuibPlayer/CQW_ZPlacedObj.h"
+
+class CQW_ZNavigationMng;
+
+// A button's state; the same values are the state bits of its records.
+enum EQW_ZButtonState {
+    eBUTTON_DISABLED = 0,
+    eBUTTON_NORMAL = 1,
+    eBUTTON_FOCUSED = 2,
+    eBUTTON_PRESSED = 4,
+};
+
+class CQW_ZNavigationObj : public CQW_ZPlacedObj {
+public:
+    // The neighbour caches, in this order.
+    enum EDirection { eUP, eDOWN, eLEFT, eRIGHT, eDIRECTIONS };
+
+    struct SNeighbour {
+        u8 bDirty;
+        CQW_ZNavigationObj* poObj;
+    };
+
+    // A placed object; Reset makes it a navigation object.
+    CQW_ZNavigationObj(u16 depth, CQW_ZPlacedObj* parent, CQW_ZDisplayList* displayList);
+
+    // A new object of the manager: normal, changed, at the end of the manager's list,
+    // not the default, able to have the focus, every neighbour to be searched again.
+    void Reset(CQW_ZNavigationMng* navigation);
+    // Leaves the manager's list, then uninitialises the placed object.
+    void Uninit() override;
+
+    EQW_ZButtonState GetState() const { return m_eState; }
+    EQW_ZButtonState GetPrevState() const { return m_ePrevState; }
+    EQW_ZButtonState GetAppearanceState() const { return m_eAppearance; }
+    bool IsChanged() const { return m_bChanged != 0; }
+    CQW_ZNavigationMng* GetNavigationMng() const { return m_poNavigation; }
+    CQW_ZNavigationObj* GetNextNav() const { return m_poNextNav; }
+    CQW_ZNavigationObj* GetPrevNav() const { return m_poPrevNav; }
+    s32 GetDefaultMarker() const { return m_iDefault; }
+    bool CanHaveFocus() const { return m_bCanHaveFocus != 0; }
+    const SNeighbour& GetNeighbour(EDirection direction) const { return m_asNeighbours[direction]; }
+
+private:
+    friend class CQW_ZNavigationMng;
+
+    EQW_ZButtonState m_eState;
+    EQW_ZButtonState m_ePrevState;
+    EQW_ZButtonState m_eAppearance;
+    u8 m_bChanged;
+    CQW_ZNavigationMng* m_poNavigation;
+    CQW_ZNavigationMng* m_poListOwner;
+    CQW_ZNavigationObj* m_poPrevNav;
+    CQW_ZNavigationObj* m_poNextNav;
+    s32 m_iDefault;  // 0: the name began with "DEFAULT_"
+    u8 m_bCanHaveFocus;
+    SNeighbour m_asNeighbours[eDIRECTIONS];
+};
