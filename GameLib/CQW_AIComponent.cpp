@@ -22,13 +22,6 @@ constexpr uint8_t kReachedBit = 0x80;
 constexpr uint8_t kParkSearchBit = 0x40;
 constexpr uint8_t kOnStraightBit = 0x20;
 
-template <class Stream, class V>
-void Vec(Stream& io, V& v) {
-    io.Field(v.x);
-    io.Field(v.y);
-    io.Field(v.z);
-}
-
 template <class Stream, class Save>
 void FollowerFields(Stream& io, Save& s) {
     io.Field(s.m_iActiveCount);
@@ -47,9 +40,9 @@ void FollowerFields(Stream& io, Save& s) {
 // The floats from the target point to the nitro amount, in record order.
 template <class Stream, class Self>
 void MotionFields(Stream& io, Self& self) {
-    Vec(io, self.m_vTargetPoint);
-    Vec(io, self.m_vParkPosition);
-    Vec(io, self.m_vParkDirection);
+    io.Field(self.m_vTargetPoint);
+    io.Field(self.m_vParkPosition);
+    io.Field(self.m_vParkDirection);
     io.Field(self.m_fPrevLapDistance);
     io.Field(self.m_fLapDistance);
     io.Field(self.m_fSteerBlend);

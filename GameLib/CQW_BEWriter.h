@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Core/GVector3.h"
 #include "Platform/Host/ByteOrder.h"
 
 class CQW_BEWriter {
@@ -28,6 +29,12 @@ public:
     void Field(int32_t v) { Field(static_cast<uint32_t>(v)); }
     void Field(float v) {
         if (unsigned char* p = Take(4)) Host::StoreBEFloat(p, v);
+    }
+    // x, y, z.
+    void Field(const NOX::GVector3& v) {
+        Field(v.x);
+        Field(v.y);
+        Field(v.z);
     }
     void Bytes(const void* bytes, unsigned int count) {
         if (unsigned char* p = Take(count)) std::memcpy(p, bytes, count);

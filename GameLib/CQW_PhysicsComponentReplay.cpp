@@ -31,22 +31,15 @@ constexpr unsigned int kAdjSize = 36;
 constexpr uint8_t kTrackHitBit = 0x80;
 constexpr uint8_t kOnGroundBit = 0x40;
 
-template <class Stream, class V>
-void Vec(Stream& io, V& v) {
-    io.Field(v.x);
-    io.Field(v.y);
-    io.Field(v.z);
-}
-
 template <class Stream, class Status>
 void StatusFields(Stream& io, Status& s) {
     for (auto& q : s.afOrientation) io.Field(q);
-    Vec(io, s.vPosition);
-    Vec(io, s.vAngularMomentum);
-    Vec(io, s.vMomentum);
-    Vec(io, s.vAcceleration);
-    Vec(io, s.vForce);
-    Vec(io, s.vTorque);
+    io.Field(s.vPosition);
+    io.Field(s.vAngularMomentum);
+    io.Field(s.vMomentum);
+    io.Field(s.vAcceleration);
+    io.Field(s.vForce);
+    io.Field(s.vTorque);
     io.Skip(sizeof s.aucPad);
     auto& d = s.oState;
     for (auto* f : {&d.fSteer, &d.fSpeed, &d.fThrottle, &d.fBrake, &d.fHandBrake, &d.fReverseTime, &d.fSteerLimit,
@@ -92,8 +85,8 @@ void AdjFields(Stream& io, Adj& a) {
 
 template <class Stream, class Tri>
 void ContactTriFields(Stream& io, Tri& t) {
-    for (auto& v : t.m_aVertices) Vec(io, v);
-    Vec(io, t.m_vNormal);
+    for (auto& v : t.m_aVertices) io.Field(v);
+    io.Field(t.m_vNormal);
     io.Field(t.m_iMaterial);
 }
 
@@ -101,8 +94,8 @@ void ContactTriFields(Stream& io, Tri& t) {
 // the triangle's shades.
 template <class Stream, class Query>
 void ResultFields(Stream& io, Query& q) {
-    Vec(io, q.m_vHitPoint);
-    Vec(io, q.m_vHitNormal);
+    io.Field(q.m_vHitPoint);
+    io.Field(q.m_vHitNormal);
     io.Field(q.m_fHitParam);
     io.Field(q.m_iTerrain);
     for (auto& shade : q.m_aShade) {
@@ -130,9 +123,9 @@ void CQW_PhysicsComponent::GetReplayDataBuffer(void* record) {
     }
     {
         CQW_BEWriter out(bytes + kPoints, kSurfaceCount - kPoints);
-        for (const NOX::GVector3& start : m_avBBoxStart) Vec(out, start);
-        Vec(out, m_vBoxCentreWorld);
-        Vec(out, m_vPrevPosition);
+        for (const NOX::GVector3& start : m_avBBoxStart) out.Field(start);
+        out.Field(m_vBoxCentreWorld);
+        out.Field(m_vPrevPosition);
         out.Field(m_fDistance);
     }
     bytes[kSurfaceCount] = m_ucSurfaceCount;
@@ -149,9 +142,9 @@ void CQW_PhysicsComponent::GetReplayDataBuffer(void* record) {
         CQW_BEWriter result(bytes + kResults + u * kResultSize, kResultUsed);
         ResultFields(result, wheel.m_oColliInfo);
         CQW_BEWriter side(bytes + kSideAxes + 12 * u, 12);
-        Vec(side, wheel.m_vSide);
+        side.Field(wheel.m_vSide);
         CQW_BEWriter start(bytes + kCollisionStarts + 12 * u, 12);
-        Vec(start, wheel.GetCollisionStart());
+        start.Field(wheel.GetCollisionStart());
         CQW_BEWriter adj(bytes + kWheelAdj + u * kAdjSize, kAdjSize);
         AdjFields(adj, wheel.GetAdjColliInfo());
     }
@@ -172,9 +165,9 @@ void CQW_PhysicsComponent::SetReplayDataBuffer(const void* record) {
     }
     {
         CQW_BEReader in(bytes + kPoints, kSurfaceCount - kPoints);
-        for (NOX::GVector3& start : m_avBBoxStart) Vec(in, start);
-        Vec(in, m_vBoxCentreWorld);
-        Vec(in, m_vPrevPosition);
+        for (NOX::GVector3& start : m_avBBoxStart) in.Field(start);
+        in.Field(m_vBoxCentreWorld);
+        in.Field(m_vPrevPosition);
         in.Field(m_fDistance);
     }
     m_bTrackHit = (bytes[kGroundBits] & kTrackHitBit) != 0;
@@ -205,7 +198,7 @@ void CQW_PhysicsComponent::SetReplayDataBuffer(const void* record) {
         CQW_BEReader result(bytes + kResults + u * kResultSize, kResultUsed);
         ResultFields(result, wheel.m_oColliInfo);
         CQW_BEReader side(bytes + kSideAxes + 12 * u, 12);
-        Vec(side, wheel.m_vSide);
+        side.Field(wheel.m_vSide);
         CQW_BEReader tri(bytes + kContactTris + u * kContactTriSize, kContactTriSize);
         CQW_CollisionTri& contact = wheel.m_oContactTri;
         ContactTriFields(tri, contact);
@@ -218,7 +211,7 @@ void CQW_PhysicsComponent::SetReplayDataBuffer(const void* record) {
         wheel.m_oColliInfo.m_vHitNormal = contact.m_vNormal;
         NOX::GVector3 start;
         CQW_BEReader startIn(bytes + kCollisionStarts + 12 * u, 12);
-        Vec(startIn, start);
+        startIn.Field(start);
         wheel.SetCollisionStart(start);
     }
     m_oEngine.RecomputeChangeUpDown(m_oEngine.m_fRevLimit);

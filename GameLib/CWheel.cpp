@@ -93,8 +93,7 @@ const STerrain& CWheel::GripTerrain() const {
     return *GetTerrain();
 }
 
-void CWheel::Init(CReference& body) {
-    InitStatus(body);
+void CWheel::ClearForces() {
     m_oStatus.Reset();
     m_vTyreForce = GVector3::ZERO;
     m_vSmoothedTyreForce = GVector3::ZERO;
@@ -103,14 +102,14 @@ void CWheel::Init(CReference& body) {
     m_vSuspensionForce = GVector3::ZERO;
 }
 
+void CWheel::Init(CReference& body) {
+    InitStatus(body);
+    ClearForces();
+}
+
 void CWheel::InitStatus(CReference& body) {
-    m_oStatus.Reset();
+    ClearForces();
     m_fSteerAngle = 0.0f;
-    m_vTyreForce = GVector3::ZERO;
-    m_vSmoothedTyreForce = GVector3::ZERO;
-    m_vWheelForce = GVector3::ZERO;
-    m_vTerrainDrag = GVector3::ZERO;
-    m_vSuspensionForce = GVector3::ZERO;
     m_fLateralSlip = 0.0f;
     m_fSmoothedLoad = 0.0f;
     m_fBumpStopDepth = 0.0f;

@@ -142,6 +142,8 @@ public:
     NOX::GVector3 m_vSuspensionForce;    // u x load
 
 private:
+    // The backed-up state and the forces back to rest.
+    void ClearForces();
     // The terrain whose grip counts: the default terrain for a computer-driven car.
     const STerrain& GripTerrain() const;
     // No tyre force: the wheel has left the ground or carries nothing.

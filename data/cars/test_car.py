@@ -17,8 +17,13 @@ tests/GameLib/TestCarDiscTest.cpp in step with these figures.
 import json
 import math
 import os
-import struct
 import sys
+
+# The glTF buffer of the sample scene's generator serves here too (imported without
+# leaving a byte-code cache in the source tree).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes"))
+from sample_scene import Buffer  # noqa: E402
 
 CAR = "TestCar"
 WHEEL_RADIUS = 0.35
@@ -30,37 +35,6 @@ WHEEL_Z = 1.3    # front at +z, rear at -z
 CHASSIS = ((-0.9, 0.3, -2.2), (0.9, 1.1, 2.2))
 CABIN = ((-0.8, 1.1, -1.2), (0.8, 1.6, 0.9))
 COLLISION_SHAPE = ((-0.95, 0.2, -2.25), (0.95, 1.6, 2.25))
-
-
-class Buffer:
-    """One binary buffer with a view and an accessor per array."""
-
-    def __init__(self):
-        self.data = bytearray()
-        self.views = []
-        self.accessors = []
-
-    def _view(self, blob, target):
-        while len(self.data) % 4:
-            self.data.append(0)
-        self.views.append({"buffer": 0, "byteOffset": len(self.data), "byteLength": len(blob), "target": target})
-        self.data += blob
-        return len(self.views) - 1
-
-    def floats(self, rows, kind):
-        blob = b"".join(struct.pack("<%df" % len(r), *r) for r in rows)
-        accessor = {"bufferView": self._view(blob, 34962), "componentType": 5126, "count": len(rows), "type": kind}
-        if kind == "VEC3":
-            accessor["min"] = [min(r[i] for r in rows) for i in range(3)]
-            accessor["max"] = [max(r[i] for r in rows) for i in range(3)]
-        self.accessors.append(accessor)
-        return len(self.accessors) - 1
-
-    def indices(self, values):
-        blob = struct.pack("<%dH" % len(values), *values)
-        self.accessors.append({"bufferView": self._view(blob, 34963), "componentType": 5123,
-                               "count": len(values), "type": "SCALAR"})
-        return len(self.accessors) - 1
 
 
 def box(lo, hi):
