@@ -44,6 +44,9 @@ public:
         m_poSplineInfo = samples;
         m_iNumSplineInfo = count;
     }
+    CQW_SplineInfo* GetSplineInfo() const { return m_poSplineInfo; }
+    int GetNumSplineInfo() const { return m_iNumSplineInfo; }
+    NOX::CGameWorld* GetScene() const { return m_poWorld; }
 
     // The archive a configuration's model file names ("<folder><base name>.bin") and the
     // car's name (the base name); false for a path that does not fit.
