@@ -104,6 +104,12 @@ void GVariant::ClearValue() {
     m_uType = TYPE_EMPTY;
 }
 
+void GVariant::SetBool(bool value) {
+    ClearValue();
+    m_Payload.i = value ? 1 : 0;
+    m_uType = TYPE_BOOL;
+}
+
 void GVariant::SetInt(int value) {
     ClearValue();
     m_Payload.i = value;
@@ -151,6 +157,8 @@ void GVariant::SetMatrix(const GMatrix& value) {
     m_Payload.p = NewCopy(value);
     m_uType = TYPE_MATRIX;
 }
+
+bool GVariant::GetBool() const { return m_uType == TYPE_BOOL && m_Payload.i != 0; }
 
 int GVariant::GetInt() const { return m_uType == TYPE_INT ? m_Payload.i : 0; }
 

@@ -1,5 +1,5 @@
 // The engine's type-tagged value: render-device attributes and particle tuning
-// parameters travel in it. Integers, reals and colours are held in place; strings,
+// parameters travel in it. Booleans, integers, reals and colours are held in place; strings,
 // vectors and matrices are heap copies the variant owns and frees when its value is
 // cleared or replaced.
 //
@@ -20,9 +20,10 @@ class GString;
 
 class GVariant {
 public:
-    // Type codes (1, 3, 4, 5 and 7 have no use).
+    // Type codes (3, 4, 5 and 7 have no use).
     enum eType {
         TYPE_EMPTY = 0,
+        TYPE_BOOL = 1,
         TYPE_INT = 2,
         TYPE_REAL = 6,
         TYPE_STRING = 8,
@@ -49,6 +50,7 @@ public:
     // Each setter clears first, so a variant never holds two payloads at once. When the
     // heap copy of a by-reference value cannot be made, the type is still set and the
     // value reads as zero (or empty).
+    void SetBool(bool value);
     void SetInt(int value);
     void SetReal(float value);
     void SetColor(const GColor& value);
@@ -64,6 +66,7 @@ public:
     // Readers answer the value when the variant holds that type, else zero (an empty
     // string, the zero vector or matrix). A by-reference value that could not be
     // allocated also reads as zero.
+    bool GetBool() const;
     int GetInt() const;
     float GetReal() const;
     GColor GetColor() const;

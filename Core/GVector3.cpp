@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Core/GMatrix.h"
+#include "Core/GQuaternion.h"
 
 namespace NOX {
 
@@ -42,6 +43,11 @@ void GVector3::TransformVect(const GMatrix& mat) {
     const float py = x * mat(0, 1) + y * mat(1, 1) + z * mat(2, 1);
     const float pz = x * mat(0, 2) + y * mat(1, 2) + z * mat(2, 2);
     Set(px, py, pz);
+}
+
+void GVector3::Transform(const GQuaternion& q) {
+    const GQuaternion rotated = q * GQuaternion(x, y, z, 0.0f) * GQuaternion(-q.x, -q.y, -q.z, q.w);
+    Set(rotated.x, rotated.y, rotated.z);
 }
 
 }  // namespace NOX

@@ -5,6 +5,7 @@
 namespace NOX {
 
 struct GMatrix;
+struct GQuaternion;
 
 struct GVector3 {
     float x, y, z;
@@ -55,6 +56,9 @@ struct GVector3 {
     void TransformPointAff(const GMatrix& mat);
     // In place: the direction times the upper 3x3 block; no translation.
     void TransformVect(const GMatrix& mat);
+    // In place: the vector part of q (v, 0) q*, q* the conjugate: the rotation by q when
+    // q has unit length (any other length also scales by its square).
+    void Transform(const GQuaternion& q);
 
     static const GVector3 ZERO;
     static const GVector3 UNIT_X;

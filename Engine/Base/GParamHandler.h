@@ -1,5 +1,5 @@
-// Handlers of the engine's tweakable parameters: a value moved by actions (steps up and
-// down, an analog stick), held between a minimum and a maximum.
+// Handlers of the engine's tweakable parameters: a tuning tool edits a value through
+// them live, by actions (steps up and down, an analog stick) or by setting it outright.
 #pragma once
 #include "Core/GVariant.h"
 
@@ -7,22 +7,30 @@ namespace NOX {
 
 class GParamHandler {
 public:
+    // What kind of handler it is, for the tool that lists them; fixed at construction.
     enum eHandleType {
         HANDLE_NONE = 0,
         HANDLE_LINEAR = 1,
         HANDLE_REAL = 2,
         HANDLE_TEXTURE_LOD_BIAS = 3,
+        HANDLE_POINT_EMITTER = 4,
     };
 
-    virtual eHandleType GetHandleType() const { return HANDLE_NONE; }
-    virtual void SetValue(const GVariant&) {}
-    virtual GVariant GetValue() const { return GVariant(); }
-    virtual void incAction(unsigned int index) = 0;
-    virtual void decAction(unsigned int index) = 0;
-    virtual void analogAction(float a, float b, float c, float d, unsigned int index) = 0;
+    explicit GParamHandler(unsigned int handleType) : m_uiHandleType(handleType) {}
+
+    virtual unsigned int GetHandleType() const { return m_uiHandleType; }
+    virtual void SetValue(const GVariant& value) = 0;
+    virtual GVariant GetValue() const = 0;
+    // The actions change nothing here.
+    virtual void incAction(unsigned int) {}
+    virtual void decAction(unsigned int) {}
+    virtual void analogAction(float, float, float, float, unsigned int) {}
     // Makes the value take effect; nothing here.
     virtual void apply() {}
     virtual ~GParamHandler() {}
+
+private:
+    unsigned int m_uiHandleType;
 };
 
 template <class T>
@@ -32,10 +40,10 @@ class GLinearParamHandler;
 template <>
 class GLinearParamHandler<float> : public GParamHandler {
 public:
-    GLinearParamHandler(float minimum, float maximum, float step, float* value)
-        : m_fMin(minimum), m_fMax(maximum), m_fStep(step), m_pValue(value) {}
+    GLinearParamHandler(float minimum, float maximum, float step, float* value,
+                        unsigned int handleType = HANDLE_LINEAR)
+        : GParamHandler(handleType), m_fMin(minimum), m_fMax(maximum), m_fStep(step), m_pValue(value) {}
 
-    eHandleType GetHandleType() const override { return HANDLE_LINEAR; }
     void incAction(unsigned int) override {
         if (!m_pValue) return;
         *m_pValue += m_fStep;
@@ -76,11 +84,17 @@ protected:
 // The same, read and written as a real value.
 class GParamHandlerGReal : public GLinearParamHandler<float> {
 public:
-    using GLinearParamHandler<float>::GLinearParamHandler;
+    GParamHandlerGReal(float minimum, float maximum, float step, float* value, unsigned int handleType = HANDLE_REAL)
+        : GLinearParamHandler<float>(minimum, maximum, step, value, handleType) {}
 
-    eHandleType GetHandleType() const override { return HANDLE_REAL; }
+    // A real inside [minimum, maximum] is stored; anything else leaves the value as it
+    // was. apply() follows either way.
     void SetValue(const GVariant& value) override {
-        if (m_pValue && value.GetType() == GVariant::TYPE_REAL) *m_pValue = value.GetReal();
+        if (m_pValue && value.GetType() == GVariant::TYPE_REAL) {
+            const float v = value.GetReal();
+            if (m_fMin <= v && v <= m_fMax) *m_pValue = v;
+        }
+        apply();
     }
     GVariant GetValue() const override { return m_pValue ? GVariant(*m_pValue) : GVariant(); }
 };

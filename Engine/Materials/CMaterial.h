@@ -36,6 +36,7 @@ class IVertexBuffer;
 enum eMaterialPipeline {
     eMATERIALPIPELINE_0 = 0,
     eMATERIALPIPELINE_1 = 1,
+    eMATERIALPIPELINE_4 = 4,  // what particle systems ask for
 };
 
 class CMaterial : public Object {

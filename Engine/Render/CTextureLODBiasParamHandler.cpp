@@ -5,7 +5,7 @@
 namespace NOX {
 
 CTextureLODBiasParamHandler::CTextureLODBiasParamHandler(ITexture* texture, float minimum, float maximum, float step)
-    : GParamHandlerGReal(minimum, maximum, step, nullptr), m_pTexture(texture), m_fBias(0.0f) {
+    : GParamHandlerGReal(minimum, maximum, step, nullptr, HANDLE_TEXTURE_LOD_BIAS), m_pTexture(texture), m_fBias(0.0f) {
     m_pValue = &m_fBias;
 }
 

@@ -11,7 +11,6 @@ class CTextureLODBiasParamHandler : public GParamHandlerGReal {
 public:
     CTextureLODBiasParamHandler(ITexture* texture, float minimum, float maximum, float step);
 
-    eHandleType GetHandleType() const override { return HANDLE_TEXTURE_LOD_BIAS; }
     void incAction(unsigned int index) override;
     void decAction(unsigned int index) override;
     void analogAction(float a, float b, float c, float d, unsigned int index) override;

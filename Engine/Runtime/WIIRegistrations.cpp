@@ -27,7 +27,9 @@
 #include "Core/CSerializationRegistry.h"
 #include "Core/TRegistry.h"
 #include "Engine/Scene/CAmbientLight.h"
+#include "Engine/Animation/AnimTrackClasses.h"
 #include "Engine/Animation/CAnimateData.h"
+#include "Engine/Animation/CConstantAnimTrack.h"
 #include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/Scene/CInstancedModel3d.h"
@@ -50,6 +52,7 @@
 #include "Engine/Materials/CWIIParticleMaterial.h"
 #include "Engine/Materials/CWIISkinningLightingMaterial.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Particles/ParticleClasses.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
 #include "Engine/Sound/CWIISound2D.h"
@@ -104,6 +107,7 @@ void RegisterPlatformClasses() {
     if (!Holds<IVertexBuffer>(CWIIVertexBuffer::kClassId)) {  // 12
         CWIIVertexBuffer::Registerer registered;
     }
+    if (!Holds<IAnimTrack>(CConstantAnimTrack::kClassId)) RegisterAnimTrackClasses();  // 13-19, with their records
     if (!Holds<CObject3d>(CNullObject::kClassId)) {  // 20
         TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
     }
@@ -119,6 +123,8 @@ void RegisterPlatformClasses() {
     // Not one of the platform's classes, but world archives hold it beside the models
     // and nothing else registers it yet.
     if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
+    // Nor are the particle system and the point emitter, which the car effects create by id.
+    RegisterParticleClasses();
     // 32-35, each with its record in world archives.
     if (!Holds<CObject3d>(CAmbientLight::kClassId)) RegisterLight<CAmbientLight>();          // 32
     if (!Holds<CObject3d>(CDirectionalLight::kClassId)) RegisterLight<CDirectionalLight>();  // 33

@@ -39,6 +39,7 @@ struct TypeCase {
 
 std::vector<TypeCase> AllTypes() {
     return {
+        {"bool", 1, false, [](GVariant& v) { v.SetBool(true); }, [](const GVariant& v) { return v.GetBool(); }},
         {"int", 2, false, [](GVariant& v) { v.SetInt(-123456); },
          [](const GVariant& v) { return v.GetInt() == -123456; }},
         {"real", 6, false, [](GVariant& v) { v.SetReal(-0.375f); },
@@ -85,6 +86,7 @@ TEST(GVariant, ReadersOfAnotherTypeSeeZero) {
     GVariant v;
     v.SetReal(2.0f);
     EXPECT_EQ(v.GetInt(), 0);
+    EXPECT_FALSE(v.GetBool());
     EXPECT_EQ(v.GetVector3(), GVector3::ZERO);
     EXPECT_STREQ(v.GetString(), "");
     v.SetVector2(GVector2(1, 1));

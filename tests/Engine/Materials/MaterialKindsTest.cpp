@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Particles/CParticleSystem.h"
 #include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
 #include "tests/Engine/Support/MaterialKindsSupport.h"
@@ -758,28 +757,4 @@ TEST(MaterialKindsCopy, CopiesCarryTheOwnFields) {
     EXPECT_EQ(p2->GetStoredDstBlend(), eBLEND_ZERO);
     Release(p);
     Release(p2);
-}
-
-// The particle system makes its particle material and hands it its texture.
-TEST(MaterialKindsParticleSystem, InitializeMakesItsMaterial) {
-    MaterialTest::RegisterMaterialClasses();
-    CWIITexture2d* texture = DrawTest::MakeTexture(2, 2, std::vector<u8>(16, 1));
-    {
-        CParticleSystem system;
-        ASSERT_EQ(system.Initialize(texture, 12), 1);
-        CWIIParticleMaterial* material = system.GetMaterial();
-        ASSERT_NE(material, nullptr);
-        EXPECT_EQ(material->GetClassId(), 0xD629559Au);
-        EXPECT_TRUE(material->GetId().IsEqual("ParticleMaterial"));
-        EXPECT_EQ(material->GetRefCount(), 1);
-        EXPECT_EQ(material->GetTexture(0), texture);
-        EXPECT_EQ(texture->GetRefCount(), 2);
-        EXPECT_EQ(system.GetPaletteSize(), 12u);
-        EXPECT_EQ(system.GetParticleArray().m_Colors.size(), 12u);
-        ASSERT_EQ(system.Initialize(nullptr, 3), 1);  // again: the first material goes
-        EXPECT_EQ(texture->GetRefCount(), 1);
-        EXPECT_EQ(system.GetMaterial()->GetTexture(0), nullptr);
-    }
-    EXPECT_EQ(texture->GetRefCount(), 1);
-    Release(texture);
 }

@@ -18,20 +18,18 @@
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
 #include "Platform/GX/GX.h"
-#include "Platform/Host/FrameDump.h"
-#include "Platform/Host/PngFile.h"
-#include "Platform/Host/XfbFormat.h"
 #include "tests/Engine/Support/DrawingTestSupport.h"
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
-#include "tests/Support/TempDir.h"
+#include "tests/Engine/Support/WorldFrameSupport.h"
 
 using namespace NOX;
 
 namespace {
 
 const GColor kClear(30, 40, 60, 255);
-constexpr int kWidth = 640, kHeight = 480;
+using FrameTest::kHeight;
+using FrameTest::kWidth;
 // The camera's place: a world point (x, y) shows at pixel (x - kEye.x, y - kEye.y).
 const GVector3 kEye(-40.0f, -30.0f, 10.0f);
 constexpr int kStep = 4;
@@ -102,23 +100,7 @@ protected:
     }
 
     // One frame as the engine draws it; the picture shown.
-    std::vector<u8> Frame() {
-        CRenderDevice& device = *m_device;
-        device.ResetRenderStates();
-        device.SetLastMaterial(0);
-        EXPECT_EQ(m_world->Render(&device, 0.0f, 1.0f / 60.0f), 1);
-        m_settings->dumpDir = m_dir.Path();
-        const u64 shownAt = Host::RetraceCount() + 1;
-        m_settings->dumpFrames = std::to_string(shownAt);
-        const ePresentParam wait = ePRESENT_WAIT;
-        device.Present(wait);
-        std::vector<u8> picture;
-        u32 width = 0, height = 0;
-        EXPECT_TRUE(Host::ReadPng(Host::FrameDump::PathFor(shownAt), picture, width, height));
-        EXPECT_EQ(width, static_cast<u32>(kWidth));
-        EXPECT_EQ(height, static_cast<u32>(kHeight));
-        return picture;
-    }
+    std::vector<u8> Frame() { return FrameTest::ShownFrame(*m_device, *m_world, m_settings, m_dir); }
 
     TestSupport::TempDir m_dir;
     CWorld* m_world = nullptr;
@@ -154,34 +136,11 @@ void LitColour(const Vertex& p, const float e[3], const GXLightObj& sun, const G
     }
 }
 
-std::vector<u8> ThroughDisplayBuffer(const std::vector<u8>& rgb) {
-    std::vector<u8> out(rgb.size()), line(Host::XfbStride(kWidth));
-    for (int y = 0; y < kHeight; ++y) {
-        Host::EncodeXfbLine(&rgb[static_cast<size_t>(y) * kWidth * 3], kWidth, line.data());
-        Host::DecodeXfbLine(line.data(), kWidth, &out[static_cast<size_t>(y) * kWidth * 3]);
-    }
-    return out;
-}
-
-::testing::AssertionResult SamePicture(const std::vector<u8>& picture, const std::vector<u8>& expected) {
-    if (picture.size() != expected.size()) return ::testing::AssertionFailure() << "sizes differ";
-    size_t mismatches = 0, first = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (picture[i] != expected[i] && mismatches++ == 0) first = i;
-    }
-    if (mismatches == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << mismatches << " values differ, the first at pixel " << first / 3 % kWidth
-                                         << ", " << first / 3 / kWidth << ": " << int(picture[first]) << " for "
-                                         << int(expected[first]);
-}
-
 }  // namespace
 
 TEST_F(LitSceneImage, ADirectionalAndAPointLightOverThreeModelsMatchTheComputedFrame) {
     CRenderDevice& device = MakeDevice(2);
-    device.SetClearColor(kClear);
-    const ePresentParam noWait = ePRESENT_NOWAIT;
-    device.Present(noWait);  // the frame starts cleared
+    FrameTest::StartCleared(device, kClear);
 
     DrawTest::RegisterDrawingClasses();
     MeshTest::RegisterClasses();
@@ -252,8 +211,8 @@ TEST_F(LitSceneImage, ADirectionalAndAPointLightOverThreeModelsMatchTheComputedF
         }
     }
     EXPECT_EQ(lit, 1200u + 1800u + 1800u);
-    const std::vector<u8> expected = ThroughDisplayBuffer(rgb);
-    EXPECT_TRUE(SamePicture(first, expected));
+    const std::vector<u8> expected = FrameTest::ThroughDisplayBuffer(rgb);
+    EXPECT_TRUE(FrameTest::SamePicture(first, expected));
     // The next frame replays the meshes' recorded lists under the same lights.
-    EXPECT_TRUE(SamePicture(Frame(), expected));
+    EXPECT_TRUE(FrameTest::SamePicture(Frame(), expected));
 }

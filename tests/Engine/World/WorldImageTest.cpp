@@ -12,20 +12,18 @@
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
-#include "Platform/Host/FrameDump.h"
-#include "Platform/Host/PngFile.h"
-#include "Platform/Host/XfbFormat.h"
 #include "tests/Engine/Support/DrawingTestSupport.h"
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
-#include "tests/Support/TempDir.h"
+#include "tests/Engine/Support/WorldFrameSupport.h"
 
 using namespace NOX;
 
 namespace {
 
 const GColor kClear(40, 60, 90, 255);
-constexpr int kWidth = 640, kHeight = 480;
+using FrameTest::kHeight;
+using FrameTest::kWidth;
 // The camera: at the origin looking along +Z, tan(fov / 2) = 0.5, aspect 4:3. A point
 // (x, y, z) lands at pixel (320 - 480 x / z, 240 - 480 y / z): the engine's camera shows
 // the node's -X at the right.
@@ -105,22 +103,7 @@ protected:
     }
 
     // Renders the world in one frame as the engine does and returns the picture shown.
-    std::vector<u8> Frame(CRenderDevice& device) {
-        device.ResetRenderStates();
-        device.SetLastMaterial(0);
-        EXPECT_EQ(m_world->Render(&device, 0.0f, 1.0f / 60.0f), 1);
-        m_settings->dumpDir = m_dir.Path();
-        const u64 shownAt = Host::RetraceCount() + 1;
-        m_settings->dumpFrames = std::to_string(shownAt);
-        const ePresentParam wait = ePRESENT_WAIT;
-        device.Present(wait);
-        std::vector<u8> picture;
-        u32 width = 0, height = 0;
-        EXPECT_TRUE(Host::ReadPng(Host::FrameDump::PathFor(shownAt), picture, width, height));
-        EXPECT_EQ(width, static_cast<u32>(kWidth));
-        EXPECT_EQ(height, static_cast<u32>(kHeight));
-        return picture;
-    }
+    std::vector<u8> Frame(CRenderDevice& device) { return FrameTest::ShownFrame(device, *m_world, m_settings, m_dir); }
 
     TestSupport::TempDir m_dir;
     CWorld* m_world = nullptr;
@@ -152,25 +135,11 @@ std::vector<u8> Expected() {
     return expected;
 }
 
-::testing::AssertionResult SamePicture(const std::vector<u8>& picture, const std::vector<u8>& expected) {
-    if (picture.size() != expected.size()) return ::testing::AssertionFailure() << "sizes differ";
-    size_t mismatches = 0, first = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (picture[i] != expected[i] && mismatches++ == 0) first = i;
-    }
-    if (mismatches == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << mismatches << " values differ, the first at pixel " << first / 3 % kWidth
-                                         << ", " << first / 3 / kWidth << ": " << int(picture[first]) << " for "
-                                         << int(expected[first]);
-}
-
 }  // namespace
 
 TEST_F(WorldImage, ThreeModelsSeenThroughACameraMatchTheComputedFrame) {
     CRenderDevice& device = MakeDevice(2);
-    device.SetClearColor(kClear);
-    const ePresentParam noWait = ePRESENT_NOWAIT;
-    device.Present(noWait);  // the frame starts cleared
+    FrameTest::StartCleared(device, kClear);
 
     DrawTest::RegisterDrawingClasses();
     MeshTest::RegisterClasses();
@@ -210,7 +179,7 @@ TEST_F(WorldImage, ThreeModelsSeenThroughACameraMatchTheComputedFrame) {
     EXPECT_NEAR(corner.y, 120.0f, 1e-3f);
 
     const std::vector<u8> expected = Expected();
-    EXPECT_TRUE(SamePicture(Frame(device), expected));
+    EXPECT_TRUE(FrameTest::SamePicture(Frame(device), expected));
     // The next frame replays the meshes' recorded lists: the same picture.
-    EXPECT_TRUE(SamePicture(Frame(device), expected));
+    EXPECT_TRUE(FrameTest::SamePicture(Frame(device), expected));
 }
