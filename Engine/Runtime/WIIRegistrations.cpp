@@ -27,7 +27,9 @@
 #include "Core/CSerializationRegistry.h"
 #include "Core/TRegistry.h"
 #include "Engine/Scene/CAmbientLight.h"
+#include "Engine/Animation/AnimTrackClasses.h"
 #include "Engine/Animation/CAnimateData.h"
+#include "Engine/Animation/CConstantAnimTrack.h"
 #include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/Scene/CInstancedModel3d.h"
@@ -105,6 +107,7 @@ void RegisterPlatformClasses() {
     if (!Holds<IVertexBuffer>(CWIIVertexBuffer::kClassId)) {  // 12
         CWIIVertexBuffer::Registerer registered;
     }
+    if (!Holds<IAnimTrack>(CConstantAnimTrack::kClassId)) RegisterAnimTrackClasses();  // 13-19, with their records
     if (!Holds<CObject3d>(CNullObject::kClassId)) {  // 20
         TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
     }

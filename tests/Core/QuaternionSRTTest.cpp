@@ -45,6 +45,19 @@ TEST(Quaternion, AxisAngleTurnsRowVectorsTheRightHandedWay) {
     EXPECT_EQ(identity(1, 1), 1.0f);
 }
 
+// The quaternion form of the turn agrees with the matrix form; a longer quaternion also
+// scales by its squared length.
+TEST(Quaternion, VectorTransformByAQuaternionMatchesItsMatrix) {
+    const GQuaternion q(GVector3(1, 2, -0.5f), 0.8f, NOX::eEulerRadFlag);
+    GVector3 v(0.3f, -1.5f, 2.0f);
+    const GVector3 expected = Turned(v, q);
+    v.Transform(q);
+    ExpectNear(v, expected);
+    GVector3 u(1, 0, 0);
+    u.Transform(GQuaternion(0, 0, 0, 2));
+    EXPECT_EQ(u, GVector3(4, 0, 0));
+}
+
 TEST(Quaternion, TheRightFactorOfAProductTurnsFirst) {
     const GQuaternion aboutX(GVector3(1, 0, 0), kHalfPi, NOX::eEulerRadFlag);
     const GQuaternion aboutY(GVector3(0, 1, 0), kHalfPi, NOX::eEulerRadFlag);
