@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Core/GVector3.h"
 #include "Platform/Host/ByteOrder.h"
 
 class CQW_BEReader {
@@ -36,6 +37,12 @@ public:
     }
     void Field(float& v) {
         if (const unsigned char* p = Take(4)) v = Host::LoadBEFloat(p);
+    }
+    // x, y, z.
+    void Field(NOX::GVector3& v) {
+        Field(v.x);
+        Field(v.y);
+        Field(v.z);
     }
     void Bytes(void* bytes, unsigned int count) {
         if (const unsigned char* p = Take(count)) std::memcpy(bytes, p, count);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Core/GVector3.h"
 #include "Platform/Host/ByteOrder.h"
 
 class CQW_BEWriter {
@@ -29,6 +30,12 @@ public:
     void Field(float v) {
         if (unsigned char* p = Take(4)) Host::StoreBEFloat(p, v);
     }
+    // x, y, z.
+    void Field(const NOX::GVector3& v) {
+        Field(v.x);
+        Field(v.y);
+        Field(v.z);
+    }
     void Bytes(const void* bytes, unsigned int count) {
         if (unsigned char* p = Take(count)) std::memcpy(p, bytes, count);
     }
@@ -36,6 +43,8 @@ public:
     void Zeros(unsigned int count) {
         if (unsigned char* p = Take(count)) std::memset(p, 0, count);
     }
+    // Passes over count bytes, leaving them as the record has them (a pad).
+    void Skip(unsigned int count) { Take(count); }
 
     unsigned int Offset() const { return m_uiOffset; }
     // Every field fitted.

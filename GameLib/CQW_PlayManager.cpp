@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "GameLib/CQW_AIComponent.h"
 #include "GameLib/CQW_BEReader.h"
+#include "GameLib/CQW_BaseVehicle.h"
+#include "GameLib/CQW_PhysicsComponent.h"
+#include "GameLib/CQW_PlayComponent.h"
+#include "GameLib/CVehicleCfg.h"
 #include "GameLib/CQW_BEWriter.h"
 #include "GameLib/SCompetitorRaceData.h"
 #include "IOLib/CRWStruct.h"
@@ -36,9 +41,27 @@ void CQW_PlayManager::Init() {
     ResetEffects();
     m_iHumanVehicle = -1;
     m_bTutorialOrder = false;
+    for (int i = 0; m_pVehicles && i < m_iNumTotalVehicles; ++i) {
+        CQW_AIComponent* ai = CQW_BaseVehicle::At(m_pVehicles, i).GetAIComponent();
+        if (ai) ai->SetBonusData(&m_oBonus);
+    }
 }
 
-void CQW_PlayManager::Load(void*) {}
+void CQW_PlayManager::Load(void* vehicleConfigs) {
+    CVehicleCfg** cfgs = static_cast<CVehicleCfg**>(vehicleConfigs);
+    for (int i = 0; cfgs && m_pVehicles && i < m_iNumTotalVehicles; ++i) {
+        CVehicleCfg* cfg = cfgs[i];
+        if (!cfg) continue;
+        CQW_BaseVehicle& vehicle = CQW_BaseVehicle::At(m_pVehicles, i);
+        if (CQW_AIComponent* ai = vehicle.GetAIComponent()) ai->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
+        if (CQW_PlayComponent* play = vehicle.GetPlayComponent()) {
+            play->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
+        }
+        if (CQW_PhysicsComponent* physics = vehicle.GetPhysicsComponent()) {
+            physics->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
+        }
+    }
+}
 
 void CQW_PlayManager::Update(float) {}
 

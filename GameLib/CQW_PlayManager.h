@@ -33,10 +33,11 @@ public:
     ~CQW_PlayManager() override;
 
     // The effect arbitration starts idle and no single human car is known. The bonus
-    // record read before is kept.
+    // record read before is kept; every car's AI component gets its address.
     virtual void Init();
-    // The configurations of the race's cars (handed to the components with them).
-    virtual void Load(void* vehicleManager);
+    // The race's CVehicleCfg pointers, one per car: each car's AI, play and physics
+    // components get the career race parameters and the race results of its configuration.
+    virtual void Load(void* vehicleConfigs);
     virtual void Update(float dt);
     virtual void PostUpdate(float dt);
     virtual void Reset();

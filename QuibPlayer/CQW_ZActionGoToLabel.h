@@ -9,7 +9,7 @@ public:
 
     // Empty label.
     explicit CQW_ZActionGoToLabel(CQW_ZBinSpriteBookMark* timeline = nullptr);
-    // A label that does not exist shows the current frame again.
+    // A label the timeline does not carry changes nothing: the frame shown stays.
     int DoAction(CQW_ZFlashFile* movie) override;
 
     // Copies at most 15 characters.

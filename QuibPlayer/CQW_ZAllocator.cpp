@@ -16,9 +16,6 @@ CQW_ZAllocator* CQW_ZAllocator::s_poAllocator = nullptr;
 
 namespace {
 
-// Every slot holds any queued action.
-static_assert(sizeof(CQW_ZActionPlay) <= sizeof(CQW_ZActionGoToLabel), "an action slot holds a play action");
-
 // A slot of the pool, else of its extra pool.
 template <class T>
 void* TakeEither(CQW_ZAllocator::SQW_Data<T>& pool, CQW_ZAllocator::SQW_Data<T>& extra) {
@@ -92,16 +89,11 @@ void CQW_ZAllocator::Delete(CQW_ZPlacedObj* object) {
 }
 
 CQW_ZActionGoToLabel* CQW_ZAllocator::NewActionGoToLabel(CQW_ZBinSpriteBookMark* timeline) {
-    void* slot = m_oActions.Take();
-    if (!slot) return nullptr;
-    CQW_ZActionGoToLabel* action = new (slot) CQW_ZActionGoToLabel(timeline);
-    action->SetFollow(true);
-    return action;
+    return NewAction<CQW_ZActionGoToLabel>(timeline);
 }
 
 CQW_ZActionPlay* CQW_ZAllocator::NewActionPlay(CQW_ZBinSpriteBookMark* timeline) {
-    void* slot = m_oActions.Take();
-    return slot ? new (slot) CQW_ZActionPlay(timeline) : nullptr;
+    return NewAction<CQW_ZActionPlay>(timeline);
 }
 
 bool CQW_ZAllocator::ReleaseAction(CQW_ZAction* action) {

@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "Core/NoxNew.h"
 #include "Platform/Types.h"
+#include "QuibPlayer/CQW_ZActionGoToLabel.h"
 
 class CQW_ZAction;
-class CQW_ZActionGoToLabel;
 class CQW_ZActionPlay;
 class CQW_ZBinSpriteBookMark;
 class CQW_ZDisplayList;
@@ -120,11 +122,19 @@ public:
     // or an address of no pool, frees nothing.
     void Delete(CQW_ZPlacedObj* object);
 
-    // A go-to-label action (timeline-moving flag set, empty label), or null when the
-    // action pool is full.
+    // A go-to-label action (empty label), or null when the action pool is full.
     CQW_ZActionGoToLabel* NewActionGoToLabel(CQW_ZBinSpriteBookMark* timeline);
     // A play action, or null.
     CQW_ZActionPlay* NewActionPlay(CQW_ZBinSpriteBookMark* timeline);
+    // An action of any kind (built with those arguments) in a slot of the action pool,
+    // or null when the pool is full. Every kind fits the go-to-label action's slot.
+    template <class T, class... Args>
+    T* NewAction(Args&&... args) {
+        static_assert(sizeof(T) <= sizeof(CQW_ZActionGoToLabel) && alignof(T) <= alignof(CQW_ZActionGoToLabel),
+                      "an action slot holds every kind of action");
+        void* slot = m_oActions.Take();
+        return slot ? new (slot) T(std::forward<Args>(args)...) : nullptr;
+    }
     // Destroys an action of the action pool and frees its slot: true, or false (nothing
     // done) for an action from elsewhere.
     bool ReleaseAction(CQW_ZAction* action);

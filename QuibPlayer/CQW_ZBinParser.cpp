@@ -9,6 +9,7 @@
 #include "IOLib/CEnFile.h"
 #include "Platform/Host/ByteOrder.h"
 #include "QuibPlayer/CQW_ZActionStop.h"
+#include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinControl.h"
 #include "QuibPlayer/CQW_ZBinDisplayList.h"
 #include "QuibPlayer/CQW_ZBinFont.h"
@@ -289,7 +290,12 @@ void CQW_ZBinParser::FrameLabel(const char* label) {
         } else if (std::strtol(number, nullptr, 10) == view->GetIndex()) {
             // The view's own section: navigation starts and the movie waits on this frame.
             if (navigation) navigation->SetLocked(false);
-            if (CQW_ZAction* stop = NOX_NEW CQW_ZActionStop(nullptr)) m_poMovie->AddAction(stop);
+            // A full action pool must not keep the menu from waiting here: the stop then
+            // comes from the engine allocator (Release gives it back there).
+            CQW_ZAllocator* pools = m_poMovie->GetAllocator();
+            CQW_ZAction* stop = pools ? pools->NewAction<CQW_ZActionStop>(nullptr) : nullptr;
+            if (!stop) stop = NOX_NEW CQW_ZActionStop(nullptr);
+            if (stop) m_poMovie->AddAction(stop);
         }
     }
     if (view) view->FrameLabel(label);

@@ -5,7 +5,6 @@
 
 #include "Core/NoxNew.h"
 #include "FSMLib/CFSMMachine.h"
-#include "FSMLib/CFSMState.h"
 #include "QuibPlayer/CQW_ZAction.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
@@ -28,10 +27,21 @@ const char kMovieEnd[] = "MOVIEEND";
 CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex)
     : m_poNext(nullptr), m_poPrev(nullptr), m_uiLoadIndex(loadIndex), m_szName(nullptr), m_uiFrameCount(0),
       m_fFrameRate(0.0f), m_bVisible(1), m_bFrozen(0), m_poPlayer(player), m_poParser(nullptr), m_poView(nullptr),
-      m_poNavigationMng(nullptr), m_poTextDictionary(nullptr), m_poCharacterMng(nullptr), m_poDisplayList(nullptr),
-      m_poAllocator(player ? &player->GetAllocator() : nullptr), m_poRunningAction(nullptr), m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr),
-      m_bCloseRequest(0), m_bMemoryResident(0), m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1),
-      m_bInFrame(0) {}
+      m_poNavigationMng(nullptr), m_poTransitionMng(nullptr), m_poTextDictionary(nullptr), m_poCharacterMng(nullptr),
+      m_poDisplayList(nullptr), m_poAllocator(player ? &player->GetAllocator() : nullptr), m_poRunningAction(nullptr),
+      m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr), m_bCloseRequest(0), m_bMemoryResident(0),
+      m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1), m_bInFrame(0) {}
+
+CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZFlashFile* replaced)
+    : CQW_ZFlashFile(replaced ? replaced->m_poPlayer : nullptr, replaced ? replaced->m_uiLoadIndex : 0) {
+    if (!replaced) return;
+    m_poAllocator = replaced->m_poAllocator;
+    // The replacement takes the replaced movie's place in the play order.
+    m_eLayer = replaced->m_eLayer;
+    m_poView = replaced->m_poView;
+    replaced->m_poView = nullptr;
+    if (m_poView) m_poView->ChangedFile(this);
+}
 
 CQW_ZFlashFile::~CQW_ZFlashFile() { Reset(); }
 
@@ -62,7 +72,10 @@ int CQW_ZFlashFile::Open(const char* name) {
     m_poDisplayList->SetCharacterMng(m_poCharacterMng);
 
     m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(nullptr, this);
-    if (!m_poNavigationMng) {
+    m_poTransitionMng =
+        m_poNavigationMng ? NOX_NEW CQW_ZTransitionMng(this, m_poPlayer ? m_poPlayer->GetStateMachine() : nullptr)
+                          : nullptr;
+    if (!m_poTransitionMng) {
         Reset();
         return 0;
     }
@@ -103,6 +116,8 @@ void CQW_ZFlashFile::Reset() {
     m_poTextDictionary = nullptr;
     NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poNavigationMng = nullptr;
+    NOX::NoxDelete(m_poTransitionMng, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poTransitionMng = nullptr;
     if (m_poParser) {
         if (m_poParser->IsOpen()) m_poParser->Close();
         NOX::NoxDelete(m_poParser, NOX::gmem, __FILE__, __LINE__, __func__);
@@ -129,6 +144,7 @@ void CQW_ZFlashFile::Rewind() {
     if (m_poDisplayList) m_poDisplayList->CleanDisplayList();
     if (m_poParser) m_poParser->Rewind();
     m_fFrameCountdown = 0.0f;
+    if (m_poTransitionMng) m_poTransitionMng->Reset();
     if (m_poView) {
         CQW_ZView* view = m_poView;
         m_poView = nullptr;
@@ -191,6 +207,7 @@ void CQW_ZFlashFile::Frame(float dt) {
         }
     }
     if (m_poView) m_poView->Frame(dt);
+    if (m_poTransitionMng) m_poTransitionMng->Frame(dt);
     // Characters that nothing shows age with the movie's frames, not with time.
     if (parsed && m_poCharacterMng) m_poCharacterMng->AgeIdleCharacters();
     EndFrame();
@@ -200,21 +217,20 @@ int CQW_ZFlashFile::Parse() {
     if (m_poParser && m_poParser->Parse(nullptr) != -1) return 1;
     // The main timeline is over; the cursor stays on its end, so this repeats at every
     // later frame time until the flow stops the movie.
-    CFSMMachine* machine = m_poPlayer ? m_poPlayer->GetStateMachine() : nullptr;
+    CFSMMachine* machine = m_poTransitionMng ? m_poTransitionMng->GetStateMachine() : nullptr;
     if (machine && m_bNotifyEnd) {
+        // The exit animation of an accepted transition has played: it goes now.
+        if (const CQW_ZTransitionMng::SQW_ZTransition* pending = m_poTransitionMng->GetPendingExit()) {
+            if (m_poView) m_poView->ExecuteTransition(pending);
+            machine->SetEvent(pending->szName, CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
+            if (m_poNavigationMng) m_poNavigationMng->SetLocked(true);
+            return 1;
+        }
         CQW_ZTransitionMng::SQW_ZTransition request;
         request.Set(kMovieEnd, CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE, nullptr);
-        int answer = m_poView ? m_poView->TransitionRequest(&request) : 1;
-        if (answer == -1) {
-            CFSMState* state = machine->GetCurrentState(0);
-            if (!state || !state->ExistTransition(kMovieEnd)) {
-                answer = 0;
-            } else {
-                // Movies keep their exit animations: leaving the state waits for them.
-                answer = state->IsSuperStateOfTransition(kMovieEnd) ? 1 : 2;
-            }
-        }
-        if (answer != 0) {
+        int answer = m_poView ? m_poView->TransitionRequest(&request) : CQW_ZTransitionMng::eDECISION_NOW;
+        if (answer == CQW_ZTransitionMng::eDECISION_ASK) answer = m_poTransitionMng->StateMachineDecision(kMovieEnd);
+        if (answer != CQW_ZTransitionMng::eDECISION_REFUSED) {
             machine->SetEvent(kMovieEnd, CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
             if (m_poNavigationMng) m_poNavigationMng->SetLocked(true);
             return 1;
@@ -222,6 +238,10 @@ int CQW_ZFlashFile::Parse() {
     }
     Close();
     return 0;
+}
+
+void CQW_ZFlashFile::StopSounds() {
+    // Movies play no sounds of their own yet.
 }
 
 void CQW_ZFlashFile::AddAction(CQW_ZAction* action) {

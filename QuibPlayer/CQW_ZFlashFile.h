@@ -20,6 +20,7 @@ class CQW_ZDisplayList;
 class CQW_ZNavigationMng;
 class CQW_ZPlayer;
 class CQW_ZTextDictionary;
+class CQW_ZTransitionMng;
 class CQW_ZView;
 
 class CQW_ZFlashFile {
@@ -35,6 +36,10 @@ public:
     // A closed movie of that player with that load index: visible, not frozen, not
     // resident, cleaning its characters and announcing its end, in layer 1.
     CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex);
+    // A closed movie to replace another (a movie's GetURL action): the same player, load
+    // index and layer; it takes the other's view over (the view hears of it through
+    // ChangedFile), the rest as above.
+    explicit CQW_ZFlashFile(CQW_ZFlashFile* replaced);
     ~CQW_ZFlashFile();
 
     // 1 when the movie is ready to play; 0 when its file could not be read or accepted.
@@ -46,11 +51,14 @@ public:
     // Releases everything Open made (the movie itself stays); harmless when repeated.
     void Reset();
     // One game frame of dt seconds: at most one frame of the main timeline, then the
-    // queued actions and the view.
+    // queued actions, the placed objects, the view and the transitions.
     void Frame(float dt);
-    // Parses the next frame of the main timeline; at its end raises the end event or
-    // closes the movie. 1 while the movie goes on, 0 when it was closed.
+    // Parses the next frame of the main timeline; at its end raises the end event (or
+    // the transition that waited for the exit animation) or closes the movie. 1 while
+    // the movie goes on, 0 when it was closed.
     int Parse();
+    // Stops every sound the movie plays.
+    void StopSounds();
     // Appends an action to the end of the queue; it runs in this or the next frame.
     void AddAction(CQW_ZAction* action);
     // Releases every queued action bound to the sprite timeline (its sprite goes away);
@@ -69,6 +77,7 @@ public:
     CQW_ZPlayer* GetPlayer() const { return m_poPlayer; }
     CQW_ZBinParser* GetParser() const { return m_poParser; }
     CQW_ZNavigationMng* GetNavigationMng() const { return m_poNavigationMng; }
+    CQW_ZTransitionMng* GetTransitionMng() const { return m_poTransitionMng; }
     CQW_ZTextDictionary* GetTextDictionary() const { return m_poTextDictionary; }
     CQW_ZCharacterMng* GetCharacterMng() const { return m_poCharacterMng; }
     CQW_ZDisplayList* GetDisplayList() const { return m_poDisplayList; }
@@ -135,6 +144,7 @@ private:
     CQW_ZBinParser* m_poParser;
     CQW_ZView* m_poView;
     CQW_ZNavigationMng* m_poNavigationMng;
+    CQW_ZTransitionMng* m_poTransitionMng;
     CQW_ZTextDictionary* m_poTextDictionary;
     CQW_ZCharacterMng* m_poCharacterMng;
     CQW_ZDisplayList* m_poDisplayList;

@@ -15,7 +15,9 @@
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZView.h"
+#include "QuibPlayer/CQW_ZViewsState.h"
 
 namespace {
 
@@ -293,5 +295,33 @@ void CQW_ZPlayer::ReloadTextDictionaries() {
     for (CQW_ZFlashFile* movie = m_poFirst; movie; movie = movie->GetNext()) movie->ReloadText();
     for (SResident* record = m_poResidents; record; record = record->poNext) {
         if (!IsPlaying(record->poMovie)) record->poMovie->ReloadText();
+    }
+}
+
+void CQW_ZPlayer::DisableViews(CQW_ZViewsState* state, CQW_ZFlashFile* except, u32 flags) {
+    for (CQW_ZFlashFile* movie = m_poFirst; movie; movie = movie->GetNext()) {
+        if (movie == except) continue;
+        CQW_ZNavigationMng* navigation = movie->GetNavigationMng();
+        CQW_ZDisplayList* list = movie->GetDisplayList();
+        if (state) {
+            state->Add(movie, navigation && navigation->IsActive(), navigation && navigation->IsLocked(),
+                       list && list->IsVisible());
+        }
+        if (navigation && (flags & 1u)) navigation->SetActive(false);
+        if (navigation && (flags & 2u)) navigation->SetLocked(true);
+        if (list && (flags & 4u)) list->SetVisible(false);
+    }
+}
+
+void CQW_ZPlayer::RestoreViewsState(const CQW_ZViewsState* state) {
+    if (!state) return;
+    for (CQW_ZFlashFile* movie = m_poFirst; movie; movie = movie->GetNext()) {
+        const CQW_ZViewsState::SEntry* entry = state->Find(movie);
+        if (!entry) continue;
+        if (CQW_ZNavigationMng* navigation = movie->GetNavigationMng()) {
+            navigation->SetActive(entry->bActive != 0);
+            navigation->SetLocked(entry->bLocked != 0);
+        }
+        if (CQW_ZDisplayList* list = movie->GetDisplayList()) list->SetVisible(entry->bVisible != 0);
     }
 }

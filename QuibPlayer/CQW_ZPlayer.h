@@ -21,6 +21,7 @@ class CFSMMachine;
 class CQW_Z2dManager;
 class CQW_ZFlashFile;
 class CQW_ZView;
+class CQW_ZViewsState;
 
 class CQW_ZPlayer {
 public:
@@ -61,6 +62,14 @@ public:
     // Reads every dictionary again after a change of language: the shared ones, then
     // each playing movie's, then each stopped resident movie's.
     void ReloadTextDictionaries();
+    // Freezes every playing movie but except (a dialog's own): records its navigation's
+    // active and locked flags and its display list's visibility in the state (while
+    // entries are free), then as flags ask makes its navigation inactive (bit 0), locks
+    // it (bit 1) and hides its display list (bit 2).
+    void DisableViews(CQW_ZViewsState* state, CQW_ZFlashFile* except, u32 flags);
+    // Gives every playing movie that the state records its three switches back; movies
+    // that have left the play list meanwhile are skipped.
+    void RestoreViewsState(const CQW_ZViewsState* state);
 
     CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }

@@ -1,6 +1,9 @@
 #include "QuibPlayer/CQW_ZView.h"
 
 #include "Core/NoxNew.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
+#include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZNavigationMng.h"
 
 const char* CQW_ZView::s_szViewTransition = nullptr;
 
@@ -15,8 +18,15 @@ void CQW_ZView::UninitWindow() {
 
 void CQW_ZView::FrameLabel(const char*) {}
 
-// Movies have no transition manager to queue the pending view transition on yet.
-void CQW_ZView::Frame(float) {}
+void CQW_ZView::Frame(float) {
+    if (!s_szViewTransition || !m_poFile) return;
+    // A movie already on its way out takes no further transition.
+    const CQW_ZNavigationMng* navigation = m_poFile->GetNavigationMng();
+    CQW_ZTransitionMng* transitions = m_poFile->GetTransitionMng();
+    if ((navigation && navigation->IsLocked()) || !transitions) return;
+    transitions->AddTransition(s_szViewTransition, CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE, nullptr);
+    s_szViewTransition = nullptr;
+}
 
 bool CQW_ZView::PreDraw(float) { return true; }
 
@@ -39,8 +49,9 @@ void CQW_ZView::NotifyDisconnectedInput() {}
 
 void CQW_ZView::NotifyExitingView(const CQW_ZTransitionMng::SQW_ZTransition*) {}
 
-// Movies have no display list to move yet.
-void CQW_ZView::SetViewPosition(float, float) {}
+void CQW_ZView::SetViewPosition(float x, float y) {
+    if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetOffset(x, y);
+}
 
 int CQW_ZView::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition*) { return -1; }
 

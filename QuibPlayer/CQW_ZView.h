@@ -29,7 +29,10 @@ public:
     virtual void UninitWindow();
     // Every frame label met while the movie's timelines are parsed.
     virtual void FrameLabel(const char* label);
-    // Every frame of the movie, and the only call a frozen movie makes.
+    // Every frame of the movie, and the only call a frozen movie makes. Queues the
+    // pending view transition on the movie's transitions (priority 100) unless the
+    // movie's navigation is locked; a view that overrides it without calling it never
+    // takes a pending transition up.
     virtual void Frame(float dt);
     // Before a visible movie is drawn; false leaves its display list undrawn this frame.
     virtual bool PreDraw(float dt);
@@ -58,7 +61,8 @@ public:
 
     // The condition the game flow gives its state-machine transitions whose data is a
     // transition name: records the name as the pending view transition and lets the
-    // transition happen, unless one is pending already.
+    // transition happen, unless one is pending already. The first movie framed whose
+    // navigation is not locked takes the name up.
     static bool SetTransition(CFSMState* state, const char* event, void* data);
 
     CQW_ZFlashFile* GetFile() const { return m_poFile; }

@@ -1,6 +1,8 @@
 // Menu movies of any bytes: a movie that opens plays its main timeline to the end, jumps
-// back and forth (GoToFrame), looks its labels up and is played out by the player's
-// frames; nothing is read outside the file image and nothing is left behind.
+// back and forth (GoToFrame), looks its labels up, runs actions on its main timeline and
+// on the stream of its first sprite, leaves through a transition that plays its exit
+// label, is replaced by itself (GetURL) and is played out by the player's frames; nothing
+// is read outside the file image and nothing is left behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +12,75 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "fuzz/FuzzRamDrive.h"
+#include "Platform/Host/ByteOrder.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
+#include "QuibPlayer/CQW_ZActionGetURL.h"
+#include "QuibPlayer/CQW_ZActionGoToFrame.h"
+#include "QuibPlayer/CQW_ZActionGoToLabel.h"
+#include "QuibPlayer/CQW_ZActionNextFrame.h"
+#include "QuibPlayer/CQW_ZActionPrevFrame.h"
+#include "QuibPlayer/CQW_ZActionStop.h"
+#include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
+#include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/CQW_ZTransitionMng.h"
+#include "QuibPlayer/CQW_ZView.h"
 
 namespace {
 
 void Require(bool condition) {
     if (!condition) std::abort();
+}
+
+// A view of index 2 that sends every transition through the movie's exit label.
+class ExitingView : public CQW_ZView {
+public:
+    explicit ExitingView(CQW_ZFlashFile* movie) : CQW_ZView(movie) { SetIndex(2); }
+    int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition*) override { return 2; }
+};
+
+CQW_ZView* Factory(CQW_ZFlashFile* movie, const char*) { return NOX_NEW ExitingView(movie); }
+
+// Queues one action of each kind that moves the timeline (null: the main one).
+void QueueActions(CQW_ZFlashFile* movie, CQW_ZBinSpriteBookMark* timeline, unsigned int frame) {
+    CQW_ZAllocator* pools = movie->GetAllocator();
+    movie->AddAction(pools->NewAction<CQW_ZActionNextFrame>(timeline));
+    movie->AddAction(pools->NewAction<CQW_ZActionPrevFrame>(timeline));
+    movie->AddAction(pools->NewAction<CQW_ZActionGoToFrame>(timeline, static_cast<u16>(frame)));
+    for (const char* label : {"f1", "FRM_NAV_EXIT2", "s1"}) {
+        CQW_ZActionGoToLabel* go = pools->NewActionGoToLabel(timeline);
+        if (go) go->SetLabel(label);
+        movie->AddAction(go);
+    }
+    movie->AddAction(pools->NewAction<CQW_ZActionStop>(timeline));
+}
+
+// A sprite placed over the stream of the first DefineSprite of the main timeline, or
+// null.
+CQW_ZBinSpriteBookMark* PlaceSprite(CQW_ZFlashFile* movie, SQW_ZSpriteDef* definition) {
+    const CQW_ZBinParser* parser = movie->GetParser();
+    const u8* cursor = parser->GetFirstTag();
+    const u8* end = parser->GetImage() + parser->GetImageSize();
+    SQW_ZTagHeader tag;
+    while (CQW_ZBinParser::ReadTagHeader(cursor, end, &tag) && tag.usCode != CQW_ZBinParser::eTAG_END) {
+        cursor = tag.pBody + tag.uiLength;
+        if (tag.usCode != CQW_ZBinParser::eTAG_DEFINE_SPRITE || tag.uiLength < 4) continue;
+        definition->usFrameCount = Host::LoadLE16(tag.pBody + 2);
+        definition->pFirstTag = tag.pBody + 4;
+        definition->pStreamEnd = tag.pBody + tag.uiLength;
+        CQW_ZAllocator* pools = movie->GetAllocator();
+        CQW_ZPlacedObj* sprite = pools->NewPlacedObj(1, nullptr, movie->GetDisplayList());
+        CQW_ZBinSpriteBookMark* bookmark = sprite ? pools->NewBookMark() : nullptr;
+        if (!bookmark) return nullptr;
+        bookmark->Set(definition, sprite, "sprite");
+        sprite->SetBookMark(bookmark);
+        sprite->Init();
+        return bookmark;
+    }
+    return nullptr;
 }
 
 // One engine and one player for the whole run, as in the game.
@@ -30,6 +92,7 @@ CQW_ZPlayer* Player() {
         CQW_Z2dManager::Register();
         NOX::CCamera::Register();
         player = new CQW_ZPlayer(engine);
+        player->AttachCBView(&Factory);
     }
     return player;
 }
@@ -62,9 +125,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser->GoToFrame(static_cast<unsigned int>(last) + 5, nullptr);
     parser->GetLabelFrame("FRM_NAV_EN", nullptr);
     parser->GetLabelFrame("f1", nullptr);
-    // The player's frames play the rest out; without a state machine the end closes it.
+    // Actions on the main timeline and on a sprite's, run by the movie's frame.
+    SQW_ZSpriteDef definition{};
+    CQW_ZBinSpriteBookMark* bookmark = PlaceSprite(movie, &definition);
     parser->GoToFrame(static_cast<unsigned int>(half), nullptr);
-    for (unsigned int i = 0; i < parses + 3 && player->GetFile(index); ++i) player->Frame(1.0f);
+    QueueActions(movie, nullptr, static_cast<unsigned int>(half));
+    if (bookmark) {
+        QueueActions(movie, bookmark, definition.usFrameCount / 2u);
+        for (unsigned int i = 0; i <= definition.usFrameCount && parser->Parse(bookmark) != -1; ++i) {
+        }
+    }
+    player->Frame(1.0f);
+    // A transition through the exit label, and the movie replaced by itself; the
+    // player's frames play the rest out, and without a state machine the end closes it.
+    if (CQW_ZFlashFile* playing = player->GetFile(index)) {
+        playing->GetTransitionMng()->AddTransition("BTN_exit", CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+        if (CQW_ZActionGetURL* replace = playing->GetAllocator()->NewAction<CQW_ZActionGetURL>(nullptr)) {
+            replace->Set("m.vxf", "");
+            playing->AddAction(replace);
+        }
+    }
+    for (unsigned int i = 0; i < 2 * parses + 6 && player->GetFile(index); ++i) player->Frame(1.0f);
     player->Unload(index);
     Require(player->GetFirstFile() == nullptr);
     return 0;

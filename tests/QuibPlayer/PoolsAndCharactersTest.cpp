@@ -123,7 +123,7 @@ TEST_F(PoolsOfThePlayer, ActionsBookmarksAndTextBlocks) {
     CQW_ZActionPlay* play = pools->NewActionPlay(nullptr);
     ASSERT_NE(go, nullptr);
     ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(go->IsFollow());
+    EXPECT_FALSE(go->IsFollow());
     EXPECT_FALSE(play->IsFollow());
     EXPECT_STREQ(go->GetLabel(), "");
     go->SetLabel("a_label_of_twenty_chars");

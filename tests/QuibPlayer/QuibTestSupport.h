@@ -103,6 +103,8 @@ struct ViewPlan {
     // Names of the movies that get no view.
     std::vector<std::string> viewless;
     int transitionAnswer = -1;
+    bool canMakeTransition = true;
+    bool executeTransition = false;
     bool preDraw = true;
     int index = -1;
     // Runs inside a view's Frame, with the view.
@@ -130,9 +132,10 @@ public:
         CQW_ZView::UninitWindow();
     }
     void FrameLabel(const char* label) override { Record(std::string("FrameLabel ") + label); }
-    void Frame(float) override {
+    void Frame(float dt) override {
         Record("Frame");
         if (CurrentPlan() && CurrentPlan()->onFrame) CurrentPlan()->onFrame(this);
+        CQW_ZView::Frame(dt);
     }
     bool PreDraw(float) override {
         Record("PreDraw");
@@ -140,9 +143,25 @@ public:
     }
     void PostDraw(float) override { Record("PostDraw"); }
     void RegisterObj(CQW_ZPlacedObj* obj) override;
+    void NotifyInit(CQW_ZPlacedObj* obj) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
         Record(std::string("TransitionRequest ") + t->szName + " " + std::to_string(t->ePriority));
         return CurrentPlan() ? CurrentPlan()->transitionAnswer : -1;
+    }
+    void NotifyExitingView(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
+        Record(std::string("NotifyExitingView ") + t->szName);
+    }
+    bool CanMakeATransition() override {
+        Record("CanMakeATransition");
+        return CurrentPlan() ? CurrentPlan()->canMakeTransition : true;
+    }
+    bool ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
+        Record(std::string("ExecuteTransition ") + t->szName);
+        return CurrentPlan() ? CurrentPlan()->executeTransition : false;
+    }
+    void ChangedFile(CQW_ZFlashFile* file) override {
+        Record(std::string("ChangedFile ") + (file && file->GetName() ? file->GetName() : "(closed)"));
+        CQW_ZView::ChangedFile(file);
     }
     const std::string& Name() const { return m_name; }
 
@@ -154,6 +173,7 @@ private:
 };
 
 inline void TestView::RegisterObj(CQW_ZPlacedObj* obj) { Record(std::string("RegisterObj ") + obj->GetName()); }
+inline void TestView::NotifyInit(CQW_ZPlacedObj* obj) { Record(std::string("NotifyInit ") + obj->GetName()); }
 
 inline CQW_ZView* TestFactory(CQW_ZFlashFile* movie, const char* name) {
     ViewPlan* plan = CurrentPlan();

@@ -82,6 +82,33 @@ TEST(VxfWriter, AnEndWrittenIsNotRepeated) {
     EXPECT_EQ(Hex(file.substr(41)), "010004000000010000000000" "00000000");
 }
 
+TEST(VxfWriter, ActionListsAndSprites) {
+    const std::string file = Write(
+        "DoAction NextFrame PrevFrame Play Stop StopSounds GoToFrame 0x102 GoToLabel \"f 1\" GetURL a.vxf \"\"\n"
+        "DefineSprite id=7\nFrameLabel s\nShowFrame\nShowFrame\nEndSprite\n"
+        "DefineSprite id=8 frames=5\nEnd\nEndSprite\n"
+        "ShowFrame\n");
+    const std::string tags = file.substr(41);
+    // One list: the codes below 0x80 alone, the others with the length of their operands
+    // (a frame; a text; two texts), then 0.
+    const std::string actions = "0405060709" "81" "0200" "0201" "8C" "0600" "0400" "662031" "00"
+                                "83" "0B00" "0600" "612E76786600" "0100" "00" "00";
+    EXPECT_EQ(Hex(tags.substr(0, 6)), "0C00" + Hex(std::string(1, static_cast<char>(actions.size() / 2))) + "000000");
+    EXPECT_EQ(Hex(tags.substr(6, actions.size() / 2)), actions);
+    size_t at = 6 + actions.size() / 2;
+    // A sprite: its id, its frame count (its own ShowFrame lines) and its tags with their End.
+    const std::string sprite = "0700" "0200" "2B0004000000" "0200" "7300" "010004000000" "01000000"
+                               "010004000000" "02000000" "000000000000";
+    EXPECT_EQ(Hex(tags.substr(at, 6)), "2700" + Hex(std::string(1, static_cast<char>(sprite.size() / 2))) + "000000");
+    EXPECT_EQ(Hex(tags.substr(at + 6, sprite.size() / 2)), sprite);
+    at += 6 + sprite.size() / 2;
+    EXPECT_EQ(Hex(tags.substr(at, 6 + 10)), "27000A000000" "0800" "0500" "000000000000");
+    at += 16;
+    // The main timeline counts on from its own frames: the sprites' are not its.
+    EXPECT_EQ(Hex(tags.substr(at)), "010004000000" "01000000" "000000000000");
+    EXPECT_EQ(Host::LoadLE16(&file[29]), 1);
+}
+
 TEST(VxfWriter, ErrorsNameTheirLine) {
     const struct {
         const char* source;
@@ -98,6 +125,17 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
         {"FrameLabel \"open\n", "line 1: a quote is not closed"},
         {"FrameLabel a b\n", "line 1: FrameLabel takes one text"},
         {"ShowFrame 1 2\n", "line 1: ShowFrame takes one value"},
+        {"DoAction Jump\n", "line 1: no action is called \"Jump\""},
+        {"DoAction Play GoToFrame\n", "line 1: GoToFrame needs a frame"},
+        {"DoAction GoToFrame 70000\n", "line 1: DoAction value 70000 is outside 0 to 65535"},
+        {"DoAction GetURL a.vxf\n", "line 1: GetURL needs two texts"},
+        {"DoAction GoToLabel\n", "line 1: GoToLabel needs a text"},
+        {"DoAction label=a\n", "line 1: DoAction takes action names and their operands"},
+        {"DefineSprite\nEndSprite\n", "line 1: DefineSprite needs an id"},
+        {"DefineSprite 3\nEndSprite\n", "line 1: DefineSprite fields are written key=value"},
+        {"DefineSprite id=3 name=x\nEndSprite\n", "line 1: DefineSprite has no field \"name\""},
+        {"DefineSprite id=3\nShowFrame\n", "the source ends before \"EndSprite\""},
+        {"DefineSprite id=3\nheader\nEndSprite\n", "line 2: the header comes before every tag"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;

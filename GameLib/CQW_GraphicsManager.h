@@ -1,0 +1,75 @@
+// The graphics side of a race's cars. This part sets the cars up from their models: Load
+// reads each car's model archive and gives the car's physics wheels their owner, index,
+// rolling radius and mounting position; Init gives each car's physics its bounding box
+// from the model's collision shape; after each physics step the heads-up ABS and TCS
+// indicators and the body's car-space acceleration are refreshed. The drawing of the
+// cars, their effects and the movable objects' models complete this class.
+//
+// A car's model archive holds nodes named "<part>@<car>", <car> being the base name of
+// the configuration's model file: "collisionshape@<car>", the right-hand wheels
+// "FWheel@<car>" and "RWheel@<car>", and optionally the left-hand ones "FLWheel@<car>"
+// and "RLWheel@<car>" (otherwise the right-hand ones mirrored in x).
+#pragma once
+#include "Core/GVector3.h"
+#include "GameLib/CAbsRace.h"
+#include "GameLib/CQW_GenericManager.h"
+
+namespace NOX {
+class CGameWorld;
+class CWorld;
+}  // namespace NOX
+class CQW_PhysicsComponent;
+class CQW_SplineInfo;
+struct CVehicleCfg;
+
+class CQW_GraphicsManager : public virtual CQW_GenericManager {
+public:
+    static constexpr int kMaxCars = CAbsRace::kMaxVehicles + 1;  // the race's cars and the ghost
+    static constexpr int kNameSize = 260;
+
+    CQW_GraphicsManager();
+    ~CQW_GraphicsManager() override;
+
+    // Each car's physics gets its bounding box from its collision shape (a car whose
+    // model had none keeps an empty box).
+    virtual void Init();
+    // vehicleConfigs: the race's CVehicleCfg pointers, one per car. Each configuration
+    // gets its graphics index; each car's model archive is read and its wheels set up.
+    virtual void Load(void* vehicleConfigs);
+    virtual void Reset();
+    // After each physics step: the ABS and TCS indicators, the car-space acceleration.
+    virtual void PostPhysicsUpdate(float dt);
+    virtual void SetScene(void* world);
+    virtual void SetSpline(CQW_SplineInfo* samples, int count) {
+        m_poSplineInfo = samples;
+        m_iNumSplineInfo = count;
+    }
+    CQW_SplineInfo* GetSplineInfo() const { return m_poSplineInfo; }
+    int GetNumSplineInfo() const { return m_iNumSplineInfo; }
+    NOX::CGameWorld* GetScene() const { return m_poWorld; }
+
+    // The archive a configuration's model file names ("<folder><base name>.bin") and the
+    // car's name (the base name); false for a path that does not fit.
+    static bool GetModelNames(const char* modelFile, char* archive, char* car);
+    // Whether car i's model had a collision shape, and its local box.
+    bool GetCarBoundingBox(int car, NOX::GVector3* min, NOX::GVector3* max) const;
+
+private:
+    struct SCarModel {
+        bool bLoaded;
+        bool bCollisionShape;
+        NOX::GVector3 vMin;
+        NOX::GVector3 vMax;
+    };
+
+    // Reads one car's archive; false, with a log line, when it cannot be loaded.
+    bool LoadCarModel(int car, const CVehicleCfg& cfg);
+    // The wheels and the collision shape of a loaded car model.
+    void SetupCar(int car, NOX::CWorld* world, const char* name);
+    int NumCars() const;
+
+    NOX::CGameWorld* m_poWorld;  // not owned
+    CQW_SplineInfo* m_poSplineInfo;
+    int m_iNumSplineInfo;
+    SCarModel m_aoCars[kMaxCars];
+};

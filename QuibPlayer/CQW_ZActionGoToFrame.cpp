@@ -1,0 +1,15 @@
+#include "QuibPlayer/CQW_ZActionGoToFrame.h"
+
+#include <algorithm>
+
+#include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlayer.h"
+
+int CQW_ZActionGoToFrame::DoAction(CQW_ZFlashFile* movie) {
+    if (!movie) return 1;
+    // A sprite's next frame is due no sooner than the game's frame takes.
+    const CQW_ZPlayer* player = movie->GetPlayer();
+    const float lastFrame = player ? player->GetLastFrameTime() : 0.0f;
+    JumpAndShow(movie, m_usFrame, std::max(lastFrame, FrameStep(movie)));
+    return 1;
+}
