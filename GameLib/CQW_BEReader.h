@@ -19,6 +19,11 @@ public:
     void Field(int8_t& v) {
         if (const unsigned char* p = Take(1)) v = static_cast<int8_t>(*p);
     }
+    // A run of bytes, whole or not at all.
+    template <unsigned int N>
+    void Field(uint8_t (&v)[N]) {
+        if (const unsigned char* p = Take(N)) std::memcpy(v, p, N);
+    }
     // Any byte but 0 is true.
     void Field(bool& v) {
         if (const unsigned char* p = Take(1)) v = *p != 0;

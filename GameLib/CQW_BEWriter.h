@@ -18,6 +18,11 @@ public:
         if (unsigned char* p = Take(1)) *p = v;
     }
     void Field(int8_t v) { Field(static_cast<uint8_t>(v)); }
+    // A run of bytes, whole or not at all.
+    template <unsigned int N>
+    void Field(const uint8_t (&v)[N]) {
+        if (unsigned char* p = Take(N)) std::memcpy(p, v, N);
+    }
     void Field(bool v) { Field(static_cast<uint8_t>(v ? 1 : 0)); }
     void Field(uint16_t v) {
         if (unsigned char* p = Take(2)) Host::StoreBE16(p, v);

@@ -191,7 +191,7 @@ void CQW_PlayComponent::ReplayFields(Self& self, Stream& s) {
     s.Field(self.m_ucSlipstream);
     s.Field(self.m_ucOvertakes);
     s.Field(self.m_ucCollisionKinds);
-    for (auto& zones : self.m_aucCollisionZones) s.Field(zones);
+    s.Field(self.m_aucCollisionZones);
     s.Field(self.m_ucRecentZones);
     s.Field(self.m_cRacePosition);
     s.Field(self.m_ucLapDone);
