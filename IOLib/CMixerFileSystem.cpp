@@ -135,10 +135,11 @@ int CMixerFileSystem::Initialize() {
     // to the previous one, unless they were already sent somewhere else than the current
     // file system.
     const bool takeWrapperDefault = CFileWrapper::GetDefaultFileSystem() == NOX::g_pFileSystem;
-    if (g_pEngine) {
-        m_pPrevious = g_pEngine->SetFileSystem(this);
-        m_bOwnsPrevious = false;
-    } else {
+    m_pPrevious = g_pEngine ? g_pEngine->SetFileSystem(this) : nullptr;
+    m_bOwnsPrevious = false;
+    // Without a file system below (no engine, or an engine that has none yet) plain files
+    // need one of their own: left to the current one, they would come straight back here.
+    if (!m_pPrevious) {
         m_pPrevious = NOX_NEW NOX::CFileSystem();
         m_bOwnsPrevious = m_pPrevious != nullptr;
         if (m_pPrevious) m_pPrevious->Initialize();
@@ -156,6 +157,8 @@ int CMixerFileSystem::Destroy() {
     if (g_pEngine && !m_bOwnsPrevious) {
         g_pEngine->SetFileSystem(m_pPrevious);
     } else if (m_bOwnsPrevious) {
+        // The engine had nothing below this one: it gets nothing back.
+        if (g_pEngine && g_pEngine->GetFileSystem() == this) g_pEngine->SetFileSystem(nullptr);
         m_pPrevious->Destroy();
         NOX::NOX_SAFE_DELETE(m_pPrevious);
     }

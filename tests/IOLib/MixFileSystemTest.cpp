@@ -336,6 +336,30 @@ TEST(MixFileSystemModesTest, WithoutAnEngineItMakesItsOwnConsoleFileSystem) {
     NOX::g_pFileSystem = saved;
 }
 
+// An engine that has no file system yet: plain files must not be sent back to the mixer
+// file system that now stands in the engine's place, or every open recurses without end.
+TEST(MixFileSystemModesTest, AnEngineWithoutAFileSystemGetsOneBelowTheMixer) {
+    TestSupport::SettingsScope settings;
+    TestSupport::TempDir disc;
+    settings->discDir = disc.Path();
+    NOX::IFileSystem* saved = NOX::g_pFileSystem;
+    {
+        NOX::CEngine engine;
+        engine.SetFileSystem(nullptr);
+        CMixerFileSystem mixer;
+        ASSERT_EQ(mixer.Initialize(), 1);
+        EXPECT_EQ(engine.GetFileSystem(), &mixer);
+        ASSERT_TRUE(mixer.GetPreviousFileSystem());
+        EXPECT_NE(mixer.GetPreviousFileSystem(), &mixer);
+        EXPECT_EQ(CFileWrapper::GetDefaultFileSystem(), mixer.GetPreviousFileSystem());
+        EXPECT_EQ(CFileWrapper::Open("missing.dat", true, false), nullptr);
+        EXPECT_EQ(mixer.Destroy(), 1);
+        EXPECT_EQ(engine.GetFileSystem(), nullptr);
+        EXPECT_EQ(CFileWrapper::GetDefaultFileSystem(), nullptr);
+    }
+    NOX::g_pFileSystem = saved;
+}
+
 TEST(MixFileSystemModesTest, PlainFilesSentElsewhereStayThere) {
     TestSupport::TempDir dir;
     IOLibTest::HostFolderFileSystem below(dir.Path()), elsewhere(dir.Path());
