@@ -337,3 +337,23 @@ TEST_F(BodyAgainstTrack, TheContactListNeverOverflows) {
         EXPECT_LE(car.GetNumColliData(), CQW_PhysicsComponent::kMaxColliData);
     }
 }
+
+TEST_F(BodyAgainstTrack, ASegmentFromACornersStartFindsOnlyBorders) {
+    CQW_PhysicsComponent& car = OnRoad();
+    track.Place(0, 10.0f, 60.0f, GVector3::UNIT_Z);
+    Refresh(car);
+    track.manager->TrackCollision(&car, 0);
+    const CQW_AdjColliInfo record = car.GetBBoxAdjColliInfo()[3];
+    GVector3 contact(-1.0f, -1.0f, -1.0f);
+    // Across the wall at x = 12: a border hit, at the wall.
+    EXPECT_TRUE(track.manager->CarSegmentCollision(0, GVector3(13.0f, 0.5f, 62.0f), &contact, 3));
+    EXPECT_NEAR(contact.x, 12.0f, 0.01f);
+    EXPECT_TRUE(track.manager->CarSegmentCollision(0, GVector3(13.0f, 0.5f, 62.0f), nullptr, 3));
+    // Into the ground, or along the road: no border.
+    EXPECT_FALSE(track.manager->CarSegmentCollision(0, GVector3(11.0f, -1.0f, 62.0f), &contact, 3));
+    EXPECT_FALSE(track.manager->CarSegmentCollision(0, GVector3(11.0f, 0.5f, 70.0f), &contact, 3));
+    EXPECT_FALSE(track.manager->CarSegmentCollision(0, GVector3(13.0f, 0.5f, 62.0f), &contact, 8));
+    // The corner's own record is left as it was (the query walks with a copy).
+    EXPECT_EQ(car.GetBBoxAdjColliInfo()[3].m_iTriangle, record.m_iTriangle);
+    EXPECT_EQ(car.GetBBoxAdjColliInfo()[3].m_iFlags, record.m_iFlags);
+}
