@@ -16,6 +16,7 @@
 #include "tests/GameLib/DiscScope.h"
 #include "tests/GameLib/ObstacleRig.h"
 #include "tests/Support/FuzzSeeds.h"
+#include "tests/Support/SettingsScope.h"
 
 namespace {
 
@@ -237,6 +238,10 @@ TEST_F(Terrains, WithoutMaterialsOneDefaultRecord) {
         WriteCar(CarTest::TestCarRecords());
         if (xml) WriteTerrains(xml);
         track.MakeCars(1, &m_cfg);
+        // Nor on the disc the run may have: the file system finds nothing.
+        TestSupport::SettingsScope settings;
+        settings->discDir = "/nonexistent-disc";
+        TestSupport::MemoryFileSystem nothing;
         CQW_ObstacleManager& manager = track.MakeManager();
         ASSERT_EQ(manager.GetNumTerrains(), 1);
         const STerrain& first = manager.GetTerrains()[0];
