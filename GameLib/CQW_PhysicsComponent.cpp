@@ -89,6 +89,7 @@ CQW_PhysicsComponent::CQW_PhysicsComponent()
       m_aoColliData(),
       m_iNumColliData(0),
       m_iVehicleIndex(-1),
+      m_uiBBoxObstacleId(0),
       m_pAI(nullptr),
       m_pSound(nullptr),
       m_pGraphics(nullptr),
@@ -420,4 +421,22 @@ void CQW_PhysicsComponent::ResetCarTrackAdjColliInfo(const CQW_AdjColliInfo* inf
 const STerrain* CQW_PhysicsComponent::TerrainOfMaterial(int material) const {
     if (!m_ppTerrains || m_iNumTerrains <= 0) return nullptr;
     return material >= 0 && material < m_iNumTerrains ? m_ppTerrains[material] : m_ppTerrains[0];
+}
+
+void CQW_PhysicsComponent::RotateVector(GVector3& out, const GVector3& in) const { out = Rotate(*this, in); }
+
+GVector3 CQW_PhysicsComponent::TransformVector(const GVector3& local) const { return m_vPosition + Rotate(*this, local); }
+
+GVector3 CQW_PhysicsComponent::PointToLocal(const GVector3& world) const {
+    const GVector3 d = world - m_vPosition;
+    return GVector3(m_aAxis[0].Dot(d), m_aAxis[1].Dot(d), m_aAxis[2].Dot(d));
+}
+
+void CQW_PhysicsComponent::GetCollisionImpulse(GVector3& out, const GVector3& arm, const GVector3& normal) const {
+    out = normal * GetCollisionImpulseLength(arm, normal);
+}
+
+void CQW_PhysicsComponent::ApplyImpulse(const GVector3& impulse, const GVector3& arm) {
+    CIReference::ApplyImpulse(impulse, arm);
+    m_oState.fSpeed = m_vVelocity.Length();
 }

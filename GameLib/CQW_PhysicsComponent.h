@@ -181,6 +181,27 @@ public:
     // weight, applied at dir x arm from the centre of mass.
     void AddFriction(const NOX::GVector3& v, const NOX::GVector3& dir, float k, float arm);
     void GetCarInfo(CQW_CarInfo* info) const;
+
+    // The collisions' operations on the body (the obstacle manager's).
+    // Shifts the body; nothing else follows it until the next step.
+    void Move(const NOX::GVector3& by) { m_vPosition += by; }
+    // The vector turned by the car's rotation (no translation).
+    void RotateVector(NOX::GVector3& out, const NOX::GVector3& in) const;
+    // A point of the car's frame (from the centre of mass) in the world, and back.
+    NOX::GVector3 TransformVector(const NOX::GVector3& local) const;
+    NOX::GVector3 PointToLocal(const NOX::GVector3& world) const;
+    // The impulse along the normal that stops the body point at the arm against an
+    // immovable surface.
+    void GetCollisionImpulse(NOX::GVector3& out, const NOX::GVector3& arm, const NOX::GVector3& normal) const;
+    // The rigid body's impulse; the car's stored speed follows the new velocity.
+    void ApplyImpulse(const NOX::GVector3& impulse, const NOX::GVector3& arm);
+    const NOX::GVector3& GetSpeedVector() const { return m_vVelocity; }
+    // Set when one of the box corners 0 to 4 touched the track surface.
+    bool GetTrackHit() const { return m_bTrackHit; }
+    void SetTrackHit(bool hit) { m_bTrackHit = hit; }
+    // The car's box in the track's collision manager.
+    unsigned int GetBBoxObstacleId() const { return m_uiBBoxObstacleId; }
+    void SetBBoxObstacleId(unsigned int id) { m_uiBBoxObstacleId = id; }
     void ResetCarTrackAdjColliInfo(const CQW_AdjColliInfo* info, const NOX::GVector3& point);
 
     // The car's replay record, kReplaySize bytes, big-endian field by field
@@ -229,6 +250,7 @@ public:
     CQW_ColliData m_aoColliData[kMaxColliData];
     int32_t m_iNumColliData;
     int32_t m_iVehicleIndex;
+    unsigned int m_uiBBoxObstacleId;
 
 private:
     bool IsRoadTerrain(int32_t type) const;
