@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -471,4 +472,28 @@ TEST_F(WIIFileSystemTest, DiscNamesFromTheRootOpen) {
         EXPECT_EQ(Read(f, 4), "root") << name;
         NOX::fclose(f);
     }
+}
+
+// A host file whose buffered bytes cannot be written out when it is closed (here a device
+// that is always full) is reported by the close, plain or asynchronous: the caller must
+// not take it for saved. The slot is free all the same.
+TEST_F(WIIFileSystemTest, AHostCloseThatCannotWriteOutIsReported) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this host";
+    ASSERT_EQ(::symlink("/dev/full", (m_host.Path() + "/full.bin").c_str()), 0);
+    Start();
+    NOX::GFile* f = NOX::fopen("host:full.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    NOX::fwrite("unsaved", 1, 7, f);
+    EXPECT_NE(NOX::fclose(f), 0);
+
+    NOX::GFileA* a = NOX::fopenA("host:full.bin", NOX::GFILEOPENMODE_WRITE, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    NOX::fsyncA(a, true);
+    NOX::fwriteA("unsaved", 1, 7, a);
+    NOX::fsyncA(a, true);
+    EXPECT_NE(NOX::fcloseA(a), 0);
+    // Both slots came back: a plain file still opens and closes cleanly.
+    f = NOX::fopen("host:fine.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(NOX::fclose(f), 0);
 }

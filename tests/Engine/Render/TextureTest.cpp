@@ -159,6 +159,25 @@ TEST_F(Texture, TextureFilesAreReadWholeOrNotAtAll) {
     Release(texture);
 }
 
+// A texture file's block is whole 32-byte lines, whatever the file's length; the bytes
+// past the file are zero.
+TEST_F(Texture, AFileBlockIsRoundedUpToWholeLines) {
+    const struct {
+        u32 file, block;
+    } cases[] = {{1, 32}, {31, 32}, {32, 32}, {33, 64}, {1000, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_fs.Put("host:r.tpl", std::string(c.file, '\x7F'));
+        CWIITexture2d texture;
+        texture.InitializeFromFile("host:r.tpl", "r", 0, eTEXTUREMEMPOOL_DEFAULT, 0);  // no texture file: -1
+        ASSERT_NE(texture.GetResourceReference().m_pData, nullptr);
+        EXPECT_EQ(texture.GetResourceReference().m_uiSize, c.block);
+        const unsigned char* bytes = static_cast<const unsigned char*>(texture.GetResourceReference().m_pData);
+        EXPECT_EQ(bytes[c.file - 1], 0x7F);
+        for (u32 i = c.file; i < c.block; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    }
+}
+
 // The fixes of the first binding: mipmaps with a filter that ignores them, palettised
 // images with a filter they cannot use, a mipmap filter for magnification, repeat on a
 // side that is not a power of two; each logged.
