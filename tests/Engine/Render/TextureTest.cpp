@@ -47,7 +47,7 @@ using TestSupport::LogCapture;
 
 class Texture : public ::testing::Test {
 protected:
-    void SetUp() override { static CWIITexture2d::Registerer registered; }
+    void SetUp() override { CWIITexture2d::Registerer registered; }
     // A texture read from a file holding image.
     CWIITexture2d* FromFile(const TPLWriter::Image& image) {
         m_fs.Put("host:t.tpl", FileOf(image));
@@ -326,7 +326,7 @@ protected:
 // its file and drawn through the two maps the engine builds for it: every texel comes
 // back in its own colour, blue and alpha included.
 TEST_F(TwoPaletteTexture, DrawsItsOwnColours) {
-    static CWIITexture2d::Registerer registered;
+    CWIITexture2d::Registerer registered;
     const GXColor colours[4] = {{12, 200, 99, 255}, {255, 0, 128, 7}, {1, 2, 3, 4}, {250, 251, 252, 253}};
     TPLWriter::Image image;
     image.width = image.height = 2;
