@@ -452,10 +452,17 @@ int CWIIFileSystem::CloseDevice(GFileEx* slot) {
             }
             return 0;
         }
-        case FSDEVICE_HOST:
-            if (HostFile(slot)) std::fclose(HostFile(slot));
+        case FSDEVICE_HOST: {
+            // Closing writes out what the stream still buffers: a failure there is a file
+            // that was not saved, closed all the same.
+            const bool written = !HostFile(slot) || std::fclose(HostFile(slot)) == 0;
             slot->m_pHostFile = nullptr;
+            if (!written) {
+                CLog::OnConsole("Error on close host file\n");
+                return -2;
+            }
             return 0;
+        }
         default:
             CLog::OnConsole("Error: Invalid File System Device\n");
             return -1;

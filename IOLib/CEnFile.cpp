@@ -384,16 +384,18 @@ void CEnFile::AllocStaticResources() {
 }
 
 void CEnFile::FreeStaticResources() {
-    NOX::NOX_SAFE_DELETE(s_poRamDrive);
+    // An open file reads through its cache, and may read from the RAM drive, an archive
+    // or a file of the archive-aware file system: while one is open nothing is freed.
     if (s_aoCaches) {
-        bool lent = false;
-        for (int i = 0; i < kNumCaches; ++i) lent = lent || !s_aoCaches[i].IsFree();
-        if (lent) {
-            NOX::CLog::OnConsole("CEnFile: read caches still lent to open files are kept\n");
-        } else {
-            NOX::NOX_SAFE_DELETE_A(s_aoCaches);
+        for (int i = 0; i < kNumCaches; ++i) {
+            if (!s_aoCaches[i].IsFree()) {
+                NOX::CLog::OnConsole("CEnFile: files are still open, the static resources are kept\n");
+                return;
+            }
         }
     }
+    NOX::NOX_SAFE_DELETE(s_poRamDrive);
+    NOX::NOX_SAFE_DELETE_A(s_aoCaches);
     if (s_pMixerArchives) s_pMixerArchives->ResetCache();
     if (s_pMixerFileSystem) {
         s_pMixerFileSystem->Destroy();

@@ -141,7 +141,7 @@ public:
     // and creates the ten read caches; each half is skipped when already present.
     static void AllocStaticResources();
     // Destroys the RAM drive, the caches, the cached archives and the archive-aware file
-    // system. Caches still lent to open files are kept until a later call.
+    // system. Refused (logged, nothing freed) while a file is open: it reads from them.
     static void FreeStaticResources();
     static bool IsStaticResourcesAllocated();
     // The RAM drive, created on first use: a CQW_RamDrive unless a factory is set.

@@ -214,15 +214,18 @@ NOX::GFile* CMixerFileSystem::fopen(const char* name, NOX::eGFILEOPENMODE mode) 
 int CMixerFileSystem::fclose(NOX::GFile* file) {
     SSlot* slot = SlotOf(file);
     if (!slot) return -1;
+    int result = 0;
     if (slot->throughGameFile) {
         GameFile(slot)->Close();
         GameFile(slot)->Release();
     } else {
         NOX::GFile* inner = static_cast<NOX::GFile*>(slot->m_pImpl);
-        if (inner->m_pFileSystem) inner->m_pFileSystem->fclose(inner);
+        // What the inner file says of its close is the caller's to know: a file whose
+        // last write failed is not saved.
+        if (inner->m_pFileSystem) result = inner->m_pFileSystem->fclose(inner);
     }
     FreeSlot(slot);
-    return 0;
+    return result;
 }
 
 int CMixerFileSystem::fseek(NOX::GFile* file, s64 offset, int origin) {
@@ -376,15 +379,16 @@ NOX::GFileA* CMixerFileSystem::fopenA(const char* name, NOX::eGFILEOPENMODE mode
 int CMixerFileSystem::fcloseA(NOX::GFileA* file) {
     SSlot* slot = SlotOf(file);
     if (!slot) return -1;
+    int result = 0;
     if (slot->throughGameFile) {
         GameFile(slot)->Close();
         GameFile(slot)->Release();
     } else {
         NOX::GFileA* inner = InnerFile(slot);
-        if (inner->m_pFileSystem) inner->m_pFileSystem->fcloseA(inner);
+        if (inner->m_pFileSystem) result = inner->m_pFileSystem->fcloseA(inner);
     }
     FreeSlot(slot);
-    return 0;
+    return result;
 }
 
 int CMixerFileSystem::fseekA(NOX::GFileA* file, s64 offset, int origin) {

@@ -211,14 +211,15 @@ int CWIIArchive::LoadResourceFile(const GString& name) {
     }
     NOX::fclose(file);
 
-    // The outside files, each paired with its own record.
+    // The outside files, each paired with its own record. One that cannot be had leaves
+    // its id without a block: a world with one missing texture still loads.
     for (unsigned long i = 0; i < outside.size() && result == ARCHIVE_OK; ++i) {
         void* block = nullptr;
         u32 size = 0;
-        result = LoadOutsideFile(outside[i].name, &block, &size);
-        if (result != ARCHIVE_OK) {
+        if (LoadOutsideFile(outside[i].name, &block, &size) != ARCHIVE_OK) {
             CLog::OnConsole("CWIIArchive: outside file %s cannot be loaded\n", outside[i].name.c_str());
-            break;
+            block = nullptr;
+            size = 0;
         }
         // Its real length is recorded, so that the object taking it stays inside it.
         if (!Record(outside[i].id, outside[i].kind, block, size)) result = kResultSize;

@@ -68,7 +68,8 @@ bool CWIICommandsBuffer::BeginRecording() {
     return true;
 }
 
-SCommandsBufferNode* CWIICommandsBuffer::EndRecording() {
+SCommandsBufferNode* CWIICommandsBuffer::EndRecording(bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     if (!m_bRecording) return nullptr;
     SCommandsBufferNode* node = m_pOpenNode;
     m_pOpenNode = nullptr;
@@ -77,6 +78,7 @@ SCommandsBufferNode* CWIICommandsBuffer::EndRecording() {
     DCFlushRange(m_pScratch, size);
     void* data = nullptr;
     if (size == 0) {
+        if (tooLarge) *tooLarge = true;
         CLog::OnConsole("Temp Command Buffer oveflow: increase  LOCAL_COMMANDBUFFER_SIZE in WIICommandBuffer\n");
     } else {
         data = CExtMemAllocatorBase::Malloc(size, 32, __FILE__, __LINE__, __func__);

@@ -42,8 +42,9 @@ public:
     bool BeginRecording();
     // Ends the open recording: the node holding the list copied out of the scratch, or
     // null when the commands did not fit the scratch or the heap has no room for the
-    // copy (each written to the log); the node set aside is then free again.
-    SCommandsBufferNode* EndRecording();
+    // copy (each written to the log); the node set aside is then free again. tooLarge,
+    // when given, tells whether the commands did not fit (the same draw never will).
+    SCommandsBufferNode* EndRecording(bool* tooLarge = nullptr);
     // Calls a recorded list.
     static void Call(const SCommandsBufferNode& node);
     // Frees each node's list and puts the node back at the front of the free list;

@@ -366,15 +366,18 @@ int CWIITexture2d::InitializeFromFile(const GString& fileName, const GString& te
     if (!file) return -1;
     Uninitialize();
     const u64 length = NOX::fsize(file);
-    void* block = length <= 0xFFFFFFFFull ? AllocateBlock(length) : nullptr;
+    // The block is whole 32-byte lines, so that flushing it never leaves a stale tail.
+    const u64 rounded = (length + 31) & ~static_cast<u64>(31);
+    void* block = rounded <= 0xFFFFFFFFull ? AllocateBlock(rounded) : nullptr;
     bool whole = block && NOX::fread(block, 1, static_cast<unsigned long>(length), file) == length;
     NOX::fclose(file);
     if (!block) {
         CLog::OnConsole("CWIITexture2d: no room for %s\n", base.c_str());
         return -1;
     }
+    std::memset(static_cast<unsigned char*>(block) + length, 0, static_cast<size_t>(rounded - length));
     m_Resource.m_pData = block;
-    m_Resource.m_uiSize = static_cast<u32>(length);
+    m_Resource.m_uiSize = static_cast<u32>(rounded);
     m_Resource.m_uiKind = RESOURCE_KIND_TEXTURE;
     if (!whole || !Bind()) {
         CLog::OnConsole("CWIITexture2d: %s is not a texture file\n", base.c_str());

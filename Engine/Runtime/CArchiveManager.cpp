@@ -14,8 +14,9 @@ CArchiveManager::~CArchiveManager() {
     m_bLockInitialized = false;
 }
 
+// Every pointer is kept, null ones too: the release skips them. Any hand-back, even of
+// nothing, marks the list as waiting, so that the next release runs.
 void CArchiveManager::HandBack(GArchiveMemory* memory) {
-    if (!memory) return;
     Lock();
     m_Pending.push_back(memory);
     m_bReleased.store(false, std::memory_order_release);
@@ -24,10 +25,8 @@ void CArchiveManager::HandBack(GArchiveMemory* memory) {
 
 void CArchiveManager::HandBack(CGrowableArray<GArchiveMemory*>& memories) {
     Lock();
-    for (unsigned long i = 0; i < memories.size(); ++i) {
-        if (memories[i]) m_Pending.push_back(memories[i]);
-    }
-    if (!m_Pending.empty()) m_bReleased.store(false, std::memory_order_release);
+    for (unsigned long i = 0; i < memories.size(); ++i) m_Pending.push_back(memories[i]);
+    m_bReleased.store(false, std::memory_order_release);
     Unlock();
     memories.clear();
 }

@@ -20,8 +20,8 @@ public:
     // Releases whatever is still pending.
     ~CArchiveManager();
 
-    // Hands one memory back (null is ignored). The manager destroys it, and frees it
-    // through the engine allocator, at the next ReleaseArchives.
+    // Hands one memory back (a null one is kept and skipped at release). The manager
+    // destroys it, and frees it through the engine allocator, at the next ReleaseArchives.
     void HandBack(GArchiveMemory* memory);
     // Hands back every memory of the array and empties it.
     void HandBack(CGrowableArray<GArchiveMemory*>& memories);
@@ -32,7 +32,7 @@ public:
     void Lock() { OSLockMutex(&m_oLock); }
     void Unlock() { OSUnlockMutex(&m_oLock); }
 
-    // True when nothing waits to be released.
+    // False from any hand-back until the next release.
     bool IsReleased() const { return m_bReleased.load(std::memory_order_acquire); }
     unsigned long GetPendingCount();
 

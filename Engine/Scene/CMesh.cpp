@@ -30,7 +30,8 @@ IVertexBuffer* CopyVertexBuffer(const IVertexBuffer& source) {
 }  // namespace
 
 CMesh::CMesh()
-    : m_pCommandsBuffer(nullptr),
+    : m_bTooLargeToRecord(false),
+      m_pCommandsBuffer(nullptr),
       m_pMaterial(nullptr),
       m_pInstanceBuffer(nullptr),
       m_uiFirstInstance(0),
@@ -65,6 +66,7 @@ void CMesh::ReleaseVertexBuffers() {
 // --- Building.
 
 void CMesh::AddMaterial(CMaterial* material) {
+    if (material != m_pMaterial) m_bTooLargeToRecord = false;  // another material may record less
     AddRefIfNotNull(material);
     Release(m_pMaterial);
     m_pMaterial = material;
@@ -244,6 +246,7 @@ unsigned int CMesh::Serialize(GArchive& archive) {
         total += archive >> m_LocalBoundingSphere;
         total += archive >> m_pAnimateData;
         if (archive.IsReading()) {
+            m_bTooLargeToRecord = false;
             m_uiSpare = 0;
             AddRefIfNotNull(m_pMaterial);
             for (unsigned long i = 0; i < m_VertexBuffers.size(); ++i) AddRefIfNotNull(m_VertexBuffers[i]);

@@ -86,6 +86,9 @@ public:
     const IntArray& GetIntegers() const { return m_Integers; }
     const CBoundingSphere& GetLocalBoundingSphere() const { return m_LocalBoundingSphere; }
     bool HasCommandsBuffer() const { return m_pCommandsBuffer != nullptr; }
+    // True once a plain draw did not fit one recording: the mesh is drawn unrecorded,
+    // without trying again, until its geometry or its material changes.
+    bool IsTooLargeToRecord() const { return m_bTooLargeToRecord; }
     const SCommandsBufferNode* GetCommandsBuffer() const { return m_pCommandsBuffer; }
 
     // --- Bounds, in the mesh's own space, of the positions the mesh draws (every
@@ -131,7 +134,8 @@ public:
     // The clip plane is not used. Returns 1.
     int Render(const CRenderDeviceStateContext& context, CMaterial* material = nullptr, const GPlane* clipPlane = nullptr,
                const VertexBufferArray* streams = nullptr) const;
-    // Gives every recorded list back to the pool; the next plain draw records anew.
+    // Gives every recorded list back to the pool; the next plain draw records anew (and
+    // a mesh found too large to record tries again).
     void ReleaseCommandsBuffer();
 
     CMesh(const CMesh&) = delete;
@@ -142,6 +146,9 @@ private:
     // One indexed draw of the device's streams and index buffer, which Render has set.
     void DrawDirect(CRenderDevice& device, u32 primitives) const;
 
+    // Declared first, it takes the padding after the object header: the stored layout
+    // stays as it is. Never stored; cleared when loaded.
+    mutable bool m_bTooLargeToRecord;
     mutable SCommandsBufferNode* m_pCommandsBuffer;  // the recorded lists, a cache of the draws
     CMaterial* m_pMaterial;
     VertexBufferArray m_VertexBuffers;

@@ -57,9 +57,12 @@ int CMesh::Render(const CRenderDeviceStateContext& context, CMaterial* material,
             unsigned int at = 0;
             for (; at < pass && *link; ++at) link = &(*link)->m_pNext;
             const bool reached = at == pass;  // the chain holds the lists of the passes before
-            if (reached && !*link && mayRecord && pool->BeginRecording()) {
+            if (reached && !*link && mayRecord && !m_bTooLargeToRecord && pool->BeginRecording()) {
                 DrawDirect(*device, primitives);
-                *link = pool->EndRecording();
+                bool tooLarge = false;
+                *link = pool->EndRecording(&tooLarge);
+                // Trying again each frame would only draw it twice and log it again.
+                if (tooLarge) m_bTooLargeToRecord = true;
             }
             if (ownStreams && reached && *link) {
                 CWIICommandsBuffer::Call(**link);
@@ -77,6 +80,7 @@ int CMesh::Render(const CRenderDeviceStateContext& context, CMaterial* material,
 }
 
 void CMesh::ReleaseCommandsBuffer() {
+    m_bTooLargeToRecord = false;
     if (!m_pCommandsBuffer) return;
     CWIICommandsBuffer* pool = CWIICommandsBuffer::GetInstance();
     if (pool) {

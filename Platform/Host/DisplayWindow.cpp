@@ -95,4 +95,15 @@ void DisplayWindow::SetEventListener(void (*listener)(const void* event, void* u
 
 bool DisplayWindow::IsOpen() { return g_open.load(); }
 
+void DisplayWindow::Close() {
+    Window& w = W();
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.window) SDL_DestroyWindow(w.window);
+    const bool started = w.window || w.failed;
+    w = Window();
+    g_open = false;
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace Host

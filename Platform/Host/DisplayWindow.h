@@ -16,6 +16,9 @@ public:
     // keyboard and gamepad input that comes through the same window.
     static void SetEventListener(void (*listener)(const void* event, void* user), void* user);
     static bool IsOpen();
+    // Closes the window and stops the video output, on the thread that shows pictures;
+    // the next picture asked for in a window opens a new one. Nothing when none is open.
+    static void Close();
 };
 
 }  // namespace Host

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <random>
 #include <string>
 #include <vector>
@@ -471,4 +474,32 @@ TEST_F(WIIFileSystemTest, DiscNamesFromTheRootOpen) {
         EXPECT_EQ(Read(f, 4), "root") << name;
         NOX::fclose(f);
     }
+}
+
+// A host file whose buffered bytes cannot be written out when it is closed (here the
+// process may not make files longer than 3 bytes) is reported by the close: the caller
+// must not take it for saved. The slot is free all the same.
+TEST_F(WIIFileSystemTest, AHostCloseThatCannotWriteOutIsReported) {
+    Start();
+    NOX::GFile* f = NOX::fopen("host:big.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(NOX::fwrite("unsaved", 1, 7, f), 7u);  // buffered: nothing written yet
+    int closed = 0;
+    {
+        struct rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        void (*signal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 3;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        closed = NOX::fclose(f);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_NE(closed, 0);
+    EXPECT_NE(m_host.ReadFile("big.bin"), "unsaved");
+    // The slot came back: another file opens and closes cleanly.
+    f = NOX::fopen("host:fine.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(NOX::fclose(f), 0);
 }

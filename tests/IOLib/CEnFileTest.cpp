@@ -142,12 +142,12 @@ TEST_F(EnFileTest, OpenWithoutCachePoolFails) {
     EXPECT_EQ(file.OpenFromBuffer(hundred.data(), 100), 1);
 }
 
-TEST_F(EnFileTest, FreeingKeepsCachesThatAreStillLent) {
+TEST_F(EnFileTest, FreeingIsRefusedWhileAFileIsOpen) {
     CEnFile file;
     ASSERT_EQ(file.OpenFromBuffer(hundred.data(), 100), 1);
     CEnFile::FreeStaticResources();
     EXPECT_TRUE(CEnFile::IsStaticResourcesAllocated());
-    EXPECT_EQ(archives.resets, 1);
+    EXPECT_EQ(archives.resets, 0);
     EXPECT_EQ(ReadAll(file), hundred);
     file.Close();
     CEnFile::FreeStaticResources();

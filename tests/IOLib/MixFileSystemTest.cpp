@@ -15,6 +15,7 @@
 #include "IOLib/CMixerFileSystem.h"
 #include "IOLib/CMixerRTLib.h"
 #include "LzwTestStreams.h"
+#include "Platform/NAND/NANDFault.h"
 #include "MixTestArchives.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
@@ -376,3 +377,40 @@ TEST(MixFileSystemModesTest, PlainFilesSentElsewhereStayThere) {
 }
 
 }  // namespace
+
+// A close that cannot complete the write below (the flash took only part of it) is the
+// caller's to know, asynchronous or not: the file is not saved.
+TEST_F(MixFileSystemTest, AFailedCloseBelowIsReportedToTheCaller) {
+    Start();
+    Host::NANDSetShortWrite(3);
+    NOX::GFileA* a = NOX::fopenA("hdd:async.txt", NOX::GFILEOPENMODE_WRITE_SAVE, nullptr, nullptr);
+    ASSERT_TRUE(a);
+    NOX::fsyncA(a, true);
+    NOX::fwriteA("written", 1, 7, a);
+    NOX::fsyncA(a, true);
+    EXPECT_NE(NOX::fcloseA(a), 0);
+
+    Host::NANDSetShortWrite(3);
+    NOX::GFile* f = NOX::fopen("hdd:plain.txt", NOX::GFILEOPENMODE_WRITE_SAVE);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(NOX::fwrite("written", 1, 7, f), 3u);
+    EXPECT_NE(NOX::fclose(f), 0);
+    Host::NANDClearFaults();
+    EXPECT_NE(m_flash.ReadFile("plain.txt"), "wri");
+}
+
+// Freeing the game layer's resources while a file it opened is still open is refused:
+// the file reads on from its archive and closes through the file system that opened it.
+TEST_F(MixFileSystemTest, FreeingWhileAFileIsOpenLeavesTheFileWorking) {
+    Start();
+    NOX::GFile* f = NOX::fopen("Data\\Cars\\Globals.dat", "rb");
+    ASSERT_TRUE(f);
+    CEnFile::FreeStaticResources();
+    EXPECT_TRUE(CEnFile::IsStaticResourcesAllocated());
+    EXPECT_EQ(NOX::g_pFileSystem, m_mixer);
+    EXPECT_EQ(ReadAll(f), m_globals);
+    EXPECT_EQ(NOX::fclose(f), 0);
+    CEnFile::FreeStaticResources();
+    EXPECT_FALSE(CEnFile::IsStaticResourcesAllocated());
+    EXPECT_EQ(NOX::g_pFileSystem, m_console);
+}

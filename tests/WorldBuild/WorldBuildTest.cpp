@@ -73,7 +73,26 @@ TEST(WorldBuildScene, AnObjQuadBecomesOneMeshWithTextureRowsTopFirst) {
     ASSERT_TRUE(WorldBuild::ImportScene(dir.Join("scene.obj"), scene, error)) << error;
     EXPECT_FALSE(scene.materials[0].lit);
     EXPECT_EQ(scene.materials[0].texture, -1);
+}
 
+// Texture names written with the other system's separator are found all the same; one
+// that leaves the folder that way is still refused.
+TEST(WorldBuildScene, TextureNamesWithBackslashesAreFound) {
+    TestSupport::TempDir dir;
+    fs::create_directories(dir.Join("maps"));
+    WritePicture(dir, "maps/paint.png", 4, 2);
+    WorldBuild::SceneDesc scene;
+    std::string error;
+    for (const char* name : {".\\maps\\paint.png", "maps\\paint.png"}) {
+        SCOPED_TRACE(name);
+        WriteQuad(dir, name);
+        ASSERT_TRUE(WorldBuild::ImportScene(dir.Join("scene.obj"), scene, error)) << error;
+        ASSERT_EQ(scene.textures.size(), 1u);
+        EXPECT_EQ(scene.textures[0].width, 4u);
+    }
+    WriteQuad(dir, "..\\paint.png");
+    EXPECT_FALSE(WorldBuild::ImportScene(dir.Join("scene.obj"), scene, error));
+    EXPECT_NE(error.find("leaves the scene's folder"), std::string::npos) << error;
 }
 
 TEST(WorldBuildScene, WritesTheThreeFilesBesideTheNameGiven) {

@@ -30,12 +30,17 @@ constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIden
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // A texture's file name from the scene: relative, inside the scene's folder, no "..".
+// Tools on other systems write the separator as '\' (".\\paint.png"): it is one here.
 bool TexturePath(const fs::path& folder, const std::string& name, fs::path& out, std::string& error) {
     if (name.empty() || name[0] == '*') {
         error = "texture " + Quoted(name) + " is embedded in the scene: keep textures as PNG files beside it";
         return false;
     }
-    const fs::path relative(name);
+    std::string portable = name;
+    for (char& c : portable) {
+        if (c == '\\') c = '/';
+    }
+    const fs::path relative(portable);
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
         error = "texture " + Quoted(name) + " is an absolute path: name it relative to the scene's folder";
         return false;

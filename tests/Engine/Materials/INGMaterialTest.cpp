@@ -112,7 +112,7 @@ TEST(INGMaterial, ValuesAndTexturesByTheDescription) {
 // description is not part of the image, and every loaded texture takes a reference.
 TEST(INGMaterial, ArchiveRecordLoadsInPlace) {
     TestSupport::MemoryFileSystem fs;
-    static CWIIArchive::Registerer archiveClass;
+    CWIIArchive::Registerer archiveClass;
     DrawTest::RegisterDrawingClasses();
     TSingleton<CSerializationRegistry>::GetInstance()->Register<TestNGMaterial>(kTestClassId);
     CMaterialParamsInfo* info = Description();

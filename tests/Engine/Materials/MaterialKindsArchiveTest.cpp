@@ -21,7 +21,7 @@ namespace {
 // Writes the roots as "host:<name>.bin" (with its pointer and resource files).
 template <class... T>
 void Write(const char* name, T*... roots) {
-    static CWIIArchive::Registerer archiveClass;
+    CWIIArchive::Registerer archiveClass;
     CWIIArchive writer;
     writer.StartWrite();
     (writer.AddRoot(roots), ...);

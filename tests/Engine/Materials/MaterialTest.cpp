@@ -379,7 +379,7 @@ TEST_F(Material, TwoPaletteTextureTakesThreeStages) {
 // material gets a fresh configuration id and keeps only the hash of its name.
 TEST(MaterialArchive, MaterialsSharingATextureLoadInPlace) {
     TestSupport::MemoryFileSystem fs;
-    static CWIIArchive::Registerer archiveClass;
+    CWIIArchive::Registerer archiveClass;
     DrawTest::RegisterDrawingClasses();
     CWIISkinningLightingMaterial* a = NewMaterial();
     CWIISkinningLightingMaterial* b = NewMaterial();

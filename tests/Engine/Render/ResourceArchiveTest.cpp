@@ -230,13 +230,6 @@ TEST_F(ResourceArchive, ResourceFileErrorTable) {
              Host::StoreBE32(&r[32 + 12 + 4], Host::LoadBE32(&r[32 + 4]) + 300);
              r.insert(r.size() - 1, std::string(300, 'a'));
          }},
-        {"outside file missing", -5, [](std::string& r, SizedFileSystem&) { r = ResourceFile({{13, "gone.tpl"}}); }},
-        {"outside file of more than 4 GiB", -1,
-         [](std::string& r, SizedFileSystem& fs) {
-             r = ResourceFile({{13, "huge.tpl"}});
-             fs.Put("host:huge.tpl", "small");
-             fs.claimed["host:huge.tpl"] = 0x100000040ull;
-         }},
     };
     const u32 baseline = FreeHeap();
     for (const Case& c : cases) {
@@ -270,6 +263,49 @@ TEST_F(ResourceArchive, ResourceFileErrorTable) {
     EXPECT_EQ(root->m_pBlob->m_Ref.m_uiSize, 10u);  // the stored size stays
     archive.EndLoad();
     memory.ReleaseMemory();
+}
+
+// An outside file that cannot be had (missing, or too large for a block) leaves its id
+// without a block and the load goes on: the present one beside it has its block.
+TEST_F(ResourceArchive, AnOutsideFileThatCannotBeHadLeavesOnlyItsIdEmpty) {
+    {
+        Set* set = NOX_NEW Set;
+        set->m_pBlob = Blob::Make(2, "0123456789");
+        WriteArchive(set, "host:o.bin");
+        Release(set);
+    }
+    const u32 baseline = FreeHeap();
+    for (const char* failing : {"gone.tpl", "huge.tpl"}) {
+        SCOPED_TRACE(failing);
+        std::string res = ResourceFile({{14, "here.tpl"}, {13, failing}});
+        m_fs.Put("host:o.res", res);
+        m_fs.Put("host:here.tpl", "present");
+        m_fs.files.erase("host:huge.tpl");
+        m_fs.claimed.clear();
+        if (std::string(failing) == "huge.tpl") {
+            m_fs.Put("host:huge.tpl", "small");
+            m_fs.claimed["host:huge.tpl"] = 0x100000040ull;
+        }
+        CWIIArchiveMemory memory;
+        {
+            CWIIArchive archive;
+            ASSERT_EQ(archive.StartLoad("host:o.bin", memory), ARCHIVE_OK);
+            EXPECT_EQ(memory.GetResourceBlocks().size(), 1u);
+            const CWIIArchive::ResourceMap& map = archive.GetResourceMap();
+            ASSERT_EQ(map.count(1), 1u);
+            ASSERT_EQ(map.count(2), 1u);
+            EXPECT_EQ(map.at(2), 0u);
+            ASSERT_NE(map.at(1), 0u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.at(1)), 7), "present");
+            Set* root = nullptr;
+            archive.GetDeserializedData(root);
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->m_pBlob->Bytes(), "present");
+            archive.EndLoad();
+        }
+        memory.ReleaseMemory();
+    }
+    EXPECT_EQ(FreeHeap(), baseline);
 }
 
 // A missing image is the image's failure; the resource file is not even opened.

@@ -47,7 +47,7 @@ using TestSupport::LogCapture;
 
 class Texture : public ::testing::Test {
 protected:
-    void SetUp() override { static CWIITexture2d::Registerer registered; }
+    void SetUp() override { CWIITexture2d::Registerer registered; }
     // A texture read from a file holding image.
     CWIITexture2d* FromFile(const TPLWriter::Image& image) {
         m_fs.Put("host:t.tpl", FileOf(image));
@@ -157,6 +157,25 @@ TEST_F(Texture, TextureFilesAreReadWholeOrNotAtAll) {
     EXPECT_EQ(texture->GetFormat(), eTEXTUREFORMAT_INVALID);
     texture->TextureGXInit();
     Release(texture);
+}
+
+// A texture file's block is whole 32-byte lines, whatever the file's length; the bytes
+// past the file are zero.
+TEST_F(Texture, AFileBlockIsRoundedUpToWholeLines) {
+    const struct {
+        u32 file, block;
+    } cases[] = {{1, 32}, {31, 32}, {32, 32}, {33, 64}, {1000, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_fs.Put("host:r.tpl", std::string(c.file, '\x7F'));
+        CWIITexture2d texture;
+        texture.InitializeFromFile("host:r.tpl", "r", 0, eTEXTUREMEMPOOL_DEFAULT, 0);  // no texture file: -1
+        ASSERT_NE(texture.GetResourceReference().m_pData, nullptr);
+        EXPECT_EQ(texture.GetResourceReference().m_uiSize, c.block);
+        const unsigned char* bytes = static_cast<const unsigned char*>(texture.GetResourceReference().m_pData);
+        EXPECT_EQ(bytes[c.file - 1], 0x7F);
+        for (u32 i = c.file; i < c.block; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    }
 }
 
 // The fixes of the first binding: mipmaps with a filter that ignores them, palettised
@@ -307,7 +326,7 @@ protected:
 // its file and drawn through the two maps the engine builds for it: every texel comes
 // back in its own colour, blue and alpha included.
 TEST_F(TwoPaletteTexture, DrawsItsOwnColours) {
-    static CWIITexture2d::Registerer registered;
+    CWIITexture2d::Registerer registered;
     const GXColor colours[4] = {{12, 200, 99, 255}, {255, 0, 128, 7}, {1, 2, 3, 4}, {250, 251, 252, 253}};
     TPLWriter::Image image;
     image.width = image.height = 2;

@@ -26,8 +26,8 @@ const SVertexElement kPositionColour[] = {{0, DECLTYPE_FLOAT3, DECLUSAGE_POSITIO
 
 struct SRegistered {
     SRegistered() {
-        static CWIIVertexBuffer::Registerer vertices;
-        static CWIIIndexBuffer16::Registerer indices;
+        CWIIVertexBuffer::Registerer vertices;
+        CWIIIndexBuffer16::Registerer indices;
     }
 };
 

@@ -14,7 +14,7 @@
 using namespace NOX;
 
 TEST(VertexBufferThreads, ConcurrentLocksEachGetTheirOwnTable) {
-    static CWIIVertexBuffer::Registerer registered;
+    CWIIVertexBuffer::Registerer registered;
     const SVertexElement declaration[] = {{0, DECLTYPE_FLOAT3, DECLUSAGE_POSITION, 0}, SVertexElement::DeclarationEnd()};
     constexpr int kThreads = 8;
     std::vector<IVertexBuffer*> buffers;

@@ -1,6 +1,7 @@
 // Archive memories handed back to the engine and destroyed at the next release.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Core/NoxNew.h"
@@ -46,7 +47,7 @@ TEST(CArchiveManager, HandedBackMemoriesAreDestroyedAtTheNextReleaseInOrder) {
     manager.HandBack(array);
     EXPECT_EQ(array.size(), 0u);
     EXPECT_FALSE(manager.IsReleased());
-    EXPECT_EQ(manager.GetPendingCount(), 3u);
+    EXPECT_EQ(manager.GetPendingCount(), 5u);  // the null ones are kept, and skipped below
     EXPECT_TRUE(log.empty());
 
     manager.ReleaseArchives();
@@ -72,4 +73,32 @@ TEST(CArchiveManager, TheManagersEndReleasesWhatIsStillPending) {
         manager.HandBack(NOX_NEW CountedMemory(&log, 5));
     }
     EXPECT_EQ(log, std::vector<int>{5});
+}
+
+// A hand-back of nothing (a null pointer, an empty array, an array of nulls) still marks
+// the list as waiting; the release then finds nothing to destroy and clears the mark.
+TEST(CArchiveManager, AHandBackOfNothingStillWaitsForTheRelease) {
+    NOX::CArchiveManager manager;
+    NOX::CGrowableArray<NOX::GArchiveMemory*> empty, nulls;
+    nulls.push_back(nullptr);
+    nulls.push_back(nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> handBack;
+        unsigned long pending;
+    } cases[] = {
+        {"null", [&] { manager.HandBack(static_cast<NOX::GArchiveMemory*>(nullptr)); }, 1},
+        {"empty array", [&] { manager.HandBack(empty); }, 0},
+        {"array of nulls", [&] { manager.HandBack(nulls); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(manager.IsReleased());
+        c.handBack();
+        EXPECT_FALSE(manager.IsReleased());
+        EXPECT_EQ(manager.GetPendingCount(), c.pending);
+        manager.ReleaseArchives();
+        EXPECT_TRUE(manager.IsReleased());
+        EXPECT_EQ(manager.GetPendingCount(), 0u);
+    }
 }

@@ -301,7 +301,7 @@ TEST_F(DebugShapes, ACopyKeepsTheDestinationsOwnBufferColourAndSizes) {
 // and hold the written buffers; the loaded convex body draws its buffer with the node's
 // full world matrix.
 TEST_F(DebugShapes, ShapesReadFromAWorldArchiveDrawWhatWasWritten) {
-    static CWIIArchive::Registerer archiveClass;
+    CWIIArchive::Registerer archiveClass;
     TestSupport::MemoryFileSystem fs;
     CBox* box = Make<CBox>();
     box->SetColor(GColor(1, 2, 3, 4));

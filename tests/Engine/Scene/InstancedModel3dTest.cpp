@@ -392,7 +392,7 @@ TEST(InstancedModel3dNode, AnInnerHierarchyLeadingBackToTheNodeStops) {
 
 TEST(InstancedModel3dArchive, ANodeWithItsInnerModelLoadsInPlace) {
     TestSupport::MemoryFileSystem fs;
-    static CWIIArchive::Registerer archives;
+    CWIIArchive::Registerer archives;
     MeshTest::RegisterClasses();
     RegisterSceneNodeClasses();
     CModel3d::Register();

@@ -525,7 +525,7 @@ TEST_F(InstancingLODModel3dTest, SharedGroupsOutliveEitherModel) {
 
 TEST_F(InstancingLODModel3dTest, AModelReadFromItsArchiveSortsAndDraws) {
     TestSupport::MemoryFileSystem fs;
-    static CWIIArchive::Registerer archives;
+    CWIIArchive::Registerer archives;
     MeshTest::RegisterClasses();
     RegisterSceneNodeClasses();
     CModel3d::Register();

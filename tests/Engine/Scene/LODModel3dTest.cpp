@@ -257,7 +257,7 @@ TEST(LODModel3dLife, CopiesAndInstancesTakeTheLevels) {
 
 TEST(LODModel3dArchive, AModelWithItsLevelsLoadsInPlace) {
     TestSupport::MemoryFileSystem fs;
-    static CWIIArchive::Registerer archives;
+    CWIIArchive::Registerer archives;
     RegisterSceneNodeClasses();
     CModel3d::Register();
     {

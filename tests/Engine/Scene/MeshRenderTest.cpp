@@ -4,6 +4,7 @@
 // node's draw.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,18 +199,55 @@ TEST_F(MeshRender, AFullPoolLeavesNewMeshesUnrecordedAndSaysSoOnce) {
     for (SCommandsBufferNode*& node : held) m_pPool->ReleaseChain(node);
 }
 
+// A draw that does not fit one recording is said once and drawn unrecorded from then on,
+// without trying again, until the mesh's material or geometry changes.
 TEST_F(MeshRender, ADrawTooLargeForTheScratchBufferIsDrawnUnrecorded) {
+    // The overflow lines logged while body runs.
+    auto said = [](const std::function<void()>& body) {
+        LogCapture log;
+        body();
+        return Count(log.Text(), "Temp Command Buffer oveflow: increase  LOCAL_COMMANDBUFFER_SIZE in WIICommandBuffer");
+    };
     // 10 000 triangles of no area: many commands, little to rasterize.
     std::vector<unsigned int> indices(30000, 0);
     CMesh* mesh = Square(indices);
-    LogCapture log;
-    Sent sent = Draw(*mesh);
+    Sent sent{};
+    EXPECT_EQ(said([&] { sent = Draw(*mesh); }), 1u);
     EXPECT_EQ(sent.draws, 2u);  // the recording that did not fit, then the draw itself
     EXPECT_EQ(sent.calls, 0u);
     EXPECT_FALSE(mesh->HasCommandsBuffer());
+    EXPECT_TRUE(mesh->IsTooLargeToRecord());
     EXPECT_EQ(m_pPool->GetFreeCount(), 3000u);
-    EXPECT_EQ(Count(log.Text(), "Temp Command Buffer oveflow: increase  LOCAL_COMMANDBUFFER_SIZE in WIICommandBuffer"),
-              1u);
+    // Later frames draw it once each, without trying again.
+    EXPECT_EQ(said([&] {
+                  for (int frame = 0; frame < 3; ++frame) {
+                      sent = Draw(*mesh);
+                      EXPECT_EQ(sent.draws, 1u);
+                      EXPECT_EQ(sent.calls, 0u);
+                  }
+              }),
+              0u);
+    // Another material, or the recordings given back, and it tries once more.
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"another material", [&] { mesh->AddMaterial(m_pOther); }},
+        {"recordings given back", [&] { mesh->ReleaseCommandsBuffer(); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        EXPECT_FALSE(mesh->IsTooLargeToRecord());
+        EXPECT_EQ(said([&] {
+                      EXPECT_EQ(Draw(*mesh).draws, 2u);
+                      EXPECT_EQ(Draw(*mesh).draws, 1u);
+                  }),
+                  1u);
+    }
+    // The same material again changes nothing.
+    mesh->AddMaterial(m_pOther);
+    EXPECT_TRUE(mesh->IsTooLargeToRecord());
     Release(mesh);
 }
 

@@ -255,7 +255,7 @@ protected:
     void SetUp() override {
         RegisterClasses();
         RegisterSceneNodeClasses();
-        static CWIIArchive::Registerer archive;
+        CWIIArchive::Registerer archive;
         CModel3d::Register();
     }
     TestSupport::MemoryFileSystem m_fs;

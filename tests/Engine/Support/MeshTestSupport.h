@@ -40,8 +40,8 @@ inline const NOX::SVertexElement* ColourDeclaration() {
 
 // The buffer classes, the mesh classes in the serialization registry.
 inline void RegisterClasses() {
-    static NOX::CWIIVertexBuffer::Registerer vertices;
-    static NOX::CWIIIndexBuffer16::Registerer indices;
+    NOX::CWIIVertexBuffer::Registerer vertices;
+    NOX::CWIIIndexBuffer16::Registerer indices;
     static bool meshes = (NOX::RegisterMeshClasses(), true);
     (void)meshes;
 }

@@ -120,10 +120,10 @@ public:
 };
 
 inline void RegisterTypes() {
-    static NOX::CWIIVertexBuffer::Registerer vertices;
-    static NOX::CWIIIndexBuffer16::Registerer indices;
-    static NOX::CWIIArchive::Registerer archive;
-    static NOX::CWIITexture2d::Registerer texture;
+    NOX::CWIIVertexBuffer::Registerer vertices;
+    NOX::CWIIIndexBuffer16::Registerer indices;
+    NOX::CWIIArchive::Registerer archive;
+    NOX::CWIITexture2d::Registerer texture;
     NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
     registry->Register<Blob>(kBlobId);
     registry->Register<Set>(kSetId);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "Core/CExtMemAllocatorBase.h"
 #include "Engine/System/WorldStateHelper.h"
@@ -190,12 +191,19 @@ TEST(HomeMenuData, WithoutRoomForEveryBlockNoneIsKept) {
     NOX::CExtMemAllocatorBase::Init();
     MEMHeapHandle heap = NOX::CExtMemAllocatorBase::s_ExtMemHandle;
     ASSERT_NE(heap, nullptr);
-    // Room for the first blocks (the layout, the sounds, the messages) but not the rest.
+    // Room for the first blocks (the layout, the sounds, the messages) but not the rest:
+    // one free block of that size, whatever earlier users of the heap left free around
+    // what they keep (every other free block is filled, down to crumbs no block fits in).
     const u32 leave = 600 * 1024;
-    const u32 room = MEMGetAllocatableSizeForExpHeapEx(heap, 32);
-    ASSERT_GT(room, leave + 4096);
-    void* filler = MEMAllocFromExpHeapEx(heap, room - leave, 32);
-    ASSERT_NE(filler, nullptr);
+    void* kept = MEMAllocFromExpHeapEx(heap, leave, 32);
+    ASSERT_NE(kept, nullptr);
+    std::vector<void*> fillers;
+    for (u32 room; (room = MEMGetAllocatableSizeForExpHeapEx(heap, 32)) >= 256;) {
+        void* filler = MEMAllocFromExpHeapEx(heap, room, 32);
+        ASSERT_NE(filler, nullptr);
+        fillers.push_back(filler);
+    }
+    MEMFreeToExpHeap(heap, kept);
     const u32 freeBefore = MEMGetTotalFreeSizeForExpHeap(heap);
     {
         NOX::CWorld* created = NOX::CWIIHomeMenu::Create();
@@ -207,7 +215,7 @@ TEST(HomeMenuData, WithoutRoomForEveryBlockNoneIsKept) {
         EXPECT_EQ(MEMGetTotalFreeSizeForExpHeap(heap), freeBefore);
         menu->LoadData();  // nothing to load into: nothing happens
         EXPECT_FALSE(menu->IsDataLoaded());
-        MEMFreeToExpHeap(heap, filler);
+        for (void* filler : fillers) MEMFreeToExpHeap(heap, filler);
         EXPECT_EQ(menu->AllocateData(), 1);
         for (int b = 0; b < NOX::CWIIHomeMenu::DATA_BLOCK_COUNT; ++b) {
             void* block = menu->GetDataBlock(static_cast<NOX::CWIIHomeMenu::EDataBlock>(b));

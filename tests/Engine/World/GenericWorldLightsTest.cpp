@@ -367,7 +367,7 @@ TEST(LightNodes, LightsComeBackFromAWorldArchive) {
     RegisterSceneNodeClasses();
     RegisterWorldClasses();
     RegisterLightClasses();
-    static CWIIArchive::Registerer archives;
+    CWIIArchive::Registerer archives;
     CGenericWorld* world = static_cast<CGenericWorld*>(CGenericWorld::Create());
     world->Initialize();
     CAmbientLight* sky = NewAmbient(GColor(11, 12, 13, 14));

@@ -33,7 +33,7 @@ protected:
         RegisterWorldClasses();
         RegisterLightAndPVSClasses();
         DrawnNode::Register();
-        static CWIIArchive::Registerer archives;
+        CWIIArchive::Registerer archives;
         DrawnNode::s_pLog = &m_drawn;
     }
     void TearDown() override {

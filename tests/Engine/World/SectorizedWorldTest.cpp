@@ -239,7 +239,7 @@ TEST_F(SectorizedWorld, TheFrameSetKeepsItsSizeWhenTheNodeListShrinks) {
 // sectors and no frame set (whatever the image holds in their place); it renders, takes
 // sectors built in code, and goes without fault.
 TEST_F(SectorizedWorld, ALoadedWorldStartsWithoutSectorsAndRendersAndGoes) {
-    static CWIIArchive::Registerer archiveClass;
+    CWIIArchive::Registerer archiveClass;
     TestSupport::MemoryFileSystem fs;
     {
         CSectorizedWorld* world = static_cast<CSectorizedWorld*>(CSectorizedWorld::Create());

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         MeshTest::RegisterClasses();
         RegisterSceneNodeClasses();
-        static CWIIArchive::Registerer archive;
+        CWIIArchive::Registerer archive;
         CModel3d::Register();
         RegisterWorldClasses();
         WriteWorld();

@@ -44,6 +44,7 @@ protected:
     void TearDown() override {
         Host::SdlInput::ReleaseKeys();
         VIImpl::VIDisplay::Reset();
+        Host::DisplayWindow::Close();
     }
 
     static void Key(SDL_Scancode key, bool down) {

@@ -30,7 +30,10 @@ protected:
         m_xfbA = Frame(40);
         m_xfbB = Frame(200);
     }
-    void TearDown() override { VIImpl::VIDisplay::Reset(); }
+    void TearDown() override {
+        VIImpl::VIDisplay::Reset();
+        Host::DisplayWindow::Close();  // a window one test asked for is not the next one's
+    }
 
     // A display buffer of the mode, one grey level.
     static std::vector<u8> Frame(u8 grey) {
