@@ -79,10 +79,9 @@ bool CQW_Sound::IsPlaying() const {
 }
 
 void CQW_Sound::Play() {
-    if (Failed() || !m_pSound) return;
-    if (!CategoryEnabled(m_iCategory)) return;
+    if (Failed() || !CategoryEnabled(m_iCategory)) return;
     m_bStarted = true;
-    m_pSound->Play();
+    if (m_pSound) m_pSound->Play();
 }
 
 void CQW_Sound::Stop() {

@@ -10,6 +10,8 @@ CQW_Sound3D::CQW_Sound3D()
       m_vVelocity(0.0f, 0.0f, 0.0f),
       m_iVelocityInterval(kVelocityInterval),
       m_iVelocityCounter(0),
+      m_fMinDist(0.0f),
+      m_fMaxDist(0.0f),
       m_pSound3D(static_cast<NOX::CWIISound3D*>(m_pSound)) {}
 
 CQW_Sound3D::~CQW_Sound3D() { m_pSound3D = nullptr; }
@@ -55,13 +57,15 @@ void CQW_Sound3D::SetVel(const NOX::GVector3& velocity) {
 }
 
 void CQW_Sound3D::SetMinDist(float distance) {
+    m_fMinDist = distance;
     if (m_pSound3D) m_pSound3D->SetMinDistance(distance);
 }
 
 void CQW_Sound3D::SetMaxDist(float distance) {
+    m_fMaxDist = distance;
     if (m_pSound3D) m_pSound3D->SetMaxDistance(distance);
 }
 
-float CQW_Sound3D::GetMinDist() const { return m_pSound3D ? m_pSound3D->GetMinDistance() : 0.0f; }
+float CQW_Sound3D::GetMinDist() const { return m_pSound3D ? m_pSound3D->GetMinDistance() : m_fMinDist; }
 
-float CQW_Sound3D::GetMaxDist() const { return m_pSound3D ? m_pSound3D->GetMaxDistance() : 0.0f; }
+float CQW_Sound3D::GetMaxDist() const { return m_pSound3D ? m_pSound3D->GetMaxDistance() : m_fMaxDist; }

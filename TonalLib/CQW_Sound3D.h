@@ -41,5 +41,8 @@ private:
     NOX::GVector3 m_vVelocity;
     int32_t m_iVelocityInterval;
     int32_t m_iVelocityCounter;
+    // What the distances were set to, answered when no engine sound could be made.
+    float m_fMinDist;
+    float m_fMaxDist;
     NOX::CWIISound3D* m_pSound3D;  // the engine sound once more, as its own kind
 };

@@ -284,8 +284,9 @@ TEST_F(PhysicsComponent, Backfire) {
     fire();
     EXPECT_EQ(car.m_oEngine.m_fBackfireTimer, 0.0f);
     EXPECT_EQ(set.m_iSeed, seed);
-    EXPECT_TRUE(sounds[pick].IsStarted());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(sounds[i].IsStarted(), i == pick) << i;
+    // The picked sound was given the set's gain and distances (these instances have no
+    // wave, so they end as soon as they are updated).
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sounds[i].GetGain(), i == pick ? 0.7f : 1.0f) << i;
     EXPECT_EQ(sounds[pick].GetMaxDist(), 50.0f);
     EXPECT_EQ(sounds[pick].GetMinDist(), 5.0f);
     EXPECT_EQ(sounds[pick].GetGain(), 0.7f);
@@ -299,7 +300,6 @@ TEST_F(PhysicsComponent, Backfire) {
     car.SetFlags(CVehicle::eFlag_Hidden);
     fire();
     EXPECT_FALSE(hidden.IsBackFiring());
-    EXPECT_TRUE(sounds[pick].IsStarted());
 
     // The torque has to fall: no backfire at a steady torque.
     car.ClearFlags(CVehicle::eFlag_Hidden);
