@@ -55,6 +55,7 @@ void CSampleSound::Start(NOX::CEngine* engine, const NOX::CWorld* world) {
     m_pHum->SetPos(m_vLamp);
     m_pHum->SetLooping(true);
     m_pHum->Play();
+    NOX::CLog::OnConsole("CSampleSound: the lamp's hum plays at (%.2f, %.2f, %.2f)\n", m_vLamp.x, m_vLamp.y, m_vLamp.z);
 }
 
 void CSampleSound::Update(const GVector3& eye, const GVector3& target, float dt) {

@@ -16,6 +16,7 @@
 #include "TonalLib/CQW_JukeBox.h"
 #include "TonalLib/CQW_SoundStream.h"
 #include "TonalLib/CQW_StreamPlayer.h"
+#include "tests/Support/FuzzSeeds.h"
 #include "tests/TonalLib/TonalTestSupport.h"
 
 namespace {
@@ -190,7 +191,9 @@ TEST_F(Music, TheNextSongStartsFiveSecondsOfUpdatesAfterTheEnd) {
             rig.Frames(1);
             played = player->GetPlays() != plays;
             if (played || player->GetTimeSinceEnd() > before) ++counted;
-            if (!played) EXPECT_LT(player->GetTimeSinceEnd(), 5000);
+            if (!played) {
+                EXPECT_LT(player->GetTimeSinceEnd(), 5000);
+            }
         }
         ASSERT_TRUE(played) << song;
         EXPECT_EQ(counted, (5000 + 15) / 16) << song;
@@ -270,6 +273,23 @@ TEST_F(Music, AlbumsThatGiveNoSongs) {
     EXPECT_EQ(player.GetSongCount(), 1);
 }
 
+// Albums hold 30 songs at most, and a song path that does not fit its field is refused.
+TEST_F(Music, LongAlbumsAndLongNames) {
+    Disc("");
+    const std::string longName(125, 'n');  // "Music\" in front makes 131 characters
+    std::vector<const char*> many(31, "a.str");
+    many[1] = longName.c_str();
+    rig.Files().Put("Music\\Long.alb", AlbumFile(many, 2, 40));
+    ASSERT_TRUE(rig.Start());
+    CQW_StreamPlayer player(0);
+    ASSERT_TRUE(player.Load("Music\\Long.alb", false));
+    EXPECT_EQ(player.GetSongCount(), CQW_StreamPlayer::kMaxSongs);
+    EXPECT_STREQ(player.GetSong(1).szFile, "");
+    EXPECT_STREQ(player.GetSong(29).szFile, "Music\\a.str");
+    const std::string longLibrary(300, 'x');
+    EXPECT_EQ(CQW_AudioManager::GetManager()->CreateSoundLib(longLibrary.c_str(), false, false), nullptr);
+}
+
 TEST_F(Music, FadesAndTheAlternateFile) {
     Disc("");
     rig.Files().Put("Music\\Alt.alb", AlbumFile({"a.str", "b.str"}, 2, -1, "alt.str"));
@@ -297,4 +317,13 @@ TEST_F(Music, FadesAndTheAlternateFile) {
     EXPECT_EQ(player.CalculateFadedGain(50), 0.0f);
     EXPECT_FALSE(player.IsFadeActive());
     EXPECT_EQ(player.GetBaseGain(), 0.0f);
+}
+
+// The fuzz targets start from files the tests' writers make.
+TEST(JukeboxSeeds, AlbumAndJukeboxFiles) {
+    TestSupport::MatchSeed("album", "three_songs_text.alb", AlbumFile({"a.str", "b.str", "c.str"}));
+    TestSupport::MatchSeed("album", "two_songs_binary.alb", AlbumFile({"a.str", "b.str"}, 3, -1, "alt.str"));
+    TestSupport::MatchSeed("jukebox", "two_presets.xml",
+                           "<JukeBox>" + Preset("Music\\Songs.alb", "Menu", 4) +
+                               Preset("Music\\Songs.alb", "Game", 3, true) + "</JukeBox>");
 }
