@@ -29,6 +29,7 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
                          "part of this program\n");
     m_bInitialized = true;
     m_View.Load(m_pEngine);
+    m_Sound.Start(m_pEngine, m_View.GetWorld());
     return 0;
 }
 
@@ -38,6 +39,9 @@ int CLauncherBehaviour::Update(float t, float dt) {
     // Until the game draws, the sample world turns in front of the camera; without it,
     // each frame clears the screen to a colour. The frame loop presents the picture.
     if (m_View.IsLoaded()) m_View.Update(m_uiFrames);
+    // The listener stands where the camera does (a still one without the world).
+    m_Sound.Update(m_View.IsLoaded() ? CSampleWorldView::EyeAt(m_uiFrames) : NOX::GVector3(0.0f, 0.0f, 0.0f),
+                   m_View.IsLoaded() ? CSampleWorldView::kOrbitTarget : NOX::GVector3(0.0f, 0.0f, 1.0f), dt);
     if (NOX::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr) {
         device->SetClearColor(m_View.IsLoaded() ? kSky : PlaceholderColor(m_uiFrames));
     }
@@ -48,6 +52,7 @@ int CLauncherBehaviour::Update(float t, float dt) {
 int CLauncherBehaviour::Terminate() {
     NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
     s_uiLastRunFrames = m_uiFrames;
+    m_Sound.Stop();
     m_View.Unload();
     return 0;
 }

@@ -1,9 +1,12 @@
 // The launcher's own behaviour, linked in place of the game's until the game's
 // application is part of the program: it says what it is, counts the frames it runs and
 // shows the sample disc's world through a camera circling it (CSampleWorldView). Without
-// that world on the disc it clears the screen to a slowly changing colour every frame.
+// that world on the disc it clears the screen to a slowly changing colour every frame. It
+// also plays the disc's sound (CSampleSound): the menu music and the lamp's hum, heard
+// from the camera.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
+#include "Launcher/CSampleSound.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Types.h"
 
@@ -28,4 +31,5 @@ private:
     bool m_bInitialized = false;
     u32 m_uiFrames = 0;
     CSampleWorldView m_View;
+    CSampleSound m_Sound;
 };
