@@ -28,6 +28,7 @@
 #include "Core/TRegistry.h"
 #include "Engine/Scene/CAmbientLight.h"
 #include "Engine/Animation/AnimTrackClasses.h"
+#include "Engine/Animation/AnimationClasses.h"
 #include "Engine/Animation/CAnimateData.h"
 #include "Engine/Animation/CConstantAnimTrack.h"
 #include "Engine/Scene/CDirectionalLight.h"
@@ -133,6 +134,9 @@ void RegisterPlatformClasses() {
     if (!Holds<CObject3d>(CInstancingLODModel3d::kClassId)) CInstancingLODModel3d::Register();
     // Nor are the particle system and the point emitter, which the car effects create by id.
     RegisterParticleClasses();
+    // Nor are the bones, skeletons, animations, animators and the default blend
+    // technique that world archives hold.
+    RegisterAnimationClasses();
     // 32-35, each with its record in world archives.
     if (!Holds<CObject3d>(CAmbientLight::kClassId)) RegisterLight<CAmbientLight>();          // 32
     if (!Holds<CObject3d>(CDirectionalLight::kClassId)) RegisterLight<CDirectionalLight>();  // 33

@@ -170,7 +170,9 @@ void OSHostPressPowerButton();
 // ---- locked cache ------------------------------------------------------------------
 // A 16 KB scratch buffer owned by the stand-in (the console maps it at a fixed address;
 // nothing here relies on one). Block transfers are copies of 32-byte blocks between it
-// and main memory; a transfer that would leave the buffer stops the program.
+// and main memory, done in the order asked; a transfer that would leave the buffer (or
+// finds the cache disabled), or asks for more than 128 blocks, is refused with a log
+// line and copies nothing.
 #define LC_BLOCK_SIZE 32u
 #define LC_MAX_SIZE (16u * 1024u)
 void LCEnable();
@@ -178,10 +180,10 @@ void LCDisable();
 BOOL LCIsEnabled();
 // The buffer's first byte (null while the cache is disabled).
 void* LCGetBase();
-// Copies numBlocks blocks (at most 128) from main memory into the cache, and back.
+// Copies numBlocks blocks (at most 128; 0 means 128) from main memory into the cache, and back.
 void LCLoadBlocks(void* cacheAddr, const void* memAddr, u32 numBlocks);
 void LCStoreBlocks(void* memAddr, const void* cacheAddr, u32 numBlocks);
-// Byte-count forms; each answers the number of block transfers it queued.
+// Byte-count forms; each answers the number of block transfers it queued (0 when refused).
 u32 LCLoadData(void* cacheAddr, const void* memAddr, u32 numBytes);
 u32 LCStoreData(void* memAddr, const void* cacheAddr, u32 numBytes);
 // Transfers complete at once on the host: both answer 0 / return at once.

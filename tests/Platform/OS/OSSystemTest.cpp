@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Platform/Host/Exit.h"
 #include "Platform/Host/InterruptLock.h"
 #include "Platform/OS/OS.h"
 #include "Platform/SC/SC.h"
+#include "tests/Support/LogCapture.h"
 #include "tests/Support/SettingsScope.h"
 
 namespace {
@@ -100,14 +102,68 @@ TEST(LockedCache, BlockAndByteTransfersCopyInsideTheCache) {
     LCQueueWait(0);
 }
 
-TEST(LockedCacheDeathTest, ATransferLeavingTheCacheStopsTheProgram) {
+// Block transfers move whole 32-byte blocks, in the order they are asked (each completes
+// at once here, so waiting on the queue returns at once), 128 at most (0 asks for 128).
+TEST(LockedCache, BlockTransfersMoveWholeBlocksInOrder) {
     LCEnable();
     unsigned char* cache = static_cast<unsigned char*>(LCGetBase());
-    std::vector<unsigned char> source(64);
-    EXPECT_EXIT(LCLoadBlocks(cache + LC_MAX_SIZE - 32, source.data(), 2), testing::ExitedWithCode(Host::kExitPanic),
-                "outside the locked cache");
-    EXPECT_EXIT(LCStoreBlocks(source.data(), source.data(), 1), testing::ExitedWithCode(Host::kExitPanic),
-                "outside the locked cache");
+    ASSERT_NE(cache, nullptr);
+    std::vector<unsigned char> first(LC_MAX_SIZE), second(LC_MAX_SIZE);
+    for (size_t i = 0; i < first.size(); ++i) {
+        first[i] = static_cast<unsigned char>(i * 3 + 1);
+        second[i] = static_cast<unsigned char>(i * 5 + 2);
+    }
+    std::memset(cache, 0, 160);
+    LCLoadBlocks(cache, first.data(), 4);
+    LCQueueWait(0);
+    EXPECT_EQ(std::memcmp(cache, first.data(), 128), 0);
+    EXPECT_EQ(cache[128], 0);  // the fifth block is not touched
+    // A store queued before a load sees the cache as it was.
+    std::vector<unsigned char> out(128, 0);
+    LCStoreBlocks(out.data(), cache, 4);
+    LCLoadBlocks(cache, second.data(), 4);
+    LCQueueWait(0);
+    EXPECT_EQ(std::memcmp(out.data(), first.data(), 128), 0);
+    EXPECT_EQ(std::memcmp(cache, second.data(), 128), 0);
+    // 0 blocks means the most one transfer moves: 128 blocks, 4 KB.
+    cache[4096] = 0x5A;
+    LCLoadBlocks(cache, first.data(), 0);
+    EXPECT_EQ(std::memcmp(cache, first.data(), 4096), 0);
+    EXPECT_EQ(cache[4096], 0x5A);
+    LCDisable();
+}
+
+// A transfer that would reach outside the locked cache (or finds it disabled), or asks
+// for more than 128 blocks, is refused with a log line and copies nothing.
+TEST(LockedCache, TransfersThatLeaveTheCacheAreRefusedAndCopyNothing) {
+    LCEnable();
+    unsigned char* cache = static_cast<unsigned char*>(LCGetBase());
+    ASSERT_NE(cache, nullptr);
+    std::vector<unsigned char> source(LC_MAX_SIZE, 0xAB);
+    std::vector<unsigned char> memory(64, 0x22);
+    std::memset(cache, 0x11, 32);
+    std::memset(cache + LC_MAX_SIZE - 32, 0x11, 32);
+    std::string text;
+    {
+        TestSupport::LogCapture log;
+        LCLoadBlocks(cache + LC_MAX_SIZE - 32, source.data(), 2);  // one block past the end
+        LCStoreBlocks(memory.data(), memory.data() + 32, 1);        // not the cache at all
+        LCLoadBlocks(cache, source.data(), 129);                    // more than one transfer moves
+        EXPECT_EQ(LCLoadData(cache + 32, source.data(), LC_MAX_SIZE), 0u);
+        LCDisable();
+        LCLoadBlocks(cache, source.data(), 1);  // the cache is off
+        text = log.Text();
+    }
+    size_t lines = 0;
+    for (size_t at = text.find("nothing copied"); at != std::string::npos; at = text.find("nothing copied", at + 1)) ++lines;
+    EXPECT_EQ(lines, 5u) << text;
+    EXPECT_NE(text.find("LCLoadBlocks"), std::string::npos);
+    EXPECT_NE(text.find("LCStoreBlocks"), std::string::npos);
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(cache[i], 0x11) << i;
+        EXPECT_EQ(cache[LC_MAX_SIZE - 32 + i], 0x11) << i;
+    }
+    EXPECT_EQ(memory, std::vector<unsigned char>(64, 0x22));
 }
 
 TEST(SystemSettings, ComeFromTheStandInsSettings) {
