@@ -43,6 +43,9 @@ bool CQW_ZActionGetURL::Set(const char* url, const char* target) {
 int CQW_ZActionGetURL::DoAction(CQW_ZFlashFile* movie) {
     CQW_ZPlayer* player = movie ? movie->GetPlayer() : nullptr;
     if (!player || !m_szURL) return 0;
+    // A movie is replaced once: one already going (an earlier GetURL of the same frame)
+    // opens nothing more, or a movie that jumps about could fill the play list.
+    if (movie->IsCloseRequested()) return 1;
     CQW_ZFlashFile* replacement = NOX_NEW CQW_ZFlashFile(movie);
     if (!replacement) return 0;
     // The old movie's objects hold the view's interfaces as their hooks: a replacement

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "Core/GMatrix2D.h"
+#include "Core/NoxNew.h"
 #include "Platform/Host/ByteOrder.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
 #include "QuibPlayer/CQW_ZCXForm.h"
+#include "QuibPlayer/CQW_ZCharacter.h"
+#include "QuibPlayer/CQW_ZCharacterMng.h"
 #include "QuibPlayer/QW_RGB.h"
 
 int CQW_ZBinBaseParserObj::Parse(const SQW_ZTagHeader*) { return 0; }
@@ -30,6 +33,28 @@ s8 CQW_ZBinBaseParserObj::ReadInt8(const u8** cursor) const {
 s16 CQW_ZBinBaseParserObj::ReadInt16(const u8** cursor) const {
     const u8* p = Take(cursor, 2);
     return p ? static_cast<s16>(Host::LoadLE16(p)) : 0;
+}
+
+s32 CQW_ZBinBaseParserObj::ReadInt32(const u8** cursor) const {
+    const u8* p = Take(cursor, 4);
+    return p ? static_cast<s32>(Host::LoadLE32(p)) : 0;
+}
+
+float CQW_ZBinBaseParserObj::ReadFloat(const u8** cursor) const {
+    const u8* p = Take(cursor, 4);
+    return p ? Host::LoadLEFloat(p) : 0.0f;
+}
+
+u32 CQW_ZBinBaseParserObj::Remaining(const u8* cursor) const {
+    const u8* end = m_poParser->GetBodyEnd();
+    return cursor && end && cursor <= end ? static_cast<u32>(end - cursor) : 0;
+}
+
+bool CQW_ZBinBaseParserObj::Registered(CQW_ZCharacter* character, CQW_ZCharacterMng* table) {
+    if (!character) return false;
+    if (table && table->GetCharacter(character->GetId()) == character) return true;
+    NOX::NoxDelete(character, NOX::gmem, __FILE__, __LINE__, __func__);
+    return false;
 }
 
 const char* CQW_ZBinBaseParserObj::ReadString(const u8** cursor) const {

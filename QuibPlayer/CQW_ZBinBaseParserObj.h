@@ -13,6 +13,8 @@ namespace NOX {
 struct GMatrix2D;
 }
 class CQW_ZBinParser;
+class CQW_ZCharacter;
+class CQW_ZCharacterMng;
 class CQW_ZFlashFile;
 struct CQW_ZCXForm;
 struct QW_RGB;
@@ -28,6 +30,8 @@ public:
     s8 ReadInt8(const u8** cursor) const;
     // Identifiers and counts take the 16 bits as unsigned.
     s16 ReadInt16(const u8** cursor) const;
+    s32 ReadInt32(const u8** cursor) const;
+    float ReadFloat(const u8** cursor) const;
     // A signed 16-bit byte count n, then n bytes that end with a zero byte: the text,
     // used where it lies in the file image. Null, with the cursor at the body's end, when
     // the count is not positive, the bytes pass the body's end or hold no zero byte.
@@ -44,6 +48,12 @@ public:
 
     CQW_ZBinBaseParserObj(const CQW_ZBinBaseParserObj&) = delete;
     CQW_ZBinBaseParserObj& operator=(const CQW_ZBinBaseParserObj&) = delete;
+
+    // The bytes of the body not read yet.
+    u32 Remaining(const u8* cursor) const;
+    // A character made for a tag that the table could not take (its user range is
+    // full) is destroyed: false then.
+    static bool Registered(CQW_ZCharacter* character, CQW_ZCharacterMng* table);
 
 protected:
     // The next n bytes of the body, or null (cursor moved to the body's end) when fewer

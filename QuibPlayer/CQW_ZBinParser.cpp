@@ -10,12 +10,15 @@
 #include "Platform/Host/ByteOrder.h"
 #include "QuibPlayer/CQW_ZActionStop.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZBinAction.h"
 #include "QuibPlayer/CQW_ZBinControl.h"
 #include "QuibPlayer/CQW_ZBinDisplayList.h"
 #include "QuibPlayer/CQW_ZBinFont.h"
 #include "QuibPlayer/CQW_ZBinGradient.h"
 #include "QuibPlayer/CQW_ZBinMovie.h"
+#include "QuibPlayer/CQW_ZBinShape.h"
 #include "QuibPlayer/CQW_ZBinShapeMorph.h"
+#include "QuibPlayer/CQW_ZBinSprite.h"
 #include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/CQW_ZCharacterMng.h"
 #include "QuibPlayer/CQW_ZDisplayList.h"
@@ -81,6 +84,9 @@ int CQW_ZBinParser::Open(const char* fileName) {
         CQW_ZBinBaseParserObj* (*make)(CQW_ZBinParser*, CQW_ZFlashFile*);
     } kHandlers[] = {
         {eHANDLER_DISPLAY_LIST, &MakeHandler<CQW_ZBinDisplayList>},
+        {eHANDLER_ACTION, &MakeHandler<CQW_ZBinAction>},
+        {eHANDLER_SHAPE, &MakeHandler<CQW_ZBinShape>},
+        {eHANDLER_SPRITE, &MakeHandler<CQW_ZBinSprite>},
         {eHANDLER_CONTROL, &MakeHandler<CQW_ZBinControl>},
         {eHANDLER_FONT, &MakeHandler<CQW_ZBinFont>},
         {eHANDLER_GRADIENT, &MakeHandler<CQW_ZBinGradient>},

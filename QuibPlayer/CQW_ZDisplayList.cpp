@@ -12,7 +12,7 @@
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 
 CQW_ZDisplayList::CQW_ZDisplayList(CQW_ZFlashFile* movie)
-    : m_bVisible(1), m_oBackgroundColor(0, 0, 0, 0), m_bBackgroundPainting(1),
+    : m_bVisible(1), m_oBackgroundColor(0, 0, 0, 0), m_oBackgroundRGB{0, 0, 0, 0}, m_bBackgroundPainting(1),
       m_fStageWidth(CQW_ZPlayerCfg::s_vLogicalSize.x), m_fStageHeight(CQW_ZPlayerCfg::s_vLogicalSize.y),
       m_fOffsetX(0.0f), m_fOffsetY(0.0f), m_poFirstObj(nullptr), m_poCharacterMng(nullptr), m_poMovie(movie),
       m_poOpenMask(nullptr), m_oDrawMatrix(NOX::GMatrix::IdentityFlag), m_oSecondMatrix(NOX::GMatrix::IdentityFlag),
@@ -39,6 +39,11 @@ void CQW_ZDisplayList::SetStageSize(float width, float height) {
 void CQW_ZDisplayList::SetBackgroundColor(const NOX::GColor& color) {
     m_oBackgroundColor = color;
     for (NOX::GColor& c : m_aoColors) c = color;
+}
+
+void CQW_ZDisplayList::SetBackgroundColor(const QW_RGB& color) {
+    m_oBackgroundRGB = color;
+    SetBackgroundColor(color.ToGColor());
 }
 
 void CQW_ZDisplayList::SetOffset(float x, float y) {

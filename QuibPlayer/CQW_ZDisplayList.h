@@ -6,6 +6,7 @@
 #include "Core/GMatrix.h"
 #include "Core/GVector2.h"
 #include "Platform/Types.h"
+#include "QuibPlayer/QW_RGB.h"
 
 namespace NOX {
 class CRenderDevice;
@@ -36,7 +37,10 @@ public:
     float GetStageWidth() const { return m_fStageWidth; }
     float GetStageHeight() const { return m_fStageHeight; }
     void SetBackgroundColor(const NOX::GColor& color);
+    // The movie's colour: kept as the record colour and as the quad's corners.
+    void SetBackgroundColor(const QW_RGB& color);
     const NOX::GColor& GetBackgroundColor() const { return m_oBackgroundColor; }
+    const QW_RGB& GetBackgroundRGB() const { return m_oBackgroundRGB; }
     void SetBackgroundPainting(bool paint) { m_bBackgroundPainting = paint ? 1 : 0; }
     bool IsVisible() const { return m_bVisible != 0; }
     void SetVisible(bool visible) { m_bVisible = visible ? 1 : 0; }
@@ -63,6 +67,7 @@ public:
 private:
     u8 m_bVisible;
     NOX::GColor m_oBackgroundColor;
+    QW_RGB m_oBackgroundRGB;
     u8 m_bBackgroundPainting;
     float m_fStageWidth, m_fStageHeight;
     float m_fOffsetX, m_fOffsetY;

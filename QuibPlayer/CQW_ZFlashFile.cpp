@@ -30,12 +30,14 @@ CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex)
       m_poNavigationMng(nullptr), m_poTransitionMng(nullptr), m_poTextDictionary(nullptr), m_poCharacterMng(nullptr),
       m_poDisplayList(nullptr), m_poAllocator(player ? &player->GetAllocator() : nullptr), m_poRunningAction(nullptr),
       m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr), m_bCloseRequest(0), m_bMemoryResident(0),
-      m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1), m_bInFrame(0) {}
+      m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1), m_bInFrame(0),
+      m_uiMadeInPass(player ? player->GetPass() : 0), m_ucChain(1) {}
 
 CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZFlashFile* replaced)
     : CQW_ZFlashFile(replaced ? replaced->m_poPlayer : nullptr, replaced ? replaced->m_uiLoadIndex : 0) {
     if (!replaced) return;
     m_poAllocator = replaced->m_poAllocator;
+    if (replaced->m_uiMadeInPass == m_uiMadeInPass) m_ucChain = 2;
     // The replacement takes the replaced movie's place in the play order.
     m_eLayer = replaced->m_eLayer;
     m_poView = replaced->m_poView;
@@ -191,8 +193,12 @@ void CQW_ZFlashFile::Frame(float dt) {
         }
         parsed = true;
     }
-    // Actions queued by the running ones join the end of the queue and run in this pass.
-    while (CQW_ZAction* action = m_poActions) {
+    // Actions queued by the running ones join the end of the queue and run in this pass;
+    // a movie whose frames jump to each other on being shown would queue them for ever,
+    // so a pass runs a bounded number and leaves the rest for the next frame.
+    unsigned int run = 0;
+    while (CQW_ZAction* action = run < kMaxActionsPerFrame ? m_poActions : nullptr) {
+        ++run;
         m_poRunningAction = action;
         action->DoAction(this);
         m_poRunningAction = nullptr;

@@ -25,6 +25,9 @@ class CQW_ZView;
 
 class CQW_ZFlashFile {
 public:
+    // The most queued actions one frame runs; the rest wait for the next.
+    static constexpr unsigned int kMaxActionsPerFrame = 256;
+
     // The movie's place in the play list: layer 0 first, layer 3 last.
     enum EQW_ZViewLayer {
         eLAYER_0 = 0,
@@ -111,6 +114,9 @@ public:
     // The movie closes at the end of its current frame.
     void RequestClose() { m_bCloseRequest = 1; }
     bool IsCloseRequested() const { return m_bCloseRequest != 0; }
+    // Whether the movie replaced, in that pass of the player, a movie that had itself
+    // been made in it.
+    bool IsChainedInPass(u32 pass) const { return m_uiMadeInPass == pass && m_ucChain > 1; }
     // Whether the movie is inside its Frame.
     bool IsInFrame() const { return m_bInFrame != 0; }
 
@@ -159,4 +165,6 @@ private:
     u8 m_bNotifyEnd;
     EQW_ZViewLayer m_eLayer;
     u8 m_bInFrame;
+    u32 m_uiMadeInPass;
+    u8 m_ucChain;
 };

@@ -281,11 +281,15 @@ void CQW_ZPlayer::Frame(float dt) {
     m_fLastFrameTime = dt;
     // The cursor moves on before each movie's frame, and Close moves it past a movie
     // that leaves the list: a movie may close itself or another during its frame, and one
-    // inserted after the cursor is framed in the same pass.
+    // inserted after the cursor is framed in the same pass. A movie that replaces one
+    // made in this very pass waits for the next: a movie that opens itself again on its
+    // first frame would otherwise never let the pass end.
+    ++m_uiPass;
     m_poCursor = m_poFirst;
     while (m_poCursor) {
         CQW_ZFlashFile* movie = m_poCursor;
         m_poCursor = movie->GetNext();
+        if (movie->IsChainedInPass(m_uiPass)) continue;
         movie->Frame(dt);
     }
 }

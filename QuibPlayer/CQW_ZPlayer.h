@@ -83,6 +83,8 @@ public:
     // The resident movie with that memory id, or null.
     CQW_ZFlashFile* GetResidentFile(u32 memoryId) const;
     float GetLastFrameTime() const { return m_fLastFrameTime; }
+    // The number of the current (or last) pass of Frame over the play list.
+    u32 GetPass() const { return m_uiPass; }
     CQW_Z2dManager* GetDrawingWorld() const { return m_poWorld; }
     NOX::CEngine* GetEngine() const { return m_poEngine; }
 
@@ -113,6 +115,7 @@ private:
     // The movie to be framed next, during a frame.
     CQW_ZFlashFile* m_poCursor;
     float m_fLastFrameTime;
+    u32 m_uiPass = 0;
     CFSMMachine* m_poStateMachine;
     u32 m_uiNextLoadIndex;
     ViewFactory m_pfnViewFactory;

@@ -1,4 +1,5 @@
-// Menu movies of any bytes: a movie that opens plays its main timeline to the end, jumps
+// Menu movies of any bytes: a movie that opens plays its main timeline to the end (its
+// shapes tessellated, its sprites placed and looping, the hit tests asked), jumps
 // back and forth (GoToFrame), looks its labels up, runs actions on its main timeline and
 // on the stream of its first sprite, leaves through a transition that plays its exit
 // label, is replaced by itself (GetURL) and is played out by the player's frames; nothing
@@ -23,6 +24,8 @@
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
 #include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
+#include "QuibPlayer/CQW_ZCharacter.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZPlacedObj.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
@@ -126,9 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser->GetLabelFrame("FRM_NAV_EN", nullptr);
     parser->GetLabelFrame("f1", nullptr);
     // Actions on the main timeline and on a sprite's, run by the movie's frame.
+    // The jump comes first: a backward one removes every object, the sprite with them.
+    parser->GoToFrame(static_cast<unsigned int>(half), nullptr);
     SQW_ZSpriteDef definition{};
     CQW_ZBinSpriteBookMark* bookmark = PlaceSprite(movie, &definition);
-    parser->GoToFrame(static_cast<unsigned int>(half), nullptr);
     QueueActions(movie, nullptr, static_cast<unsigned int>(half));
     if (bookmark) {
         QueueActions(movie, bookmark, definition.usFrameCount / 2u);
@@ -136,6 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     player->Frame(1.0f);
+    // The hit tests of everything the main timeline shows.
+    if (CQW_ZFlashFile* playing = player->GetFile(index)) {
+        for (CQW_ZPlacedObj* obj = playing->GetDisplayList()->GetFirstObj(); obj; obj = obj->GetNext()) {
+            CQW_ZCharacter* character = obj->GetCharacter();
+            if (!character) continue;
+            NOX::GVector2 hit(0.0f, 0.0f), middle(0.0f, 0.0f);
+            character->Intersection(obj, NOX::GVector2(-1.0f, 3.0f), NOX::GVector2(1.0f, 0.25f), &hit);
+            character->Intersection(obj, NOX::GVector2(2.0f, -1.0f), NOX::GVector2(0.0f, 1.0f), nullptr);
+            character->IsPointInside(obj, NOX::GVector2(2.0f, 2.0f));
+            character->GetMiddlePoint(obj, &middle);
+        }
+    }
     // A transition through the exit label, and the movie replaced by itself; the
     // player's frames play the rest out, and without a state machine the end closes it.
     if (CQW_ZFlashFile* playing = player->GetFile(index)) {
@@ -146,7 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (unsigned int i = 0; i < 2 * parses + 6 && player->GetFile(index); ++i) player->Frame(1.0f);
-    player->Unload(index);
+    // A movie whose own actions open movies too leaves one replacement for each under
+    // its load index.
+    for (unsigned int i = 0; i < 64 && player->GetFirstFile(); ++i) player->Unload(player->GetFirstFile()->GetLoadIndex());
     Require(player->GetFirstFile() == nullptr);
     return 0;
 }

@@ -46,19 +46,6 @@ bool WriteFrameLabel(const Line& line, Writer&, Body* body, std::string* error) 
     return true;
 }
 
-// Only these fields on the line.
-bool OnlyFields(const Line& line, std::initializer_list<const char*> keys, std::string* error) {
-    for (const auto& field : line.fields) {
-        bool known = false;
-        for (const char* key : keys) known = known || field.first == key;
-        if (!known) {
-            *error = line.Error(line.name + " has no field \"" + field.first + "\"");
-            return false;
-        }
-    }
-    return true;
-}
-
 // "DefineSprite id=N [frames=n]", then the sprite's own timeline up to "EndSprite":
 // the id, the frame count (the timeline's ShowFrame lines unless given) and the tags.
 bool WriteDefineSprite(const Line& line, Writer& writer, Body* body, std::string* error) {
@@ -137,12 +124,56 @@ bool WriteDoAction(const Line& line, Writer&, Body* body, std::string* error) {
 const TagKind kTagKinds[] = {
     {"End", 0, &WriteEnd},
     {"ShowFrame", 1, &WriteShowFrame},
+    {"DefineShape", 2, &WriteDefineShape},
+    {"PlaceObject", 4, &WritePlaceObject},
+    {"RemoveObject", 5, &WriteRemoveObject},
+    {"SetBackgroundColor", 9, &WriteSetBackgroundColor},
     {"DoAction", 12, &WriteDoAction},
+    {"DefineShape2", 22, &WriteDefineShape},
+    {"PlaceObject2", 26, &WritePlaceObject2},
+    {"RemoveObject2", 28, &WriteRemoveObject2},
+    {"DefineShape3", 32, &WriteDefineShape},
     {"DefineSprite", 39, &WriteDefineSprite},
     {"FrameLabel", 43, &WriteFrameLabel},
+    {"ExportAssets", 56, &WriteExportAssets},
 };
 
 }  // namespace
+
+// Only these fields on the line.
+bool OnlyFields(const Line& line, std::initializer_list<const char*> keys, std::string* error) {
+    for (const auto& field : line.fields) {
+        bool known = false;
+        for (const char* key : keys) known = known || field.first == key;
+        if (!known) {
+            *error = line.Error(line.name + " has no field \"" + field.first + "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FloatList(const Line& line, const std::string& key, size_t count, std::vector<float>* out, std::string* error) {
+    const std::string& text = line.fields.at(key);
+    out->clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        float v = 0.0f;
+        if (!ParseFloat(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), &v)) {
+            *error = line.Error(key + " holds something that is not a number");
+            return false;
+        }
+        out->push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (out->size() != count) {
+        *error = line.Error(key + " needs " + std::to_string(count) + " numbers");
+        return false;
+    }
+    return true;
+}
 
 const TagKind* FindTagKind(const std::string& name) {
     for (const TagKind& kind : kTagKinds) {

@@ -7,7 +7,9 @@
 // its own (a sprite) writes it with WriteTimeline, reading on from the same source.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tools/vxfwrite/VxfBody.h"
 #include "tools/vxfwrite/VxfSource.h"
@@ -40,6 +42,11 @@ public:
     // unless the last one was End. *frames receives the number of ShowFrame tags.
     bool WriteTimeline(const std::string& until, std::string* tags, int* frames, std::string* error);
 
+    // The next line of the source that holds something (false at its end, or with
+    // *error set on a line that cannot be read); Back gives it again.
+    bool NextLine(Line* line, std::string* error) { return m_reader.Next(line, error); }
+    void BackLine() { m_reader.Back(); }
+
     // The ShowFrame tags written so far in the timeline being written.
     int ShownFrames() const { return m_shownFrames; }
     void SetShownFrames(int frames) { m_shownFrames = frames; }
@@ -50,5 +57,20 @@ private:
     LineReader m_reader;
     int m_shownFrames = 0;
 };
+
+// The body writers of the tag kinds that do not hold timelines (VxfDisplayTags.cpp,
+// VxfShapeTags.cpp).
+bool WriteDefineShape(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WritePlaceObject(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WritePlaceObject2(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteRemoveObject(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteRemoveObject2(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteSetBackgroundColor(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteExportAssets(const Line& line, Writer& writer, Body* body, std::string* error);
+
+// Shared by the body writers: only these fields on the line; a field of comma-separated
+// floats, exactly count of them.
+bool OnlyFields(const Line& line, std::initializer_list<const char*> keys, std::string* error);
+bool FloatList(const Line& line, const std::string& key, size_t count, std::vector<float>* out, std::string* error);
 
 }  // namespace Vxf
