@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Engine/System/CWIIHomeMenu.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherBehaviour.h"
 #include "Platform/Host/Exit.h"
@@ -18,10 +17,6 @@ int main() {
         std::fprintf(stderr, "ridge-runners: no disc folder at \"%s\" (set RR_DISC)\n", settings.discDir.c_str());
         return 1;
     }
-
-    // The engine's classes that its module registers before the engine starts: the
-    // HOME-menu system world.
-    NOX::CWIIHomeMenu::Register();
 
     CLauncher launcher;
     launcher.Initialize();

@@ -346,6 +346,11 @@ void CRenderDevice::LoadWorldView() {
     Mtx n;
     if (!C_MTXInvXpose(m, n)) C_MTXIdentity(n);  // a flattened world keeps some normal matrix
     GXLoadNrmMtxImm(n, GX_PNMTX0);
+    GXLoadPosMtxImm(m, kHalfScaleNormalMatrix);
+    for (auto& row : n) {
+        for (f32& v : row) v *= 0.5f;
+    }
+    GXLoadNrmMtxImm(n, kHalfScaleNormalMatrix);
 }
 
 // ---- scenes and presentation

@@ -57,6 +57,11 @@ enum ePresentParam {
 
 class CRenderDevice {
 public:
+    // The matrix slot holding world x view with half the normal matrix: the indexed draw
+    // selects it for streams whose normals the processor reads at twice their length
+    // (CWIIVertexBuffer::HasHalfScaleNormal). Slot 0 holds the plain pair.
+    static constexpr u32 kHalfScaleNormalMatrix = GX_PNMTX2;
+
     // Bytes of the graphics command FIFO.
     static constexpr u32 kFifoSize = 1024 * 1024;
 
@@ -322,6 +327,9 @@ private:
     void SendFog(const SRenderStateLevel& level) const;
     void SendBlend(const SRenderStateLevel& level) const;
     void SendDepthScale(const SRenderStateLevel& level) const;
+    // Loads world x view with its inverse transpose into matrix slot 0, and the same with
+    // half the normal matrix into the half-scale slot, through which the indexed draw
+    // lights the normals the processor reads at twice their length.
     void LoadWorldView();
     void LoadProjection();
     void ReleaseDisplay();

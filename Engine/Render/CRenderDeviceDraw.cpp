@@ -55,6 +55,18 @@ const u16* IndexDataOf(const IIndexBuffer* indices, u32& count) {
     return reinterpret_cast<const u16*>(data.begin());
 }
 
+// An indexed draw's primitive, through the half-scale normal matrix when its normals are
+// read at twice their length; the end goes back to slot 0, which every other draw uses.
+void BeginWithNormalMatrix(u32 primitive, u32 count, bool halfScaleNormal) {
+    if (halfScaleNormal) GXSetCurrentMtx(CRenderDevice::kHalfScaleNormalMatrix);
+    GXBegin(primitive, GX_VTXFMT1, static_cast<u16>(count));
+}
+
+void EndWithNormalMatrix(bool halfScaleNormal) {
+    GXEnd();
+    if (halfScaleNormal) GXSetCurrentMtx(GX_PNMTX0);
+}
+
 void WriteIndex(u16 index, u32 copies) {
     for (u32 c = 0; c < copies; ++c) GXPosition1x16(index);
 }
@@ -209,10 +221,14 @@ int CRenderDevice::DrawIndexedPrimitive(eMeshPrimitiveType type, int, u32 minInd
     u32 maskSum = 0;
     u32 vertices = 0xFFFFFFFFu;  // the vertices every stream holds
     bool withTangents = false;
+    bool halfScaleNormal = false;
     for (const IVertexBuffer* stream : m_aVertexStreams) {
         if (!stream) continue;
         stream->SetStream(0);
         u32 mask = AttributeMaskOf(stream);
+        if (mask & CWIIVertexBuffer::MASK_NORMAL) {
+            halfScaleNormal = static_cast<const CWIIVertexBuffer*>(stream)->HasHalfScaleNormal();
+        }
         // Tangents and binormals have no place in the draw's layouts: the stream is
         // drawn without them.
         if (mask & (CWIIVertexBuffer::MASK_TANGENT | CWIIVertexBuffer::MASK_BINORMAL)) {
@@ -248,9 +264,9 @@ int CRenderDevice::DrawIndexedPrimitive(eMeshPrimitiveType type, int, u32 minInd
                             highest, vertices);
             return 1;
         }
-        GXBegin(primitive, GX_VTXFMT1, static_cast<u16>(count));
+        BeginWithNormalMatrix(primitive, count, halfScaleNormal);
         for (u32 i = 0; i < count; ++i) WriteIndex(first[i], copies);
-        GXEnd();
+        EndWithNormalMatrix(halfScaleNormal);
         return 1;
     }
 
@@ -262,9 +278,9 @@ int CRenderDevice::DrawIndexedPrimitive(eMeshPrimitiveType type, int, u32 minInd
     if (count > kMaxDrawVertices) count = kMaxDrawVertices;
     count = WholePrimitiveIndexCount(type, count);
     if (count == 0) return 1;
-    GXBegin(primitive, GX_VTXFMT1, static_cast<u16>(count));
+    BeginWithNormalMatrix(primitive, count, halfScaleNormal);
     for (u32 i = 0; i < count; ++i) WriteIndex(static_cast<u16>(minIndex + i), copies);
-    GXEnd();
+    EndWithNormalMatrix(halfScaleNormal);
     return 1;
 }
 

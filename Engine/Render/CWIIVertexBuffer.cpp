@@ -37,7 +37,9 @@ GXCompType ComponentType(unsigned int type) {
 }
 
 // The fraction bits the graphics processor divides an integer component by: those the
-// element's float codec scales by, so that both read the same value.
+// element's float codec scales by, so that both read the same value. Signed normals are
+// the exception: the processor reads them with fixed fractions whatever is given here
+// (HasHalfScaleNormal).
 u8 FractionBits(unsigned int type) {
     if (type >= DECLTYPE_BYTE1N && type < DECLTYPE_SHORT1N) return 7;     // bytes: 1/128
     if (type >= DECLTYPE_SHORT1N && type < DECLTYPE_USHORT1N) return 15;  // signed shorts: 1/32768
@@ -139,6 +141,19 @@ int CWIIVertexBuffer::SetStream(unsigned int) const {
         m_uiAttributeMask |= mask;
     }
     return 0;
+}
+
+bool CWIIVertexBuffer::HasHalfScaleNormal() const {
+    // SetStream programs every normal element, the last one's array winning.
+    bool half = false;
+    const unsigned int n = CountDeclarationElements(m_Declaration.begin(), m_Declaration.size());
+    for (unsigned int i = 0; i < n; ++i) {
+        const SVertexElement& e = m_Declaration[i];
+        if (e.m_uiUsage != DECLUSAGE_NORMAL) continue;
+        half = (e.m_uiType >= DECLTYPE_BYTE1N && e.m_uiType < DECLTYPE_UBYTE1N) ||
+               (e.m_uiType >= DECLTYPE_SHORT1N && e.m_uiType < DECLTYPE_USHORT1N);
+    }
+    return half;
 }
 
 int CWIIVertexBuffer::Init(unsigned int count, const SVertexElement* declaration) {

@@ -62,6 +62,12 @@ public:
     int Instance(IVertexBuffer& target) const override;
 
     u32 GetAttributeMask() const { return m_uiAttributeMask; }
+    // Whether the normal is stored as signed 8- or 16-bit fractions (1/128, 1/32768). The
+    // graphics processor reads normals with fixed fractions one bit shorter (1/64,
+    // 1/16384) whatever fraction bits SetStream gives, so it sees such a normal at twice
+    // the length the accessors read; the render device draws it through a normal matrix
+    // of half the scale.
+    bool HasHalfScaleNormal() const;
     const CExtMemBytes& GetData() const { return m_Data; }
     const SWIIExtMemSer& GetResourceReference() const { return m_Resource; }
 

@@ -61,7 +61,7 @@ IBehaviourBase* BehaviourOf(CEntity* entity) {
     return ai ? ai->GetBehaviour() : nullptr;
 }
 
-// A HOME-menu file that cannot be used ends the program, as on the console.
+// A HOME-menu file that is there but damaged ends the program, as on the console.
 [[noreturn]] void MissingFile(const GString& path, u32 expected) {
     CLog::OnConsole("CWIIHomeMenu: \"%s\" is missing or not %u bytes long\n", path.c_str(), expected);
     SysBreak();
@@ -71,15 +71,25 @@ IBehaviourBase* BehaviourOf(CEntity* entity) {
     std::_Exit(-1);
 }
 
-bool ReadWhole(const GString& path, void* block, u32 expected) {
+enum EReadResult { READ_WHOLE, READ_ABSENT, READ_DAMAGED };
+
+EReadResult ReadWhole(const GString& path, void* block, u32 expected) {
     CWIIFileSystem* fs = g_pWIIFileSystem;
-    if (!fs || !block) return false;
+    if (!fs) return READ_ABSENT;  // an engine without a file system has no disc to read
+    if (!block) return READ_DAMAGED;
     GFile* file = fs->fopen(path.c_str(), GFILEOPENMODE_READ);
-    if (!file) return false;
+    if (!file) return READ_ABSENT;
     const bool ok = fs->fsize(file) == expected && fs->fread(block, 1, expected, file) == expected;
     fs->fclose(file);
-    return ok;
+    return ok ? READ_WHOLE : READ_DAMAGED;
 }
+
+// The engine module registers the HOME-menu world before the program starts, so that
+// every program built on the engine starts with its system world.
+struct SHomeMenuRegistration {
+    SHomeMenuRegistration() { CWIIHomeMenu::Register(); }
+};
+SHomeMenuRegistration s_HomeMenuRegistration;
 
 }  // namespace
 
@@ -101,6 +111,7 @@ CWIIHomeMenu::CWIIHomeMenu()
       m_pEngine(nullptr),
       m_pRenderMode(nullptr),
       m_bDataLoaded(false),
+      m_bDataAbsent(false),
       m_bInHomeMenu(false),
       m_uiPAL(0),
       m_uiSavedSwapInterval(0),
@@ -184,7 +195,7 @@ int CWIIHomeMenu::AllocateData() {
 }
 
 void CWIIHomeMenu::LoadData() {
-    if (m_bDataLoaded) return;
+    if (m_bDataLoaded || m_bDataAbsent) return;
     for (void* block : m_apData) {
         if (!block) return;
     }
@@ -194,7 +205,16 @@ void CWIIHomeMenu::LoadData() {
     const EDataBlock blocks[5] = {DATA_LAYOUT, DATA_SPEAKER_SOUNDS, DATA_MESSAGES, DATA_CONFIG, DATA_BUTTON_SOUNDS};
     for (int i = 0; i < 5; ++i) {
         const GString path = sHomeDir + *names[i];
-        if (!ReadWhole(path, m_apData[blocks[i]], kFileSizes[i])) MissingFile(path, kFileSizes[i]);
+        const EReadResult read = ReadWhole(path, m_apData[blocks[i]], kFileSizes[i]);
+        if (read == READ_ABSENT) {
+            // A program whose disc carries no HOME-menu files (a test, a build without the
+            // menu's data) plays on without the menu: the HOME button does nothing. Said
+            // once; the files are not looked for again.
+            CLog::OnConsole("CWIIHomeMenu: \"%s\" is not there: no HOME menu\n", path.c_str());
+            m_bDataAbsent = true;
+            return;
+        }
+        if (read != READ_WHOLE) MissingFile(path, kFileSizes[i]);
     }
 
     m_oMenuData.layoutBuf = m_apData[DATA_LAYOUT];

@@ -6,7 +6,7 @@
 // holds the main thread in its update while that thread shows a disc error.
 //
 // The platform start makes it by class id (0xBABE154F) and initialises it with the
-// engine; the program registers the class before the engine starts (Register).
+// engine; the engine module registers the class before the program starts.
 #pragma once
 #include <atomic>
 
@@ -83,7 +83,8 @@ public:
     void ReturnFromHomeMenu();
     void DrawHomeMenu(CRenderDevice* device);
     // Reads the five files into their blocks and creates the menu, once. A file that is
-    // missing or not of its size ends the program (status 255).
+    // there but not of its size ends the program (status 255); one that is not there
+    // leaves the program without a HOME menu (logged once, never looked for again).
     void LoadData();
     // 1 when all seven blocks were had; 0 (none kept) otherwise.
     int AllocateData();
@@ -93,6 +94,7 @@ public:
 
     bool IsInHomeMenu() const { return m_bInHomeMenu; }
     bool IsDataLoaded() const { return m_bDataLoaded; }
+    bool IsDataAbsent() const { return m_bDataAbsent; }
     u32 IsPAL() const { return m_uiPAL; }
     u8 GetLanguage() const { return m_ucLanguage; }
     void* GetDataBlock(EDataBlock block) const { return m_apData[block]; }
@@ -121,6 +123,7 @@ private:
     const GXRenderModeObj* m_pRenderMode;
     void* m_apData[DATA_BLOCK_COUNT];
     bool m_bDataLoaded;
+    bool m_bDataAbsent;  // a file was not there: no menu in this program
     bool m_bInHomeMenu;
     u32 m_uiPAL;
     CGrowableArray<u32> m_aPausedEntities;

@@ -1,5 +1,6 @@
 // Transforms: the world matrix reaches the graphics processor as world x view with its
-// inverse transpose for normals; the projection goes as it is, perspective exactly when
+// inverse transpose for normals (and again with half of that, for normals the processor
+// reads at twice their length); the projection goes as it is, perspective exactly when
 // its element [3][3] is 0.
 #include <cstdlib>
 #include <cstring>
@@ -54,12 +55,18 @@ TEST_F(RenderDeviceTest, TheWorldLoadsWorldTimesViewAndItsInverseTranspose) {
 
     std::vector<std::string> pos = calls.Named("LoadPosMtx");
     std::vector<std::string> nrm = calls.Named("LoadNrmMtx");
-    ASSERT_EQ(pos.size(), 1u);
-    ASSERT_EQ(nrm.size(), 1u);
+    ASSERT_EQ(pos.size(), 2u);
+    ASSERT_EQ(nrm.size(), 2u);
     // world x view = rows (0 2 0 0) (-4 0 0 0) (0 0 0.5 0) (3 1 3 1), loaded by columns.
     ExpectNumbers(pos[0], {0, -4, 0, 3, 2, 0, 0, 1, 0, 0, 0.5f, 3});
     EXPECT_NE(pos[0].find("], 0)"), std::string::npos) << "into matrix slot 0";
     ExpectNumbers(nrm[0], {0, -0.25f, 0, 0.5f, 0, 0, 0, 0, 2});
+    // The same again into the half-scale slot, its normal matrix halved.
+    const std::string slot = "], " + std::to_string(NOX::CRenderDevice::kHalfScaleNormalMatrix) + ")";
+    ExpectNumbers(pos[1], {0, -4, 0, 3, 2, 0, 0, 1, 0, 0, 0.5f, 3});
+    EXPECT_NE(pos[1].find(slot), std::string::npos) << pos[1];
+    ExpectNumbers(nrm[1], {0, -0.125f, 0, 0.25f, 0, 0, 0, 0, 1});
+    EXPECT_NE(nrm[1].find(slot), std::string::npos) << nrm[1];
     EXPECT_EQ(device.GetTransform(NOX::eTRANSFORM_WORLD).m[12], 1.0f);
     EXPECT_EQ(device.GetTransform(NOX::eTRANSFORM_VIEW).m[12], 5.0f);
 }

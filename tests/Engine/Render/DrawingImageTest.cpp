@@ -327,3 +327,70 @@ TEST_F(DrawingImage, SpotLightLightsACone) {
     Release(material);
     Release(points);
 }
+
+// Normals stored as signed 8- and 16-bit fractions are lit at the length the accessors
+// read, like the same normal stored as floats: the processor reads such normals with one
+// fraction bit fewer than the codecs, and the device draws them through a normal matrix
+// of half the scale. Three quads tilted away from a sun along -z (N.L = 0.625, which the
+// fractions hold exactly), the float one between the two packed ones so that it shows
+// the matrix going back after a packed draw.
+TEST_F(DrawingImage, PackedNormalsAreLitLikeFloatNormals) {
+    const u32 normalTypes[3] = {DECLTYPE_BYTE1N + 2, DECLTYPE_FLOAT3, DECLTYPE_SHORT1N + 2};
+    const float ny = 0.78f, nz = 0.625f;
+    IVertexBuffer* quads[3] = {};
+    for (int q = 0; q < 3; ++q) {
+        const SVertexElement declaration[] = {{0, DECLTYPE_FLOAT3, DECLUSAGE_POSITION, 0},
+                                              {12, static_cast<u8>(normalTypes[q]), DECLUSAGE_NORMAL, 0}, kEnd};
+        quads[q] = DrawTest::MakeVertices(4, declaration);
+        ASSERT_NE(quads[q], nullptr);
+        ASSERT_NE(quads[q]->LockData(LOCKMODE_DISCARD), nullptr);
+        const float corners[4][2] = {{0, 0}, {120, 0}, {120, 120}, {0, 120}};
+        for (u32 v = 0; v < 4; ++v) {
+            quads[q]->SetXYZ(v, corners[v][0], corners[v][1], -0.5f);
+            quads[q]->SetN(v, 0.0f, ny, nz);
+        }
+        float x, y, z;
+        quads[q]->GetN(0, x, y, z);
+        EXPECT_EQ(z, nz) << "type " << normalTypes[q];
+        quads[q]->UnlockData();
+    }
+    IIndexBuffer* indices = DrawTest::MakeIndices({0, 1, 2, 0, 2, 3});
+    CMaterial* material = CMaterialManager::Create(CWIISkinningLightingMaterial::kClassId, eMATERIALPIPELINE_1);
+    CDirectionalLight* sun = static_cast<CDirectionalLight*>(CDirectionalLight::Create());
+    sun->SetLocalMatrix(CLight::PlacementMatrix(GVector3(0, 0, 100), GVector3(0, 0, -1)));
+    const GColor light(200, 160, 120, 255);
+    sun->SetAmbientColor(GColor(0, 0, 0, 255));
+    sun->SetDiffuseColor(light);
+
+    BeginFrame();
+    m_device->SetLightsNum(1);
+    m_device->SetLight(0, sun);
+    Release(sun);
+    const int left[3] = {40, 240, 440};
+    for (int q = 0; q < 3; ++q) {
+        m_device->SetTransform(eTRANSFORM_WORLD, Translation(static_cast<float>(left[q]), 100, 0));
+        DrawMesh(*material, {quads[q]}, indices, 4, 2);
+    }
+    m_device->EndScene();
+
+    // White material, black ambient: the light times N.L.
+    const double expected[3] = {light.r * nz, light.g * nz, light.b * nz};
+    for (int py = 10; py < 110; py += 9) {
+        for (int px = 10; px < 110; px += 9) {
+            const GXColor flat = GXHost::ReadColor(static_cast<u32>(left[1] + px), static_cast<u32>(100 + py));
+            ASSERT_NEAR(flat.r, expected[0], 2.0) << px << ", " << py;
+            ASSERT_NEAR(flat.g, expected[1], 2.0) << px << ", " << py;
+            ASSERT_NEAR(flat.b, expected[2], 2.0) << px << ", " << py;
+            for (int q : {0, 2}) {
+                const GXColor packed = GXHost::ReadColor(static_cast<u32>(left[q] + px), static_cast<u32>(100 + py));
+                ASSERT_NEAR(packed.r, flat.r, 2) << "type " << normalTypes[q] << " at " << px << ", " << py;
+                ASSERT_NEAR(packed.g, flat.g, 2) << "type " << normalTypes[q] << " at " << px << ", " << py;
+                ASSERT_NEAR(packed.b, flat.b, 2) << "type " << normalTypes[q] << " at " << px << ", " << py;
+            }
+        }
+    }
+
+    Release(material);
+    for (IVertexBuffer* q : quads) Release(q);
+    Release(indices);
+}

@@ -19,6 +19,7 @@
 #include "Engine/Sound/CWIIVideoPlayer.h"
 #include "Engine/Base/CThread.h"
 #include "Engine/Base/CThreadContainer.h"
+#include "Engine/System/CWIIHomeMenu.h"
 #include "Engine/System/CWIISystemListener.h"
 #include "Platform/Host/Exit.h"
 #include "Platform/MEM/MEM.h"
@@ -38,9 +39,12 @@ void StartOnFreshArena() {
     NOX::SEngineParams params;
     const int result = NOX::WIIInitialize(&params, &engine);
     const bool reserved = OSGetMEM2ArenaLo() == OSGetMEM2ArenaHi();
+    // The start's HOME-menu world has taken its data blocks from the heap already.
+    u32 taken = 0;
+    for (u32 size : NOX::CWIIHomeMenu::kDataBlockSizes) taken += size;
     const u32 free = MEMGetTotalFreeSizeForExpHeap(NOX::CExtMemAllocatorBase::s_ExtMemHandle);
     std::fprintf(stderr, "result %d, reserved %d, heap covers the arena %d\n", result, reserved ? 1 : 0,
-                 free + 4096 >= OS_MEM2_ARENA_SIZE ? 1 : 0);
+                 free + taken + 4096 >= OS_MEM2_ARENA_SIZE ? 1 : 0);
     std::_Exit(0);
 }
 

@@ -14,6 +14,7 @@
 #include "Engine/Runtime/EngineCallbacks.h"
 #include "Engine/Runtime/EngineRegistries.h"
 #include "Engine/Runtime/IBehaviourBase.h"
+#include "Engine/System/CWIIHomeMenu.h"
 #include "Engine/System/WIIDebugText.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "Platform/Host/Clock.h"
@@ -46,6 +47,7 @@ inline void ForgetReleasedHolders() {
     NOX::TSingleton<NOX::CDebugText>::ForgetRelease();
     if (released) {
         NOX::TRegistry<NOX::GArchive>::GetInstance()->Register(NOX::GArchive::kClassId, &NOX::GArchive::Create);
+        NOX::CWIIHomeMenu::Register();
         NOX::RegisterPlatformClasses();
     }
 }

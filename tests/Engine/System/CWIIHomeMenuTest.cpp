@@ -1,10 +1,13 @@
 // The HOME-menu system world: a scripted press of HOME pauses the game (rumble, the
 // behaviours that ran, the worlds, the sound, the swap interval) and closing the menu
 // gives all of it back; the other two choices leave the program; a HOME-menu file of
-// the wrong size ends it; a held button or a remote that drops out does not reopen it.
+// the wrong size ends it, while a disc without the files plays on without the menu; a
+// held button or a remote that drops out does not reopen it; the world is registered
+// before any engine starts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -104,6 +107,34 @@ TEST(HomeMenu, WithTheHomeButtonDisabledAPressDoesNothing) {
     for (const Frame& f : rig.Frames()) EXPECT_FALSE(f.inMenu) << f.number;
     EXPECT_FALSE(rig.Menu()->IsDataLoaded());
     NOX::TSingleton<NOX::CWIISystemListener>::GetInstance()->SetEnabled(NOX::CWIISystemListener::ENABLE_ALL);
+}
+
+// Every program built on the engine has the HOME-menu world: the engine module
+// registers it before the program starts, with no start-up code of the program's own.
+TEST(HomeMenuRegistration, TheWorldRegistryHoldsTheHomeMenuBeforeAnyEngineStarts) {
+    NOX::TRegistry<NOX::CWorld>* worlds = NOX::TRegistry<NOX::CWorld>::GetInstance();
+    ASSERT_NE(worlds, nullptr);
+    EXPECT_TRUE(worlds->IsRegistered(NOX::CWIIHomeMenu::kClassId));
+    EXPECT_EQ(worlds->GetCreateFunc(NOX::CWIIHomeMenu::kClassId), &NOX::CWIIHomeMenu::Create);
+}
+
+// A disc without the menu's files (a test's, a build without the menu's data): the
+// engine still starts with the HOME-menu world, the game plays on, and HOME does nothing.
+TEST(HomeMenu, WithoutItsFilesTheGamePlaysOnAndHomeDoesNothing) {
+    Rig rig("0 remote0 probe ok core\n6 remote0 press HOME\n10 remote0 release HOME\n");
+    std::error_code ec;
+    std::filesystem::remove_all(rig.DiscDir() + "/HomeMenuData", ec);
+    rig.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    rig.Run(12);
+    ASSERT_EQ(rig.Frames().size(), 12u);
+    for (const Frame& f : rig.Frames()) {
+        EXPECT_FALSE(f.inMenu) << f.number;
+        EXPECT_TRUE(f.behaviourOn) << f.number;
+    }
+    EXPECT_FALSE(rig.Menu()->IsDataLoaded());
+    EXPECT_TRUE(rig.Menu()->IsDataAbsent());
+    EXPECT_FALSE(HBMHostIsCreated());
 }
 
 // A remote that drops out while HOME is held, and comes back without it, does not open

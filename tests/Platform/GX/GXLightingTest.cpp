@@ -152,26 +152,36 @@ TEST_F(GXLighting, LightMaskChoosesTheLights) {
     }
 }
 
+// Normals have fixed fractions of their own (signed bytes hold 1 as 64, signed shorts as
+// 16384): the fraction bits of the format do not change them, for a plain normal or for
+// the normal of a normal-binormal-tangent triple.
 TEST_F(GXLighting, NormalsOfEveryComponentType) {
     DirectionalLight(GX_LIGHT0, 0, 0, -1, kWhite);
     GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_REG, GX_LIGHT0, GX_DF_CLAMP, GX_AF_NONE);
     struct Case {
         GXCompType type;
+        u8 frac;
+        GXAttr attr;
         void (*write)();
     };
-    // Each writes the normal (0, 0.5, ~0.866) - a surface tilted 60 degrees.
+    // Each writes the normal (0, 0.5, ~0.866) - a surface tilted 60 degrees - and, for
+    // the triples, a binormal and tangent after it.
     const Case cases[] = {
-        {GX_S8, [] { GXNormal3s8(0, 32, 55); }},
-        {GX_S16, [] { GXNormal3s16(0, 8192, 14189); }},
-        {GX_F32, [] { GXNormal3f32(0, 0.5f, 0.8660254f); }},
+        {GX_S8, 0, GX_VA_NRM, [] { GXNormal3s8(0, 32, 55); }},
+        {GX_S8, 7, GX_VA_NRM, [] { GXNormal3s8(0, 32, 55); }},
+        {GX_S8, 7, GX_VA_NBT, [] { GXNormal3s8(0, 32, 55); GXNormal3s8(64, 0, 0); GXNormal3s8(0, 55, -32); }},
+        {GX_S16, 0, GX_VA_NRM, [] { GXNormal3s16(0, 8192, 14189); }},
+        {GX_S16, 15, GX_VA_NRM, [] { GXNormal3s16(0, 8192, 14189); }},
+        {GX_S16, 15, GX_VA_NBT, [] { GXNormal3s16(0, 8192, 14189); GXNormal3s16(16384, 0, 0); GXNormal3s16(0, 14189, -8192); }},
+        {GX_F32, 0, GX_VA_NRM, [] { GXNormal3f32(0, 0.5f, 0.8660254f); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " frac " << int(c.frac) << " attr " << c.attr);
         GXClearVtxDesc();
         GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
-        GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+        GXSetVtxDesc(c.attr, GX_DIRECT);
         GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
-        GXSetVtxAttrFmt(GX_VTXFMT3, GX_VA_NRM, GX_NRM_XYZ, c.type, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT3, c.attr, c.attr == GX_VA_NBT ? GX_NRM_NBT : GX_NRM_XYZ, c.type, c.frac);
         GXBegin(GX_QUADS, GX_VTXFMT3, 4);
         const f32 xy[4][2] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
         for (auto& p : xy) {
@@ -181,6 +191,7 @@ TEST_F(GXLighting, NormalsOfEveryComponentType) {
         GXEnd();
         EXPECT_NEAR(Pixel(8, 8).r, kMat.r * 0.866, 2.0);
     }
+    GXClearVtxDesc();
 }
 
 // A sphere lit by a sun shining along +x (the sun stands at -x): its -x side is lit, its
