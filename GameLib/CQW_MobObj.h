@@ -60,8 +60,11 @@ public:
     void SetPhysicCounter(int n);
     void SetPhysicCounterForAllObj(int n) { m_iPhysicCounter = n; }
     int GetPhysicCounter() const { return m_iPhysicCounter; }
+    // The whole steps in the time; a float step of 1/60 makes 15 s 899.99994 steps, and a
+    // wake-up is meant to last 900, hence the small allowance before the truncation.
+    static int StepsIn(float seconds, float invStep) { return static_cast<int>(seconds * invStep + 0.001f); }
     // Awake for 15 s.
-    void WakeUp(float invStep) { SetPhysicCounter(static_cast<int>(15.0f * invStep)); }
+    void WakeUp(float invStep) { SetPhysicCounter(StepsIn(15.0f, invStep)); }
 
     void GetGraphicMatrix(NOX::GMatrix& out) const;
     void SetGraphicUpdate() { m_ucGraphicUpdate = 1; }

@@ -91,7 +91,7 @@ void CQW_MobObjMngr::Update(float dt, float step, bool normal) {
         o->SetGraphicUpdate();
         const float clearance = o->GetLowestClearance();
         if (clearance > 2.0f && clearance < CQW_MobObj::kNotMeasured) {
-            o->SetPhysicCounter(static_cast<int>(15.0f / step));
+            o->SetPhysicCounter(CQW_MobObj::StepsIn(15.0f, 1.0f / step));
         } else if (normal) {
             if (o->GetContactCount() >= 3 && body.m_vVelocity.Length2() < 0.01f) o->SetPhysicCounter(0);
             else o->SetPhysicCounter(o->GetPhysicCounter() - 1);
