@@ -161,14 +161,19 @@ TEST(MobObjTrack, ABoxOnFourCornersSharesTheImpulseAndIsLiftedByTheDeepest) {
     CQW_MobObjDist* box = rig.Box(GVector3(0.0f, 0.0f, 0.0f));
     rig.Start();
     CIReference& body = box->GetRef();
-    // Sunk 0.03 and falling at 1 m/s, tilted a little so that one corner is deepest.
+    // Sunk 0.03 and falling at 1 m/s, tilted a little so that two corners are deeper.
     body.m_vPosition.y -= 0.03f;
+    body.m_qOrientation = NOX::GQuaternion(GVector3(0.0f, 0.0f, 1.0f), 0.02f, NOX::eEulerRadFlag);
     body.m_vMomentum = GVector3(0.0f, -4.0f, 0.0f);
     body.UpdateAuxVars();
     box->UpdateVertices();
+    float deepest = 0.0f;
+    for (int i = 0; i < 4; ++i) deepest = std::min(deepest, box->GetGlobalVertexBuf()[i].y);
+    ASSERT_LT(deepest, -0.035f);
+    const float y = body.m_vPosition.y;
     box->CheckCollisionWithTrackAndApplyImpulse(&rig.collision, rig.track);
     EXPECT_EQ(box->GetContactCount(), 4);
-    EXPECT_NEAR(body.m_vPosition.y, 0.5f, 1e-4f) << "lifted by the depth";
+    EXPECT_NEAR(body.m_vPosition.y - y, -deepest, 1e-4f) << "lifted by the largest depth";
     // Each corner stopped a quarter of what was left: the fall slows, but does not stop.
     EXPECT_LT(body.m_vVelocity.y, -0.2f);
     EXPECT_GT(body.m_vVelocity.y, -1.0f);
@@ -219,7 +224,6 @@ TEST(MobObjTrack, AnObjectPlacedOffTheMapFindsItsGroundOncePushedOnIt) {
     // Pushed onto the map a little above it, it falls until it stands.
     off->GetRef().m_vPosition = GVector3(5.0f, 0.3f, 0.0f);
     off->UpdateVertices();
-    for (int i = 0; i < off->GetNumVertices(); ++i) off->CheckCollisionWithTrackAndApplyImpulse(&rig.collision, 0);
     off->SetPhysicCounter(600);
     for (int s = 0; s < 120; ++s) rig.Step();
     EXPECT_GE(off->GetAdjColliInfo()[0].m_iTriangle, 0);
