@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "Core/CLog.h"
+#include "Core/GMatrix.h"
+#include "Core/GQuaternion.h"
 #include "Core/GString.h"
+#include "Core/NoxNew.h"
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
@@ -19,6 +22,10 @@
 #include "GameLib/CGameWorld.h"
 #include "GameLib/CQW_BaseVehicle.h"
 #include "GameLib/CQW_GraphicsComponent.h"
+#include "GameLib/CQW_MobObjCone.h"
+#include "GameLib/CQW_MobObjDist.h"
+#include "GameLib/CQW_MobObjMngr.h"
+#include "Engine/Scene/CModel3d.h"
 #include "GameLib/CQW_PhysicsComponent.h"
 #include "GameLib/CVehicleCfg.h"
 
@@ -53,10 +60,24 @@ const NOX::CObject3d* FindPart(NOX::CWorld* world, const char* part, const char*
     return found;
 }
 
+// The first node of the world with the name, searched as FindPart searches.
+NOX::CObject3d* FindNamed(NOX::CWorld* world, const char* name) {
+    NOX::CObject3d* found = nullptr;
+    for (NOX::CObjects3dManager* list : {world->GetObjects3dManager(), world->GetAlphaObjects3dManager()}) {
+        for (unsigned int i = 0; list && !found && i < list->GetSize(); ++i) {
+            NOX::ForEachInHierDepthFirst(list->GetAt(i), [&](const NOX::CObject3d* node) {
+                if (!found && node->GetId().IsEqual(name)) found = const_cast<NOX::CObject3d*>(node);
+                return !found;
+            });
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 CQW_GraphicsManager::CQW_GraphicsManager()
-    : m_poWorld(nullptr), m_poSplineInfo(nullptr), m_iNumSplineInfo(0), m_aoCars() {}
+    : m_poWorld(nullptr), m_poMobObjMngr(nullptr), m_poSplineInfo(nullptr), m_iNumSplineInfo(0), m_aoCars() {}
 
 CQW_GraphicsManager::~CQW_GraphicsManager() {}
 
@@ -213,4 +234,35 @@ void CQW_GraphicsManager::SetScene(void* world) {
         CQW_GraphicsComponent* graphics = CQW_BaseVehicle::At(m_pVehicles, i).GetGraphicsComponent();
         if (graphics) graphics->SetScene(m_poWorld);
     }
+}
+
+int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {
+    if (!m_poWorld || !name) return 1;
+    char numbered[kNameSize];
+    for (int k = 0;; ++k) {
+        const int length = std::snprintf(numbered, sizeof numbered, "%s%02d", name, k);
+        if (length < 0 || length >= static_cast<int>(sizeof numbered)) break;
+        NOX::CObject3d* node = FindNamed(m_poWorld, numbered);
+        if (!node) break;
+        // Without a box there is no shape to give the object.
+        NOX::CModel3d* model = dynamic_cast<NOX::CModel3d*>(node);
+        if (!model || !node->GetLocalBoundingBox()) continue;
+        LoadMobile(model, kind);
+    }
+    return 1;
+}
+
+void CQW_GraphicsManager::LoadMobile(NOX::CModel3d* model, int kind) {
+    if (!model || !m_poMobObjMngr || (kind != 0 && kind != 1)) return;
+    CQW_MobObj* object = nullptr;
+    if (kind == 0) object = NOX_NEW CQW_MobObjCone();
+    else object = NOX_NEW CQW_MobObjDist();
+    if (!object) return;
+    object->AllocateData(kind == 0 ? CQW_MobObjCone::kVertices : CQW_MobObjDist::kVertices);
+    m_poMobObjMngr->Push(object);
+    GVector3 scale, position;
+    NOX::GQuaternion rotation;
+    model->GetWorldMatrix().GetSRT(&scale, &rotation, &position);
+    const NOX::CAABoundingBox* box = model->GetLocalBoundingBox();
+    object->Init(model, scale, rotation, GVector3::ZERO, position, box->GetInfVertex(), box->GetSupVertex());
 }

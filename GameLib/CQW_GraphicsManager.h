@@ -16,8 +16,10 @@
 
 namespace NOX {
 class CGameWorld;
+class CModel3d;
 class CWorld;
 }  // namespace NOX
+class CQW_MobObjMngr;
 class CQW_PhysicsComponent;
 class CQW_SplineInfo;
 struct CVehicleCfg;
@@ -47,6 +49,16 @@ public:
     CQW_SplineInfo* GetSplineInfo() const { return m_poSplineInfo; }
     int GetNumSplineInfo() const { return m_iNumSplineInfo; }
     NOX::CGameWorld* GetScene() const { return m_poWorld; }
+    void SetMobObjMngr(CQW_MobObjMngr* manager) { m_poMobObjMngr = manager; }
+    CQW_MobObjMngr* GetMobObjMngr() const { return m_poMobObjMngr; }
+
+    // The scene's movable objects named "<name>00", "<name>01" and so on, up to the first
+    // number the scene lacks, each given to LoadMobile (kind 0 cone, 1 box); a node
+    // without a local box is passed over. Answers 1.
+    virtual int LoadRigidBody(const char* name, int kind);
+    // A cone (kind 0) or box (kind 1) at the head of the movable-object manager's list,
+    // placed from the model's world matrix and local box; another kind adds nothing.
+    virtual void LoadMobile(NOX::CModel3d* model, int kind);
 
     // The archive a configuration's model file names ("<folder><base name>.bin") and the
     // car's name (the base name); false for a path that does not fit.
@@ -69,6 +81,7 @@ private:
     int NumCars() const;
 
     NOX::CGameWorld* m_poWorld;  // not owned
+    CQW_MobObjMngr* m_poMobObjMngr;  // not owned
     CQW_SplineInfo* m_poSplineInfo;
     int m_iNumSplineInfo;
     SCarModel m_aoCars[kMaxCars];
