@@ -55,6 +55,9 @@ int CWIISound3D::Update() {
 
 void CWIISound3D::UpdateVoiceParams(const CWIISoundListener* listener) {
     if (!listener) return;
+    // A type-0 camera shows its own -X at the right of the picture: mirroring x for the
+    // listener and the sound alike turns the listener's x (up x ahead) into the picture's
+    // right, the side the articulation pans a positive angle to.
     const float handedness = GetHandedness();
     GVector3 position = listener->GetPosition();
     GVector3 at = listener->GetAt();

@@ -112,9 +112,12 @@ s32 AXARTAttenuation(f32 distance, f32 distanceScale) {
 
 u8 AXARTPan(f32 hAngle, f32) {
     if (!std::isfinite(hAngle)) return 64;
-    // The angle is measured in a right-handed listener space (x to the left when y is up
-    // and z ahead), the space the engine's positional sounds reach after they mirror x.
-    long p = std::lround(63.5 - 63.5 * std::sin(static_cast<double>(hAngle)));
+    // A positive angle lies to the listener's right: the listener space has x to the
+    // right of the picture, y up and z ahead (the engine's positional sounds mirror x for
+    // a camera that shows its own -X at the right, which brings them into this space).
+    // Centred on 64 like a fixed pan (64 + 64 p): straight ahead and straight behind, whose
+    // sine is only nearly 0, stay in the centre, and mirrored angles lie as far either side.
+    long p = std::lround(64.0 + 64.0 * std::sin(static_cast<double>(hAngle)));
     return static_cast<u8>(p < 0 ? 0 : (p > 127 ? 127 : p));
 }
 

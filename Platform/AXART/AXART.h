@@ -42,7 +42,7 @@ struct AXART_PANNING {
 };
 
 // A place relative to the listener. The caller gives the angles (radians, from straight
-// ahead: horizontal positive to the left, vertical positive upwards), the distance and
+// ahead: horizontal positive to the right, vertical positive upwards), the distance and
 // the closing-speed value (the pitch ratio the Doppler effect gives at the default
 // Doppler scale, 1.0 for none); update set to 1 asks for a new computation, which clears
 // it and leaves the results below.
@@ -107,7 +107,7 @@ f32 AXARTGet3DDopplerScale();
 f32 AXARTCents(s32 cents);
 // Attenuation (tenths of a decibel, -904 at most) of a distance at a distance scale.
 s32 AXARTAttenuation(f32 distance, f32 distanceScale);
-// Pan and span of a direction (a positive horizontal angle pans to the left).
+// Pan and span of a direction (a positive horizontal angle pans to the right).
 u8 AXARTPan(f32 hAngle, f32 vAngle);
 u8 AXARTSpan(f32 hAngle, f32 vAngle);
 // Pitch offset (cents) of a closing-speed value at a Doppler scale.

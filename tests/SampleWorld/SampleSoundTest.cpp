@@ -153,11 +153,8 @@ TEST_F(SampleSound, TheSongFromTheFirstSecondAndAPositionalHumTheSameEveryRun) {
     EXPECT_TRUE(agree >= windows * 9 / 10 || agree <= windows / 10) << agree << " of " << windows << " windows";
 }
 
-// The hum is louder on the side of the picture where the lamp stands. Disabled: the engine's
-// positional sounds come out mirrored on this host (the listener-space angle that the 3D
-// sound computes as positive to the right is panned to the left by the articulation), so
-// the lamp on the right is heard on the left; the engine's sound owns the fix.
-TEST_F(SampleSound, DISABLED_TheHumIsLouderOnTheLampsSide) {
+// The hum is louder on the side of the picture where the lamp stands.
+TEST_F(SampleSound, TheHumIsLouderOnTheLampsSide) {
     int agree = 0, windows = 0;
     Sides(agree, windows);
     EXPECT_GT(windows, 10);

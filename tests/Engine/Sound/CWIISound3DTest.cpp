@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Core/GMatrix.h"
+#include "Engine/Camera/CCamera.h"
 #include "Engine/Sound/CWIISound3D.h"
 #include "Engine/Sound/CWIISoundListener.h"
 #include "tests/Engine/Sound/SoundTestSupport.h"
@@ -46,6 +48,8 @@ protected:
 
 }  // namespace
 
+// Facing +z with +y up, the engine's camera shows -x at the right of the picture (its own
+// -X axis): a sound at -x is heard on the right.
 TEST_F(Positional, AheadIsCentredAndTheRightIsHeardOnTheRight) {
     CWIISound3D* ahead = Make(GVector3(0.0f, 0.0f, 5.0f));
     ASSERT_EQ(ahead->Play(), 1);
@@ -58,7 +62,7 @@ TEST_F(Positional, AheadIsCentredAndTheRightIsHeardOnTheRight) {
     EXPECT_GT(SoundTest::RmsDb(centre.left, 0, centre.Size()), -20.0);
     EXPECT_NEAR(SoundTest::RmsDb(centre.left, 0, centre.Size()), SoundTest::RmsDb(centre.right, 0, centre.Size()),
                 0.01);
-    SoundTest::Heard right = HeardAt(GVector3(5.0f, 0.0f, 0.0f));
+    SoundTest::Heard right = HeardAt(GVector3(-5.0f, 0.0f, 0.0f));
     EXPECT_GT(SoundTest::RmsDb(right.right, 0, right.Size()), SoundTest::RmsDb(right.left, 0, right.Size()) + 20.0);
     // Above and in front: a vertical angle, no horizontal one.
     CWIISound3D* above = Make(GVector3(0.0f, 3.0f, 3.0f));
@@ -83,8 +87,8 @@ TEST_F(Positional, TheListenerPlacesTheSoundAndOnlyTheEnginesOwnSpaceIsMirrored)
     ASSERT_EQ(ahead->Play(), 1);
     EXPECT_NEAR(ahead->Get3DArticulator().hAngle, 0.0f, 1e-6f);
     EXPECT_NEAR(ahead->Get3DArticulator().dist, 5.0f, 1e-5f);
-    // Facing +x with +y up in the engine's space, +z is on the left: mirrored, it is at a
-    // positive angle, which the articulation pans left.
+    // Facing +x with +y up, the picture shows +z on the right: mirrored, it is at a
+    // positive angle, which the articulation pans right.
     CWIISound3D* side = Make(GVector3(1.0f, 0.0f, 4.0f));
     ASSERT_EQ(side->Play(), 1);
     EXPECT_NEAR(side->Get3DArticulator().hAngle, kHalfPi, 1e-6f);
@@ -140,11 +144,61 @@ TEST_F(Positional, TheDopplerValueFollowsTheChangeOfDistance) {
 }
 
 TEST_F(Positional, AnUnchangingPlaceLeavesTheAnglesAsTheyWere) {
-    CWIISound3D* s = Make(GVector3(3.0f, 0.0f, 3.0f));
+    CWIISound3D* s = Make(GVector3(-3.0f, 0.0f, 3.0f));
     ASSERT_EQ(s->Play(), 1);
     rig.Frames(3);
     const AXART_3D& art = s->Get3DArticulator();
     EXPECT_EQ(art.update, 0u);  // the articulation computed it
     EXPECT_EQ(art.pan, AXARTPan(art.hAngle, art.vAngle));
     EXPECT_GT(art.pan, 64);  // on the right
+}
+
+// What the picture shows on the right is heard on the right, for either coordinate system
+// type and any way the listener faces: a camera placed as the listener (the launcher keeps
+// the listener on its camera) tells the side of the picture from its view space (x to the
+// right of the screen), and the sound must be panned and heard on that side.
+TEST_F(Positional, ASoundOnThePicturesRightIsHeardOnTheRight) {
+    const struct {
+        const char* what;
+        eCoordSystemType type;
+        GVector3 eye, at, sound;
+        bool right;  // the side the picture shows it on, as worked out by hand
+    } rows[] = {
+        {"type 0 facing +z, sound at -x", eCoordSystemLH, {0, 0, 0}, {0, 0, 1}, {-5, 0, 5}, true},
+        {"type 0 facing +z, sound at +x", eCoordSystemLH, {0, 0, 0}, {0, 0, 1}, {5, 0, 5}, false},
+        {"type 0 facing -z, sound at +x", eCoordSystemLH, {0, 0, 0}, {0, 0, -1}, {5, 0, -5}, true},
+        {"type 0 facing +x from (2, 0, -1), sound at +z", eCoordSystemLH, {2, 0, -1}, {1, 0, 0}, {6, 1, 3}, true},
+        {"type 1 facing +z, sound at +x", eCoordSystemRH, {0, 0, 0}, {0, 0, 1}, {5, 0, 5}, true},
+        {"type 1 facing +z, sound at -x", eCoordSystemRH, {0, 0, 0}, {0, 0, 1}, {-5, 0, 5}, false},
+    };
+    const GVector3 up(0.0f, 1.0f, 0.0f);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CCamera camera;
+        camera.SetCoordSystemType(r.type);
+        GMatrix place;
+        place.LookAt(r.eye, r.eye + r.at, up);
+        camera.SetLocalMatrix(place);
+        GVector3 seen = r.sound;
+        seen.TransformPointAff(camera.GetViewMatrix());
+        EXPECT_EQ(seen.x > 0.0f, r.right) << "the picture shows it at view x " << seen.x;
+
+        rig.Device()->SetCoordSystemType(r.type);
+        CWIISoundListener* l = rig.Device()->GetWIIListener();
+        l->SetPosition(r.eye);
+        l->SetAt(r.at);
+        l->SetUp(up);
+        CWIISound3D* s = Make(r.sound);
+        ASSERT_EQ(s->Play(), 1);
+        rig.Frames(1);
+        const size_t from = rig.Played();
+        rig.Frames(8);
+        const u8 pan = s->Get3DArticulator().pan;
+        s->Stop();
+        const SoundTest::Heard heard = rig.OutputSince(from);
+        const double left = SoundTest::RmsDb(heard.left, 0, heard.Size());
+        const double right = SoundTest::RmsDb(heard.right, 0, heard.Size());
+        EXPECT_EQ(pan > 64, seen.x > 0.0f) << "pan " << int(pan);
+        EXPECT_GT(seen.x > 0.0f ? right - left : left - right, 10.0) << "left " << left << " dB, right " << right;
+    }
 }

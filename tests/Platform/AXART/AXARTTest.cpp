@@ -24,13 +24,16 @@ TEST(AXARTTables, AttenuationFallsSixDecibelsPerDoublingBeyondTheScale) {
     for (const auto& r : rows) EXPECT_EQ(AXARTAttenuation(r.distance, r.scale), r.tenths) << r.distance << " " << r.scale;
 }
 
-// A positive horizontal angle lies to the left (the listener space is right-handed).
+// A positive horizontal angle lies to the right: the listener space is the picture's (x to
+// the right of the screen, y up, z ahead), which the engine's positional sounds reach by
+// mirroring x under a camera that shows its own -X at the right.
 TEST(AXARTTables, PanAndSpanFollowTheDirection) {
     const f32 pi = 3.14159265f;
     const struct {
         f32 h;
         u8 pan, span;
-    } rows[] = {{0.0f, 64, 127}, {pi / 2, 0, 63}, {-pi / 2, 127, 63}, {pi, 64, 0}, {pi / 6, 32, 118}, {NAN, 64, 127}};
+    } rows[] = {{0.0f, 64, 127}, {pi / 2, 127, 63}, {-pi / 2, 0, 63}, {pi, 64, 0}, {-pi, 64, 0},
+                 {pi / 6, 96, 118}, {-pi / 6, 32, 118}, {NAN, 64, 127}};
     for (const auto& r : rows) {
         EXPECT_EQ(AXARTPan(r.h, 0.0f), r.pan) << r.h;
         EXPECT_EQ(AXARTSpan(r.h, 0.0f), r.span) << r.h;
@@ -107,7 +110,7 @@ TEST_F(AXARTService, APositionSetsPanLevelAndDoppler) {
     AXARTAddSound(&m_sound);
     AXARTSet3DDistanceScale(10.0f);
     AXARTSet3DDopplerScale(10.0f);
-    place.hAngle = -3.14159265f / 2;  // on the right
+    place.hAngle = 3.14159265f / 2;  // on the right
     place.dist = 20.0f;
     place.closingSpeed = 2.0f;
     place.update = 1;
