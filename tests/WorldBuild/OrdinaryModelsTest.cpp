@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Host/PngFile.h"
+#include "tests/Support/FuzzSeeds.h"
 #include "tests/Support/TempDir.h"
 #include "tools/worldbuild/SceneImport.h"
 #include "tools/worldbuild/TexturePicture.h"
@@ -367,4 +368,12 @@ TEST(WorldBuildOrdinary, TheSuccessLineCountsWhatWasChanged) {
     ASSERT_TRUE(WorldBuild::BuildWorld(dir.Join("plain.obj"), dir.Join("plain.bin"), counts, error, unlit)) << error;
     EXPECT_EQ(WorldBuild::SuccessLine("plain.bin", counts),
               "plain.bin: 1 nodes (0 alpha, 0 lights), 1 meshes, 1 materials, 0 textures");
+}
+
+// The picture decoder's fuzz seeds: a PNG and a JPEG, as the writers used above make them.
+TEST(WorldBuildOrdinary, PictureFuzzSeedsMatchTheWriters) {
+    TestSupport::TempDir dir;
+    const uint8_t colour[3] = {200, 100, 50};
+    TestSupport::MatchSeed("texture_picture", "six-by-three.png", PngBytes(dir, 6, 3, colour));
+    TestSupport::MatchSeed("texture_picture", "eight-by-four.jpg", JpegBytes(8, 4, colour));
 }
