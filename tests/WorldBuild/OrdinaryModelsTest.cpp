@@ -287,6 +287,7 @@ TEST(WorldBuildOrdinary, JpegAndEmbeddedPicturesAreDecoded) {
             ASSERT_EQ(t.rgba[i + 3], 255);
         }
         EXPECT_EQ(scene.notes.decodedTextures, c.file && !c.jpeg ? 0u : 1u);
+        EXPECT_EQ(scene.notes.unusedMaterials, 0u);  // the importer's own default (unnamed in glTF) is not counted
         ASSERT_EQ(scene.materials.size(), 1u);
         EXPECT_EQ(scene.materials[0].texture, 0);
     }

@@ -196,7 +196,10 @@ private:
         std::vector<std::string> keptTextures;
         for (size_t i = 0; i < remap.size(); ++i) {
             if (remap[i] < 0) {
-                if (m_Scene.materials[i].name != AI_DEFAULT_MATERIAL_NAME) ++m_Scene.notes.unusedMaterials;
+                // The importer's own default is named so for OBJ and left unnamed for glTF:
+                // neither was the scene's.
+                const std::string& name = m_Scene.materials[i].name;
+                if (!name.empty() && name != AI_DEFAULT_MATERIAL_NAME) ++m_Scene.notes.unusedMaterials;
                 continue;
             }
             remap[i] = static_cast<int>(kept.size());
