@@ -102,7 +102,8 @@ TEST(WorldBuildScene, WritesTheThreeFilesBesideTheNameGiven) {
     WorldBuild::WorldCounts counts;
     std::string error;
     ASSERT_TRUE(WorldBuild::BuildWorld(dir.Join("scene.obj"), dir.Join("quad.world"), counts, error)) << error;
-    EXPECT_EQ(counts.nodes, 1u);
+    EXPECT_EQ(counts.nodes, 2u);  // the quad and the default light of a scene without lights
+    EXPECT_EQ(counts.lights, 1u);
     EXPECT_EQ(counts.meshes, 1u);
     EXPECT_EQ(counts.materials, 1u);
     EXPECT_EQ(counts.textures, 1u);
@@ -127,46 +128,49 @@ const BadScene kBadScenes[] = {
      "not a readable scene"},
     {"a missing texture", "scene.obj", [](const TestSupport::TempDir& dir) { WriteQuad(dir, "absent.png"); },
      "missing texture file"},
-    {"an oversized mesh", "scene.obj",
-     [](const TestSupport::TempDir& dir) {
-         // 22000 separate triangles: 66000 vertices, none shared.
-         std::string obj = "o big\n";
-         for (int t = 0; t < 22000; ++t) {
-             const std::string x = std::to_string(t);
-             obj += "v " + x + " 0 0\nv " + x + " 1 0\nv " + x + " 0 1\n";
-         }
-         for (int t = 0; t < 22000; ++t) {
-             obj += "f " + std::to_string(3 * t + 1) + " " + std::to_string(3 * t + 2) + " " + std::to_string(3 * t + 3) + "\n";
-         }
-         dir.WriteFile("scene.obj", obj);
-     },
-     "66000 vertices; a mesh holds at most 65536"},
     {"no scene file", "absent.gltf", [](const TestSupport::TempDir&) {}, "no scene file"},
     {"a texture outside the scene's folder", "scene.obj",
      [](const TestSupport::TempDir& dir) { WriteQuad(dir, "../paint.png"); }, "leaves the scene's folder"},
     {"a texture named by an absolute path", "scene.obj",
      [](const TestSupport::TempDir& dir) { WriteQuad(dir, "/etc/paint.png"); }, "absolute path"},
-    {"a texture whose sides are not powers of two", "scene.obj",
+    {"a picture too large to resample", "scene.obj",
      [](const TestSupport::TempDir& dir) {
-         WritePicture(dir, "paint.png", 3, 4);
+         WritePicture(dir, "paint.png", 16384, 4);
          WriteQuad(dir, "paint.png");
      },
-     "powers of two"},
-    {"a texture too large for the graphics processor", "scene.obj",
-     [](const TestSupport::TempDir& dir) {
-         WritePicture(dir, "paint.png", 2048, 4);
-         WriteQuad(dir, "paint.png");
-     },
-     "is 2048 x 4: sides must be powers of two up to 1024"},
+     "is 16384 x 4: pictures up to 8192 a side are taken"},
     {"a texture file that is no PNG", "scene.obj",
      [](const TestSupport::TempDir& dir) {
          dir.WriteFile("paint.png", "GIF89a, not a PNG at all");
          WriteQuad(dir, "paint.png");
      },
-     "not a readable PNG"},
-    {"a mesh of lines", "scene.obj",
+     "neither PNG nor JPEG"},
+    {"a scene of lines only", "scene.obj",
      [](const TestSupport::TempDir& dir) { dir.WriteFile("scene.obj", "o wire\nv 0 0 0\nv 1 0 0\nv 1 1 0\nl 1 2 3\n"); },
-     "points or lines"},
+     "holds no triangles (only points or lines)"},
+    // The tool's own words where the importer's checks would answer with theirs.
+    {"a point cloud", "scene.obj",
+     [](const TestSupport::TempDir& dir) { dir.WriteFile("scene.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"); },
+     "the scene is a point cloud"},
+    {"a glTF scene without nodes", "scene.gltf",
+     [](const TestSupport::TempDir& dir) {
+         dir.WriteFile("scene.gltf", "{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[]}],\"scene\":0}");
+     },
+     "the scene has no nodes"},
+    {"OBJ text in UTF-16", "scene.obj",
+     [](const TestSupport::TempDir& dir) {
+         std::string wide = "\xFF\xFE";
+         for (char c : std::string("o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n")) wide += std::string(1, c) + '\0';
+         dir.WriteFile("scene.obj", wide);
+     },
+     "the scene's text is UTF-16 or UTF-32: save it as UTF-8"},
+    {"glTF text in UTF-16 without its mark", "scene.gltf",
+     [](const TestSupport::TempDir& dir) {
+         std::string wide;
+         for (char c : std::string("{\"asset\":{\"version\":\"2.0\"}}")) wide += std::string(1, c) + '\0';
+         dir.WriteFile("scene.gltf", wide);
+     },
+     "holds zero bytes"},
 };
 
 }  // namespace

@@ -58,8 +58,22 @@ struct LightDesc {
     float cosCutoff = -1.0f;                    // spot lights: cosine of the outer half-angle
 };
 
+// What the import changed or left out to make the scene fit the engine, for the warnings
+// and the success line.
+struct ImportNotes {
+    unsigned int droppedMeshes = 0;      // points or lines, left out
+    unsigned int unusedMaterials = 0;    // no mesh used them: left out, their textures unread
+    unsigned int splitMeshes = 0;        // meshes too large for one recording ...
+    unsigned int splitPieces = 0;        // ... and the meshes they became
+    unsigned int resampledTextures = 0;  // sides made powers of two
+    unsigned int decodedTextures = 0;    // JPEG or embedded pictures turned into texels
+    bool defaultLight = false;           // the scene had no light: one was added
+    std::vector<std::string> warnings;   // one line each
+};
+
 struct SceneDesc {
     std::string name;
+    ImportNotes notes;
     std::vector<TextureDesc> textures;
     std::vector<MaterialDesc> materials;
     std::vector<MeshDesc> meshes;
@@ -69,6 +83,11 @@ struct SceneDesc {
 
 // The largest vertex count of one mesh: its indices are 16 bits wide.
 constexpr uint32_t kMaxMeshVertices = 65536;
+// The most triangles one mesh keeps: a mesh is drawn from one recording of at most
+// 0x18000 bytes of commands (CWIICommandsBuffer), each triangle taking three vertices of
+// up to three 16-bit indices (position, normal, texture coordinate), 18 bytes; 4096
+// triangles (73 728 bytes) leave room for the material's set-up. Larger meshes are split.
+constexpr uint32_t kMaxMeshTriangles = 4096;
 // The largest texture side the graphics processor takes.
 constexpr uint32_t kMaxTextureSide = 1024;
 

@@ -3,26 +3,30 @@
 #include <assimp/GltfMaterial.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <png.h>
 
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
+#include "tools/worldbuild/TexturePicture.h"
+
 namespace WorldBuild {
+
+const char* const kDefaultLightName = "default light";
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // What Assimp is asked to do: triangles only, shared vertices merged (OBJ repeats them),
-// points and lines split from the triangles so that they can be refused, normals made
+// points and lines split from the triangles so that they can be left out, normals made
 // where a mesh has none, texture coordinates with v = 0 at the top row as the graphics
-// stand-in stores textures. Large meshes are not split: they are refused.
+// stand-in stores textures. Large meshes are split here, by triangles (kMaxMeshTriangles).
 constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                       aiProcess_SortByPType | aiProcess_GenNormals | aiProcess_FlipUVs |
                                       aiProcess_ValidateDataStructure;
@@ -33,7 +37,7 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 // Tools on other systems write the separator as '\' (".\\paint.png"): it is one here.
 bool TexturePath(const fs::path& folder, const std::string& name, fs::path& out, std::string& error) {
     if (name.empty() || name[0] == '*') {
-        error = "texture " + Quoted(name) + " is embedded in the scene: keep textures as PNG files beside it";
+        error = "texture " + Quoted(name) + " names a picture the scene does not embed";
         return false;
     }
     std::string portable = name;
@@ -57,6 +61,45 @@ bool TexturePath(const fs::path& folder, const std::string& name, fs::path& out,
 
 bool PowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
+// Whether a text scene that Assimp could not read is written in an encoding other than
+// UTF-8 (UTF-16 or UTF-32, with or without their mark, or bytes no UTF-8 text holds):
+// its own reason then, rather than the parser's.
+bool NotUtf8(const std::string& path, std::string& why) {
+    const std::string ext = fs::path(path).extension().string();
+    if (ext == ".glb" || ext == ".GLB") return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
+        why = "the scene's text is UTF-16 or UTF-32: save it as UTF-8";
+        return true;
+    }
+    if (std::find(head.begin(), head.end(), 0) != head.end()) {
+        why = "the scene's text holds zero bytes (UTF-16 or UTF-32 text, or not text at all): save it as UTF-8";
+        return true;
+    }
+    // UTF-8's shape only: lead bytes followed by the right number of continuation bytes.
+    for (size_t i = 0; i < head.size();) {
+        const unsigned char c = head[i];
+        const size_t more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+        if (more == 9) {
+            why = "the scene's text is not UTF-8 (byte " + std::to_string(c) + " at offset " + std::to_string(i) +
+                  "): save it as UTF-8";
+            return true;
+        }
+        for (size_t k = 1; k <= more && i + k < head.size(); ++k) {
+            if ((head[i + k] >> 6) != 0x2) {
+                why = "the scene's text is not UTF-8 (byte " + std::to_string(c) + " at offset " + std::to_string(i) +
+                      "): save it as UTF-8";
+                return true;
+            }
+        }
+        i += more + 1;
+    }
+    return false;
+}
+
 // Row vectors: the engine's matrix is the transpose of Assimp's column-vector one.
 void ToEngineMatrix(const aiMatrix4x4& m, float out[16]) {
     const float rows[4][4] = {{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4},
@@ -67,33 +110,40 @@ void ToEngineMatrix(const aiMatrix4x4& m, float out[16]) {
 
 class Importer {
 public:
-    Importer(const std::string& path, SceneDesc& scene, std::string& error)
-        : m_Path(path), m_Folder(fs::path(path).parent_path()), m_Scene(scene), m_Error(error) {}
+    Importer(const std::string& path, const ImportOptions& options, SceneDesc& scene, std::string& error)
+        : m_Path(path), m_Folder(fs::path(path).parent_path()), m_Options(options), m_Scene(scene), m_Error(error) {}
 
     bool Run() {
         std::error_code ec;
         if (!fs::is_regular_file(m_Path, ec)) return Fail("no scene file");
         const aiScene* in = m_Importer.ReadFile(m_Path, kImportSteps);
-        if (!in || (in->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !in->mRootNode) {
-            const char* why = m_Importer.GetErrorString();
-            return Fail(std::string("not a readable scene (") + (why && *why ? why : "incomplete") + ")");
-        }
+        if (!in || (in->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !in->mRootNode) return Unreadable();
         m_Scene.name = fs::path(m_Path).stem().string();
-        for (unsigned int i = 0; i < in->mNumMaterials; ++i)
-            if (!Material(*in->mMaterials[i])) return false;
+        for (unsigned int i = 0; i < in->mNumMaterials; ++i) Material(*in->mMaterials[i]);
         if (m_Scene.materials.empty()) return Fail("the scene has no material");
+        m_MeshPieces.assign(in->mNumMeshes, std::vector<int>());
         for (unsigned int i = 0; i < in->mNumMeshes; ++i)
             if (!Mesh(*in->mMeshes[i], i)) return false;
+        if (m_Scene.meshes.empty()) return NoTriangles(*in);
         DropUnusedMaterials();
-        // A material's translucence also follows from its texture's texels.
-        for (MaterialDesc& m : m_Scene.materials) {
-            if (m.texture >= 0 && m_Scene.textures[static_cast<size_t>(m.texture)].translucent) m.translucent = true;
+        // Only now are textures read: those of materials no mesh uses never are.
+        for (size_t i = 0; i < m_Scene.materials.size(); ++i) {
+            MaterialDesc& m = m_Scene.materials[i];
+            if (m_TextureNames[i].empty()) continue;
+            m.texture = Texture(*in, m_TextureNames[i]);
+            if (m.texture < 0) {
+                m_Error += " (material " + Quoted(m.name) + ")";
+                return false;
+            }
+            // A material's translucence also follows from its texture's texels.
+            if (m_Scene.textures[static_cast<size_t>(m.texture)].translucent) m.translucent = true;
         }
         aiMatrix4x4 identity;
         Node(*in->mRootNode, identity);
         for (unsigned int i = 0; i < in->mNumLights; ++i)
             if (!Light(*in, *in->mLights[i])) return false;
         if (m_Scene.nodes.empty()) return Fail("the scene places no mesh");
+        if (m_Scene.lights.empty() && m_Options.defaultLight) DefaultLight();
         return true;
     }
 
@@ -103,35 +153,90 @@ private:
         return false;
     }
 
+    void Warn(const std::string& what) { m_Scene.notes.warnings.push_back(m_Path + ": " + what); }
+
+    // Assimp refused the scene. Cases a user can act on get the tool's own words: text in
+    // another encoding than UTF-8, a scene without nodes or meshes, a point cloud (which
+    // the importer's checks reject with their own wording). The rest keeps Assimp's reason.
+    bool Unreadable() {
+        const char* reason = m_Importer.GetErrorString();
+        const std::string why = reason && *reason ? reason : "incomplete";
+        std::string own;
+        if (NotUtf8(m_Path, own)) return Fail(own);
+        Assimp::Importer probe;
+        const aiScene* raw = probe.ReadFile(m_Path, 0);
+        if (raw && raw->mRootNode) {
+            if (raw->mRootNode->mNumChildren == 0 && raw->mRootNode->mNumMeshes == 0 && raw->mNumMeshes == 0) {
+                return Fail("the scene has no nodes: there is nothing to build a world of");
+            }
+            if (raw->mNumMeshes == 0) return Fail("the scene has no mesh: there is nothing to build a world of");
+            bool points = true;
+            for (unsigned int i = 0; i < raw->mNumMeshes; ++i)
+                if (raw->mMeshes[i]->mPrimitiveTypes != aiPrimitiveType_POINT) points = false;
+            if (points) return Fail("the scene is a point cloud: a world is built of triangles");
+        }
+        return Fail("not a readable scene (" + why + ")");
+    }
+
+    // Every mesh was points or lines: the world would be empty.
+    bool NoTriangles(const aiScene& in) {
+        bool points = in.mNumMeshes > 0;
+        for (unsigned int i = 0; i < in.mNumMeshes; ++i)
+            if (in.mMeshes[i]->mPrimitiveTypes != aiPrimitiveType_POINT) points = false;
+        if (points) return Fail("the scene is a point cloud: a world is built of triangles");
+        return Fail("the scene holds no triangles (only points or lines): a world is built of triangles");
+    }
+
     // The importer adds a default material of its own, and a scene may carry materials no
     // mesh uses: only the used ones go into the world, in their order.
     void DropUnusedMaterials() {
         std::vector<int> remap(m_Scene.materials.size(), -1);
         for (const MeshDesc& m : m_Scene.meshes) remap[static_cast<size_t>(m.material)] = 0;
         std::vector<MaterialDesc> kept;
+        std::vector<std::string> keptTextures;
         for (size_t i = 0; i < remap.size(); ++i) {
-            if (remap[i] < 0) continue;
+            if (remap[i] < 0) {
+                // The importer's own default is named so for OBJ and left unnamed for glTF:
+                // neither was the scene's.
+                const std::string& name = m_Scene.materials[i].name;
+                if (!name.empty() && name != AI_DEFAULT_MATERIAL_NAME) ++m_Scene.notes.unusedMaterials;
+                continue;
+            }
             remap[i] = static_cast<int>(kept.size());
             kept.push_back(m_Scene.materials[i]);
+            keptTextures.push_back(m_TextureNames[i]);
         }
         m_Scene.materials.swap(kept);
+        m_TextureNames.swap(keptTextures);
         for (MeshDesc& m : m_Scene.meshes) m.material = remap[static_cast<size_t>(m.material)];
     }
 
-    int Texture(const std::string& name) {
+    // A texture by the name its material gives: a picture embedded in the scene (a .glb's
+    // buffer, a data URI, named "*n" by Assimp) or a file beside the scene, PNG or JPEG;
+    // resampled where its sides are not what the graphics processor takes.
+    int Texture(const aiScene& in, const std::string& name) {
         std::map<std::string, int>::const_iterator found = m_TextureIndex.find(name);
         if (found != m_TextureIndex.end()) return found->second;
-        fs::path file;
-        std::string why;
-        if (!TexturePath(m_Folder, name, file, why)) return Fail(why), -1;
         TextureDesc texture;
-        if (!ReadPngRgba(file.string(), texture, why)) return Fail(why), -1;
+        std::string why;
+        if (const aiTexture* embedded = in.GetEmbeddedTexture(name.c_str())) {
+            if (!Embedded(*embedded, texture, why)) return Fail("texture " + Quoted(name) + " " + why), -1;
+            ++m_Scene.notes.decodedTextures;
+        } else {
+            fs::path file;
+            if (!TexturePath(m_Folder, name, file, why)) return Fail(why), -1;
+            if (!ReadPicture(file.string(), texture, why)) return Fail(why), -1;
+            const std::string ext = file.extension().string();
+            if (ext != ".png" && ext != ".PNG") ++m_Scene.notes.decodedTextures;
+        }
         if (!PowerOfTwo(texture.width) || !PowerOfTwo(texture.height) || texture.width > kMaxTextureSide ||
             texture.height > kMaxTextureSide) {
-            return Fail("texture " + Quoted(name) + " is " + std::to_string(texture.width) + " x " +
-                        std::to_string(texture.height) + ": sides must be powers of two up to " +
-                        std::to_string(kMaxTextureSide)),
-                   -1;
+            const uint32_t width = NearestTextureSide(texture.width), height = NearestTextureSide(texture.height);
+            Warn("texture " + Quoted(name) + " is " + std::to_string(texture.width) + " x " + std::to_string(texture.height) +
+                 ": resampled to " + std::to_string(width) + " x " + std::to_string(height) +
+                 " (sides must be powers of two up to " + std::to_string(kMaxTextureSide) + ")");
+            ResampleTexture(texture, width, height);
+            ++m_Scene.notes.resampledTextures;
         }
         texture.name = name;
         m_Scene.textures.push_back(std::move(texture));
@@ -140,7 +245,26 @@ private:
         return index;
     }
 
-    bool Material(const aiMaterial& in) {
+    // An embedded picture: compressed bytes (height 0, width the byte count) or Assimp's
+    // own texels (B, G, R, A).
+    static bool Embedded(const aiTexture& in, TextureDesc& texture, std::string& why) {
+        if (in.mHeight == 0) return DecodePicture(reinterpret_cast<const uint8_t*>(in.pcData), in.mWidth, texture, why);
+        if (in.mWidth > kMaxPictureSide || in.mHeight > kMaxPictureSide) {
+            why = "is " + std::to_string(in.mWidth) + " x " + std::to_string(in.mHeight) + ": too large";
+            return false;
+        }
+        texture.width = in.mWidth;
+        texture.height = in.mHeight;
+        texture.rgba.resize(static_cast<size_t>(in.mWidth) * in.mHeight * 4);
+        for (size_t i = 0; i < static_cast<size_t>(in.mWidth) * in.mHeight; ++i) {
+            const aiTexel& t = in.pcData[i];
+            texture.rgba[i * 4 + 0] = t.r, texture.rgba[i * 4 + 1] = t.g, texture.rgba[i * 4 + 2] = t.b, texture.rgba[i * 4 + 3] = t.a;
+        }
+        NoteTranslucence(texture);
+        return true;
+    }
+
+    void Material(const aiMaterial& in) {
         MaterialDesc m;
         aiString name;
         if (in.Get(AI_MATKEY_NAME, name) == AI_SUCCESS) m.name = name.C_Str();
@@ -175,29 +299,25 @@ private:
         m.translucent = colour.a < 1.0f ||
                         (in.Get(AI_MATKEY_GLTF_ALPHAMODE, alphaMode) == AI_SUCCESS && std::strcmp(alphaMode.C_Str(), "BLEND") == 0);
         aiString texture;
+        std::string textureName;
         if (in.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS ||
             in.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS) {
-            m.texture = Texture(texture.C_Str());
-            if (m.texture < 0) {
-                m_Error += " (material " + Quoted(m.name) + ")";
-                return false;
-            }
+            textureName = texture.C_Str();
         }
         m_Scene.materials.push_back(m);
-        return true;
+        m_TextureNames.push_back(textureName);
     }
 
     bool Mesh(const aiMesh& in, unsigned int index) {
         MeshDesc m;
         m.name = in.mName.length ? in.mName.C_Str() : "mesh" + std::to_string(index);
-        if (in.mPrimitiveTypes & (aiPrimitiveType_POINT | aiPrimitiveType_LINE)) {
-            return Fail("mesh " + Quoted(m.name) + " holds points or lines: only triangles are taken");
+        if (!(in.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) {
+            const bool lines = (in.mPrimitiveTypes & aiPrimitiveType_LINE) != 0;
+            Warn("mesh " + Quoted(m.name) + " holds " + (lines ? "lines" : "points") + ", not triangles: left out");
+            ++m_Scene.notes.droppedMeshes;
+            return true;
         }
         if (in.mNumVertices == 0 || in.mNumFaces == 0) return Fail("mesh " + Quoted(m.name) + " is empty");
-        if (in.mNumVertices > kMaxMeshVertices) {
-            return Fail("mesh " + Quoted(m.name) + " has " + std::to_string(in.mNumVertices) + " vertices; a mesh holds at most " +
-                        std::to_string(kMaxMeshVertices) + " (16-bit indices): split it");
-        }
         if (in.mMaterialIndex >= m_Scene.materials.size()) return Fail("mesh " + Quoted(m.name) + " names no material");
         m.material = static_cast<int>(in.mMaterialIndex);
         for (unsigned int v = 0; v < in.mNumVertices; ++v) {
@@ -209,26 +329,88 @@ private:
             if (in.mNormals) m.normals.insert(m.normals.end(), {in.mNormals[v].x, in.mNormals[v].y, in.mNormals[v].z});
             if (in.mTextureCoords[0]) m.uvs.insert(m.uvs.end(), {in.mTextureCoords[0][v].x, in.mTextureCoords[0][v].y});
         }
+        // Faces of other kinds beside the triangles (the importer sorts them apart) are skipped.
         for (unsigned int f = 0; f < in.mNumFaces; ++f) {
             const aiFace& face = in.mFaces[f];
-            if (face.mNumIndices != 3) return Fail("mesh " + Quoted(m.name) + " has a face that is not a triangle");
-            m.indices.insert(m.indices.end(), face.mIndices, face.mIndices + 3);
+            if (face.mNumIndices == 3) m.indices.insert(m.indices.end(), face.mIndices, face.mIndices + 3);
         }
-        m_Scene.meshes.push_back(std::move(m));
+        if (m.indices.empty()) return Fail("mesh " + Quoted(m.name) + " is empty");
+        const uint32_t triangles = static_cast<uint32_t>(m.indices.size() / 3);
+        if (triangles <= kMaxMeshTriangles && m.VertexCount() <= kMaxMeshVertices) {
+            m_MeshPieces[index].push_back(static_cast<int>(m_Scene.meshes.size()));
+            m_Scene.meshes.push_back(std::move(m));
+            return true;
+        }
+        Split(m, index);
         return true;
+    }
+
+    // A mesh too large for one recording (or for 16-bit indices) becomes consecutive
+    // pieces of at most kMaxMeshTriangles triangles, each with only the vertices it uses,
+    // all carried by the mesh's nodes.
+    void Split(const MeshDesc& whole, unsigned int index) {
+        const size_t triangles = whole.indices.size() / 3;
+        const size_t pieces = (triangles + kMaxMeshTriangles - 1) / kMaxMeshTriangles;
+        for (size_t p = 0; p < pieces; ++p) {
+            MeshDesc piece;
+            piece.name = pieces > 1 ? whole.name + "_" + std::to_string(p + 1) : whole.name;
+            piece.material = whole.material;
+            std::map<uint32_t, uint32_t> renumber;
+            const size_t first = p * kMaxMeshTriangles * 3;
+            const size_t end = std::min(whole.indices.size(), first + static_cast<size_t>(kMaxMeshTriangles) * 3);
+            for (size_t i = first; i < end; ++i) {
+                const uint32_t v = whole.indices[i];
+                std::map<uint32_t, uint32_t>::iterator at = renumber.find(v);
+                if (at == renumber.end()) {
+                    at = renumber.emplace(v, piece.VertexCount()).first;
+                    piece.positions.insert(piece.positions.end(), &whole.positions[v * 3], &whole.positions[v * 3] + 3);
+                    if (!whole.normals.empty())
+                        piece.normals.insert(piece.normals.end(), &whole.normals[v * 3], &whole.normals[v * 3] + 3);
+                    if (!whole.uvs.empty()) piece.uvs.insert(piece.uvs.end(), &whole.uvs[v * 2], &whole.uvs[v * 2] + 2);
+                }
+                piece.indices.push_back(at->second);
+            }
+            m_MeshPieces[index].push_back(static_cast<int>(m_Scene.meshes.size()));
+            m_Scene.meshes.push_back(std::move(piece));
+        }
+        if (pieces > 1) {
+            ++m_Scene.notes.splitMeshes;
+            m_Scene.notes.splitPieces += static_cast<unsigned int>(pieces);
+            Warn("mesh " + Quoted(whole.name) + " has " + std::to_string(triangles) + " triangles: split into " +
+                 std::to_string(pieces) + " meshes of at most " + std::to_string(kMaxMeshTriangles) +
+                 " (what one recording holds)");
+        }
     }
 
     void Node(const aiNode& in, const aiMatrix4x4& parent) {
         const aiMatrix4x4 world = parent * in.mTransformation;
         m_NodeWorld[in.mName.C_Str()] = world;
-        if (in.mNumMeshes > 0) {
-            NodeDesc n;
+        NodeDesc n;
+        for (unsigned int i = 0; i < in.mNumMeshes; ++i) {
+            if (in.mMeshes[i] >= m_MeshPieces.size()) continue;
+            for (int piece : m_MeshPieces[in.mMeshes[i]]) n.meshes.push_back(piece);
+        }
+        if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
             ToEngineMatrix(world, n.matrix);
-            for (unsigned int i = 0; i < in.mNumMeshes; ++i) n.meshes.push_back(static_cast<int>(in.mMeshes[i]));
             m_Scene.nodes.push_back(std::move(n));
         }
         for (unsigned int i = 0; i < in.mNumChildren; ++i) Node(*in.mChildren[i], world);
+    }
+
+    // A scene without lights would show its lit materials at the ambient floor only, dark
+    // silhouettes: one white-ish sun from above, over the viewer's left shoulder when the
+    // scene is seen down -Z, as most tools show a model.
+    void DefaultLight() {
+        LightDesc l;
+        l.name = kDefaultLightName;
+        l.kind = LightDesc::DIRECTIONAL;
+        const float d[3] = {0.4f, -0.8f, -0.45f};
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int i = 0; i < 3; ++i) l.direction[i] = d[i] / length;
+        l.colour[0] = l.colour[1] = l.colour[2] = 0.8f;
+        m_Scene.lights.push_back(l);
+        m_Scene.notes.defaultLight = true;
     }
 
     bool Light(const aiScene&, const aiLight& in) {
@@ -269,52 +451,22 @@ private:
 
     std::string m_Path;
     fs::path m_Folder;
+    ImportOptions m_Options;
     SceneDesc& m_Scene;
     std::string& m_Error;
     Assimp::Importer m_Importer;
     std::map<std::string, int> m_TextureIndex;
+    std::vector<std::string> m_TextureNames;       // per material: its texture's name or ""
+    std::vector<std::vector<int>> m_MeshPieces;    // per Assimp mesh: the meshes it became
     std::map<std::string, aiMatrix4x4> m_NodeWorld;
 };
 
 }  // namespace
 
-bool ReadPngRgba(const std::string& path, TextureDesc& texture, std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        std::error_code ec;
-        error = (fs::exists(path, ec) ? "texture file is not a readable PNG: " : "missing texture file: ") + path;
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    // Sizes are checked before any texel is read: a picture the graphics processor cannot
-    // take is refused without its memory being taken.
-    if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide || image.height > kMaxTextureSide) {
-        error = "texture file " + path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                ": sides must be powers of two up to " + std::to_string(kMaxTextureSide);
-        png_image_free(&image);
-        return false;
-    }
-    texture.width = image.width;
-    texture.height = image.height;
-    texture.rgba.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, texture.rgba.data(), 0, nullptr)) {
-        error = "texture file is damaged: " + path;
-        png_image_free(&image);
-        return false;
-    }
-    texture.translucent = false;
-    for (size_t i = 3; i < texture.rgba.size(); i += 4)
-        if (texture.rgba[i] != 255) texture.translucent = true;
-    return true;
-}
-
-bool ImportScene(const std::string& path, SceneDesc& scene, std::string& error) {
+bool ImportScene(const std::string& path, SceneDesc& scene, std::string& error, const ImportOptions& options) {
     scene = SceneDesc();
     error.clear();
-    Importer importer(path, scene, error);
+    Importer importer(path, options, scene, error);
     return importer.Run();
 }
 

@@ -9,11 +9,19 @@
 
 namespace WorldBuild {
 
-// Reads the scene at path; false with a one-line reason (naming the file, mesh, material
-// or texture concerned) when it cannot be read or holds something refused.
-bool ImportScene(const std::string& path, SceneDesc& scene, std::string& error);
+struct ImportOptions {
+    // A scene without lights gets one directional light (kDefaultLightName); off for
+    // models lit by the world they are placed in (the cars).
+    bool defaultLight = true;
+};
 
-// Reads a PNG file as RGBA; false with a reason.
-bool ReadPngRgba(const std::string& path, TextureDesc& texture, std::string& error);
+// The name of the light added to a scene that has none.
+extern const char* const kDefaultLightName;
+
+// Reads the scene at path; false with a one-line reason (naming the file, mesh, material
+// or texture concerned) when it cannot be read or holds something refused. What was left
+// out, split or converted is in scene.notes.
+bool ImportScene(const std::string& path, SceneDesc& scene, std::string& error,
+                 const ImportOptions& options = ImportOptions());
 
 }  // namespace WorldBuild

@@ -23,6 +23,7 @@ struct WorldCounts {
     unsigned int meshes = 0;
     unsigned int materials = 0;
     unsigned int textures = 0;
+    ImportNotes notes;  // what the import left out, split or converted (set by BuildWorld)
 };
 
 // Registers the classes a world archive holds (every call; registering twice is harmless).

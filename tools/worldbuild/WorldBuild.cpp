@@ -30,14 +30,36 @@ OutputNames NamesFor(const std::string& output) {
     return names;
 }
 
-bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error) {
+std::string SuccessLine(const std::string& output, const WorldCounts& counts) {
+    const ImportNotes& n = counts.notes;
+    std::string line = output + ": " + std::to_string(counts.nodes) + " nodes (" + std::to_string(counts.alphaNodes) +
+                       " alpha, " + std::to_string(counts.lights) + " lights), " + std::to_string(counts.meshes) + " meshes, " +
+                       std::to_string(counts.materials) + " materials, " + std::to_string(counts.textures) + " textures";
+    std::string changes;
+    const auto add = [&changes](unsigned int count, const std::string& what) {
+        if (count == 0) return;
+        changes += (changes.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    };
+    add(n.droppedMeshes, "point or line meshes dropped");
+    add(n.unusedMaterials, "unused materials dropped");
+    if (n.splitMeshes) add(n.splitMeshes, "meshes split into " + std::to_string(n.splitPieces));
+    add(n.resampledTextures, "textures resampled");
+    add(n.decodedTextures, "JPEG or embedded textures decoded");
+    if (n.defaultLight) add(1, "default light added");
+    if (!changes.empty()) line += "; " + changes;
+    return line;
+}
+
+bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error,
+                const ImportOptions& options) {
     SceneDesc scene;
-    if (!ImportScene(scenePath, scene, error)) return false;
+    if (!ImportScene(scenePath, scene, error, options)) return false;
     ArchiveFiles files;
     if (!AssembleWorld(scene, files, counts, error)) {
         error = scenePath + ": " + error;
         return false;
     }
+    counts.notes = scene.notes;
     // Each file goes to a temporary name first; only when all three are written do they
     // take their names, so that a failed run leaves no half archive beside an old one.
     const OutputNames names = NamesFor(output);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "tools/worldbuild/SceneImport.h"
 #include "tools/worldbuild/WorldAssembly.h"
 
 namespace WorldBuild {
@@ -16,6 +17,11 @@ OutputNames NamesFor(const std::string& output);
 
 // Reads the scene and writes the archive; false with a one-line reason, in which case
 // none of the three files was created or changed.
-bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error);
+bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error,
+                const ImportOptions& options = ImportOptions());
+
+// The line a successful run prints: what the world holds, then what was left out, split,
+// resampled, decoded or added to get there (each only when it happened).
+std::string SuccessLine(const std::string& output, const WorldCounts& counts);
 
 }  // namespace WorldBuild

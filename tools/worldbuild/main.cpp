@@ -2,26 +2,37 @@
 // textures) into a world archive the engine loads in place: the image, its pointer file
 // and its resource file (docs/formats/worlds.md, "Worlds built from interchange scenes").
 //
-//   worldbuild <scene.gltf|scene.obj> <out.bin>
+//   worldbuild [--no-default-light] <scene.gltf|scene.glb|scene.obj> <out.bin>
 //
 // writes out.bin, out.ptr and out.res, or nothing at all (exit code 1, one line on the
-// standard error saying why).
+// standard error saying why). What was changed to fit (meshes left out or split,
+// textures resampled) is one warning line each on the standard error; the success line
+// counts it. --no-default-light keeps a scene without lights unlit (models lit by the
+// world they are placed in).
 #include <cstdio>
+#include <cstring>
 
 #include "tools/worldbuild/WorldBuild.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: worldbuild <scene.gltf|scene.obj> <out.bin>\n");
+    WorldBuild::ImportOptions options;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--no-default-light") == 0) {
+        options.defaultLight = false;
+        first = 2;
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: worldbuild [--no-default-light] <scene.gltf|scene.glb|scene.obj> <out.bin>\n");
         return 2;
     }
     WorldBuild::WorldCounts counts;
     std::string error;
-    if (!WorldBuild::BuildWorld(argv[1], argv[2], counts, error)) {
+    const bool built = WorldBuild::BuildWorld(argv[first], argv[first + 1], counts, error, options);
+    for (const std::string& warning : counts.notes.warnings) std::fprintf(stderr, "worldbuild: warning: %s\n", warning.c_str());
+    if (!built) {
         std::fprintf(stderr, "worldbuild: %s\n", error.c_str());
         return 1;
     }
-    std::printf("worldbuild: %s: %u nodes (%u alpha, %u lights), %u meshes, %u materials, %u textures\n", argv[2],
-                counts.nodes, counts.alphaNodes, counts.lights, counts.meshes, counts.materials, counts.textures);
+    std::printf("worldbuild: %s\n", WorldBuild::SuccessLine(argv[first + 1], counts).c_str());
     return 0;
 }
