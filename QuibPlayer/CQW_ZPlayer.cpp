@@ -80,8 +80,15 @@ CQW_ZPlayer::CQW_ZPlayer(NOX::CEngine* engine)
             if (engine && camera->GetCoordSystemType() != engine->GetCoordSystemType()) {
                 camera->SetCoordSystemType(engine->GetCoordSystemType());
             }
+            // The camera of the engine's handedness shows its node's -X on the right and
+            // looks down its +Z: turned half round Y, its view keeps the movie's x (so x
+            // 0 to 640 fills the screen instead of lying mirrored off it) and takes z as
+            // it comes. Standing at z 1, its depth range runs from z 1 (near) to z 0
+            // (far), so that a mask's quad at z 0.99 lies nearer than the shapes at z 0.
             NOX::GMatrix local(NOX::GMatrix::IdentityFlag);
-            local.SetTranslation(NOX::GVector3(0.0f, 14.0f * CQW_ZPlayerCfg::s_vSizeRatio.y - 45.0f, 0.0f));
+            local.m[0] = -1.0f;
+            local.m[10] = -1.0f;
+            local.SetTranslation(NOX::GVector3(0.0f, 14.0f * CQW_ZPlayerCfg::s_vSizeRatio.y - 45.0f, 1.0f));
             camera->SetLocalMatrix(local);
             camera->ExecNotifyMatrixChanged();
             m_poWorld->SetCurrentCamera(camera);

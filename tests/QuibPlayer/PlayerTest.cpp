@@ -68,9 +68,29 @@ TEST(PlayerConstruction, DrawingWorldCameraAndClearColour) {
             EXPECT_EQ(f.fNear, 0.0f);
             EXPECT_EQ(f.fFar, 1.0f);
             const NOX::GMatrix& local = camera->GetLocalMatrix();
-            const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 14.0f * 1 - 45.0f, 0, 1};
+            // Turned half round Y, translated by (0, 14 - 45, 1).
+            const float expected[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 14.0f * 1 - 45.0f, 1, 1};
             for (int i = 0; i < 16; ++i) EXPECT_EQ(local.m[i], expected[i]) << i;
             EXPECT_EQ(camera->GetWorldMatrix().m[13], -31.0f);
+            // Movie points through the view and the device projection: x 0 to 640 spans
+            // the screen left to right, y -31 is its top and 449 its bottom, and z 0.99 (a
+            // mask's quad) lies nearer (-1 near, 0 far) than z 0 (the shapes).
+            const NOX::GMatrix& view = camera->GetViewMatrix();
+            const NOX::GMatrix& proj = camera->GetDeviceProjMatrix();
+            auto clip = [&](float x, float y, float z) {
+                const float in[4] = {x, y, z, 1.0f};
+                float v[4], out[3];
+                for (int c = 0; c < 4; ++c) v[c] = in[0] * view(0, c) + in[1] * view(1, c) + in[2] * view(2, c) + view(3, c);
+                for (int r = 0; r < 3; ++r)
+                    out[r] = proj(r, 0) * v[0] + proj(r, 1) * v[1] + proj(r, 2) * v[2] + proj(r, 3) * v[3];
+                return NOX::GVector3(out[0], out[1], out[2]);
+            };
+            EXPECT_FLOAT_EQ(clip(0, -31, 0).x, -1.0f);
+            EXPECT_FLOAT_EQ(clip(0, -31, 0).y, 1.0f);
+            EXPECT_FLOAT_EQ(clip(640, 449, 0).x, 1.0f);
+            EXPECT_FLOAT_EQ(clip(640, 449, 0).y, -1.0f);
+            EXPECT_FLOAT_EQ(clip(100, 0, 0).z, 0.0f);
+            EXPECT_FLOAT_EQ(clip(100, 0, 0.99f).z, -0.99f);
             EXPECT_EQ(engine.GetRenderDevice()->GetClearColor(), NOX::GColor(0, 0, 0, 0));
         }
         // The player's end lets the world go; the engine's list keeps it, unplayed.
