@@ -1,5 +1,7 @@
 #include "TonalLib/CQW_StreamPlayer.h"
 
+#include <cmath>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -113,7 +115,10 @@ CQW_StreamPlayer::~CQW_StreamPlayer() {
 }
 
 float CQW_StreamPlayer::LengthToSeconds(float value) {
-    // Minutes before the point, seconds as two digits after it: 3.45 is 225 s.
+    // Minutes before the point, seconds as two digits after it: 3.45 is 225 s. A length
+    // the album cannot mean (not a number, or beyond a million minutes) would not fit the
+    // integer steps below: it counts as no length.
+    if (!(std::fabs(value) < 1.0e6f)) return 0.0f;
     const int minutes = static_cast<int>(value);
     const float hundredths = value * 100.0f;
     const int c = static_cast<int>(hundredths);

@@ -92,7 +92,9 @@ protected:
 TEST(StreamPlayer, LengthsAndDraws) {
     struct {
         float written, seconds;
-    } const lengths[] = {{0.45f, 45.0f}, {3.45f, 225.0f}, {12.30f, 750.0f}, {0.07f, 7.0f}};
+    } const lengths[] = {{0.45f, 45.0f}, {3.45f, 225.0f}, {12.30f, 750.0f}, {0.07f, 7.0f},
+                                           // lengths no album can mean count as none
+                                           {2.7e20f, 0.0f}, {-2.7e20f, 0.0f}, {NAN, 0.0f}, {INFINITY, 0.0f}};
     for (const auto& l : lengths) EXPECT_EQ(CQW_StreamPlayer::LengthToSeconds(l.written), l.seconds) << l.written;
     int32_t state = 1;
     const float draw = CQW_StreamPlayer::Ran0(state);
