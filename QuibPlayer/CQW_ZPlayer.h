@@ -12,6 +12,7 @@
 #pragma once
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
@@ -73,6 +74,8 @@ public:
 
     CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
+    // The shared cache of graphics libraries.
+    CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -122,5 +125,6 @@ private:
     SResident* m_poResidents;
     u32 m_uiNextMemoryId;
     CQW_ZAllocator m_oAllocator;
+    CQW_ZPlayerTxtMng m_oTxtMng;
     CQW_Z2dManager* m_poWorld;  // one reference
 };
