@@ -229,6 +229,25 @@ TEST_F(GfxLibrary, TheCommonLibraryBehindAFreedSlotIsStillCounted) {
     EXPECT_EQ(common->GetReferences(), 1);
 }
 
+TEST_F(GfxLibrary, TheFileListNamesEveryChildAndAnUnreadableListChangesNothing) {
+    PutFileList({"Menu", "Race_Hud", std::string(300, 'x')});
+    ASSERT_EQ(Cache().GetFileCount(), 3);
+    EXPECT_STREQ(Cache().GetFileName(1), "Race_Hud");
+    EXPECT_EQ(std::string(Cache().GetFileName(2)), std::string(CQW_ZPlayerTxtMng::kMaxListedName, 'x'));
+    EXPECT_EQ(Cache().GetFileName(3), nullptr);
+    Cache().LoadFileList("GfxPak\\Missing.xml");
+    disc.Put("GfxPak\\Broken.xml", "<Libraries><Library name=");
+    Cache().LoadFileList("GfxPak\\Broken.xml");
+    EXPECT_EQ(Cache().GetFileCount(), 3);
+    // Listed names are compared without their ".lib" and without letter case.
+    PutLibrary(disc, "RACE_HUD.LIB", IconLibrary());
+    EXPECT_EQ(Cache().LoadLibrary("RACE_HUD.LIB", false), 0);
+    EXPECT_EQ(Cache().LoadLibrary("race_hud.lib", false), 0);
+    EXPECT_EQ(Cache().GetLibrary(0)->GetReferences(), 2);
+    // Not listed, and no common library: nothing to hold.
+    EXPECT_EQ(Cache().LoadLibrary("Other.lib", false), CQW_ZPlayerTxtMng::kNoSlot);
+}
+
 TEST_F(GfxLibrary, AnIdInTwoHeldLibrariesComesFromTheLowerEntry) {
     PutLibrary(disc, "Low.lib", IconLibrary());
     PutLibrary(disc, "High.lib", OnePageLibrary("Icons", "Icons", 64, 32, {{101, 0, 0, 4, 0, 4, false}}));
