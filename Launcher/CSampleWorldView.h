@@ -5,8 +5,8 @@
 // that a world of any size fills the picture.
 #pragma once
 #include "Core/GVector3.h"
-#include "Launcher/CWorldFraming.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
+#include "Launcher/CWorldFraming.h"
 #include "Platform/Types.h"
 
 namespace NOX {

@@ -17,6 +17,9 @@ class CWorld;
 class CWorldFraming {
 public:
     static constexpr u32 kFramesPerTurn = 240;
+    // Low enough that what stands on a ground is seen from the side (and, from some
+    // places on the circle, in front of what stands behind it), high enough to see the
+    // ground's layout.
     static constexpr float kElevationDeg = 18.0f;
     // What is framed when the world draws nothing: a unit sphere at the origin.
     static const NOX::CBoundingSphere kEmptyWorld;
