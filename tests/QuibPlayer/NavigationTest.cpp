@@ -32,13 +32,6 @@ protected:
         EXPECT_NE(index, 0u);
         return player->GetFile(index);
     }
-    // One frame with these buttons held on remote 0, then one with none.
-    void Press(const std::string& buttons) {
-        Next("remote0 hold " + buttons);
-        Step();
-        Next("remote0 hold none");
-        Step();
-    }
     u32 SoundPlays(CQW_ZFlashFile* movie) {
         auto* button = static_cast<CQW_ZButton*>(movie->GetCharacterMng()->GetCharacter(10));
         return button && button->GetSound() ? button->GetSound()->GetPlays() : 0;

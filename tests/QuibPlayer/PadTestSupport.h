@@ -101,6 +101,13 @@ protected:
             player->Frame(kDt);
         }
     }
+    // One frame with these buttons held on remote 0, then one with none.
+    void Press(const std::string& buttons) {
+        Next("remote0 hold " + buttons);
+        Step();
+        Next("remote0 hold none");
+        Step();
+    }
     CQW_ZNavigationObj* Named(CQW_ZFlashFile* movie, const char* name) const {
         for (CQW_ZNavigationObj* o = movie->GetNavigationMng()->GetFirstObj(); o; o = o->GetNextNav())
             if (std::string(o->GetName()) == name) return o;
