@@ -16,6 +16,7 @@
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZNavigationObj.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "XMLLib/CQW_XmlMng.h"
 #include "tests/QuibPlayer/QuibTestSupport.h"
 
 namespace QuibTest {
@@ -51,6 +52,30 @@ inline std::string PlaceButton(int depth, int x, int y, const std::string& name)
     return "PlaceObject2 depth=" + std::to_string(depth) + " id=10 matrix=1,1,0,0," + std::to_string(x) + "," +
            std::to_string(y) + " name=" + name + "\n";
 }
+
+// The player options of a test: XML read as text, everything loaded freed at the end
+// and the pointer times put back.
+class OptionsScope {
+public:
+    OptionsScope()
+        : m_xmlOptions(CQW_XmlMng::s_oMe.GetOptions()), m_fadeIn(CQW_ZPlayerCfg::s_fMouseFadeInTime),
+          m_fadeOut(CQW_ZPlayerCfg::s_fMouseFadeOutTime), m_standby(CQW_ZPlayerCfg::s_fMouseStandbyTime) {
+        CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
+    }
+    ~OptionsScope() {
+        CQW_ZPlayerCfg::UnloadOptions();
+        CQW_XmlMng::s_oMe.SetOptions(m_xmlOptions);
+        CQW_ZPlayerCfg::s_fMouseFadeInTime = m_fadeIn;
+        CQW_ZPlayerCfg::s_fMouseFadeOutTime = m_fadeOut;
+        CQW_ZPlayerCfg::s_fMouseStandbyTime = m_standby;
+    }
+    OptionsScope(const OptionsScope&) = delete;
+    OptionsScope& operator=(const OptionsScope&) = delete;
+
+private:
+    uint32_t m_xmlOptions;
+    float m_fadeIn, m_fadeOut, m_standby;
+};
 
 class PadPlayerTest : public PlayerTest {
 protected:
