@@ -17,6 +17,7 @@
 #include "QuibPlayer/CQW_ZNavigationObj.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 #include "XMLLib/CQW_XmlMng.h"
+#include "tools/vxfwrite/VxfBody.h"
 #include "tests/QuibPlayer/QuibTestSupport.h"
 
 namespace QuibTest {
@@ -34,6 +35,27 @@ inline std::string Rect(int id, int left, int top, int right, int bottom, int gr
     return "DefineShape id=" + std::to_string(id) + " bounds=" + l + "," + t + "," + r + "," + b +
            "\nFillStyle solid color=" + g + "," + g + "," + g + ",255\nContour " + l + "," + t + " " + r + "," + t + " " +
            r + "," + b + " " + l + "," + b + " close fill0=1\nEndShape\n";
+}
+
+// A DefineEditText body: id, bounds, flags, then the font name and height when given,
+// and the variable name.
+inline std::string EditText(int id, int left, int top, int right, int bottom, const char* font) {
+    Vxf::Body b;
+    b.U16(static_cast<uint16_t>(id));
+    for (int v : {left, top, right, bottom}) b.U32(static_cast<uint32_t>(v));
+    b.U16(font ? 0x100 : 0);
+    if (font) {
+        b.String(font);
+        b.U16(240);
+    }
+    b.String("var");
+    std::string hex;
+    for (unsigned char c : b.Data()) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return "tag 37 " + hex + "\n";
 }
 
 // Shapes 1 (normal), 2 (focused) and 3 (pressed) of 100 by 40 units, and button 10 that

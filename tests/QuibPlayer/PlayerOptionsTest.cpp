@@ -11,7 +11,6 @@
 #include "QuibPlayer/CQW_ZPadLayoutMng.h"
 #include "QuibPlayer/CQW_ZPadMessageMng.h"
 #include "tests/QuibPlayer/PadTestSupport.h"
-#include "tools/vxfwrite/VxfBody.h"
 
 using namespace QuibTest;
 
@@ -25,27 +24,6 @@ const char kPads[] =
     "<Dialogs><Dialog Name=\"Menu\\pad.vxf\" Layout=\"7\" TxtItem=\"msg\"/></Dialogs>"
     "<Messages><Message Name=\"pad_one\" NPads=\"1\"/><Message Name=\"pad_other\" NPads=\"-1\"/></Messages>"
     "</DisconnectedPad>";
-
-// A DefineEditText body: id, bounds, flags, then the font name and height when given,
-// and the variable name.
-std::string EditText(int id, int left, int top, int right, int bottom, const char* font) {
-    Vxf::Body b;
-    b.U16(static_cast<uint16_t>(id));
-    for (int v : {left, top, right, bottom}) b.U32(static_cast<uint32_t>(v));
-    b.U16(font ? 0x100 : 0);
-    if (font) {
-        b.String(font);
-        b.U16(240);
-    }
-    b.String("var");
-    std::string hex;
-    for (unsigned char c : b.Data()) {
-        static const char digits[] = "0123456789abcdef";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return "tag 37 " + hex + "\n";
-}
 
 class PlayerOptions : public PadPlayerTest {
 protected:
