@@ -159,6 +159,11 @@ TEST_F(Navigation, PadConnectionIsAskedOfTheEngine) {
     Next("remote1 probe ok core");
     Step();
     EXPECT_TRUE(navigation->IsPadConnectionOK());
+    // A view gives its movie's navigation one pad.
+    movie->GetView()->SetEnabledOnlyPad(2);
+    EXPECT_TRUE(navigation->IsPadEnabled(2));
+    EXPECT_FALSE(navigation->IsPadEnabled(0));
+    EXPECT_TRUE(navigation->HasCustomPads());
 }
 
 TEST_F(Navigation, AFocusPathDeeperThanTheRecordIsNotSavedAndTheJumpChoosesAfresh) {
