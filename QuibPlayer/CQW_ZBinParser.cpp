@@ -12,6 +12,7 @@
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinAction.h"
 #include "QuibPlayer/CQW_ZBinBitmap.h"
+#include "QuibPlayer/CQW_ZBinButton.h"
 #include "QuibPlayer/CQW_ZBinControl.h"
 #include "QuibPlayer/CQW_ZBinDisplayList.h"
 #include "QuibPlayer/CQW_ZBinFont.h"
@@ -86,6 +87,7 @@ int CQW_ZBinParser::Open(const char* fileName) {
     } kHandlers[] = {
         {eHANDLER_DISPLAY_LIST, &MakeHandler<CQW_ZBinDisplayList>},
         {eHANDLER_ACTION, &MakeHandler<CQW_ZBinAction>},
+        {eHANDLER_BUTTON, &MakeHandler<CQW_ZBinButton>},
         {eHANDLER_SHAPE, &MakeHandler<CQW_ZBinShape>},
         {eHANDLER_SPRITE, &MakeHandler<CQW_ZBinSprite>},
         {eHANDLER_CONTROL, &MakeHandler<CQW_ZBinControl>},

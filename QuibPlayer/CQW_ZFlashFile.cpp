@@ -90,7 +90,7 @@ int CQW_ZFlashFile::Open(const char* name) {
     }
     m_poDisplayList->SetCharacterMng(m_poCharacterMng);
 
-    m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(nullptr, this);
+    m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(m_poPlayer ? &m_poPlayer->GetInputMng() : nullptr, this);
     m_poTransitionMng =
         m_poNavigationMng ? NOX_NEW CQW_ZTransitionMng(this, m_poPlayer ? m_poPlayer->GetStateMachine() : nullptr)
                           : nullptr;
@@ -175,6 +175,7 @@ void CQW_ZFlashFile::Close() {
 void CQW_ZFlashFile::Rewind() {
     if (m_poDisplayList) m_poDisplayList->CleanDisplayList();
     if (m_poParser) m_poParser->Rewind();
+    if (m_poNavigationMng) m_poNavigationMng->ForgetFocus();
     m_fFrameCountdown = 0.0f;
     if (m_poTransitionMng) m_poTransitionMng->Reset();
     if (m_poView) {
@@ -242,6 +243,7 @@ void CQW_ZFlashFile::Frame(float dt) {
             obj = next;
         }
     }
+    if (m_poNavigationMng) m_poNavigationMng->Frame();
     if (m_poView) m_poView->Frame(dt);
     if (m_poTransitionMng) m_poTransitionMng->Frame(dt);
     // Characters that nothing shows age with the movie's frames, not with time.

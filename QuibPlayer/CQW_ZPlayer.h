@@ -13,6 +13,7 @@
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZPlayerTxtMng.h"
+#include "QuibPlayer/CQW_ZInputMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
@@ -76,6 +77,10 @@ public:
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
     // The shared cache of graphics libraries.
     CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
+    CQW_ZInputMng& GetInputMng() { return m_oInputMng; }
+    // Takes a playing movie out of the play list and puts it back at the place of its
+    // (changed) layer.
+    void ReinsertFile(CQW_ZFlashFile* movie);
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -113,6 +118,7 @@ private:
     static void DestroyMovie(CQW_ZFlashFile* movie);
 
     CQW_ZTextMng m_oTextMng;
+    CQW_ZInputMng m_oInputMng;
     NOX::CEngine* m_poEngine;
     CQW_ZFlashFile* m_poFirst;
     // The movie to be framed next, during a frame.

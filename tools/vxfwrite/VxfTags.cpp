@@ -137,6 +137,9 @@ const TagKind kTagKinds[] = {
     {"DefineSprite", 39, &WriteDefineSprite},
     {"FrameLabel", 43, &WriteFrameLabel},
     {"ExportAssets", 56, &WriteExportAssets},
+    {"DefineButton", 7, &WriteDefineButton},
+    {"DefineButtonSound", 17, &WriteDefineButtonSound},
+    {"DefineButton2", 34, &WriteDefineButton2},
 };
 
 }  // namespace

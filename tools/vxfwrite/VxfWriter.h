@@ -68,6 +68,9 @@ bool WriteRemoveObject2(const Line& line, Writer& writer, Body* body, std::strin
 bool WriteSetBackgroundColor(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteExportAssets(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineBits(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButton(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButton2(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButtonSound(const Line& line, Writer& writer, Body* body, std::string* error);
 
 // Shared by the body writers: only these fields on the line; a field of comma-separated
 // floats, exactly count of them.
