@@ -12,6 +12,7 @@
 #pragma once
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZFontMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
@@ -73,6 +74,8 @@ public:
 
     CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
+    // The fonts of the movies' texts, shared by name.
+    CQW_ZFontMng& GetFontMng() { return m_oFontMng; }
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -123,4 +126,5 @@ private:
     u32 m_uiNextMemoryId;
     CQW_ZAllocator m_oAllocator;
     CQW_Z2dManager* m_poWorld;  // one reference
+    CQW_ZFontMng m_oFontMng;
 };

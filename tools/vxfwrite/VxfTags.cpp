@@ -136,6 +136,9 @@ const TagKind kTagKinds[] = {
     {"DefineSprite", 39, &WriteDefineSprite},
     {"FrameLabel", 43, &WriteFrameLabel},
     {"ExportAssets", 56, &WriteExportAssets},
+    {"DefineText", 11, &WriteDefineText},
+    {"DefineText2", 33, &WriteDefineText},
+    {"DefineEditText", 37, &WriteDefineEditText},
 };
 
 }  // namespace
