@@ -11,6 +11,7 @@
 #include "QuibPlayer/CQW_ZActionStop.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinAction.h"
+#include "QuibPlayer/CQW_ZBinBitmap.h"
 #include "QuibPlayer/CQW_ZBinControl.h"
 #include "QuibPlayer/CQW_ZBinDisplayList.h"
 #include "QuibPlayer/CQW_ZBinFont.h"
@@ -94,6 +95,7 @@ int CQW_ZBinParser::Open(const char* fileName) {
         {eHANDLER_MOVIE, &MakeHandler<CQW_ZBinMovie>},
         {eHANDLER_SHAPE_MORPH, &MakeHandler<CQW_ZBinShapeMorph>},
         {eHANDLER_TEXT, &MakeHandler<CQW_ZBinText>},
+        {eHANDLER_BITMAP, &MakeHandler<CQW_ZBinBitmap>},
     };
     for (const auto& h : kHandlers) {
         m_apHandlers[h.slot] = h.make(this, m_poMovie);

@@ -13,6 +13,7 @@
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZFontMng.h"
+#include "QuibPlayer/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
@@ -76,6 +77,8 @@ public:
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
     // The fonts of the movies' texts, shared by name.
     CQW_ZFontMng& GetFontMng() { return m_oFontMng; }
+    // The shared cache of graphics libraries.
+    CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -125,6 +128,7 @@ private:
     SResident* m_poResidents;
     u32 m_uiNextMemoryId;
     CQW_ZAllocator m_oAllocator;
+    CQW_ZPlayerTxtMng m_oTxtMng;
     CQW_Z2dManager* m_poWorld;  // one reference
     CQW_ZFontMng m_oFontMng;
 };

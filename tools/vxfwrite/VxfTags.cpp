@@ -127,6 +127,7 @@ const TagKind kTagKinds[] = {
     {"DefineShape", 2, &WriteDefineShape},
     {"PlaceObject", 4, &WritePlaceObject},
     {"RemoveObject", 5, &WriteRemoveObject},
+    {"DefineBits", 6, &WriteDefineBits},
     {"SetBackgroundColor", 9, &WriteSetBackgroundColor},
     {"DoAction", 12, &WriteDoAction},
     {"DefineShape2", 22, &WriteDefineShape},

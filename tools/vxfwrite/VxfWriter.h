@@ -70,6 +70,7 @@ bool WriteExportAssets(const Line& line, Writer& writer, Body* body, std::string
 // VxfTextTags.cpp.
 bool WriteDefineText(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineEditText(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineBits(const Line& line, Writer& writer, Body* body, std::string* error);
 
 // Shared by the body writers: only these fields on the line; a field of comma-separated
 // floats, exactly count of them.
