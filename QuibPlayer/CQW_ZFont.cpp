@@ -12,7 +12,7 @@
 #include "Engine/Render/CWIIArchiveMemory.h"
 #include "Engine/World/CWorld.h"
 #include "Engine/Render/ITexture.h"
-#include "Engine/Runtime/CEngine.h"
+#include "GameLib/CArchiveMemory.h"
 #include "GenericLib/QWHash.h"
 #include "IOLib/CEnFile.h"
 #include "QuibPlayer/CQW_ZFontMng.h"
@@ -135,7 +135,7 @@ CQW_ZFont::CQW_ZFont(const char* name, CQW_ZFontMng* manager)
       m_ppoDynamicGlyphs(nullptr), m_ucDynamicUsers(0), m_vShadowOffset(0.0f, 0.0f), m_poArchiveMemory(nullptr),
       m_pusGlyphIndex(nullptr), m_uiLowest(0), m_uiHighest(0), m_poGlyphs(nullptr), m_uiGlyphCount(0),
       m_fSpacing(0.0f), m_apoPages(), m_fHorizontalScale(1.0f), m_fVerticalScale(1.0f) {
-    m_poArchiveMemory = NOX_NEW NOX::CWIIArchiveMemory();
+    m_poArchiveMemory = NOX::CArchiveMemory::Create();
     m_iId = static_cast<s32>(QBID(name ? name : ""));
     if (m_poManager) {
         if (!m_poManager->m_poFirst) {
@@ -171,19 +171,10 @@ CQW_ZFont::~CQW_ZFont() {
     if (m_iId != 0) Unlink();
     FreeGlyphs();
     for (NOX::ITexture*& page : m_apoPages) page = nullptr;
-    if (m_poArchiveMemory) {
-        // Textures drawn this frame stay valid until the engine frees the memory at the
-        // start of the next one.
-        if (g_pEngine) {
-            NOX::CArchiveManager* archives = g_pEngine->GetArchiveManager();
-            archives->Lock();
-            archives->HandBack(m_poArchiveMemory);
-            archives->Unlock();
-        } else {
-            NOX::NoxDelete(m_poArchiveMemory, NOX::gmem, __FILE__, __LINE__, __func__);
-        }
-        m_poArchiveMemory = nullptr;
-    }
+    // Textures drawn this frame stay valid until the engine frees the memory at the start
+    // of the next one.
+    NOX::CArchiveMemory::HandBack(m_poArchiveMemory);
+    m_poArchiveMemory = nullptr;
     FreeArray(m_ppoDynamicGlyphs);
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Types.h"
 
 namespace NOX {
+class CArchiveMemory;
 class CWIIArchiveMemory;
 class ITexture;
 template <class T>
@@ -125,7 +126,7 @@ private:
     const SQW_Glyph** m_ppoDynamicGlyphs;
     u8 m_ucDynamicUsers;
     NOX::GVector2 m_vShadowOffset;
-    NOX::CWIIArchiveMemory* m_poArchiveMemory;
+    NOX::CArchiveMemory* m_poArchiveMemory;
     u16* m_pusGlyphIndex;
     u32 m_uiLowest;
     u32 m_uiHighest;

@@ -2,9 +2,12 @@
 // ".met" files, the spacing of ".spc" files and the glyph rule.
 #include <gtest/gtest.h>
 
+#include "Core/Hash64.h"
+#include "Engine/Runtime/WIIRegistrations.h"
 #include "GenericLib/QWHash.h"
 #include "QuibPlayer/CQW_ZGfxSemistaticText.h"
 #include "tests/QuibPlayer/FontTestSupport.h"
+#include "tools/texwrite/TextureArchiveWriter.h"
 
 using namespace QuibTest;
 
@@ -27,6 +30,42 @@ TEST_F(FontTest, GetFontTwiceSharesOneFontThatTwoReleasesDestroy) {
     EXPECT_EQ(fonts.GetFirst(), a);
     b->Release();
     EXPECT_EQ(fonts.GetFirst(), nullptr);
+}
+
+// "Big Title" reads Menu\Font\Big_Title.bin, .met and .spc: its page is the archive's
+// texture named Big_Title, whatever else the archive holds.
+TEST_F(FontTest, NameWithASpaceReadsItsThreeFilesAndFindsItsPageByHash) {
+    NOX::RegisterPlatformClasses();
+    std::vector<TexWrite::Page> pages(2);
+    pages[0].name = "Other";
+    pages[0].width = pages[0].height = 4;
+    pages[0].rgba.assign(4 * 4 * 4, 9);
+    pages[1].name = "Big_Title";
+    pages[1].width = 256;
+    pages[1].height = 128;
+    pages[1].rgba.assign(256 * 128 * 4, 255);
+    TexWrite::TextureArchiveFiles files;
+    std::string error;
+    ASSERT_TRUE(TexWrite::BuildTextureArchive(pages, files, error)) << error;
+    disc.Put("Menu\\Font\\Big_Title.bin", files.image);
+    disc.Put("Menu\\Font\\Big_Title.ptr", files.pointers);
+    disc.Put("Menu\\Font\\Big_Title.res", files.resources);
+    disc.Put("Menu\\Font\\Big_Title.met", MetSource({{65, 10, 20, 30, 50}}));
+    disc.Put("Menu\\Font\\Big_Title.spc", "Big Title\n0.5\n");
+    CQW_ZFont* font = player->GetFontMng().GetFont("Big Title");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetId(), static_cast<s32>(QBID("BIG TITLE")));
+    NOX::ITexture* page = font->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetId().GetHash(), NOX::Hash64("Big_Title"));
+    EXPECT_EQ(page->GetWidth(0), 256u);
+    const CQW_ZFont::SQW_Glyph* g = font->GetGlyph('A');
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->uv[0].x, 10.0f / 256);
+    EXPECT_FLOAT_EQ(g->uv[3].y, 50.1f / 128);
+    EXPECT_EQ(g->page, page);
+    EXPECT_EQ(font->GetSpacing(), 0.5f);
+    font->Release();
 }
 
 TEST_F(FontTest, ManagerKeepsFontsInLoadingOrderAndUnlinksTheMiddleOne) {
