@@ -20,6 +20,7 @@
 #include "QuibPlayer/CQW_ZBinMovie.h"
 #include "QuibPlayer/CQW_ZBinShape.h"
 #include "QuibPlayer/CQW_ZBinShapeMorph.h"
+#include "QuibPlayer/CQW_ZBinText.h"
 #include "QuibPlayer/CQW_ZBinSprite.h"
 #include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/CQW_ZCharacterMng.h"
@@ -95,6 +96,7 @@ int CQW_ZBinParser::Open(const char* fileName) {
         {eHANDLER_GRADIENT, &MakeHandler<CQW_ZBinGradient>},
         {eHANDLER_MOVIE, &MakeHandler<CQW_ZBinMovie>},
         {eHANDLER_SHAPE_MORPH, &MakeHandler<CQW_ZBinShapeMorph>},
+        {eHANDLER_TEXT, &MakeHandler<CQW_ZBinText>},
         {eHANDLER_BITMAP, &MakeHandler<CQW_ZBinBitmap>},
     };
     for (const auto& h : kHandlers) {

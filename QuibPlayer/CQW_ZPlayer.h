@@ -12,6 +12,7 @@
 #pragma once
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZFontMng.h"
 #include "QuibPlayer/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/CQW_ZInputMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
@@ -75,6 +76,8 @@ public:
 
     CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
+    // The fonts of the movies' texts, shared by name.
+    CQW_ZFontMng& GetFontMng() { return m_oFontMng; }
     // The shared cache of graphics libraries.
     CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
     CQW_ZInputMng& GetInputMng() { return m_oInputMng; }
@@ -133,4 +136,5 @@ private:
     CQW_ZAllocator m_oAllocator;
     CQW_ZPlayerTxtMng m_oTxtMng;
     CQW_Z2dManager* m_poWorld;  // one reference
+    CQW_ZFontMng m_oFontMng;
 };

@@ -140,6 +140,9 @@ const TagKind kTagKinds[] = {
     {"DefineButton", 7, &WriteDefineButton},
     {"DefineButtonSound", 17, &WriteDefineButtonSound},
     {"DefineButton2", 34, &WriteDefineButton2},
+    {"DefineText", 11, &WriteDefineText},
+    {"DefineText2", 33, &WriteDefineText},
+    {"DefineEditText", 37, &WriteDefineEditText},
 };
 
 }  // namespace
