@@ -77,6 +77,10 @@ protected:
         for (int i = 0; i < total; ++i) {
             CVehicleCfg& cfg = cfgs[i];
             std::memcpy(static_cast<void*>(&cfg), &m_cfg, sizeof cfg);
+            sQW_RPGGameParameters& career = cfg.m_oGameParams;
+            // The career leaves the car as its property files make it.
+            career.fCarBrakingForce = career.fCarGrip = career.fCarSteering = career.fCarTorque = 1.0f;
+            career.fShiftGearsTime = career.fGearFinalRatio = career.fSpringStifness = 1.0f;
             cfg.m_oGameParams.fMaxVelMult = 1.0f;
             cfg.m_oGameParams.fThrottleTresholdInvRadiusLimit = 0.002f;
             cfg.m_oGameParams.fSplineThrottleMult = 0.05f;
