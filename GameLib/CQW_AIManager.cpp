@@ -45,6 +45,7 @@ CQW_AIManager::CQW_AIManager()
       m_iNumSamples(0),
       m_ucNumCheckPoints(0),
       m_pfCheckPoints(nullptr),
+      m_pfFreeSpace(nullptr),
       m_iCheckPointMode(eCP_Default),
       m_iDifficulty(1),
       m_aProfiles(),
@@ -60,6 +61,7 @@ CQW_AIManager::~CQW_AIManager() {
 
 void CQW_AIManager::FreeSamples() {
     NOX::NOX_SAFE_DELETE_A(m_pfCheckPoints);
+    NOX::NOX_SAFE_DELETE_A(m_pfFreeSpace);
     NOX::NOX_SAFE_DELETE_A(m_pSamples);
     m_iNumSamples = 0;
     m_ucNumCheckPoints = 0;

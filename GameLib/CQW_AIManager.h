@@ -60,6 +60,11 @@ public:
     virtual int GetNumSplineInfo() const { return m_iNumSamples; }
     virtual CQW_SplineInfo* GetSplineInfo() const { return m_pSamples; }
     virtual const char* GetSplineName() const { return m_szSplineName; }
+    // Measures the free room beside the lap (sideways from 1.0 above each sample to the
+    // track's border, up to its half-width + 8.0; -1.0 when no border is met) and marks
+    // the narrow places in the guidance graph's "Environment" node data: 4 a tight
+    // zig-zag, 2 walls closing in. Nothing without race cars, samples or collision manager.
+    virtual void InitSplineData(void* collisionManager, int obstacleId);
 
     // Once per AI step, before the drivers: distances from the guide line, gaps, and each
     // active car's place on the samples.
@@ -75,6 +80,8 @@ public:
     int GetCheckPointMode() const { return m_iCheckPointMode; }
     int GetDifficulty() const { return m_iDifficulty; }
     int32_t& GetSeed() { return m_iSeed; }
+    // The free room InitSplineData measured: two per sample (side, opposite), or null.
+    const float* GetFreeSpace() const { return m_pfFreeSpace; }
     const CQW_NewAI_Parameters& GetParameters() const { return m_oParams; }
     const SQW_AIProfile& GetProfile(int i) const { return m_aProfiles[i]; }
     // The profile LoadAIParameters gave car i ("AI_Clean" until then).
@@ -90,6 +97,7 @@ protected:
     // single one covers 2.0 and the index then jumps by 2.
     void PlaceCheckPoints(const float* boundaries, int count, bool oneShort);
     void FreeSamples();
+    void MarkNarrowPlaces();
     void PlaceCar(int i);
     CQW_AIComponent* AIOf(int i) const;
 
@@ -105,6 +113,7 @@ protected:
     int32_t m_iNumSamples;
     uint8_t m_ucNumCheckPoints;
     float* m_pfCheckPoints;
+    float* m_pfFreeSpace;  // 2 per sample, from InitSplineData
     int32_t m_iCheckPointMode;
     int32_t m_iDifficulty;
     SQW_AIProfile m_aProfiles[kNumProfiles];

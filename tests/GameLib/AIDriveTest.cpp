@@ -10,6 +10,7 @@
 #include "CollisionLib/CQW_AdjColliInfo.h"
 #include "CollisionLib/CQW_ColliInfo.h"
 #include "CollisionLib/CQW_CollisionManager.h"
+#include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "GameLib/CQW_ObstacleManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIRig.h"
@@ -24,9 +25,9 @@ class AIDriveTest : public AITest::AIRig {
 protected:
     // The road: one quad per sample between the line's two half-widths; the free edges
     // (inside and outside) are walls.
-    bool LoadRoad(const OvalTrack& oval) {
+    bool LoadRoad(const OvalTrack& oval) { return LoadRoad(oval.Samples()); }
+    bool LoadRoad(const std::vector<CQW_SaveSplineInfo>& samples) {
         CAdjMapWriter writer;
-        const std::vector<CQW_SaveSplineInfo> samples = oval.Samples();
         const size_t n = samples.size();
         for (size_t i = 0; i < n; ++i) {
             const CQW_SaveSplineInfo& a = samples[i];
@@ -182,6 +183,52 @@ TEST_F(AIDriveTest, OneCarDrivesThreeLapsOnItsRoadAtItsProfileSpeed) {
     EXPECT_GE(driven, 3.0f * length);
     EXPECT_EQ(apexPasses, 6);
     std::printf("three laps of %.1f m; worst apex speed off its profile by %.1f %%\n", length, 100.0f * worst);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AIDriveTest, SideClearanceMeasuresTheWallsAndMarksNarrowPlaces) {
+    OvalTrack oval;
+    std::vector<CQW_SaveSplineInfo> samples = oval.Samples();
+    // On the first straight the road narrows to 3 m each side from sample 20 to 40.
+    for (int i = 20; i <= 40; ++i) samples[i].fHalfWidthSide = samples[i].fHalfWidthOpposite = 3.0f;
+    ASSERT_TRUE(LoadRoad(samples));
+    MakeCars(1);
+    CQW_HermiteCurveGraphWriter::SGraph graph = oval.Graph();
+    graph.dictionary.push_back({"Environment", CQW_CurveNodeData::eInt});
+    for (auto& node : graph.nodes) {
+        CQW_CurveNodeData zero;
+        zero.SetInt32(0);
+        node.values.push_back(zero);
+    }
+    PutGraph(graph);
+    PutSamples(samples);
+    MakeObstacles();
+    Stand(0, GVector3(oval.radius, 0.0f, 4.0f), GVector3::UNIT_Z);
+    StartRace(GVector3(oval.radius, 0.0f, 0.0f));
+    Settle(0);
+    AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
+    manager->InitSplineData(&collision, static_cast<int>(trackId));
+
+    const float* room = manager->GetFreeSpace();
+    ASSERT_NE(room, nullptr);
+    // Measured from 1.0 above the line (moved at most 0.04 towards its triangle's centre)
+    // to where the border meets the road.
+    for (int i : {5, 30, 60, 200}) {
+        const float w = std::sqrt(samples[i].fHalfWidthSide * samples[i].fHalfWidthSide + 1.0f);
+        EXPECT_NEAR(room[2 * i], w, 0.05f) << i;
+        EXPECT_NEAR(room[2 * i + 1], w, 0.05f) << i;
+    }
+    // The narrowing lies between nodes 0 and 1: both get walls closing in and the zig-zag
+    // of narrow room on both sides; the other nodes keep 0.
+    const CQW_HermiteCurveGraph* g = manager->GetGraph();
+    ASSERT_NE(g, nullptr);
+    const int cell = g->GetDictionary().GetIndexOfName("Environment");
+    ASSERT_GE(cell, 0);
+    const int expected[4] = {6, 6, 0, 0};
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(g->GetNode(n)->GetData().GetCell(cell)->GetSafeInt32(), expected[n]) << n;
 }
 
 }  // namespace
