@@ -7,6 +7,9 @@
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "GameLib/QW_Rand.h"
 #include "GameLib/SQW_ChallengeSettings.h"
+#include "GenericLib/RuTiming.h"
+#include "Platform/Host/Clock.h"
+#include "tests/Support/SettingsScope.h"
 #include "tests/GameLib/AIRig.h"
 
 namespace {
@@ -321,6 +324,18 @@ TEST_F(AIManagerTest, DistancesAndGapsEachStep) {
             EXPECT_EQ(AI(0).m_pfGaps[0], 0.0f);
         }
     }
+}
+
+TEST_F(AIManagerTest, InLockstepEveryRunStartsWithTheSameSeed) {
+    TestSupport::SettingsScope settings;
+    settings->clock = Host::ClockMode::Lockstep;
+    const uint64_t retraces = Host::RetraceCount();
+    Host::SetRetraceCount(300);
+    const int32_t first = CQW_AIManager().GetSeed();
+    Host::SetRetraceCount(300);
+    EXPECT_EQ(CQW_AIManager().GetSeed(), first);
+    EXPECT_EQ(first, static_cast<int32_t>(static_cast<uint32_t>(RuGetTime())));
+    Host::SetRetraceCount(retraces);
 }
 
 TEST_F(AIManagerTest, TheSeedIsTheStatusAndResetDrawsOnce) {
