@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         CarTest::CarFixture::SetUp();
         WriteCar(CarTest::TestCarRecords());
+        // Only the files the test serves: the sample disc in the working folder holds
+        // files of the same names.
+        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
         m_uXmlOptions = CQW_XmlMng::s_oMe.GetOptions();
         CQW_XmlMng::s_oMe.SetOptions(m_uXmlOptions | CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
     }

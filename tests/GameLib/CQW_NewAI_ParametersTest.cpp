@@ -12,6 +12,8 @@ class AIParametersTest : public IOLibTest::EnFileTest {
 protected:
     void SetUp() override {
         IOLibTest::EnFileTest::SetUp();
+        // Only the files the test serves, not the sample disc's.
+        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
         m_uOptions = CQW_XmlMng::s_oMe.GetOptions();
         CQW_XmlMng::s_oMe.SetOptions(m_uOptions | CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
     }
