@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "GameLib/CQW_AIComponent.h"
+#include "GameLib/CQW_NewAI_Parameters.h"
+#include "GameLib/CQW_PlayComponent.h"
+#include "GameLib/QW_Rand.h"
 #include "GameLib/SQW_AIProfile.h"
 #include "tests/CurveLib/SampleNet.h"
 #include "tests/GameLib/AIRig.h"
@@ -222,6 +225,101 @@ TEST_F(AIPathTest, ResetPositionPutsTheCarOnTheNearestSample) {
     AI(0).ComputeResetPosition(0, position, direction, up, true);
     EXPECT_EQ(position, GVector3::ZERO);
     EXPECT_EQ(direction, AI(0).GetCurrentSplineInfo()->m_vTangent);
+}
+
+}  // namespace
+
+namespace {
+
+class AIBesideTest : public AITest::AIRig {
+protected:
+    void SetUp() override {
+        AITest::AIRig::SetUp();
+        MakeCars(2);
+        PutOval(oval);
+        Stand(0, GVector3(oval.radius + 1.0f, 0.0f, 40.0f), GVector3::UNIT_Z, 10.0f);
+        Stand(1, GVector3(oval.radius - 1.0f, 0.0f, 30.0f), GVector3::UNIT_Z, 10.0f);
+        StartRace(GVector3(oval.radius, 0.0f, 0.0f));
+        params.fMaxSteer = 0.4f;
+        params.fMinSteer = 0.01f;
+        params.fDefenseDistance = 20.0f;
+        params.fDefSpeedMultLimit = 5.0f;
+        params.fOvertakeDistance = 25.0f;
+        params.fOvertLateralOffs = 2.0f;
+        params.fOvertSteerMult = 0.1f;
+        params.fOvertSpeedMultLimit = 5.0f;
+        for (int i = 0; i < 2; ++i) AI(i).SetAIParams(&params);
+        cfgs[0].m_oGameParams.fDefenseSteerMult = 0.05f;
+        // The cars where they stand now (Init lifted them), measured as an AI step does.
+        Stand(0, GVector3(oval.radius + 1.0f, 0.0f, 40.0f), GVector3::UNIT_Z, 10.0f);
+        Stand(1, GVector3(oval.radius - 1.0f, 0.0f, 30.0f), GVector3::UNIT_Z, 10.0f);
+        for (int i = 0; i < 2; ++i) AI(i).InitInfoAtCurrentGraphIndex(Car(i).m_vPosition);
+        manager->PreCalculateForAI(0.0f);
+        AI(0).ComputeTargetPosition(10.0f);
+    }
+
+    OvalTrack oval;
+    CQW_NewAI_Parameters params;
+};
+
+TEST_F(AIBesideTest, DefendingSteersTowardsTheCarBehind) {
+    const float a = AI(0).GetSteerAngle(0.0f);
+    const float l = AI(0).m_fDistFromSpline - AI(1).m_fDistFromSpline;  // 2: the other is on the minus side
+    const float m = (20.0f - (AI(0).GetLapDistance() - AI(1).GetLapDistance())) / 20.0f;
+    const float c = m * 0.05f * 0.5f * std::fabs(l);  // gain 5 / 10
+    ASSERT_NEAR(l, 2.0f, 0.02f);
+    AI(0).ManageSteerDefense(&Vehicle(1));
+    EXPECT_NEAR(Car(0).m_oState.fSteer, std::fmin(a + c, 0.4f), 1e-5f);
+    EXPECT_EQ(Car(0).GetWheel(2).m_fSteerAngle, 0.0f);
+    EXPECT_EQ(Car(0).GetWheel(0).m_fSteerAngle, Car(0).m_oState.fSteer);
+}
+
+TEST_F(AIBesideTest, OvertakingSteersBesideAndIsGentlerWhileBraking) {
+    // Car 1, behind, attacks car 0 on its plus side: alongside or behind counts fully.
+    AI(1).ComputeTargetPosition(10.0f);
+    const float a = AI(1).GetSteerAngle(0.0f);
+    const float l = AI(1).m_fDistFromSpline - AI(0).m_fDistFromSpline - 2.0f;  // direction 0
+    const float gap = AI(1).GetLapDistance() - AI(0).GetLapDistance();
+    ASSERT_GT(gap, 0.0f);
+    const float m = (25.0f - gap) / 25.0f;
+    const float c = m * 0.1f * std::fabs(l) * 1.7f;  // below 20 m/s the gain is 1.7
+    const float expected = l > 0.0f ? std::fmin(a + c, 0.4f) : std::fmax(a - c, -0.4f);
+    AI(1).ManageSteerOvertake(&Vehicle(0), 0);
+    EXPECT_NEAR(Car(1).m_oState.fSteer, expected, 1e-5f);
+    AI(1).m_sState = 11;  // Brake
+    AI(1).ManageSteerOvertake(&Vehicle(0), 0);
+    EXPECT_NEAR(Car(1).m_oState.fSteer, 0.7f * expected, 1e-5f);
+    // Corrections below Min_Steer are dropped.
+    params.fMinSteer = 10.0f;
+    AI(1).ManageSteerOvertake(&Vehicle(0), 0);
+    EXPECT_EQ(Car(1).m_oState.fSteer, 0.0f);
+}
+
+TEST_F(AIBesideTest, TheLeaderErrsWhenABendFollowsAStraight) {
+    sQW_RPGGameParameters& career = cfgs[0].m_oGameParams;
+    career.fProbErrFirstPosition = 1.0f;
+    career.fErrorFirstPosition = 0.5f;
+    career.fNoBrakeDistance = -1.0f;
+    Vehicle(0).GetPlayComponent()->m_cRacePosition = 0;
+    int32_t seed = 99;
+    AI(0).m_ucOnStraight = 1;
+    // Into the first bend: its link sample is curved.
+    Stand(0, GVector3(oval.radius, 0.0f, oval.straight - 4.0f), GVector3::UNIT_Z, 20.0f);
+    AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
+    ASSERT_GT(std::fabs(AI(0).GetTargetSplineInfo()->m_fInvRadius), 0.002f);
+    int32_t expected = seed;
+    QW_Rand(expected);
+    const float error = 1.0f + QW_Rand(expected) * 0.5f;
+    AI(0).ManageThrottleError(seed);
+    EXPECT_EQ(seed, expected);
+    EXPECT_FLOAT_EQ(AI(0).m_fSpeedErrorScale, error);
+    EXPECT_EQ(AI(0).m_ucOnStraight, 0);
+    // Still in the bend: the error stays; no longer leading: it ends.
+    AI(0).ManageThrottleError(seed);
+    EXPECT_FLOAT_EQ(AI(0).m_fSpeedErrorScale, error);
+    Vehicle(0).GetPlayComponent()->m_cRacePosition = 1;
+    AI(0).ManageThrottleError(seed);
+    EXPECT_FLOAT_EQ(AI(0).m_fSpeedErrorScale, 1.0f);
 }
 
 }  // namespace
