@@ -131,6 +131,31 @@ TEST_F(AIManagerTest, IndicesOutsideTheArrayOrRecordsMissingRefuseTheFile) {
     EXPECT_EQ(manager->GetSplineInfo(), nullptr);
 }
 
+TEST_F(AIManagerTest, ANetThatDoesNotComeBackToItsStartEndsEveryWalk) {
+    // 0 -> 1 -> 2 -> 3 -> 1: following successors from sample 0 never meets it again.
+    MakeCars(1);
+    std::vector<CQW_SaveSplineInfo> r = Line(4);
+    r[3].aiNext[0] = 1;
+    r[1].iNumPrev = 2;
+    r[1].aiPrev[1] = 3;
+    r[0].iNumPrev = 0;
+    r[2].fDistance = r[3].fDistance;
+    PutGraph(TwoNodes());
+    PutSamples(r);
+    SQW_ChallengeSettings challenge;
+    std::memset(static_cast<void*>(&challenge), 0, sizeof challenge);
+    challenge.m_bChallenge = challenge.m_bCheckPointChallenge = true;
+    challenge.m_iNumCheckPoints = 1;
+    challenge.m_aCheckPoints[0] = SQW_CheckPointSpeed{1.0f, 3.0f, 10.0f};
+    manager->SetChallengeSettings(&challenge);
+    Stand(0, GVector3(0.0f, 0.0f, 0.0f), GVector3::UNIT_Z);
+    StartRace();
+    EXPECT_EQ(manager->GetCheckPointMode(), CQW_AIManager::eCP_Sector);
+    EXPECT_EQ(manager->GetNumCheckPoints(), 2);
+    manager->PreCalculateForAI(0.0f);
+    EXPECT_NE(AI(0).GetCurrentSplineInfo(), nullptr);
+}
+
 TEST_F(AIManagerTest, GuidanceGraphNamesInAnyLetterCase) {
     MakeCars(1);
     for (const char* name : {"AIGuidanceSpline", "spline 0", "SPLINE 0", "aiguidancespline"}) {
