@@ -152,7 +152,7 @@ int CQW_AIManager::LoadSplineSamples(const char* path) {
     const int count = reader.GetNumRecords();
     // The records must be in the file: a count the file cannot hold is a corrupt header.
     const long long need = reader.GetHeaderSize() + static_cast<long long>(count) * reader.GetRecordSize();
-    if (count <= 0 || count > 65536 || need > reader.GetFileSize()) {
+    if (count <= 0 || count > kMaxSamples || need > reader.GetFileSize()) {
         NOX::CLog::OnConsole("CQW_AIManager: \"%s\" holds no whole set of samples\n", m_szSplineName);
         return fail();
     }

@@ -23,6 +23,9 @@ struct SQW_ChallengeSettings;
 class CQW_AIManager : public virtual CQW_GenericManager {
 public:
     static constexpr int kNameSize = 128;
+    // Sample files of more samples are refused: a driver keeps sample indices, and a
+    // pending index + 1, in 16 signed bits.
+    static constexpr int kMaxSamples = 32767;
     enum EProfile { eAI_Nasty = 0, eAI_Clean = 1, eAI_Ace = 2, kNumProfiles = 3 };
     enum ECheckPointMode { eCP_Default = 0, eCP_Point = 1, eCP_Sector = 2 };
     static const char* const kConfigFiles[3];  // by difficulty: hard, normal, easy

@@ -8,6 +8,7 @@
 #include "GameLib/QW_Rand.h"
 #include "GameLib/SQW_ChallengeSettings.h"
 #include "GenericLib/RuTiming.h"
+#include "Platform/Host/ByteOrder.h"
 #include "Platform/Host/Clock.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/GameLib/AIRig.h"
@@ -123,6 +124,14 @@ TEST_F(AIManagerTest, IndicesOutsideTheArrayOrRecordsMissingRefuseTheFile) {
         EXPECT_EQ(manager->GetNumSplineInfo(), 0);
         EXPECT_EQ(manager->GetGraph(), nullptr);
     }
+    // More samples than a driver can number in 16 signed bits (all records there).
+    for (int count : {CQW_AIManager::kMaxSamples + 1, CQW_AIManager::kMaxSamples}) {
+        std::vector<uint8_t> many = CQW_SplineSampleWriter::Build(2, {});
+        Host::StoreLE32(many.data() + 4, static_cast<uint32_t>(count));
+        many.resize(many.size() + static_cast<size_t>(count) * CQW_SaveSplineInfo::kSizeV2, 0);
+        Put(kSamples, many);
+        EXPECT_EQ(manager->LoadSplineSamples(kSpline), count == CQW_AIManager::kMaxSamples ? 1 : 0) << count;
+    }
     // A header that promises more records than the file holds.
     std::vector<uint8_t> bytes = CQW_SplineSampleWriter::Build(3, Line(4));
     bytes[4] = 200;
@@ -177,6 +186,12 @@ TEST_F(AIManagerTest, GuidanceGraphNamesInAnyLetterCase) {
     EXPECT_EQ(manager->GetGraph(), nullptr);
     EXPECT_EQ(manager->LoadSpline("Data\\Missing.spl"), 0);
     EXPECT_STREQ(manager->GetSplineName(), "Data\\Missing.spl");
+    // Names are kept within their 128 characters; a sample name that would not fit with
+    // its ".buf" is refused rather than cut.
+    const std::string longName = "Data\\" + std::string(200, 'x') + ".spl";
+    EXPECT_EQ(manager->LoadSpline(longName.c_str()), 0);
+    EXPECT_EQ(std::strlen(manager->GetSplineName()), 127u);
+    EXPECT_EQ(manager->LoadSplineSamples(("Data\\" + std::string(122, 'y')).c_str()), 0);
 }
 
 TEST_F(AIManagerTest, ProfilesFollowDifficultyAndPaintwork) {
