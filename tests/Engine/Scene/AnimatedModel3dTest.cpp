@@ -22,6 +22,8 @@
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/Engine/Support/SkeletonTestSupport.h"
 #include "tests/Engine/Support/SkinTestSupport.h"
+#include "tests/Engine/Support/SkinnedModelRig.h"
+#include "tests/Support/FuzzSeeds.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -592,4 +594,41 @@ TEST_F(AnimatedModel3dArchive, ASkinnedModelLoadsInPlaceEqualToItsSource) {
     EXPECT_TRUE(SameBuffer(copy->GetTwoBoneBuffer(), b->GetTwoBoneBuffer()));
     Release(copy);
     memory.ReleaseMemory();
+}
+
+// The seeds of the skinned-model fuzz target: edits of the rig's image that reach its
+// records, targets and cut (found by their bytes in the image).
+TEST(AnimatedModel3dSeeds, SeedsMatchTheWriters) {
+    SkeletonTest::AnimationClassesScope classes;
+    SkinnedModelRig::RegisterClasses();
+    RegisterSceneNodeClasses();
+    const SkinnedModelRig::Files files = SkinnedModelRig::Write();
+    ASSERT_FALSE(files.bin.empty());
+    ASSERT_LT(files.bin.size(), 0x10000u);
+    CAnimatedModel3d* model = SkinnedModelRig::Build();
+    const CAnimateData& skin = *model->GetMeshArray()->at(0)->GetAnimateData();
+    const auto find = [&](const void* bytes, size_t size) {
+        const size_t at = files.bin.find(std::string(static_cast<const char*>(bytes), size));
+        EXPECT_NE(at, std::string::npos);
+        return static_cast<unsigned int>(at == std::string::npos ? 0 : at);
+    };
+    const unsigned int oneBone = find(skin.GetOneBoneRecords().begin(), sizeof(SK_OneBone));
+    const unsigned int twoBone = find(skin.GetTwoBoneRecords().begin(), sizeof(SK_TwoBone));
+    const unsigned int targets = find(skin.GetAccTargets().begin(), skin.GetAccTargets().size() * 2);
+    Release(model);
+    const auto edit = [](unsigned int offset, unsigned int byte, unsigned int flags = 0) {
+        std::string r(4, '\0');
+        r[0] = static_cast<char>(flags);
+        r[1] = static_cast<char>(offset & 0xFF);
+        r[2] = static_cast<char>(offset >> 8);
+        r[3] = static_cast<char>(byte);
+        return r;
+    };
+    const std::string first(1, '\0');
+    TestSupport::MatchSeed("skinned_models", "unchanged", first);
+    TestSupport::MatchSeed("skinned_models", "model_first", std::string(1, '\1'));
+    TestSupport::MatchSeed("skinned_models", "one_bone_bone", first + edit(oneBone, 0x60));
+    TestSupport::MatchSeed("skinned_models", "two_bone_count", first + edit(twoBone + 9, 0x7F));
+    TestSupport::MatchSeed("skinned_models", "acc_target", first + edit(targets + 1, 0xFF));
+    TestSupport::MatchSeed("skinned_models", "image_cut", first + edit(twoBone, 0, 4));
 }
