@@ -632,3 +632,12 @@ TEST(AnimatedModel3dSeeds, SeedsMatchTheWriters) {
     TestSupport::MatchSeed("skinned_models", "acc_target", first + edit(targets + 1, 0xFF));
     TestSupport::MatchSeed("skinned_models", "image_cut", first + edit(twoBone, 0, 4));
 }
+
+// The record sizes docs/formats/skinned-models.md gives for this host.
+TEST(AnimatedModel3dRecord, RecordsHaveTheHostLayoutTheNotesGive) {
+    EXPECT_EQ(sizeof(CAnimateData), 160u);
+    EXPECT_EQ(sizeof(CAnimatedModel3d), 328u);
+    EXPECT_EQ(sizeof(SK_OneBone), 12u);
+    EXPECT_EQ(sizeof(SK_TwoBone), 16u);
+    EXPECT_EQ(sizeof(SK_AccBone), 12u);
+}
