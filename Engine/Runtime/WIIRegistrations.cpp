@@ -30,6 +30,7 @@
 #include "Engine/Animation/AnimTrackClasses.h"
 #include "Engine/Animation/AnimationClasses.h"
 #include "Engine/Animation/CAnimateData.h"
+#include "Engine/Scene/CAnimatedModel3d.h"
 #include "Engine/Animation/CConstantAnimTrack.h"
 #include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/World/CGenericWorld.h"
@@ -116,6 +117,7 @@ void RegisterPlatformClasses() {
     }
     if (!Holds<CObject3d>(CModel3d::kClassId)) CModel3d::Register();  // 21
     if (!Holds<CObject3d>(CInstancedModel3d::kClassId)) CInstancedModel3d::Register();  // 22
+    if (!Holds<CObject3d>(CAnimatedModel3d::kClassId)) CAnimatedModel3d::Register();    // 23
     if (!Holds<CObject3d>(CLODModel3d::kClassId)) CLODModel3d::Register();              // 24
     if (!Holds<ISound>(CWIISound2D::kClassId)) {  // 25
         CWIISound2D::Registerer registered;

@@ -112,7 +112,12 @@ int CMesh::CreateSoftwareSkinData(u32 vertexBufferClassId, u32 chunkBudget, u32 
     if (m_pAnimateData) return 1;
     m_pAnimateData = CAnimateData::Create();
     if (!m_pAnimateData) return 0;
-    return m_pAnimateData->InitFromMesh(this, vertexBufferClassId, chunkBudget, blockSize);
+    // Skin data that failed to build describes no vertices of this mesh: keeping it
+    // would make the next call report success and the skinned model draw from an
+    // output nothing fills.
+    if (m_pAnimateData->InitFromMesh(this, vertexBufferClassId, chunkBudget, blockSize)) return 1;
+    Release(m_pAnimateData);
+    return 0;
 }
 
 // --- Duplication.

@@ -112,7 +112,7 @@ public:
     bool IntersectLine(SPickMesh& pick, bool twoSided) const;
 
     // --- Skinning entry: skin data made and built from this mesh, unless it has some
-    // (then 1). The result of the build; the data stays attached when it fails.
+    // (then 1). The result of the build; data that fails to build is not kept.
     int CreateSoftwareSkinData(u32 vertexBufferClassId, u32 chunkBudget, u32 blockSize);
     // Moves vertex v of every vertex buffer to position order[v] of a new buffer of
     // newCount vertices (0: the vertex count) and remaps the indices. False, with the

@@ -536,17 +536,12 @@ TEST_F(MeshCopy, OnlyWhatTheSourceHasIsCopied) {
     EXPECT_EQ(Position(*target, 0, 0), GVector3(1, 2, 3));
     Release(stale);
     Release(target);
-    // Skin data is copied into a new set.
-    ASSERT_EQ(bare->CreateSoftwareSkinData(CWIIVertexBuffer::kClassId, 4096, 32), 0);  // not built yet
-    CAnimateData* skin = bare->GetAnimateData();
-    ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(bare->CreateSoftwareSkinData(CWIIVertexBuffer::kClassId, 4096, 32), 1);
-    EXPECT_EQ(bare->GetAnimateData(), skin);
-    target = CMeshManager::Create();
-    bare->Copy(*target, nullptr);
-    EXPECT_NE(target->GetAnimateData(), nullptr);
-    EXPECT_NE(target->GetAnimateData(), skin);
-    Release(target);
+    // Skin data that cannot be built (no normals, weights or bone indices) is not kept:
+    // asking again fails again rather than finding the failed set.
+    ASSERT_EQ(bare->CreateSoftwareSkinData(CWIIVertexBuffer::kClassId, 4096, 32), 0);
+    EXPECT_EQ(bare->GetAnimateData(), nullptr);
+    EXPECT_EQ(bare->CreateSoftwareSkinData(CWIIVertexBuffer::kClassId, 4096, 32), 0);
+    EXPECT_EQ(bare->GetAnimateData(), nullptr);
     // Into itself: nothing changes.
     const IVertexBuffer* vb = bare->GetVertexBuffer(0);
     EXPECT_EQ(bare->Copy(*bare, nullptr), 1);
