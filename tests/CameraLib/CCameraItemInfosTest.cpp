@@ -223,6 +223,8 @@ TEST(CameraItemFocal, LookAtWithAnUpAlongTheViewKeepsThePreviousUp) {
     const GVector3 z = m.GetZAxis();
     EXPECT_NEAR(z.y, 1.0f, 1e-6f);
     EXPECT_NEAR(m.GetYAxis().Dot(z), 0.0f, 1e-6f);
+    EXPECT_NEAR(m.GetYAxis().Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.GetXAxis().Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(m.GetTranslation().x, 1.0f, 1e-6f);
     NOX::Release(camera);
 }

@@ -117,8 +117,9 @@ TEST_F(ModesFixture, ListsWithoutEntriesDoNotCycle) {
     ASSERT_TRUE(CCameraItem::InitInfos(kFile, nullptr));
     Start();
     manager->SetNextMode();
-    manager->SetNextModeReplay();
     EXPECT_EQ(Slot(), 0);
+    manager->SetNextModeReplay();
+    manager->SetNextModeReplay();
     EXPECT_EQ(manager->GetReplaySlot(), 0);
     EXPECT_EQ(manager->GetMode(), CCameraItem::MODE_REAR_NEAR);
 }
