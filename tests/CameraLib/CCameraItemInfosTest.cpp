@@ -9,6 +9,7 @@
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
 #include "tests/CameraLib/CameraTestSupport.h"
+#include "tests/Support/FuzzSeeds.h"
 
 using namespace CameraTest;
 
@@ -154,6 +155,7 @@ TEST_F(SettingsFixture, IndicesOutsideTheTablesAreIgnored) {
                              ListEntry("GAME", 10, 0) + ListEntry("GAME", -3, 0) + ListEntry("GAME", 1, 20) +
                              ListEntry("GAME", 2, -1) + ListEntry("REPLAY", 10, 0) + ListEntry("REPLAY", 9, 0) +
                              "<GAME index=\"3\">two</GAME>\n";
+    TestSupport::MatchSeed("camera_settings", "outside_the_tables.xml", SettingsFile(body));
     ASSERT_TRUE(Load(SettingsFile(body)));
     EXPECT_FLOAT_EQ(CCameraItem::s_aosInfo[0].fFocal, 50.0f);
     for (int i = 1; i < CCameraItem::kNumInfos; ++i) EXPECT_EQ(CCameraItem::s_aosInfo[i].fFocal, 0.0f) << i;
