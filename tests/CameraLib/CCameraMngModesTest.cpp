@@ -8,6 +8,8 @@
 #include "CameraLib/CCameraMng.h"
 #include "CameraLib/CQW_CamBehavDefault.h"
 #include "Core/NoxNew.h"
+#include "CurveLib/CQW_HermiteCurveGraph.h"
+#include "CurveLib/CQW_SplineInfo.h"
 #include "tests/CameraLib/CameraTestSupport.h"
 
 using namespace CameraTest;
@@ -15,6 +17,8 @@ using namespace CameraTest;
 namespace {
 
 const char kFile[] = "Data\\Cameras.xml";
+
+constexpr float kFrame() { return 1.0f / 60.0f; }
 
 // Records 0 to 4: rear near, rear far, inside, rear far (replay), bonnet (replay).
 std::string ThreeGameTwoReplay() {
@@ -173,4 +177,46 @@ TEST_F(ModesFixture, MovePlacesAHandedInCamera) {
     // Behind the target (which looks along +z), above it.
     EXPECT_LT(eye.z, -1.0f);
     EXPECT_GT(eye.y, 1.0f);
+}
+
+TEST_F(ModesFixture, TVModeSwitchesCamerasAlongTheGuidanceSamples) {
+    CQW_HermiteCurveGraph spline;
+    CCameraMng::AttachSpline(&spline);
+    ASSERT_TRUE(manager->CreateGroup("TV"));
+    CCameraItem* first = manager->NewCamera();
+    first->m_iCameraId = 1;
+    first->m_eMode = CCameraItem::MODE_TV;
+    first->m_vPosition = GVector3(10.0f, 5.0f, 0.0f);
+    CCameraItem* second = manager->NewCamera();
+    second->m_iCameraId = 2;
+    second->m_eMode = CCameraItem::MODE_TV;
+    second->m_vPosition = GVector3(-10.0f, 6.0f, 40.0f);
+    CQW_SplineInfo samples[2];
+    samples[0].m_ucFileByte = 1;
+    samples[1].m_ucFileByte = 2;
+    target.camAI.poPrevSpline = &samples[0];
+    Start();
+    // The switch places the camera at once: the first camera id seen is a change.
+    bool changed = false;
+    ASSERT_TRUE(manager->SetMode(CCameraItem::MODE_TV, false, "TV", &changed, 0.0f));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(manager->GetCurrentItem(), first);
+    EXPECT_FALSE(manager->Move(kFrame(), true, false));
+    EXPECT_EQ(manager->GetEngineCamera()->GetLocalMatrix().GetTranslation(), first->m_vPosition);
+
+    // Onto the next camera's samples: it becomes current, restarts and shows the car.
+    second->m_bOverrideMode = true;
+    second->m_eOverrideMode = CCameraItem::MODE_STARTING_GRID;
+    second->m_vCameraOffset = GVector3(0.0f, 100.0f, 0.0f);
+    target.visible = false;
+    target.camAI.poPrevSpline = &samples[1];
+    EXPECT_TRUE(manager->Move(kFrame(), true, false));
+    EXPECT_EQ(manager->GetCurrentItem(), second);
+    EXPECT_FALSE(second->m_bOverrideMode);
+    EXPECT_TRUE(target.visible);
+    EXPECT_EQ(manager->GetEngineCamera()->GetLocalMatrix().GetTranslation(), second->m_vPosition);
+    // Without samples nothing changes.
+    target.camAI.poPrevSpline = nullptr;
+    EXPECT_FALSE(manager->Move(kFrame(), true, false));
+    EXPECT_EQ(manager->GetCurrentItem(), second);
 }
