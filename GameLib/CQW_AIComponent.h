@@ -2,8 +2,10 @@
 // for a human car it passes the player's steering through the steering assistance. This
 // part holds the driver's data (state, target, nitro, counters, its place on the
 // guidance samples, check points) with its construction, the sibling wiring and the
-// driver's part of the car's replay record. The driving states, the path and speed
-// computations and the steering assistance complete the class.
+// driver's part of the car's replay record. CQW_AIComponentPath.cpp adds the path, speed
+// and steering: the set-up on the samples (Init, ComputeResetPosition), the speed
+// profile, the tracking of the car along the samples, the target point, the steering
+// and the pedals. The driving states and the steering assistance complete the class.
 #pragma once
 #include <cstdint>
 
@@ -19,7 +21,9 @@ class CQW_PhysicsComponent;
 class CQW_PlayComponent;
 class CQW_SoundComponent;
 class CQW_SplineInfo;
+struct CQW_CarInfo;
 struct CQW_NewAI_Parameters;
+struct SQW_AIProfile;
 struct SQW_BonusData;
 struct sQW_RPGGameParameters;
 struct sRPGSystem_RaceResults;
@@ -67,6 +71,52 @@ public:
     }
     void SetBonusData(const SQW_BonusData* bonus) { m_pBonus = bonus; }
 
+    // ---- path, speed and steering --------------------------------------------------
+    // Set-up for a race by the AI manager: keeps the graph, the samples (first and
+    // current), the track length and its half, the sample count and the race-car count;
+    // allocates the gaps; clears the place on the track, the check-point bookkeeping and
+    // the tracking state; the speed error scale 1. With a graph, starts the follower at
+    // the position and computes the speed profile (ComputeVel).
+    void Init(CQW_HermiteCurveGraph* graph, CQW_SplineInfo* samples, float trackLength, int sampleCount,
+              const NOX::GVector3& position, const CQW_CarInfo* carInfo, int carCount);
+    // Puts the car back on the samples (nothing without a graph). With start, the
+    // position becomes the origin first and the direction the found sample's tangent;
+    // up always becomes the sample's up.
+    void ComputeResetPosition(int vehicleIndex, NOX::GVector3& position, NOX::GVector3& direction,
+                              NOX::GVector3& up, bool start);
+    // This car's speed at every sample from the grip and the curvature, then lowered
+    // backwards so that the car can brake from one to the next.
+    void ComputeVel(const CQW_CarInfo* carInfo);
+    // The signed curvature of the guide line at the sample, from its link sample and the
+    // link's link (0 when they disagree or are missing).
+    static void RecomputeInvRadius(CQW_SplineInfo* sample);
+    void InitInfoAtCurrentGraphIndex(const NOX::GVector3& position);
+    // Moves the car's place on the samples for this step (the seed is not used).
+    void UpdateInfoAtCurrentGraphIndex(const NOX::GVector3& position, int32_t& seed);
+    void ComputeTargetPosition(float speed);
+    // Steering (radians) towards the target point shifted sideways by lateralOffset.
+    float GetSteerAngle(float lateralOffset) const;
+    // Throttle or brake towards speedFactor x this car's profile speed here.
+    void ManageThrottleBrakeSpline(float speedFactor);
+    void ManageThrottleError(int32_t& seed);
+    void ManageSteerDefense(CQW_BaseVehicle* vehicle);
+    void ManageSteerOvertake(CQW_BaseVehicle* vehicle, int direction);
+    void SetSteer(float angle);
+    // The current sample's link sample (its successor when the file named none).
+    CQW_SplineInfo* GetTargetSplineInfo() const;
+    // This car's speed entry at the current sample.
+    float* GetCurrentAIInfo() const { return m_pfOwnSpeed; }
+    // This car's profile speed at the current sample (0 without one).
+    float GetOwnTargetSpeed() const { return m_pfOwnSpeed ? *m_pfOwnSpeed : 0.0f; }
+    void SetAIParams(const CQW_NewAI_Parameters* params) { m_pParams = params; }
+    const CQW_NewAI_Parameters* GetAIParams() const { return m_pParams; }
+    void SetProfile(const SQW_AIProfile* profile) { m_pProfile = profile; }
+    void SetObstacleManager(void* manager) { m_pObstacleManager = manager; }
+    void SetDistFromSpline(float d) { m_fDistFromSpline = d; }
+    float GetLapDistance() const { return m_fLapDistance; }
+    const NOX::GVector3& GetTargetPoint() const { return m_vTargetPoint; }
+    int GetWrongWay() const { return m_ucWrongWay; }
+
     int GetCurrentState() const { return m_sState; }
     CQW_BaseVehicle* GetTargetVehicle() const { return m_pTargetVehicle; }
     void SetTargetVehicle(CQW_BaseVehicle* vehicle) { m_pTargetVehicle = vehicle; }
@@ -103,7 +153,7 @@ public:
     sRPGSystem_RaceResults* m_pRPGResults;
     const SQW_BonusData* m_pBonus;
     void* m_pObstacleManager;
-    const void* m_pProfile;  // the driving-style profile
+    const SQW_AIProfile* m_pProfile;  // the driving-style profile ("AI_Clean" when null)
 
     // The driver's place on the guidance samples.
     CQW_HermiteCurveGraph* m_pGraph;
@@ -137,8 +187,17 @@ public:
     uint8_t m_ucCheckPointsPassed;
     bool m_bCheckPointReached;
     float m_fChallengeTimer;
+    int32_t m_iCheckPointMode;  // 0 default, 1 point, 2 sector
+    const float* m_pfCheckPointDistances;  // the AI manager's, one per check point
+    void* m_pChallenge;  // the race's challenge settings (borrowed)
 
 private:
+    // Lap arithmetic: d brought into (-half, +half] of the track length.
+    float WrapLap(float d) const;
+    // Lap distance and own speed entry from the current sample and the follower.
+    void TakePlace();
+    float Wheelbase() const;
+    void ApplySteerValue(float s);
     int SampleIndex(const CQW_SplineInfo* sample) const;
     int VehicleIndex(const CQW_BaseVehicle* vehicle) const;
     bool CheckPointOk(uint8_t next, uint8_t passed) const;

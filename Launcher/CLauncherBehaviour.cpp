@@ -40,8 +40,8 @@ int CLauncherBehaviour::Update(float t, float dt) {
     // each frame clears the screen to a colour. The frame loop presents the picture.
     if (m_View.IsLoaded()) m_View.Update(m_uiFrames);
     // The listener stands where the camera does (a still one without the world).
-    m_Sound.Update(m_View.IsLoaded() ? CSampleWorldView::EyeAt(m_uiFrames) : NOX::GVector3(0.0f, 0.0f, 0.0f),
-                   m_View.IsLoaded() ? CSampleWorldView::kOrbitTarget : NOX::GVector3(0.0f, 0.0f, 1.0f), dt);
+    m_Sound.Update(m_View.IsLoaded() ? m_View.EyeAt(m_uiFrames) : NOX::GVector3(0.0f, 0.0f, 0.0f),
+                   m_View.IsLoaded() ? m_View.GetTarget() : NOX::GVector3(0.0f, 0.0f, 1.0f), dt);
     if (NOX::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr) {
         device->SetClearColor(m_View.IsLoaded() ? kSky : PlaceholderColor(m_uiFrames));
     }

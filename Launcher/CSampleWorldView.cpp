@@ -1,7 +1,5 @@
 #include "Launcher/CSampleWorldView.h"
 
-#include <cmath>
-
 #include "Core/CLog.h"
 #include "Core/GMatrix.h"
 #include "Engine/Camera/CCamera.h"
@@ -16,13 +14,6 @@
 using namespace NOX;
 
 const char* const CSampleWorldView::WORLD_PATH = "dvd:Worlds/sample.bin";
-const GVector3 CSampleWorldView::kOrbitTarget(0.0f, 1.0f, 0.0f);
-
-GVector3 CSampleWorldView::EyeAt(u32 frame) {
-    const double turn = 2.0 * 3.14159265358979323846 * static_cast<double>(frame % kFramesPerTurn) / kFramesPerTurn;
-    return GVector3(static_cast<float>(kOrbitRadius * std::sin(turn)), kOrbitHeight,
-                    static_cast<float>(kOrbitRadius * std::cos(turn)));
-}
 
 bool CSampleWorldView::Load(CEngine* engine) {
     Unload();
@@ -63,7 +54,8 @@ bool CSampleWorldView::Load(CEngine* engine) {
                                m_pLoaded->GetTextureManager(), m_pLoaded->GetAnimationManager(),
                                m_pLoaded->GetAnimatorManager(), nullptr);
     m_pLive->SetFlags(3);  // updated and drawn
-    m_pCamera->SetProjPerspective(kFieldOfView, kAspect, kNear, kFar);
+    m_Framing = CWorldFraming(CWorldFraming::BoundsOf(*m_pLive), kFieldOfView, kAspect);
+    m_pCamera->SetProjPerspective(kFieldOfView, kAspect, m_Framing.GetNear(), m_Framing.GetFar());
     m_pLive->SetCurrentCamera(m_pCamera);
     m_pEngine = engine;
     engine->GetWorldManager()->Add(m_pLive);
@@ -72,13 +64,16 @@ bool CSampleWorldView::Load(CEngine* engine) {
                     m_pLive->GetObjects3dManager()->GetSize() + m_pLive->GetAlphaObjects3dManager()->GetSize(),
                     m_pLive->GetMeshManager()->GetSize(), m_pLive->GetMaterialManager()->GetSize(),
                     m_pLive->GetTextureManager()->GetSize());
+    const CBoundingSphere& bounds = m_Framing.GetBounds();
+    CLog::OnConsole("CSampleWorldView: framed from (%.2f, %.2f, %.2f), radius %.2f, at %.2f\n", bounds.GetCenter().x,
+                    bounds.GetCenter().y, bounds.GetCenter().z, bounds.GetRadius(), m_Framing.GetDistance());
     return true;
 }
 
 void CSampleWorldView::Update(u32 frame) {
     if (!m_pCamera) return;
     GMatrix look;
-    look.LookAt(EyeAt(frame), kOrbitTarget, GVector3(0.0f, 1.0f, 0.0f));
+    look.LookAt(EyeAt(frame), GetTarget(), GVector3(0.0f, 1.0f, 0.0f));
     m_pCamera->SetLocalMatrix(look);
 }
 
@@ -91,4 +86,5 @@ void CSampleWorldView::Unload() {
     if (m_pCamera) Release(m_pCamera);
     m_pLoaded = nullptr;
     m_Memory.ReleaseMemory();
+    m_Framing = CWorldFraming();
 }

@@ -1,10 +1,12 @@
 // The sample disc's world, shown by the launcher's stand-in behaviour until the game's
 // application is part of the program: the world archive is loaded in place from the
 // disc, a live generic world takes its resources and joins the engine's list of worlds,
-// and a camera circles it, one turn every kFramesPerTurn frames.
+// and a camera circles it, framed from the world's bounding sphere (CWorldFraming) so
+// that a world of any size fills the picture.
 #pragma once
 #include "Core/GVector3.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
+#include "Launcher/CWorldFraming.h"
 #include "Platform/Types.h"
 
 namespace NOX {
@@ -18,17 +20,10 @@ public:
     // The world archive on the disc (its pointer and resource files beside it).
     static const char* const WORLD_PATH;
 
-    // The camera's circle: around kOrbitTarget at kOrbitRadius, kOrbitHeight above the
-    // ground, starting on the +Z side and turning towards +X; a perspective of
-    // kFieldOfView degrees (vertical), 4:3, near and far planes kNear and kFar.
-    static constexpr float kOrbitRadius = 18.0f;
-    static constexpr float kOrbitHeight = 7.0f;
-    static constexpr u32 kFramesPerTurn = 240;
+    // The camera: a perspective of kFieldOfView degrees (vertical), 4:3; its circle and
+    // its near and far planes come from the loaded world's framing.
     static constexpr float kFieldOfView = 60.0f;
     static constexpr float kAspect = 4.0f / 3.0f;
-    static constexpr float kNear = 0.5f;
-    static constexpr float kFar = 200.0f;
-    static const NOX::GVector3 kOrbitTarget;
 
     CSampleWorldView() = default;
     ~CSampleWorldView() { Unload(); }
@@ -47,11 +42,15 @@ public:
     NOX::CWorld* GetWorld() const { return m_pLive; }
     NOX::CCamera* GetCamera() const { return m_pCamera; }
 
-    // Where the camera stands in a frame.
-    static NOX::GVector3 EyeAt(u32 frame);
+    // How the loaded world is framed (a unit sphere at the origin before a load).
+    const CWorldFraming& GetFraming() const { return m_Framing; }
+    // Where the camera stands in a frame, and what it looks at.
+    NOX::GVector3 EyeAt(u32 frame) const { return m_Framing.EyeAt(frame); }
+    const NOX::GVector3& GetTarget() const { return m_Framing.GetTarget(); }
 
 private:
     NOX::CEngine* m_pEngine = nullptr;
+    CWorldFraming m_Framing;
     NOX::CWIIArchiveMemory m_Memory;
     NOX::CWorld* m_pLoaded = nullptr;  // inside the image
     NOX::CWorld* m_pLive = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 
 int CQW_ZActionGoToFrame::DoAction(CQW_ZFlashFile* movie) {
@@ -10,6 +11,9 @@ int CQW_ZActionGoToFrame::DoAction(CQW_ZFlashFile* movie) {
     // A sprite's next frame is due no sooner than the game's frame takes.
     const CQW_ZPlayer* player = movie->GetPlayer();
     const float lastFrame = player ? player->GetLastFrameTime() : 0.0f;
-    JumpAndShow(movie, m_usFrame, std::max(lastFrame, FrameStep(movie)));
+    // A rewind rebuilds the buttons: the focus is found again by its place in the tree.
+    if (CQW_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SaveFocusInfo();
+    if (!JumpAndShow(movie, m_usFrame, std::max(lastFrame, FrameStep(movie)))) return 1;
+    if (CQW_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->RestoreFocusInfo();
     return 1;
 }

@@ -11,6 +11,8 @@
 #include "QuibPlayer/CQW_ZActionStop.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZBinAction.h"
+#include "QuibPlayer/CQW_ZBinBitmap.h"
+#include "QuibPlayer/CQW_ZBinButton.h"
 #include "QuibPlayer/CQW_ZBinControl.h"
 #include "QuibPlayer/CQW_ZBinDisplayList.h"
 #include "QuibPlayer/CQW_ZBinFont.h"
@@ -18,6 +20,7 @@
 #include "QuibPlayer/CQW_ZBinMovie.h"
 #include "QuibPlayer/CQW_ZBinShape.h"
 #include "QuibPlayer/CQW_ZBinShapeMorph.h"
+#include "QuibPlayer/CQW_ZBinText.h"
 #include "QuibPlayer/CQW_ZBinSprite.h"
 #include "QuibPlayer/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/CQW_ZCharacterMng.h"
@@ -85,6 +88,7 @@ int CQW_ZBinParser::Open(const char* fileName) {
     } kHandlers[] = {
         {eHANDLER_DISPLAY_LIST, &MakeHandler<CQW_ZBinDisplayList>},
         {eHANDLER_ACTION, &MakeHandler<CQW_ZBinAction>},
+        {eHANDLER_BUTTON, &MakeHandler<CQW_ZBinButton>},
         {eHANDLER_SHAPE, &MakeHandler<CQW_ZBinShape>},
         {eHANDLER_SPRITE, &MakeHandler<CQW_ZBinSprite>},
         {eHANDLER_CONTROL, &MakeHandler<CQW_ZBinControl>},
@@ -92,6 +96,8 @@ int CQW_ZBinParser::Open(const char* fileName) {
         {eHANDLER_GRADIENT, &MakeHandler<CQW_ZBinGradient>},
         {eHANDLER_MOVIE, &MakeHandler<CQW_ZBinMovie>},
         {eHANDLER_SHAPE_MORPH, &MakeHandler<CQW_ZBinShapeMorph>},
+        {eHANDLER_TEXT, &MakeHandler<CQW_ZBinText>},
+        {eHANDLER_BITMAP, &MakeHandler<CQW_ZBinBitmap>},
     };
     for (const auto& h : kHandlers) {
         m_apHandlers[h.slot] = h.make(this, m_poMovie);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Core/NoxNew.h"
+#include "QuibPlayer/CQW_ZBitmap.h"
+#include "QuibPlayer/CQW_ZCharacterMng.h"
 #include "QuibPlayer/CQW_ZGradient.h"
 #include "QuibPlayer/CQW_ZPolygon.h"
 
@@ -56,13 +58,25 @@ void CQW_ZFillStyle::SetStyle(s32 type, const NOX::GMatrix2D& matrix, CQW_ZGradi
     m_oMapping.Invert();
 }
 
-void CQW_ZFillStyle::SetStyle(s32 type, const NOX::GMatrix2D& matrix, u16, CQW_ZCharacterMng*) {
-    // Bitmap characters come with the graphics libraries; until then no id names one,
-    // and the fill is drawn untextured.
+void CQW_ZFillStyle::SetStyle(s32 type, const NOX::GMatrix2D& matrix, u16 bitmapId, CQW_ZCharacterMng* characters) {
     m_eType = type;
     m_oMatrix = matrix;
     m_oMapping.SetIdentity();
     m_poTexture = nullptr;
+    // The bitmap must be defined before the shape: it is looked up now. An id that names
+    // no bitmap (or one of no size, whose pixels cannot be scaled to the unit square)
+    // leaves the fill untextured.
+    CQW_ZCharacter* character = bitmapId != 0xFFFF && characters ? characters->GetCharacter(bitmapId) : nullptr;
+    if (!character || character->GetType() != CQW_ZCharacter::eTYPE_BITMAP) return;
+    const CQW_ZBitmap* bitmap = static_cast<const CQW_ZBitmap*>(character);
+    if (bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0) return;
+    // Shape points to the bitmap's pixels, then pixels to its unit square.
+    NOX::GMatrix2D toPixels = matrix;
+    toPixels.Invert();
+    NOX::GMatrix2D toUnit;
+    toUnit.Set(1.0f / bitmap->GetWidth(), 0.0f, 0.0f, 0.0f, 1.0f / bitmap->GetHeight(), 0.0f, 0.0f, 0.0f, 1.0f);
+    m_oMapping = toPixels * toUnit;
+    m_poTexture = bitmap->GetZTexture();
 }
 
 void CQW_ZFillStyle::ApplyFillStyle(CQW_ZPolygon* polygon) const {

@@ -15,12 +15,29 @@
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/CQW_ZTextDictionary.h"
+#include "QuibPlayer/CQW_ZTextureMng.h"
 #include "QuibPlayer/CQW_ZTransitionMng.h"
 #include "QuibPlayer/CQW_ZView.h"
 
 namespace {
 
 const char kMovieEnd[] = "MOVIEEND";
+
+// The movie's graphics library: its base name (no folder, no extension) with the
+// library extension; false when it does not fit.
+bool GetLibraryName(const char* movie, char* out, size_t size) {
+    const char* base = movie;
+    for (const char* p = movie; *p; ++p) {
+        if (*p == '\\' || *p == '/') base = p + 1;
+    }
+    const char* dot = std::strrchr(base, '.');
+    const size_t length = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
+    const size_t extension = std::strlen(CQW_ZPlayerCfg::s_szGraphicsLibExtension);
+    if (length + extension + 1 > size) return false;
+    std::memcpy(out, base, length);
+    std::memcpy(out + length, CQW_ZPlayerCfg::s_szGraphicsLibExtension, extension + 1);
+    return true;
+}
 
 }  // namespace
 
@@ -73,7 +90,7 @@ int CQW_ZFlashFile::Open(const char* name) {
     }
     m_poDisplayList->SetCharacterMng(m_poCharacterMng);
 
-    m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(nullptr, this);
+    m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(m_poPlayer ? &m_poPlayer->GetInputMng() : nullptr, this);
     m_poTransitionMng =
         m_poNavigationMng ? NOX_NEW CQW_ZTransitionMng(this, m_poPlayer ? m_poPlayer->GetStateMachine() : nullptr)
                           : nullptr;
@@ -81,6 +98,16 @@ int CQW_ZFlashFile::Open(const char* name) {
         Reset();
         return 0;
     }
+
+    // The movie's own graphics library, named after it; its bitmaps find their textures
+    // there as their tags are read. A movie without one shows its bitmaps untextured.
+    m_poTextureMng = NOX_NEW CQW_ZTextureMng(m_poPlayer ? &m_poPlayer->GetTxtMng() : nullptr);
+    if (!m_poTextureMng) {
+        Reset();
+        return 0;
+    }
+    char library[CQW_ZPlayerCfg::kPathSize];
+    if (GetLibraryName(name, library, sizeof library)) m_poTextureMng->LoadLibrary(library, false);
 
     m_poActions = nullptr;
     m_bCloseRequest = 0;
@@ -114,6 +141,9 @@ void CQW_ZFlashFile::Reset() {
     m_poDisplayList = nullptr;
     NOX::NoxDelete(m_poCharacterMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poCharacterMng = nullptr;
+    // After the characters, whose bitmaps give their textures back to it.
+    NOX::NoxDelete(m_poTextureMng, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poTextureMng = nullptr;
     if (m_poTextDictionary) m_poTextDictionary->Release();
     m_poTextDictionary = nullptr;
     NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
@@ -145,6 +175,7 @@ void CQW_ZFlashFile::Close() {
 void CQW_ZFlashFile::Rewind() {
     if (m_poDisplayList) m_poDisplayList->CleanDisplayList();
     if (m_poParser) m_poParser->Rewind();
+    if (m_poNavigationMng) m_poNavigationMng->ForgetFocus();
     m_fFrameCountdown = 0.0f;
     if (m_poTransitionMng) m_poTransitionMng->Reset();
     if (m_poView) {
@@ -212,6 +243,7 @@ void CQW_ZFlashFile::Frame(float dt) {
             obj = next;
         }
     }
+    if (m_poNavigationMng) m_poNavigationMng->Frame();
     if (m_poView) m_poView->Frame(dt);
     if (m_poTransitionMng) m_poTransitionMng->Frame(dt);
     // Characters that nothing shows age with the movie's frames, not with time.

@@ -20,6 +20,7 @@ class CQW_ZDisplayList;
 class CQW_ZNavigationMng;
 class CQW_ZPlayer;
 class CQW_ZTextDictionary;
+class CQW_ZTextureMng;
 class CQW_ZTransitionMng;
 class CQW_ZView;
 
@@ -84,6 +85,8 @@ public:
     CQW_ZTextDictionary* GetTextDictionary() const { return m_poTextDictionary; }
     CQW_ZCharacterMng* GetCharacterMng() const { return m_poCharacterMng; }
     CQW_ZDisplayList* GetDisplayList() const { return m_poDisplayList; }
+    // The movie's hold on graphics libraries (its own, and those screens load into it).
+    CQW_ZTextureMng* GetTextureMng() const { return m_poTextureMng; }
     // The player's pools.
     CQW_ZAllocator* GetAllocator() const { return m_poAllocator; }
     CQW_ZView* GetView() const { return m_poView; }
@@ -167,4 +170,5 @@ private:
     u8 m_bInFrame;
     u32 m_uiMadeInPass;
     u8 m_ucChain;
+    CQW_ZTextureMng* m_poTextureMng = nullptr;
 };

@@ -32,6 +32,30 @@ public:
     void Reset(CQW_ZNavigationMng* navigation);
     // Leaves the manager's list, then uninitialises the placed object.
     void Uninit() override;
+    // "DEFAULT_" before the name makes the object the default one and is dropped;
+    // "PCBTN_" (kept in the name) keeps the focus away: such buttons are pressed by
+    // their own command.
+    void SetLabel(const char* name) override;
+    // A press lasts one frame after the one it was made in; a focus that moved on falls
+    // back to normal. Then the character, the frame hook and the children.
+    void Frame(float dt) override;
+    // Forgotten by the neighbours; a focused object hands the focus on first.
+    void ResetPosition() override;
+    void UninitAllChildren() override;
+    void SetEnabled(bool enabled) override;
+
+    // A new state tells the bound interface of presses, focus and releases.
+    void SetState(EQW_ZButtonState state);
+    void SetCanHaveFocus(bool can);
+    // Every neighbour of the object to be searched again.
+    void SetNavInfoDirty();
+    // The neighbour that way, searched when its cache is dirty or holds a disabled one;
+    // null when there is none.
+    CQW_ZNavigationObj* GetNeighbourObj(EDirection direction);
+    CQW_ZNavigationObj* GetRightObj() { return GetNeighbourObj(eRIGHT); }
+    // Focusable: able to have the focus, enabled and visible.
+    bool IsFocusable() const { return m_bCanHaveFocus && IsEnabled() && IsVisible(); }
+    void SetAppearanceState(EQW_ZButtonState state) { m_eAppearance = state; }
 
     EQW_ZButtonState GetState() const { return m_eState; }
     EQW_ZButtonState GetPrevState() const { return m_ePrevState; }
@@ -46,6 +70,12 @@ public:
 
 private:
     friend class CQW_ZNavigationMng;
+
+    // The navigation fields of a fresh object, its list links kept.
+    void ResetNavigation();
+    // The focus leaves the object (going away or moving): its middle point is where the
+    // next focus is looked for.
+    void HandFocusOn();
 
     EQW_ZButtonState m_eState;
     EQW_ZButtonState m_ePrevState;

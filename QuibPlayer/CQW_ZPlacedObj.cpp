@@ -15,6 +15,7 @@
 #include "QuibPlayer/CQW_ZCharacterMng.h"
 #include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZEditText.h"
 #include "QuibPlayer/CQW_ZGfxText.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
@@ -449,7 +450,21 @@ void CQW_ZPlacedObj::ResetPosition() {
     SetRecCXFormDirty();
 }
 
-void CQW_ZPlacedObj::SetTextMode(EQW_ZTextMode mode, const QWchar*) { m_eTextMode = mode; }
+void CQW_ZPlacedObj::SetTextMode(EQW_ZTextMode mode, const QWchar* characters) {
+    m_eTextMode = mode;
+    // A dynamic text draws only glyphs prepared in its font's dynamic table.
+    if (mode == eTEXTMODE_DYNAMIC && m_poCharacter && m_poCharacter->GetType() == CQW_ZCharacter::eTYPE_EDIT_TEXT)
+        static_cast<CQW_ZEditText*>(m_poCharacter)->UseDynamicGlyphs(characters);
+}
+
+void CQW_ZPlacedObj::CreateText(const CQW_ZTextEntry& entry) {
+    if (!m_poCharacter || m_poCharacter->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT) return;
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(m_poCharacter);
+    const QWchar* text = entry.GetText(field->GetDictionary());
+    // An entry's own buffer keeps its address when rewritten: lay its block out again.
+    const bool rewritten = entry.m_bChanged && entry.m_bLiteral && entry.m_usCapacity && entry.m_pwszLiteral == text;
+    field->GetStaticText(text, CQW_ZEditText::VerticalAlign(m_eVAlign), rewritten);
+}
 
 void CQW_ZPlacedObj::ReloadedDictionary(CQW_ZTextDictionary* dictionary) {
     if (m_poTextEntry) m_poTextEntry->m_bChanged = 1;

@@ -123,8 +123,13 @@ public:
     bool IsMask() const { return m_bIsMask != 0; }
     u16 GetClipDepth() const { return m_usClipDepth; }
 
-    // Stores the text mode.
+    // Stores the text mode; the dynamic mode also prepares the characters' glyphs in the
+    // font of the object's edit text.
     void SetTextMode(EQW_ZTextMode mode, const QWchar* characters);
+    // Makes sure the edit text has a static block laid out for the entry's string (one
+    // found by the string's address is used as it is, unless the entry rewrote its own
+    // buffer); nothing when the static pools are exhausted.
+    void CreateText(const CQW_ZTextEntry& entry);
     EQW_ZTextMode GetTextMode() const { return m_eTextMode; }
     // After a change of language, for the object and its subtree: the text entry is
     // marked changed and the rendered text given back, rebuilt when next drawn.

@@ -13,6 +13,7 @@
 #include "Engine/World/CWorldManager.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZInputMng.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/CQW_ZDisplayList.h"
@@ -55,6 +56,9 @@ CQW_ZPlayer::CQW_ZPlayer(NOX::CEngine* engine)
       m_uiNextLoadIndex(1), m_pfnViewFactory(nullptr), m_poResidents(nullptr), m_uiNextMemoryId(1), m_oAllocator(),
       m_poWorld(nullptr) {
     m_oTextMng.SetPlayer(this);
+    m_oInputMng.SetPlayer(this);
+    m_oInputMng.SetInputManager(engine ? engine->GetInputManager() : nullptr);
+    for (int pad = 0; pad < CQW_ZInputMng::kPads; ++pad) m_oInputMng.ResetInput(pad);
     NOX::CWorld* world = NOX::CWorldManager::Create(CQW_Z2dManager::kClassId);
     if (world && world->GetClassId() == CQW_Z2dManager::kClassId) {
         m_poWorld = static_cast<CQW_Z2dManager*>(world);
@@ -138,6 +142,17 @@ void CQW_ZPlayer::Start(CQW_ZFlashFile* movie, const char* name) {
         movie->SetView(view);
         view->InitWindow();
     }
+    // A button held while the movie starts is no new press.
+    if (CQW_ZNavigationMng* navigation = movie->GetNavigationMng()) {
+        for (int pad = 0; pad < CQW_ZInputMng::kPads; ++pad)
+            if (navigation->IsPadEnabled(pad)) m_oInputMng.ResetInput(pad);
+    }
+}
+
+void CQW_ZPlayer::ReinsertFile(CQW_ZFlashFile* movie) {
+    if (!movie || !IsPlaying(movie)) return;
+    RemoveFile(movie);
+    AddFile(movie);
 }
 
 u32 CQW_ZPlayer::Load(const char* name) {
@@ -286,6 +301,7 @@ void CQW_ZPlayer::UnloadFromMemory(u32 memoryId) {
 
 void CQW_ZPlayer::Frame(float dt) {
     m_fLastFrameTime = dt;
+    m_oInputMng.InitFrame(dt);
     // The cursor moves on before each movie's frame, and Close moves it past a movie
     // that leaves the list: a movie may close itself or another during its frame, and one
     // inserted after the cursor is framed in the same pass. A movie that replaces one
@@ -299,6 +315,8 @@ void CQW_ZPlayer::Frame(float dt) {
         if (movie->IsChainedInPass(m_uiPass)) continue;
         movie->Frame(dt);
     }
+    m_oInputMng.SetMessageCount(0);
+    m_oInputMng.PadNotification();
 }
 
 void CQW_ZPlayer::ReloadTextDictionaries() {

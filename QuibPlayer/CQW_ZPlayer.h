@@ -12,6 +12,9 @@
 #pragma once
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
+#include "QuibPlayer/CQW_ZFontMng.h"
+#include "QuibPlayer/CQW_ZPlayerTxtMng.h"
+#include "QuibPlayer/CQW_ZInputMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
 
 namespace NOX {
@@ -73,6 +76,14 @@ public:
 
     CQW_ZTextMng& GetTextMng() { return m_oTextMng; }
     CQW_ZAllocator& GetAllocator() { return m_oAllocator; }
+    // The fonts of the movies' texts, shared by name.
+    CQW_ZFontMng& GetFontMng() { return m_oFontMng; }
+    // The shared cache of graphics libraries.
+    CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
+    CQW_ZInputMng& GetInputMng() { return m_oInputMng; }
+    // Takes a playing movie out of the play list and puts it back at the place of its
+    // (changed) layer.
+    void ReinsertFile(CQW_ZFlashFile* movie);
 
     // The flow's state machine, which movie ends and transitions are sent to.
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
@@ -110,6 +121,7 @@ private:
     static void DestroyMovie(CQW_ZFlashFile* movie);
 
     CQW_ZTextMng m_oTextMng;
+    CQW_ZInputMng m_oInputMng;
     NOX::CEngine* m_poEngine;
     CQW_ZFlashFile* m_poFirst;
     // The movie to be framed next, during a frame.
@@ -122,5 +134,7 @@ private:
     SResident* m_poResidents;
     u32 m_uiNextMemoryId;
     CQW_ZAllocator m_oAllocator;
+    CQW_ZPlayerTxtMng m_oTxtMng;
     CQW_Z2dManager* m_poWorld;  // one reference
+    CQW_ZFontMng m_oFontMng;
 };

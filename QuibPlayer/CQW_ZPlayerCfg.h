@@ -7,6 +7,11 @@
 #include "Core/GVector2.h"
 #include "Platform/Types.h"
 
+class CQW_AbsXmlElement;
+class CQW_ZPadDialogMng;
+class CQW_ZPadLayoutMng;
+class CQW_ZPadMessageMng;
+
 class CQW_ZPlayerCfg {
 public:
     static constexpr unsigned int kPathSize = 260;
@@ -53,4 +58,47 @@ public:
     static NOX::GVector2 s_vTxtShadowsOff;
 
     static const char* GetGraphicsPath() { return s_szGraphicsPath; }
+
+    // One dialog model of the options file: a dialog movie whose texts and buttons the
+    // game's dialog views fill; fonts and sizes come from the movie itself.
+    static constexpr unsigned int kMaxDialogModels = 20;
+    struct SCfgDialogData {
+        char szName[kPathSize];
+        char szTitleFont[64], szSubTitleFont[64], szMainTextFont[64];
+        char szMainTextName[64], szTitleName[64], szSubTitleName[64];
+        char szButtonPrefix[64];
+        char szStartLabel[64];
+        s32 iExitAnimation;
+        s32 iAttributes;
+        float afMainTextSize[2], afTitleSize[2], afSubTitleSize[2];
+        s32 iButtons;
+    };
+    struct SCfgData {
+        s32 iCount;
+        SCfgDialogData* pModels;  // owned
+    };
+    static SCfgData* s_psCfgData;
+    static CQW_ZPadLayoutMng* s_poPadLayoutMng;
+    static CQW_ZPadDialogMng* s_poPadDialogMng;
+    static CQW_ZPadMessageMng* s_poPadMessageMng;
+
+    // Reads the options file ("Data\\ZOptions.xml"): its root's sections from the last to
+    // the first, stopping after the first that fails. True when the file was read and
+    // every section read succeeded.
+    static bool LoadOptions(const char* path);
+    // Frees what LoadOptions read; every pointer null.
+    static void UnloadOptions();
+    static int GetNrDialogModel() { return s_psCfgData ? s_psCfgData->iCount : 0; }
+    static const SCfgDialogData* GetDialogModelInfo(int index);
+    static bool LoadDialogData(CQW_AbsXmlElement* element);
+    static bool LoadPadConnectionData(CQW_AbsXmlElement* element);
+    static bool LoadMouseData(CQW_AbsXmlElement* element);
+    // Fills every model's text fonts and sizes from its movie.
+    static void ProcessVXFDialogData();
+    // The model's fonts and sizes from a movie image already in memory.
+    static void ProcessVXFImage(const u8* image, u32 size, SCfgDialogData* model);
+    // A PlaceObject2 body: the character id of an object named like one of the model's
+    // texts (an "o_" before the name ignored) goes to that text's id.
+    static void CheckVXFIds(const u8* body, u32 length, const SCfgDialogData* model, u16* mainId, u16* subTitleId,
+                            u16* titleId);
 };

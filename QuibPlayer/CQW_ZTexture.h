@@ -20,6 +20,14 @@ public:
                              st.x * m_oMapping.m[0][1] + st.y * m_oMapping.m[1][1] + m_oMapping.m[3][1]);
     }
 
+    // The id movies know the texture by, and the bookkeeping count of its users (the
+    // screens' and bitmaps' holds; it never unloads anything).
+    s32 GetId() const { return m_iId; }
+    void SetId(s32 id) { m_iId = id; }
+    s32 GetReferences() const { return m_iReferences; }
+    void AddReference() { ++m_iReferences; }
+    void DropReference() { --m_iReferences; }
+
     bool IsLinearFiltering() const { return m_bLinearFiltering != 0; }
     void SetLinearFiltering(bool linear) { m_bLinearFiltering = linear ? 1 : 0; }
     NOX::ITexture2d* GetPageTexture() const { return m_poPageTexture; }
@@ -28,6 +36,7 @@ public:
     void SetMapping(const NOX::GMatrix2D& mapping) { m_oMapping = mapping; }
 
 private:
+    s32 m_iId = 0;
     s32 m_iReferences;
     u8 m_bLinearFiltering;
     NOX::ITexture2d* m_poPageTexture;

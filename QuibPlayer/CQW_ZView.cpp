@@ -42,8 +42,9 @@ bool CQW_ZView::CommandFilter(const SInputMessage*) { return true; }
 
 bool CQW_ZView::MouseCmdFilter(const CQW_ZMouse::SQW_ZMouseMessage*) { return true; }
 
-// Movies keep no pad masks yet.
-void CQW_ZView::SetEnabledOnlyPad(int) {}
+void CQW_ZView::SetEnabledOnlyPad(int pad) {
+    if (CQW_ZNavigationMng* navigation = m_poFile ? m_poFile->GetNavigationMng() : nullptr) navigation->SetEnabledOnlyPad(pad);
+}
 
 void CQW_ZView::NotifyDisconnectedInput() {}
 

@@ -1,7 +1,7 @@
 // Frames per second of the sample disc's world (Worlds/sample.bin, loaded in place) on one
 // core: the world drawn through the render device by the graphics stand-in's rasterizer
-// and presented, seen by the launcher's circling camera, against an empty frame (the
-// clear and the present alone). "Ratio" times both in turn and reports the world's frame
+// and presented, seen by the launcher's circling camera framed as the launcher frames it,
+// against an empty frame (the clear and the present alone). "Ratio" times both in turn and reports the world's frame
 // rate, the empty frame's and the world frame's cost as a multiple of the empty one.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,7 @@ struct Scene {
     CWIIArchiveMemory memory;
     CWorld* world = nullptr;
     CCamera* camera = nullptr;
+    CWorldFraming framing;
     u32 frame = 0;
 };
 
@@ -78,8 +79,10 @@ Scene& S() {
         archive.EndLoad();
         if (!s->world) std::exit(1);
         s->camera = CCamera::Create();
-        s->camera->SetProjPerspective(CSampleWorldView::kFieldOfView, CSampleWorldView::kAspect, CSampleWorldView::kNear,
-                                      CSampleWorldView::kFar);
+        s->framing = CWorldFraming(CWorldFraming::BoundsOf(*s->world), CSampleWorldView::kFieldOfView,
+                                   CSampleWorldView::kAspect);
+        s->camera->SetProjPerspective(CSampleWorldView::kFieldOfView, CSampleWorldView::kAspect, s->framing.GetNear(),
+                                      s->framing.GetFar());
         s->world->SetCurrentCamera(s->camera);
         return s;
     }();
@@ -91,7 +94,7 @@ const ePresentParam kNoWait = ePRESENT_NOWAIT;
 void WorldFrame() {
     Scene& s = S();
     GMatrix look;
-    look.LookAt(CSampleWorldView::EyeAt(++s.frame), CSampleWorldView::kOrbitTarget, GVector3(0.0f, 1.0f, 0.0f));
+    look.LookAt(s.framing.EyeAt(++s.frame), s.framing.GetTarget(), GVector3(0.0f, 1.0f, 0.0f));
     s.camera->SetLocalMatrix(look);
     s.device->ResetRenderStates();
     s.device->SetLastMaterial(0);

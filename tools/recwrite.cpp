@@ -10,6 +10,8 @@
 // string takes the rest of the line. A line "EndStruct" ends a record (the last one may
 // end with the file). Blank lines and lines starting with '#' are skipped. The fields of
 // a record are laid out in the order given, each at its own natural alignment.
+// Between records, a line "key <word> <number>" writes the word and the number as the
+// reader's ReadStr and ReadInt take them (the counts that introduce lists of records).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +152,17 @@ bool AddField(SRecord& record, const std::string& line, const std::string& sourc
     return true;
 }
 
+bool WriteKey(CRecordWriter& writer, const std::string& line, const std::string& source, int lineNumber) {
+    std::istringstream in(line);
+    std::string key, word, number, extra;
+    in >> key >> word >> number >> extra;
+    long long value = 0;
+    if (word.empty() || !extra.empty() || !ParseLong(number, 10, value) || value < INT32_MIN || value > INT32_MAX) {
+        return Fail(source, lineNumber, "\"key <word> <number>\" is wanted");
+    }
+    return writer.WriteStr(word.c_str()) && writer.WriteInt(static_cast<int>(value));
+}
+
 bool WriteRecord(CRecordWriter& writer, SRecord& record) {
     // The structure's size is rounded as a compiler would round it.
     record.bytes.resize((record.bytes.size() + 3) / 4 * 4, 0);
@@ -191,6 +204,14 @@ int main(int argc, char** argv) {
         if (line.compare(first, std::string::npos, "EndStruct") == 0) {
             ok = WriteRecord(writer, record);
             record = SRecord();
+            continue;
+        }
+        if (line.compare(first, 4, "key ") == 0) {
+            if (!record.fields.empty()) {
+                ok = Fail(source, lineNumber, "a key comes between records (after \"EndStruct\")");
+                continue;
+            }
+            ok = WriteKey(writer, line.substr(first), source, lineNumber);
             continue;
         }
         ok = AddField(record, line.substr(first), source, lineNumber);

@@ -45,6 +45,18 @@ TEST(VxfSeeds, WrittenByTheWriter) {
                                  "DoAction Stop Play\nShowFrame\n"
                                  "PlaceObject2 depth=2 move id=1 matrix=1,1,0,0,1,1\nPlaceObject2 depth=9 ratio=3\n"
                                  "RemoveObject2 depth=4\ntag 12 0A8702000102068103\nShowFrame\nShowFrame\n"));
+    TestSupport::MatchSeed("vxf", "texts.vxf",
+                           Movie("header characters=8\n"
+                                 "DefineText id=1 bounds=0,0,100,20 matrix=1,1,0,0,100,0\n"
+                                 "TextRecord key=title font=\"Big Title\" height=20 color=255,0,0,255 x=3 y=4\n"
+                                 "TextRecord key=OTHER\nEndText\n"
+                                 "DefineText2 id=2 bounds=0,0,1,1 records=9\nEndText\n"
+                                 "DefineEditText id=3 bounds=0,0,200,40 font=\"Big Title\" height=40 "
+                                 "color=255,255,255,255 maxlength=8 align=1 margins=1,2 indent=3 leading=4 var=v "
+                                 "text=TITLE flags=0x4001\n"
+                                 "DefineEditText id=4 bounds=0,0,10,10\n"
+                                 "PlaceObject2 depth=1 id=3 name=O_B_score\nPlaceObject2 depth=2 id=1\n"
+                                 "PlaceObject2 depth=3 id=4\nShowFrame\nShowFrame\n"));
     TestSupport::MatchSeed("vxf", "damaged.vxf",
                            Movie("FrameLabel a\nShowFrame\ntag 43 0500616200\ntag 1 0500\nShowFrame 9\n"
                                  "tag 200 length=1000 05000000\n"));

@@ -136,6 +136,13 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
         {"DefineSprite id=3 name=x\nEndSprite\n", "line 1: DefineSprite has no field \"name\""},
         {"DefineSprite id=3\nShowFrame\n", "the source ends before \"EndSprite\""},
         {"DefineSprite id=3\nheader\nEndSprite\n", "line 2: the header comes before every tag"},
+        {"DefineText id=1 bounds=0,0,9,9\n", "line 1: DefineText is not closed by EndText"},
+        {"DefineText id=1 bounds=0,0,9,9\nShowFrame\nEndText\n", "line 2: a static text holds TextRecord lines"},
+        {"DefineText id=1 bounds=0,0,9,9\nTextRecord key=A size=3\nEndText\n",
+         "line 2: TextRecord has no field \"size\""},
+        {"DefineEditText id=2\n", "line 1: DefineEditText needs bounds"},
+        {"DefineEditText bounds=0,0,9,9\n", "line 1: DefineEditText needs an id"},
+        {"DefineEditText id=2 bounds=0,0,9,9 color=1,2,3\n", "line 1: color needs 4 numbers"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;

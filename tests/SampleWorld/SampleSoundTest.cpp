@@ -2,12 +2,14 @@
 // audio written to a WAV file. The menu song starts within the first second (its first
 // notes are found at their pitch), and the lamp's 1 kHz hum is louder on one side while
 // the lamp stands on one side of the view as the camera circles, on the other while it
-// stands on the other: that side is computed here from the camera's path
-// (CSampleWorldView::EyeAt) and the lamp (CSampleSound). Two runs give the same bytes.
+// stands on the other: that side is computed here from the camera's path (the circle
+// that frames the sample world's bounding sphere) and the lamp (CSampleSound). Two runs
+// give the same bytes.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "Launcher/CSampleSound.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Host/WavFile.h"
+#include "tests/SampleWorld/SampleSceneBounds.h"
 #include "tests/Support/TempDir.h"
 
 extern char** environ;
@@ -48,8 +51,9 @@ double Level(const std::vector<s16>& s, size_t from, size_t to, double hz) {
 // right of the view (the screen's right is forward x up; the camera's own x axis, up x
 // forward, shows at the left).
 double LampSide(u32 frame) {
-    const NOX::GVector3 eye = CSampleWorldView::EyeAt(frame);
-    const NOX::GVector3& target = CSampleWorldView::kOrbitTarget;
+    static const CWorldFraming framing(SampleScene::Bounds(), CSampleWorldView::kFieldOfView, CSampleWorldView::kAspect);
+    const NOX::GVector3 eye = framing.EyeAt(frame);
+    const NOX::GVector3& target = framing.GetTarget();
     const NOX::GVector3& lamp = CSampleSound::kDefaultLamp;
     const double fx = target.x - eye.x, fz = target.z - eye.z;
     const double rx = -fz, rz = fx;  // forward x up, horizontal
@@ -102,15 +106,21 @@ protected:
         delete s_dir;
         s_dir = nullptr;
     }
-    // Of the windows of four frames in which the lamp stands well to one side and the hum
+    // Of the windows of four frames in which the lamp stands well to one side (the camera
+    // frames the whole world, so the lamp is never far from the middle of the view: at
+    // least half as far to one side as it ever stands on the circle) and the hum
     // is heard, how many have that side the louder one at 1 kHz.
     static void Sides(int& agree, int& windows) {
         agree = windows = 0;
         const size_t window = static_cast<size_t>(4 * kSamplesPerFrame);
+        double widest = 0.0;
+        for (u32 frame = 0; frame < CWorldFraming::kFramesPerTurn; ++frame) {
+            widest = std::max(widest, std::fabs(LampSide(frame)));
+        }
         for (size_t at = 0; at + window <= s_left.size(); at += window) {
             const u32 frame = static_cast<u32>((at + window / 2) / kSamplesPerFrame) + 1;
             const double side = LampSide(frame);
-            if (std::fabs(side) < 0.5) continue;
+            if (std::fabs(side) < widest / 2.0) continue;
             const double l = Level(s_left, at, at + window, kLampHz);
             const double r = Level(s_right, at, at + window, kLampHz);
             if (l + r < 5.0) continue;  // too far to hear

@@ -1,141 +1,72 @@
-// The program on the sample disc, on the lockstep clock, with three frames dumped: the
-// launcher's stand-in behaviour shows the sample world through its circling camera.
-// The pictures differ from one another; in the first, the red box covers the screen
-// rectangle computed here from the camera and the box's corners, and where the blue box
-// (nearer, drawn first) overlaps the yellow one (farther, drawn after it) the blue one
-// stays: the depth test kept the later, farther box out.
+// The program on the sample disc, on the lockstep clock, with four frames dumped: the
+// launcher's stand-in behaviour shows the sample world through its circling camera,
+// framed from the world's bounding sphere (the ground's, SampleSceneBounds.h). The
+// pictures differ from one another; the ground covers its outline computed here from the
+// framed camera and the sky shows wherever nothing of the world is; in the first, the red
+// box covers the screen rectangle computed here from the camera and the box's corners;
+// in the last, taken where the camera looks past the blue box at the yellow one, where
+// the blue box (nearer, drawn first) overlaps the yellow one (farther, drawn after it)
+// the blue one stays: the depth test kept the later, farther box out.
 //
-// The ground is lit: the middle of each of a dozen checks, near the lamp and far from
+// The ground is lit: the middle of every check left in sight, near the lamp and far from
 // it, shows its texel times the light computed here at the check's corners.
 //
 // The boxes are those of data/scenes/sample_scene.py: unlit, one flat colour each.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "Launcher/CSampleWorldView.h"
-#include "Platform/Host/PngFile.h"
-#include "Platform/Host/XfbFormat.h"
-#include "tests/Support/TempDir.h"
+#include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/SampleSceneBounds.h"
 
-extern char** environ;
+using namespace FramedView;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+// The retraces dumped, and the frames run to reach the last.
+const std::vector<int> kRetraces = {4, 60, 120, 463};
+constexpr int kFrames = 240;
 
-// The retraces dumped. On this stand-in the first picture is on display from retrace 4
-// (retraces 1 to 3 show the empty display); with the launcher's swap interval of 2, the
-// picture on display at retrace r >= 4 is that of frame (r - 1) / 2.
-const int kRetraces[3] = {4, 60, 120};
-u32 FrameShownAt(int retrace) { return static_cast<u32>((retrace - 1) / 2); }
+// The camera of a frame, framing the sample world's bounding sphere.
+Camera CameraAt(u32 frame) { return Camera({0.0, 0.0, 0.0}, SampleScene::BoundsRadius(), frame); }
 
-struct Vec {
-    double x, y, z;
-};
-Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec Unit(Vec a) {
-    const double l = std::sqrt(Dot(a, a));
-    return {a.x / l, a.y / l, a.z / l};
-}
-
-struct Point {
-    double x, y;
-};
-
-// The camera of a frame as the engine's camera sees: it looks along its Z axis (towards
-// the orbit's target), its X axis is up x Z and shows at the screen's left.
-struct Camera {
-    Vec eye, xAxis, yAxis, zAxis;
-    double focal;
-    explicit Camera(u32 frame) {
-        const NOX::GVector3 e = CSampleWorldView::EyeAt(frame);
-        const NOX::GVector3 t = CSampleWorldView::kOrbitTarget;
-        eye = {e.x, e.y, e.z};
-        zAxis = Unit(Sub({t.x, t.y, t.z}, eye));
-        xAxis = Unit(Cross({0, 1, 0}, zAxis));
-        yAxis = Cross(zAxis, xAxis);
-        focal = (kHeight / 2.0) / std::tan(CSampleWorldView::kFieldOfView * 3.14159265358979323846 / 360.0);
-    }
-    Point Project(Vec p) const {
-        const Vec d = Sub(p, eye);
-        const double depth = Dot(d, zAxis);
-        return {kWidth / 2.0 - focal * Dot(d, xAxis) / depth, kHeight / 2.0 - focal * Dot(d, yAxis) / depth};
-    }
-};
-
-// A box of the scene: centre and full size, its colour.
-struct Box {
-    Vec centre;
-    double size;
+// A block of the scene: centre and half sizes, its colour.
+struct Block {
+    Vec centre, half;
     u8 r, g, b;
 };
 // The scene's base colours: red (0.9, 0.1, 0.1), blue (0.1, 0.2, 0.9), yellow (0.95, 0.85, 0.1).
-const Box kRed{{-6.0, 1.0, 1.0}, 2.0, 230, 26, 26};
-const Box kBlue{{1.0, 1.0, 4.0}, 2.0, 26, 51, 230};
-const Box kYellow{{2.5, 1.5, -2.0}, 3.0, 242, 217, 26};
+const Block kRed{{-6.0, 1.0, 1.0}, {1.0, 1.0, 1.0}, 230, 26, 26};
+const Block kBlue{{1.0, 1.0, 4.0}, {1.0, 1.0, 1.0}, 26, 51, 230};
+const Block kYellow{{2.5, 1.5, -2.0}, {1.5, 1.5, 1.5}, 242, 217, 26};
+// The vehicle (body, cabin and wheels, 4 x 1.95 x 2.4 about its own axes) turned 30
+// degrees about Y at (6, 0, -7): the upright box that holds it, for where it may hide
+// the ground or the sky.
+const double kCos30 = std::sqrt(3.0) / 2.0;
+const Block kVehicle{{6.0, 0.975, -7.0}, {2.0 * kCos30 + 1.2 * 0.5, 0.975, 2.0 * 0.5 + 1.2 * kCos30}, 0, 0, 0};
 
-// The convex outline of a box's corners on screen, counter-clockwise in screen space.
-std::vector<Point> Outline(const Camera& camera, const Box& box) {
-    std::vector<Point> p;
-    for (int i = 0; i < 8; ++i) {
-        const double h = box.size / 2.0;
-        p.push_back(camera.Project({box.centre.x + (i & 1 ? h : -h), box.centre.y + (i & 2 ? h : -h),
-                                    box.centre.z + (i & 4 ? h : -h)}));
-    }
-    std::sort(p.begin(), p.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto turn = [](Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-    std::vector<Point> hull(16);
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-// Whether the pixel centre lies inside the outline by at least margin pixels.
-bool Inside(const std::vector<Point>& hull, int x, int y, double margin) {
-    const Point c{x + 0.5, y + 0.5};
-    for (size_t i = 0; i < hull.size(); ++i) {
-        const Point a = hull[i], b = hull[(i + 1) % hull.size()];
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        const double side = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / len;
-        if (side < margin) return false;
-    }
-    return true;
-}
-
-// A flat colour as it comes back from the display's frame buffer (two pixels of it side
-// by side share their colour difference).
-std::vector<u8> Shown(u8 r, u8 g, u8 b) {
-    const u8 rgb[6] = {r, g, b, r, g, b};
-    std::vector<u8> line(Host::XfbStride(2)), out(6);
-    Host::EncodeXfbLine(rgb, 2, line.data());
-    Host::DecodeXfbLine(line.data(), 2, out.data());
-    return {out[0], out[1], out[2]};
+std::vector<Point> Outline(const Camera& camera, const Block& block) {
+    return FramedView::Outline(camera, BoxCorners(block.centre, block.half));
 }
 
 // The ground: a 40 m grid of 8 x 8 cells at y = 0 facing up, one check of the texture
 // per cell, light where column + row is even. Texels as the RGB565 texture keeps them.
 constexpr double kCell = 5.0;
+const double kHalfGround = SampleScene::kGroundSize / 2.0;
 double Expand5(int v) { return (v >> 3 << 3) | (v >> 5); }
 double Expand6(int v) { return (v >> 2 << 2) | (v >> 6); }
 const double kLightCheck[3] = {Expand5(200), Expand6(200), Expand5(190)};
 const double kDarkCheck[3] = {Expand5(90), Expand6(100), Expand5(110)};
+
+std::vector<Point> GroundOutline(const Camera& camera) {
+    return FramedView::Outline(camera, {{-kHalfGround, 0, -kHalfGround},
+                                        {kHalfGround, 0, -kHalfGround},
+                                        {kHalfGround, 0, kHalfGround},
+                                        {-kHalfGround, 0, kHalfGround}});
+}
 
 // The lights as the world builder stores them, in 8 bits: the lit materials' ambient
 // (0.3 grey), the sun (its colour times its intensity of 0.6) shining down at 45 degrees,
@@ -158,72 +89,62 @@ class SampleWorldImage : public ::testing::Test {
 protected:
     // The program runs once for the suite: its pictures are kept for every test.
     void SetUp() override {
-        if (!s_pictures[0].empty()) return;
-        TestSupport::TempDir dir;
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
-        env.push_back(std::string("RR_DISC=") + RR_DISC_DIR);
-        env.push_back("RR_FLASH=" + dir.Join("flash"));
-        env.push_back("RR_HOST=" + dir.Join("host"));
-        env.push_back("RR_FRAMES=120");
-        env.push_back("RR_CLOCK=lockstep");
-        env.push_back("RR_DUMP_FRAMES=" + std::to_string(kRetraces[0]) + "," + std::to_string(kRetraces[1]) + "," +
-                      std::to_string(kRetraces[2]));
-        env.push_back("RR_DUMP_DIR=" + dir.Path());
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        std::string program = RR_PROGRAM;
-        char* argv[] = {&program[0], nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ended with " << status;
-        std::vector<u8> pictures[3];
-        for (int i = 0; i < 3; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%06d.png", kRetraces[i]);
-            u32 width = 0, height = 0;
-            ASSERT_TRUE(Host::ReadPng(dir.Join(name), pictures[i], width, height)) << name;
-            ASSERT_EQ(width, static_cast<u32>(kWidth));
-            ASSERT_EQ(height, static_cast<u32>(kHeight));
-        }
-        for (int i = 0; i < 3; ++i) s_pictures[i] = pictures[i];
+        if (!s_pictures.empty()) return;
+        std::vector<std::vector<u8>> pictures;
+        std::string error;
+        ASSERT_TRUE(RunLauncher(RR_DISC_DIR, kFrames, kRetraces, pictures, error)) << error;
+        s_pictures = pictures;
     }
 
-    bool Is(int picture, int x, int y, const std::vector<u8>& colour) const {
-        const u8* p = &s_pictures[picture][(static_cast<size_t>(y) * kWidth + x) * 3];
-        return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
-    }
-
-    static std::vector<u8> s_pictures[3];
+    static std::vector<std::vector<u8>> s_pictures;
 };
-std::vector<u8> SampleWorldImage::s_pictures[3];
+std::vector<std::vector<u8>> SampleWorldImage::s_pictures;
 
 }  // namespace
 
-TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
-    // Three positions of the camera, three different pictures.
-    EXPECT_NE(s_pictures[0], s_pictures[1]);
-    EXPECT_NE(s_pictures[1], s_pictures[2]);
-    EXPECT_NE(s_pictures[0], s_pictures[2]);
+TEST_F(SampleWorldImage, FourCameraPositionsAKnownBoxAndTheDepthTest) {
+    // Four positions of the camera, four different pictures.
+    for (size_t a = 0; a < kRetraces.size(); ++a) {
+        for (size_t b = a + 1; b < kRetraces.size(); ++b) EXPECT_NE(s_pictures[a], s_pictures[b]) << a << ", " << b;
+    }
 
-    // The ground, seen from above, fills the bottom of the pictures: its faces turned up
-    // are not culled. The sky fills the top once the behaviour has set its colour (the
-    // first frame was cleared before its first update).
-    const std::vector<u8> sky = Shown(96, 144, 200);
-    for (int picture = 0; picture < 3; ++picture) {
-        for (int x = 0; x < kWidth; x += 64) {
-            EXPECT_FALSE(Is(picture, x, kHeight - 1, sky)) << picture << ", " << x;
-            if (picture > 0) {
-                EXPECT_TRUE(Is(picture, x, 0, sky)) << picture << ", " << x;
+    // Seen from above, the ground covers its outline (its faces turned up are not
+    // culled, and nothing of it is clipped); the sky shows wherever nothing of the world
+    // is, once the behaviour has set its colour (the first frame was cleared before its
+    // first update). Pixels on a grid, a few pixels clear of every outline.
+    const std::vector<u8> sky = Sky();
+    for (size_t picture = 0; picture < kRetraces.size(); ++picture) {
+        const Camera camera = CameraAt(FrameShownAt(kRetraces[picture]));
+        const std::vector<Point> ground = GroundOutline(camera);
+        const std::vector<std::vector<Point>> blocks = {Outline(camera, kRed), Outline(camera, kBlue),
+                                                        Outline(camera, kYellow), Outline(camera, kVehicle)};
+        int onGround = 0, groundMissing = 0, inSky = 0, skyMissing = 0;
+        for (int y = 4; y < kHeight; y += 12) {
+            for (int x = 4; x < kWidth; x += 12) {
+                if (Inside(ground, x, y, 3.0)) {
+                    ++onGround;
+                    groundMissing += Is(s_pictures[picture], x, y, sky);
+                    continue;
+                }
+                bool nearSomething = Inside(ground, x, y, -3.0);
+                for (const std::vector<Point>& block : blocks) nearSomething |= Inside(block, x, y, -3.0);
+                if (nearSomething || picture == 0) continue;
+                ++inSky;
+                skyMissing += !Is(s_pictures[picture], x, y, sky);
             }
+        }
+        // The sphere fills the picture's height, so the ground, a square through its
+        // middle, is a good part of the picture, and the sky the rest.
+        EXPECT_GT(onGround, 200) << picture;
+        EXPECT_EQ(groundMissing, 0) << "of " << onGround << " pixels of the ground in picture " << picture;
+        if (picture > 0) {
+            EXPECT_GT(inSky, 200) << picture;
+            EXPECT_EQ(skyMissing, 0) << "of " << inSky << " pixels of sky in picture " << picture;
         }
     }
 
-    const Camera camera(FrameShownAt(kRetraces[0]));
+    const Camera camera = CameraAt(FrameShownAt(kRetraces[0]));
+    const std::vector<u8>& first = s_pictures[0];
     // The red box: every pixel well inside its outline is red, and the red pixels span
     // the outline's bounding rectangle (to the pixel pairs the display shares colour in).
     const std::vector<Point> red = Outline(camera, kRed);
@@ -240,7 +161,7 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
     int inside = 0, wrong = 0, seenLeft = kWidth, seenRight = -1, seenTop = kHeight, seenBottom = -1;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const bool isRed = Is(0, x, y, redShown);
+            const bool isRed = Is(first, x, y, redShown);
             if (Inside(red, x, y, 2.0)) {
                 ++inside;
                 wrong += !isRed;
@@ -251,7 +172,8 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
             }
         }
     }
-    EXPECT_GT(inside, 1000);
+    // Well inside: all but a band of two pixels round the outline.
+    EXPECT_GT(inside, Area(red) / 3.0);
     EXPECT_EQ(wrong, 0) << "of " << inside << " pixels inside the red box's outline";
     EXPECT_NEAR(seenLeft, left, 3.0);
     EXPECT_NEAR(seenRight + 1, right, 3.0);
@@ -259,7 +181,9 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
     EXPECT_NEAR(seenBottom + 1, bottom, 3.0);
 
     // Where the blue box's and the yellow box's outlines overlap, blue wins.
-    const std::vector<Point> blue = Outline(camera, kBlue), yellow = Outline(camera, kYellow);
+    const Camera past = CameraAt(FrameShownAt(kRetraces[3]));
+    const std::vector<u8>& last = s_pictures[3];
+    const std::vector<Point> blue = Outline(past, kBlue), yellow = Outline(past, kYellow);
     const std::vector<u8> blueShown = Shown(kBlue.r, kBlue.g, kBlue.b);
     const std::vector<u8> yellowShown = Shown(kYellow.r, kYellow.g, kYellow.b);
     int overlap = 0, notBlue = 0, yellowOnly = 0, notYellow = 0;
@@ -268,51 +192,66 @@ TEST_F(SampleWorldImage, ThreeCameraPositionsAKnownBoxAndTheDepthTest) {
             const bool inBlue = Inside(blue, x, y, 2.0), inYellow = Inside(yellow, x, y, 2.0);
             if (inBlue && inYellow) {
                 ++overlap;
-                notBlue += !Is(0, x, y, blueShown);
+                notBlue += !Is(last, x, y, blueShown);
             } else if (inYellow && !Inside(blue, x, y, -2.0)) {
                 ++yellowOnly;
-                notYellow += !Is(0, x, y, yellowShown);
+                notYellow += !Is(last, x, y, yellowShown);
             }
         }
     }
-    EXPECT_GT(overlap, 200);
+    EXPECT_GT(overlap, 20);
     EXPECT_EQ(notBlue, 0) << "of " << overlap << " pixels where the boxes overlap";
-    EXPECT_GT(yellowOnly, 500);
+    EXPECT_GT(yellowOnly, 100);
     EXPECT_EQ(notYellow, 0) << "of " << yellowOnly << " pixels of the yellow box alone";
 }
 
 TEST_F(SampleWorldImage, TheSunAndTheLampLightTheGround) {
     // The ground is lit per vertex: the middle of a cell lies on the diagonal its two
     // triangles share, halfway between two corners, so it shows their lights' mean times
-    // the cell's texel. Cells the boxes and the vehicle leave in sight in the first
-    // picture, from far from the lamp (about a fifth of its light) to near it.
-    const Camera camera(FrameShownAt(kRetraces[0]));
-    const int cells[][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 2}, {2, 4}, {3, 5}, {2, 2},
-                            {3, 3}, {7, 1}, {6, 2}, {5, 3}, {6, 4}};
-    for (const auto& cell : cells) {
-        const int i = cell[0], j = cell[1];
-        const Vec corner1{-20.0 + kCell * (i + 1), 0.0, -20.0 + kCell * j};
-        const Vec corner2{-20.0 + kCell * i, 0.0, -20.0 + kCell * (j + 1)};
-        const Vec middle{(corner1.x + corner2.x) / 2.0, 0.0, (corner1.z + corner2.z) / 2.0};
-        double light1[3], light2[3];
-        LightAt(corner1, light1);
-        LightAt(corner2, light2);
-        const double* texel = (i + j) % 2 == 0 ? kLightCheck : kDarkCheck;
-        u8 lit[3], unlit[3];
-        for (int c = 0; c < 3; ++c) {
-            lit[c] = static_cast<u8>(std::lround(texel[c] * (light1[c] + light2[c]) / 2.0));
-            unlit[c] = static_cast<u8>(texel[c]);
-        }
-        const std::vector<u8> expected = Shown(lit[0], lit[1], lit[2]);
-        const Point at = camera.Project(middle);
-        ASSERT_TRUE(at.x >= 0 && at.x < kWidth && at.y >= 0 && at.y < kHeight) << i << ", " << j;
-        const u8* shown = &s_pictures[0][(static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)) * 3];
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(shown[c], expected[c], 3) << "cell " << i << ", " << j << ", component " << c;
-        }
-        // Far from the lamp the light stays well below the texel's own colour.
-        if (light1[2] < 0.8 && light2[2] < 0.8) {
-            EXPECT_LT(shown[2] + 20, Shown(unlit[0], unlit[1], unlit[2])[2]) << "cell " << i << ", " << j;
+    // the cell's texel. Every cell whose middle the first picture shows, well inside the
+    // cell's own outline and clear of the boxes and the vehicle, from far from the lamp
+    // (about a fifth of its light) to near it.
+    const Camera camera = CameraAt(FrameShownAt(kRetraces[0]));
+    std::vector<std::vector<Point>> blocks = {Outline(camera, kRed), Outline(camera, kBlue), Outline(camera, kYellow),
+                                              Outline(camera, kVehicle)};
+    int checked = 0, farFromTheLamp = 0;
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            const double x0 = -kHalfGround + kCell * i, z0 = -kHalfGround + kCell * j;
+            const Vec corner1{x0 + kCell, 0.0, z0};
+            const Vec corner2{x0, 0.0, z0 + kCell};
+            const Vec middle{x0 + kCell / 2.0, 0.0, z0 + kCell / 2.0};
+            const Point at = camera.Project(middle);
+            const int px = static_cast<int>(at.x), py = static_cast<int>(at.y);
+            const std::vector<Point> cell =
+                FramedView::Outline(camera, {{x0, 0, z0}, corner1, {x0 + kCell, 0, z0 + kCell}, corner2});
+            if (!Inside(cell, px, py, 4.0)) continue;
+            bool hidden = false;
+            for (const std::vector<Point>& block : blocks) hidden |= Inside(block, px, py, -4.0);
+            if (hidden) continue;
+            ++checked;
+            double light1[3], light2[3];
+            LightAt(corner1, light1);
+            LightAt(corner2, light2);
+            const double* texel = (i + j) % 2 == 0 ? kLightCheck : kDarkCheck;
+            u8 lit[3], unlit[3];
+            for (int c = 0; c < 3; ++c) {
+                lit[c] = static_cast<u8>(std::lround(texel[c] * (light1[c] + light2[c]) / 2.0));
+                unlit[c] = static_cast<u8>(texel[c]);
+            }
+            const std::vector<u8> expected = Shown(lit[0], lit[1], lit[2]);
+            const u8* shown = &s_pictures[0][(static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 3];
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(shown[c], expected[c], 3) << "cell " << i << ", " << j << ", component " << c;
+            }
+            // Far from the lamp the light stays well below the texel's own colour.
+            if (light1[2] < 0.8 && light2[2] < 0.8) {
+                ++farFromTheLamp;
+                EXPECT_LT(shown[2] + 20, Shown(unlit[0], unlit[1], unlit[2])[2]) << "cell " << i << ", " << j;
+            }
         }
     }
+    EXPECT_GE(checked, 12);
+    EXPECT_GE(farFromTheLamp, 1);
+    EXPECT_LT(farFromTheLamp, checked);
 }

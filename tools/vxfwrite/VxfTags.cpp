@@ -127,6 +127,7 @@ const TagKind kTagKinds[] = {
     {"DefineShape", 2, &WriteDefineShape},
     {"PlaceObject", 4, &WritePlaceObject},
     {"RemoveObject", 5, &WriteRemoveObject},
+    {"DefineBits", 6, &WriteDefineBits},
     {"SetBackgroundColor", 9, &WriteSetBackgroundColor},
     {"DoAction", 12, &WriteDoAction},
     {"DefineShape2", 22, &WriteDefineShape},
@@ -136,6 +137,12 @@ const TagKind kTagKinds[] = {
     {"DefineSprite", 39, &WriteDefineSprite},
     {"FrameLabel", 43, &WriteFrameLabel},
     {"ExportAssets", 56, &WriteExportAssets},
+    {"DefineButton", 7, &WriteDefineButton},
+    {"DefineButtonSound", 17, &WriteDefineButtonSound},
+    {"DefineButton2", 34, &WriteDefineButton2},
+    {"DefineText", 11, &WriteDefineText},
+    {"DefineText2", 33, &WriteDefineText},
+    {"DefineEditText", 37, &WriteDefineEditText},
 };
 
 }  // namespace

@@ -67,6 +67,13 @@ bool WriteRemoveObject(const Line& line, Writer& writer, Body* body, std::string
 bool WriteRemoveObject2(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteSetBackgroundColor(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteExportAssets(const Line& line, Writer& writer, Body* body, std::string* error);
+// VxfTextTags.cpp.
+bool WriteDefineText(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineEditText(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineBits(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButton(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButton2(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineButtonSound(const Line& line, Writer& writer, Body* body, std::string* error);
 
 // Shared by the body writers: only these fields on the line; a field of comma-separated
 // floats, exactly count of them.

@@ -1,0 +1,52 @@
+// A movie's hold on graphics libraries: up to 10 libraries of the player's cache, each
+// with the movie's own count of holds (the movie's library, and those screens load into
+// it), and the textures of those libraries found by id for the movie's bitmaps.
+#pragma once
+#include "Platform/Types.h"
+
+class CQW_ZPlayerTxtMng;
+class CQW_ZTexture;
+class CQW_ZTextureLib;
+
+class CQW_ZTextureMng {
+public:
+    static constexpr int kMaxEntries = 10;
+
+    struct SEntry {
+        u8 ucSlot;                  // the player's slot
+        CQW_ZTextureLib* poLibrary;  // null when the entry is free
+        s32 iReferences;
+    };
+
+    // Every entry free; libraries come from player (may be null: nothing loads).
+    explicit CQW_ZTextureMng(CQW_ZPlayerTxtMng* player);
+    // Drops every hold.
+    ~CQW_ZTextureMng();
+
+    // One more hold on the library of that name (compared without letter case): a held
+    // library's count grows; otherwise the player gives a slot and the first free entry
+    // takes it. An 11th library, or a slot the player cannot give, changes nothing.
+    void LoadLibrary(const char* name, bool force);
+    // One hold fewer on the library of that name; at 0 the player's library loses the
+    // movie's reference and the entry is freed. A name the movie does not hold changes
+    // nothing.
+    void UnloadLibrary(const char* name);
+    // Drops every hold (the movie is reset).
+    void UnloadLibraries();
+    // The first texture with that id, in entry order then library order, its count + 1;
+    // null if none.
+    CQW_ZTexture* LoadTexture(s32 id);
+    // Count - 1 of that very texture, in the first held library that has it.
+    void UnloadTexture(const CQW_ZTexture* texture);
+
+    s32 GetEntriesInUse() const { return m_iInUse; }
+    const SEntry& GetEntry(int index) const { return m_aoEntries[index]; }
+
+    CQW_ZTextureMng(const CQW_ZTextureMng&) = delete;
+    CQW_ZTextureMng& operator=(const CQW_ZTextureMng&) = delete;
+
+private:
+    SEntry m_aoEntries[kMaxEntries];
+    s32 m_iInUse;
+    CQW_ZPlayerTxtMng* m_poPlayer;
+};

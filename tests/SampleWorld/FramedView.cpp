@@ -1,0 +1,159 @@
+#include "tests/SampleWorld/FramedView.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Launcher/CSampleWorldView.h"
+#include "Launcher/CWorldFraming.h"
+#include "Platform/Host/PngFile.h"
+#include "Platform/Host/XfbFormat.h"
+#include "tests/Support/TempDir.h"
+
+extern char** environ;
+
+namespace FramedView {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Unit(Vec a) {
+    const double l = std::sqrt(Dot(a, a));
+    return {a.x / l, a.y / l, a.z / l};
+}
+
+Camera::Camera(Vec centre, double radius, u32 frame) {
+    const double halfFov = CSampleWorldView::kFieldOfView / 2.0 * kPi / 180.0;
+    const double elevation = CWorldFraming::kElevationDeg * kPi / 180.0;
+    const u32 frames = CWorldFraming::kFramesPerTurn;
+    const double turn = 2.0 * kPi * (frame % frames) / frames;
+    distance = radius / std::sin(halfFov);
+    eye = {centre.x + distance * std::cos(elevation) * std::sin(turn), centre.y + distance * std::sin(elevation),
+           centre.z + distance * std::cos(elevation) * std::cos(turn)};
+    zAxis = Unit(Sub(centre, eye));
+    xAxis = Unit(Cross({0, 1, 0}, zAxis));
+    yAxis = Cross(zAxis, xAxis);
+    focal = (kHeight / 2.0) / std::tan(halfFov);
+}
+
+Point Camera::Project(Vec p) const {
+    const Vec d = Sub(p, eye);
+    const double depth = Dot(d, zAxis);
+    return {kWidth / 2.0 - focal * Dot(d, xAxis) / depth, kHeight / 2.0 - focal * Dot(d, yAxis) / depth};
+}
+
+std::vector<Vec> BoxCorners(Vec c, Vec h) {
+    std::vector<Vec> corners;
+    for (int i = 0; i < 8; ++i) corners.push_back({c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)});
+    return corners;
+}
+
+std::vector<Point> Outline(const Camera& camera, const std::vector<Vec>& points) {
+    std::vector<Point> p;
+    for (const Vec& v : points) p.push_back(camera.Project(v));
+    std::sort(p.begin(), p.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Point> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+bool Inside(const std::vector<Point>& hull, int x, int y, double margin) {
+    const Point c{x + 0.5, y + 0.5};
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const Point a = hull[i], b = hull[(i + 1) % hull.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double side = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / len;
+        if (side < margin) return false;
+    }
+    return true;
+}
+
+double Area(const std::vector<Point>& hull) {
+    double twice = 0.0;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const Point a = hull[i], b = hull[(i + 1) % hull.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+std::vector<u8> Shown(u8 r, u8 g, u8 b) {
+    const u8 rgb[6] = {r, g, b, r, g, b};
+    std::vector<u8> line(Host::XfbStride(2)), out(6);
+    Host::EncodeXfbLine(rgb, 2, line.data());
+    Host::DecodeXfbLine(line.data(), 2, out.data());
+    return {out[0], out[1], out[2]};
+}
+
+std::vector<u8> Sky() { return Shown(96, 144, 200); }
+
+bool Is(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& colour) {
+    const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+    return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
+}
+
+bool RunLauncher(const std::string& disc, int frames, const std::vector<int>& retraces,
+                 std::vector<std::vector<u8>>& pictures, std::string& error) {
+    pictures.clear();
+    TestSupport::TempDir dir;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
+    std::string dumps;
+    for (int r : retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
+    env.push_back("RR_DISC=" + disc);
+    env.push_back("RR_FLASH=" + dir.Join("flash"));
+    env.push_back("RR_HOST=" + dir.Join("host"));
+    env.push_back("RR_FRAMES=" + std::to_string(frames));
+    env.push_back("RR_CLOCK=lockstep");
+    env.push_back("RR_DUMP_FRAMES=" + dumps);
+    env.push_back("RR_DUMP_DIR=" + dir.Path());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::string program = RR_PROGRAM;
+    char* argv[] = {&program[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        error = "the program cannot be started";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the program ended with " + std::to_string(status);
+        return false;
+    }
+    for (int r : retraces) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", r);
+        std::vector<u8> picture;
+        u32 width = 0, height = 0;
+        if (!Host::ReadPng(dir.Join(name), picture, width, height) || width != static_cast<u32>(kWidth) ||
+            height != static_cast<u32>(kHeight)) {
+            error = std::string("no picture ") + name + " of the expected size";
+            return false;
+        }
+        pictures.push_back(picture);
+    }
+    return true;
+}
+
+}  // namespace FramedView
