@@ -4,6 +4,7 @@
 // own). Importing the track, lighting it and drawing the viewports come with the
 // game-world rendering, which grows this class.
 #pragma once
+#include "CameraLib/IQW_CameraWorld.h"
 #include "Core/CGrowableArray.h"
 #include "Engine/World/CGenericWorld.h"
 #include "GameLib/SAfxBools.h"
@@ -13,7 +14,7 @@ namespace NOX {
 class CCamera;
 class ITexture2d;
 
-class CGameWorld : public CGenericWorld {
+class CGameWorld : public CGenericWorld, public IQW_CameraWorld {
 public:
     static constexpr u32 kClassId = 0xBABE812Bu;
     // The side of the fallback environment texture.
@@ -30,10 +31,10 @@ public:
 
     // Appends a viewport: the camera (not held: it belongs to its race camera) with its
     // after-effect switches all off.
-    void AddCamera(const CCamera* camera);
+    void AddCamera(const CCamera* camera) override;
     // Takes the camera's viewport out, its switches with it. A camera the world does
     // not hold changes nothing (false).
-    bool RemoveCamera(const CCamera* camera);
+    bool RemoveCamera(const CCamera* camera) override;
     unsigned int GetNumCameras() const { return static_cast<unsigned int>(m_aCameras.size()); }
     const CCamera* GetCamera(unsigned int viewport) const;
     // The viewport's switches, or null for a viewport the world does not have.
@@ -42,7 +43,7 @@ public:
     // nitro on or off (off wins when both come in the on mask), heat, motion blur. A
     // split screen keeps heat and motion blur off, and the race world never
     // anti-aliases. A viewport the world does not have is left alone.
-    void SetupAfx(u32 on, u32 off, u32 viewport);
+    void SetupAfx(u32 on, u32 off, u32 viewport) override;
 
     // The track's layout variants: the one in use and how many the archive holds.
     u8 GetTrackVariant() const { return m_uiTrackVariant; }

@@ -131,7 +131,7 @@ TEST_F(VehicleEntity, ComponentsAsTheEntityMakesThem) {
     EXPECT_NEAR(right.x, h, 1e-6f);
     EXPECT_NEAR(right.z, h, 1e-6f);
 
-    const CQW_CameraComponent& camera = *vehicle.GetCameraComponent();
+    CQW_CameraComponent& camera = *vehicle.GetCameraComponent();
     EXPECT_EQ(camera.GetPhysicsComponent(), nullptr);
     EXPECT_EQ(camera.GetAIComponent(), nullptr);
     EXPECT_EQ(camera.GetCameraItem(), nullptr);
