@@ -8,6 +8,7 @@
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
 #include "XMLLib/CQW_AbsXmlMng.h"
+#include "XMLLib/CQW_XmlModeText.h"
 #include "XMLLib/CQW_XmlTextConv.h"
 
 namespace CameraXml {
@@ -24,19 +25,6 @@ std::string Narrow(const QWchar* text) {
         CQW_XmlTextConv::CopyNarrow(buffer, sizeof buffer, reinterpret_cast<const char*>(text));
     return std::string(buffer);
 }
-
-// 8-bit text in the XML layer's character mode, for as long as the object lives.
-class CModeText {
-public:
-    explicit CModeText(const char* text) : m_narrow(text), m_wide(CQW_XmlTextConv::Latin1ToWide(text)) {}
-    const QWchar* Get() const {
-        return CQW_AbsXmlMng::s_bUnicode ? m_wide.c_str() : reinterpret_cast<const QWchar*>(m_narrow);
-    }
-
-private:
-    const char* m_narrow;
-    CQW_XmlTextConv::WideString m_wide;
-};
 
 }  // namespace
 
@@ -63,7 +51,7 @@ std::string TextOf(CQW_AbsXmlElement* element) {
 
 std::string AttributeOf(CQW_AbsXmlElement* element, const char* name) {
     if (!element) return std::string();
-    return Narrow(element->GetAttribute(CModeText(name).Get(), nullptr, 0));
+    return Narrow(element->GetAttribute(CQW_XmlModeText(name).Get(), nullptr, 0));
 }
 
 bool ReadText(CQW_AbsXmlElement* parent, const char* key, std::string& out) {
@@ -103,7 +91,7 @@ bool ReadBool(CQW_AbsXmlElement* parent, const char* key, bool& out) {
 
 CQW_AbsXmlElement* AddElement(CQW_AbsXmlDoc* doc, CQW_AbsXmlElement* parent, const char* tag) {
     if (!doc || !parent) return nullptr;
-    CQW_AbsXmlElement* e = doc->CreateElement(CModeText(tag).Get());
+    CQW_AbsXmlElement* e = doc->CreateElement(CQW_XmlModeText(tag).Get());
     if (!e) return nullptr;
     return parent->AppendChild(e) ? e : nullptr;
 }
@@ -112,7 +100,7 @@ CQW_AbsXmlElement* AddKey(CQW_AbsXmlDoc* doc, CQW_AbsXmlElement* parent, const c
     CQW_AbsXmlElement* e = AddElement(doc, parent, tag);
     if (!e) return nullptr;
     if (text && *text) {
-        CQW_AbsXmlElement* t = doc->CreateText(CModeText(text).Get(), false);
+        CQW_AbsXmlElement* t = doc->CreateText(CQW_XmlModeText(text).Get(), false);
         if (t) e->AppendChild(t);
     }
     return e;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/GMatrix2D.h"
 #include "QuibPlayer/CQW_ZCharacterMng.h"
 
 CQW_ZCharacter::CQW_ZCharacter(CQW_ZCharacterMng* owner, u16 id)
@@ -123,4 +124,40 @@ bool CQW_ZCharacter::CurveIntersection(const NOX::GVector2& p, const NOX::GVecto
     }
     if (out) *out = hit;
     return true;
+}
+
+NOX::GVector2 CQW_ZCharacter::MapPoint(const NOX::GMatrix2D& matrix, float x, float y) {
+    return NOX::GVector2(x * matrix.m[0][0] + y * matrix.m[1][0] + matrix.m[3][0],
+                         x * matrix.m[0][1] + y * matrix.m[1][1] + matrix.m[3][1]);
+}
+
+bool CQW_ZCharacter::RectIntersection(const NOX::GMatrix2D& matrix, float left, float top, float right,
+                                      float bottom, const NOX::GVector2& origin, const NOX::GVector2& direction,
+                                      NOX::GVector2* out) {
+    const NOX::GVector2 corners[5] = {MapPoint(matrix, left, top), MapPoint(matrix, right, top),
+                                      MapPoint(matrix, right, bottom), MapPoint(matrix, left, bottom),
+                                      MapPoint(matrix, left, top)};
+    bool hit = false;
+    float best = 0.0f;
+    for (int e = 0; e < 4; ++e) {
+        NOX::GVector2 point;
+        if (!LineIntersection(origin, direction, corners[e], corners[e + 1], out ? &point : nullptr)) continue;
+        if (!out) return true;
+        const float dx = point.x - origin.x, dy = point.y - origin.y;
+        const float d = dx * dx + dy * dy;
+        if (!hit || d < best) {
+            best = d;
+            *out = point;
+        }
+        hit = true;
+    }
+    return hit;
+}
+
+bool CQW_ZCharacter::IsPointInsideRect(const NOX::GMatrix2D& matrix, float left, float top, float right,
+                                       float bottom, const NOX::GVector2& point) {
+    NOX::GMatrix2D inverse = matrix;
+    inverse.Invert();
+    const NOX::GVector2 p = MapPoint(inverse, point.x, point.y);
+    return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
 }

@@ -79,6 +79,17 @@ public:
     static bool CurveIntersection(const NOX::GVector2& p, const NOX::GVector2& d, const NOX::GVector2& p0,
                                   const NOX::GVector2& p1, const NOX::GVector2& p2, NOX::GVector2* out);
 
+    // The rectangle (left, top)-(right, bottom) placed by matrix: where the ray from origin
+    // along direction first crosses its edges (the crossing nearest origin in *out, which may
+    // be null), and whether a point lies inside it or on its edges. Texts and edit texts hit
+    // test their boxes this way.
+    static bool RectIntersection(const NOX::GMatrix2D& matrix, float left, float top, float right, float bottom,
+                                 const NOX::GVector2& origin, const NOX::GVector2& direction, NOX::GVector2* out);
+    static bool IsPointInsideRect(const NOX::GMatrix2D& matrix, float left, float top, float right, float bottom,
+                                  const NOX::GVector2& point);
+    // A point of the character's own space carried by matrix.
+    static NOX::GVector2 MapPoint(const NOX::GMatrix2D& matrix, float x, float y);
+
     CQW_ZCharacter(const CQW_ZCharacter&) = delete;
     CQW_ZCharacter& operator=(const CQW_ZCharacter&) = delete;
 

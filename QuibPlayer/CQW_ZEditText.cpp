@@ -15,10 +15,6 @@
 
 namespace {
 
-NOX::GVector2 Map(const NOX::GMatrix2D& m, float x, float y) {
-    return NOX::GVector2(x * m.m[0][0] + y * m.m[1][0] + m.m[3][0], x * m.m[0][1] + y * m.m[1][1] + m.m[3][1]);
-}
-
 CQW_ZFlashFile* MovieOf(const CQW_ZCharacterMng* table) { return table ? table->GetMovie() : nullptr; }
 
 }  // namespace
@@ -205,25 +201,7 @@ bool CQW_ZEditText::Intersection(CQW_ZPlacedObj* obj, const NOX::GVector2& origi
 
 bool CQW_ZEditText::Intersection(const NOX::GMatrix2D& matrix, const NOX::GVector2& origin,
                                  const NOX::GVector2& direction, NOX::GVector2* out) {
-    const TQW_Rect<float>& r = m_oRect;
-    const NOX::GVector2 corners[5] = {Map(matrix, r.left, r.top), Map(matrix, r.right, r.top),
-                                      Map(matrix, r.right, r.bottom), Map(matrix, r.left, r.bottom),
-                                      Map(matrix, r.left, r.top)};
-    bool hit = false;
-    float best = 0.0f;
-    for (int e = 0; e < 4; ++e) {
-        NOX::GVector2 point;
-        if (!LineIntersection(origin, direction, corners[e], corners[e + 1], out ? &point : nullptr)) continue;
-        if (!out) return true;
-        const float dx = point.x - origin.x, dy = point.y - origin.y;
-        const float d = dx * dx + dy * dy;
-        if (!hit || d < best) {
-            best = d;
-            *out = point;
-        }
-        hit = true;
-    }
-    return hit;
+    return RectIntersection(matrix, m_oRect.left, m_oRect.top, m_oRect.right, m_oRect.bottom, origin, direction, out);
 }
 
 bool CQW_ZEditText::IsPointInside(CQW_ZPlacedObj* obj, const NOX::GVector2& point) {
@@ -231,10 +209,7 @@ bool CQW_ZEditText::IsPointInside(CQW_ZPlacedObj* obj, const NOX::GVector2& poin
 }
 
 bool CQW_ZEditText::IsPointInside(const NOX::GMatrix2D& matrix, const NOX::GVector2& point) {
-    NOX::GMatrix2D inverse = matrix;
-    inverse.Invert();
-    const NOX::GVector2 p = Map(inverse, point.x, point.y);
-    return m_oRect.left <= p.x && p.x <= m_oRect.right && m_oRect.top <= p.y && p.y <= m_oRect.bottom;
+    return IsPointInsideRect(matrix, m_oRect.left, m_oRect.top, m_oRect.right, m_oRect.bottom, point);
 }
 
 void CQW_ZEditText::GetMiddlePoint(CQW_ZPlacedObj* obj, NOX::GVector2* out) {
@@ -243,5 +218,5 @@ void CQW_ZEditText::GetMiddlePoint(CQW_ZPlacedObj* obj, NOX::GVector2* out) {
 
 void CQW_ZEditText::GetMiddlePoint(const NOX::GMatrix2D& matrix, NOX::GVector2* out) {
     if (!out) return;
-    *out = Map(matrix, (m_oRect.left + m_oRect.right) / 2.0f, (m_oRect.top + m_oRect.bottom) / 2.0f);
+    *out = MapPoint(matrix, (m_oRect.left + m_oRect.right) / 2.0f, (m_oRect.top + m_oRect.bottom) / 2.0f);
 }

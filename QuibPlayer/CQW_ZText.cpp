@@ -4,14 +4,6 @@
 #include "QuibPlayer/CQW_ZFont.h"
 #include "QuibPlayer/CQW_ZPlacedObj.h"
 
-namespace {
-
-NOX::GVector2 Map(const NOX::GMatrix2D& m, float x, float y) {
-    return NOX::GVector2(x * m.m[0][0] + y * m.m[1][0] + m.m[3][0], x * m.m[0][1] + y * m.m[1][1] + m.m[3][1]);
-}
-
-}  // namespace
-
 CQW_ZText::CQW_ZText(CQW_ZCharacterMng* table, u16 id)
     : CQW_ZCharacter(table, id), m_fLeft(0.0f), m_fTop(0.0f), m_fRight(0.0f), m_fBottom(0.0f), m_oTextMatrix(),
       m_usRecordCount(0), m_poRecords(nullptr) {
@@ -41,24 +33,7 @@ bool CQW_ZText::Intersection(CQW_ZPlacedObj* obj, const NOX::GVector2& origin, c
 
 bool CQW_ZText::Intersection(const NOX::GMatrix2D& matrix, const NOX::GVector2& origin,
                              const NOX::GVector2& direction, NOX::GVector2* out) {
-    const NOX::GMatrix2D t = m_oTextMatrix * matrix;
-    const NOX::GVector2 corners[5] = {Map(t, m_fLeft, m_fTop), Map(t, m_fRight, m_fTop), Map(t, m_fRight, m_fBottom),
-                                      Map(t, m_fLeft, m_fBottom), Map(t, m_fLeft, m_fTop)};
-    bool hit = false;
-    float best = 0.0f;
-    for (int e = 0; e < 4; ++e) {
-        NOX::GVector2 point;
-        if (!LineIntersection(origin, direction, corners[e], corners[e + 1], out ? &point : nullptr)) continue;
-        if (!out) return true;
-        const float dx = point.x - origin.x, dy = point.y - origin.y;
-        const float d = dx * dx + dy * dy;
-        if (!hit || d < best) {
-            best = d;
-            *out = point;
-        }
-        hit = true;
-    }
-    return hit;
+    return RectIntersection(m_oTextMatrix * matrix, m_fLeft, m_fTop, m_fRight, m_fBottom, origin, direction, out);
 }
 
 bool CQW_ZText::IsPointInside(CQW_ZPlacedObj* obj, const NOX::GVector2& point) {
@@ -66,10 +41,7 @@ bool CQW_ZText::IsPointInside(CQW_ZPlacedObj* obj, const NOX::GVector2& point) {
 }
 
 bool CQW_ZText::IsPointInside(const NOX::GMatrix2D& matrix, const NOX::GVector2& point) {
-    NOX::GMatrix2D inverse = matrix;
-    inverse.Invert();
-    const NOX::GVector2 p = Map(inverse, point.x, point.y);
-    return m_fLeft <= p.x && p.x <= m_fRight && m_fTop <= p.y && p.y <= m_fBottom;
+    return IsPointInsideRect(matrix, m_fLeft, m_fTop, m_fRight, m_fBottom, point);
 }
 
 void CQW_ZText::GetMiddlePoint(CQW_ZPlacedObj* obj, NOX::GVector2* out) {
@@ -77,5 +49,5 @@ void CQW_ZText::GetMiddlePoint(CQW_ZPlacedObj* obj, NOX::GVector2* out) {
 }
 
 void CQW_ZText::GetMiddlePoint(const NOX::GMatrix2D& matrix, NOX::GVector2* out) {
-    if (out) *out = Map(matrix, (m_fLeft + m_fRight) / 2.0f, (m_fTop + m_fBottom) / 2.0f);
+    if (out) *out = MapPoint(matrix, (m_fLeft + m_fRight) / 2.0f, (m_fTop + m_fBottom) / 2.0f);
 }

@@ -6,32 +6,16 @@
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
 #include "XMLLib/CQW_AbsXmlMng.h"
+#include "XMLLib/CQW_XmlModeText.h"
 #include "XMLLib/CQW_XmlTextConv.h"
-
-namespace {
-
-// A fixed ASCII text in the current character mode.
-class CModeText {
-public:
-    explicit CModeText(const char* text) : m_narrow(text), m_wide(CQW_XmlTextConv::Latin1ToWide(text)) {}
-    const QWchar* Get() const {
-        return CQW_AbsXmlMng::s_bUnicode ? m_wide.c_str() : reinterpret_cast<const QWchar*>(m_narrow);
-    }
-
-private:
-    const char* m_narrow;
-    CQW_XmlTextConv::WideString m_wide;
-};
-
-}  // namespace
 
 CQW_AbsXmlElement* CQW_XmlUtility::AddCameraName(int index, CQW_AbsXmlDoc* doc, CQW_AbsXmlElement* parent) {
     if (!doc || !parent) return nullptr;
     char number[16];
     std::snprintf(number, sizeof(number), "%d", index);
-    CQW_AbsXmlElement* camera = doc->CreateElement(CModeText("CAMERA").Get());
+    CQW_AbsXmlElement* camera = doc->CreateElement(CQW_XmlModeText("CAMERA").Get());
     if (!camera) return nullptr;
-    camera->SetAttribute(CModeText("index").Get(), CModeText(number).Get());
+    camera->SetAttribute(CQW_XmlModeText("index").Get(), CQW_XmlModeText(number).Get());
     return parent->AppendChild(camera) ? camera : nullptr;
 }
 
@@ -39,7 +23,7 @@ CQW_AbsXmlElement* CQW_XmlUtility::GetCameraName(int index, int& number, CQW_Abs
     if (!parent) return nullptr;
     CQW_AbsXmlElement* child = parent->GetChild(index);
     if (!child) return nullptr;
-    const QWchar* value = child->GetAttribute(CModeText("index").Get(), nullptr, 0);
+    const QWchar* value = child->GetAttribute(CQW_XmlModeText("index").Get(), nullptr, 0);
     char narrow[256];
     if (CQW_AbsXmlMng::s_bUnicode)
         CQW_XmlTextConv::WideToLatin1(narrow, sizeof(narrow), value);

@@ -1,8 +1,6 @@
 #include "tools/texwrite/TextureArchiveWriter.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -73,13 +71,6 @@ ITexture* MakeTexture(const Page& p) {
     return texture;
 }
 
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 bool ReadPage(const std::string& path, const std::string& name, Page& page, std::string& error) {
@@ -136,34 +127,12 @@ bool BuildTextureArchive(const std::vector<Page>& pages, TextureArchiveFiles& fi
 }
 
 bool WriteTextureArchive(const std::vector<Page>& pages, const std::string& output, std::string& error) {
-    namespace fs = std::filesystem;
     TextureArchiveFiles files;
     if (!BuildTextureArchive(pages, files, error)) {
         error = output + ": " + error;
         return false;
     }
-    // Each file goes to a temporary name first and takes its own only when all three
-    // were written, so a failed run leaves no half archive beside an old one.
-    const WorldBuild::OutputNames names = WorldBuild::NamesFor(output);
-    const std::pair<const std::string*, const std::string*> parts[3] = {
-        {&names.image, &files.image}, {&names.pointers, &files.pointers}, {&names.resources, &files.resources}};
-    std::error_code ec;
-    const fs::path folder = fs::path(names.image).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    bool written = true;
-    for (const auto& part : parts) written = written && WriteWhole(*part.first + ".tmp", *part.second);
-    for (const auto& part : parts) {
-        if (written) {
-            fs::rename(*part.first + ".tmp", *part.first, ec);
-            if (ec) written = false;
-        }
-        fs::remove(*part.first + ".tmp", ec);
-    }
-    if (!written) {
-        error = output + ": the archive's files could not be written";
-        return false;
-    }
-    return true;
+    return WorldBuild::WriteArchiveFiles(output, files, error);
 }
 
 }  // namespace TexWrite

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/worldbuild/WorldAssembly.h"
+
 namespace TexWrite {
 
 // One page: its name (its id is Hash64 of it; case does not matter) and its texels,
@@ -30,12 +32,8 @@ struct Page {
 
 constexpr uint32_t kMaxPageSide = 1024;
 
-// The three files of an archive, as bytes.
-struct TextureArchiveFiles {
-    std::string image;      // ".bin"
-    std::string pointers;   // ".ptr"
-    std::string resources;  // ".res"
-};
+// The three files of an archive, as bytes (".bin", ".ptr", ".res"), as worlds have them.
+using TextureArchiveFiles = WorldBuild::ArchiveFiles;
 
 // Reads a PNG (or JPEG) file into page, named name; false with a reason naming the file.
 bool ReadPage(const std::string& path, const std::string& name, Page& page, std::string& error);

@@ -30,6 +30,29 @@ OutputNames NamesFor(const std::string& output) {
     return names;
 }
 
+bool WriteArchiveFiles(const std::string& output, const ArchiveFiles& files, std::string& error) {
+    const OutputNames names = NamesFor(output);
+    const std::pair<const std::string*, const std::string*> parts[3] = {
+        {&names.image, &files.image}, {&names.pointers, &files.pointers}, {&names.resources, &files.resources}};
+    std::error_code ec;
+    const fs::path folder = fs::path(names.image).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    bool written = true;
+    for (const auto& part : parts) written = written && WriteWhole(*part.first + ".tmp", *part.second);
+    for (const auto& part : parts) {
+        if (written) {
+            fs::rename(*part.first + ".tmp", *part.first, ec);
+            if (ec) written = false;
+        }
+        fs::remove(*part.first + ".tmp", ec);
+    }
+    if (!written) {
+        error = output + ": the archive's files could not be written";
+        return false;
+    }
+    return true;
+}
+
 std::string SuccessLine(const std::string& output, const WorldCounts& counts) {
     const ImportNotes& n = counts.notes;
     std::string line = output + ": " + std::to_string(counts.nodes) + " nodes (" + std::to_string(counts.alphaNodes) +
@@ -60,28 +83,7 @@ bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCo
         return false;
     }
     counts.notes = scene.notes;
-    // Each file goes to a temporary name first; only when all three are written do they
-    // take their names, so that a failed run leaves no half archive beside an old one.
-    const OutputNames names = NamesFor(output);
-    const std::pair<const std::string*, const std::string*> parts[3] = {
-        {&names.image, &files.image}, {&names.pointers, &files.pointers}, {&names.resources, &files.resources}};
-    std::error_code ec;
-    const fs::path folder = fs::path(names.image).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    bool written = true;
-    for (const auto& part : parts) written = written && WriteWhole(*part.first + ".tmp", *part.second);
-    for (const auto& part : parts) {
-        if (written) {
-            fs::rename(*part.first + ".tmp", *part.first, ec);
-            if (ec) written = false;
-        }
-        fs::remove(*part.first + ".tmp", ec);
-    }
-    if (!written) {
-        error = output + ": the archive's files could not be written";
-        return false;
-    }
-    return true;
+    return WriteArchiveFiles(output, files, error);
 }
 
 }  // namespace WorldBuild

@@ -15,6 +15,11 @@ struct OutputNames {
 };
 OutputNames NamesFor(const std::string& output);
 
+// Writes files as the archive named output: each goes to a temporary name first and takes
+// its own only when all three were written, so a failed run leaves no half archive beside
+// an old one. False with a one-line reason.
+bool WriteArchiveFiles(const std::string& output, const ArchiveFiles& files, std::string& error);
+
 // Reads the scene and writes the archive; false with a one-line reason, in which case
 // none of the three files was created or changed.
 bool BuildWorld(const std::string& scenePath, const std::string& output, WorldCounts& counts, std::string& error,
