@@ -291,4 +291,34 @@ TEST_F(AIComponentSteer, CounterSteerWeakensAsItsTimerRunsDown) {
     EXPECT_EQ(car.m_oState.acSteerAssist[1], 1);
 }
 
+TEST_F(AIComponentSteer, QuickReversalCounterSteersALongPauseDoesNot) {
+    SVehicleProperties& p = car.m_oProperties;
+    p.iCounterSteerHelp = 1;
+    p.iCounterSteerThreshold = 5;
+    p.fCounterSteerTimer = 0.5f;
+    p.fCounterSteerMinSlipAngle = 0.05f;
+    car.m_oState.fSpeed = 0.5f;
+    car.GetWheel(3).m_oStatus.fSlipAngle = -0.2f;  // the rear slides to the negative side
+    for (int pause : {1, 7}) {
+        car.m_oState.Reset();
+        car.m_oState.fSpeed = 0.5f;
+        car.m_oState.acSteerAssist[0] = 60;
+        car.SetSteer(0.1f);
+        for (int i = 0; i < pause; ++i) Step(0);
+        car.SetSteer(0.0f);
+        const float s = Step(-60);
+        if (pause == 1) {
+            // The centred input still remembers the side it came from: the reversal arms
+            // the timer towards the negative side and the wheels follow the rear.
+            EXPECT_EQ(car.m_oState.acSteerAssist[3], -60);
+            EXPECT_NEAR(car.m_oState.fCounterSteerTime, -0.4f, 1e-6f);
+            EXPECT_NEAR(s, -0.2f, 1e-6f);
+        } else {
+            // Centred longer than the threshold: forgotten, plain steering.
+            EXPECT_FLOAT_EQ(car.m_oState.fCounterSteerTime, 0.0f);
+            EXPECT_EQ(car.m_oState.acSteerAssist[1], 1);
+        }
+    }
+}
+
 }  // namespace
