@@ -117,6 +117,22 @@ public:
     const NOX::GVector3& GetTargetPoint() const { return m_vTargetPoint; }
     int GetWrongWay() const { return m_ucWrongWay; }
 
+    // ---- steering assistance of a human car ----------------------------------------
+    // The steer angle for this step (radians, not yet clamped to +-1.5) from the player's
+    // steering byte: speed- and curvature-dependent limits, braking and load modulation,
+    // the car's steer-change mode and counter-steer help. Sets the extra-grip switch.
+    float CalcSteer();
+    // The shaped input: v |v| of the steering byte / 127, or 4.3 v^1.9 (signed) with the
+    // wheel curve (bits 0x01 and 0x04 of the controller word).
+    float DirectSteerVal() const;
+    // limit x DirectSteerVal(); keeps the steering phase, the centring counter, the
+    // remembered sides and the counter-steer request.
+    float SteerVal(float limit);
+    // x times the steer-change rate of the steering phase.
+    float SteerLimit(float x) const;
+    // Pulls steer towards the rear slip while a counter-steer runs, and ages its timer.
+    void CounterSteer(float& steer);
+
     int GetCurrentState() const { return m_sState; }
     CQW_BaseVehicle* GetTargetVehicle() const { return m_pTargetVehicle; }
     void SetTargetVehicle(CQW_BaseVehicle* vehicle) { m_pTargetVehicle = vehicle; }
@@ -201,6 +217,10 @@ private:
     int SampleIndex(const CQW_SplineInfo* sample) const;
     int VehicleIndex(const CQW_BaseVehicle* vehicle) const;
     bool CheckPointOk(uint8_t next, uint8_t passed) const;
+    // The steering assistance's helpers (CQW_AIComponentSteer.cpp).
+    bool Oversteer(int input) const;
+    void EndCounterSteer();
+    float CurvatureAhead() const;
 
     CQW_PlayComponent* m_pPlay;
     CQW_PhysicsComponent* m_pPhysics;
