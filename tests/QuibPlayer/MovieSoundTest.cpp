@@ -20,6 +20,7 @@
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_SoundLib.h"
 #include "tests/QuibPlayer/QuibTestSupport.h"
+#include "tests/Support/FuzzSeeds.h"
 #include "tests/TonalLib/TonalTestSupport.h"
 
 namespace {
@@ -257,6 +258,13 @@ TEST_F(MovieSound, ADefinitionWithAnUnendedNameOrARepeatedIdMakesNoSecondSound) 
     // A body too short for its id makes nothing.
     EXPECT_EQ(Sound(movie, 2), nullptr);
     EXPECT_EQ(Sound(movie, 4), nullptr);
+}
+
+// The seeds of the list's fuzz target.
+TEST(SoundListSeeds, WrittenByTheTest) {
+    TestSupport::MatchSeed("sound_list", "list.xml",
+                           "<List>\n <Lib name=\"MAIN_PAGE\"/>\n <Lib name=\"options\"/>\n <Lib/>\n</List>\n");
+    TestSupport::MatchSeed("sound_list", "empty.xml", "<List/>\n");
 }
 
 }  // namespace
