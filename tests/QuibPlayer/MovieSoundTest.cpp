@@ -99,8 +99,11 @@ protected:
         return n;
     }
     static int Listed(const CQW_ZSoundMng* sounds, const CQW_ZSound* which) {
-        int n = 0;
-        for (const CQW_ZSound* s = sounds->GetFirstPlaying(); s; s = s->GetNextPlaying()) n += s == which;
+        // Bounded: a list that loops back on itself counts a character many times.
+        int n = 0, steps = 0;
+        for (const CQW_ZSound* s = sounds->GetFirstPlaying(); s && steps < 64; s = s->GetNextPlaying(), ++steps) {
+            n += s == which;
+        }
         return n;
     }
 
