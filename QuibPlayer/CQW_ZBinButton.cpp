@@ -175,7 +175,9 @@ void CQW_ZBinButton::DefineButtonSound(const SQW_ZTagHeader* tag) {
         slot.usSoundId = static_cast<u16>(ReadInt16(&cursor));
         if (slot.usSoundId == 0) continue;
         CQW_ZCharacter* s = characters->GetCharacter(slot.usSoundId);
-        slot.poSound = s && s->GetType() == CQW_ZCharacter::eTYPE_SOUND ? s : nullptr;
+        slot.poSound = s && (s->GetType() == CQW_ZCharacter::eTYPE_SOUND || s->GetType() == CQW_ZCharacter::eTYPE_MOVIE_SOUND)
+                           ? s
+                           : nullptr;
         slot.poInfo = ReadSoundInfo(&cursor);
     }
 }

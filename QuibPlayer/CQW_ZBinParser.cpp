@@ -19,6 +19,7 @@
 #include "QuibPlayer/CQW_ZBinGradient.h"
 #include "QuibPlayer/CQW_ZBinMovie.h"
 #include "QuibPlayer/CQW_ZBinShape.h"
+#include "QuibPlayer/CQW_ZBinSound.h"
 #include "QuibPlayer/CQW_ZBinShapeMorph.h"
 #include "QuibPlayer/CQW_ZBinText.h"
 #include "QuibPlayer/CQW_ZBinSprite.h"
@@ -98,6 +99,7 @@ int CQW_ZBinParser::Open(const char* fileName) {
         {eHANDLER_SHAPE_MORPH, &MakeHandler<CQW_ZBinShapeMorph>},
         {eHANDLER_TEXT, &MakeHandler<CQW_ZBinText>},
         {eHANDLER_BITMAP, &MakeHandler<CQW_ZBinBitmap>},
+        {eHANDLER_SOUND, &MakeHandler<CQW_ZBinSound>},
     };
     for (const auto& h : kHandlers) {
         m_apHandlers[h.slot] = h.make(this, m_poMovie);

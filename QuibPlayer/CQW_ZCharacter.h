@@ -28,6 +28,8 @@ public:
         eTYPE_SHAPE = 4,
         eTYPE_BUTTON = 5,
         eTYPE_SPRITE = 6,
+        // A sound character once initialised (before, it keeps the base's kind 0).
+        eTYPE_MOVIE_SOUND = 7,
     };
 
     // Kind 0, not initialised, no references, off the idle list; entered in the table.

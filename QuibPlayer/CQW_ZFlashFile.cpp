@@ -15,6 +15,7 @@
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/CQW_ZTextDictionary.h"
+#include "QuibPlayer/CQW_ZSoundMng.h"
 #include "QuibPlayer/CQW_ZTextureMng.h"
 #include "QuibPlayer/CQW_ZTransitionMng.h"
 #include "QuibPlayer/CQW_ZView.h"
@@ -36,6 +37,24 @@ bool GetLibraryName(const char* movie, char* out, size_t size) {
     if (length + extension + 1 > size) return false;
     std::memcpy(out, base, length);
     std::memcpy(out + length, CQW_ZPlayerCfg::s_szGraphicsLibExtension, extension + 1);
+    return true;
+}
+
+// The movie's sound library: the sound folder, the movie's base name and the sound
+// library extension; false when it does not fit.
+bool GetSoundLibraryName(const char* movie, char* out, size_t size) {
+    const char* base = movie;
+    for (const char* p = movie; *p; ++p) {
+        if (*p == '\\' || *p == '/') base = p + 1;
+    }
+    const char* dot = std::strrchr(base, '.');
+    const size_t length = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
+    const size_t folder = std::strlen(CQW_ZPlayerCfg::s_szSoundPath);
+    const size_t extension = std::strlen(CQW_ZPlayerCfg::s_szSoundLibExtension);
+    if (folder + length + extension + 1 > size) return false;
+    std::memcpy(out, CQW_ZPlayerCfg::s_szSoundPath, folder);
+    std::memcpy(out + folder, base, length);
+    std::memcpy(out + folder + length, CQW_ZPlayerCfg::s_szSoundLibExtension, extension + 1);
     return true;
 }
 
@@ -89,6 +108,11 @@ int CQW_ZFlashFile::Open(const char* name) {
         return 0;
     }
     m_poDisplayList->SetCharacterMng(m_poCharacterMng);
+    m_poSoundMng = NOX_NEW CQW_ZSoundMng(this, m_poPlayer ? &m_poPlayer->GetSndMng() : nullptr);
+    if (!m_poSoundMng) {
+        Reset();
+        return 0;
+    }
 
     m_poNavigationMng = NOX_NEW CQW_ZNavigationMng(m_poPlayer ? &m_poPlayer->GetInputMng() : nullptr, this);
     m_poTransitionMng =
@@ -108,6 +132,8 @@ int CQW_ZFlashFile::Open(const char* name) {
     }
     char library[CQW_ZPlayerCfg::kPathSize];
     if (GetLibraryName(name, library, sizeof library)) m_poTextureMng->LoadLibrary(library, false);
+    // Its sound library likewise; without one its sounds come from the standard library.
+    if (GetSoundLibraryName(name, library, sizeof library)) m_poSoundMng->LoadLibrary(library, false);
 
     m_poActions = nullptr;
     m_bCloseRequest = 0;
@@ -144,6 +170,10 @@ void CQW_ZFlashFile::Reset() {
     // After the characters, whose bitmaps give their textures back to it.
     NOX::NoxDelete(m_poTextureMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poTextureMng = nullptr;
+    // After the characters too, whose sounds give their instances back to its libraries.
+    if (m_poSoundMng) m_poSoundMng->UnloadLibraries();
+    NOX::NoxDelete(m_poSoundMng, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poSoundMng = nullptr;
     if (m_poTextDictionary) m_poTextDictionary->Release();
     m_poTextDictionary = nullptr;
     NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
@@ -243,6 +273,7 @@ void CQW_ZFlashFile::Frame(float dt) {
             obj = next;
         }
     }
+    if (m_poSoundMng) m_poSoundMng->Frame(dt);
     if (m_poNavigationMng) m_poNavigationMng->Frame();
     if (m_poView) m_poView->Frame(dt);
     if (m_poTransitionMng) m_poTransitionMng->Frame(dt);
@@ -279,7 +310,7 @@ int CQW_ZFlashFile::Parse() {
 }
 
 void CQW_ZFlashFile::StopSounds() {
-    // Movies play no sounds of their own yet.
+    if (m_poSoundMng) m_poSoundMng->StopSounds();
 }
 
 void CQW_ZFlashFile::AddAction(CQW_ZAction* action) {

@@ -20,6 +20,7 @@ class CQW_ZDisplayList;
 class CQW_ZNavigationMng;
 class CQW_ZPlayer;
 class CQW_ZTextDictionary;
+class CQW_ZSoundMng;
 class CQW_ZTextureMng;
 class CQW_ZTransitionMng;
 class CQW_ZView;
@@ -87,6 +88,7 @@ public:
     CQW_ZDisplayList* GetDisplayList() const { return m_poDisplayList; }
     // The movie's hold on graphics libraries (its own, and those screens load into it).
     CQW_ZTextureMng* GetTextureMng() const { return m_poTextureMng; }
+    CQW_ZSoundMng* GetSoundMng() const { return m_poSoundMng; }
     // The player's pools.
     CQW_ZAllocator* GetAllocator() const { return m_poAllocator; }
     CQW_ZView* GetView() const { return m_poView; }
@@ -171,4 +173,5 @@ private:
     u32 m_uiMadeInPass;
     u8 m_ucChain;
     CQW_ZTextureMng* m_poTextureMng = nullptr;
+    CQW_ZSoundMng* m_poSoundMng = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Platform/Types.h"
 #include "QuibPlayer/CQW_ZAllocator.h"
 #include "QuibPlayer/CQW_ZFontMng.h"
+#include "QuibPlayer/CQW_ZPlayerSndMng.h"
 #include "QuibPlayer/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/CQW_ZInputMng.h"
 #include "QuibPlayer/CQW_ZTextMng.h"
@@ -81,6 +82,8 @@ public:
     // The shared cache of graphics libraries.
     CQW_ZPlayerTxtMng& GetTxtMng() { return m_oTxtMng; }
     CQW_ZInputMng& GetInputMng() { return m_oInputMng; }
+    // The standard and movie sound libraries, and the names movies may load.
+    CQW_ZPlayerSndMng& GetSndMng() { return m_oSndMng; }
     // Takes a playing movie out of the play list and puts it back at the place of its
     // (changed) layer.
     void ReinsertFile(CQW_ZFlashFile* movie);
@@ -120,6 +123,7 @@ private:
     void Start(CQW_ZFlashFile* movie, const char* name);
     static void DestroyMovie(CQW_ZFlashFile* movie);
 
+    CQW_ZPlayerSndMng m_oSndMng;
     CQW_ZTextMng m_oTextMng;
     CQW_ZInputMng m_oInputMng;
     NOX::CEngine* m_poEngine;

@@ -7,6 +7,10 @@
 using namespace QuibTest;
 
 TEST(VxfSeeds, WrittenByTheWriter) {
+    TestSupport::MatchSeed("vxf", "sounds.vxf",
+                           Movie("header rate=25 characters=3\nDefineSound id=1 name=Click\n"
+                                 "DefineSound id=1 name=Beep\ntag 14 0200 0000 426565\n"
+                                 "DoAction StopSounds\nShowFrame\nShowFrame\n"));
     TestSupport::MatchSeed("vxf", "labels.vxf", Movie(LabelledFrames(6)));
     TestSupport::MatchSeed("vxf", "navigation.vxf",
                            Movie("header rate=30 characters=4\n"

@@ -128,6 +128,7 @@ const TagKind kTagKinds[] = {
     {"PlaceObject", 4, &WritePlaceObject},
     {"RemoveObject", 5, &WriteRemoveObject},
     {"DefineBits", 6, &WriteDefineBits},
+    {"DefineSound", 14, &WriteDefineSound},
     {"SetBackgroundColor", 9, &WriteSetBackgroundColor},
     {"DoAction", 12, &WriteDoAction},
     {"DefineShape2", 22, &WriteDefineShape},

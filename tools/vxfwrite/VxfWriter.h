@@ -71,6 +71,7 @@ bool WriteExportAssets(const Line& line, Writer& writer, Body* body, std::string
 bool WriteDefineText(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineEditText(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineBits(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteDefineSound(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButton(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButton2(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButtonSound(const Line& line, Writer& writer, Body* body, std::string* error);

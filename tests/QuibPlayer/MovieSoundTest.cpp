@@ -1,0 +1,273 @@
+// The menu movies' sounds: which libraries a movie loads (the allowed names of the list),
+// how the player and the audio manager share them, where a sound character finds its
+// template, and how its five instances and the movie's playing list behave. The audio
+// library runs on the stand-in device with its output in a WAV file; the libraries are
+// the audio tests' bank, written by the bank writer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Core/NoxNew.h"
+#include "QuibPlayer/CQW_ZCharacterMng.h"
+#include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/CQW_ZPlayerSndMng.h"
+#include "QuibPlayer/CQW_ZSound.h"
+#include "QuibPlayer/CQW_ZSoundInfo.h"
+#include "QuibPlayer/CQW_ZSoundMng.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Sound.h"
+#include "TonalLib/CQW_SoundLib.h"
+#include "tests/QuibPlayer/QuibTestSupport.h"
+#include "tests/Support/FuzzSeeds.h"
+#include "tests/TonalLib/TonalTestSupport.h"
+
+namespace {
+
+const char kMovie[] = "Menu\\main_page.vxf";
+const char kMovieLibrary[] = "Sfx\\main_page.xml";
+
+// Frames enough for the tests' time, so that the movie does not end under them.
+std::string Frames() {
+    std::string frames;
+    for (int i = 0; i < 60; ++i) frames += "ShowFrame\n";
+    return frames;
+}
+
+// Two sounds of the test bank, defined in the first frame.
+std::string Source() {
+    return "header rate=25 characters=4\n"
+           "DefineSound id=1 name=Click\n"
+           "DefineSound id=2 name=Beep\n" +
+           Frames();
+}
+
+class MovieSound : public TonalTest::Audio {
+protected:
+    void SetUp() override {
+        TonalTest::PutTestLibrary(rig.Files(), "Sfx\\Common");
+        TonalTest::PutTestLibrary(rig.Files(), "Sfx\\main_page");
+        rig.Files().Put(kMovie, QuibTest::Movie(Source()));
+        ASSERT_TRUE(rig.Start());
+        player.reset(new CQW_ZPlayer(nullptr));
+    }
+    void TearDown() override {
+        for (CQW_ZFlashFile*& m : movies) NOX::NoxDelete(m, NOX::gmem, __FILE__, __LINE__, __func__);
+        movies.clear();
+        player.reset();
+        TonalTest::Audio::TearDown();
+    }
+
+    void PutList(const std::string& names) {
+        std::string xml = "<List>\n";
+        if (!names.empty()) xml += " <Lib name=\"" + names + "\"/>\n";
+        xml += "</List>\n";
+        rig.Files().Put("Sfx\\List.xml", xml);
+    }
+
+    // The movie opened and its first frame (the definitions) parsed.
+    CQW_ZFlashFile* Open() {
+        CQW_ZFlashFile* movie = NOX_NEW CQW_ZFlashFile(player.get(), static_cast<u32>(movies.size() + 1));
+        movies.push_back(movie);
+        EXPECT_EQ(movie->Open(kMovie), 1);
+        movie->Frame(0.04f);
+        return movie;
+    }
+    void Close(CQW_ZFlashFile* movie) {
+        for (CQW_ZFlashFile*& m : movies) {
+            if (m == movie) {
+                NOX::NoxDelete(m, NOX::gmem, __FILE__, __LINE__, __func__);
+                m = nullptr;
+            }
+        }
+    }
+    static CQW_ZSound* Sound(CQW_ZFlashFile* movie, u16 id) {
+        return dynamic_cast<CQW_ZSound*>(movie->GetCharacterMng()->GetCharacter(id));
+    }
+    static int InUse(const SQW_ZSoundLibEntry* table, u32 size) {
+        int n = 0;
+        for (u32 i = 0; i < size; ++i) n += table[i].InUse();
+        return n;
+    }
+    int PlayerEntries() const {
+        return InUse(player->GetSndMng().GetPlayerTable(), player->GetSndMng().GetPlayerTableSize());
+    }
+    static int Playing(const CQW_ZSound* sound) {
+        int n = 0;
+        for (u8 i = 0; i < sound->GetSlotCount(); ++i) n += sound->GetSlot(i)->poSound->IsPlaying();
+        return n;
+    }
+    static int Listed(const CQW_ZSoundMng* sounds, const CQW_ZSound* which) {
+        // Bounded: a list that loops back on itself counts a character many times.
+        int n = 0, steps = 0;
+        for (const CQW_ZSound* s = sounds->GetFirstPlaying(); s && steps < 64; s = s->GetNextPlaying(), ++steps) {
+            n += s == which;
+        }
+        return n;
+    }
+
+    std::unique_ptr<CQW_ZPlayer> player;
+    std::vector<CQW_ZFlashFile*> movies;
+};
+
+TEST_F(MovieSound, TheListOfAllowedNamesDecidesWhetherTheMovieLibraryLoads) {
+    struct Case {
+        const char* list;  // null: no list file
+        bool loaded;
+    };
+    const Case cases[] = {{"MAIN_PAGE", true}, {"main_page", true}, {"Main_Pag", false}, {"other", false},
+                          {"", true}, {nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "(no list)");
+        if (c.list) {
+            PutList(c.list);
+        } else {
+            rig.Files().files.erase("Sfx\\List.xml");
+        }
+        player.reset(new CQW_ZPlayer(nullptr));
+        player->GetSndMng().LoadFileList("Sfx\\List.xml");
+        CQW_ZFlashFile* movie = Open();
+        const CQW_ZSoundMng* sounds = movie->GetSoundMng();
+        ASSERT_NE(sounds, nullptr);
+        const SQW_ZSoundLibEntry& entry = sounds->GetMovieTable()[0];
+        EXPECT_EQ(entry.InUse(), c.loaded);
+        EXPECT_EQ(CQW_AudioManager::GetManager()->GetSoundLibCount(), c.loaded ? 1 : 0);
+        // The movie asks for ".rws"; the audio manager reads the pack as ".xml".
+        if (entry.InUse()) {
+            EXPECT_STREQ(entry.poLib->GetName(), kMovieLibrary);
+        }
+        // Without its library the movie's sounds have no template and play nothing.
+        CQW_ZSound* click = Sound(movie, 1);
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(click->GetTemplate() != nullptr, c.loaded);
+        click->Play(nullptr, false);
+        EXPECT_EQ(Listed(sounds, click), c.loaded ? 1 : 0);
+        Close(movie);
+        EXPECT_EQ(CQW_AudioManager::GetManager()->GetSoundLibCount(), 0);
+    }
+}
+
+TEST_F(MovieSound, TheSameMovieTwiceSharesOneLibraryInTwoPlayerEntries) {
+    CQW_ZFlashFile* first = Open();
+    CQW_ZFlashFile* second = Open();
+    CQW_AudioManager* audio = CQW_AudioManager::GetManager();
+    EXPECT_EQ(audio->GetSoundLibCount(), 1);
+    EXPECT_EQ(audio->GetSoundLibRefCount(0), 2);
+    EXPECT_EQ(PlayerEntries(), 2);
+    first->Reset();
+    EXPECT_EQ(PlayerEntries(), 1);
+    EXPECT_EQ(audio->GetSoundLibRefCount(0), 1);
+    // The second movie's sounds still play from the library the first one let go.
+    CQW_ZSound* click = Sound(second, 1);
+    click->Play(nullptr, false);
+    EXPECT_EQ(Playing(click), 1);
+    second->Reset();
+    EXPECT_EQ(PlayerEntries(), 0);
+    EXPECT_EQ(audio->GetSoundLibCount(), 0);
+}
+
+TEST_F(MovieSound, TheStandardLibraryTemplateWinsOverTheMovieOne) {
+    CQW_SoundLib* common = player->GetSndMng().LoadStdLibrary("Sfx\\Common.xml", false);
+    ASSERT_NE(common, nullptr);
+    // A second request only counts; the standard library is not subject to the list.
+    PutList("nothing_else");
+    player->GetSndMng().LoadFileList("Sfx\\List.xml");
+    EXPECT_EQ(player->GetSndMng().LoadStdLibrary("Sfx\\Common.xml", false), common);
+    EXPECT_EQ(player->GetSndMng().GetStdTable()[0].iUseCount, 2);
+
+    rig.Files().files.erase("Sfx\\List.xml");
+    player.reset(new CQW_ZPlayer(nullptr));
+    common = player->GetSndMng().LoadStdLibrary("Sfx\\Common.xml", false);
+    CQW_ZFlashFile* movie = Open();
+    const SQW_ZSoundLibEntry& own = movie->GetSoundMng()->GetMovieTable()[0];
+    ASSERT_TRUE(own.InUse());
+    ASSERT_NE(own.poLib, common);
+    CQW_ZSound* click = Sound(movie, 1);
+    ASSERT_NE(click->GetTemplate(), nullptr);
+    EXPECT_EQ(click->GetTemplate(), common->GetTemplateByName("Click"));
+    EXPECT_NE(click->GetTemplate(), own.poLib->GetTemplateByName("Click"));
+    EXPECT_EQ(click->GetType(), CQW_ZCharacter::eTYPE_MOVIE_SOUND);
+    EXPECT_STREQ(click->GetName(), "Click");
+}
+
+TEST_F(MovieSound, ASixthQuickPlayIsIgnoredAndAFinishedSoundStartsAgainOnSlotZero) {
+    CQW_ZFlashFile* movie = Open();
+    CQW_ZSound* click = Sound(movie, 1);
+    ASSERT_EQ(click->GetSlotCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        click->Play(NOX_NEW CQW_ZSoundInfo, true);
+        EXPECT_EQ(click->GetNextSlot(), i + 1);
+    }
+    EXPECT_EQ(Playing(click), 5);
+    // Every slot busy: the request is dropped (its information with it).
+    CQW_ZSoundInfo* sixth = NOX_NEW CQW_ZSoundInfo;
+    click->Play(sixth, true);
+    EXPECT_EQ(click->GetNextSlot(), 5);
+    for (u8 i = 0; i < 5; ++i) EXPECT_NE(click->GetSlot(i)->poInfo, nullptr);
+    EXPECT_EQ(Playing(click), 5);
+
+    // The click lasts a tenth of a second; the movie's frames follow it until it ends.
+    for (int i = 0; i < 20; ++i) {
+        rig.Frames(1);
+        movie->Frame(0.016f);
+    }
+    EXPECT_EQ(Playing(click), 0);
+    EXPECT_FALSE(click->IsInPlayingList());
+    EXPECT_EQ(click->GetPlayingTime(), 0.0f);
+    click->Play(nullptr, false);
+    EXPECT_TRUE(click->GetSlot(0)->poSound->IsPlaying());
+    EXPECT_EQ(click->GetNextSlot(), 1);
+    EXPECT_EQ(click->GetSlot(0)->poInfo, nullptr);
+}
+
+TEST_F(MovieSound, ASoundStartedAgainStaysOnceInThePlayingListAndStopSoundsReachesAll) {
+    CQW_ZFlashFile* movie = Open();
+    CQW_ZSoundMng* sounds = movie->GetSoundMng();
+    CQW_ZSound* click = Sound(movie, 1);
+    CQW_ZSound* beep = Sound(movie, 2);
+    click->Play(nullptr, false);
+    beep->Play(nullptr, false);
+    click->Play(nullptr, false);
+    // Listed once each, the one behind the repeated one still reached.
+    EXPECT_EQ(Listed(sounds, click), 1);
+    EXPECT_EQ(Listed(sounds, beep), 1);
+    movie->Frame(0.016f);
+    EXPECT_GT(beep->GetPlayingTime(), 0.0f);
+
+    movie->StopSounds();
+    EXPECT_EQ(Playing(click), 0);
+    EXPECT_EQ(Playing(beep), 0);
+    EXPECT_EQ(sounds->GetFirstPlaying(), nullptr);
+    EXPECT_FALSE(click->IsInPlayingList());
+}
+
+TEST_F(MovieSound, ADefinitionWithAnUnendedNameOrARepeatedIdMakesNoSecondSound) {
+    // The first "Click" wins; a name running past its tag leaves a silent sound.
+    rig.Files().Put(kMovie, QuibTest::Movie("header rate=25 characters=4\n"
+                                            "DefineSound id=1 name=Click\n"
+                                            "DefineSound id=1 name=Beep\n"
+                                            "tag 14 0300 0000 426565\n"
+                                            "tag 14 04\n" +
+                                            Frames()));
+    CQW_ZFlashFile* movie = Open();
+    EXPECT_STREQ(Sound(movie, 1)->GetName(), "Click");
+    CQW_ZSound* unended = Sound(movie, 3);
+    ASSERT_NE(unended, nullptr);
+    EXPECT_EQ(unended->GetName(), nullptr);
+    EXPECT_EQ(unended->GetTemplate(), nullptr);
+    unended->Play(NOX_NEW CQW_ZSoundInfo, true);
+    EXPECT_EQ(movie->GetSoundMng()->GetFirstPlaying(), nullptr);
+    // A body too short for its id makes nothing.
+    EXPECT_EQ(Sound(movie, 2), nullptr);
+    EXPECT_EQ(Sound(movie, 4), nullptr);
+}
+
+// The seeds of the list's fuzz target.
+TEST(SoundListSeeds, WrittenByTheTest) {
+    TestSupport::MatchSeed("sound_list", "list.xml",
+                           "<List>\n <Lib name=\"MAIN_PAGE\"/>\n <Lib name=\"options\"/>\n <Lib/>\n</List>\n");
+    TestSupport::MatchSeed("sound_list", "empty.xml", "<List/>\n");
+}
+
+}  // namespace
