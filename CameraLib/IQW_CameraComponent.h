@@ -8,7 +8,7 @@
 #include "Core/GVector3.h"
 
 class CQW_AIComponent;
-class CQW_AdjColliInfo;
+struct CQW_AdjColliInfo;
 class CQW_GraphicsComponent;
 class CQW_PhysicsComponent;
 class CQW_PlayComponent;

@@ -53,7 +53,7 @@ bool Compatible(u8 a, u8 b) {
 }  // namespace
 
 CQW_ZInputMng::CQW_ZInputMng()
-    : m_poSource(nullptr), m_poPlayer(nullptr), m_uiMessageCount(0), m_asMessages(), m_abDefaultPads(), m_bReady(0),
+    : m_poPlayer(nullptr), m_uiMessageCount(0), m_asMessages(), m_abDefaultPads(), m_bReady(0),
       m_bNotificationConfigured(0), m_asRequests(), m_asDisplays(), m_poInput(nullptr), m_asPads() {
     for (int i = 0; i < kPads; ++i) m_abDefaultPads[i] = CQW_ZPlayerCfg::s_asDefZPad[i];
     UpdateNotificationConfigured();

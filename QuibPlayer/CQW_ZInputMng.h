@@ -126,7 +126,6 @@ private:
     bool Step(int kind, bool lowerActive);
     void MoveToArea(CQW_ZFlashFile* movie, s32 layoutId, s32 area);
 
-    void* m_poSource;
     CQW_ZPlayer* m_poPlayer;
     u32 m_uiMessageCount;
     SInputMessage m_asMessages[kMaxMessages];

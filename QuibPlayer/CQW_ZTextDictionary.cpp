@@ -21,7 +21,7 @@ size_t AlignUp(size_t n, size_t align) { return (n + align - 1) / align * align;
 // turned to host order. Texts may share their tails; each unit is checked and turned once.
 class CUnitMarks {
 public:
-    explicit CUnitMarks(u32 units) : m_units(units) {
+    explicit CUnitMarks(u32 units) {
         m_pWords = NOX::NoxNewA<u32>((units + 31) / 32 + 1, __FILE__, __LINE__, __func__, 8);
         if (m_pWords) std::memset(m_pWords, 0, ((units + 31) / 32 + 1) * sizeof(u32));
     }
@@ -34,7 +34,6 @@ public:
     void Set(u32 unit) { m_pWords[unit / 32] |= 1u << (unit % 32); }
 
 private:
-    u32 m_units;
     u32* m_pWords;
 };
 

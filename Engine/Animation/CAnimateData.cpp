@@ -553,6 +553,9 @@ unsigned int CAnimateData::Serialize(GArchive& archive) {
         total += archive.ReserveRawMemory(0, m_pMesh);
         total += archive.ReserveRawMemory(0, m_pCreatingData);
         if (archive.IsReading()) {
+            // The records name bones in 16 bits: a larger count can only be damage, and
+            // the model would size its palette by it.
+            if (m_uiBoneCount > kMostVertices) archive.MarkCorrupt("skin data names more bones than its records can");
             AddRefIfNotNull(m_pOneBoneBuffer);
             AddRefIfNotNull(m_pTwoBoneBuffer);
             AddRefIfNotNull(m_pAccBuffer);
