@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CameraLib/CameraVectors.h"
 #include "CameraLib/IQW_CameraComponent.h"
 #include "CameraLib/IQW_CameraWorld.h"
 #include "Core/GMatrix.h"
@@ -14,21 +15,10 @@
 using NOX::GMatrix;
 using NOX::GVector3;
 
+using namespace CameraVectors;
+
 namespace {
 
-constexpr float kDegToRad = 0.0174533f;
-constexpr float kRadToDeg = 57.295776f;
-
-GVector3 Normalized(const GVector3& v) {
-    const float length = v.Length();
-    return length > 0.0f ? v * (1.0f / length) : v;
-}
-
-GVector3 Rotated(const GVector3& v, const GMatrix& m) {
-    GVector3 r = v;
-    r.TransformVect(m);
-    return r;
-}
 
 }  // namespace
 
@@ -154,6 +144,17 @@ void CCameraItem::SetFocal(NOX::CCamera* camera, float fov) {
     camera->SetProjPerspective(fov * kRadToDeg, aspect, nearZ, camera->GetFar());
 }
 
+void CCameraItem::TakeBehaviourPlacement(NOX::CCamera* camera) {
+    CQW_CamBehavData& d = m_oBehavData;
+    m_fFocal = d.m_fFocal;
+    m_vCameraOffset = d.GetCameraPosition();
+    m_vCameraRotation = d.GetCameraRotation();
+    GMatrix r;
+    r.BuildRotationDeg(m_vCameraRotation.x * kRadToDeg, m_vCameraRotation.y * kRadToDeg,
+                       m_vCameraRotation.z * kRadToDeg);
+    LookAt(camera, m_vCameraOffset, m_vCameraOffset + r.GetZAxis(), r.GetYAxis());
+}
+
 void CCameraItem::SetCamera(NOX::CWorld* world, NOX::CCamera* camera, IQW_CameraComponent* target, float,
                             float frameTime, bool, bool forceReset) {
     m_poTarget = target;
@@ -175,24 +176,12 @@ void CCameraItem::SetCamera(NOX::CWorld* world, NOX::CCamera* camera, IQW_Camera
             d.SetCameraInterest(target->GetCameraTarget());
             d.InitializeCameraRotation(m_vCameraRotation);
             m_oBehaviours.Update(&d);
-            m_fFocal = d.m_fFocal;
-            m_vCameraOffset = d.GetCameraPosition();
-            m_vCameraRotation = d.GetCameraRotation();
-            GMatrix r;
-            r.BuildRotationDeg(m_vCameraRotation.x * kRadToDeg, m_vCameraRotation.y * kRadToDeg,
-                               m_vCameraRotation.z * kRadToDeg);
-            LookAt(camera, m_vCameraOffset, m_vCameraOffset + r.GetZAxis(), r.GetYAxis());
+            TakeBehaviourPlacement(camera);
             m_bReset = m_bReset || forceReset;
             SetFocal(camera, m_fFocal);
         }
     } else if (IsModeStartingGrid()) {
-        m_fFocal = d.m_fFocal;
-        m_vCameraOffset = d.GetCameraPosition();
-        m_vCameraRotation = d.GetCameraRotation();
-        GMatrix r;
-        r.BuildRotationDeg(m_vCameraRotation.x * kRadToDeg, m_vCameraRotation.y * kRadToDeg,
-                           m_vCameraRotation.z * kRadToDeg);
-        LookAt(camera, m_vCameraOffset, m_vCameraOffset + r.GetZAxis(), r.GetYAxis());
+        TakeBehaviourPlacement(camera);
         SetFocal(camera, m_fFocal);
     } else if (const SInfo* r = GetCameraInfos()) {
         if (target) {

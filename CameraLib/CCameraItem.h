@@ -174,6 +174,9 @@ public:
     // camera's previous up.
     static void LookAt(NOX::CCamera* camera, const NOX::GVector3& eye, const NOX::GVector3& target,
                        const NOX::GVector3& up);
+    // Takes the focal, position and rotation the behaviours left in the item's data and
+    // turns the camera to look along that rotation (the focal is set by the caller).
+    void TakeBehaviourPlacement(NOX::CCamera* camera);
     CQW_CamBehavData* GetCamBehavData() { return &m_oBehavData; }
     CQW_CamBehavMng* GetBehaviours() { return &m_oBehaviours; }
 

@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CameraLib/CameraVectors.h"
 #include "CameraLib/CQW_CamBehavData.h"
 #include "CameraLib/IQW_CameraComponent.h"
 
 using NOX::GMatrix;
 using NOX::GVector3;
 
+using namespace CameraVectors;
+
 namespace {
-
-constexpr float kDegToRad = 0.0174533f;
-
-GVector3 Normalized(const GVector3& v) {
-    const float length = v.Length();
-    return length > 0.0f ? v * (1.0f / length) : v;
-}
-
-GVector3 Rotated(const GVector3& v, const GMatrix& m) {
-    GVector3 r = v;
-    r.TransformVect(m);
-    return r;
-}
 
 // v turned by degrees about the unit axis (right-handed about the axis).
 GVector3 RotatedAbout(const GVector3& v, const GVector3& axis, float degrees) {

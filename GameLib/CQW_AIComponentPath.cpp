@@ -89,7 +89,8 @@ void CQW_AIComponent::Init(CQW_HermiteCurveGraph* graph, CQW_SplineInfo* samples
     m_ucWrongWay = 0;
     m_sPendingSample = 0;
     m_ucStepFlag = 0;
-    // A scale of 0 would make every target speed 0: the error of Part 9.117 only raises it.
+    // The target speeds are multiplied by this scale; the driver's speed-error step only
+    // adjusts it later, so starting at 0 would make every target speed 0 until then.
     m_fSpeedErrorScale = 1.0f;
     m_pfOwnSpeed = nullptr;
     if (m_pGraph && m_pSamples) {

@@ -127,18 +127,13 @@ CQW_ZGfxText* CQW_ZEditText::GetInstantiedText(CQW_ZPlacedObj* obj) {
     CQW_ZAllocator* pools = Pools();
     switch (obj->GetTextMode()) {
     case eTEXTMODE_DYNAMIC:
-        if (!block) {
-            CQW_ZGfxDynamicText* made = pools ? pools->NewDynamicText() : nullptr;
-            if (!made) return nullptr;
-            made->SetEditText(this);
-            made->Init();
-            block = made;
-        }
-        block->SetText(text, vertical);
-        break;
     case eTEXTMODE_SEMISTATIC:
         if (!block) {
-            CQW_ZGfxSemistaticText* made = pools ? pools->NewSemistaticText() : nullptr;
+            CQW_ZGfxText* made = nullptr;
+            if (pools) {
+                made = obj->GetTextMode() == eTEXTMODE_DYNAMIC ? static_cast<CQW_ZGfxText*>(pools->NewDynamicText())
+                                                               : pools->NewSemistaticText();
+            }
             if (!made) return nullptr;
             made->SetEditText(this);
             made->Init();
