@@ -4,14 +4,69 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "CollisionLib/CAdjMapGenerator.h"
+#include "CollisionLib/CAdjMapWriter.h"
+#include "CollisionLib/CQW_AdjColliInfo.h"
+#include "CollisionLib/CQW_ColliInfo.h"
+#include "CollisionLib/CQW_CollisionManager.h"
+#include "GameLib/CQW_ObstacleManager.h"
+#include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIBehaviourRig.h"
+#include "tests/Support/MemoryFileSystem.h"
 
 namespace {
 
 using NOX::GVector3;
 
-class AIDecisions : public AITest::BehaviourRig {};
+class AIDecisions : public AITest::BehaviourRig {
+protected:
+    void TearDown() override {
+        obstacles.reset();
+        AITest::BehaviourRig::TearDown();
+    }
+    // A straight walled road of the width along the samples, the obstacle manager over
+    // it and the cars, and car 0 on it at (x, z) with its box's segment starts taken.
+    void OnRoad(float width, float x, float z) {
+        CAdjMapWriter writer;
+        ASSERT_TRUE(CAdjMapGenerator::StraightRoad(writer, width, 200.0f, 20));
+        const std::vector<uint8_t> bytes = writer.Build();
+        {
+            TestSupport::MemoryFileSystem fs;
+            fs.Put("host:road.adj", std::string(bytes.begin(), bytes.end()));
+            ASSERT_NE(collision.AddADJObstacle("host:road.adj", &trackId), nullptr);
+        }
+        obstacles = std::make_unique<CQW_ObstacleManager>();
+        obstacles->SetVehicles(numCars, numCars, vehicles.get());
+        obstacles->InitCollisionManager(&collision, static_cast<int>(trackId));
+        bonus.SetDefaults();
+        obstacles->SetStuntsData(&bonus);
+        obstacles->Init(false);
+        AI(0).SetObstacleManager(obstacles.get());
+        Place(0, x, z, 0.0f);
+        CQW_PhysicsComponent& car = Car(0);
+        CQW_AdjColliInfo record;
+        CQW_ColliInfo ci;
+        ci.m_pAdjInfo = &record;
+        ci.m_vStart = GVector3(x, 100.0f, z);
+        ci.m_vEnd = GVector3(x, -100.0f, z);
+        collision.SegmentDetectAllCollisions(trackId, &ci, 0.01f, 0.01f, GVector3::ZERO, nullptr, false);
+        ASSERT_TRUE(ci.IsHit());
+        car.ResetCarTrackAdjColliInfo(&record, ci.m_vHitPoint + GVector3(0.0f, 0.02f, 0.0f));
+        car.PrecalculateBBoxPointWorld();
+        car.Precalculate2DBBoxWorldYProj();
+        obstacles->TrackCollision(&car, 0);
+        Track(0);
+    }
+
+    CQW_CollisionManager collision;
+    unsigned int trackId = 0;
+    SQW_BonusData bonus;
+    std::unique_ptr<CQW_ObstacleManager> obstacles;
+};
 
 TEST_F(AIDecisions, RoomsAreMeasuredAcrossTheCurrentSample) {
     MakeCars(1);
@@ -256,6 +311,30 @@ TEST_F(AIDecisions, GuardRailParkingWithNeitherSideWideEnoughFindsNoSpace) {
     EXPECT_FALSE(AI(0).IsThereSpaceForPark());
     EXPECT_EQ(AI(0).GetParkPosition().x, before.x);
     EXPECT_EQ(AI(0).GetParkPosition().z, before.z);
+}
+
+TEST_F(AIDecisions, ParkingOffAGuardRailTrackLooksForRoomBeyondTheGuideLinesBorders) {
+    MakeCars(1);
+    // The road reaches 12 each side, the guide line's samples only 6: room to park on
+    // the minus side first, at the wall.
+    OnRoad(24.0f, 0.0f, 50.0f);
+    AI(0).SetParkDirection(GVector3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(AI(0).IsThereSpaceForPark());
+    EXPECT_NEAR(AI(0).GetParkPosition().x, -12.0f, 0.05f);
+    // Where the segment from the car towards the point beside the sample three links
+    // ahead meets the wall.
+    EXPECT_GT(AI(0).GetParkPosition().z, 49.0f);
+    EXPECT_LT(AI(0).GetParkPosition().z, (AI(0).GetCurrentSplineInfo() + 9)->m_vPosition.z);
+    EXPECT_EQ(AI(0).m_vParkDirection.z, -1.0f);  // left as it was
+}
+
+TEST_F(AIDecisions, ParkingOffAGuardRailTrackBetweenCloseWallsFindsNoSpace) {
+    MakeCars(1);
+    OnRoad(12.0f, 0.0f, 50.0f);
+    const GVector3 before(1.0f, 2.0f, 3.0f);
+    AI(0).SetParkPosition(before);
+    EXPECT_FALSE(AI(0).IsThereSpaceForPark());
+    EXPECT_EQ(AI(0).GetParkPosition().x, before.x);
 }
 
 TEST_F(AIDecisions, ParkingIsDoneNearThePlaceOrAlignedOnAGuardRailTrack) {
