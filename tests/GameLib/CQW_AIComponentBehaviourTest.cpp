@@ -274,6 +274,23 @@ TEST_F(AIBehaviour, AHumanCarAheadMakesTheDriverBrakeBeforeTheNoBrakeDistance) {
     }
 }
 
+TEST_F(AIBehaviour, AHiddenCarIdlesUntilItIsShownAgain) {
+    MakeCars(1);
+    Place(0, 0.0f, 100.0f, 10.0f);
+    Track(0);
+    State(0, S::eState_FollowSpline);
+    Car(0).SetFlags(CVehicle::eFlag_AI | CVehicle::eFlag_Hidden);
+    Behave(5.0f);
+    EXPECT_EQ(AI(0).GetCurrentState(), S::eState_Idle);
+    Behave(5.0f);
+    EXPECT_EQ(AI(0).GetCurrentState(), S::eState_Idle);
+    Car(0).ClearFlags(CVehicle::eFlag_Hidden);
+    AI(0).SetCounterAI(0, 50);
+    Behave(5.0f);
+    EXPECT_EQ(AI(0).GetCurrentState(), S::eState_FollowSpline);
+    EXPECT_EQ(AI(0).GetCounterAI(0), 0);
+}
+
 TEST_F(AIBehaviour, AWreckedCarSearchesParksAndEndsWithTheHandbrakeOn) {
     MakeCars(1);
     Career(0).bGuardRailTrack = true;
