@@ -212,6 +212,9 @@ int CQW_ZBinParser::Parse(CQW_ZBinSpriteBookMark* bookmark) {
 
 void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* bookmark) {
     m_bSeeking = 1;
+    // The frames passed over start no sounds.
+    auto* sounds = static_cast<CQW_ZBinSound*>(m_apHandlers[eHANDLER_SOUND]);
+    if (sounds) sounds->SetSoundsEnabled(false);
     CQW_ZBinSpriteBookMark* saved = m_poCurrentSprite;
     m_poCurrentSprite = bookmark;
     const STimeline t = Timeline(bookmark);
@@ -242,6 +245,7 @@ void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* book
     }
     m_poCurrentSprite = saved;
     m_bSeeking = 0;
+    if (sounds) sounds->SetSoundsEnabled(true);
     InitPlacedObjects();
 }
 
