@@ -27,6 +27,8 @@ struct SQW_AIProfile;
 struct SQW_BonusData;
 struct sQW_RPGGameParameters;
 struct sRPGSystem_RaceResults;
+struct sRPG_GeneralPars;
+struct SCompetitorRaceData;
 
 class CQW_AIComponent {
 public:
@@ -311,6 +313,27 @@ public:
     int32_t m_iCheckPointMode;  // 0 default, 1 point, 2 sector
     const float* m_pfCheckPointDistances;  // the AI manager's, one per check point
     void* m_pChallenge;  // the race's challenge settings (borrowed)
+
+    // ---- check points and challenge rules (CQW_AIComponentChallenges.cpp) ----------
+    // One step of the check points and, for a watched human car, the challenge's rules:
+    // the end countdown, the end reasons, the passing of the next check point (split
+    // times, speed checks, events 1, 3, 10 and 11 through the physics component's Fire).
+    // previous: the current sample before this step's tracking. Answers 0.
+    int ManageChallenges(const CQW_SplineInfo* previous);
+    // The heads-up display's speed bar: the speed (m/s) the challenge asks for at the
+    // next check point; 0 without an active challenge, a next check point or an entry.
+    float GetSpeedAtNextCheckPoint() const;
+    // Metres still to drive to the next check point; 0 without one and once the car is
+    // level with it or beyond it.
+    float GetDistanceFromNextCheckPoint() const;
+    // The career's tuning values of the race: the seconds a challenge's position limit
+    // must hold (fHeadToHeadSecs). Not owned.
+    void SetGameParameters(const sRPG_GeneralPars* pars) { m_pGameParams = pars; }
+    // The race's lap record of this car, whose running lap time becomes the first two
+    // split times. Not owned.
+    void SetLapRecord(const SCompetitorRaceData* record) { m_pLapRecord = record; }
+    const sRPG_GeneralPars* m_pGameParams = nullptr;
+    const SCompetitorRaceData* m_pLapRecord = nullptr;
 
 private:
     // Lap arithmetic: d brought into (-half, +half] of the track length.

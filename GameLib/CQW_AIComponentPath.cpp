@@ -244,7 +244,7 @@ void CQW_AIComponent::UpdateInfoAtCurrentGraphIndex(const GVector3& position, in
         }
     }
     if (searched && m_sPendingSample <= 0) m_sPendingSample = static_cast<int16_t>(endedEarly ? kCoolDown - 1 : kCoolDown);
-    // The check points and challenge rules follow here once the race has them.
+    ManageChallenges(previous);
     TakePlace();
 }
 

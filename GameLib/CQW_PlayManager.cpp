@@ -53,7 +53,10 @@ void CQW_PlayManager::Load(void* vehicleConfigs) {
         CVehicleCfg* cfg = cfgs[i];
         if (!cfg) continue;
         CQW_BaseVehicle& vehicle = CQW_BaseVehicle::At(m_pVehicles, i);
-        if (CQW_AIComponent* ai = vehicle.GetAIComponent()) ai->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
+        if (CQW_AIComponent* ai = vehicle.GetAIComponent()) {
+            ai->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
+            ai->SetLapRecord(cfg->m_poRaceData);
+        }
         if (CQW_PlayComponent* play = vehicle.GetPlayComponent()) {
             play->SetRPGRecords(&cfg->m_oGameParams, &cfg->m_oRaceResults);
         }

@@ -36,7 +36,8 @@ public:
     // record read before is kept; every car's AI component gets its address.
     virtual void Init();
     // The race's CVehicleCfg pointers, one per car: each car's AI, play and physics
-    // components get the career race parameters and the race results of its configuration.
+    // components get the career race parameters and the race results of its configuration;
+    // the AI component also gets the car's lap record (for the split times).
     virtual void Load(void* vehicleConfigs);
     virtual void Update(float dt);
     virtual void PostUpdate(float dt);
