@@ -329,6 +329,12 @@ public:
     // The career's tuning values of the race: the seconds a challenge's position limit
     // must hold (fHeadToHeadSecs). Not owned.
     void SetGameParameters(const sRPG_GeneralPars* pars) { m_pGameParams = pars; }
+    // The race's set-up call: keeps the career's tuning record (when given; a null leaves
+    // the one already held) and starts the challenge timer afresh.
+    void InitRPG(const void* gameParams) {
+        if (gameParams) m_pGameParams = static_cast<const sRPG_GeneralPars*>(gameParams);
+        m_fChallengeTimer = 0.0f;
+    }
     // The race's lap record of this car, whose running lap time becomes the first two
     // split times. Not owned.
     void SetLapRecord(const SCompetitorRaceData* record) { m_pLapRecord = record; }

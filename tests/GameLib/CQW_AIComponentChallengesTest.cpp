@@ -558,6 +558,26 @@ TEST_F(ChallengeTest, LeadingLongerThanTheTimeLimitEndsAndSecondPlaceStartsAgain
     EXPECT_EQ(ai.m_fChallengeTimer, 0.0f);
 }
 
+// The race's set-up hands the tuning record over and restarts the timer; a null keeps
+// the record already held.
+TEST_F(ChallengeTest, InitRPGKeepsTheTuningRecordAndRestartsTheTimer) {
+    sRPG_GeneralPars other;
+    std::memset(static_cast<void*>(&other), 0, sizeof other);
+    other.fHeadToHeadSecs = 100.0f;
+    challenge.m_bChallenge = true;
+    challenge.m_bMinPosEndsRace = true;
+    play.m_cRacePosition = 0;
+    ai.m_fChallengeTimer = 0.9f;
+    ai.InitRPG(&other);
+    EXPECT_EQ(ai.m_fChallengeTimer, 0.0f);
+    for (int k = 0; k < 40; ++k) Stay();  // past pars' 1 s, within other's 100 s
+    EXPECT_EQ(results->ucEndReason, 0);
+    ai.InitRPG(nullptr);
+    EXPECT_EQ(ai.m_fChallengeTimer, 0.0f);
+    for (int k = 0; k < 40; ++k) Stay();
+    EXPECT_EQ(results->ucEndReason, 0);
+}
+
 TEST_F(ChallengeTest, TheEndIsReportedOnTheStepTheTimerReachesMinusOne) {
     Challenge(5, 200.0f);
     ai.m_iCheckPointMode = 1;
