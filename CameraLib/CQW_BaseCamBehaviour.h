@@ -24,6 +24,14 @@ public:
     void GetLabel(char* out) const;
     virtual const char* GetLabel() const = 0;
 
+    // The cameras' own random numbers, one sequence shared by every camera (so that two
+    // shaking cameras never shake alike): the engine's generator on this seed, which
+    // starts at kCameraRandSeedStart.
+    static constexpr int kCameraRandSeedStart = 123456;
+    static int s_iCameraRandSeed;
+    // The next draw, in (0, 1].
+    static float CameraRand();
+
     CQW_BaseCamBehaviour* m_poNext;
     CQW_BaseCamBehaviour* m_poPrev;
 };

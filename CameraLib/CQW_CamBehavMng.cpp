@@ -4,6 +4,11 @@
 
 #include "CameraLib/CQW_BaseCamBehaviour.h"
 #include "Core/NoxNew.h"
+#include "Engine/Particles/RandomNumbers.h"
+
+int CQW_BaseCamBehaviour::s_iCameraRandSeed = CQW_BaseCamBehaviour::kCameraRandSeedStart;
+
+float CQW_BaseCamBehaviour::CameraRand() { return NOX::G_Rand01(s_iCameraRandSeed); }
 
 bool CQW_BaseCamBehaviour::GetParam(int&, char*, char*) const { return false; }
 

@@ -1,6 +1,6 @@
-// Which after-effects a track-side camera asks for: blur, depth of field, heat haze.
-// Switching them on the world comes with the camera effects; this holds the settings a
-// group file gives.
+// Which after-effects a track-side camera asks for: depth of field and heat haze are
+// switched on the race world's first viewport each frame; the blur flag is kept for the
+// group files but switches nothing.
 #pragma once
 #include "CameraLib/CQW_BaseCamBehaviour.h"
 
@@ -12,7 +12,11 @@ public:
         bool bHeatFx;
     };
 
-    void Update(CQW_CamBehavData*) override {}
+    // Bit values of the race world's after-effects.
+    static constexpr unsigned int kAfxDepthOfField = 0x08;
+    static constexpr unsigned int kAfxHeat = 0x20;
+
+    void Update(CQW_CamBehavData* data) override;
     void Initialize(const void* params) override;
     bool GetParam(int& index, char* name, char* value) const override;
     const char* GetLabel() const override { return "ModeFX"; }

@@ -1,5 +1,7 @@
-// Hand-held shake of a track-side camera's look-at point. Its motion comes with the
-// camera effects; this holds the settings a group file gives.
+// Hand-held shake of a track-side camera's look-at point: two damped springs (one up and
+// down, one sideways) that get a fresh random kick and frequency each time they swing
+// through rest after fNoiseDeltaTime seconds. The shake grows with the car's speed and
+// its distance from the camera.
 #pragma once
 #include "CameraLib/CQW_BaseCamBehaviour.h"
 #include "CameraLib/CQW_Spring.h"
@@ -13,7 +15,10 @@ public:
         float af[kNumParams];
     };
 
-    void Update(CQW_CamBehavData*) override {}
+    void Update(CQW_CamBehavData* data) override;
+    // Kicks each spring that is due (spring 0 first), drawing from the cameras' shared
+    // random numbers.
+    void AddNoise(CQW_CamBehavData* data);
     void Initialize(const void* params) override;
     bool GetParam(int& index, char* name, char* value) const override;
     const char* GetLabel() const override { return "TargetNoise"; }

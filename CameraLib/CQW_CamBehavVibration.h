@@ -1,5 +1,6 @@
-// A track-side camera shaken as the car passes, on two springs. Its motion comes with the
-// camera effects; this holds the settings a group file gives.
+// A track-side camera shaken as the car passes: when the car crosses the plane through
+// the camera across its path fast enough, two springs get a kick that grows with speed
+// and closeness; after fDelayBeforeStart they shake the look-at point for fMaxVibTime.
 #pragma once
 #include "CameraLib/CQW_BaseCamBehaviour.h"
 #include "CameraLib/CQW_Spring.h"
@@ -15,7 +16,9 @@ public:
         float fDelayBeforeStart;
     };
 
-    void Update(CQW_CamBehavData*) override {}
+    void Update(CQW_CamBehavData* data) override;
+    // One step of the springs, moving the look-at point.
+    void DoVibration(CQW_CamBehavData* data);
     void Initialize(const void* params) override;
     bool GetParam(int& index, char* name, char* value) const override;
     const char* GetLabel() const override { return "Vibration"; }

@@ -37,7 +37,10 @@ CAbsRace::CAbsRace()
       m_fRaceTime(0.0f),
       m_bRaceStarted(false),
       m_bRaceOver(false),
-      m_bPaused(false) {}
+      m_bPaused(false),
+      m_poObstacleManager(nullptr),
+      m_apCameraMngs(),
+      m_iNumCameraMngs(0) {}
 
 CAbsRace::~CAbsRace() {
     // ReleaseVehiclesData is virtual: a derived race has released its own records in its

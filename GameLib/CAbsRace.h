@@ -15,6 +15,8 @@
 namespace NOX {
 class CGameWorld;
 }
+class CCameraMng;
+class CQW_ObstacleManager;
 struct CAbsRaceSettings;
 struct CAbsVehicleData;
 
@@ -60,6 +62,17 @@ public:
     virtual CAbsVehicleData* NewVehiclesData();
     virtual void ReleaseVehiclesData(CAbsVehicleData* data);
 
+    // The obstacle manager whose track map the cameras keep to (not owned; the vehicle
+    // manager's). Set it before the camera managers are added.
+    void SetObstacleManager(CQW_ObstacleManager* obstacles) { m_poObstacleManager = obstacles; }
+    // Registers a view's camera manager (at most one per pool slot; a manager added twice
+    // counts once). A loaded race initialises it at once. A built-in camera whose
+    // behaviours were never set gets the race's: the default placement, the crash shake
+    // and the collision with the obstacle manager's track map, in that order.
+    bool AddCameraMng(CCameraMng* manager);
+    int GetNumCameraMngs() const { return m_iNumCameraMngs; }
+    CCameraMng* GetCameraMng(int i) const { return i >= 0 && i < m_iNumCameraMngs ? m_apCameraMngs[i] : nullptr; }
+
     float GetRaceTime() const { return m_fRaceTime; }
     bool IsRaceStarted() const { return m_bRaceStarted; }
     // The car's record, or null for an index outside the race.
@@ -84,4 +97,8 @@ protected:
     bool m_bRaceStarted;
     bool m_bRaceOver;
     bool m_bPaused;
+    CQW_ObstacleManager* m_poObstacleManager;
+    static constexpr int kMaxCameraMngs = 8;  // one per pooled camera manager
+    CCameraMng* m_apCameraMngs[kMaxCameraMngs];
+    int m_iNumCameraMngs;
 };

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "CameraLib/CCameraMng.h"
-#include "CameraLib/CQW_CamBehavDefault.h"
 #include "Core/NoxNew.h"
 #include "Core/TRegistry.h"
 #include "Engine/Camera/CCamera.h"
+#include "GameLib/CAbsRace.h"
 #include "GameLib/CGameWorld.h"
 #include "GameLib/CQW_AIComponent.h"
 #include "GameLib/CQW_CameraComponent.h"
@@ -79,20 +79,17 @@ protected:
         NOX::Release(world);
         CarTest::CarFixture::TearDown();
     }
-    // A pooled manager on the world with a 640 x 480 viewport; its built-in camera has
-    // the default behaviour, as the race gives it when the camera effects are absent.
+    // A pooled manager on the world with a 640 x 480 viewport, registered with the race,
+    // which gives its built-in camera the race's behaviours (without a track map the
+    // collision behaviour has nothing to keep the camera off).
     CCameraMng* TakeManager() {
         CCameraMng* manager = CCameraMng::GetCameraMng(true, 0, nullptr, nullptr);
         manager->AttachTo(world, nullptr);
         manager->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);
-        CQW_CamBehavMng* list = manager->GetBuiltInItem()->GetBehaviours();
-        if (!list->IsInitialized()) {
-            list->Clear();
-            list->AddBehaviour(NOX_NEW CQW_CamBehavDefault());
-            list->SetInitialized(true);
-        }
+        EXPECT_TRUE(race.AddCameraMng(manager));
         return manager;
     }
+    CAbsRace race;
     static void GiveBack(CCameraMng* manager) {
         CCameraMng::DisableAutoFreeResource();
         CCameraMng::ReleaseCameraMng(manager);
