@@ -6,6 +6,7 @@
 #include "Engine/Input/CInputManager.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
+#include "IOLib/CEnFile.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
@@ -76,6 +77,12 @@ void CSampleMenuView::Configure(NOX::CEngine* engine) {
 bool CSampleMenuView::Load(NOX::CEngine* engine) {
     Unload();
     if (!engine) return false;
+    // The player reads everything through the game's file layer (the audio manager has
+    // usually put it up already).
+    if (!CEnFile::IsStaticResourcesAllocated()) {
+        CEnFile::AllocStaticResources();
+        m_bInstalledFiles = true;
+    }
     CQW_Z2dManager::Register();
     NOX::CCamera::Register();
     Configure(engine);
@@ -143,6 +150,8 @@ void CSampleMenuView::Unload() {
         CQW_ZPlayerCfg::UnloadOptions();
     }
     m_oFlow.Release();
+    if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
+    m_bInstalledFiles = false;
 }
 
 void CSampleMenuView::OnEnter(void* user, CSampleMenuFlow::EState state) {

@@ -62,4 +62,6 @@ private:
 
     CQW_ZPlayer* m_poPlayer = nullptr;
     CSampleMenuFlow m_oFlow;
+    // The file layer was put up here, and goes with the player.
+    bool m_bInstalledFiles = false;
 };
