@@ -9,6 +9,7 @@
 #include "IOLib/CEnFile.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/CQW_Z2dManager.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZPlayer.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
@@ -31,6 +32,12 @@ namespace {
 class CSampleMenuScreen : public CQW_ZView {
 public:
     explicit CSampleMenuScreen(CQW_ZFlashFile* movie) : CQW_ZView(movie) {}
+    void InitWindow() override {
+        CQW_ZView::InitWindow();
+        // The menus lie over the world: their background quad is transparent and would
+        // cost a whole screen of pixels every frame for nothing.
+        if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetBackgroundPainting(false);
+    }
     bool ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
         NOX::CLog::OnConsole("CSampleMenuView: menu event %s\n", t->szName);
         return false;
