@@ -74,18 +74,12 @@ void WorldFrame() {
 void BM_MenuFrameAndRender(benchmark::State& state) {
     S();
     for (auto _ : state) MenuFrame();
-    state.counters["frame_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MenuFrameAndRender)->Unit(benchmark::kMillisecond);
 
 void BM_WorldRender(benchmark::State& state) {
     S();
     for (auto _ : state) WorldFrame();
-    state.counters["frame_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorldRender)->Unit(benchmark::kMillisecond);
 
