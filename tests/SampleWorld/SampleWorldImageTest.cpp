@@ -1,8 +1,8 @@
 // The program on the sample disc (a copy without its menu), on the lockstep clock, with
 // four frames dumped: the launcher's stand-in behaviour shows the sample world through its
 // circling camera, framed from the world's bounding sphere (the ground's,
-// SampleSceneBounds.h). The pictures differ from one another; the ground covers its outline computed here from the
-// framed camera and the sky shows wherever nothing of the world is; in the first, the red
+// SampleSceneBounds.h). The pictures differ from one another; the ground covers its
+// outline computed here from the framed camera and the sky shows wherever nothing of the world is; in the first, the red
 // box covers the screen rectangle computed here from the camera and the box's corners;
 // in the last, taken where the camera looks past the blue box at the yellow one, where
 // the blue box (nearer, drawn first) overlaps the yellow one (farther, drawn after it)
