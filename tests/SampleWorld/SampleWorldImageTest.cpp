@@ -2,11 +2,12 @@
 // four frames dumped: the launcher's stand-in behaviour shows the sample world through its
 // circling camera, framed from the world's bounding sphere (the ground's,
 // SampleSceneBounds.h). The pictures differ from one another; the ground covers its
-// outline computed here from the framed camera and the sky shows wherever nothing of the world is; in the first, the red
-// box covers the screen rectangle computed here from the camera and the box's corners;
-// in the last, taken where the camera looks past the blue box at the yellow one, where
-// the blue box (nearer, drawn first) overlaps the yellow one (farther, drawn after it)
-// the blue one stays: the depth test kept the later, farther box out.
+// outline computed here from the framed camera and the sky shows wherever nothing of the
+// world is; in the first, the red box covers the screen rectangle computed here from the
+// camera and the box's corners; in the last, taken where the camera looks past the blue
+// box at the yellow one, where the blue box (nearer, drawn first) overlaps the yellow one
+// (farther, drawn after it) the blue one stays: the depth test kept the later, farther box
+// out.
 //
 // The ground is lit: the middle of every check left in sight, near the lamp and far from
 // it, shows its texel times the light computed here at the check's corners.
