@@ -112,7 +112,10 @@ bool CSampleMenuView::Load(NOX::CEngine* engine) {
     }
     m_poPlayer->SetStateMachine(m_oFlow.GetMachine());
     m_poPlayer->AttachCBView(&CSampleMenuView::MakeView);
-    m_poPlayer->GetSndMng().LoadStdLibrary(STD_SOUND_LIBRARY, false);
+    if (!m_poPlayer->GetSndMng().LoadStdLibrary(STD_SOUND_LIBRARY, false)) {
+        NOX::CLog::OnConsole("CSampleMenuView: the menus' sounds \"%s\" are missing; the menu is silent\n",
+                             STD_SOUND_LIBRARY);
+    }
     m_poPlayer->GetSndMng().LoadFileList(SOUND_LIST);
     m_poPlayer->GetTxtMng().LoadCommonLibrary(COMMON_GRAPHICS_LIBRARY);
     m_poPlayer->GetTxtMng().LoadFileList(GRAPHICS_LIST);
