@@ -219,14 +219,18 @@ bool CQW_AIComponent::SetReplayDataBuffer(const void* record) {
     const bool sampleOk = sample == -1 || (sample >= 0 && sample < m_iNumSamples);
     const bool targetOk = target < 0 || target < m_iNumVehicles;
     const bool stateOk = state >= 0 && state < kNumStates;
+    // A pending sample is walked to by index: it must be one of the race's samples.
+    const bool pendingOk = pending <= m_iNumSamples;
     CQW_CurveFollowerSave save;
     {
         CQW_BEReader in(bytes + kFollower, sizeof save);
         FollowerFields(in, save);
     }
-    if (!sampleOk || !targetOk || !stateOk || !CheckPointOk(next, passed) || !m_oFollower.RestoreCurveFollower(&save)) {
-        NOX::CLog::OnConsole("CQW_AIComponent: replay record refused (sample %d, target %d, state %d, check point %d/%d)\n",
-                             sample, target, state, next, passed);
+    if (!sampleOk || !targetOk || !stateOk || !pendingOk || !CheckPointOk(next, passed) ||
+        !m_oFollower.RestoreCurveFollower(&save)) {
+        NOX::CLog::OnConsole(
+            "CQW_AIComponent: replay record refused (sample %d, pending %d, target %d, state %d, check point %d/%d)\n",
+            sample, pending, target, state, next, passed);
         return false;
     }
     {

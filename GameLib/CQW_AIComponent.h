@@ -133,6 +133,111 @@ public:
     // Pulls steer towards the rear slip while a counter-steer runs, and ages its timer.
     void CounterSteer(float& steer);
 
+    // ---- decisions and parking (CQW_AIComponentDecisions.cpp) -----------------------
+    // Counter 0 (steps spent crawling) beyond n.
+    bool IsBlocked(int n) const { return m_aiCounters[0] > n; }
+    // Counter 0 grows while the car crawls below 3.0, and is cleared otherwise.
+    void ManageBlocked();
+    // The driver's condition below 1.0; the car's condition at 0 or below.
+    bool IsKO() const;
+    bool HasWrecked() const;
+    // The car directly ahead (smallest positive gap below 1000) and directly behind
+    // (smallest negative gap above -1000) along the lap; null when none.
+    CQW_BaseVehicle* GetNextVehicle() const;
+    CQW_BaseVehicle* GetPrevVehicle() const;
+    // The rooms left to the two borders across the current sample (minus side: towards
+    // minus the sample's side vector), keeping 0.4 beside the car's half-width.
+    void GetDistFromBorder(float& minusRoom, float& plusRoom) const;
+    // The car's lateral offset from the current sample along its side vector.
+    float GetDistFromSpline() const;
+    bool IsOutOfTrack(float room) const;
+    bool GoInAttack(CQW_BaseVehicle* ahead) const;
+    bool LeaveAttack(CQW_BaseVehicle* ahead) const;
+    bool GoInDefense(CQW_BaseVehicle* behind) const;
+    bool LeaveDefense(CQW_BaseVehicle* behind) const;
+    // 1: pass on the other car's minus side, 0: on its plus side.
+    uint8_t ComputeOvertakeDir(CQW_BaseVehicle* ahead) const;
+    // The car slides: the sine of the angle between heading and velocity beyond the
+    // career threshold (never below "LosedCtr_MinSpeed").
+    bool HasLosedControl() const;
+    // The first car in this car's probe spheres that counts (not hidden, not faster,
+    // and only human cars while this car is slower than "NoCollision_MinSpeed").
+    bool CheckCollisionWithAnyVehicle(CQW_BaseVehicle** other) const;
+    bool CheckCollisionWithVehicle(CQW_BaseVehicle* other) const;
+    // Looks for a place to park three links ahead; sets the park position (and on
+    // guard-rail tracks the park direction). False when there is none.
+    bool IsThereSpaceForPark();
+    bool IsParkDone() const;
+    // A fixed half steer towards the point, or straight on when it lies ahead.
+    void ManageSteerToPoint(NOX::GVector3 point);
+
+    // ---- behaviour (CQW_AIComponentBehaviour.cpp) ------------------------------------
+    enum EState : int16_t {
+        eState_Init = 0,
+        eState_StartAcceleration = 1,
+        eState_HumanControlled = 2,
+        eState_HumanNitro = 3,
+        eState_Nitro = 4,
+        eState_NitroOvertake = 5,
+        eState_FollowSpline = 6,
+        eState_Recover = 8,
+        eState_Defense = 9,
+        eState_Overtake = 10,
+        eState_Brake = 11,
+        eState_RegainControl = 12,
+        eState_KO = 13,
+        eState_SearchForPark = 14,
+        eState_Park = 15,
+        eState_EndPark = 16,
+        eState_Idle = 17,
+    };
+    // The race's clock and the AI step's length, written before each step.
+    void SetRaceTime(float t) { m_fRaceTime = t; }
+    float GetRaceTime() const { return m_fRaceTime; }
+    void SetFrameTime(float dt) { m_fFrameTime = dt; }
+    float GetFrameTime() const { return m_fFrameTime; }
+    // One AI step with the race's seed.
+    void DoBehaviour(int32_t& seed);
+    int GetCounterAI(int i) const { return m_aiCounters[i]; }
+    void SetCounterAI(int i, int value) { m_aiCounters[i] = value; }
+    void IncCounterAI(int i) { ++m_aiCounters[i]; }
+    uint8_t GetOvertakeDir() const { return m_ucOvertakeDir; }
+    void SetOvertakeDir(uint8_t dir) { m_ucOvertakeDir = dir; }
+    void SetStartOvertakeDir(uint8_t dir) { m_ucStartOvertakeDir = dir; }
+    const NOX::GVector3& GetParkPosition() const { return m_vParkPosition; }
+    void SetParkPosition(const NOX::GVector3& p) { m_vParkPosition = p; }
+    void SetParkDirection(const NOX::GVector3& d) { m_vParkDirection = d; }
+    void SetLastKORaceTime(float t) { m_fLastKOTime = t; }
+    float GetNitro() const { return m_fNitro; }
+    // Nitro: refill outside the nitro states, burn 10 a second in them, fill the tank,
+    // clear the seconds count, the results record's nitro-used flag.
+    void ManageNitroPoints();
+    void ConsumeNitro();
+    void ResetNitro();
+    void ResetSecondsNitro();
+    void SetNitroUsed(bool used);
+    // The engine's over-rev limit, the nitro torque and the nitro tyre factors; and back.
+    void SetNitroPhysic();
+    void RestoreNormalPhysic();
+    void GoToInit();
+    void GoToStartAcceleration();
+    void GoToHumanControlled();
+    void GoToHumanNitro();
+    void GoToNitro();
+    void GoToNitroOvertake(CQW_BaseVehicle* vehicle);
+    void GoToFollowSpline();
+    void GoToRecover();
+    void GoToDefense(CQW_BaseVehicle* vehicle);
+    void GoToOvertake(CQW_BaseVehicle* vehicle);
+    void GoToBrake(CQW_BaseVehicle* vehicle);
+    void GoToRegainControl();
+    void GoToKO();
+    void GoToSearchForPark();
+    void GoToPark();
+    void GoToEndPark();
+    void GoToIdle();
+    // ---- end of behaviour --------------------------------------------------------------
+
     int GetCurrentState() const { return m_sState; }
     CQW_BaseVehicle* GetTargetVehicle() const { return m_pTargetVehicle; }
     void SetTargetVehicle(CQW_BaseVehicle* vehicle) { m_pTargetVehicle = vehicle; }
@@ -221,6 +326,27 @@ private:
     bool Oversteer(int input) const;
     void EndCounterSteer();
     float CurvatureAhead() const;
+
+    // The behaviour's helpers (CQW_AIComponentBehaviour.cpp).
+    bool IsFlag(uint32_t flags) const;
+    bool IsHumanRecord() const;
+    // Steps of the given seconds at the step length (very many without a step length).
+    static int Steps(float seconds, float dt);
+    bool CollisionWithBrakeRule(bool restorePhysics);
+    bool NitroRule();
+    bool NitroButtonWithPedal() const;
+    void ResetInputData();
+    void SetFullPedal(int pedal, int amount);
+    void DoBackFire();
+    void StepState(int32_t& seed);
+    // Whether the two cars race for one team.
+    bool IsTeamMate(CQW_BaseVehicle* other) const;
+    // The other car's AI and physics components (null when it has none).
+    static CQW_AIComponent* AIOf(CQW_BaseVehicle* vehicle);
+    static CQW_PhysicsComponent* PhysicsOf(CQW_BaseVehicle* vehicle);
+    // Whether the other car has less than "OutOfTrack_Opponent" on a side.
+    bool OpponentOutOfRoom(CQW_BaseVehicle* other) const;
+    float GapTo(CQW_BaseVehicle* other) const;
 
     CQW_PlayComponent* m_pPlay;
     CQW_PhysicsComponent* m_pPhysics;

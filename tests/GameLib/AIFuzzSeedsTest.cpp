@@ -11,6 +11,7 @@
 #include "CurveLib/CQW_SpeedInfoWriter.h"
 #include "CurveLib/CQW_SplineSampleWriter.h"
 #include "Platform/Host/ByteOrder.h"
+#include "tests/GameLib/AIBehaviourRig.h"
 #include "tests/GameLib/AIRig.h"
 #include "tests/Support/FuzzSeeds.h"
 
@@ -122,3 +123,25 @@ TEST_F(AISeeds, TuningAndProfilesOfTheSampleDisc) {
 }
 
 }  // namespace
+
+namespace {
+
+class AIRecordSeeds : public AITest::BehaviourRig {};
+
+}  // namespace
+
+// A driver overtaking with nitro on the straight, as the ai_record target's race has it.
+TEST_F(AIRecordSeeds, ReplayRecord) {
+    MakeCars(2);
+    Place(0, 0.0f, 40.0f, 20.0f);
+    Place(1, 0.0f, 50.0f, 10.0f);
+    Track(0);
+    Track(1);
+    CQW_AIComponent& ai = AI(0);
+    ai.GoToNitroOvertake(Vehicle(1));
+    ai.m_fNitro = 42.0f;
+    ai.m_aiCounters[0] = 3;
+    std::vector<unsigned char> record(CQW_AIComponent::kReplaySize, 0);
+    ai.GetReplayDataBuffer(record.data());
+    TestSupport::MatchSeed("ai_record", "nitro_overtake.rec", std::string(record.begin(), record.end()));
+}

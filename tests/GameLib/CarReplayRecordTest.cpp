@@ -251,7 +251,7 @@ TEST_F(CarRecord, DriverPart) {
         size_t at;
         uint16_t value;
     };
-    for (const Case& c : {Case{340, 5}, Case{346, 2}, Case{344, 18}, Case{344, 0xFFFF}}) {
+    for (const Case& c : {Case{340, 5}, Case{342, 1}, Case{342, 0x7FFF}, Case{346, 2}, Case{344, 18}, Case{344, 0xFFFF}}) {
         Bytes bad = record;
         Host::StoreBE16(bad.data() + c.at, c.value);
         bad[296] ^= 0x40;  // a field that would otherwise change
