@@ -8,6 +8,7 @@
 #include "QuibPlayer/CQW_ZActionStopSounds.h"
 #include "QuibPlayer/CQW_ZBinAction.h"
 #include "QuibPlayer/CQW_ZBinParser.h"
+#include "QuibPlayer/CQW_ZBinSound.h"
 #include "QuibPlayer/CQW_ZButton.h"
 #include "QuibPlayer/CQW_ZButtonCondAction.h"
 #include "QuibPlayer/CQW_ZButtonSound.h"
@@ -128,35 +129,6 @@ void CQW_ZBinButton::DefineButton(const SQW_ZTagHeader* tag, bool second) {
     }
 }
 
-CQW_ZSoundInfo* CQW_ZBinButton::ReadSoundInfo(const u8** cursor) {
-    CQW_ZSoundInfo* info = NOX_NEW CQW_ZSoundInfo;
-    const u8 flags = static_cast<u8>(ReadInt8(cursor));
-    if (!info) return nullptr;
-    info->bSyncStop = (flags >> 5) & 1;
-    info->bNoMultiple = (flags >> 4) & 1;
-    info->bHasEnvelope = (flags >> 3) & 1;
-    info->bHasLoops = (flags >> 2) & 1;
-    info->bHasOutPoint = (flags >> 1) & 1;
-    info->bHasInPoint = flags & 1;
-    if (info->bHasInPoint) info->uiInPoint = static_cast<u32>(ReadInt32(cursor));
-    if (info->bHasOutPoint) info->uiOutPoint = static_cast<u32>(ReadInt32(cursor));
-    if (info->bHasLoops) info->usLoops = static_cast<u16>(ReadInt16(cursor));
-    if (info->bHasEnvelope) {
-        const u8 points = static_cast<u8>(ReadInt8(cursor));
-        // Points that the body does not hold are not made.
-        const u8 fit = static_cast<u8>(std::min<u32>(points, Remaining(*cursor) / 8));
-        info->pEnvelope = fit ? NOX::NoxNewA<CQW_ZSoundInfo::SEnvelopePoint>(fit, __FILE__, __LINE__, __func__, 4) : nullptr;
-        info->ucEnvelopePoints = info->pEnvelope ? fit : 0;
-        for (u8 i = 0; i < info->ucEnvelopePoints; ++i) {
-            info->pEnvelope[i].uiPosition = static_cast<u32>(ReadInt32(cursor));
-            info->pEnvelope[i].usLeft = static_cast<u16>(ReadInt16(cursor));
-            info->pEnvelope[i].usRight = static_cast<u16>(ReadInt16(cursor));
-        }
-        Take(cursor, static_cast<u32>(points - info->ucEnvelopePoints) * 8);
-    }
-    return info;
-}
-
 void CQW_ZBinButton::DefineButtonSound(const SQW_ZTagHeader* tag) {
     CQW_ZCharacterMng* characters = m_poMovie ? m_poMovie->GetCharacterMng() : nullptr;
     if (!characters) return;
@@ -170,6 +142,7 @@ void CQW_ZBinButton::DefineButtonSound(const SQW_ZTagHeader* tag) {
     CQW_ZButtonSound* sound = NOX_NEW CQW_ZButtonSound(id, button, characters);
     if (!sound) return;
     button->SetSound(sound);
+    auto* reader = static_cast<CQW_ZBinSound*>(m_poParser->GetHandler(CQW_ZBinParser::eHANDLER_SOUND));
     for (CQW_ZButtonSound::SSlot& slot : sound->m_asSlots) {
         if (Remaining(cursor) < 2) break;
         slot.usSoundId = static_cast<u16>(ReadInt16(&cursor));
@@ -178,6 +151,6 @@ void CQW_ZBinButton::DefineButtonSound(const SQW_ZTagHeader* tag) {
         slot.poSound = s && (s->GetType() == CQW_ZCharacter::eTYPE_SOUND || s->GetType() == CQW_ZCharacter::eTYPE_MOVIE_SOUND)
                            ? s
                            : nullptr;
-        slot.poInfo = ReadSoundInfo(&cursor);
+        slot.poInfo = reader ? reader->ReadSoundInfo(&cursor) : nullptr;
     }
 }

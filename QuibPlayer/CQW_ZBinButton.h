@@ -7,7 +7,6 @@
 class CQW_ZButton;
 class CQW_ZButtonCondAction;
 struct CQW_ZButtonRecord;
-struct CQW_ZSoundInfo;
 
 class CQW_ZBinButton : public CQW_ZBinBaseParserObj {
 public:
@@ -19,6 +18,4 @@ public:
     // One record at the cursor (its state byte read already); null when the body ends.
     CQW_ZButtonRecord* ButtonRecord(const u8** cursor, u8 states, bool withCXForm);
     CQW_ZButtonCondAction* ButtonCondAction(const u8** cursor, CQW_ZButton* button);
-    // A sound info record (flags, then what they announce); null when memory runs out.
-    CQW_ZSoundInfo* ReadSoundInfo(const u8** cursor);
 };

@@ -212,6 +212,10 @@ int CQW_ZBinParser::Parse(CQW_ZBinSpriteBookMark* bookmark) {
 
 void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* bookmark) {
     m_bSeeking = 1;
+    // The frames passed over start no sounds.
+    auto* sounds = static_cast<CQW_ZBinSound*>(m_apHandlers[eHANDLER_SOUND]);
+    const bool soundsWere = sounds && sounds->AreSoundsEnabled();
+    if (sounds) sounds->SetSoundsEnabled(false);
     CQW_ZBinSpriteBookMark* saved = m_poCurrentSprite;
     m_poCurrentSprite = bookmark;
     const STimeline t = Timeline(bookmark);
@@ -242,6 +246,7 @@ void CQW_ZBinParser::GoToFrame(unsigned int target, CQW_ZBinSpriteBookMark* book
     }
     m_poCurrentSprite = saved;
     m_bSeeking = 0;
+    if (sounds) sounds->SetSoundsEnabled(soundsWere);
     InitPlacedObjects();
 }
 

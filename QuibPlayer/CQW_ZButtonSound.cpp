@@ -3,6 +3,7 @@
 #include "Core/NoxNew.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZNavigationObj.h"
+#include "QuibPlayer/CQW_ZSound.h"
 #include "QuibPlayer/CQW_ZSoundInfo.h"
 
 CQW_ZButtonSound::~CQW_ZButtonSound() {
@@ -28,4 +29,5 @@ void CQW_ZButtonSound::Play(int slot) {
     if (slot < 0 || slot > 3) return;
     m_iLastPlayed = slot;
     ++m_uiPlays;
+    if (CQW_ZSound* sound = dynamic_cast<CQW_ZSound*>(m_asSlots[slot].poSound)) sound->Play(m_asSlots[slot].poInfo, false);
 }

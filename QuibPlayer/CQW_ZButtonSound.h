@@ -29,7 +29,8 @@ public:
         const int slot = GetSoundSlot(state, previous, navigation);
         return slot < 0 ? nullptr : &m_asSlots[slot];
     }
-    // Plays the slot: the sound itself plays once movie sounds exist; the choice is kept.
+    // Plays the slot's sound character with the slot's information (the slot keeps it);
+    // the choice is counted even when the slot has no sound character.
     void Play(int slot);
     int GetLastPlayed() const { return m_iLastPlayed; }
     u32 GetPlays() const { return m_uiPlays; }

@@ -207,6 +207,8 @@ void CQW_ZFlashFile::Rewind() {
     if (m_poParser) m_poParser->Rewind();
     if (m_poNavigationMng) m_poNavigationMng->ForgetFocus();
     m_fFrameCountdown = 0.0f;
+    // Standard-library sounds still playing are finished by the player.
+    if (m_poSoundMng) m_poSoundMng->EndOfMovie(true);
     if (m_poTransitionMng) m_poTransitionMng->Reset();
     if (m_poView) {
         CQW_ZView* view = m_poView;
@@ -286,6 +288,7 @@ int CQW_ZFlashFile::Parse() {
     if (m_poParser && m_poParser->Parse(nullptr) != -1) return 1;
     // The main timeline is over; the cursor stays on its end, so this repeats at every
     // later frame time until the flow stops the movie.
+    if (m_poSoundMng) m_poSoundMng->EndOfMovie(m_bKeepSounds != 0);
     CFSMMachine* machine = m_poTransitionMng ? m_poTransitionMng->GetStateMachine() : nullptr;
     if (machine && m_bNotifyEnd) {
         // The exit animation of an accepted transition has played: it goes now.

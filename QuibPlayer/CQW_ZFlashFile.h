@@ -112,6 +112,11 @@ public:
     bool GetCleanCharacters() const { return m_bCleanCharacters != 0; }
     void SetCleanCharacters(bool clean) { m_bCleanCharacters = clean ? 1 : 0; }
     bool GetNotifyEnd() const { return m_bNotifyEnd != 0; }
+    // Set from construction: at the end of the main timeline the standard libraries'
+    // sounds still playing are finished by the player (a button's press sound is not cut
+    // off by the movie it closed); clear, every sound of the movie stops there.
+    bool GetKeepSounds() const { return m_bKeepSounds != 0; }
+    void SetKeepSounds(bool keep) { m_bKeepSounds = keep ? 1 : 0; }
     void SetNotifyEnd(bool notify) { m_bNotifyEnd = notify ? 1 : 0; }
     EQW_ZViewLayer GetLayer() const { return m_eLayer; }
     // Takes effect when the movie is next put into the play list.
@@ -168,6 +173,7 @@ private:
     u8 m_bMemoryResident;
     u8 m_bCleanCharacters;
     u8 m_bNotifyEnd;
+    u8 m_bKeepSounds = 1;
     EQW_ZViewLayer m_eLayer;
     u8 m_bInFrame;
     u32 m_uiMadeInPass;

@@ -317,6 +317,8 @@ void CQW_ZPlayer::Frame(float dt) {
     }
     m_oInputMng.SetMessageCount(0);
     m_oInputMng.PadNotification();
+    // Sounds that outlived their movie are released in the frame in which they end.
+    m_oSndMng.FrameKeepAlive();
 }
 
 void CQW_ZPlayer::ReloadTextDictionaries() {

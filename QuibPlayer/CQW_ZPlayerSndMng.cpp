@@ -8,7 +8,9 @@
 #include "GenericLib/QWString.h"
 #include "QuibPlayer/CQW_ZPlayerCfg.h"
 #include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_SoundLib.h"
+#include "TonalLib/CQW_SoundTemplate.h"
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
 #include "XMLLib/CQW_XmlMng.h"
@@ -145,6 +147,47 @@ void CQW_ZPlayerSndMng::Release(SQW_ZSoundLibEntry* table, u32 size) {
 }
 
 void CQW_ZPlayerSndMng::UnloadLibraries() {
+    ReleaseKeepAlive();
     Release(m_poStd, m_uiStdSize);
     Release(m_poPlayer, m_uiPlayerSize);
+}
+
+bool CQW_ZPlayerSndMng::IsStdTemplate(const CQW_SoundTemplate* sound) const {
+    const char* name = sound ? sound->GetName() : nullptr;
+    if (!name) return false;
+    for (u32 i = 0; i < m_uiStdSize; ++i) {
+        const SQW_ZSoundLibEntry& e = m_poStd[i];
+        if (e.InUse() && e.poLib->GetTemplateByName(name) == sound) return true;
+    }
+    return false;
+}
+
+void CQW_ZPlayerSndMng::KeepAlive(CQW_Sound* sound) {
+    if (!sound) return;
+    for (CQW_Sound*& slot : m_apKeepAlive) {
+        if (slot) continue;
+        slot = sound;
+        return;
+    }
+    sound->Stop();
+    sound->Release();
+}
+
+void CQW_ZPlayerSndMng::FrameKeepAlive() {
+    for (CQW_Sound*& slot : m_apKeepAlive) {
+        if (!slot) continue;
+        slot->UpdateProperties(0, false);
+        if (slot->IsPlaying()) continue;
+        slot->Release();
+        slot = nullptr;
+    }
+}
+
+void CQW_ZPlayerSndMng::ReleaseKeepAlive() {
+    for (CQW_Sound*& slot : m_apKeepAlive) {
+        if (!slot) continue;
+        slot->Stop();
+        slot->Release();
+        slot = nullptr;
+    }
 }

@@ -1,11 +1,15 @@
 // The player's side of the menu sounds: the standard libraries every movie may use (loaded
 // once by the application), the libraries loaded for movies (one entry per request, so
 // that each movie's reset gives back exactly what its open took), and the names of the
-// libraries movies are allowed to load ("Sfx\List.xml").
+// libraries movies are allowed to load ("Sfx\List.xml"). It also finishes the sounds of
+// the standard libraries that were still playing when their movie ended: up to five such
+// sounds wait in its keep-alive slots until they stop.
 #pragma once
 #include "Platform/Types.h"
 
+class CQW_Sound;
 class CQW_SoundLib;
+class CQW_SoundTemplate;
 
 // One library table entry: in use when both the library and the use count are set. Each
 // entry in use holds one reference of the audio manager's library.
@@ -18,6 +22,7 @@ struct SQW_ZSoundLibEntry {
 class CQW_ZPlayerSndMng {
 public:
     static constexpr u32 kMaxNameLength = 255;
+    static constexpr u32 kKeepAliveSlots = 5;
 
     CQW_ZPlayerSndMng();
     ~CQW_ZPlayerSndMng();
@@ -32,8 +37,22 @@ public:
     // Whether the file part of the path, less its four-character extension, is an allowed
     // name (case ignored); every path is allowed when there are no names.
     bool CanLoadLibrary(const char* path) const;
-    // Releases every entry of the standard and then the player table.
+    // Releases every entry of the standard and then the player table (the sounds kept
+    // alive first, whose templates those libraries hold).
     void UnloadLibraries();
+
+    // Whether the template belongs to a library of the standard table: such sounds
+    // outlive their movie, the movie's own go with it.
+    bool IsStdTemplate(const CQW_SoundTemplate* sound) const;
+    // Takes over a still-playing sound of a movie that ends: it goes to the first empty
+    // keep-alive slot; with all five taken it is stopped and released at once.
+    void KeepAlive(CQW_Sound* sound);
+    // The player's frame: each kept sound is updated and, once it no longer plays,
+    // released and its slot emptied.
+    void FrameKeepAlive();
+    // Stops and releases every kept sound.
+    void ReleaseKeepAlive();
+    CQW_Sound* GetKeepAlive(u32 i) const { return i < kKeepAliveSlots ? m_apKeepAlive[i] : nullptr; }
 
     SQW_ZSoundLibEntry* GetStdTable() const { return m_poStd; }
     u32 GetStdTableSize() const { return m_uiStdSize; }
@@ -56,4 +75,5 @@ private:
     u32 m_uiStdSize;
     char** m_ppszNames;
     u32 m_uiNameCount;
+    CQW_Sound* m_apKeepAlive[kKeepAliveSlots] = {};
 };

@@ -90,9 +90,15 @@ void CQW_ZSound::Init() {
 void CQW_ZSound::Play(CQW_ZSoundInfo* info, bool ownsInfo) {
     SInstanceSlot* chosen = nullptr;
     u8 index = 0;
-    if (m_ucSlotCount && m_poSlots[0].poSound) {
+    if (m_poTemplate) {
         for (u8 i = 0; i < m_ucSlotCount; ++i) {
             SInstanceSlot& slot = m_poSlots[i];
+            if (!slot.poSound) {
+                // Handed over at a movie's end: the character takes a fresh instance, or
+                // it would stay silent when its resident movie plays again.
+                slot.poSound = m_poTemplate->GetSoundInstance();
+                if (slot.poSound) slot.poSound->SetPriority(1.0f);
+            }
             if (slot.poSound && !slot.poSound->IsPlaying()) {
                 chosen = &slot;
                 index = i;
@@ -113,6 +119,29 @@ void CQW_ZSound::Play(CQW_ZSoundInfo* info, bool ownsInfo) {
     if (m_poOwner) m_poOwner->AddPlaying(this);
     m_fPlayingTime = 0.0f;
     m_ucNextSlot = static_cast<u8>(index + 1);
+}
+
+void CQW_ZSound::EndOfMovie(bool keep, CQW_ZPlayerSndMng* player) {
+    for (u8 i = 0; i < m_ucSlotCount; ++i) {
+        SInstanceSlot& slot = m_poSlots[i];
+        if (!slot.poSound) continue;
+        if (!keep) {
+            slot.poSound->Stop();
+            continue;
+        }
+        if (!player || !slot.poSound->IsPlaying() || !player->IsStdTemplate(slot.poSound->GetTemplate())) continue;
+        player->KeepAlive(slot.poSound);
+        slot.poSound = nullptr;
+    }
+}
+
+bool CQW_ZSound::HasStdInstance(const CQW_ZPlayerSndMng* player) const {
+    if (!player) return false;
+    for (u8 i = 0; i < m_ucSlotCount; ++i) {
+        const CQW_Sound* s = m_poSlots[i].poSound;
+        if (s && player->IsStdTemplate(s->GetTemplate())) return true;
+    }
+    return false;
 }
 
 bool CQW_ZSound::UpdateInstances(unsigned int elapsedMs) {

@@ -7,6 +7,7 @@
 
 class CQW_Sound;
 class CQW_SoundTemplate;
+class CQW_ZPlayerSndMng;
 class CQW_ZSoundMng;
 struct CQW_ZSoundInfo;
 
@@ -48,7 +49,16 @@ public:
     // Starts a free instance with the information of the tag or button that asks; the
     // slot frees information it owned before. ownsInfo: the slot frees info later.
     // When nothing can play (no template, every instance busy) owned info is freed now.
+    // A slot whose instance was handed to the player when the movie ended takes a new
+    // one from the template.
     void Play(CQW_ZSoundInfo* info, bool ownsInfo);
+    // The movie is over. keep clear: every instance stops. keep set: each instance of a
+    // standard library that still plays goes to the player's keep-alive slots (the
+    // character no longer holds it), the others are left as they are.
+    void EndOfMovie(bool keep, CQW_ZPlayerSndMng* player);
+    // Whether some instance plays a template of a standard library (which outlives the
+    // movie); false when none does or none is held.
+    bool HasStdInstance(const CQW_ZPlayerSndMng* player) const;
 
     // Pushes the instances' properties; whether any still plays.
     bool UpdateInstances(unsigned int elapsedMs);

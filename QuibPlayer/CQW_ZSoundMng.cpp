@@ -124,3 +124,17 @@ void CQW_ZSoundMng::StopSounds() {
         RemovePlaying(s);
     }
 }
+
+void CQW_ZSoundMng::EndOfMovie(bool keep) {
+    for (CQW_ZSound* s = m_poSounds; s; s = s->m_poNextSound) {
+        s->EndOfMovie(keep, m_poPlayerSnd);
+        RemovePlaying(s);
+    }
+}
+
+bool CQW_ZSoundMng::IsOwnSoundPlaying() const {
+    for (const CQW_ZSound* s = m_poPlaying; s; s = s->m_poNextPlaying) {
+        if (!s->HasStdInstance(m_poPlayerSnd)) return true;
+    }
+    return false;
+}

@@ -44,6 +44,13 @@ public:
     void Frame(float dt);
     // Stops every instance of every sound character and empties the playing list.
     void StopSounds();
+    // The movie has ended (or is rewound): each sound character ends its instances
+    // (CQW_ZSound::EndOfMovie; keep: standard-library sounds still playing go on in the
+    // player's keep-alive slots) and leaves the playing list.
+    void EndOfMovie(bool keep);
+    // Whether a listed character plays only sounds of the movie's own libraries, which
+    // go with the movie: a transition waits for it.
+    bool IsOwnSoundPlaying() const;
 
     CQW_ZFlashFile* GetMovie() const { return m_poMovie; }
     CQW_ZPlayerSndMng* GetPlayerSndMng() const { return m_poPlayerSnd; }

@@ -12,6 +12,7 @@
 #include "QuibPlayer/CQW_ZFlashFile.h"
 #include "QuibPlayer/CQW_ZNavigationMng.h"
 #include "QuibPlayer/CQW_ZPlacedObj.h"
+#include "QuibPlayer/CQW_ZSoundMng.h"
 #include "QuibPlayer/CQW_ZView.h"
 
 namespace {
@@ -102,8 +103,8 @@ void CQW_ZTransitionMng::AddTransition(const char* name, EQW_ZPriority priority,
 }
 
 bool CQW_ZTransitionMng::IsOwnSoundPlaying() const {
-    // Movies play no sounds of their own yet.
-    return false;
+    const CQW_ZSoundMng* sounds = m_poMovie ? m_poMovie->GetSoundMng() : nullptr;
+    return sounds && sounds->IsOwnSoundPlaying();
 }
 
 void CQW_ZTransitionMng::ExitLabel(char* out, unsigned int size) const {

@@ -1,5 +1,6 @@
 // Menu movies of any bytes: a movie that opens plays its main timeline to the end (its
-// shapes tessellated, its sprites placed and looping, the hit tests asked), jumps
+// shapes tessellated, its sprites placed and looping, its sound tags read (without audio
+// its sounds find no template and play nothing), the hit tests asked), jumps
 // back and forth (GoToFrame), looks its labels up, runs actions on its main timeline and
 // on the stream of its first sprite, leaves through a transition that plays its exit
 // label, is replaced by itself (GetURL) and is played out by the player's frames; nothing

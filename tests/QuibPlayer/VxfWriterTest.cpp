@@ -109,6 +109,24 @@ TEST(VxfWriter, ActionListsAndSprites) {
     EXPECT_EQ(Host::LoadLE16(&file[29]), 1);
 }
 
+TEST(VxfWriter, SoundLines) {
+    const std::string file = Write(
+        "StartSound id=3\n"
+        "StartSound id=0x102 in=1 out=2 loops=3 envelope=4,5,6 syncstop nomultiple\n"
+        "SoundStreamHead2\n"
+        "SoundStreamHead2 rate=1 bits=8 channels=1 compression=2 streamrate=2 samples=-1 latency=-2\n");
+    const std::string tags = file.substr(41);
+    // The id and a sound info record: its flags, then what they announce.
+    EXPECT_EQ(Hex(tags.substr(0, 9)), "0F0003000000" "0300" "00");
+    EXPECT_EQ(Hex(tags.substr(9, 6 + 22)), "0F0016000000" "0201" "3F" "01000000" "02000000" "0300" "01" "04000000"
+                                           "0500" "0600");
+    size_t at = 9 + 6 + 22;
+    // One byte not read, then the formats; the latency only with compression 2.
+    EXPECT_EQ(Hex(tags.substr(at, 6 + 9)), "2D0009000000" "00" "03" "01" "01" "00" "03" "01" "01" "00");
+    at += 15;
+    EXPECT_EQ(Hex(tags.substr(at, 6 + 10)), "2D000A000000" "00" "01" "00" "00" "02" "02" "01" "01" "FF" "FE");
+}
+
 TEST(VxfWriter, ErrorsNameTheirLine) {
     const struct {
         const char* source;
@@ -143,6 +161,12 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
         {"DefineEditText id=2\n", "line 1: DefineEditText needs bounds"},
         {"DefineEditText bounds=0,0,9,9\n", "line 1: DefineEditText needs an id"},
         {"DefineEditText id=2 bounds=0,0,9,9 color=1,2,3\n", "line 1: color needs 4 numbers"},
+        {"StartSound loops=2\n", "line 1: StartSound needs an id"},
+        {"StartSound id=1 loud\n", "line 1: StartSound takes the words syncstop and nomultiple, not \"loud\""},
+        {"StartSound id=1 envelope=1,2\n", "line 1: the envelope is up to 255 points of position,left,right"},
+        {"StartSound id=1 envelope=1,2,70000\n", "line 1: an envelope level is above 65535"},
+        {"SoundStreamHead2 bits=12\n", "line 1: bits is 8 or 16"},
+        {"SoundStreamHead2 samples=200\n", "line 1: samples 200 is outside -128 to 127"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;

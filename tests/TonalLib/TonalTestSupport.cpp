@@ -64,13 +64,13 @@ std::vector<Stretch> Stretches(const std::vector<s16>& s, int threshold, size_t 
     return out;
 }
 
-Rig::Rig() : m_uiXmlOptions(CQW_XmlMng::s_oMe.GetOptions()) {
+Rig::Rig(bool silent) : m_uiXmlOptions(CQW_XmlMng::s_oMe.GetOptions()) {
     // Without an engine the archive-aware file system would open the disc folder itself:
     // the game file layer reads the files in memory directly.
     CEnFile::SetMixerFileSystemFactory(nullptr);
     NOX::RegisterPlatformClasses();  // the engine sounds among them
     CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-    Host::MutableSettings().audioOut = m_oDir.Join("out.wav");
+    Host::MutableSettings().audioOut = silent ? std::string() : m_oDir.Join("out.wav");
     AIReset();
     m_pDevice = NOX_NEW NOX::CWIIAudioDevice;
     NOX::g_pWIIAudioDevice = m_pDevice;

@@ -33,7 +33,8 @@ std::vector<Stretch> Stretches(const std::vector<s16>& s, int threshold = 1500, 
 
 class Rig : public EngineTest::Scope {
 public:
-    Rig();
+    // silent: the output goes nowhere (Output cannot be read then).
+    explicit Rig(bool silent = false);
     ~Rig();
 
     NOX::CWIIAudioDevice* Device() { return m_pDevice; }
@@ -58,6 +59,14 @@ class Audio : public ::testing::Test {
 protected:
     void TearDown() override { CQW_AudioManager::CloseManager(true); }
     Rig rig;
+};
+
+// The rig as a fixture, its output silent: for tests that look at voices and sounds,
+// not at what is heard.
+class SilentAudio : public ::testing::Test {
+protected:
+    void TearDown() override { CQW_AudioManager::CloseManager(true); }
+    Rig rig{true};
 };
 
 }  // namespace TonalTest

@@ -129,6 +129,8 @@ const TagKind kTagKinds[] = {
     {"RemoveObject", 5, &WriteRemoveObject},
     {"DefineBits", 6, &WriteDefineBits},
     {"DefineSound", 14, &WriteDefineSound},
+    {"StartSound", 15, &WriteStartSound},
+    {"SoundStreamHead2", 45, &WriteSoundStreamHead2},
     {"SetBackgroundColor", 9, &WriteSetBackgroundColor},
     {"DoAction", 12, &WriteDoAction},
     {"DefineShape2", 22, &WriteDefineShape},

@@ -72,6 +72,8 @@ bool WriteDefineText(const Line& line, Writer& writer, Body* body, std::string* 
 bool WriteDefineEditText(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineBits(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineSound(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteStartSound(const Line& line, Writer& writer, Body* body, std::string* error);
+bool WriteSoundStreamHead2(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButton(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButton2(const Line& line, Writer& writer, Body* body, std::string* error);
 bool WriteDefineButtonSound(const Line& line, Writer& writer, Body* body, std::string* error);
