@@ -6,10 +6,13 @@
 // its centre and the others their normal look, the options page takes the menu's place
 // after "OPTIONS" and the menu comes back after B, the pad message shows while remote 0
 // is unplugged, and after "START" the picture is the world's alone (that of a run of a
-// disc without the menu). The flow's events reach the log in the script's order; two
-// runs give the same pictures and sound; the quit script ends the program early with 0.
+// disc without the menu). The menu's sounds are heard from the first focus change on
+// (the samples differ from the world alone's from then, not before). The flow's events
+// reach the log in the script's order; two runs give the same pictures and sound; the
+// quit script ends the program early with 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +34,10 @@ namespace {
 enum Step { kStart, kOptionsFocused, kOptionsPage, kMenuBack, kPadMessage, kPadBack, kWorldAlone, kSteps };
 const std::vector<int> kRetraces = {26, 50, 90, 120, 170, 210, 280};
 constexpr int kFrames = 150;
+// The first focus change: DOWN goes down at retrace 30.
+constexpr int kFirstFocusChange = 30;
+// The output's stereo frames a retrace (32 kHz, 60 retraces a second).
+constexpr double kFramesPerRetrace = 32000.0 / 60.0;
 
 std::string Source(const std::string& name) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
@@ -96,6 +103,16 @@ FramedView::Point OnScreen(double x, double y) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The 16-bit samples of a WAV file's data chunk (both channels interleaved).
+std::vector<s16> Samples(const std::string& wav) {
+    std::vector<s16> out;
+    const size_t data = wav.find("data");
+    if (data == std::string::npos || data + 8 > wav.size()) return out;
+    for (size_t i = data + 8; i + 1 < wav.size(); i += 2)
+        out.push_back(static_cast<s16>(static_cast<u8>(wav[i]) | (static_cast<u8>(wav[i + 1]) << 8)));
+    return out;
 }
 
 // The menu's checks on the pictures of a run of the sample script.
@@ -200,6 +217,24 @@ TEST(SampleMenu, TheSampleScriptPlaysTheMenuFlowOverTheWorld) {
     EXPECT_EQ(world.log.find("menu event"), std::string::npos);
     EXPECT_EQ(run.pictures[kWorldAlone], world.pictures[kWorldAlone]);
     EXPECT_NE(run.pictures[kStart], world.pictures[kStart]) << "the menu covers the world before";
+
+    // The menu's sounds: the samples after the first focus change are not silent where
+    // the world alone's are (the click, then the press), and the same before it (the
+    // menu plays nothing of its own before).
+    {
+        const std::vector<s16> menu = Samples(run.wav), alone = Samples(world.wav);
+        const size_t change = static_cast<size_t>(kFirstFocusChange * kFramesPerRetrace) * 2;
+        const size_t after = static_cast<size_t>((kFirstFocusChange + 20) * kFramesPerRetrace) * 2;
+        ASSERT_GT(menu.size(), after);
+        ASSERT_EQ(menu.size(), alone.size());
+        int before = 0, heard = 0;
+        // The output runs a little ahead of the retraces: four retraces' margin.
+        for (size_t i = 0; i < change - 4 * static_cast<size_t>(kFramesPerRetrace) * 2; ++i)
+            before = std::max(before, std::abs(menu[i] - alone[i]));
+        for (size_t i = change; i < after; ++i) heard = std::max(heard, std::abs(menu[i] - alone[i]));
+        EXPECT_EQ(before, 0) << "the menu is silent before the focus moves";
+        EXPECT_GT(heard, 1000) << "the click after the first focus change";
+    }
 
     // Two runs give the same pictures and sound.
     EXPECT_EQ(again.exitCode, 0);
