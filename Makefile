@@ -1,4 +1,6 @@
-# make run   : install what is missing, build, run the game on the sample disc
+# make run   : install what is missing, build, run the game on the sample disc (headless
+#              with the sample menu's input script, data/menu/sample_input.txt, unless
+#              RR_INPUT is set; in a window the keyboard drives the menu)
 # make test  : install what is missing, build under ASan+UBSan and run every test,
 #              then the thread tests under TSan
 # make bench : build and run the Google Benchmark programs
@@ -23,7 +25,8 @@ deps:
 	@./scripts/install-deps.sh
 
 run: all
-	RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
+	RR_INPUT=$${RR_INPUT-$$( [ "$${RR_WINDOW:-}" = 1 ] || echo data/menu/sample_input.txt)} \
+	  RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
 	  RR_FRAMES=$${RR_FRAMES:-$$( [ "$${RR_WINDOW:-}" = 1 ] && echo 0 || echo 300)} \
 	  ./$(BUILD)/release/Launcher/ridge-runners
 

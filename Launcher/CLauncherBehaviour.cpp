@@ -30,6 +30,9 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     m_bInitialized = true;
     m_View.Load(m_pEngine);
     m_Sound.Start(m_pEngine, m_View.GetWorld());
+    // After the world, so that the menu's drawing world is drawn over it, and after the
+    // sound, whose audio manager the menu's sounds play through.
+    m_Menu.Load(m_pEngine);
     return 0;
 }
 
@@ -39,6 +42,7 @@ int CLauncherBehaviour::Update(float t, float dt) {
     // Until the game draws, the sample world turns in front of the camera; without it,
     // each frame clears the screen to a colour. The frame loop presents the picture.
     if (m_View.IsLoaded()) m_View.Update(m_uiFrames);
+    m_Menu.Update(dt);
     // The listener stands where the camera does (a still one without the world).
     m_Sound.Update(m_View.IsLoaded() ? m_View.EyeAt(m_uiFrames) : NOX::GVector3(0.0f, 0.0f, 0.0f),
                    m_View.IsLoaded() ? m_View.GetTarget() : NOX::GVector3(0.0f, 0.0f, 1.0f), dt);
@@ -52,6 +56,7 @@ int CLauncherBehaviour::Update(float t, float dt) {
 int CLauncherBehaviour::Terminate() {
     NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
     s_uiLastRunFrames = m_uiFrames;
+    m_Menu.Unload();
     m_Sound.Stop();
     m_View.Unload();
     return 0;

@@ -3,9 +3,11 @@
 // shows the sample disc's world through a camera circling it (CSampleWorldView). Without
 // that world on the disc it clears the screen to a slowly changing colour every frame. It
 // also plays the disc's sound (CSampleSound): the menu music and the lamp's hum, heard
-// from the camera.
+// from the camera; and shows the disc's sample menu over the world (CSampleMenuView),
+// whose flow ends the program when the menu's "Quit" is pressed.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
+#include "Launcher/CSampleMenuView.h"
 #include "Launcher/CSampleSound.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Types.h"
@@ -32,4 +34,5 @@ private:
     u32 m_uiFrames = 0;
     CSampleWorldView m_View;
     CSampleSound m_Sound;
+    CSampleMenuView m_Menu;
 };

@@ -1,5 +1,5 @@
-// The program on the sample disc has sound: 600 frames on the lockstep clock with the
-// audio written to a WAV file. The menu song starts within the first second (its first
+// The program on the sample disc (a copy without the menu) has sound: 600 frames on the
+// lockstep clock with the audio written to a WAV file. The menu song starts within the first second (its first
 // notes are found at their pitch), and the lamp's 1 kHz hum is louder on one side while
 // the lamp stands on one side of the view as the camera circles, on the other while it
 // stands on the other: that side is computed here from the camera's path (the circle
@@ -20,6 +20,7 @@
 #include "Launcher/CSampleSound.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Host/WavFile.h"
+#include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/SampleSceneBounds.h"
 #include "tests/Support/TempDir.h"
 
@@ -65,7 +66,13 @@ std::string RunProgram(TestSupport::TempDir& dir, const std::string& wav) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
-    env.push_back(std::string("RR_DISC=") + RR_DISC_DIR);
+    // The world's sound alone: a copy of the disc without the menu, which the launcher
+    // would otherwise frame and draw for nothing here.
+    const bool copied = static_cast<bool>(std::ifstream(dir.Join("disc/Worlds/sample.bin")));
+    if (!copied && !ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, dir.Join("disc"))) {
+        ADD_FAILURE() << "the disc cannot be copied";
+    }
+    env.push_back("RR_DISC=" + dir.Join("disc"));
     env.push_back("RR_FLASH=" + dir.Join("flash"));
     env.push_back("RR_HOST=" + dir.Join("host"));
     env.push_back("RR_FRAMES=" + std::to_string(kFrames));

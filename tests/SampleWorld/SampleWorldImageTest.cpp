@@ -1,12 +1,13 @@
-// The program on the sample disc, on the lockstep clock, with four frames dumped: the
-// launcher's stand-in behaviour shows the sample world through its circling camera,
-// framed from the world's bounding sphere (the ground's, SampleSceneBounds.h). The
-// pictures differ from one another; the ground covers its outline computed here from the
-// framed camera and the sky shows wherever nothing of the world is; in the first, the red
-// box covers the screen rectangle computed here from the camera and the box's corners;
-// in the last, taken where the camera looks past the blue box at the yellow one, where
-// the blue box (nearer, drawn first) overlaps the yellow one (farther, drawn after it)
-// the blue one stays: the depth test kept the later, farther box out.
+// The program on the sample disc (a copy without its menu), on the lockstep clock, with
+// four frames dumped: the launcher's stand-in behaviour shows the sample world through its
+// circling camera, framed from the world's bounding sphere (the ground's,
+// SampleSceneBounds.h). The pictures differ from one another; the ground covers its
+// outline computed here from the framed camera and the sky shows wherever nothing of the
+// world is; in the first, the red box covers the screen rectangle computed here from the
+// camera and the box's corners; in the last, taken where the camera looks past the blue
+// box at the yellow one, where the blue box (nearer, drawn first) overlaps the yellow one
+// (farther, drawn after it) the blue one stays: the depth test kept the later, farther box
+// out.
 //
 // The ground is lit: the middle of every check left in sight, near the lamp and far from
 // it, shows its texel times the light computed here at the check's corners.
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/SampleSceneBounds.h"
+#include "tests/Support/TempDir.h"
 
 using namespace FramedView;
 
@@ -92,7 +95,10 @@ protected:
         if (!s_pictures.empty()) return;
         std::vector<std::vector<u8>> pictures;
         std::string error;
-        ASSERT_TRUE(RunLauncher(RR_DISC_DIR, kFrames, kRetraces, pictures, error)) << error;
+        // The world alone: a copy of the disc without the menu that covers it.
+        TestSupport::TempDir disc;
+        ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+        ASSERT_TRUE(RunLauncher(disc.Join("disc"), kFrames, kRetraces, pictures, error)) << error;
         s_pictures = pictures;
     }
 

@@ -1,0 +1,181 @@
+#include "Launcher/CSampleMenuView.h"
+
+#include "Core/CLog.h"
+#include "Core/NoxNew.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Input/CInputManager.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Runtime/CEngine.h"
+#include "IOLib/CEnFile.h"
+#include "Platform/Host/RunLimit.h"
+#include "QuibPlayer/CQW_Z2dManager.h"
+#include "QuibPlayer/CQW_ZDisplayList.h"
+#include "QuibPlayer/CQW_ZFlashFile.h"
+#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/CQW_ZView.h"
+
+const char* const CSampleMenuView::MENU_MOVIE = "Menu\\sample_menu.vxf";
+const char* const CSampleMenuView::OPTIONS_FILE = "Data\\ZOptions.xml";
+const char* const CSampleMenuView::MENU_MAP_FILE = "Data\\QuibMenuScript.tml";
+const char* const CSampleMenuView::STD_SOUND_LIBRARY = "Sfx\\Common.xml";
+const char* const CSampleMenuView::SOUND_LIST = "Sfx\\List.xml";
+const char* const CSampleMenuView::COMMON_GRAPHICS_LIBRARY = "Common.lib";
+const char* const CSampleMenuView::GRAPHICS_LIST = "GfxPak\\Common.xml";
+const char* const CSampleMenuView::COMMON_TEXTS = "Menu\\Text\\Common.xml";
+const char* const CSampleMenuView::COMMON_EXTRA_TEXTS = "Menu\\Text\\CommonExtra.xml";
+
+namespace {
+
+// The view of every movie the launcher starts: the default behaviour, and a log line
+// for each transition that goes on to the flow.
+class CSampleMenuScreen : public CQW_ZView {
+public:
+    explicit CSampleMenuScreen(CQW_ZFlashFile* movie) : CQW_ZView(movie) {}
+    void InitWindow() override {
+        CQW_ZView::InitWindow();
+        // The menus lie over the world: their background quad is transparent and would
+        // cost a whole screen of pixels every frame for nothing.
+        if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetBackgroundPainting(false);
+    }
+    bool ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t) override {
+        NOX::CLog::OnConsole("CSampleMenuView: menu event %s\n", t->szName);
+        return false;
+    }
+};
+
+// The screen the menus are laid out for is 420 lines high where the picture has 388.
+constexpr float kLogicalLines = 420.0f;
+constexpr float kScreenLines = 388.0f;
+
+}  // namespace
+
+CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char*) {
+    return NOX_NEW CSampleMenuScreen(movie);
+}
+
+void CSampleMenuView::Configure(NOX::CEngine* engine) {
+    NOX::SEngineParams params;
+    float width = 640.0f, height = 480.0f;
+    if (engine && engine->GetEngineParameters(&params) && params.uiWidth && params.uiHeight) {
+        width = static_cast<float>(params.uiWidth);
+        height = static_cast<float>(params.uiHeight);
+    }
+    CQW_ZPlayerCfg::s_vScreenSize = NOX::GVector2(width, height);
+    CQW_ZPlayerCfg::s_vLogicalSize = NOX::GVector2(width, height * kLogicalLines / kScreenLines);
+    CQW_ZPlayerCfg::s_vInverseLogicalSize =
+        NOX::GVector2(1.0f / CQW_ZPlayerCfg::s_vLogicalSize.x, 1.0f / CQW_ZPlayerCfg::s_vLogicalSize.y);
+    CQW_ZPlayerCfg::s_vSizeRatio = NOX::GVector2(CQW_ZPlayerCfg::s_vScreenSize.x / CQW_ZPlayerCfg::s_vLogicalSize.x,
+                                                 CQW_ZPlayerCfg::s_vScreenSize.y / CQW_ZPlayerCfg::s_vLogicalSize.y);
+    if (!CQW_ZPlayerCfg::LoadOptions(OPTIONS_FILE)) {
+        NOX::CLog::OnConsole("CSampleMenuView: the player options \"%s\" are missing or incomplete\n", OPTIONS_FILE);
+    }
+    // The pools of a whole front end, set after the options so that they win.
+    CQW_ZPlayerCfg::s_uiPlacedObj = 768;
+    CQW_ZPlayerCfg::s_uiNavigationObj = 128;
+    CQW_ZPlayerCfg::s_uiExtraPlacedObj = 512;
+    CQW_ZPlayerCfg::s_uiExtraNavigationObj = 64;
+    CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = 192;
+    CQW_ZPlayerCfg::s_uiSemistatic = 128;
+    CQW_ZPlayerCfg::s_uiStatic = 384;
+    CQW_ZPlayerCfg::s_uiDynamic = 64;
+}
+
+bool CSampleMenuView::Load(NOX::CEngine* engine) {
+    Unload();
+    if (!engine) return false;
+    // The player reads everything through the game's file layer (the audio manager has
+    // usually put it up already).
+    if (!CEnFile::IsStaticResourcesAllocated()) {
+        CEnFile::AllocStaticResources();
+        m_bInstalledFiles = true;
+    }
+    CQW_Z2dManager::Register();
+    NOX::CCamera::Register();
+    Configure(engine);
+
+    // The menu map for every pad: the player's input reads its commands by that map.
+    if (NOX::CInputManager* input = engine->GetInputManager()) {
+        for (int pad = 0; pad < 4; ++pad) {
+            if (!input->LoadActionMap(MENU_MAP_FILE, nullptr, pad, pad)) {
+                NOX::CLog::OnConsole("CSampleMenuView: the menu map \"%s\" cannot be read for pad %d\n", MENU_MAP_FILE,
+                                     pad);
+            }
+        }
+    }
+
+    m_poPlayer = NOX_NEW CQW_ZPlayer(engine);
+    if (!m_poPlayer || !m_oFlow.Build(&CSampleMenuView::OnEnter, this)) {
+        NOX::CLog::OnConsole("CSampleMenuView: no memory for the menu player\n");
+        Unload();
+        return false;
+    }
+    m_poPlayer->SetStateMachine(m_oFlow.GetMachine());
+    m_poPlayer->AttachCBView(&CSampleMenuView::MakeView);
+    if (!m_poPlayer->GetSndMng().LoadStdLibrary(STD_SOUND_LIBRARY, false)) {
+        NOX::CLog::OnConsole("CSampleMenuView: the menus' sounds \"%s\" are missing; the menu is silent\n",
+                             STD_SOUND_LIBRARY);
+    }
+    m_poPlayer->GetSndMng().LoadFileList(SOUND_LIST);
+    m_poPlayer->GetTxtMng().LoadCommonLibrary(COMMON_GRAPHICS_LIBRARY);
+    m_poPlayer->GetTxtMng().LoadFileList(GRAPHICS_LIST);
+    m_poPlayer->GetTextMng().LoadDictionary(COMMON_TEXTS);
+    m_poPlayer->GetTextMng().LoadDictionary(COMMON_EXTRA_TEXTS);
+    m_poPlayer->GetInputMng().SetEnabledOnlyDefPad(0);
+
+    if (!m_poPlayer->Load(MENU_MOVIE)) {
+        NOX::CLog::OnConsole("CSampleMenuView: the sample menu \"%s\" cannot be opened\n", MENU_MOVIE);
+        Unload();
+        return false;
+    }
+    NOX::CLog::OnConsole("CSampleMenuView: showing \"%s\" over the world\n", MENU_MOVIE);
+    return true;
+}
+
+void CSampleMenuView::Update(float dt) {
+    if (!m_poPlayer) return;
+    m_oFlow.Tick();
+    // The flow may have ended the program or closed the menu; the player goes on
+    // framing what is left (nothing, once the menu is gone).
+    if (m_poPlayer) m_poPlayer->Frame(dt);
+}
+
+bool CSampleMenuView::IsMenuShown() const { return m_poPlayer && m_poPlayer->GetFirstFile(); }
+
+void CSampleMenuView::UnloadMenu() {
+    if (!m_poPlayer) return;
+    while (CQW_ZFlashFile* movie = m_poPlayer->GetFirstFile()) {
+        const u32 index = movie->GetLoadIndex();
+        m_poPlayer->Unload(index);
+        // A movie that would not leave the list must not hold the loop.
+        if (m_poPlayer->GetFirstFile() == movie) break;
+    }
+}
+
+void CSampleMenuView::Unload() {
+    if (m_poPlayer) {
+        m_poPlayer->SetStateMachine(nullptr);
+        NOX::NoxDelete(m_poPlayer, NOX::gmem, __FILE__, __LINE__, __func__);
+        m_poPlayer = nullptr;
+        CQW_ZPlayerCfg::UnloadOptions();
+    }
+    m_oFlow.Release();
+    if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
+    m_bInstalledFiles = false;
+}
+
+void CSampleMenuView::OnEnter(void* user, CSampleMenuFlow::EState state) {
+    CSampleMenuView* view = static_cast<CSampleMenuView*>(user);
+    switch (state) {
+    case CSampleMenuFlow::eSTATE_WORLD:
+        NOX::CLog::OnConsole("CSampleMenuView: the flow enters the world; the menu closes\n");
+        view->UnloadMenu();
+        break;
+    case CSampleMenuFlow::eSTATE_QUIT:
+        NOX::CLog::OnConsole("CSampleMenuView: the flow quits\n");
+        Host::RequestLeave();
+        break;
+    default:
+        break;
+    }
+}

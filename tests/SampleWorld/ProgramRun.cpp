@@ -1,0 +1,98 @@
+#include "tests/SampleWorld/ProgramRun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Platform/Host/PngFile.h"
+#include "tests/Support/TempDir.h"
+
+extern char** environ;
+
+namespace ProgramRun {
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool Run(const Spec& spec, Result& result, std::string& error) {
+    result = Result();
+    TestSupport::TempDir dir;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
+    std::string dumps;
+    for (int r : spec.retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
+    env.push_back("RR_DISC=" + spec.disc);
+    env.push_back("RR_FLASH=" + dir.Join("flash"));
+    env.push_back("RR_HOST=" + dir.Join("host"));
+    env.push_back("RR_FRAMES=" + std::to_string(spec.frames));
+    env.push_back("RR_CLOCK=lockstep");
+    env.push_back("RR_LOG=1");
+    if (!dumps.empty()) {
+        env.push_back("RR_DUMP_FRAMES=" + dumps);
+        env.push_back("RR_DUMP_DIR=" + dir.Path());
+    }
+    if (!spec.input.empty()) env.push_back("RR_INPUT=" + spec.input);
+    if (spec.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+
+    const std::string logPath = dir.Join("log.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string program = RR_PROGRAM;
+    char* argv[] = {&program[0], nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        error = "the program cannot be started";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        error = "the program did not end by itself (" + std::to_string(status) + ")";
+        return false;
+    }
+    result.exitCode = WEXITSTATUS(status);
+    result.log = ReadAll(logPath);
+    if (spec.audio) result.wav = ReadAll(dir.Join("audio.wav"));
+    for (int r : spec.retraces) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", r);
+        std::vector<u8> picture;
+        u32 width = 0, height = 0;
+        if (!Host::ReadPng(dir.Join(name), picture, width, height) || width != 640u || height != 480u) {
+            error = std::string("no picture ") + name + " of the expected size";
+            return false;
+        }
+        result.pictures.push_back(picture);
+    }
+    return true;
+}
+
+bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(disc, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    fs::remove(fs::path(folder) / "Menu" / "sample_menu.vxf", ec);
+    return !ec;
+}
+
+}  // namespace ProgramRun

@@ -1,0 +1,35 @@
+// Runs of the program on the lockstep clock as the sample disc's tests make them: chosen
+// retraces dumped, an input script, the audio written to a WAV file, the log kept; and
+// copies of the sample disc without its menu, where the world is shown alone.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Platform/Types.h"
+
+namespace ProgramRun {
+
+struct Spec {
+    std::string disc;
+    int frames = 0;
+    std::vector<int> retraces;  // dumped, in this order
+    std::string input;          // the input script's path, or none
+    bool audio = false;         // the audio written to a WAV file
+};
+
+struct Result {
+    int exitCode = -1;
+    std::string log;  // standard output and standard error, with the stand-in's log on
+    std::vector<std::vector<u8>> pictures;  // RGB, 640 x 480, one per retrace dumped
+    std::string wav;                        // the WAV file's bytes
+};
+
+// Runs the program; false with the reason when it cannot be started, is killed, or a
+// picture asked for is missing. An exit code other than 0 is the result's, not a failure.
+bool Run(const Spec& spec, Result& result, std::string& error);
+
+// A copy of the disc folder into folder without the sample menu's movie, so that the
+// launcher shows the world alone; false when the copy fails.
+bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder);
+
+}  // namespace ProgramRun
