@@ -79,6 +79,8 @@ CCameraMng::CCameraMng()
       m_iCurrentTVCameraId(-1),
       m_iReplaySlot(0) {
     m_aGroups.reserve(5);
+    // The intro flies from the grid's first point looking towards its second.
+    m_oStartingGrid.SetReverse(true);
 }
 
 CCameraMng::~CCameraMng() {

@@ -7,6 +7,7 @@
 // Managers are pooled: eight slots, one per view (GetCameraMng, ReleaseCameraMng).
 #pragma once
 #include "CameraLib/CCameraItem.h"
+#include "CameraLib/CQW_StartingGridParam.h"
 #include "Core/CGrowableArray.h"
 #include "GenericLib/IObject.h"
 
@@ -117,6 +118,8 @@ public:
     int GetReplaySlot() const { return m_iReplaySlot; }
     bool IsInitialized() const { return m_bInitialized; }
     float GetTimer() const { return m_fTimer; }
+    // The starting-grid intro, which runs in MODE_STARTING_GRID.
+    CQW_StartingGridParam* GetStartingGrid() { return &m_oStartingGrid; }
     void SetViewport(float width, float height, float left, float top);
     // Takes ownership of a curve graph (deleted on Deattach).
     void AddSpline(CQW_HermiteCurveGraph* spline);
@@ -154,4 +157,5 @@ private:
     bool m_bInitialized;
     int m_iCurrentTVCameraId;
     int m_iReplaySlot;
+    CQW_StartingGridParam m_oStartingGrid;
 };
