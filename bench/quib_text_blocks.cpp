@@ -112,7 +112,7 @@ struct Bench {
     }
     // The same number of quads, one draw each, with the page and a transform per text.
     void DrawQuads() {
-        NOX::GMatrix world;
+        const NOX::GMatrix world(NOX::GMatrix::IdentityFlag);
         device->SetTransform(NOX::eTRANSFORM_WORLD, world);
         for (int i = 0; i < kTexts; ++i) {
             device->SetTransform(NOX::eTRANSFORM_WORLD, world);
