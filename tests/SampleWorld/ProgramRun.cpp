@@ -26,26 +26,26 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
-bool Run(const Spec& spec, Result& result, std::string& error) {
+bool Run(const RunSettings& settings, Result& result, std::string& error) {
     result = Result();
     TestSupport::TempDir dir;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
     std::string dumps;
-    for (int r : spec.retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
-    env.push_back("RR_DISC=" + spec.disc);
+    for (int r : settings.retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
+    env.push_back("RR_DISC=" + settings.disc);
     env.push_back("RR_FLASH=" + dir.Join("flash"));
     env.push_back("RR_HOST=" + dir.Join("host"));
-    env.push_back("RR_FRAMES=" + std::to_string(spec.frames));
+    env.push_back("RR_FRAMES=" + std::to_string(settings.frames));
     env.push_back("RR_CLOCK=lockstep");
     env.push_back("RR_LOG=1");
     if (!dumps.empty()) {
         env.push_back("RR_DUMP_FRAMES=" + dumps);
         env.push_back("RR_DUMP_DIR=" + dir.Path());
     }
-    if (!spec.input.empty()) env.push_back("RR_INPUT=" + spec.input);
-    if (spec.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
+    if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
+    if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
@@ -71,8 +71,8 @@ bool Run(const Spec& spec, Result& result, std::string& error) {
     }
     result.exitCode = WEXITSTATUS(status);
     result.log = ReadAll(logPath);
-    if (spec.audio) result.wav = ReadAll(dir.Join("audio.wav"));
-    for (int r : spec.retraces) {
+    if (settings.audio) result.wav = ReadAll(dir.Join("audio.wav"));
+    for (int r : settings.retraces) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06d.png", r);
         std::vector<u8> picture;

@@ -9,7 +9,7 @@
 
 namespace ProgramRun {
 
-struct Spec {
+struct RunSettings {
     std::string disc;
     int frames = 0;
     std::vector<int> retraces;  // dumped, in this order
@@ -26,7 +26,7 @@ struct Result {
 
 // Runs the program; false with the reason when it cannot be started, is killed, or a
 // picture asked for is missing. An exit code other than 0 is the result's, not a failure.
-bool Run(const Spec& spec, Result& result, std::string& error);
+bool Run(const RunSettings& settings, Result& result, std::string& error);
 
 // A copy of the disc folder into folder without the sample menu's movie, so that the
 // launcher shows the world alone; false when the copy fails.

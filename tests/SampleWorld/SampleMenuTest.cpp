@@ -176,21 +176,21 @@ void CheckOptionsAndPadMessage(const ProgramRun::Result& run) {
 // One run of the sample script checked whole, beside a second one and a run of a disc
 // without the menu (each run of the program takes a while).
 TEST(SampleMenu, TheSampleScriptPlaysTheMenuFlowOverTheWorld) {
-    ProgramRun::Spec spec;
-    spec.disc = RR_DISC_DIR;
-    spec.frames = kFrames;
-    spec.retraces = kRetraces;
-    spec.input = std::string(RR_SOURCE_DIR) + "/data/menu/sample_input.txt";
-    spec.audio = true;
+    ProgramRun::RunSettings settings;
+    settings.disc = RR_DISC_DIR;
+    settings.frames = kFrames;
+    settings.retraces = kRetraces;
+    settings.input = std::string(RR_SOURCE_DIR) + "/data/menu/sample_input.txt";
+    settings.audio = true;
     ProgramRun::Result run, again, world;
     std::string error;
-    ASSERT_TRUE(ProgramRun::Run(spec, run, error)) << error;
-    ASSERT_TRUE(ProgramRun::Run(spec, again, error)) << error;
+    ASSERT_TRUE(ProgramRun::Run(settings, run, error)) << error;
+    ASSERT_TRUE(ProgramRun::Run(settings, again, error)) << error;
     TestSupport::TempDir disc;
     ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
-    spec.disc = disc.Join("disc");
-    spec.input.clear();
-    ASSERT_TRUE(ProgramRun::Run(spec, world, error)) << error;
+    settings.disc = disc.Join("disc");
+    settings.input.clear();
+    ASSERT_TRUE(ProgramRun::Run(settings, world, error)) << error;
 
     // The script runs to its end; the flow's events come in the script's order:
     // "OPTIONS" opens a page without leaving the menu state, so only "START" reaches the
@@ -244,13 +244,13 @@ TEST(SampleMenu, TheSampleScriptPlaysTheMenuFlowOverTheWorld) {
 }
 
 TEST(SampleMenuQuit, TheQuitScriptEndsTheProgramWithZeroOnceTheFlowGetsQuit) {
-    ProgramRun::Spec spec;
-    spec.disc = RR_DISC_DIR;
-    spec.frames = kFrames;
-    spec.input = std::string(RR_SOURCE_DIR) + "/data/menu/quit_input.txt";
+    ProgramRun::RunSettings settings;
+    settings.disc = RR_DISC_DIR;
+    settings.frames = kFrames;
+    settings.input = std::string(RR_SOURCE_DIR) + "/data/menu/quit_input.txt";
     ProgramRun::Result quit;
     std::string error;
-    ASSERT_TRUE(ProgramRun::Run(spec, quit, error)) << error;
+    ASSERT_TRUE(ProgramRun::Run(settings, quit, error)) << error;
     EXPECT_EQ(quit.exitCode, 0) << quit.log;
     const size_t event = quit.log.find("menu event BTN_quit");
     ASSERT_NE(event, std::string::npos) << quit.log;
