@@ -202,7 +202,11 @@ public:
     void DoBehaviour(int32_t& seed);
     int GetCounterAI(int i) const { return m_aiCounters[i]; }
     void SetCounterAI(int i, int value) { m_aiCounters[i] = value; }
-    void IncCounterAI(int i) { ++m_aiCounters[i]; }
+    // Counters stop at their top: a restored record may hold any value, and a blocked
+    // car counts on for as long as it stays blocked.
+    void IncCounterAI(int i) {
+        if (m_aiCounters[i] < INT32_MAX) ++m_aiCounters[i];
+    }
     uint8_t GetOvertakeDir() const { return m_ucOvertakeDir; }
     void SetOvertakeDir(uint8_t dir) { m_ucOvertakeDir = dir; }
     void SetStartOvertakeDir(uint8_t dir) { m_ucStartOvertakeDir = dir; }

@@ -382,7 +382,7 @@ void CQW_AIComponent::StepState(int32_t& seed) {
         case eState_Recover: {
             const float spline = GetSteerAngle(0.0f);
             SetSteer(-spline);
-            ++m_aiCounters[1];
+            IncCounterAI(1);
             SetFullPedal(CVehicle::eControl_Brake, kFull);
             if (m_aiCounters[1] > Steps(k.fRecoverCount, m_fFrameTime) || std::fabs(spline) < 0.02f) GoToFollowSpline();
             break;
@@ -437,7 +437,7 @@ void CQW_AIComponent::StepState(int32_t& seed) {
             break;
         }
         case eState_Brake: {
-            ++m_aiCounters[1];
+            IncCounterAI(1);
             if (!m_pTargetVehicle) SetSteer(GetSteerAngle(0.0f));
             else ManageSteerOvertake(m_pTargetVehicle, m_ucOvertakeDir);
             const CQW_PhysicsComponent* target = PhysicsOf(m_pTargetVehicle);
@@ -461,7 +461,7 @@ void CQW_AIComponent::StepState(int32_t& seed) {
             }
             break;
         case eState_KO: {
-            ++m_aiCounters[1];
+            IncCounterAI(1);
             const float rumour = m_pRPGParams ? m_pRPGParams->fKOSteerRumorEntity : 0.0f;
             SetSteer(GetSteerAngle(0.0f) + rumour * std::sin(m_fRaceTime * k.fKOSteerRumorFreq));
             ManageThrottleBrakeSpline(m_pRPGParams ? m_pRPGParams->fKOSpeedMult : 1.0f);
@@ -484,7 +484,7 @@ void CQW_AIComponent::StepState(int32_t& seed) {
             } else {
                 SetSteer(GetSteerAngle(0.0f));
             }
-            ++m_aiCounters[1];
+            IncCounterAI(1);
             CQW_BaseVehicle* other = nullptr;
             if (CheckCollisionWithAnyVehicle(&other)) {
                 GoToBrake(other);

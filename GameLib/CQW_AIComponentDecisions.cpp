@@ -47,7 +47,7 @@ float CQW_AIComponent::GapTo(CQW_BaseVehicle* other) const {
 }
 
 void CQW_AIComponent::ManageBlocked() {
-    if (m_pPhysics && std::fabs(m_pPhysics->GetSpeed()) < 3.0f) ++m_aiCounters[0];
+    if (m_pPhysics && std::fabs(m_pPhysics->GetSpeed()) < 3.0f) IncCounterAI(0);
     else m_aiCounters[0] = 0;
 }
 

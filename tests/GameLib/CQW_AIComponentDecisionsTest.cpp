@@ -200,6 +200,21 @@ TEST_F(AIDecisions, OvertakeSideFollowsTheRoomBesideTheCarAhead) {
     EXPECT_EQ(AI(0).ComputeOvertakeDir(Vehicle(1)), 1);
 }
 
+// A record restored from a save may carry any counter: a blocked car's count stops at its
+// top instead of overflowing, and the car still counts as blocked.
+TEST_F(AIDecisions, TheBlockedCountStopsAtItsTop) {
+    MakeCars(1);
+    Place(0, 0.0f, 50.0f, 1.0f);
+    AI(0).SetCounterAI(0, INT32_MAX - 1);
+    AI(0).ManageBlocked();
+    AI(0).ManageBlocked();
+    EXPECT_EQ(AI(0).GetCounterAI(0), INT32_MAX);
+    EXPECT_TRUE(AI(0).IsBlocked(1000));
+    AI(0).SetCounterAI(1, INT32_MAX);
+    AI(0).IncCounterAI(1);
+    EXPECT_EQ(AI(0).GetCounterAI(1), INT32_MAX);
+}
+
 TEST_F(AIDecisions, LostControlWhenTheCarSlidesBeyondTheThreshold) {
     MakeCars(1);
     struct Case {
