@@ -20,6 +20,9 @@
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/World/CWorld.h"
 #include "GameLib/CQW_AIManager.h"
+#include "GameLib/CQW_ObstacleManager.h"
+#include "GameLib/CQW_PlayManager.h"
+#include "GameLib/STerrain.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CQW_IniFile.h"
 #include "IOLib/CRWStruct.h"
@@ -186,6 +189,29 @@ TEST_F(OvalDisc, TheGridHasTheStartLineAndEightSlotsBehindIt) {
             EXPECT_LT(p.z, grid.GetNode(k - 1)->m_vPosition.z) << k;
         }
     }
+}
+
+// What else the race reads beside the track: every surface of the map is a terrain of
+// "Data\Terrains.xml", and the play manager finds its bonus record "Data\Bonus.dat".
+TEST_F(OvalDisc, TheMapsSurfacesAreTerrainsAndTheBonusRecordReads) {
+    CQW_ObstacleManager obstacles;
+    obstacles.InitTerrains(true);
+    CQW_AdjMap map;
+    ASSERT_EQ(map.Load("Data\\Tracks\\Oval\\Oval.adj"), 0);
+    ASSERT_GT(map.GetNumNamePairs(), 0);
+    for (int pair = 0; pair < map.GetNumNamePairs(); ++pair) {
+        bool known = false;
+        for (int t = 0; t < obstacles.GetNumTerrains(); ++t) {
+            known = known || std::strcmp(obstacles.GetTerrains()[t].szTerrainName, map.GetMaterialName(pair)) == 0;
+        }
+        EXPECT_TRUE(known) << map.GetMaterialName(pair);
+    }
+    CQW_PlayManager play;
+    play.LoadBonusInfo();
+    const SQW_BonusData& bonus = *play.GetStuntsData();
+    EXPECT_EQ(bonus.iTigerStopFrames, 20);
+    EXPECT_FLOAT_EQ(bonus.fCollisionImpulse, 1.3f);
+    EXPECT_FLOAT_EQ(bonus.fTigerDuration, 5.0f);
 }
 
 // The world archive is read from memory (the engine's archive loader over the bytes the
