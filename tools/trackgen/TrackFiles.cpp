@@ -94,7 +94,6 @@ std::vector<uint8_t> BuildSamples(const TrackLayout& layout) {
     const STrackSource& source = layout.Source();
     const int n = layout.SampleCount();
     const int nodes = static_cast<int>(layout.NodeDistances().size());
-    const double lap = source.Lap();
     std::vector<CQW_SaveSplineInfo> records(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         CQW_SaveSplineInfo& r = records[static_cast<size_t>(i)];
@@ -115,7 +114,8 @@ std::vector<uint8_t> BuildSamples(const TrackLayout& layout) {
         r.aiNext[0] = (i + 1) % n;
         r.aiPrev[0] = (i + n - 1) % n;
         // The TV camera of the stretch, one per equal share of the lap.
-        r.ucFileByte = static_cast<uint8_t>(static_cast<int>(s * source.cameras / lap) % source.cameras);
+        // (Counted in samples, so that a share's first sample never rounds into the one before.)
+        r.ucFileByte = static_cast<uint8_t>(static_cast<long long>(i) * source.cameras / n);
     }
     return CQW_SplineSampleWriter::Build(3, records);
 }
