@@ -1,5 +1,5 @@
-// The track generator's output: two runs of the program give the same bytes, and they
-// are the bytes the build put on the sample disc.
+// The track generator's output: two runs of the program give the same bytes (the scene
+// in glTF too), and they are the bytes the build put on the sample disc.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +16,8 @@ extern char** environ;
 namespace {
 
 // Runs the track generator on the oval's source; its exit status.
-int RunTrackGen(const std::string& disc) {
-    std::vector<std::string> args = {RR_TRACKGEN, TrackGenTest::kSourcePath, disc};
+int RunTrackGen(const std::string& disc, const std::string& scenes) {
+    std::vector<std::string> args = {RR_TRACKGEN, TrackGenTest::kSourcePath, disc, scenes};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -32,8 +32,13 @@ int RunTrackGen(const std::string& disc) {
 
 TEST(TrackFiles, TwoBuildsGiveTheDiscsBytes) {
     TestSupport::TempDir first, second;
-    ASSERT_EQ(RunTrackGen(first.Path()), 0);
-    ASSERT_EQ(RunTrackGen(second.Path()), 0);
+    ASSERT_EQ(RunTrackGen(first.Path(), first.Join("scenes")), 0);
+    ASSERT_EQ(RunTrackGen(second.Path(), second.Join("scenes")), 0);
+    for (const char* name : {"Oval.gltf", "Oval_scene.bin"}) {
+        const std::string path = std::string("scenes/") + name;
+        EXPECT_FALSE(first.ReadFile(path).empty()) << name;
+        EXPECT_TRUE(first.ReadFile(path) == second.ReadFile(path)) << name << " differs between two builds";
+    }
     for (const char* name : {"Oval.adj", "Oval.spl", "Oval.buf", "OvalGrid.spl", "Oval.dat", "Oval.scn", "Oval.bin",
                              "Oval.ptr", "Oval.res"}) {
         const std::string path = std::string("Data/Tracks/Oval/") + name;

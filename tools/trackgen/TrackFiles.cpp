@@ -188,15 +188,12 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     }
     files.samples = BuildSamples(layout);
     files.scene = "[SceneDatabase]\r\nAdjFile=" + source.name + ".adj\r\nSplFile=" + source.name + ".spl\r\n";
-    WorldBuild::WorldCounts counts;
-    if (!WorldBuild::AssembleWorld(BuildScene(layout), files.world, counts, error)) {
-        error = "the track's world: " + error;
-        return false;
-    }
+    files.world = BuildScene(layout);
     return true;
 }
 
-bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, std::string& error) {
+bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, const std::string& sceneDir,
+                     std::string& error) {
     STrackFiles files;
     if (!BuildTrackFiles(source, files, error)) return false;
     namespace fs = std::filesystem;
@@ -214,7 +211,16 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, std
         error = folder.string() + ": the track's files could not be written";
         return false;
     }
-    return WorldBuild::WriteArchiveFiles((folder / (n + ".bin")).string(), files.world, error);
+    const fs::path scenes(sceneDir);
+    fs::create_directories(scenes, ec);
+    const fs::path gltf = scenes / (n + ".gltf");
+    if (!WriteWhole(gltf, files.world.document.data(), files.world.document.size()) ||
+        !WriteWhole(scenes / files.world.bufferName, files.world.data.data(), files.world.data.size())) {
+        error = scenes.string() + ": the track's scene could not be written";
+        return false;
+    }
+    WorldBuild::WorldCounts counts;
+    return WorldBuild::BuildWorld(gltf.string(), (folder / (n + ".bin")).string(), counts, error);
 }
 
 }  // namespace TrackGen

@@ -1,6 +1,7 @@
 // The disc files of a generated track, made by the project's writers: the adjacency map,
 // the guidance spline with its samples, the grid spline, the track description record,
-// the scene INI and the track's world archive. docs/formats/track-source.md lists them.
+// the scene INI, and the track's scene in glTF, which the world builder turns into the
+// track's world archive. docs/formats/track-source.md lists them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "IOLib/CRWStruct.h"
 #include "tools/trackgen/TrackSource.h"
-#include "tools/worldbuild/WorldAssembly.h"
+#include "tools/trackgen/TrackScene.h"
 
 namespace TrackGen {
 
@@ -31,17 +32,20 @@ struct STrackFiles {
     std::string grid;                // <name>Grid.spl
     std::string record;              // <name>.dat
     std::string scene;               // <name>.scn
-    WorldBuild::ArchiveFiles world;  // <name>.bin, .ptr, .res
+    SSceneFiles world;               // <name>.gltf and its buffer, for the world builder
     size_t triangles = 0;
 };
 
 // The game's path of a track file ("Data\Tracks\<name>\<file>").
 std::string GamePath(const STrackSource& source, const std::string& file);
 
-// Builds every file; false with a reason.
+// Builds every file but the world archive; false with a reason.
 bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string& error);
 
-// Builds the files and writes them under the disc folder; false with a reason.
-bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, std::string& error);
+// Builds the files and writes them under the disc folder, the scene under the scene
+// folder, and has the world builder read the scene and write the world archive
+// <name>.bin, .ptr and .res beside the other track files; false with a reason.
+bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, const std::string& sceneDir,
+                     std::string& error);
 
 }  // namespace TrackGen

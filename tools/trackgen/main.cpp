@@ -1,7 +1,8 @@
 // trackgen: turns a track source (docs/formats/track-source.md) into the track's disc
-// files under Data/Tracks/<name>/ of the disc folder.
+// files under Data/Tracks/<name>/ of the disc folder; the track's scene (glTF), from which
+// the world builder makes its world, is kept in the scene folder.
 //
-//   trackgen <source> <disc folder>
+//   trackgen <source> <disc folder> <scene folder>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,8 +10,8 @@
 #include "tools/trackgen/TrackFiles.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: trackgen <source> <disc folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: trackgen <source> <disc folder> <scene folder>\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     TrackGen::STrackSource source;
     std::string error;
     if (!TrackGen::ParseTrackSource(text.str(), argv[1], source, error) ||
-        !TrackGen::WriteTrackFiles(source, argv[2], error)) {
+        !TrackGen::WriteTrackFiles(source, argv[2], argv[3], error)) {
         std::fprintf(stderr, "trackgen: %s\n", error.c_str());
         return 1;
     }
