@@ -37,13 +37,13 @@ public:
             hi[k % 3] = p.positions[k] > hi[k % 3] ? p.positions[k] : hi[k % 3];
         }
         const int positions = View(p.positions.data(), p.positions.size() * 4, 34962);
-        m_Accessors += std::string(m_Accessors.empty() ? "" : ",\n    ") + "{\"bufferView\": " +
+        accessors += std::string(accessors.empty() ? "" : ",\n    ") + "{\"bufferView\": " +
                        std::to_string(positions) + ", \"componentType\": 5126, \"count\": " +
                        std::to_string(p.positions.size() / 3) + ", \"type\": \"VEC3\", \"min\": [" + Number(lo[0]) +
                        ", " + Number(lo[1]) + ", " + Number(lo[2]) + "], \"max\": [" + Number(hi[0]) + ", " +
                        Number(hi[1]) + ", " + Number(hi[2]) + "]}";
         const int indices = View(p.indices.data(), p.indices.size() * 4, 34963);
-        m_Accessors += ",\n    {\"bufferView\": " + std::to_string(indices) +
+        accessors += ",\n    {\"bufferView\": " + std::to_string(indices) +
                        ", \"componentType\": 5125, \"count\": " + std::to_string(p.indices.size()) +
                        ", \"type\": \"SCALAR\"}";
         m_iAccessors += 2;
@@ -52,7 +52,7 @@ public:
                std::to_string(p.material) + ", \"mode\": 4}";
     }
     std::vector<uint8_t> data;
-    std::string m_Views, m_Accessors;
+    std::string views, accessors;
 
 private:
     int View(const void* bytes, size_t size, int target) {
@@ -60,7 +60,7 @@ private:
         // Floats and 32-bit indices: little-endian, as the host and the format agree.
         data.resize(offset + size);
         std::memcpy(data.data() + offset, bytes, size);
-        m_Views += std::string(m_Views.empty() ? "" : ",\n    ") + "{\"buffer\": 0, \"byteOffset\": " +
+        views += std::string(views.empty() ? "" : ",\n    ") + "{\"buffer\": 0, \"byteOffset\": " +
                    std::to_string(offset) + ", \"byteLength\": " + std::to_string(size) +
                    ", \"target\": " + std::to_string(target) + "}";
         return m_iViews++;
@@ -153,8 +153,8 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
                      "  \"materials\": [\n    " + materials + "\n  ],\n"
                      "  \"buffers\": [{\"uri\": \"" + files.bufferName + "\", \"byteLength\": " +
                      std::to_string(files.data.size()) + "}],\n"
-                     "  \"bufferViews\": [\n    " + buffer.m_Views + "\n  ],\n"
-                     "  \"accessors\": [\n    " + buffer.m_Accessors + "\n  ]\n}\n";
+                     "  \"bufferViews\": [\n    " + buffer.views + "\n  ],\n"
+                     "  \"accessors\": [\n    " + buffer.accessors + "\n  ]\n}\n";
     return files;
 }
 
