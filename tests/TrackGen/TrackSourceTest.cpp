@@ -1,0 +1,73 @@
+// The track source reader: the sample disc's oval reads as written, and every fault of a
+// source is refused with its line.
+#include <gtest/gtest.h>
+
+#include "tests/TrackGen/OvalSource.h"
+
+using TrackGen::ParseTrackSource;
+using TrackGen::SObject;
+using TrackGen::STrackSource;
+
+namespace {
+
+const char* const kMinimal =
+    "name T\nstraight 200\nradius 40\nwidth 12\nspacing 2\nlink 10\nstart 100\n"
+    "checkpoints 2\ncameras 2\ngrid 4 6 8 3\n";
+
+}  // namespace
+
+TEST(TrackSource, TheOvalReadsAsWritten) {
+    const STrackSource t = TrackGenTest::OvalSource();
+    EXPECT_EQ(t.name, "Oval");
+    EXPECT_EQ(t.straight, 300.0);
+    EXPECT_EQ(t.radius, 60.0);
+    EXPECT_EQ(t.width, 14.0);
+    EXPECT_EQ(t.spacing, 2.0);
+    EXPECT_EQ(t.material, "TARMAC");
+    EXPECT_EQ(t.wall, "WALL");
+    EXPECT_EQ(t.checkPoints, 3);
+    EXPECT_EQ(t.cameras, 4);
+    EXPECT_EQ(t.gridSlots, 8);
+    EXPECT_NEAR(t.Lap(), TrackGenTest::kLap, 1e-9);
+    ASSERT_EQ(t.objects.size(), 6u);
+    EXPECT_EQ(t.objects[0].kind, SObject::eCone);
+    EXPECT_EQ(t.objects[5].kind, SObject::eBox);
+    EXPECT_EQ(t.objects[5].lateral, -6.2);
+}
+
+TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const std::string base = kMinimal;
+    const Case cases[] = {
+        {base + "tunnel 3\n", ":11: unknown key \"tunnel\""},
+        {base + "radius 50\n", ":11: \"radius\" given twice"},
+        {"radius x\n", ":1: \"radius\" has a value"},
+        {"radius 5\n", ":1: \"radius\" has a value"},
+        {"radius nan\n", ":1: \"radius\" has a value"},
+        {"checkpoints 2.5\n", ":1: \"checkpoints\" has a value"},
+        {"grid 4 6 8\n", ":1: \"grid\" has a value"},
+        {"name ../x\n", ":1: \"name\" has a value"},
+        {"name T\n", ":0: \"straight\" is missing"},
+        {base + "cone 10 6.8\n", "a movable object lies off the road"},
+        {base + "box 10000 0\n", "a movable object lies off the road"},
+        {std::string(kMinimal).replace(base.find("start 100"), 9, "start 199"), "too near a bend"},
+        {std::string(kMinimal).replace(base.find("grid 4 6 8 3"), 12, "grid 16 60 8 3"), "the grid leaves"},
+    };
+    for (const Case& c : cases) {
+        STrackSource t;
+        t.name = "kept";
+        std::string error;
+        EXPECT_FALSE(ParseTrackSource(c.text, "src", t, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("src:", 0), 0u) << error;
+        EXPECT_EQ(t.name, "kept");
+    }
+    STrackSource t;
+    std::string error;
+    EXPECT_TRUE(ParseTrackSource(base + "# a comment\n\ncone 10 -5  # beside the road\n", "src", t, error)) << error;
+    ASSERT_EQ(t.objects.size(), 1u);
+    EXPECT_EQ(t.objects[0].lateral, -5.0);
+}

@@ -1,0 +1,161 @@
+#include "tools/trackgen/TrackScene.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace TrackGen {
+
+namespace {
+
+using NOX::GVector3;
+
+// Primitives of at most this many stretches of road: a mesh keeps 4096 triangles.
+constexpr int kStretchesPerPrimitive = 1024;
+
+struct SPrimitive {
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+    int material = 0;
+    void Vertex(const GVector3& p) { positions.insert(positions.end(), {p.x, p.y, p.z}); }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
+};
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+    return text;
+}
+
+// The buffer, its views and accessors, in the order primitives are added.
+class CBuffer {
+public:
+    // "attributes" and "indices" of a primitive, as JSON members.
+    std::string Add(const SPrimitive& p) {
+        float lo[3] = {p.positions[0], p.positions[1], p.positions[2]}, hi[3] = {lo[0], lo[1], lo[2]};
+        for (size_t k = 0; k < p.positions.size(); ++k) {
+            lo[k % 3] = p.positions[k] < lo[k % 3] ? p.positions[k] : lo[k % 3];
+            hi[k % 3] = p.positions[k] > hi[k % 3] ? p.positions[k] : hi[k % 3];
+        }
+        const int positions = View(p.positions.data(), p.positions.size() * 4, 34962);
+        accessors += std::string(accessors.empty() ? "" : ",\n    ") + "{\"bufferView\": " +
+                       std::to_string(positions) + ", \"componentType\": 5126, \"count\": " +
+                       std::to_string(p.positions.size() / 3) + ", \"type\": \"VEC3\", \"min\": [" + Number(lo[0]) +
+                       ", " + Number(lo[1]) + ", " + Number(lo[2]) + "], \"max\": [" + Number(hi[0]) + ", " +
+                       Number(hi[1]) + ", " + Number(hi[2]) + "]}";
+        const int indices = View(p.indices.data(), p.indices.size() * 4, 34963);
+        accessors += ",\n    {\"bufferView\": " + std::to_string(indices) +
+                       ", \"componentType\": 5125, \"count\": " + std::to_string(p.indices.size()) +
+                       ", \"type\": \"SCALAR\"}";
+        m_iAccessors += 2;
+        return "{\"attributes\": {\"POSITION\": " + std::to_string(m_iAccessors - 2) +
+               "}, \"indices\": " + std::to_string(m_iAccessors - 1) + ", \"material\": " +
+               std::to_string(p.material) + ", \"mode\": 4}";
+    }
+    std::vector<uint8_t> data;
+    std::string views, accessors;
+
+private:
+    int View(const void* bytes, size_t size, int target) {
+        const size_t offset = data.size();
+        // Floats and 32-bit indices: little-endian, as the host and the format agree.
+        data.resize(offset + size);
+        std::memcpy(data.data() + offset, bytes, size);
+        views += std::string(views.empty() ? "" : ",\n    ") + "{\"buffer\": 0, \"byteOffset\": " +
+                   std::to_string(offset) + ", \"byteLength\": " + std::to_string(size) +
+                   ", \"target\": " + std::to_string(target) + "}";
+        return m_iViews++;
+    }
+    int m_iViews = 0;
+    int m_iAccessors = 0;
+};
+
+std::string Material(const char* name, float r, float g, float b) {
+    // Unlit and seen from either side: the generator does not care which way its quads wind.
+    return std::string("{\"name\": \"") + name + "\", \"pbrMetallicRoughness\": {\"baseColorFactor\": [" + Number(r) +
+           ", " + Number(g) + ", " + Number(b) + ", 1]}, \"doubleSided\": true, " +
+           "\"extensions\": {\"KHR_materials_unlit\": {}}}";
+}
+
+}  // namespace
+
+SSceneFiles BuildScene(const TrackLayout& layout) {
+    const STrackSource& source = layout.Source();
+    enum { kRoad, kWall, kCone, kBox };
+    const std::string materials = Material("Road", 0.35f, 0.35f, 0.38f) + ",\n    " +
+                                  Material("Wall", 0.85f, 0.2f, 0.15f) + ",\n    " +
+                                  Material("Cone", 1.0f, 0.5f, 0.0f) + ",\n    " + Material("Box", 0.6f, 0.45f, 0.25f);
+    CBuffer buffer;
+    const int n = layout.SampleCount();
+    const double half = 0.5 * source.width;
+    auto at = [&](int i, double lateral) { return layout.Place(layout.SampleStep() * (i % n), lateral); };
+    std::string track;
+    for (int first = 0; first < n; first += kStretchesPerPrimitive) {
+        const int last = first + kStretchesPerPrimitive < n ? first + kStretchesPerPrimitive : n;
+        SPrimitive surface, walls;
+        surface.material = kRoad;
+        walls.material = kWall;
+        const GVector3 up(0.0f, kWallHeight, 0.0f);
+        for (int i = first; i <= last; ++i) {
+            surface.Vertex(at(i, half));
+            surface.Vertex(at(i, -half));
+            walls.Vertex(at(i, half));
+            walls.Vertex(at(i, half) + up);
+            walls.Vertex(at(i, -half));
+            walls.Vertex(at(i, -half) + up);
+        }
+        for (uint32_t k = 0; k < static_cast<uint32_t>(last - first); ++k) {
+            surface.Quad(2 * k, 2 * k + 1, 2 * k + 3, 2 * k + 2);
+            walls.Quad(4 * k, 4 * k + 4, 4 * k + 5, 4 * k + 1);
+            walls.Quad(4 * k + 2, 4 * k + 3, 4 * k + 7, 4 * k + 6);
+        }
+        track += std::string(track.empty() ? "" : ", ") + buffer.Add(surface) + ", " + buffer.Add(walls);
+    }
+    // A square pyramid for the cones, a cube for the boxes; both stand on their origin.
+    SPrimitive cone;
+    cone.material = kCone;
+    const float c = 0.5f * kConeBase;
+    for (const GVector3& p : {GVector3(-c, 0, -c), GVector3(c, 0, -c), GVector3(c, 0, c), GVector3(-c, 0, c),
+                              GVector3(0, kConeHeight, 0)}) {
+        cone.Vertex(p);
+    }
+    cone.indices = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 2, 0, 2, 3};
+    SPrimitive box;
+    box.material = kBox;
+    const float b = 0.5f * kBoxSide;
+    for (int k = 0; k < 8; ++k) box.Vertex(GVector3(k & 1 ? b : -b, k & 2 ? kBoxSide : 0.0f, k & 4 ? b : -b));
+    box.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                   2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    const std::string meshes = "{\"name\": \"Track\", \"primitives\": [" + track + "]},\n    " +
+                               "{\"name\": \"Cone\", \"primitives\": [" + buffer.Add(cone) + "]},\n    " +
+                               "{\"name\": \"Box\", \"primitives\": [" + buffer.Add(box) + "]}";
+
+    std::string nodes = "{\"name\": \"Track\", \"mesh\": 0}";
+    std::string list = "0";
+    int cones = 0, boxes = 0, index = 1;
+    for (const SObject& o : source.objects) {
+        char name[16];
+        const bool isCone = o.kind == SObject::eCone;
+        std::snprintf(name, sizeof name, "%s%02d", isCone ? "MO_Cone" : "MO_Box", isCone ? cones++ : boxes++);
+        const GVector3 p = layout.Place(o.distance, o.lateral);
+        nodes += std::string(",\n    {\"name\": \"") + name + "\", \"mesh\": " + (isCone ? "1" : "2") +
+                 ", \"translation\": [" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) + "]}";
+        list += ", " + std::to_string(index++);
+    }
+
+    SSceneFiles files;
+    files.bufferName = source.name + "_scene.bin";
+    files.data = std::move(buffer.data);
+    files.document = "{\n  \"asset\": {\"version\": \"2.0\", \"generator\": \"trackgen\"},\n"
+                     "  \"extensionsUsed\": [\"KHR_materials_unlit\"],\n"
+                     "  \"scene\": 0,\n  \"scenes\": [{\"name\": \"" + source.name + "\", \"nodes\": [" + list + "]}],\n"
+                     "  \"nodes\": [\n    " + nodes + "\n  ],\n"
+                     "  \"meshes\": [\n    " + meshes + "\n  ],\n"
+                     "  \"materials\": [\n    " + materials + "\n  ],\n"
+                     "  \"buffers\": [{\"uri\": \"" + files.bufferName + "\", \"byteLength\": " +
+                     std::to_string(files.data.size()) + "}],\n"
+                     "  \"bufferViews\": [\n    " + buffer.views + "\n  ],\n"
+                     "  \"accessors\": [\n    " + buffer.accessors + "\n  ]\n}\n";
+    return files;
+}
+
+}  // namespace TrackGen

@@ -1,0 +1,124 @@
+#include "tools/trackgen/TrackSource.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace TrackGen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The guidance samples are numbered in 16 signed bits by the drivers.
+constexpr double kMaxSamples = 32767.0;
+
+bool Number(const std::string& word, double low, double high, double& value) {
+    if (word.empty() || word.size() > 32) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(value) && value >= low && value <= high;
+}
+
+bool Count(const std::string& word, int low, int high, int& value) {
+    double v = 0.0;
+    if (!Number(word, low, high, v) || v != std::floor(v)) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// Names go into file names and the map's string table: letters, digits and '_' only.
+bool Name(const std::string& word, std::string& value) {
+    if (word.empty() || word.size() > 31) return false;
+    for (char c : word) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    value = word;
+    return true;
+}
+
+}  // namespace
+
+double STrackSource::Lap() const { return 2.0 * straight + 2.0 * kPi * radius; }
+
+bool ParseTrackSource(const std::string& text, const std::string& source, STrackSource& track, std::string& error) {
+    STrackSource t;
+    std::set<std::string> seen;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        error = source + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.empty()) continue;
+        const std::string key = words[0];
+        const size_t n = words.size() - 1;
+        auto arg = [&](size_t i) { return i <= n ? words[i] : std::string(); };
+        const bool repeatable = key == "cone" || key == "box";
+        if (!repeatable && !seen.insert(key).second) return fail("\"" + key + "\" given twice");
+        bool ok = false;
+        if (key == "name") ok = n == 1 && Name(arg(1), t.name);
+        else if (key == "straight") ok = n == 1 && Number(arg(1), 50.0, 5000.0, t.straight);
+        else if (key == "radius") ok = n == 1 && Number(arg(1), 10.0, 1000.0, t.radius);
+        else if (key == "width") ok = n == 1 && Number(arg(1), 4.0, 50.0, t.width);
+        else if (key == "spacing") ok = n == 1 && Number(arg(1), 0.5, 20.0, t.spacing);
+        else if (key == "link") ok = n == 1 && Number(arg(1), 0.0, 100.0, t.link);
+        else if (key == "start") ok = n == 1 && Number(arg(1), 0.0, 5000.0, t.start);
+        else if (key == "wall") ok = n == 1 && Name(arg(1), t.wall);
+        else if (key == "material") ok = n == 1 && Name(arg(1), t.material);
+        else if (key == "checkpoints") ok = n == 1 && Count(arg(1), 1, 12, t.checkPoints);
+        else if (key == "cameras") ok = n == 1 && Count(arg(1), 1, 127, t.cameras);
+        else if (key == "grid") {
+            ok = n == 4 && Count(arg(1), 1, 16, t.gridSlots) && Number(arg(2), 0.0, 100.0, t.gridFirst) &&
+                 Number(arg(3), 1.0, 50.0, t.gridRow) && Number(arg(4), 0.0, 25.0, t.gridLateral);
+        } else if (repeatable) {
+            SObject o;
+            o.kind = key == "cone" ? SObject::eCone : SObject::eBox;
+            ok = n == 2 && Number(arg(1), 0.0, 20000.0, o.distance) && Number(arg(2), -25.0, 25.0, o.lateral);
+            if (ok && t.objects.size() >= 100) return fail("more than 100 movable objects");
+            if (ok) t.objects.push_back(o);
+        } else {
+            return fail("unknown key \"" + key + "\"");
+        }
+        if (!ok) return fail("\"" + key + "\" has a value missing or out of its range");
+    }
+    for (const char* key : {"name", "straight", "radius", "width", "spacing", "link", "start", "checkpoints",
+                            "cameras", "grid"}) {
+        if (!seen.count(key)) {
+            number = 0;
+            return fail(std::string("\"") + key + "\" is missing");
+        }
+    }
+    number = 0;
+    const double lap = t.Lap();
+    if (lap / t.spacing > kMaxSamples) return fail("more than 32767 samples");
+    // The guidance nodes of the main straight must lie on it, clear of the bends.
+    // Each straight is cut by guidance nodes (the start line, the back straight's middle)
+    // into pieces that must be long enough for the bends' tangents to stay on the line.
+    const double piece = std::fmax(20.0, 0.3 * t.radius);
+    if (t.start < piece || t.start > t.straight - piece || 0.5 * t.straight < piece) {
+        return fail("the start line lies too near a bend, or the straights are too short for the bends");
+    }
+    const double half = 0.5 * t.width;
+    const int rows = (t.gridSlots + 1) / 2;
+    const double gridDepth = t.gridFirst + t.gridRow * (rows - 1) + 0.5 * t.gridRow;
+    if (gridDepth > t.start || t.gridLateral > half - 1.0) return fail("the grid leaves the main straight");
+    for (const SObject& o : t.objects) {
+        if (o.distance >= lap || std::fabs(o.lateral) > half - 0.5) return fail("a movable object lies off the road");
+    }
+    track = t;
+    return true;
+}
+
+}  // namespace TrackGen
