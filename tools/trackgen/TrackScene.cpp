@@ -133,7 +133,7 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
     std::string list = "0";
     int cones = 0, boxes = 0, index = 1;
     for (const SObject& o : source.objects) {
-        char name[16];
+        char name[24];  // room for any int after the prefix
         const bool isCone = o.kind == SObject::eCone;
         std::snprintf(name, sizeof name, "%s%02d", isCone ? "MO_Cone" : "MO_Box", isCone ? cones++ : boxes++);
         const GVector3 p = layout.Place(o.distance, o.lateral);
