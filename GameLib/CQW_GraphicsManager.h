@@ -42,6 +42,8 @@ public:
     // After each physics step: the ABS and TCS indicators, the car-space acceleration.
     virtual void PostPhysicsUpdate(float dt);
     virtual void SetScene(void* world);
+    // Hides the race world's node of that name (a track object of a variant not raced).
+    virtual void HideRigidBody(const char* name);
     virtual void SetSpline(CQW_SplineInfo* samples, int count) {
         m_poSplineInfo = samples;
         m_iNumSplineInfo = count;

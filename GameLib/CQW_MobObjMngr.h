@@ -20,7 +20,7 @@ public:
     // One step of every awake object: gravity, friction, integration, vertices, and the
     // sleep decision (left alone during a rewind, normal false). step is dt in a normal
     // step and the frame time during a rewind.
-    void Update(float dt, float step, bool normal);
+    virtual void Update(float dt, float step, bool normal);
     // The track pass of every awake object.
     void CheckCollisionWithTrack();
     // Awake objects against the others: pairs within 1.8 times the head object's radius
