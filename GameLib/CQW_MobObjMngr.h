@@ -28,6 +28,8 @@ public:
     void CheckSelfCollision(float invStep, float k);
 
     bool IsEnabled() const { return m_bEnabled; }
+    // The race may switch the objects off (an enabled manager needs its arrays).
+    void SetEnabled(bool on) { m_bEnabled = on && m_apObjects != nullptr; }
     CQW_MobObj** GetMobObjArray() const { return m_apObjects; }
     int* GetSleepCounters() const { return m_aiSleep; }
     int GetNumObjects() const { return m_iNumObjects; }

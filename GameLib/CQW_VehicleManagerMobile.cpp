@@ -94,7 +94,9 @@ void CQW_BaseVehicleManager::UpdateMobileObjects(float dt) {
             object->WakeUp(invStep);  // 15 s
             break;
         }
-        sleep[i] = min2 > far2 ? static_cast<int>(std::sqrt(min2) / kFastestCar / dt) : 0;
+        // Whole steps, with the same allowance as a wake-up: in float, 900 m at 1/60 s
+        // would truncate to 599.
+        sleep[i] = min2 > far2 ? CQW_MobObj::StepsIn(std::sqrt(min2) / kFastestCar, 1.0f / dt) : 0;
     }
 
     int walked = 0;
