@@ -141,6 +141,7 @@ public:
     CQW_BaseVehicle* AllocVehicles(int n) override { return new CQW_Vehicle[n]; }
 
     using CQW_BaseVehicleManager::ResetStep;
+    void SubStep(int k, int s) { CQW_BaseVehicleManager::VehicleSubStep(k, s); }
     void SetRewind(int state, bool requested) {
         m_iTigerState = state;
         m_bTigerRequested = requested;
