@@ -63,7 +63,9 @@ CQW_BaseVehicleManager::CQW_BaseVehicleManager()
       m_poWorld(nullptr),
       m_poRace(nullptr),
       m_poSettings(nullptr),
-      m_poRPGParameters(nullptr) {
+      m_poRPGParameters(nullptr),
+      m_bTrackLoaded(false),
+      m_uiTrackHandle(0) {
     std::memset(m_aucInputTable, 0, sizeof m_aucInputTable);
     for (bool& b : m_abHalfRate) b = false;
 }
@@ -257,7 +259,8 @@ void CQW_BaseVehicleManager::FollowShownCars() {
 }
 
 void CQW_BaseVehicleManager::Update(float dt) {
-    if (!m_pVehicles) return;
+    // Without its track map there is no race to step.
+    if (!m_pVehicles || (m_bInitialized && !m_bTrackLoaded)) return;
     if (m_iTigerState != eRewind_Racing && m_iTigerState != eRewind_Replay) {
         FollowShownCars();
         if (m_poPlayManager) m_poPlayManager->Update(m_bTigerRequested ? -1.5f : -0.5f);

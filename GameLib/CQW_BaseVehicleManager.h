@@ -18,6 +18,9 @@
 class CAbsRace;
 class CQW_AIManager;
 class CQW_BaseVehicle;
+class CQW_HermiteCurveGraph;
+class CQW_SplineInfo;
+struct sRPG_TutorialSettings;
 class CQW_CollisionManager;
 class CQW_GraphicsManager;
 class CQW_MobObjMngr;
@@ -64,6 +67,21 @@ public:
     // racing car (the ghost is always entity 1).
     bool SetVehicles(int n, unsigned int flags, CQW_BaseVehicle* unused = nullptr);
 
+    // (Re)initialises every car for a start; the first call also makes the track's
+    // collision manager and registers the replay channels and rewind slots. With rebind
+    // the recorded cars' inputs are re-pointed instead. False, and no race to step,
+    // when the track's map cannot be loaded.
+    bool InitVehicles(bool rebind);
+    // Start positions from the grid curve (nodes 2 on), or spread along the guidance
+    // samples from offset metres behind the first sample.
+    void MakeStartingGrid(CQW_HermiteCurveGraph* grid, sRPG_TutorialSettings* tutorial, float offset,
+                          bool placeFirstHuman);
+    // Drops every car alone onto the track until its wheels have rested 2 s (at most
+    // about 4 s).
+    void PutVehiclesOnTrack();
+    // The field for duration seconds with every car driven by its AI (a rolling start).
+    void RunUpdate(float duration, bool aiDrivesPlayers);
+
     // After the race's own effects: the car graphics, the rewind's time factor applied
     // to dt, the rewind talent's cost; answers the rewind result.
     int PostPhysicsUpdate(float& dt);
@@ -97,6 +115,8 @@ public:
     int GetRewindState() const { return m_iTigerState; }
     int GetRewindResult() const { return m_iTigerResult; }
     int GetGhostMode() const { return m_iGhostMode; }
+    bool IsInitialized() const { return m_bInitialized; }
+    CQW_CollisionManager* GetCollisionManager() const { return m_poCollisionManager; }
     bool IsHalfRateOn(int i) const { return m_abHalfRate[i]; }
     CQW_AIManager* GetAIManager() const { return m_poAIManager; }
     CQW_ObstacleManager* GetObstacleManager() const { return m_poObstacleManager; }
@@ -126,6 +146,8 @@ protected:
     // Clock 0 and the five half-rate switches on (a start).
     void ResetStep();
     bool IsHuman(int k) const;
+    // The sample `offset` metres behind `from` (ahead for a negative offset).
+    CQW_SplineInfo* WalkBack(CQW_SplineInfo* from, float offset) const;
 
     int32_t m_iNumVehicles;
     int32_t m_iNumTotalVehicles;
@@ -154,4 +176,6 @@ protected:
     CAbsRaceSettings* m_poSettings;  // not owned
     sRPG_GeneralPars* m_poRPGParameters;  // not owned
     bool m_abHalfRate[kNumHalfRate];
+    bool m_bTrackLoaded;           // the track's map is in the collision manager
+    unsigned int m_uiTrackHandle;  // its id there
 };

@@ -139,7 +139,8 @@ TEST_F(VehicleManagerUpdate, SixHundredStepsAllocateNothing) {
     EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
 }
 
-TEST(VehicleManager, SetVehiclesRefusesMoreCarsThanTheSnapshotHolds) {
+// The entities' components reach the game files: inside the rig's file layer.
+TEST_F(VehicleManagerUpdate, SetVehiclesRefusesMoreCarsThanTheSnapshotHolds) {
     CQW_VehicleManager manager;
     EXPECT_FALSE(manager.SetVehicles(9, 0));
     EXPECT_FALSE(manager.SetVehicles(0, 0));
