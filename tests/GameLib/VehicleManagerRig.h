@@ -95,6 +95,10 @@ struct RecObstacle : CQW_ObstacleManager {
         log.Add("precompute", 0.0f);
         CQW_ObstacleManager::PreCompute();
     }
+    void ManageSimpleVehicleCollisions(int vehicle, float t) override {
+        log.Add("settle", t, vehicle);
+        CQW_ObstacleManager::ManageSimpleVehicleCollisions(vehicle, t);
+    }
     void ManageVehiclesCollisions(float t) override {
         log.Add("collisions", t);
         CQW_ObstacleManager::ManageVehiclesCollisions(t);
