@@ -82,6 +82,15 @@ public:
     // The field for duration seconds with every car driven by its AI (a rolling start).
     void RunUpdate(float duration, bool aiDrivesPlayers);
 
+    // One step of input handling before Update: the rewind controller, the ghost, the
+    // start countdown and the replay's step. Answers the replay's result (1 with a ghost).
+    int ProcessInput(bool noRewind);
+    void TigerUpdate();
+    void GhostUpdate();
+    // The ghost's lap time, its two split times into splits (0.0 without a ghost lap).
+    float GetGhostLapTimes(float* splits) const;
+    int GetGhostBuffer() const { return m_iGhostBuffer; }
+
     // After the race's own effects: the car graphics, the rewind's time factor applied
     // to dt, the rewind talent's cost; answers the rewind result.
     int PostPhysicsUpdate(float& dt);
@@ -143,6 +152,11 @@ protected:
     // While the rewind controller moves the cars: each car's box corner 0 follows the
     // car as it is shown.
     void FollowShownCars();
+    // Whether the player of car asks for the rewind in this step (the career talent,
+    // which comes with the race).
+    virtual bool TigerActivated(int car);
+    // The ghost car back at its line: player-input ghost flags, shown as set.
+    void PrepareGhostCar();
     // Clock 0 and the five half-rate switches on (a start).
     void ResetStep();
     bool IsHuman(int k) const;

@@ -183,10 +183,12 @@ protected:
 
     // count cars on the straight, 10 m apart along it (car 0 at the front), the manager
     // over them and a flat map; the clock and switches as at a start.
-    void MakeRace(int count, float speed = 0.0f) {
+    // flags as SetVehicles takes them (1: a ghost car behind the one racing car).
+    void MakeRace(int count, float speed = 0.0f, unsigned int flags = 0) {
         manager.reset(new TestManager());
         manager->Init();
-        ASSERT_TRUE(manager->SetVehicles(count, 0));
+        ASSERT_TRUE(manager->SetVehicles(count, flags));
+        count = manager->GetNumTotalVehicles();
         CAdjMapWriter writer;
         ASSERT_TRUE(CAdjMapGenerator::FlatPlain(writer, 700.0f, 8));
         const std::vector<uint8_t> bytes = writer.Build();
