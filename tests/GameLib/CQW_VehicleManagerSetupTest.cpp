@@ -153,3 +153,33 @@ TEST_F(VehicleManagerSetup, TheObjectsOfTheVariantsNotRacedAreHidden) {
 
 }  // namespace
 }  // namespace VehicleManagerTest
+
+#include "tests/Support/FuzzSeeds.h"
+
+namespace VehicleManagerTest {
+namespace {
+
+// The race fuzz target's seeds: a status record and car 1's state record of this rig's
+// race after a few steps, restored whole and in part.
+TEST_F(VehicleManagerSetup, RaceFuzzSeeds) {
+    MakeRace(2, 5.0f);
+    manager->ai->GetSeed() = 12345;  // the race's seed comes from the clock
+    for (int n = 0; n < 4; ++n) manager->Update(g_fFrameTime);
+    CQW_StatusData status{};
+    manager->GetStatusData(&status);
+    std::string bytes(CQW_StatusData::kSize + 2 + CQW_PhysicsComponent::kReplaySize, '\0');
+    status.Write(&bytes[0]);
+    bytes[CQW_StatusData::kSize + 1] = 1;
+    manager->GetCarState(1, &bytes[CQW_StatusData::kSize + 2], CQW_PhysicsComponent::kReplaySize);
+    // The record comes back as it went.
+    manager->SetCarState(1, &bytes[CQW_StatusData::kSize + 2], CQW_PhysicsComponent::kReplaySize);
+    std::string again(CQW_PhysicsComponent::kReplaySize, '\0');
+    manager->GetCarState(1, &again[0], CQW_PhysicsComponent::kReplaySize);
+    EXPECT_EQ(again, bytes.substr(CQW_StatusData::kSize + 2));
+    TestSupport::MatchSeed("vehicle_race", "whole.bin", bytes);
+    bytes[CQW_StatusData::kSize] = 1;
+    TestSupport::MatchSeed("vehicle_race", "partial.bin", bytes);
+}
+
+}  // namespace
+}  // namespace VehicleManagerTest
