@@ -27,6 +27,7 @@
 #include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CVehicleCfg.h"
 #include "GameLib/IQW_GhostManager.h"
+#include "GameLib/SQW_BonusData.h"
 #include "GameLib/SCompetitorRaceData.h"
 #include "GameLib/sRPG_GeneralPars.h"
 
@@ -137,6 +138,34 @@ bool CQW_BaseVehicleManager::SetVehicles(int n, unsigned int flags, CQW_BaseVehi
     }
     m_oReplay.SetVehicleManager(this);
     return true;
+}
+
+void CQW_BaseVehicleManager::LoadVehicles(CVehicleCfg** cfgs, char* dir) {
+    SQW_BonusData* bonus = nullptr;
+    if (m_poPlayManager) {
+        m_poPlayManager->LoadBonusInfo();
+        bonus = m_poPlayManager->GetStuntsData();
+    }
+    if (m_poObstacleManager) m_poObstacleManager->SetStuntsData(bonus);
+    m_oTiger.SetStuntsData(bonus);
+    if (bonus && g_fFrameTime > 0.0f) {
+        // Half the rewind's reach in AI steps, weighted by its two time coefficients.
+        const float steps = 0.5f * (bonus->fTigerDuration / (2.0f * g_fFrameTime)) *
+                            (bonus->fTigerStartTimeCoeff + bonus->fTigerFinalTimeCoeff);
+        m_oTiger.SetStepBudget(steps > 1.0e6f ? 1000000 : static_cast<int>(steps));
+    }
+    m_oTiger.SetVehicles(m_iNumTotalVehicles, m_pVehicles);
+    m_oTiger.SetVehicleManager(this);
+    for (int k = 0; k < m_iNumTotalVehicles && m_pVehicles; ++k) {
+        CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
+        if (v.GetAIComponent() && m_poAIManager) v.GetAIComponent()->SetAIParams(&m_poAIManager->GetParameters());
+        if (cfgs) v.GetPhysicsComponent()->SetVehicleCfg(cfgs[k]);
+    }
+    if (m_poSoundManager) m_poSoundManager->Load(cfgs, dir);
+    if (m_poGraphicsManager) m_poGraphicsManager->Load(cfgs);
+    if (m_poPlayManager) m_poPlayManager->Load(cfgs);
+    if (m_poAIManager) m_poAIManager->LoadAIParameters();
+    if (m_poPlayManager) m_poPlayManager->SetTiger(&m_oTiger);
 }
 
 CQW_BaseVehicle* CQW_BaseVehicleManager::GetVehicle(int i) const { return &CQW_BaseVehicle::At(m_pVehicles, i); }

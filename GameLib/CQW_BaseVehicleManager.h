@@ -29,6 +29,7 @@ class CQW_PlayManager;
 class CQW_SoundManager;
 class IQW_GhostManager;
 struct CAbsRaceSettings;
+struct CVehicleCfg;
 struct sRPG_GeneralPars;
 namespace NOX {
 class CGameWorld;
@@ -67,6 +68,10 @@ public:
     // racing car (the ghost is always entity 1).
     bool SetVehicles(int n, unsigned int flags, CQW_BaseVehicle* unused = nullptr);
 
+    // The cars' configurations (one per entity) and the folder of the environment's
+    // sounds: the bonus record, the rewind's budget, each car's tuning, the models, the
+    // sounds and the AI parameters.
+    void LoadVehicles(CVehicleCfg** cfgs, char* dir);
     // (Re)initialises every car for a start; the first call also makes the track's
     // collision manager and registers the replay channels and rewind slots. With rebind
     // the recorded cars' inputs are re-pointed instead. False, and no race to step,

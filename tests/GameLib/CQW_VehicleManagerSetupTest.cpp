@@ -183,3 +183,28 @@ TEST_F(VehicleManagerSetup, RaceFuzzSeeds) {
 
 }  // namespace
 }  // namespace VehicleManagerTest
+
+namespace VehicleManagerTest {
+namespace {
+
+TEST_F(VehicleManagerSetup, LoadingHandsTheCarsTheirConfigurationsAndTheRewindItsBudget) {
+    MakeRace(2);
+    CVehicleCfg* list[2] = {&cfgs[0], &cfgs[1]};
+    char dir[] = "";
+    manager->LoadVehicles(list, dir);
+    const SQW_BonusData* bonus = manager->GetPlayManager()->GetStuntsData();
+    ASSERT_NE(bonus, nullptr);
+    const float steps = 0.5f * (bonus->fTigerDuration / (2.0f * g_fFrameTime)) *
+                        (bonus->fTigerStartTimeCoeff + bonus->fTigerFinalTimeCoeff);
+    EXPECT_EQ(manager->GetTiger().GetStepBudget(), std::max(5, static_cast<int>(steps)));
+    EXPECT_EQ(manager->GetTiger().GetStuntsData(), bonus);
+    EXPECT_EQ(manager->GetTiger().GetNbVehicles(), 2);
+    EXPECT_EQ(manager->GetPlayManager()->GetTiger(), &manager->GetTiger());
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Phys(k).GetVehicleCfg(), &cfgs[k]);
+        EXPECT_EQ(Driver(k).GetAIParams(), &manager->GetAIManager()->GetParameters());
+    }
+}
+
+}  // namespace
+}  // namespace VehicleManagerTest
