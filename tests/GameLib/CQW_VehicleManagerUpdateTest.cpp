@@ -139,6 +139,19 @@ TEST_F(VehicleManagerUpdate, SixHundredStepsAllocateNothing) {
     EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
 }
 
+TEST_F(VehicleManagerUpdate, AfterThePhysicsTheGraphicsFollowOnlyWhileSimulating) {
+    MakeRace(1);
+    for (int state : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(state);
+        manager->SetRewind(state, false);
+        manager->log.calls.clear();
+        float dt = g_fFrameTime;
+        EXPECT_EQ(manager->PostPhysicsUpdate(dt), manager->GetRewindResult());
+        EXPECT_EQ(manager->log.Count("graphics"), state == 0 || state == 4 ? 1 : 0);
+        EXPECT_EQ(dt, g_fFrameTime * manager->GetTiger().GetTimeScale());
+    }
+}
+
 // The entities' components reach the game files: inside the rig's file layer.
 TEST_F(VehicleManagerUpdate, SetVehiclesRefusesMoreCarsThanTheSnapshotHolds) {
     CQW_VehicleManager manager;
