@@ -208,3 +208,32 @@ TEST_F(VehicleManagerSetup, LoadingHandsTheCarsTheirConfigurationsAndTheRewindIt
 
 }  // namespace
 }  // namespace VehicleManagerTest
+
+namespace VehicleManagerTest {
+namespace {
+
+TEST_F(VehicleManagerSetup, ARollingStartRunsTwoSecondsUnderTheAIAtTheStart) {
+    MakeRace(2);
+    cfgs[0].m_uiFlags |= CVehicleCfg::kFlagHuman;
+    Phys(0).SetFlags(CVehicle::eFlag_Human);
+    Phys(0).m_oEngine.m_bAutomatic = false;
+    TrackOnDisc(true);
+    CAbsRaceSettings settings{};
+    settings.m_iStartMode = CAbsRaceSettings::kStartRolling;
+    CAbsRace race;
+    race.SetSettings(&settings);
+    manager->SetRace(&race);
+    manager->log.calls.clear();
+    ASSERT_TRUE(manager->InitVehicles(false));
+    EXPECT_NEAR(manager->log.Count("precalc"), 240, 1);
+    EXPECT_EQ(manager->log.Count("play"), 0);
+    EXPECT_EQ(manager->GetTime(), 0.0f);
+    EXPECT_TRUE(Phys(0).CheckFlags(CVehicle::eFlag_AI));
+    EXPECT_FALSE(Phys(0).CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_TRUE(Phys(0).m_oEngine.m_bAutomatic);
+    manager->SetRace(nullptr);
+    race.SetSettings(nullptr);
+}
+
+}  // namespace
+}  // namespace VehicleManagerTest

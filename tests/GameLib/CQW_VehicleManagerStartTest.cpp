@@ -129,6 +129,11 @@ TEST_F(VehicleManagerStart, ARollingStartRunsTheFieldUnderTheAIWithoutTheClock) 
     CAbsRace race;
     race.SetSettings(&settings);
     manager->SetRace(&race);
+    Driver(0).m_aiCounters[0] = Driver(0).m_aiCounters[1] = 5;
+    manager->RunUpdate(0.0f, true);  // the switch alone
+    EXPECT_EQ(Driver(0).GetCurrentState(), CQW_AIComponent::eState_FollowSpline);
+    EXPECT_EQ(Driver(0).m_aiCounters[0], 0);
+    EXPECT_EQ(Driver(0).m_aiCounters[1], 0);
     manager->log.calls.clear();
     manager->RunUpdate(2.0f, true);
     EXPECT_TRUE(Phys(0).CheckFlags(CVehicle::eFlag_AI));
