@@ -1,5 +1,6 @@
 #include "GameLib/CQW_BaseVehicleManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -446,6 +447,21 @@ void CQW_BaseVehicleManager::HideUnusedObject() {
         std::snprintf(name, sizeof name, "%s_%d", "VARIANTE", v);
         m_poGraphicsManager->HideRigidBody(name);
     }
+}
+
+void CQW_BaseVehicleManager::DrawSplineLines() {
+    if (!m_poSettings || !m_poSettings->m_bChallenge || !m_poSettings->m_bCheckPointChallenge || !m_poAIManager ||
+        !m_poGraphicsManager)
+        return;
+    const int n = m_poAIManager->GetNumCheckPoints();
+    const float* distances = m_poAIManager->GetCheckPointDistances();
+    if (n < 1 || !distances) return;
+    // The count is a byte: room for every check point, not only the first 13.
+    float values[256];
+    const float length = m_poAIManager->GetTrackLength();
+    for (int i = 0; i < n; ++i) values[i] = length - distances[i];
+    std::sort(values, values + n);
+    m_poGraphicsManager->MakeCheckPointLines(values, n);
 }
 
 float CQW_BaseVehicleManager::GetPreviousPlayerTimeDistance(int i, int& ahead, int& laps) const {

@@ -118,6 +118,8 @@ public:
     const char* GetTrackName() const;
     void ClearFlags(unsigned int bits);
     void ShowOpponents(bool show);
+    // The lines of a speed challenge's check points: every check point, sorted.
+    void DrawSplineLines();
     // Hides the track objects of the variants not in use.
     void HideUnusedObject();
     // The movable objects near the cars, at the end of every simulated step.

@@ -91,6 +91,7 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
     ResetStep();
     if (m_poPlayManager) m_poPlayManager->Reset();
     if (m_poAIManager) m_poAIManager->SetStartLine(ghost);
+    if (first) DrawSplineLines();
 
     CQW_AdjColliInfo adjacency;
     bool adjacencySet = false;

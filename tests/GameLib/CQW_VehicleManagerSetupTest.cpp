@@ -237,3 +237,28 @@ TEST_F(VehicleManagerSetup, ARollingStartRunsTwoSecondsUnderTheAIAtTheStart) {
 
 }  // namespace
 }  // namespace VehicleManagerTest
+
+namespace VehicleManagerTest {
+namespace {
+
+TEST_F(VehicleManagerSetup, EveryCheckPointOfASpeedChallengeGetsItsLine) {
+    MakeRace(1);
+    std::vector<float> distances;
+    for (int i = 0; i < 20; ++i) distances.push_back(float((i * 7) % 20) * 10.0f);  // 20 check points, unsorted
+    manager->ai->SetCheckPoints(distances.data(), 20);
+    CAbsRaceSettings settings{};
+    CAbsRace race;
+    race.SetSettings(&settings);
+    manager->SetRace(&race);
+    manager->DrawSplineLines();
+    EXPECT_TRUE(manager->graphics->lines.empty());  // not a speed challenge
+    settings.m_bChallenge = settings.m_bCheckPointChallenge = true;
+    manager->DrawSplineLines();
+    ASSERT_EQ(manager->graphics->lines.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(manager->graphics->lines[i], kLength - 190.0f + 10.0f * float(i));
+    manager->SetRace(nullptr);
+    race.SetSettings(nullptr);
+}
+
+}  // namespace
+}  // namespace VehicleManagerTest

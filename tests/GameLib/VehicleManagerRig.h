@@ -61,6 +61,13 @@ struct RecAI : CQW_AIManager {
         m_pSamples = nullptr;
         m_pGraph = nullptr;
         m_pStartSample = nullptr;
+        m_pfCheckPoints = nullptr;
+        m_ucNumCheckPoints = 0;
+    }
+    // Check points at these distances (the array stays the caller's).
+    void SetCheckPoints(float* distances, int count) {
+        m_pfCheckPoints = distances;
+        m_ucNumCheckPoints = static_cast<uint8_t>(count);
     }
     void PreCalculateForAI(float t) override {
         log.Add("precalc", t);
@@ -108,9 +115,13 @@ struct RecObstacle : CQW_ObstacleManager {
 
 struct RecGraphics : CQW_GraphicsManager {
     explicit RecGraphics(Log& l) : log(l) {}
+    std::vector<float> lines;
     void HideRigidBody(const char* name) override {
         log.Add(name, 0.0f);
         CQW_GraphicsManager::HideRigidBody(name);
+    }
+    void MakeCheckPointLines(const float* distances, int count) override {
+        lines.assign(distances, distances + count);
     }
     void PostPhysicsUpdate(float dt) override {
         log.Add("graphics", dt);
