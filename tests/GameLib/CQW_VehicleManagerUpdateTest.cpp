@@ -3,6 +3,7 @@
 // allocates nothing.
 #include <gtest/gtest.h>
 
+#include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CQW_VehicleManager.h"
 #include "GameLib/sRPG_GeneralPars.h"
 #include "tests/Core/RecordingAllocator.h"
@@ -164,6 +165,31 @@ TEST_F(VehicleManagerUpdate, SetVehiclesRefusesMoreCarsThanTheSnapshotHolds) {
     EXPECT_TRUE(manager.SetVehicles(1, 3));
     EXPECT_EQ(manager.GetNumTotalVehicles(), 2);
     EXPECT_EQ(manager.GetGhostMode(), 1);
+}
+
+TEST_F(VehicleManagerUpdate, TheGameManagerMakesTheRealManagersAndOneSoundSingleton) {
+    ASSERT_EQ(CQW_SoundManager::s_poSoundManager, nullptr);
+    {
+        CQW_VehicleManager game;
+        game.Init();
+        ASSERT_NE(game.GetAIManager(), nullptr);
+        ASSERT_NE(game.GetObstacleManager(), nullptr);
+        ASSERT_NE(game.GetGraphicsManager(), nullptr);
+        ASSERT_NE(game.GetPlayManager(), nullptr);
+        ASSERT_NE(game.GetMobObjMngr(), nullptr);
+        EXPECT_FALSE(game.GetMobObjMngr()->IsEnabled());
+        EXPECT_EQ(game.GetMobObjMngr()->GetNumObjects(), 0);
+        EXPECT_EQ(game.GetGraphicsManager()->GetMobObjMngr(), game.GetMobObjMngr());
+        EXPECT_EQ(game.GetSoundManager(), CQW_SoundManager::s_poSoundManager);
+        ASSERT_TRUE(game.SetVehicles(2, 0));
+        EXPECT_EQ(game.GetAIManager()->GetNumTotalVehicles(), 2);
+        EXPECT_EQ(game.GetPlayManager()->GetVehicles(), game.GetVehicle(0));
+        CQW_VehicleManager second;
+        second.Init();
+        EXPECT_EQ(second.GetSoundManager(), game.GetSoundManager());  // made once
+    }
+    // The singleton outlives the managers; the race's owner releases it.
+    CQW_SoundManager::ReleaseManager();
 }
 
 }  // namespace
