@@ -74,6 +74,8 @@ public:
     CCameraMng* GetCameraMng(int i) const { return i >= 0 && i < m_iNumCameraMngs ? m_apCameraMngs[i] : nullptr; }
 
     float GetRaceTime() const { return m_fRaceTime; }
+    // A snapshot of the race puts the clock back.
+    void SetRaceTime(float t) { m_fRaceTime = t; }
     bool IsRaceStarted() const { return m_bRaceStarted; }
     // The car's record, or null for an index outside the race.
     CAbsVehicleData* GetVData(int i) const;

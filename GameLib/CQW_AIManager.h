@@ -71,7 +71,7 @@ public:
 
     // Once per AI step, before the drivers: distances from the guide line, gaps, and each
     // active car's place on the samples.
-    void PreCalculateForAI(float);
+    virtual void PreCalculateForAI(float);
 
     // The path the per-car speed files are named from (the race writes it before Init).
     void SetSpeedFilePath(const char* path);

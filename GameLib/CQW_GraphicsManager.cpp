@@ -236,6 +236,12 @@ void CQW_GraphicsManager::SetScene(void* world) {
     }
 }
 
+void CQW_GraphicsManager::HideRigidBody(const char* name) {
+    if (!m_poWorld || !name) return;
+    NOX::CObject3d* node = FindNamed(m_poWorld, name);
+    if (node) node->SetFlags(NOX::eObject3dHidden, ~0u);
+}
+
 int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {
     if (!m_poWorld || !name) return 1;
     char numbered[kNameSize];

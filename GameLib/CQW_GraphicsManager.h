@@ -42,6 +42,15 @@ public:
     // After each physics step: the ABS and TCS indicators, the car-space acceleration.
     virtual void PostPhysicsUpdate(float dt);
     virtual void SetScene(void* world);
+    // Hides the race world's node of that name (a track object of a variant not raced).
+    virtual void HideRigidBody(const char* name);
+    // The lines across the track at the check points of a speed challenge, at these
+    // distances along the guidance spline (ascending). The drawable line comes with the
+    // car graphics' effects; nothing is drawn here yet.
+    virtual void MakeCheckPointLines(const float* distances, int count) {
+        (void)distances;
+        (void)count;
+    }
     virtual void SetSpline(CQW_SplineInfo* samples, int count) {
         m_poSplineInfo = samples;
         m_iNumSplineInfo = count;

@@ -20,7 +20,7 @@ public:
     // One step of every awake object: gravity, friction, integration, vertices, and the
     // sleep decision (left alone during a rewind, normal false). step is dt in a normal
     // step and the frame time during a rewind.
-    void Update(float dt, float step, bool normal);
+    virtual void Update(float dt, float step, bool normal);
     // The track pass of every awake object.
     void CheckCollisionWithTrack();
     // Awake objects against the others: pairs within 1.8 times the head object's radius
@@ -28,6 +28,8 @@ public:
     void CheckSelfCollision(float invStep, float k);
 
     bool IsEnabled() const { return m_bEnabled; }
+    // The race may switch the objects off (an enabled manager needs its arrays).
+    void SetEnabled(bool on) { m_bEnabled = on && m_apObjects != nullptr; }
     CQW_MobObj** GetMobObjArray() const { return m_apObjects; }
     int* GetSleepCounters() const { return m_aiSleep; }
     int GetNumObjects() const { return m_iNumObjects; }

@@ -47,6 +47,8 @@ public:
     void SetStepBudget(int steps) { m_iStepBudget = steps < kMinStepBudget ? kMinStepBudget : steps; }
 
     EState GetState() const { return m_eState; }
+    // The phase Update answers next (the rewind talent drives it; the race's tests too).
+    void SetState(EState state) { m_eState = state; }
     // The factor of the race's step: 1.0 while driving, 0.0 while rewinding or paused.
     float GetTimeScale() const { return m_fTimeScale; }
     int GetNbVehicles() const { return m_iNbVehicles; }
