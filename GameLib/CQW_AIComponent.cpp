@@ -1,5 +1,6 @@
 #include "GameLib/CQW_AIComponent.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Core/CLog.h"
@@ -52,6 +53,32 @@ void MotionFields(Stream& io, Self& self) {
     io.Field(self.m_fNitro);
     for (auto& counter : self.m_aiCounters) io.Field(counter);
 }
+
+// A dry pass over a record's floats: every one must be a number. A save holding an
+// infinity or a NaN would otherwise turn the driver's pedals and steering into NaN.
+class CFiniteFields {
+public:
+    CFiniteFields(const void* record, unsigned int size) : m_oIn(record, size) {}
+    void Field(float&) {
+        float f = 0.0f;
+        m_oIn.Field(f);
+        m_bOk = m_bOk && std::isfinite(f);
+    }
+    void Field(GVector3&) {
+        GVector3 v = GVector3::ZERO;
+        m_oIn.Field(v);
+        m_bOk = m_bOk && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    void Field(int32_t&) {
+        int32_t i = 0;
+        m_oIn.Field(i);
+    }
+    bool Ok() const { return m_bOk; }
+
+private:
+    CQW_BEReader m_oIn;
+    bool m_bOk = true;
+};
 
 }  // namespace
 
@@ -226,11 +253,20 @@ bool CQW_AIComponent::SetReplayDataBuffer(const void* record) {
         CQW_BEReader in(bytes + kFollower, sizeof save);
         FollowerFields(in, save);
     }
-    if (!sampleOk || !targetOk || !stateOk || !pendingOk || !CheckPointOk(next, passed) ||
+    bool numbers = true;
+    {
+        CFiniteFields gaps(bytes, kFollower);
+        float gap = 0.0f;
+        for (int i = 0; i < m_iNumRaceCars && m_pfGaps; ++i) gaps.Field(gap);
+        CFiniteFields motion(bytes + kFollower + sizeof save, kIndices - kFollower - sizeof save);
+        MotionFields(motion, *this);
+        numbers = gaps.Ok() && motion.Ok();
+    }
+    if (!sampleOk || !targetOk || !stateOk || !pendingOk || !numbers || !CheckPointOk(next, passed) ||
         !m_oFollower.RestoreCurveFollower(&save)) {
         NOX::CLog::OnConsole(
-            "CQW_AIComponent: replay record refused (sample %d, pending %d, target %d, state %d, check point %d/%d)\n",
-            sample, pending, target, state, next, passed);
+            "CQW_AIComponent: replay record refused (sample %d, pending %d, target %d, state %d, check point %d/%d%s)\n",
+            sample, pending, target, state, next, passed, numbers ? "" : ", a value not a number");
         return false;
     }
     {

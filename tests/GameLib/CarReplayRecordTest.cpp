@@ -263,6 +263,15 @@ TEST_F(CarRecord, DriverPart) {
         bad[c.at] = static_cast<unsigned char>(c.value);
         EXPECT_FALSE(other.SetReplayDataBuffer(bad.data())) << c.at;
     }
+    // Floats that are not numbers (the speed-error scale, the nitro, a gap): refused too.
+    for (size_t at : {size_t(292), size_t(296), size_t(0)}) {
+        for (uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xFF800000u}) {
+            Bytes bad = record;
+            Host::StoreBE32(bad.data() + at, bits);
+            EXPECT_FALSE(other.SetReplayDataBuffer(bad.data())) << at << " " << bits;
+            EXPECT_EQ(other.m_fNitro, 42.0f);
+        }
+    }
     // No target (-1) and no next check point (255) are fine.
     Bytes none = record;
     Host::StoreBE16(none.data() + 346, 0xFFFF);
