@@ -367,6 +367,9 @@ private:
     static int Steps(float seconds, float dt);
     bool CollisionWithBrakeRule(bool restorePhysics);
     bool NitroRule();
+    // The common end of the attack and defence states: a blocked, sliding, knocked-out or
+    // wrecked car leaves the fight, else the nitro rule is tried.
+    void TroubleOrNitro(int blocked);
     bool NitroButtonWithPedal() const;
     void ResetInputData();
     void SetFullPedal(int pedal, int amount);

@@ -209,6 +209,14 @@ bool CQW_AIComponent::NitroRule() {
     return true;
 }
 
+void CQW_AIComponent::TroubleOrNitro(int blocked) {
+    if (IsBlocked(blocked)) GoToRecover();
+    else if (HasLosedControl()) GoToRegainControl();
+    else if (IsKO()) GoToKO();
+    else if (HasWrecked()) GoToSearchForPark();
+    else NitroRule();
+}
+
 bool CQW_AIComponent::IsTeamMate(CQW_BaseVehicle* other) const {
     const CQW_AIComponent* ai = AIOf(other);
     if (!ai || !m_pRPGParams || !ai->m_pRPGParams) return false;
@@ -398,16 +406,8 @@ void CQW_AIComponent::StepState(int32_t& seed) {
                 GoToOvertake(next);
             } else if (LeaveDefense(m_pTargetVehicle)) {
                 GoToFollowSpline();
-            } else if (IsBlocked(blocked)) {
-                GoToRecover();
-            } else if (HasLosedControl()) {
-                GoToRegainControl();
-            } else if (IsKO()) {
-                GoToKO();
-            } else if (HasWrecked()) {
-                GoToSearchForPark();
             } else {
-                NitroRule();
+                TroubleOrNitro(blocked);
             }
             break;
         }
@@ -423,16 +423,8 @@ void CQW_AIComponent::StepState(int32_t& seed) {
             }
             if (LeaveAttack(old)) {
                 GoToFollowSpline();
-            } else if (IsBlocked(blocked)) {
-                GoToRecover();
-            } else if (HasLosedControl()) {
-                GoToRegainControl();
-            } else if (IsKO()) {
-                GoToKO();
-            } else if (HasWrecked()) {
-                GoToSearchForPark();
             } else {
-                NitroRule();
+                TroubleOrNitro(blocked);
             }
             break;
         }
