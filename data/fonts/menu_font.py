@@ -12,9 +12,11 @@ and ten rows of ink, the rest of the cell left clear. Lower-case letters use the
 capitals' cells.
 """
 import os
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # the build never writes into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from disc_media import png  # noqa: E402
 
 NAME = "Menu_Font"
 PAGE_WIDTH, PAGE_HEIGHT = 512, 16
@@ -43,16 +45,6 @@ GLYPHS = {
     "U": (5, 5, 5, 5, 7), "V": (5, 5, 5, 5, 2), "W": (5, 5, 7, 7, 5), "X": (5, 5, 2, 5, 5),
     "Y": (5, 5, 2, 2, 2), "Z": (7, 1, 2, 4, 7),
 }
-
-
-def png(width, height, rgba):
-    def chunk(kind, body):
-        data = kind + body
-        return struct.pack(">I", len(body)) + data + struct.pack(">I", zlib.crc32(data) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def main():

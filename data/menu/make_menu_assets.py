@@ -11,22 +11,13 @@ and the sounds into wave banks (bankwrite).
 """
 import math
 import os
-import struct
 import sys
-import wave
-import zlib
+
+sys.dont_write_bytecode = True  # the build never writes into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from disc_media import png, write_wav  # noqa: E402
 
 RATE = 32000
-
-
-def png(width, height, rgba):
-    def chunk(kind, body):
-        data = kind + body
-        return struct.pack(">I", len(body)) + data + struct.pack(">I", zlib.crc32(data) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def logo():
@@ -52,14 +43,6 @@ def checker():
             light = ((x // 4) + (y // 4)) % 2 == 0
             rgba += bytes((200, 200, 200, 255) if light else (90, 90, 90, 255))
     return width, height, rgba
-
-
-def write_wav(path, samples):
-    with wave.open(path, "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s))))) for s in samples))
 
 
 def click():
@@ -94,9 +77,9 @@ def main():
     for name, (width, height, rgba) in (("logo", logo()), ("common", checker())):
         with open(os.path.join(folder, name + ".png"), "wb") as out:
             out.write(png(width, height, rgba))
-    write_wav(os.path.join(folder, "click.wav"), click())
-    write_wav(os.path.join(folder, "press.wav"), press())
-    write_wav(os.path.join(folder, "swish.wav"), swish())
+    write_wav(os.path.join(folder, "click.wav"), RATE, click())
+    write_wav(os.path.join(folder, "press.wav"), RATE, press())
+    write_wav(os.path.join(folder, "swish.wav"), RATE, swish())
 
 
 if __name__ == "__main__":

@@ -7,9 +7,12 @@ writers (adpcmwrite --stream --loop, bankwrite).
     make_sounds.py <output folder>
 """
 import math
-import struct
+import os
 import sys
-import wave
+
+sys.dont_write_bytecode = True  # the build never writes into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from disc_media import write_wav  # noqa: E402
 
 RATE = 32768
 # The song: eight notes of 0.5 s (Hz), the bass one octave under the first note of each bar.
@@ -19,14 +22,6 @@ NOTE_SECONDS = 0.5
 LAMP_HZ = 1000.0
 LAMP_RATE = 32000
 LAMP_SAMPLES = 3200  # 0.1 s, 100 periods
-
-
-def write_wav(path, rate, samples):
-    with wave.open(path, "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(rate)
-        out.writeframes(b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s))))) for s in samples))
 
 
 def song():
