@@ -17,6 +17,7 @@
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIBehaviourRig.h"
 #include "tests/Support/MemoryFileSystem.h"
+#include "tests/GameLib/GroundProbe.h"
 
 namespace {
 
@@ -49,13 +50,9 @@ protected:
         Place(0, x, z, 0.0f);
         CQW_PhysicsComponent& car = Car(0);
         CQW_AdjColliInfo record;
-        CQW_ColliInfo ci;
-        ci.m_pAdjInfo = &record;
-        ci.m_vStart = GVector3(x, 100.0f, z);
-        ci.m_vEnd = GVector3(x, -100.0f, z);
-        collision.SegmentDetectAllCollisions(trackId, &ci, 0.01f, 0.01f, GVector3::ZERO, nullptr, false);
-        ASSERT_TRUE(ci.IsHit());
-        car.ResetCarTrackAdjColliInfo(&record, ci.m_vHitPoint + GVector3(0.0f, 0.02f, 0.0f));
+        GVector3 ground;
+        ASSERT_TRUE(CarTest::GroundUnder(collision, trackId, x, z, record, ground));
+        car.ResetCarTrackAdjColliInfo(&record, ground + GVector3(0.0f, 0.02f, 0.0f));
         car.PrecalculateBBoxPointWorld();
         car.Precalculate2DBBoxWorldYProj();
         obstacles->TrackCollision(&car, 0);

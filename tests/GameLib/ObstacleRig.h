@@ -22,6 +22,7 @@
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/CarRig.h"
 #include "tests/Support/MemoryFileSystem.h"
+#include "tests/GameLib/GroundProbe.h"
 
 namespace ObstacleTest {
 
@@ -83,12 +84,8 @@ public:
     void Place(int i, float x, float z, const GVector3& forward, float speed = 0.0f) {
         CQW_PhysicsComponent& car = Car(i);
         CQW_AdjColliInfo record;
-        CQW_ColliInfo ci;
-        ci.m_pAdjInfo = &record;
-        ci.m_vStart = GVector3(x, 100.0f, z);
-        ci.m_vEnd = GVector3(x, -100.0f, z);
-        collision.SegmentDetectAllCollisions(trackId, &ci, 0.01f, 0.01f, GVector3::ZERO, nullptr, false);
-        const GVector3 ground = ci.IsHit() ? ci.m_vHitPoint : GVector3(x, 0.0f, z);
+        GVector3 ground;
+        CarTest::GroundUnder(collision, trackId, x, z, record, ground);
         car.InitPosition(ground, forward, GVector3::UNIT_Y, CarTest::RestHeight());
         car.m_vMomentum = forward * (speed * car.m_fMass);
         car.UpdateAuxVars();

@@ -22,6 +22,7 @@
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIBehaviourRig.h"
 #include "tests/Support/MemoryFileSystem.h"
+#include "tests/GameLib/GroundProbe.h"
 
 namespace VehicleManagerTest {
 
@@ -272,12 +273,8 @@ protected:
     void PlaceOnMap(int i, float x, float z, float speed) {
         CQW_PhysicsComponent& car = Phys(i);
         CQW_AdjColliInfo record;
-        CQW_ColliInfo ci;
-        ci.m_pAdjInfo = &record;
-        ci.m_vStart = GVector3(x, 100.0f, z);
-        ci.m_vEnd = GVector3(x, -100.0f, z);
-        collision.SegmentDetectAllCollisions(trackId, &ci, 0.01f, 0.01f, GVector3::ZERO, nullptr, false);
-        const GVector3 ground = ci.IsHit() ? ci.m_vHitPoint : GVector3(x, 0.0f, z);
+        GVector3 ground;
+        CarTest::GroundUnder(collision, trackId, x, z, record, ground);
         car.InitPosition(ground, GVector3::UNIT_Z, GVector3::UNIT_Y, CarTest::RestHeight());
         car.m_vMomentum = GVector3::UNIT_Z * (speed * car.m_fMass);
         car.UpdateAuxVars();
