@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample disc's test car as a glTF 2.0 scene: its chassis, its collision
-shape and its right-hand wheels, the nodes named as the car graphics look them up
+shape and its four wheels, the nodes named as the car graphics look them up
 ("<part>@TestCar").
 
     test_car.py OUTDIR
@@ -9,8 +9,8 @@ writes OUTDIR/TestCar.gltf and its buffer TestCar_data.bin, the same bytes on ev
 run. The world builder turns it into Data/Cars/TestCar/TestCar.bin.
 
 Units are metres, +Y up, the car faces +Z and its left side lies towards +X, so the
-right-hand wheels stand at x = -0.8. The left-hand wheels are the right-hand ones
-mirrored in x by the game. A wheel's rolling radius is half the height of its model's
+right-hand wheels stand at x = -0.8 and the left-hand ones at x = 0.8 (the same model:
+a wheel looks the same from both sides; the launcher's race view draws all four). A wheel's rolling radius is half the height of its model's
 box (0.35 here) and its mounting point is its node's translation: keep
 tests/GameLib/TestCarDiscTest.cpp in step with these figures.
 """
@@ -117,11 +117,13 @@ def scene():
         {"name": "collisionshape@" + CAR, "mesh": m_shape},
         {"name": "FWheel@" + CAR, "mesh": m_wheel, "translation": [WHEEL_X, WHEEL_Y, WHEEL_Z]},
         {"name": "RWheel@" + CAR, "mesh": m_wheel, "translation": [WHEEL_X, WHEEL_Y, -WHEEL_Z]},
+        {"name": "FLWheel@" + CAR, "mesh": m_wheel, "translation": [-WHEEL_X, WHEEL_Y, WHEEL_Z]},
+        {"name": "RLWheel@" + CAR, "mesh": m_wheel, "translation": [-WHEEL_X, WHEEL_Y, -WHEEL_Z]},
     ]
     document = {
         "asset": {"version": "2.0", "generator": "test_car.py"},
         "scene": 0,
-        "scenes": [{"name": CAR, "nodes": [0, 1, 2, 3]}],
+        "scenes": [{"name": CAR, "nodes": [0, 1, 2, 3, 4, 5]}],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,

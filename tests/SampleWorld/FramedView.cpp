@@ -44,6 +44,15 @@ Camera::Camera(Vec centre, double radius, u32 frame) {
     focal = (kHeight / 2.0) / std::tan(halfFov);
 }
 
+Camera::Camera(Vec from, Vec target, Vec up, double fovDeg) {
+    eye = from;
+    zAxis = Unit(Sub(target, eye));
+    xAxis = Unit(Cross(up, zAxis));
+    yAxis = Cross(zAxis, xAxis);
+    distance = std::sqrt(Dot(Sub(target, eye), Sub(target, eye)));
+    focal = (kHeight / 2.0) / std::tan(fovDeg / 2.0 * kPi / 180.0);
+}
+
 Point Camera::Project(Vec p) const {
     const Vec d = Sub(p, eye);
     const double depth = Dot(d, zAxis);

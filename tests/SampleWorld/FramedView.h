@@ -40,6 +40,9 @@ struct Camera {
     Vec eye, xAxis, yAxis, zAxis;
     double focal, distance;
     Camera(Vec centre, double radius, u32 frame);
+    // A camera at eye looking at target, its Y axis as close to up as it can be, with a
+    // vertical field of view of fovDeg degrees over the picture's height.
+    Camera(Vec eye, Vec target, Vec up, double fovDeg);
     Point Project(Vec p) const;
 };
 

@@ -1,0 +1,174 @@
+#include "Launcher/CRaceView.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Core/CLog.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Render/CWIIArchive.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/Scene/CLight.h"
+#include "Engine/Scene/CObjects3dManager.h"
+#include "Engine/Scene/ForEachInHierDepthFirst.h"
+#include "Engine/World/CGenericWorld.h"
+#include "Engine/World/CWorldManager.h"
+#include "Engine/World/WorldClasses.h"
+
+using namespace NOX;
+
+namespace {
+
+constexpr int kNameSize = 260;
+
+// The first node of the world with the name: the roots of both lists in order, each
+// root's hierarchy depth first.
+CObject3d* FindNamed(CWorld* world, const char* name) {
+    CObject3d* found = nullptr;
+    for (CObjects3dManager* list : {world->GetObjects3dManager(), world->GetAlphaObjects3dManager()}) {
+        for (unsigned int i = 0; list && !found && i < list->GetSize(); ++i) {
+            ForEachInHierDepthFirst(list->GetAt(i), [&](const CObject3d* node) {
+                if (!found && node->GetId().IsEqual(name)) found = const_cast<CObject3d*>(node);
+                return !found;
+            });
+        }
+    }
+    return found;
+}
+
+CObject3d* FindPart(CWorld* world, const char* part, const char* car) {
+    char name[kNameSize + 32];
+    if (std::snprintf(name, sizeof name, "%s@%s", part, car) >= static_cast<int>(sizeof name)) return nullptr;
+    return FindNamed(world, name);
+}
+
+// The car's name: the model file's base name ("Data\Cars\TestCar\TestCar.bin" gives
+// "TestCar"); false when nothing is left.
+bool CarName(const char* path, char* out, size_t size) {
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+    const char* dot = std::strrchr(base, '.');
+    const size_t length = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
+    if (length == 0 || length >= size) return false;
+    std::memcpy(out, base, length);
+    out[length] = '\0';
+    return true;
+}
+
+void Transfer(CWorld* live, CWorld* image) {
+    live->TransferResources(image->GetObjects3dManager(), image->GetAlphaObjects3dManager(), image->GetMeshManager(),
+                            image->GetMaterialManager(), image->GetTextureManager(), image->GetAnimationManager(),
+                            image->GetAnimatorManager(), nullptr);
+}
+
+}  // namespace
+
+CWorld* CRaceView::LoadImage(const char* path, CWIIArchiveMemory& memory) {
+    CWorld* loaded = nullptr;
+    CWIIArchive archive(path);
+    const int result = archive.StartLoad(GString(path), memory);
+    if (result != ARCHIVE_OK) {
+        CLog::OnConsole("CRaceView: \"%s\" cannot be loaded (%d)\n", path, result);
+        return nullptr;
+    }
+    archive.GetDeserializedData(loaded);
+    const bool corrupt = archive.IsCorrupt();
+    archive.EndLoad();
+    if (corrupt || !loaded) {
+        CLog::OnConsole("CRaceView: \"%s\" is damaged\n", path);
+        memory.ReleaseMemory();
+        return nullptr;
+    }
+    return loaded;
+}
+
+bool CRaceView::LoadCar(SCar& car, const char* path, const char* name) {
+    car.pLoaded = LoadImage(path, car.oMemory);
+    if (!car.pLoaded) return false;
+    car.pChassis = FindPart(car.pLoaded, "chassis", name);
+    if (!car.pChassis) {
+        CLog::OnConsole("CRaceView: the car model \"%s\" has no chassis\n", path);
+        return false;
+    }
+    // A model without left-hand wheel nodes shows its right-hand wheels only.
+    static const char* const kWheels[kNumWheels] = {"FLWheel", "FWheel", "RLWheel", "RWheel"};
+    for (int i = 0; i < kNumWheels; ++i) car.apWheels[i] = FindPart(car.pLoaded, kWheels[i], name);
+    if (CObject3d* shape = FindPart(car.pLoaded, "collisionshape", name)) shape->SetFlags(eObject3dHidden, ~0u);
+    Transfer(m_pLive, car.pLoaded);
+    return true;
+}
+
+bool CRaceView::Load(CEngine* engine, const char* trackWorld, const char* carModel, int numCars) {
+    Unload();
+    char name[kNameSize];
+    if (!engine || !trackWorld || !carModel || numCars < 0 || numCars > kMaxCars ||
+        !CarName(carModel, name, sizeof name)) {
+        return false;
+    }
+    RegisterSceneNodeClasses();
+    RegisterWorldClasses();
+    RegisterLightClasses();
+    static CWIIArchive::Registerer archiveClass;
+
+    m_pTrack = LoadImage(trackWorld, m_TrackMemory);
+    if (!m_pTrack) return false;
+    m_pLive = CWorldManager::Create(CGenericWorld::kClassId);
+    m_pCamera = CCamera::Create();
+    if (!m_pLive || !m_pCamera || m_pLive->Initialize() != 1) {
+        CLog::OnConsole("CRaceView: no memory for the race's world\n");
+        Unload();
+        return false;
+    }
+    Transfer(m_pLive, m_pTrack);
+    for (int i = 0; i < numCars; ++i) {
+        if (!LoadCar(m_aCars[i], carModel, name)) {
+            Unload();
+            return false;
+        }
+        m_iNumCars = i + 1;
+    }
+    m_pLive->SetFlags(3);  // updated and drawn
+    m_pCamera->SetProjPerspective(60.0f, kAspect, kNear, kFar);
+    m_pLive->SetCurrentCamera(m_pCamera);
+    m_pEngine = engine;
+    engine->GetWorldManager()->Add(m_pLive);
+    CLog::OnConsole("CRaceView: showing \"%s\" with %d cars of \"%s\"\n", trackWorld, numCars, carModel);
+    return true;
+}
+
+void CRaceView::PlaceCar(int car, const GMatrix& body, const GMatrix wheels[kNumWheels]) {
+    if (car < 0 || car >= m_iNumCars) return;
+    SCar& c = m_aCars[car];
+    c.pChassis->SetLocalMatrix(body);
+    for (int i = 0; i < kNumWheels; ++i)
+        if (c.apWheels[i]) c.apWheels[i]->SetLocalMatrix(wheels[i]);
+}
+
+void CRaceView::PlaceCamera(const GVector3& eye, const GVector3& target, const GVector3& up, float fovDeg) {
+    if (!m_pCamera) return;
+    m_vEye = eye;
+    m_vTarget = target;
+    GMatrix look;
+    look.LookAt(eye, target, up);
+    m_pCamera->SetLocalMatrix(look);
+    m_pCamera->SetProjPerspective(fovDeg, kAspect, kNear, kFar);
+}
+
+void CRaceView::Unload() {
+    // The live world holds references on the images' objects: it goes first. Each image's
+    // world is a root: its load memory destroys it, and its objects go with their last
+    // holder.
+    if (m_pLive && m_pEngine) m_pEngine->GetWorldManager()->Remove(m_pLive);
+    m_pEngine = nullptr;
+    if (m_pLive) Release(m_pLive);
+    if (m_pCamera) Release(m_pCamera);
+    for (SCar& car : m_aCars) {
+        car.pLoaded = nullptr;
+        car.pChassis = nullptr;
+        for (CObject3d*& wheel : car.apWheels) wheel = nullptr;
+        car.oMemory.ReleaseMemory();
+    }
+    m_iNumCars = 0;
+    m_pTrack = nullptr;
+    m_TrackMemory.ReleaseMemory();
+}
