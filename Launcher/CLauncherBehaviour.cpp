@@ -5,6 +5,7 @@
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CreateInterface.h"
+#include "Platform/Host/Settings.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ NOX::GColor PlaceholderColor(u32 frame) {
                        static_cast<unsigned char>(96 + ramp * 3), 255);
 }
 
-// Behind the sample world.
+// Behind the race and the sample world.
 const NOX::GColor kSky(96, 144, 200, 255);
 
 }  // namespace
@@ -28,8 +29,10 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     NOX::CLog::OnConsole("CLauncherBehaviour: the launcher's stand-in behaviour; the game application is not "
                          "part of this program\n");
     m_bInitialized = true;
-    m_View.Load(m_pEngine);
-    m_Sound.Start(m_pEngine, m_View.GetWorld());
+    // The race when the disc holds it, the sample world otherwise. In a window the player
+    // drives car 0; a headless run keeps four computer cars, the same race every time.
+    if (!m_Race.Load(m_pEngine, Host::GetSettings().window ? 0 : -1)) m_View.Load(m_pEngine);
+    m_Sound.Start(m_pEngine, m_Race.IsLoaded() ? m_Race.GetWorld() : m_View.GetWorld());
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
     m_Menu.Load(m_pEngine);
@@ -39,15 +42,24 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
 int CLauncherBehaviour::Update(float t, float dt) {
     if (!m_bInitialized) Init(m_pEngine);
     ++m_uiFrames;
-    // Until the game draws, the sample world turns in front of the camera; without it,
-    // each frame clears the screen to a colour. The frame loop presents the picture.
+    // Until the game draws, the race runs behind the chase camera, or the sample world
+    // turns in front of the camera; without either, each frame clears the screen to a
+    // colour. The frame loop presents the picture.
+    if (m_Race.IsLoaded()) m_Race.Update(m_uiFrames, t);
     if (m_View.IsLoaded()) m_View.Update(m_uiFrames);
     m_Menu.Update(dt);
-    // The listener stands where the camera does (a still one without the world).
-    m_Sound.Update(m_View.IsLoaded() ? m_View.EyeAt(m_uiFrames) : NOX::GVector3(0.0f, 0.0f, 0.0f),
-                   m_View.IsLoaded() ? m_View.GetTarget() : NOX::GVector3(0.0f, 0.0f, 1.0f), dt);
+    // The listener stands where the camera does (a still one without a world).
+    NOX::GVector3 eye(0.0f, 0.0f, 0.0f), target(0.0f, 0.0f, 1.0f);
+    if (m_Race.IsLoaded()) {
+        eye = m_Race.GetEye();
+        target = m_Race.GetTarget();
+    } else if (m_View.IsLoaded()) {
+        eye = m_View.EyeAt(m_uiFrames);
+        target = m_View.GetTarget();
+    }
+    m_Sound.Update(eye, target, dt);
     if (NOX::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr) {
-        device->SetClearColor(m_View.IsLoaded() ? kSky : PlaceholderColor(m_uiFrames));
+        device->SetClearColor(m_Race.IsLoaded() || m_View.IsLoaded() ? kSky : PlaceholderColor(m_uiFrames));
     }
     if (m_uiFrames % 300 == 1) NOX::CLog::OnConsole("CLauncherBehaviour: frame %u, t %.3f s, dt %.4f s\n", m_uiFrames, t, dt);
     return 0;
@@ -59,6 +71,7 @@ int CLauncherBehaviour::Terminate() {
     m_Menu.Unload();
     m_Sound.Stop();
     m_View.Unload();
+    m_Race.Unload();
     return 0;
 }
 

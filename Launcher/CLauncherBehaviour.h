@@ -1,12 +1,15 @@
 // The launcher's own behaviour, linked in place of the game's until the game's
 // application is part of the program: it says what it is, counts the frames it runs and
-// shows the sample disc's world through a camera circling it (CSampleWorldView). Without
-// that world on the disc it clears the screen to a slowly changing colour every frame. It
+// shows the oval's race of four cars seen from the chase camera behind car 0
+// (CLauncherRace) or, on a disc without the oval, the sample disc's world through a
+// camera circling it (CSampleWorldView). Without either it clears the screen to a slowly
+// changing colour every frame. It
 // also plays the disc's sound (CSampleSound): the menu music and the lamp's hum, heard
 // from the camera; and shows the disc's sample menu over the world (CSampleMenuView),
 // whose flow ends the program when the menu's "Quit" is pressed.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
+#include "Launcher/CLauncherRace.h"
 #include "Launcher/CSampleMenuView.h"
 #include "Launcher/CSampleSound.h"
 #include "Launcher/CSampleWorldView.h"
@@ -17,9 +20,10 @@ public:
     explicit CLauncherBehaviour(NOX::IAllocator* allocator) : NOX::IBehaviourBase(allocator) {}
 
     int Init(NOX::CEngine* engine) override;
-    // The first update initialises the behaviour (and loads the sample world); every
-    // update counts one frame and places the camera, or sets the colour the render
-    // device clears the screen to.
+    // The first update initialises the behaviour (and loads the race or the sample
+    // world); every update counts one frame and runs the race and places its cars and
+    // camera, or places the sample world's camera, or sets the colour the render device
+    // clears the screen to.
     int Update(float t, float dt) override;
     int Terminate() override;
     int SetEngine(NOX::CEngine* engine) override;
@@ -32,6 +36,7 @@ private:
     NOX::CEngine* m_pEngine = nullptr;
     bool m_bInitialized = false;
     u32 m_uiFrames = 0;
+    CLauncherRace m_Race;
     CSampleWorldView m_View;
     CSampleSound m_Sound;
     CSampleMenuView m_Menu;

@@ -98,10 +98,10 @@ bool CRaceView::LoadCar(SCar& car, const char* path, const char* name) {
     return true;
 }
 
-bool CRaceView::Load(CEngine* engine, const char* trackWorld, const char* carModel, int numCars) {
+bool CRaceView::Load(CEngine* engine, CWorld* track, const char* carModel, int numCars) {
     Unload();
     char name[kNameSize];
-    if (!engine || !trackWorld || !carModel || numCars < 0 || numCars > kMaxCars ||
+    if (!engine || !track || !carModel || numCars < 0 || numCars > kMaxCars ||
         !CarName(carModel, name, sizeof name)) {
         return false;
     }
@@ -110,8 +110,6 @@ bool CRaceView::Load(CEngine* engine, const char* trackWorld, const char* carMod
     RegisterLightClasses();
     static CWIIArchive::Registerer archiveClass;
 
-    m_pTrack = LoadImage(trackWorld, m_TrackMemory);
-    if (!m_pTrack) return false;
     m_pLive = CWorldManager::Create(CGenericWorld::kClassId);
     m_pCamera = CCamera::Create();
     if (!m_pLive || !m_pCamera || m_pLive->Initialize() != 1) {
@@ -119,7 +117,7 @@ bool CRaceView::Load(CEngine* engine, const char* trackWorld, const char* carMod
         Unload();
         return false;
     }
-    Transfer(m_pLive, m_pTrack);
+    Transfer(m_pLive, track);
     for (int i = 0; i < numCars; ++i) {
         if (!LoadCar(m_aCars[i], carModel, name)) {
             Unload();
@@ -132,7 +130,7 @@ bool CRaceView::Load(CEngine* engine, const char* trackWorld, const char* carMod
     m_pLive->SetCurrentCamera(m_pCamera);
     m_pEngine = engine;
     engine->GetWorldManager()->Add(m_pLive);
-    CLog::OnConsole("CRaceView: showing \"%s\" with %d cars of \"%s\"\n", trackWorld, numCars, carModel);
+    CLog::OnConsole("CRaceView: showing the race's track with %d cars of \"%s\"\n", numCars, carModel);
     return true;
 }
 
@@ -155,9 +153,9 @@ void CRaceView::PlaceCamera(const GVector3& eye, const GVector3& target, const G
 }
 
 void CRaceView::Unload() {
-    // The live world holds references on the images' objects: it goes first. Each image's
-    // world is a root: its load memory destroys it, and its objects go with their last
-    // holder.
+    // The live world holds references on the images' and the race's objects: it goes
+    // first. Each car image's world is a root: its load memory destroys it, and its
+    // objects go with their last holder.
     if (m_pLive && m_pEngine) m_pEngine->GetWorldManager()->Remove(m_pLive);
     m_pEngine = nullptr;
     if (m_pLive) Release(m_pLive);
@@ -169,6 +167,4 @@ void CRaceView::Unload() {
         car.oMemory.ReleaseMemory();
     }
     m_iNumCars = 0;
-    m_pTrack = nullptr;
-    m_TrackMemory.ReleaseMemory();
 }

@@ -1,6 +1,7 @@
-// The race as the launcher shows it until the race world and the car graphics exist: the
-// track's world archive is loaded in place into a live generic world (as the sample-world
-// view loads its world), each car's model archive is loaded once per car and its nodes
+// The race as the launcher shows it until the race world and the car graphics exist: a
+// live generic world takes the nodes of the race's track scene (shared with the race, so
+// that the movable objects are drawn where the race moves them), each car's model archive
+// is loaded in place once per car (as the sample-world view loads its world) and its nodes
 // join that world, and every frame the cars' models and wheels are put where the race
 // says and the camera where the race's camera manager says.
 //
@@ -34,12 +35,12 @@ public:
     CRaceView(const CRaceView&) = delete;
     CRaceView& operator=(const CRaceView&) = delete;
 
-    // Loads the track's world (trackWorld, as the track description's "szMap" names it)
-    // and numCars copies of the car model (carModel, "<folder>\<car>.bin", the car being
-    // its base name) and puts the world, with its camera, in the engine's list. False
-    // (logged, nothing kept) when an archive is missing or refused or a model has no
-    // chassis.
-    bool Load(NOX::CEngine* engine, const char* trackWorld, const char* carModel, int numCars);
+    // Takes the track scene's nodes and resources from track (the race's world, which
+    // must outlive the view's load), loads numCars copies of the car model (carModel,
+    // "<folder>\<car>.bin", the car being its base name) and puts the live world, with
+    // its camera, in the engine's list. False (logged, nothing kept) when a model is
+    // missing, refused or has no chassis.
+    bool Load(NOX::CEngine* engine, NOX::CWorld* track, const char* carModel, int numCars);
     // Takes the world out of the engine's list and gives the images back. Safe to repeat.
     void Unload();
     bool IsLoaded() const { return m_pLive != nullptr; }
@@ -70,8 +71,6 @@ private:
     bool LoadCar(SCar& car, const char* path, const char* name);
 
     NOX::CEngine* m_pEngine = nullptr;
-    NOX::CWIIArchiveMemory m_TrackMemory;
-    NOX::CWorld* m_pTrack = nullptr;  // inside the image
     NOX::CWorld* m_pLive = nullptr;
     NOX::CCamera* m_pCamera = nullptr;
     SCar m_aCars[kMaxCars];

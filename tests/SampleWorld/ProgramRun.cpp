@@ -95,4 +95,11 @@ bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {
     return !ec;
 }
 
+bool RemoveRace(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::remove_all(fs::path(folder) / "Data" / "Tracks" / "Oval", ec) == 0 || ec) return false;
+    return fs::remove(fs::path(folder) / "Data.mix", ec) && !ec;
+}
+
 }  // namespace ProgramRun

@@ -1,6 +1,7 @@
 // Runs of the program on the lockstep clock as the sample disc's tests make them: chosen
 // retraces dumped, an input script, the audio written to a WAV file, the log kept; and
-// copies of the sample disc without its menu, where the world is shown alone.
+// copies of the sample disc without its menu, where the world is shown alone, and
+// without the oval's race, where the sample world is shown.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,5 +32,11 @@ bool Run(const RunSettings& settings, Result& result, std::string& error);
 // A copy of the disc folder into folder without the sample menu's movie, so that the
 // launcher shows the world alone; false when the copy fails.
 bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder);
+
+// Takes the oval's race out of a copied disc folder, so that the launcher shows the
+// sample world: the track's folder, and the archive that packs the Data folder again
+// (the game reads a file from the folder, else from the archive); false when either was
+// not there or cannot be removed.
+bool RemoveRace(const std::string& folder);
 
 }  // namespace ProgramRun

@@ -67,9 +67,11 @@ std::string RunProgram(TestSupport::TempDir& dir, const std::string& wav) {
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
     // The world's sound alone: a copy of the disc without the menu, which the launcher
-    // would otherwise frame and draw for nothing here.
+    // would otherwise frame and draw for nothing here, and without the race, which it
+    // would show in the sample world's place.
     const bool copied = static_cast<bool>(std::ifstream(dir.Join("disc/Worlds/sample.bin")));
-    if (!copied && !ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, dir.Join("disc"))) {
+    if (!copied && (!ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, dir.Join("disc")) ||
+                    !ProgramRun::RemoveRace(dir.Join("disc")))) {
         ADD_FAILURE() << "the disc cannot be copied";
     }
     env.push_back("RR_DISC=" + dir.Join("disc"));

@@ -95,9 +95,11 @@ protected:
         if (!s_pictures.empty()) return;
         std::vector<std::vector<u8>> pictures;
         std::string error;
-        // The world alone: a copy of the disc without the menu that covers it.
+        // The world alone: a copy of the disc without the menu that covers it, and without
+        // the race shown in its place.
         TestSupport::TempDir disc;
         ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+        ASSERT_TRUE(ProgramRun::RemoveRace(disc.Join("disc")));
         ASSERT_TRUE(RunLauncher(disc.Join("disc"), kFrames, kRetraces, pictures, error)) << error;
         s_pictures = pictures;
     }
