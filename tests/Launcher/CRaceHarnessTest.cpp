@@ -197,3 +197,54 @@ TEST_F(RaceHarness, SecondProcessWritesItsHashes) {
     file.write(reinterpret_cast<const char*>(hashes.data()), static_cast<std::streamsize>(hashes.size() * sizeof(uint64_t)));
     ASSERT_TRUE(static_cast<bool>(file));
 }
+
+// The human car is the input's: each step its input record holds what it was given,
+// and the computer cars race on, round it while it stands on the grid.
+TEST_F(RaceHarness, TheHumanCarTakesItsInput) {
+    CRaceHarness::SSettings cars;
+    cars.iNumCars = kCars;
+    cars.iHumanCar = 0;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AI));
+    GVector3 start[kCars];
+    for (int k = 1; k < kCars; ++k) start[k] = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
+    CRaceHarness::SDriverInput input;
+    input.iThrottle = 127;
+    input.iBrake = 20;
+    input.iSteer = -300;  // beyond full left
+    race.SetDriverInput(input);
+    // The car behind the standing human car takes a while to find its way round it.
+    for (int s = 0; s < 2400; ++s) race.Step();
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), 127);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 20);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_HandBrake), 0);
+    EXPECT_EQ(car.GetSteering(), -127);
+    for (int k = 1; k < kCars; ++k) {
+        CQW_PhysicsComponent& other = *race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent();
+        EXPECT_TRUE(other.CheckFlags(CVehicle::eFlag_AI));
+        EXPECT_GT((other.m_vPosition - start[k]).Length(), 50.0f) << k;
+    }
+}
+
+TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
+    CRaceHarness other;
+    CRaceHarness::SSettings cars;
+    EXPECT_FALSE(other.Load("Data\\Tracks\\None\\None.dat", cars));
+    EXPECT_FALSE(other.IsLoaded());
+    other.Step();
+    EXPECT_EQ(other.GetStep(), 0);
+    cars.iNumCars = 9;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    cars.iNumCars = 2;
+    cars.iHumanCar = 2;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    // The race of the fixture is untouched, and a second load replaces the first.
+    EXPECT_TRUE(race.IsLoaded());
+    cars.iHumanCar = -1;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    EXPECT_EQ(race.GetNumCars(), 2);
+    race.Step();
+    EXPECT_EQ(race.GetStep(), 1);
+}
