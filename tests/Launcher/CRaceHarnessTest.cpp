@@ -27,6 +27,7 @@
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/DiscScope.h"
+#include "tests/Launcher/HeapCount.h"
 
 using NOX::GVector3;
 
@@ -62,6 +63,13 @@ std::string Check(CRaceHarness& race) {
         const CQW_SplineInfo* s = vm.GetVehicle(k)->GetAIComponent()->GetCurrentSplineInfo();
         if (!s) {
             std::snprintf(what, sizeof what, "car %d has no sample", k);
+            return what;
+        }
+        // The driver's place on the samples follows the car: the current sample is the
+        // one beside it, not one left behind or jumped ahead to.
+        const float along = (car.m_vPosition - s->m_vPosition).Dot(s->m_vTangent);
+        if (std::fabs(along) > 4.0f) {
+            std::snprintf(what, sizeof what, "car %d's sample is %.2f m from it along the road", k, along);
             return what;
         }
         const float lateral = (car.m_vPosition - s->m_vPosition).Dot(s->m_vSide);
@@ -142,8 +150,10 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
     if (std::getenv(kHashOut)) GTEST_SKIP() << "the second process runs only the race";
     std::string fault;
     uint64_t h = race.HashState(0xCBF29CE484222325ull);
+    long heapAllocations = 0;
     {
         CoreTest::RecordingAllocator heap;
+        const long heapBefore = LauncherTest::HeapAllocations();
         while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
             race.Step();
             h = race.HashState(h);
@@ -153,11 +163,13 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
                 if (!fault.empty()) fault += " at step " + std::to_string(race.GetStep());
             }
         }
+        heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kAlloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kMemAlign).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
     }
+    EXPECT_EQ(heapAllocations, 0) << "operator new in the steps";
     EXPECT_EQ(fault, "");
     for (int k = 0; k < kCars; ++k) EXPECT_GE(race.GetLapsDone(k), kLaps) << "car " << k;
     std::printf("three laps of %d cars in %.2f s of race time (%d steps)\n", kCars, race.GetRaceTime(), race.GetStep());
