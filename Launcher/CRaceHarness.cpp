@@ -333,6 +333,7 @@ bool CRaceHarness::Load(const char* trackDescription, const SSettings& settings)
     m_poCameraMng->SetTarget(vm.GetVehicle(0)->GetCameraComponent(), false);
     m_oRace.AddCameraMng(m_poCameraMng);
     m_poCameraMng->Init();
+    m_poCameraMng->SetMode(CCameraItem::MODE_REAR_NEAR, false, nullptr, nullptr, 0.0f);
 
     for (int k = 0; k < settings.iNumCars; ++k) {
         m_aiCrossings[k] = 0;

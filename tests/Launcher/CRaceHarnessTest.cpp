@@ -27,6 +27,7 @@
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/DiscScope.h"
+#include "tests/Launcher/HeapCount.h"
 
 using NOX::GVector3;
 
@@ -62,6 +63,13 @@ std::string Check(CRaceHarness& race) {
         const CQW_SplineInfo* s = vm.GetVehicle(k)->GetAIComponent()->GetCurrentSplineInfo();
         if (!s) {
             std::snprintf(what, sizeof what, "car %d has no sample", k);
+            return what;
+        }
+        // The driver's place on the samples follows the car: the current sample is the
+        // one beside it, not one left behind or jumped ahead to.
+        const float along = (car.m_vPosition - s->m_vPosition).Dot(s->m_vTangent);
+        if (std::fabs(along) > 4.0f) {
+            std::snprintf(what, sizeof what, "car %d's sample is %.2f m from it along the road", k, along);
             return what;
         }
         const float lateral = (car.m_vPosition - s->m_vPosition).Dot(s->m_vSide);
@@ -142,8 +150,10 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
     if (std::getenv(kHashOut)) GTEST_SKIP() << "the second process runs only the race";
     std::string fault;
     uint64_t h = race.HashState(0xCBF29CE484222325ull);
+    long heapAllocations = 0;
     {
         CoreTest::RecordingAllocator heap;
+        const long heapBefore = LauncherTest::HeapAllocations();
         while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
             race.Step();
             h = race.HashState(h);
@@ -153,11 +163,13 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
                 if (!fault.empty()) fault += " at step " + std::to_string(race.GetStep());
             }
         }
+        heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kAlloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kMemAlign).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
     }
+    EXPECT_EQ(heapAllocations, 0) << "operator new in the steps";
     EXPECT_EQ(fault, "");
     for (int k = 0; k < kCars; ++k) EXPECT_GE(race.GetLapsDone(k), kLaps) << "car " << k;
     std::printf("three laps of %d cars in %.2f s of race time (%d steps)\n", kCars, race.GetRaceTime(), race.GetStep());
@@ -196,4 +208,55 @@ TEST_F(RaceHarness, SecondProcessWritesItsHashes) {
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(hashes.data()), static_cast<std::streamsize>(hashes.size() * sizeof(uint64_t)));
     ASSERT_TRUE(static_cast<bool>(file));
+}
+
+// The human car is the input's: each step its input record holds what it was given,
+// and the computer cars race on, round it while it stands on the grid.
+TEST_F(RaceHarness, TheHumanCarTakesItsInput) {
+    CRaceHarness::SSettings cars;
+    cars.iNumCars = kCars;
+    cars.iHumanCar = 0;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AI));
+    GVector3 start[kCars];
+    for (int k = 1; k < kCars; ++k) start[k] = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
+    CRaceHarness::SDriverInput input;
+    input.iThrottle = 127;
+    input.iBrake = 20;
+    input.iSteer = -300;  // beyond full left
+    race.SetDriverInput(input);
+    // The car behind the standing human car takes a while to find its way round it.
+    for (int s = 0; s < 2400; ++s) race.Step();
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), 127);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 20);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_HandBrake), 0);
+    EXPECT_EQ(car.GetSteering(), -127);
+    for (int k = 1; k < kCars; ++k) {
+        CQW_PhysicsComponent& other = *race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent();
+        EXPECT_TRUE(other.CheckFlags(CVehicle::eFlag_AI));
+        EXPECT_GT((other.m_vPosition - start[k]).Length(), 50.0f) << k;
+    }
+}
+
+TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
+    CRaceHarness other;
+    CRaceHarness::SSettings cars;
+    EXPECT_FALSE(other.Load("Data\\Tracks\\None\\None.dat", cars));
+    EXPECT_FALSE(other.IsLoaded());
+    other.Step();
+    EXPECT_EQ(other.GetStep(), 0);
+    cars.iNumCars = 9;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    cars.iNumCars = 2;
+    cars.iHumanCar = 2;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    // The race of the fixture is untouched, and a second load replaces the first.
+    EXPECT_TRUE(race.IsLoaded());
+    cars.iHumanCar = -1;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    EXPECT_EQ(race.GetNumCars(), 2);
+    race.Step();
+    EXPECT_EQ(race.GetStep(), 1);
 }
