@@ -1,6 +1,7 @@
-# make run   : install what is missing, build, run the game on the sample disc (headless
-#              with the sample menu's input script, data/menu/sample_input.txt, unless
-#              RR_INPUT is set; in a window the keyboard drives the menu)
+# make run   : install what is missing, build, run the game on the sample disc: the oval's
+#              race behind the sample menu (headless with the sample menu's input script,
+#              data/menu/sample_input.txt, unless RR_INPUT is set; in a window the keyboard
+#              drives the menu and car 0)
 # make test  : install what is missing, build under ASan+UBSan and run every test,
 #              then the thread tests under TSan
 # make bench : build and run the Google Benchmark programs

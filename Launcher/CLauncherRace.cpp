@@ -69,6 +69,7 @@ void CLauncherRace::Unload() {
     m_View.Unload();
     if (m_Harness.IsLoaded()) m_Harness.Unload();
     m_iBehind = 0;
+    m_bLogPoses = false;
     if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
     m_bInstalledFiles = false;
 }

@@ -46,6 +46,7 @@ public:
     // frame's camera and car 0's matrix are logged, for the pictures' tests.
     void Update(u32 frame, float t);
 
+    CRaceHarness& GetHarness() { return m_Harness; }
     NOX::CWorld* GetWorld() const { return m_View.GetWorld(); }
     const NOX::GVector3& GetEye() const { return m_View.GetEye(); }
     const NOX::GVector3& GetTarget() const { return m_View.GetTarget(); }

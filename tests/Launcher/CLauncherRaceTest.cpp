@@ -1,0 +1,86 @@
+// The launcher's race in the launcher's engine: the controllers reach car 0 through the
+// input manager's driving map, and the view draws every car where its body is.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameLib/CQW_BaseVehicle.h"
+#include "GameLib/CQW_PhysicsComponent.h"
+#include "Launcher/CCarPose.h"
+#include "Launcher/CLauncher.h"
+#include "Launcher/CLauncherRace.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/InputFeed.h"
+#include "tests/Engine/Support/EngineTestSupport.h"
+
+namespace {
+
+class LauncherRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The sample disc of the build, which holds the oval.
+        Host::MutableSettings().discDir = "disc";
+        ASSERT_EQ(launcher.Initialize(), 1);
+    }
+    void TearDown() override {
+        race.Unload();
+        launcher.Destroy();
+        std::string error;
+        Host::InputFeed::LoadScriptText("", error);
+    }
+
+    // Frames of 1/30 s from the second on, as the launcher's clock gives them, two
+    // retraces apart (the remote reports a sample per retrace).
+    void Run(u32 frames) {
+        for (u32 n = 0; n < frames; ++n) {
+            ++frame;
+            Host::SetRetraceCount(Host::RetraceCount() + 2);
+            launcher.GetEngine()->GetInputManager()->Update();
+            race.Update(frame, frame == 1 ? 0.0f : static_cast<float>(2 * frame - 3) / 60.0f);
+        }
+    }
+
+    EngineTest::Scope scope;
+    CLauncher launcher;
+    CLauncherRace race;
+    u32 frame = 0;
+};
+
+}  // namespace
+
+TEST_F(LauncherRace, TheRemoteDrivesCarZeroAndTheOthersStayComputerCars) {
+    std::string error;
+    // A held, the Nunchuk's stick half way to the right.
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold A\n0 remote0 stick 0.5 0\n", error)) << error;
+    ASSERT_TRUE(race.Load(launcher.GetEngine(), 0));
+    Run(4);
+    CQW_VehicleManager& cars = race.GetHarness().GetVehicleManager();
+    const CQW_PhysicsComponent& car = *cars.GetVehicle(0)->GetPhysicsComponent();
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_EQ(race.GetHarness().GetStep(), 5);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), CVehicle::kPedalMax);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 0);
+    // The map's steering: the stick's reading (0.5 x 127, truncated) times 1.25.
+    EXPECT_EQ(car.GetSteering(), 78);
+    for (int k = 1; k < race.GetHarness().GetNumCars(); ++k)
+        EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
+
+    // B brakes, the stick back in the middle.
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold B\n0 remote0 stick 0 0\n", error)) << error;
+    Run(2);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), 0);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), CVehicle::kPedalMax);
+    EXPECT_EQ(car.GetSteering(), 0);
+}
+
+TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
+    std::string error;
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold B\n0 remote0 stick -1 0\n", error)) << error;
+    ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
+    Run(30);
+    CQW_VehicleManager& cars = race.GetHarness().GetVehicleManager();
+    for (int k = 0; k < race.GetHarness().GetNumCars(); ++k)
+        EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
+    // Car 0 drives off the grid on its own.
+    EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);
+}
