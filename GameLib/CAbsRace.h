@@ -70,6 +70,9 @@ public:
     // behaviours were never set gets the race's: the default placement, the crash shake
     // and the collision with the obstacle manager's track map, in that order.
     bool AddCameraMng(CCameraMng* manager);
+    // Takes the manager out of the race's list (the first entry that holds it), closing
+    // the gap; a manager the race does not hold changes nothing.
+    void RemoveCameraMng(CCameraMng* manager);
     int GetNumCameraMngs() const { return m_iNumCameraMngs; }
     CCameraMng* GetCameraMng(int i) const { return i >= 0 && i < m_iNumCameraMngs ? m_apCameraMngs[i] : nullptr; }
 

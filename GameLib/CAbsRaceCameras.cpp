@@ -37,3 +37,12 @@ bool CAbsRace::AddCameraMng(CCameraMng* manager) {
     }
     return true;
 }
+
+void CAbsRace::RemoveCameraMng(CCameraMng* manager) {
+    for (int i = 0; i < m_iNumCameraMngs; ++i) {
+        if (m_apCameraMngs[i] != manager) continue;
+        for (int j = i + 1; j < m_iNumCameraMngs; ++j) m_apCameraMngs[j - 1] = m_apCameraMngs[j];
+        m_apCameraMngs[--m_iNumCameraMngs] = nullptr;
+        return;
+    }
+}

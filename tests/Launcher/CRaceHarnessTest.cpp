@@ -1,0 +1,262 @@
+// The oval race of the sample disc, headless: four computer cars from the first four
+// grid slots each finish three laps within 240 s of race time; throughout, every corner
+// of every car stands on a triangle of the map, every car keeps within its road, no
+// car's state is not a number, the chase camera stays behind car 0, and no step
+// allocates. The same race in a second process gives the same state hash after every
+// step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "CameraLib/CCameraMng.h"
+#include "CurveLib/CQW_HermiteCurveGraph.h"
+#include "CurveLib/CQW_HermiteCurveGraphNode.h"
+#include "CurveLib/CQW_SplineInfo.h"
+#include "Engine/Camera/CCamera.h"
+#include "GameLib/CQW_AIComponent.h"
+#include "GameLib/CQW_BaseVehicle.h"
+#include "GameLib/CQW_PhysicsComponent.h"
+#include "Launcher/CRaceHarness.h"
+#include "Platform/Host/Clock.h"
+#include "tests/Support/SettingsScope.h"
+#include "tests/Core/RecordingAllocator.h"
+#include "tests/GameLib/DiscScope.h"
+#include "tests/Launcher/HeapCount.h"
+
+using NOX::GVector3;
+
+namespace {
+
+constexpr int kLaps = 3;
+constexpr int kCars = 4;
+constexpr float kTimeLimit = 240.0f;
+const char* const kHashOut = "RR_RACE_HASH_OUT";
+
+bool Finite(const GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What the race must keep at every step; the first fault found, or empty.
+std::string Check(CRaceHarness& race) {
+    char what[256];
+    CQW_VehicleManager& vm = race.GetVehicleManager();
+    for (int k = 0; k < race.GetNumCars(); ++k) {
+        CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
+        bool finite = Finite(car.m_vPosition) && Finite(car.m_vVelocity) && Finite(car.m_vMomentum) &&
+                      Finite(car.m_vAngularVelocity) && std::isfinite(car.GetSpeed());
+        for (int a = 0; a < 3; ++a) finite = finite && Finite(car.m_aAxis[a]);
+        for (int w = 0; w < CVehicle::kNumWheels; ++w) finite = finite && Finite(car.GetWheel(w).m_vWheelForce) && Finite(car.GetWheel(w).m_vPointVelocity);
+        if (!finite) {
+            std::snprintf(what, sizeof what, "car %d's state is not a number", k);
+            return what;
+        }
+        for (int c = 0; c < 8; ++c) {
+            if (car.GetBBoxAdjColliInfo()[c].m_iTriangle < 0) {
+                std::snprintf(what, sizeof what, "car %d's corner %d stands on no triangle", k, c);
+                return what;
+            }
+        }
+        const CQW_SplineInfo* s = vm.GetVehicle(k)->GetAIComponent()->GetCurrentSplineInfo();
+        if (!s) {
+            std::snprintf(what, sizeof what, "car %d has no sample", k);
+            return what;
+        }
+        // The driver's place on the samples follows the car: the current sample is the
+        // one beside it, not one left behind or jumped ahead to.
+        const float along = (car.m_vPosition - s->m_vPosition).Dot(s->m_vTangent);
+        if (std::fabs(along) > 4.0f) {
+            std::snprintf(what, sizeof what, "car %d's sample is %.2f m from it along the road", k, along);
+            return what;
+        }
+        const float lateral = (car.m_vPosition - s->m_vPosition).Dot(s->m_vSide);
+        const float half = lateral >= 0.0f ? s->m_fHalfWidthSide : s->m_fHalfWidthOpposite;
+        if (std::fabs(lateral) > half + 1.0f) {
+            std::snprintf(what, sizeof what, "car %d is %.2f m from the spline, its road %.2f m", k, lateral, half);
+            return what;
+        }
+    }
+    const NOX::CCamera* camera = race.GetCameraMng()->GetEngineCamera();
+    const CQW_PhysicsComponent& lead = *vm.GetVehicle(0)->GetPhysicsComponent();
+    const GVector3 eye = camera->GetLocalMatrix().GetTranslation();
+    if (!Finite(eye) || (lead.m_vPosition - eye).Dot(lead.m_aAxis[2]) <= 0.0f) {
+        std::snprintf(what, sizeof what, "the chase camera (%.1f %.1f %.1f) is not behind car 0", eye.x, eye.y, eye.z);
+        return what;
+    }
+    return std::string();
+}
+
+bool AllDone(const CRaceHarness& race) {
+    for (int k = 0; k < race.GetNumCars(); ++k)
+        if (race.GetLapsDone(k) < kLaps) return false;
+    return true;
+}
+
+// The race until every car has done its laps or the time is up; the state hash after
+// every step into hashes (reserved beforehand).
+void RunRace(CRaceHarness& race, std::vector<uint64_t>& hashes) {
+    uint64_t h = race.HashState(0xCBF29CE484222325ull);
+    while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
+        race.Step();
+        h = race.HashState(h);
+        if (hashes.size() < hashes.capacity()) hashes.push_back(h);
+    }
+}
+
+class RaceHarness : public ::testing::Test {
+protected:
+    // On the lockstep clock from retrace 0, where the race's seed is the same in every
+    // run (it comes from the clock).
+    RaceHarness() : disc("disc"), retraces(Host::RetraceCount()) {
+        settings->clock = Host::ClockMode::Lockstep;
+        Host::SetRetraceCount(0);
+    }
+    ~RaceHarness() override { Host::SetRetraceCount(retraces); }
+    void SetUp() override {
+        CRaceHarness::SSettings cars;
+        cars.iNumCars = kCars;
+        ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+        hashes.reserve(static_cast<size_t>(kTimeLimit * 60.0f) + 2);
+    }
+    TestSupport::SettingsScope settings;
+    GameLibTest::DiscScope disc;
+    uint64_t retraces;
+    CRaceHarness race;
+    std::vector<uint64_t> hashes;
+};
+
+}  // namespace
+
+TEST_F(RaceHarness, FourComputerCarsStartFromTheFirstFourSlots) {
+    CQW_HermiteCurveGraph* grid = race.GetGridSpline();
+    ASSERT_NE(grid, nullptr);
+    for (int k = 0; k < kCars; ++k) {
+        const GVector3 slot = grid->GetNode(k + 2)->m_vPosition;
+        const GVector3 at = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
+        EXPECT_NEAR(at.x, slot.x, 0.5f) << k;
+        EXPECT_NEAR(at.z, slot.z, 0.5f) << k;
+        EXPECT_EQ(race.GetLapsDone(k), 0);
+    }
+    EXPECT_EQ(Check(race), "");
+}
+
+// The whole race: the laps in time, the rules at every step, no allocation after the
+// set-up, and a second process (this program again, running the test below) giving the
+// same hash at every step.
+TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcesses) {
+    if (std::getenv(kHashOut)) GTEST_SKIP() << "the second process runs only the race";
+    std::string fault;
+    uint64_t h = race.HashState(0xCBF29CE484222325ull);
+    long heapAllocations = 0;
+    {
+        CoreTest::RecordingAllocator heap;
+        const long heapBefore = LauncherTest::HeapAllocations();
+        while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
+            race.Step();
+            h = race.HashState(h);
+            hashes.push_back(h);
+            if (fault.empty()) {
+                fault = Check(race);
+                if (!fault.empty()) fault += " at step " + std::to_string(race.GetStep());
+            }
+        }
+        heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
+        EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kAlloc).empty());
+        EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kMemAlign).empty());
+        EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());
+        EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
+    }
+    EXPECT_EQ(heapAllocations, 0) << "operator new in the steps";
+    EXPECT_EQ(fault, "");
+    for (int k = 0; k < kCars; ++k) EXPECT_GE(race.GetLapsDone(k), kLaps) << "car " << k;
+    std::printf("three laps of %d cars in %.2f s of race time (%d steps)\n", kCars, race.GetRaceTime(), race.GetStep());
+
+    // The second process.
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string out = ::testing::TempDir() + "race_hashes_" + std::to_string(getpid()) + ".bin";
+    std::remove(out.c_str());
+    const std::string command = std::string(kHashOut) + "='" + out + "' '" + self +
+                                "' --gtest_filter=RaceHarness.SecondProcessWritesItsHashes > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(out, std::ios::binary);
+    std::vector<uint64_t> other;
+    uint64_t value = 0;
+    while (in.read(reinterpret_cast<char*>(&value), sizeof value)) other.push_back(value);
+    std::remove(out.c_str());
+    ASSERT_FALSE(other.empty());
+    size_t first = 0;
+    while (first < hashes.size() && first < other.size() && hashes[first] == other[first]) ++first;
+    if (first < hashes.size() || first < other.size()) {
+        ADD_FAILURE() << "the runs differ from step " << first + 1 << ": "
+                      << std::hex << (first < hashes.size() ? hashes[first] : 0) << " here, "
+                      << (first < other.size() ? other[first] : 0) << " in the second process; "
+                      << std::dec << hashes.size() << " and " << other.size() << " steps";
+    }
+    EXPECT_EQ(hashes.back(), other.back()) << std::hex << hashes.back() << " " << other.back();
+}
+
+// Run by the test above in a second process: the same race, its hashes to the file.
+TEST_F(RaceHarness, SecondProcessWritesItsHashes) {
+    const char* out = std::getenv(kHashOut);
+    if (!out) GTEST_SKIP() << "run by the race test as its second process";
+    RunRace(race, hashes);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(hashes.data()), static_cast<std::streamsize>(hashes.size() * sizeof(uint64_t)));
+    ASSERT_TRUE(static_cast<bool>(file));
+}
+
+// The human car is the input's: each step its input record holds what it was given,
+// and the computer cars race on, round it while it stands on the grid.
+TEST_F(RaceHarness, TheHumanCarTakesItsInput) {
+    CRaceHarness::SSettings cars;
+    cars.iNumCars = kCars;
+    cars.iHumanCar = 0;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AI));
+    GVector3 start[kCars];
+    for (int k = 1; k < kCars; ++k) start[k] = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
+    CRaceHarness::SDriverInput input;
+    input.iThrottle = 127;
+    input.iBrake = 20;
+    input.iSteer = -300;  // beyond full left
+    race.SetDriverInput(input);
+    // The car behind the standing human car takes a while to find its way round it.
+    for (int s = 0; s < 2400; ++s) race.Step();
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), 127);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 20);
+    EXPECT_EQ(car.GetPedal(CVehicle::eControl_HandBrake), 0);
+    EXPECT_EQ(car.GetSteering(), -127);
+    for (int k = 1; k < kCars; ++k) {
+        CQW_PhysicsComponent& other = *race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent();
+        EXPECT_TRUE(other.CheckFlags(CVehicle::eFlag_AI));
+        EXPECT_GT((other.m_vPosition - start[k]).Length(), 50.0f) << k;
+    }
+}
+
+TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
+    CRaceHarness other;
+    CRaceHarness::SSettings cars;
+    EXPECT_FALSE(other.Load("Data\\Tracks\\None\\None.dat", cars));
+    EXPECT_FALSE(other.IsLoaded());
+    other.Step();
+    EXPECT_EQ(other.GetStep(), 0);
+    cars.iNumCars = 9;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    cars.iNumCars = 2;
+    cars.iHumanCar = 2;
+    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    // The race of the fixture is untouched, and a second load replaces the first.
+    EXPECT_TRUE(race.IsLoaded());
+    cars.iHumanCar = -1;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    EXPECT_EQ(race.GetNumCars(), 2);
+    race.Step();
+    EXPECT_EQ(race.GetStep(), 1);
+}
