@@ -11,6 +11,9 @@
 // records' clocks) is kept here in the plainest form: a lap is counted when a car's lap
 // distance wraps forwards over the start line.
 //
+// The computer drivers' random seed comes from the clock when the race is set up: on the
+// lockstep clock at the same retrace two runs are the same step for step.
+//
 // The career values every driver gets (until the career fills them), documented here
 // because nothing else fixes them: every scaling factor of the car's files 1.0
 // ("MaxVelMult", grip, brakes, steering, torque, shift time, final ratio, springs),

@@ -240,6 +240,22 @@ TEST_F(RaceHarness, TheHumanCarTakesItsInput) {
     }
 }
 
+// A player's car starts with its career values (its condition above 0), so the pedals
+// it is given drive it: with the throttle down it is well on its way after 3 s.
+TEST_F(RaceHarness, AHumanCarWithTheThrottleDownDrivesAway) {
+    CRaceHarness::SSettings cars;
+    cars.iNumCars = kCars;
+    cars.iHumanCar = 0;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    const GVector3 start = car.m_vPosition;
+    CRaceHarness::SDriverInput input;
+    input.iThrottle = 127;
+    race.SetDriverInput(input);
+    for (int s = 0; s < 180; ++s) race.Step();
+    EXPECT_GT((car.m_vPosition - start).Length(), 10.0f);
+}
+
 TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
     CRaceHarness other;
     CRaceHarness::SSettings cars;
