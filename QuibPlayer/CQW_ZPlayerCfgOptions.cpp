@@ -43,8 +43,11 @@ struct Tags {
 };
 
 void CopyField(char* out, size_t size, const char* text) {
-    std::strncpy(out, text ? text : "", size - 1);
-    out[size - 1] = 0;
+    // Zero-filled to the end, as the file keeps the whole field.
+    const char* from = text ? text : "";
+    const size_t n = strnlen(from, size - 1);
+    std::memset(out, 0, size);
+    std::memcpy(out, from, n);
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ bool JoinPath(char* out, const char* prefix, const char* name) {
 }
 
 void CopyText(char* out, const char* text) {
-    std::strncpy(out, text, CQW_StreamPlayer::kNameSize - 1);
-    out[CQW_StreamPlayer::kNameSize - 1] = '\0';
+    const size_t n = strnlen(text, CQW_StreamPlayer::kNameSize - 1);
+    std::memset(out, 0, CQW_StreamPlayer::kNameSize);
+    std::memcpy(out, text, n);
 }
 
 }  // namespace
