@@ -3,7 +3,9 @@
 // the audio library's tests' rig (silent output) with a library of the test bank.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Core/NoxNew.h"
@@ -369,6 +371,34 @@ TEST(EffectSoundTime, WholeMillisecondsOfAStep) {
     EXPECT_EQ(CQW_SoundEffect::WholeMilliseconds(1.0e9f), INT32_MAX);
     EXPECT_EQ(CQW_SoundEffect::WholeMilliseconds(-1.0f / 0.0f), INT32_MAX);
     EXPECT_EQ(CQW_SoundEffect::WholeMilliseconds(0.0f / 0.0f), 0);
+}
+
+// The sample disc's script and the wave bank the disc's writers made for it.
+TEST_F(EffectSound, TheDiscsRewindScriptPlaysItsBank) {
+    for (const char* name : {"TigerSound.xml", "Tiger.xml", "Tiger.spt", "Tiger.spd"}) {
+        std::ifstream file(std::string(RR_SAMPLE_DISC) + "/Sfx/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        rig.Files().Put(std::string("Sfx\\") + name, bytes.str());
+    }
+    DUX_TigerEffectSound effect;
+    ASSERT_TRUE(effect.Load(DUX_TigerEffectSound::kScript, false));
+    ASSERT_NE(effect.GetSoundLib(), nullptr);
+    ASSERT_NE(effect.GetSound(0), nullptr);
+    EXPECT_STREQ(effect.GetSound(0)->GetName(), "TigerLoop");
+    EXPECT_EQ(effect.GetClosingSample(), 1);
+    EXPECT_STREQ(effect.GetSound(1)->GetName(), "TigerClose");
+    effect.DoEffect(1.0f);
+    effect.Process(16);
+    EXPECT_TRUE(effect.GetSound(0)->IsPlaying());
+    rig.Frames(40);  // the warble loops
+    EXPECT_TRUE(effect.GetSound(0)->IsPlaying());
+    effect.StopEffect();
+    EXPECT_FALSE(effect.GetSound(0)->IsPlaying());
+    EXPECT_TRUE(effect.GetSound(1)->IsPlaying());
+    rig.Frames(40);  // the chirp (a quarter second) has ended
+    EXPECT_FALSE(effect.GetSound(1)->IsPlaying());
 }
 
 // ---- the rewind talent ------------------------------------------------------------------
