@@ -1,4 +1,4 @@
-// The talents' effect scripts ("Sfx\TigerSound.xml" and the crash effect's) on any bytes,
+// The talents' effect scripts ("Sfx\TigerSound.xml", the crash and stamina effects') on any bytes,
 // with a wave pack of three short sounds (two without position, one positional) that a
 // script may name as "Sfx\Talent.spt". A script is refused or gives an effect whose
 // settings, sounds and closing sample stay inside their tables; the effect is then driven
@@ -14,6 +14,7 @@
 #include "Core/NoxNew.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "GameLib/DUX_CrashEffectSound.h"
+#include "GameLib/DUX_StaminaEffectSound.h"
 #include "GameLib/DUX_TigerEffectSound.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/SP/SPBankWriter.h"
@@ -144,6 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (crash.Load(DUX_TigerEffectSound::kScript, false)) {
             Check(crash);
             Drive(crash);
+        }
+        DUX_StaminaEffectSound stamina;
+        if (stamina.Load(DUX_TigerEffectSound::kScript, false)) {
+            Check(stamina);
+            for (float ratio : {1.0f, 0.5f, 0.0f, -1.0f})
+                for (int i = 0; i < 6; ++i) stamina.DoIntimidation(100, ratio);
+            Drive(stamina);
         }
     }
     // Every library the effects held went back with them.

@@ -7,16 +7,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Core/NoxNew.h"
 #include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CQW_Tiger.h"
 #include "GameLib/DUX_CrashEffectSound.h"
+#include "GameLib/DUX_StaminaEffectSound.h"
 #include "GameLib/DUX_TigerEffectSound.h"
 #include "TonalLib/CQW_Mixer.h"
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_SoundLib.h"
 #include "TonalLib/CQW_SoundTemplate.h"
+#include "Platform/SP/SPBankWriter.h"
 #include "tests/Engine/Sound/SoundTestSupport.h"
 #include "tests/TonalLib/TonalTestSupport.h"
 
@@ -399,6 +402,100 @@ TEST_F(EffectSound, TheDiscsRewindScriptPlaysItsBank) {
     EXPECT_TRUE(effect.GetSound(1)->IsPlaying());
     rig.Frames(40);  // the chirp (a quarter second) has ended
     EXPECT_FALSE(effect.GetSound(1)->IsPlaying());
+}
+
+// ---- the stamina heartbeat ------------------------------------------------------------
+
+// Six short tones as a pack "Sfx\\Heart" (W0 to W5, none positional).
+void PutHeartLibrary(TestSupport::MemoryFileSystem& files) {
+    SPBankWriter bank;
+    std::string pack = "<WavePack>\n";
+    for (int i = 0; i < 6; ++i) {
+        SPBankSound sound;
+        sound.pcm = SoundTest::Tone(300.0 + 100.0 * i, 3200, 32000, 0.5);
+        bank.Add(sound);
+        pack += " <Wave><szResourceName>W" + std::to_string(i) + "</szResourceName><szFileName>w" + std::to_string(i) +
+                ".wav</szFileName><fAttenuator>1.0</fAttenuator><iCategory>1</iCategory><bIs3D>false</bIs3D>"
+                "<uiChannelsCount>1</uiChannelsCount></Wave>\n";
+    }
+    SoundTest::PutBank(files, "Sfx\\Heart", bank);
+    files.Put("Sfx\\Heart.xml", pack + "</WavePack>\n");
+}
+
+// The calls (from 1) in which each heartbeat sound started, over n calls of 100 ms.
+struct Beats {
+    std::vector<int> first, second;
+};
+Beats Listen(DUX_StaminaEffectSound& effect, float ratio, int n, int from = 1) {
+    Beats beats;
+    CQW_Sound* first = effect.GetSound(DUX_StaminaEffectSound::kFirstBeatSlot);
+    CQW_Sound* second = effect.GetSound(DUX_StaminaEffectSound::kSecondBeatSlot);
+    for (int call = from; call < from + n; ++call) {
+        effect.DoIntimidation(100, ratio);
+        if (first->IsPlaying()) beats.first.push_back(call);
+        if (second->IsPlaying()) beats.second.push_back(call);
+        first->Stop();
+        second->Stop();
+    }
+    return beats;
+}
+
+TEST_F(EffectSound, TheHeartbeatFollowsTheDriversCondition) {
+    PutHeartLibrary(rig.Files());
+    Script("<ITIME1MIN value=\"100\"/><iSample index=\"0\"/><iSample index=\"4\"/><iSample index=\"5\"/>"
+           "<File name=\"Sfx\\Heart.spt\"/>",
+           "sfx\\StaminaSound.xml");
+    DUX_StaminaEffectSound effect;
+    EXPECT_EQ(effect.iReverbPreset, 7);
+    ASSERT_TRUE(effect.Load(DUX_StaminaEffectSound::kScript, false));
+    EXPECT_EQ(effect.iTime1Min, 100.0f);
+    EXPECT_EQ(effect.iTime1Max, 300.0f);
+    EXPECT_TRUE(effect.IsEnabled(0));
+    EXPECT_TRUE(effect.GetSound(0)->IsLooping());
+    // The heartbeat stays out of the fades.
+    for (int slot : {DUX_StaminaEffectSound::kFirstBeatSlot, DUX_StaminaEffectSound::kSecondBeatSlot}) {
+        EXPECT_FALSE(effect.IsEnabled(slot)) << slot;
+        ASSERT_NE(effect.GetSound(slot), nullptr) << slot;
+    }
+    effect.DoEffect(1.0f);
+    EXPECT_FALSE(effect.GetSound(DUX_StaminaEffectSound::kFirstBeatSlot)->IsPlaying());
+
+    // Full condition: the second beat 300 ms after the first and the next first 600 ms
+    // later, each gap one call longer.
+    Beats full = Listen(effect, 1.0f, 12);
+    EXPECT_EQ(full.first, std::vector<int>({1, 12}));
+    EXPECT_EQ(full.second, std::vector<int>({5}));
+    EXPECT_EQ(effect.GetFirstInterval(), 300.0f);
+    EXPECT_EQ(effect.GetSecondInterval(), 600.0f);
+    // No longer falling: the pair under way finishes, then the heartbeat stops.
+    Beats after = Listen(effect, -1.0f, 30, 13);
+    EXPECT_TRUE(after.first.empty());
+    EXPECT_EQ(after.second, std::vector<int>({16}));
+    EXPECT_EQ(effect.GetBeatState(), DUX_StaminaEffectSound::eBeatIdle);
+    EXPECT_EQ(effect.GetSecondInterval(), 600.0f);  // kept
+
+    // Used up: gaps of 100 and 300 ms.
+    Beats spent = Listen(effect, 0.0f, 7);
+    EXPECT_EQ(spent.first, std::vector<int>({1, 7}));
+    EXPECT_EQ(spent.second, std::vector<int>({3}));
+
+    effect.DoIntimidation(100, 0.5f);
+    effect.Reset();
+    EXPECT_EQ(effect.GetBeatState(), DUX_StaminaEffectSound::eBeatIdle);
+    EXPECT_FALSE(effect.GetSound(DUX_StaminaEffectSound::kFirstBeatSlot)->IsPlaying());
+    EXPECT_EQ(effect.GetDuckState(), CQW_SoundEffect::eIdle);
+}
+
+TEST_F(EffectSound, TheHeartbeatSlotsStayOutOfTheFadesEvenWithoutALibrary) {
+    Script("<iSample index=\"4\"/><iSample index=\"5\"/><iSample index=\"3\"/><File name=\"Sfx\\None.spt\"/>",
+           "sfx\\StaminaSound.xml");
+    DUX_StaminaEffectSound effect;
+    EXPECT_TRUE(effect.Load(DUX_StaminaEffectSound::kScript, false));
+    EXPECT_FALSE(effect.IsEnabled(4));
+    EXPECT_FALSE(effect.IsEnabled(5));
+    EXPECT_TRUE(effect.IsEnabled(3));
+    effect.DoIntimidation(100, 1.0f);  // no sounds to play: nothing happens but the beat
+    EXPECT_EQ(effect.GetBeatState(), DUX_StaminaEffectSound::eBeatFirst);
 }
 
 // ---- the rewind talent ------------------------------------------------------------------
