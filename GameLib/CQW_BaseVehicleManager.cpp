@@ -31,6 +31,7 @@
 #include "GameLib/IQW_GhostManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "GameLib/SCompetitorRaceData.h"
+#include "GameLib/sQW_RPGGameParameters.h"
 #include "GameLib/sRPG_GeneralPars.h"
 
 using NOX::GVector3;
@@ -344,7 +345,27 @@ int CQW_BaseVehicleManager::PostPhysicsUpdate(float& dt) {
     dt *= m_oTiger.GetTimeScale();
     // Whole milliseconds, taken positive: a rewind runs time backwards.
     if (rewindSound) rewindSound->Process(CQW_SoundEffect::WholeMilliseconds(dt));
+    if (m_iTigerState == CQW_Tiger::eRewinding || m_iTigerState == CQW_Tiger::eRewindingBetween) RewindTalentCost(dt);
     return m_iTigerResult;
+}
+
+void CQW_BaseVehicleManager::RewindTalentCost(float dt) {
+    for (int k = 0; k < m_iNumTotalVehicles; ++k) {
+        CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
+        CQW_PlayComponent* play = v.GetPlayComponent();
+        if (!play || !v.GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_Human)) continue;
+        // A full gauge buys a rewind over the controller's whole reach; dt runs backwards
+        // while the race is rewound, so the gauge drains.
+        const sQW_RPGGameParameters* talents = play->GetRPGParameters();
+        const SQW_BonusData* bonus = play->m_pBonusData;
+        const float a = talents && bonus && bonus->fTigerDuration > 0.0f
+                            ? dt * talents->fTigerPointsMax / bonus->fTigerDuration
+                            : 0.0f;
+        play->m_fTigerPoints = std::max(play->m_fTigerPoints + a, 0.0f);
+        play->m_fTigerPointsShown = std::max(play->m_fTigerPointsShown + a, 0.0f);
+        play->m_ucTigerState = 0;
+        play->m_fTigerTime -= dt;
+    }
 }
 
 void CQW_BaseVehicleManager::GetStatusData(CQW_StatusData* s) {

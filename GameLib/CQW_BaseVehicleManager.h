@@ -162,6 +162,9 @@ protected:
     // Whether the player of car asks for the rewind in this step (the career talent,
     // which comes with the race).
     virtual bool TigerActivated(int car);
+    // While the race is rewound: each player's rewind gauge pays for the step (dt, as
+    // the rewind's time factor scaled it) and the talent's activation starts over.
+    void RewindTalentCost(float dt);
     // The ghost car back at its line: player-input ghost flags, shown as set.
     void PrepareGhostCar();
     // Clock 0 and the five half-rate switches on (a start).

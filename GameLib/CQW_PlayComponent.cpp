@@ -1,12 +1,30 @@
 #include "GameLib/CQW_PlayComponent.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "GameLib/CAbsRace.h"
+#include "GameLib/CQW_AIComponent.h"
 #include "GameLib/CQW_BEReader.h"
 #include "GameLib/CQW_BEWriter.h"
 #include "GameLib/CQW_CollisionQueue.h"
+#include "GameLib/CQW_PhysicsComponent.h"
 #include "GameLib/CQW_SoundComponent.h"
+#include "GameLib/sQW_RPGGameParameters.h"
 #include "GameLib/sRPGSystem_RaceResults.h"
+#include "GameLib/sRPG_GeneralPars.h"
+
+namespace {
+
+// Seconds as whole fixed steps, truncated. A count beyond the field (a zero step, a
+// huge or non-numeric time) saturates instead of wrapping.
+uint16_t StepsOf(float seconds) {
+    const float steps = g_fFrameTime > 0.0f ? seconds / g_fFrameTime : 0.0f;
+    if (!(steps > 0.0f)) return 0;
+    return steps >= 65535.0f ? uint16_t(65535) : static_cast<uint16_t>(steps);
+}
+
+}  // namespace
 
 CQW_PlayComponent::CQW_PlayComponent()
     : m_fCarCondition(0.0f),
@@ -57,6 +75,7 @@ CQW_PlayComponent::CQW_PlayComponent()
       m_iNbLaps(0),
       m_pGameParams(nullptr),
       m_pResults(nullptr),
+      m_pGeneralParams(nullptr),
       m_bSceneCollision(false),
       m_abCarCollision(),
       m_iNbCollisions(0),
@@ -84,6 +103,72 @@ void CQW_PlayComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_AICompo
 void CQW_PlayComponent::SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_RaceResults* results) {
     m_pGameParams = params;
     m_pResults = results;
+}
+
+void CQW_PlayComponent::InitRPG(const void* generalParams, int careerMode) {
+    m_pGeneralParams = static_cast<const sRPG_GeneralPars*>(generalParams);
+    const sQW_RPGGameParameters* p = m_pGameParams;
+    // Without the tuning file the shown gauge keeps the file's default limit, 0.
+    const float minShown = m_pGeneralParams ? m_pGeneralParams->fMinVisionPoints : 0.0f;
+    m_ucRPGState = 0;
+    m_fCarCondition = p ? p->fCarConditionStart : 0.0f;
+    m_fCarConditionMin = -1.0f;
+    m_fTigerPoints = p ? p->fTigerPointsMax : 0.0f;
+    m_fTigerPointsShown = std::min(m_fTigerPoints, minShown);
+
+    m_fKOTime = m_fCrashEffectTime = m_fLeadTime = m_fDraftTime = 0.0f;
+    m_fIntimidateTime = m_fIntimidatedDelay = m_fKOProtectTime = m_fReserved = 0.0f;
+    m_cIntimidator = m_cPrevTarget = m_cTarget = -1;
+    m_bResultFlagCopy = true;
+    m_ucTigerState = 0;
+    m_fTigerTime = 0.0f;
+    m_fResultCopy = 0.0f;
+
+    // The counts are taken against the sub-step time; they advance once a step.
+    m_usCunningFrames = StepsOf(p ? p->fCunningValidTime : 0.0f);
+    m_usSlipstreamGraceFrames = StepsOf(p ? p->fSlipstreamGraceTime : 0.0f);
+    if (m_usSlipstreamGraceFrames == 0) m_usSlipstreamGraceFrames = 1;
+    std::memset(m_ausSlipstreamFrames, 0, sizeof m_ausSlipstreamFrames);
+    std::memset(m_ausSlipstreamGrace, 0, sizeof m_ausSlipstreamGrace);
+    m_ucPsychedOut = m_ucKnockedOut = m_ucSlipstream = m_ucOvertakes = 0;
+    m_ucLapFlags = 7;
+
+    m_bReportCunning = careerMode == kModeInstantAction;
+    m_bCollisionResetsDraft = careerMode == kModeTutorial;
+
+    m_afSplitTimes[0] = m_afSplitTimes[1] = kNoTime;
+    sRPGSystem_RaceResults* r = m_pResults;
+    if (!r) return;
+    using R = sRPGSystem_RaceResults;
+    r->ucFlags = static_cast<uint8_t>((r->ucFlags | R::kFlagStarted | R::kFlagCleanRace | R::kFlagResultCopy) &
+                                      ~(R::kFlagBestLap | R::kFlagConditionOut));
+    r->cPosition = -1;
+    r->ucEndReason = r->ucCleanLaps = r->ucLapsLed = r->ucBestLaps = r->ucOvertakes = 0;
+    r->ucCunningOvertakes = r->ucTimesOvertaken = r->ucKOInflicted = r->ucCarsKnockedOut = 0;
+    r->ucTimesKnockedOut = r->ucCarsPsychedOut = r->ucCheckPointsPassed = 0;
+    r->sLapsCompleted = 0;
+    // The seconds of nitro are the computer driver's to keep.
+    r->fThrottleTime = r->fDraftTime = r->fLeadTime = r->fIntimidationTime = r->fBrakingTime = 0.0f;
+    r->fCarCondition = m_fCarCondition;
+    r->fChallengeDamage = 0.0f;
+    r->fDriverCondition = p ? p->fDriverConditionStart : 0.0f;
+    r->fDistanceDriven = r->fDistanceToDrive = r->fTopSpeed = 0.0f;
+    // A ghost car keeps the best lap it was recorded with.
+    if (!(m_pPhysicsComponent && m_pPhysicsComponent->CheckFlags(CVehicle::eFlag_Ghost)))
+        r->fBestLapTime = r->afBestLapSplit[0] = r->afBestLapSplit[1] = kNoTime;
+    for (float& speed : r->afCheckPointSpeed) speed = kNoTime;
+    r->fRaceTime = 0.0f;
+}
+
+void CQW_PlayComponent::ComputeInitialLaps(int16_t laps) {
+    if (laps >= 0) {
+        m_sLap = m_sMaxLap = laps;
+        return;
+    }
+    const CQW_AIComponent* ai = m_pAIComponent;
+    const bool beforeLine = ai && ai->GetLapDistance() < 0.5f * ai->m_fTrackLength;
+    const bool autoPilot = m_pPhysicsComponent && m_pPhysicsComponent->CheckFlags(CVehicle::eFlag_AutoPilot);
+    m_sLap = m_sMaxLap = beforeLine && !autoPilot ? -1 : 0;
 }
 
 void CQW_PlayComponent::ResetCollisionState() {

@@ -21,6 +21,7 @@ class CQW_PhysicsComponent;
 class CQW_SoundComponent;
 struct SQW_BonusData;
 struct sQW_RPGGameParameters;
+struct sRPG_GeneralPars;
 struct sRPGSystem_RaceResults;
 
 class CQW_PlayComponent {
@@ -36,6 +37,11 @@ public:
     static constexpr uint8_t kStateNitro = 0x01;
     static constexpr uint8_t kStateKnockedOut = 0x02;
     static constexpr uint8_t kStateCrash = 0x04;
+    // A time not set yet (best lap, splits, check-point speeds).
+    static constexpr float kNoTime = 999999.0f;
+    // The career modes of a race whose rules the component follows (see InitRPG).
+    static constexpr int kModeInstantAction = 3;
+    static constexpr int kModeTutorial = 5;
 
     CQW_PlayComponent();
 
@@ -57,6 +63,20 @@ public:
     void SetTimeAttackMode(bool timeAttack) { m_bTimeAttack = timeAttack; }
     bool IsTimeAttackMode() const { return m_bTimeAttack; }
     int GetRacePosition() const { return m_cRacePosition; }
+
+    // The car's in-race career values at a start, from its race parameters and the
+    // career's tuning values (sRPG_GeneralPars, kept; null leaves their defaults): full
+    // condition and rewind gauge, every effect and stint cleared, the slipstream counts
+    // in steps, and the results record started afresh. careerMode, the career mode of
+    // the race (-1 when it is none of the career's), decides whether cunning overtakes
+    // are reported (Instant Action) and whether a collision spoils the slipstream
+    // (Tutorial).
+    void InitRPG(const void* generalParams, int careerMode = -1);
+    const sRPG_GeneralPars* GetGeneralParams() const { return m_pGeneralParams; }
+    // The lap counters at a start: laps when 0 or more; otherwise -1 for a car that
+    // stands within half a lap before the line (it has the line still to cross) unless
+    // it starts under the autopilot, else 0.
+    void ComputeInitialLaps(int16_t laps);
 
     // At the start of every collision pass: the zone history moves one place (the
     // oldest entry drops), the summary becomes the OR of the seven entries before the
@@ -147,6 +167,7 @@ private:
 
     sQW_RPGGameParameters* m_pGameParams;
     sRPGSystem_RaceResults* m_pResults;
+    const sRPG_GeneralPars* m_pGeneralParams;
     bool m_bSceneCollision;
     bool m_abCarCollision[kMaxVehicles];
     int32_t m_iNbCollisions;

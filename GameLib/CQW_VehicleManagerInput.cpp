@@ -66,6 +66,9 @@ void CQW_BaseVehicleManager::TigerUpdate() {
                 ghost.m_aucControls[CVehicle::eControl_Enabled] = ghost.m_aucControls[CVehicle::eControl_Active] =
                     m_bGhostShown ? 1 : 0;
             }
+            // The rewind moved the cars without driving them: their distance travelled
+            // restarts from where the race goes on.
+            for (int k = 0; k < m_iNumTotalVehicles; ++k) PhysicsAt(m_pVehicles, k).m_fDistance = 0.0f;
         }
     }
     switch (next) {
@@ -94,6 +97,7 @@ void CQW_BaseVehicleManager::PrepareGhostCar() {
     CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, 1);
     CQW_PhysicsComponent& ghost = *v.GetPhysicsComponent();
     ghost.SetFlags((ghost.GetFlags() & 0xFFFF0000u) | CVehicle::eFlag_Human | CVehicle::eFlag_Ghost);
+    if (CQW_AIComponent* ai = v.GetAIComponent()) ai->SetOvertakeDir(0);
     ghost.m_aucControls[CVehicle::eControl_Enabled] = ghost.m_aucControls[CVehicle::eControl_Active] =
         m_bGhostShown ? 1 : 0;
     if (CQW_GraphicsComponent* graphics = v.GetGraphicsComponent()) graphics->SetAlpha(255);

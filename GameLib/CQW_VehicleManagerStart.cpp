@@ -24,6 +24,7 @@
 #include "GameLib/CQW_SoundComponent.h"
 #include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CVehicleCfg.h"
+#include "GameLib/IQW_GhostManager.h"
 #include "GenericLib/PathUtils.h"
 
 using NOX::GVector3;
@@ -96,6 +97,8 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
     CQW_AdjColliInfo adjacency;
     bool adjacencySet = false;
     const bool tutorial = m_poSettings && m_poSettings->IsTutorial();
+    // Of the career's modes only the tutorial is told by the race's settings.
+    const int careerMode = tutorial ? CQW_PlayComponent::kModeTutorial : -1;
     for (int k = 0; k < m_iNumTotalVehicles; ++k) {
         CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
         CQW_PhysicsComponent& car = *v.GetPhysicsComponent();
@@ -111,6 +114,8 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
             ai->InitRPG(m_poRPGParameters);
         }
         if (CQW_PlayComponent* play = v.GetPlayComponent()) {
+            play->ComputeInitialLaps(-1);
+            play->InitRPG(m_poRPGParameters, careerMode);
             play->ResetCollisionState();
             play->SetTimeAttackMode(ghost);
         }
@@ -136,8 +141,20 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
     }
     if (first && !rebind) m_oReplay.BackupSetCommonData(static_cast<int>(CQW_StatusData::kSize), nullptr);
     if (ghost) {
-        CVehicleCfg* cfg = PhysicsOf(m_pVehicles, 1).GetVehicleCfg();
-        if (cfg) cfg->m_fGhostBestLapTime = 0.0f;
+        // A loaded ghost goes into the channel the ghost car plays while channel 0 (the
+        // ghost buffer, 0 at every start) records the player's first lap.
+        CQW_PhysicsComponent& car = PhysicsOf(m_pVehicles, 1);
+        IQW_ReplayInfo* loaded = m_poGhostManager ? m_poGhostManager->GetLoadedGhost() : nullptr;
+        if (loaded) {
+            unsigned int size = 0;
+            const void* blob = loaded->GetReplayData(&size);
+            if (blob) m_oReplay.SetGhostData(blob, 1, size);
+            if (!IsHumanCfg(car)) car.SetFlags(CVehicle::eFlag_Human | CVehicle::eFlag_Ghost);
+        }
+        if (CVehicleCfg* cfg = car.GetVehicleCfg()) {
+            cfg->m_fGhostBestLapTime = 0.0f;
+            cfg->m_afGhostSplitTimes[0] = cfg->m_afGhostSplitTimes[1] = 0.0f;
+        }
     }
     m_oReplay.StopReplay();
     m_oReplay.m_iHeldSteps = m_oReplay.m_iHeldStepsBeforeCountdown = 0;

@@ -1,5 +1,5 @@
-// Input handling before each step: the start countdown a replay repeats, the rewind
-// states' replay statuses and car flags, the ghost of a time attack.
+// Input handling before each step: the start countdown a recording counts and a replay
+// repeats, the rewind states' replay statuses and car flags, the ghost of a time attack.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -45,6 +45,58 @@ TEST_F(VehicleManagerInput, PlaybackStartsTheRaceAtTheRecordedStep) {
     EXPECT_EQ(start, 181);
     EXPECT_EQ(race.calls, std::vector<std::string>({"before", "start"}));
     manager->SetRace(nullptr);
+}
+
+TEST_F(VehicleManagerInput, RecordingCountsTheHaltedStepsForThePlayback) {
+    MakeRace(1);
+    StartLog race;
+    manager->SetRace(&race);
+    CQW_VehicleReplay& replay = manager->GetReplay();
+    replay.ReplayAddItem(4, Phys(0).GetInput());
+    replay.BackupAddItem(static_cast<int>(CQW_PhysicsComponent::kReplaySize), nullptr);
+    replay.BackupSetCommonData(static_cast<int>(CQW_StatusData::kSize), nullptr);
+    replay.StartReplayRecord(false, 0);
+    ASSERT_EQ(replay.GetMode(), CQW_VehicleReplay::kModeRecording);
+    // Held for 180 steps, the first 60 before the countdown (flag 16) runs.
+    Phys(0).SetFlags(Phys(0).GetFlags() | CVehicle::eFlag_Halted);
+    for (int step = 1; step <= 180; ++step) {
+        if (step == 61) Phys(0).SetFlags(Phys(0).GetFlags() | CVehicle::eFlag_Countdown);
+        manager->ProcessInput(true);
+    }
+    EXPECT_EQ(replay.m_iHeldSteps, 180);
+    EXPECT_EQ(replay.m_iHeldStepsBeforeCountdown, 60);
+    EXPECT_TRUE(race.calls.empty());  // a recorded race starts itself
+    // Released: the counts go into the recording's status record and start again.
+    Phys(0).ClearFlags(CVehicle::eFlag_Halted | CVehicle::eFlag_Countdown);
+    manager->ProcessInput(true);
+    EXPECT_EQ(replay.m_iHeldSteps, 0);
+    EXPECT_EQ(replay.m_iHeldStepsBeforeCountdown, 0);
+    CQW_StatusData status{};
+    ASSERT_NE(replay.GetCommonData(), nullptr);
+    ASSERT_TRUE(status.Read(replay.GetCommonData()));
+    EXPECT_EQ(status.iHeldSteps, 180);
+    EXPECT_EQ(status.iHeldStepsBeforeCountdown, 60);
+    // Later steps of the race leave them as they are.
+    for (int step = 0; step < 10; ++step) manager->ProcessInput(true);
+    ASSERT_TRUE(status.Read(replay.GetCommonData()));
+    EXPECT_EQ(status.iHeldSteps, 180);
+    manager->SetRace(nullptr);
+}
+
+TEST_F(VehicleManagerInput, DrivingAgainAfterARewindRestartsTheDistanceTravelled) {
+    MakeRace(2);
+    for (int state : {1, 3, 4, 5, 0}) {
+        Phys(0).m_fDistance = Phys(1).m_fDistance = 12.0f;
+        manager->GetTiger().SetState(static_cast<CQW_Tiger::EState>(state));
+        manager->ProcessInput(false);
+        const float expected = state == 0 ? 0.0f : 12.0f;
+        EXPECT_EQ(Phys(0).m_fDistance, expected) << state;
+        EXPECT_EQ(Phys(1).m_fDistance, expected) << state;
+    }
+    // Staying in state 0 changes nothing.
+    Phys(0).m_fDistance = 12.0f;
+    manager->ProcessInput(false);
+    EXPECT_EQ(Phys(0).m_fDistance, 12.0f);
 }
 
 TEST_F(VehicleManagerInput, EnteringEachRewindStateSetsTheReplayStatusAndTheFreeze) {
@@ -106,6 +158,7 @@ protected:
         manager->GhostUpdate();
     }
     float Ghost() const { return manager->GetGhostLapTimes(nullptr); }
+    CQW_GraphicsComponent& GhostGraphics() { return *manager->GetVehicle(1)->GetGraphicsComponent(); }
     CAbsRaceSettings settings{};
     SCompetitorRaceData laps{};
     CAbsRace race;
@@ -122,9 +175,13 @@ TEST_F(VehicleManagerGhost, TheBestLapRecordedBecomesTheGhost) {
     EndLap(63.5f);  // recorded over: the 62.0 s ghost runs again
     EXPECT_EQ(Ghost(), 62.0f);
     EXPECT_EQ(manager->GetGhostBuffer(), 1);
+    Driver(1).SetOvertakeDir(1);
+    GhostGraphics().SetAlpha(40);
     EndLap(61.0f);
     EXPECT_EQ(Ghost(), 61.0f);
     EXPECT_EQ(manager->GetGhostBuffer(), 0);
+    EXPECT_EQ(Driver(1).GetOvertakeDir(), 0);  // the ghost car starts its lap afresh
+    EXPECT_EQ(GhostGraphics().GetAlpha(), 255);
     EXPECT_TRUE(Phys(1).CheckFlags(CVehicle::eFlag_Ghost));
     EXPECT_TRUE(Phys(1).IsEnabled());
 }

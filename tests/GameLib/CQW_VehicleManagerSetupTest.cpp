@@ -1,6 +1,7 @@
 // The vehicle manager's set-up and snapshot: a second start makes nothing twice, a
 // missing track map stops the race, the status record's parts, the unused variants'
-// objects and the leader's gap.
+// objects and the leader's gap; each start's career values and laps, and a ghost race's
+// saved ghost.
 #include <gtest/gtest.h>
 
 #include "Core/NoxNew.h"
@@ -9,6 +10,8 @@
 #include "GameLib/CAbsVehicleData.h"
 #include "GameLib/CGameWorld.h"
 #include "GameLib/SCompetitorRaceData.h"
+#include "GameLib/sRPG_GeneralPars.h"
+#include "tests/GameLib/GhostRecorder.h"
 #include "tests/GameLib/VehicleManagerRig.h"
 
 namespace VehicleManagerTest {
@@ -258,6 +261,102 @@ TEST_F(VehicleManagerSetup, EveryCheckPointOfASpeedChallengeGetsItsLine) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(manager->graphics->lines[i], kLength - 190.0f + 10.0f * float(i));
     manager->SetRace(nullptr);
     race.SetSettings(nullptr);
+}
+
+}  // namespace
+}  // namespace VehicleManagerTest
+
+namespace VehicleManagerTest {
+namespace {
+
+TEST_F(VehicleManagerSetup, EveryStartGivesTheCarsTheirCareerValuesAndLaps) {
+    MakeRace(2);
+    for (int k = 0; k < 2; ++k) {
+        cfgs[k].m_oGameParams.fTigerPointsMax = 2.0f + float(k);
+        cfgs[k].m_oGameParams.fCarConditionStart = 70.0f;
+        cfgs[k].m_oRaceResults.fBestLapTime = 50.0f;
+    }
+    TrackOnDisc(true);
+    sRPG_GeneralPars general;
+    ResetGeneralPars(general);
+    CAbsRaceSettings settings{};
+    settings.m_poRPGParameters = &general;
+    settings.m_uiRaceKind = CAbsRaceSettings::kKindTutorial;
+    CAbsRace race;
+    race.SetSettings(&settings);
+    manager->SetRace(&race);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        for (int k = 0; k < 2; ++k) {
+            Play(k).m_sLap = Play(k).m_sMaxLap = 5;
+            Play(k).m_fTigerPoints = 0.0f;
+            Play(k).m_ucTigerState = 2;
+        }
+        ASSERT_TRUE(manager->InitVehicles(false));
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(Play(k).m_fTigerPoints, 2.0f + float(k));
+            EXPECT_EQ(Play(k).m_fCarCondition, 70.0f);
+            EXPECT_EQ(Play(k).m_ucTigerState, 0);
+            EXPECT_EQ(Play(k).GetGeneralParams(), &general);
+            EXPECT_EQ(Driver(k).m_pGameParams, &general);
+            EXPECT_TRUE(Play(k).m_bCollisionResetsDraft);  // a tutorial
+            EXPECT_FALSE(Play(k).IsTimeAttackMode());
+            EXPECT_EQ(cfgs[k].m_oRaceResults.fBestLapTime, CQW_PlayComponent::kNoTime);
+            // The grid stands behind the line: the first crossing starts lap 0, or the
+            // car counts from it.
+            EXPECT_EQ(Play(k).m_sLap, Play(k).m_sMaxLap);
+            EXPECT_TRUE(Play(k).m_sLap == -1 || Play(k).m_sLap == 0) << Play(k).m_sLap;
+        }
+    }
+    manager->SetRace(nullptr);
+    race.SetSettings(nullptr);
+}
+
+TEST_F(VehicleManagerSetup, AGhostRaceLoadsTheSavedGhostForTheGhostCar) {
+    MakeRace(1, 0.0f, 3);  // one racing car and a shown ghost
+    // A saved lap, as another race's recorder wrote it: the input counts up every 5 steps.
+    CQW_VehicleReplay recorder;
+    unsigned char live[2][4] = {};
+    GameLibTest::SetUpGhostRecorder(recorder, live[0], live[1]);
+    recorder.StartReplayRecord(true, 0);
+    constexpr int kSteps = 300;
+    for (int step = 0; step < kSteps; ++step) {
+        const int value = step / 5 + 1;
+        std::memcpy(live[0], &value, 4);
+        recorder.ReplayUpdate();
+    }
+    GameLibTest::MemoryGhost saved;
+    saved.data.assign(CQW_Replay::kGhostRecordSize, 0);
+    ASSERT_EQ(recorder.GetGhostData(saved.data.data(), 0), 1);
+    saved.bestTime = 58.0f;
+    GameLibTest::MemoryGhostStore store;
+    store.loaded = &saved;
+    manager->SetGhostStore(&store);
+    cfgs[1].m_fGhostBestLapTime = 61.0f;
+    cfgs[1].m_afGhostSplitTimes[0] = 20.0f;
+    cfgs[1].m_afGhostSplitTimes[1] = 40.0f;
+    TrackOnDisc(true);
+    ASSERT_TRUE(manager->InitVehicles(false));
+
+    EXPECT_TRUE(Phys(1).CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_TRUE(Phys(1).CheckFlags(CVehicle::eFlag_Ghost));
+    EXPECT_EQ(cfgs[1].m_fGhostBestLapTime, 0.0f);
+    EXPECT_EQ(cfgs[1].m_afGhostSplitTimes[0], 0.0f);
+    EXPECT_EQ(cfgs[1].m_afGhostSplitTimes[1], 0.0f);
+    EXPECT_FALSE(Phys(1).IsEnabled());  // until the first lap ends
+
+    // The first lap ends: the ghost car drives the saved lap from the line.
+    Play(0).m_ucLapDone = 1;
+    manager->GhostUpdate();
+    ASSERT_EQ(manager->GetGhostMode(), 4);
+    EXPECT_EQ(manager->GetGhostLapTimes(nullptr), 58.0f);
+    for (int step = 0; step < kSteps; ++step) {
+        ASSERT_EQ(manager->ProcessInput(true), 1);
+        int value = 0;
+        std::memcpy(&value, Phys(1).GetInput(), 4);
+        ASSERT_EQ(value, step / 5 + 1) << step;
+    }
+    manager->SetGhostStore(nullptr);
 }
 
 }  // namespace

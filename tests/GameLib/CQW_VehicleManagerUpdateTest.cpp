@@ -153,6 +153,51 @@ TEST_F(VehicleManagerUpdate, AfterThePhysicsTheGraphicsFollowOnlyWhileSimulating
     }
 }
 
+TEST_F(VehicleManagerUpdate, WhileRewindingThePlayersRewindGaugePaysForTheStep) {
+    MakeRace(2);
+    Phys(0).SetFlags(CVehicle::eFlag_Human);  // car 1 stays a computer driver
+    for (int k = 0; k < 2; ++k) {
+        cfgs[k].m_oGameParams.fTigerPointsMax = 3.0f;
+        Play(k).m_pBonusData = &bonus;  // fTigerDuration 5 s
+    }
+    struct Row {
+        int state;
+        float dt;
+        float points, shown;  // before the step
+        float pointsAfter, shownAfter;
+        bool charged;
+    };
+    // a = dt x 3 / 5: a whole gauge for a rewind over the controller's whole reach.
+    const Row rows[] = {
+        {1, -0.5f, 2.0f, 1.0f, 1.7f, 0.7f, true},
+        {2, -0.5f, 2.0f, 0.1f, 1.7f, 0.0f, true},  // each value stops at 0
+        {2, 0.5f, 2.0f, 1.0f, 2.3f, 1.3f, true},
+        {0, -0.5f, 2.0f, 1.0f, 2.0f, 1.0f, false},
+        {3, -0.5f, 2.0f, 1.0f, 2.0f, 1.0f, false},
+        {4, -0.5f, 2.0f, 1.0f, 2.0f, 1.0f, false},
+        {5, -0.5f, 2.0f, 1.0f, 2.0f, 1.0f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.state << " " << row.dt);
+        manager->SetRewind(row.state, false);
+        for (int k = 0; k < 2; ++k) {
+            Play(k).m_fTigerPoints = row.points;
+            Play(k).m_fTigerPointsShown = row.shown;
+            Play(k).m_ucTigerState = 2;
+            Play(k).m_fTigerTime = 1.0f;
+        }
+        float dt = row.dt;  // the stand-in rewind controller's time factor is 1
+        manager->PostPhysicsUpdate(dt);
+        EXPECT_NEAR(Play(0).m_fTigerPoints, row.pointsAfter, 1e-6f);
+        EXPECT_NEAR(Play(0).m_fTigerPointsShown, row.shownAfter, 1e-6f);
+        EXPECT_EQ(Play(0).m_ucTigerState, row.charged ? 0 : 2);
+        EXPECT_NEAR(Play(0).m_fTigerTime, row.charged ? 1.0f - row.dt : 1.0f, 1e-6f);
+        // A computer driver has no rewind to pay for.
+        EXPECT_EQ(Play(1).m_fTigerPoints, row.points);
+        EXPECT_EQ(Play(1).m_ucTigerState, 2);
+    }
+}
+
 // The entities' components reach the game files: inside the rig's file layer.
 TEST_F(VehicleManagerUpdate, SetVehiclesRefusesMoreCarsThanTheSnapshotHolds) {
     CQW_VehicleManager manager;

@@ -10,43 +10,11 @@
 #include "GameLib/IQW_GhostManager.h"
 #include "tests/GameLib/GhostRecorder.h"
 
+using GameLibTest::MemoryGhost;
+using GameLibTest::MemoryGhostStore;
+using GameLibTest::StoreScope;
+
 namespace {
-
-// A ghost kept in memory.
-struct MemoryGhost : IQW_ReplayInfo {
-    std::vector<unsigned char> data;
-    float bestTime = 0.0f;
-    float splits[2] = {0.0f, 0.0f};
-
-    void* GetReplayData(unsigned int* size) override {
-        if (size) *size = static_cast<unsigned int>(data.size());
-        return data.data();
-    }
-    float GetBestTime(unsigned char*, unsigned char*, unsigned short*) override { return bestTime; }
-    float GetPartTime(unsigned char split, unsigned char*, unsigned char*, unsigned short*) override {
-        return split < 2 ? splits[split] : 0.0f;
-    }
-};
-
-struct MemoryGhostStore : IQW_GhostManager {
-    MemoryGhost* loaded = nullptr;
-    MemoryGhost best;
-    bool hasBest = false;
-    const CVehicleCfg* bestCar = nullptr;
-
-    IQW_ReplayInfo* GetLoadedGhost() override { return loaded; }
-    IQW_ReplayInfo* GetBestGhost() override { return hasBest ? &best : nullptr; }
-    void SetBestGhost(unsigned int size, const CAbsRaceSettings*, const CVehicleCfg* car) override {
-        best.data.assign(size, 0);
-        hasBest = true;
-        bestCar = car;
-    }
-};
-
-struct StoreScope {
-    explicit StoreScope(IQW_GhostManager* store) { IQW_GhostManager::SetAppInstance(store); }
-    ~StoreScope() { IQW_GhostManager::SetAppInstance(nullptr); }
-};
 
 // What the ghost logic does at the end of a better lap: the lap goes into the best ghost
 // only when it fits the ghost record.

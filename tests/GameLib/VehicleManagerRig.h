@@ -20,6 +20,7 @@
 #include "GameLib/CQW_ObstacleManager.h"
 #include "GameLib/CQW_PlayManager.h"
 #include "GameLib/CQW_SoundManager.h"
+#include "GameLib/IQW_GhostManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIBehaviourRig.h"
 #include "tests/Support/MemoryFileSystem.h"
@@ -165,6 +166,8 @@ public:
     }
     void SetCareer(sRPG_GeneralPars* pars) { m_poRPGParameters = pars; }
     void SetWorld(NOX::CGameWorld* world) { m_poWorld = world; }
+    // The ghost store Init took from the application, replaced.
+    void SetGhostStore(IQW_GhostManager* store) { m_poGhostManager = store; }
 
     Log log;
     RecAI* ai = nullptr;
