@@ -34,7 +34,9 @@ TEST_F(RewindController, DrivingUntilSomethingDrivesIt) {
     EXPECT_EQ(tiger.Update(true), 0);
     EXPECT_EQ(tiger.Update(false), 0);
     EXPECT_EQ(tiger.GetTimeScale(), 1.0f);
-    EXPECT_EQ(tiger.GetEffectSound(), nullptr);
+    // Its effect sound, when the script could be read, is the one the race sound manager holds.
+    ASSERT_NE(CQW_SoundManager::s_poSoundManager, nullptr);
+    EXPECT_EQ(tiger.GetEffectSound(), CQW_SoundManager::s_poSoundManager->GetTigerEffect());
 }
 
 TEST_F(RewindController, UpdateAnswersThePhaseItHolds) {
