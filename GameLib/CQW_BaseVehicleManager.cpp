@@ -27,6 +27,7 @@
 #include "GameLib/CQW_SoundComponent.h"
 #include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CVehicleCfg.h"
+#include "GameLib/DUX_TigerEffectSound.h"
 #include "GameLib/IQW_GhostManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "GameLib/SCompetitorRaceData.h"
@@ -334,7 +335,16 @@ void CQW_BaseVehicleManager::Update(float dt) {
 int CQW_BaseVehicleManager::PostPhysicsUpdate(float& dt) {
     if ((m_iTigerState == eRewind_Racing || m_iTigerState == eRewind_Replay) && m_poGraphicsManager)
         m_poGraphicsManager->PostPhysicsUpdate(dt);
+    DUX_TigerEffectSound* rewindSound = m_oTiger.GetEffectSound();
+    // The rewind's sound follows the last car that asks for it.
+    for (int k = 0; rewindSound && m_oTiger.GetVehicles() && k < m_oTiger.GetNbVehicles(); ++k) {
+        CQW_BaseVehicle& vehicle = CQW_BaseVehicle::At(m_oTiger.GetVehicles(), k);
+        if (vehicle.GetSoundComponent() && vehicle.GetSoundComponent()->HasRewindSound())
+            rewindSound->SetPlayComponent(vehicle.GetPlayComponent());
+    }
     dt *= m_oTiger.GetTimeScale();
+    // Whole milliseconds, taken positive: a rewind runs time backwards.
+    if (rewindSound) rewindSound->Process(CQW_SoundEffect::WholeMilliseconds(dt));
     if (m_iTigerState == CQW_Tiger::eRewinding || m_iTigerState == CQW_Tiger::eRewindingBetween) RewindTalentCost(dt);
     return m_iTigerResult;
 }

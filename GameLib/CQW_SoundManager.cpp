@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
+#include "GameLib/DUX_TigerEffectSound.h"
 
 CQW_SoundManager* CQW_SoundManager::s_poSoundManager = nullptr;
 bool CQW_SoundManager::s_bInit = false;
@@ -41,7 +42,8 @@ CQW_SoundManager::CQW_SoundManager()
       m_iFramePhase(0),
       m_pCars(nullptr),
       m_szEnvironmentScript(),
-      m_szAudioConfig() {}
+      m_szAudioConfig(),
+      m_poTigerEffect(nullptr) {}
 
 CQW_SoundManager::~CQW_SoundManager() {
     UnInit();
@@ -51,6 +53,7 @@ CQW_SoundManager::~CQW_SoundManager() {
 void CQW_SoundManager::Init() { s_bInit = true; }
 
 void CQW_SoundManager::UnInit() {
+    NOX::NOX_SAFE_DELETE(m_poTigerEffect);
     m_fAIWeight = 1.0f;
     for (int32_t& counter : m_aiHighDetailCounters) counter = 0;
     m_iFramePhase = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CQW_BaseVehicle;
+class DUX_TigerEffectSound;
 
 class CQW_SoundManager {
 public:
@@ -28,7 +29,8 @@ public:
     virtual ~CQW_SoundManager();
     // The race's sounds are on.
     virtual void Init();
-    // The race's sounds are off: the counters return to their start.
+    // The race's sounds are off: the rewind talent's effect is destroyed and the counters
+    // return to their start.
     virtual void UnInit();
     // The race's car configurations (CVehicleCfg pointers, in vehicle order) and the
     // track's environment sound script, kept for the cars' sound loading.
@@ -57,6 +59,10 @@ public:
     void SetTunnelState(int state) { m_iTunnel = state; }
     int GetTunnelState() const { return m_iTunnel; }
     int GetPrevTunnelState() const { return m_iPrevTunnel; }
+    // The rewind talent's effect sound: the first rewind talent of a race makes it and
+    // hands it over; the manager destroys it (UnInit). Null while there is none.
+    DUX_TigerEffectSound* GetTigerEffect() const { return m_poTigerEffect; }
+    void SetTigerEffect(DUX_TigerEffectSound* effect) { m_poTigerEffect = effect; }
 
 private:
     int32_t m_iNbVehicles;
@@ -70,4 +76,5 @@ private:
     void* m_pCars;
     char m_szEnvironmentScript[kPathSize];
     char m_szAudioConfig[kPathSize];
+    DUX_TigerEffectSound* m_poTigerEffect;  // owned
 };

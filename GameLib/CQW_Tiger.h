@@ -30,14 +30,18 @@ public:
     // The least step budget.
     static constexpr int32_t kMinStepBudget = 5;
 
+    // Makes the race sound manager when there is none and, when it holds no rewind effect
+    // yet, the effect from its script ("Sfx\TigerSound.xml"), which the manager then
+    // holds; a later rewind talent, or one whose script cannot be read, keeps none.
     CQW_Tiger();
     virtual ~CQW_Tiger();
 
     // One step, told whether a player asked for the rewind in it: the phase to be in.
     int Update(bool requested);
-    // Back to driving with nothing saved: phase 0, time factor 1.0.
+    // Back to driving with nothing saved: phase 0, time factor 1.0; the effect sound is
+    // stopped and reset.
     void ResetStatus();
-    // Frees what the rewind saved.
+    // Frees what the rewind saved; the effect sound is stopped and reset.
     void Reset();
     // The race's cars (the ghost car included).
     void SetVehicles(int count, CQW_BaseVehicle* vehicles);
@@ -57,8 +61,13 @@ public:
     const SQW_BonusData* GetStuntsData() const { return m_pBonusData; }
     int GetStepBudget() const { return m_iStepBudget; }
     // The rewind's effect sound (null while it has none); it is told the time of each
-    // step in whole milliseconds.
-    DUX_TigerEffectSound* GetEffectSound() const { return m_pSound; }
+    // step in whole milliseconds. The race sound manager owns it: once the manager has
+    // destroyed it (at the end of a race, or with the manager) this answers null.
+    DUX_TigerEffectSound* GetEffectSound() const;
+    // Another effect (null: none); only one the race sound manager holds is ever used.
+    void SetEffectSound(DUX_TigerEffectSound* effect) { m_pSound = effect; }
+    // The factor of the race's step (the rewind talent drives it; the race's tests too).
+    void SetTimeScale(float timeScale) { m_fTimeScale = timeScale; }
 
 protected:
     EState m_eState;

@@ -2,8 +2,10 @@
 // factor of the race's step and the step budget.
 #include <gtest/gtest.h>
 
+#include "GameLib/CQW_SoundManager.h"
 #include "GameLib/CQW_Tiger.h"
 #include "GameLib/SQW_BonusData.h"
+#include "tests/IOLib/EnFileFakes.h"
 
 namespace {
 
@@ -15,17 +17,29 @@ struct DrivenTiger : CQW_Tiger {
     }
 };
 
+// A rewind talent looks for its effect's script in the game files and makes the race
+// sound singleton: both are set up and taken down around each test.
+class RewindController : public IOLibTest::EnFileTest {
+protected:
+    void TearDown() override {
+        CQW_SoundManager::ReleaseManager();
+        IOLibTest::EnFileTest::TearDown();
+    }
+};
+
 }  // namespace
 
-TEST(RewindController, DrivingUntilSomethingDrivesIt) {
+TEST_F(RewindController, DrivingUntilSomethingDrivesIt) {
     CQW_Tiger tiger;
     EXPECT_EQ(tiger.Update(true), 0);
     EXPECT_EQ(tiger.Update(false), 0);
     EXPECT_EQ(tiger.GetTimeScale(), 1.0f);
-    EXPECT_EQ(tiger.GetEffectSound(), nullptr);
+    // Its effect sound, when the script could be read, is the one the race sound manager holds.
+    ASSERT_NE(CQW_SoundManager::s_poSoundManager, nullptr);
+    EXPECT_EQ(tiger.GetEffectSound(), CQW_SoundManager::s_poSoundManager->GetTigerEffect());
 }
 
-TEST(RewindController, UpdateAnswersThePhaseItHolds) {
+TEST_F(RewindController, UpdateAnswersThePhaseItHolds) {
     DrivenTiger tiger;
     for (int phase = CQW_Tiger::eDriving; phase <= CQW_Tiger::ePause; ++phase) {
         tiger.Enter(static_cast<CQW_Tiger::EState>(phase), phase == 0 ? 1.0f : 0.0f);
@@ -36,7 +50,7 @@ TEST(RewindController, UpdateAnswersThePhaseItHolds) {
     EXPECT_EQ(tiger.GetTimeScale(), 1.0f);
 }
 
-TEST(RewindController, WhatTheVehicleManagerGivesIt) {
+TEST_F(RewindController, WhatTheVehicleManagerGivesIt) {
     CQW_Tiger tiger;
     SQW_BonusData bonus;
     bonus.SetDefaults();

@@ -19,6 +19,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/CQW_ObstacleManager.h"
 #include "GameLib/CQW_PlayManager.h"
+#include "GameLib/CQW_SoundManager.h"
 #include "GameLib/IQW_GhostManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIBehaviourRig.h"
@@ -193,6 +194,8 @@ class Rig : public AITest::BehaviourRig {
 protected:
     void TearDown() override {
         manager.reset();
+        // The rewind talent of every manager makes the race sound singleton.
+        CQW_SoundManager::ReleaseManager();
         AITest::BehaviourRig::TearDown();
     }
 
