@@ -392,6 +392,14 @@ void CQW_AIComponent::StepState(int32_t& seed) {
             SetSteer(-spline);
             IncCounterAI(1);
             SetFullPedal(CVehicle::eControl_Brake, kFull);
+            // "Recover_Count" is the time spent reversing: the automatic box's wait before
+            // the brake engages reverse (meant for a driver who may only want to stand
+            // still) would use up half of it, and a car nose-on against a wall, its front
+            // wheels at full lock, then backs away too little to ever clear the wall.
+            if (car.m_oEngine.m_cGear == CCEngine::kGearNeutral) {
+                const float wait = g_fBrakeReleaseTime + car.GetProperties().fBrakeReverseTime;
+                if (car.m_oState.fReverseTime < wait) car.m_oState.fReverseTime = wait;
+            }
             if (m_aiCounters[1] > Steps(k.fRecoverCount, m_fFrameTime) || std::fabs(spline) < 0.02f) GoToFollowSpline();
             break;
         }

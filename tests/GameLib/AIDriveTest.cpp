@@ -11,6 +11,9 @@
 #include "CollisionLib/CQW_ColliInfo.h"
 #include "CollisionLib/CQW_CollisionManager.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
+#include "CurveLib/CQW_SplineInfo.h"
+#include "GameLib/CCEngine.h"
+#include "GameLib/CQW_NewAI_Parameters.h"
 #include "GameLib/CQW_ObstacleManager.h"
 #include "GameLib/SQW_BonusData.h"
 #include "tests/GameLib/AIRig.h"
@@ -183,6 +186,78 @@ TEST_F(AIDriveTest, OneCarDrivesThreeLapsOnItsRoadAtItsProfileSpeed) {
     EXPECT_GE(driven, 3.0f * length);
     EXPECT_EQ(apexPasses, 6);
     std::printf("three laps of %.1f m; worst apex speed off its profile by %.1f %%\n", length, 100.0f * worst);
+}
+
+}  // namespace
+
+namespace {
+
+// A car that spun and stopped nose-on against the inner wall of a bend, so that the
+// spline steering is near full lock: the whole driver (crawling counts as blocked,
+// Recover reverses it, FollowSpline drives on) gets it going along the road again after
+// a single reversing. Recover must reverse for all of "Recover_Count": standing in
+// neutral for the automatic box's wait would use up half of it, and with its wheels at
+// full lock the car then backs away too little to clear the wall.
+TEST_F(AIDriveTest, ACarNoseOnAgainstTheWallBacksAwayOnceAndDrivesOn) {
+    OvalTrack oval;
+    ASSERT_TRUE(LoadRoad(oval));
+    MakeCars(1);
+    Car(0).SetFlags(CVehicle::eFlag_AI);
+    PutOval(oval);
+    MakeObstacles();
+    StartRace(GVector3(oval.radius, 0.0f, 0.0f));
+    // In the first bend (centred at (0, straight)), 0.8 rad round it, facing the bend's
+    // centre with 0.1 m between its nose and the inner wall.
+    const float angle = 0.8f;
+    const float r = oval.radius - oval.halfWidth + 2.3f;
+    const GVector3 inwards(-std::cos(angle), 0.0f, -std::sin(angle));
+    Stand(0, GVector3(0.0f, 0.0f, oval.straight) - inwards * r, inwards);
+    Settle(0);
+    AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
+    cfgs[0].m_oRaceResults.fDriverCondition = 100.0f;
+    cfgs[0].m_oGameParams.fLosedCtrTreshold = 0.5f;
+    // The tuning values of the sample disc that this turns on.
+    CQW_NewAI_Parameters params = manager->GetParameters();
+    params.fBlockedCheckCount = 3.0f;
+    params.fRecoverCount = 2.0f;
+    params.fMinSteer = 0.005f;
+    params.fLosedCtrMinSpeed = 8.0f;
+    params.fSplineBrakeMultTreshold = 0.05f;
+    params.fNoCollisionMinSpeed = 3.0f;
+    AI(0).SetAIParams(&params);
+    AI(0).GoToFollowSpline();
+
+    int32_t seed = 1;
+    float time = g_fFrameTime;
+    int recovers = 0;
+    int lastState = AI(0).GetCurrentState();
+    float recoverStart = -1.0f;
+    float reverseAfter = -1.0f;  // from entering Recover to reverse gear, the first time
+    bool away = false;
+    for (int step = 0; step < 60 * 60 && !away; ++step) {
+        if (step % 2 == 0) {
+            manager->PreCalculateForAI(time);
+            AI(0).SetRaceTime(time);
+            AI(0).SetFrameTime(2.0f * g_fFrameTime);
+            AI(0).DoBehaviour(seed);
+            const int state = AI(0).GetCurrentState();
+            if (state == CQW_AIComponent::eState_Recover && lastState != state && ++recovers == 1) recoverStart = time;
+            lastState = state;
+        }
+        FixedStep(time);
+        if (recoverStart >= 0.0f && reverseAfter < 0.0f && Car(0).m_oEngine.m_cGear == CCEngine::kGearReverse) {
+            reverseAfter = time - recoverStart;
+        }
+        time += g_fFrameTime;
+        const CQW_SplineInfo* s = AI(0).GetCurrentSplineInfo();
+        ASSERT_NE(s, nullptr);
+        away = Car(0).GetSpeed() > 5.0f && Car(0).m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
+    }
+    EXPECT_TRUE(away) << "heading " << Car(0).m_aAxis[2].x << " " << Car(0).m_aAxis[2].z;
+    EXPECT_EQ(recovers, 1);
+    EXPECT_GE(reverseAfter, 0.0f);
+    EXPECT_LT(reverseAfter, 0.5f);  // not the automatic box's wait of a second
+    std::printf("away from the wall after %.1f s and %d reversings\n", time, recovers);
 }
 
 }  // namespace
