@@ -15,10 +15,9 @@
 #include "Engine/Scene/CAABoundingBox.h"
 #include "Engine/Scene/CLight.h"
 #include "Engine/Scene/CObject3d.h"
-#include "Engine/Scene/CObjects3dManager.h"
-#include "Engine/Scene/ForEachInHierDepthFirst.h"
 #include "Engine/World/CWorld.h"
 #include "Engine/World/WorldClasses.h"
+#include "Engine/World/WorldImage.h"
 #include "GameLib/CGameWorld.h"
 #include "GameLib/CQW_BaseVehicle.h"
 #include "GameLib/CQW_GraphicsComponent.h"
@@ -43,35 +42,11 @@ void RegisterModelClasses() {
     static NOX::CWIIArchive::Registerer archiveClass;
 }
 
-// The first node of the world named "<part>@<car>" that has a local box: the roots of
-// both lists in order, each root's hierarchy depth first.
+// The first node of the world named "<part>@<car>" that has a local box.
 const NOX::CObject3d* FindPart(NOX::CWorld* world, const char* part, const char* car) {
     char name[CQW_GraphicsManager::kNameSize + 32];
     if (std::snprintf(name, sizeof name, "%s@%s", part, car) >= static_cast<int>(sizeof name)) return nullptr;
-    const NOX::CObject3d* found = nullptr;
-    for (NOX::CObjects3dManager* list : {world->GetObjects3dManager(), world->GetAlphaObjects3dManager()}) {
-        for (unsigned int i = 0; list && !found && i < list->GetSize(); ++i) {
-            NOX::ForEachInHierDepthFirst(list->GetAt(i), [&](const NOX::CObject3d* node) {
-                if (!found && node->GetId().IsEqual(name) && node->GetLocalBoundingBox()) found = node;
-                return !found;
-            });
-        }
-    }
-    return found;
-}
-
-// The first node of the world with the name, searched as FindPart searches.
-NOX::CObject3d* FindNamed(NOX::CWorld* world, const char* name) {
-    NOX::CObject3d* found = nullptr;
-    for (NOX::CObjects3dManager* list : {world->GetObjects3dManager(), world->GetAlphaObjects3dManager()}) {
-        for (unsigned int i = 0; list && !found && i < list->GetSize(); ++i) {
-            NOX::ForEachInHierDepthFirst(list->GetAt(i), [&](const NOX::CObject3d* node) {
-                if (!found && node->GetId().IsEqual(name)) found = const_cast<NOX::CObject3d*>(node);
-                return !found;
-            });
-        }
-    }
-    return found;
+    return NOX::FindWorldNode(world, name, [](const NOX::CObject3d& node) { return node.GetLocalBoundingBox() != nullptr; });
 }
 
 }  // namespace
@@ -132,22 +107,15 @@ bool CQW_GraphicsManager::LoadCarModel(int car, const CVehicleCfg& cfg) {
     }
     NOX::CWIIArchiveMemory memory;
     NOX::CWorld* world = nullptr;
-    {
-        NOX::CWIIArchive archive(archivePath);
-        const int result = archive.StartLoad(NOX::GString(archivePath), memory);
-        if (result != NOX::ARCHIVE_OK) {
-            NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d cannot be loaded (%d)\n", archivePath,
-                                 car, result);
-            return false;
-        }
-        archive.GetDeserializedData(world);
-        const bool corrupt = archive.IsCorrupt();
-        archive.EndLoad();
-        if (corrupt || !world) {
-            NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d is damaged\n", archivePath, car);
-            memory.ReleaseMemory();
-            return false;
-        }
+    const int result = NOX::LoadWorldImage(archivePath, memory, world);
+    if (result == NOX::kWorldImageDamaged) {
+        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d is damaged\n", archivePath, car);
+        return false;
+    }
+    if (result != NOX::ARCHIVE_OK) {
+        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d cannot be loaded (%d)\n", archivePath,
+                             car, result);
+        return false;
     }
     SetupCar(car, world, name);
     // The race world's import keeps the models; until it exists only what the car's
@@ -238,7 +206,7 @@ void CQW_GraphicsManager::SetScene(void* world) {
 
 void CQW_GraphicsManager::HideRigidBody(const char* name) {
     if (!m_poWorld || !name) return;
-    NOX::CObject3d* node = FindNamed(m_poWorld, name);
+    NOX::CObject3d* node = NOX::FindWorldNode(m_poWorld, name);
     if (node) node->SetFlags(NOX::eObject3dHidden, ~0u);
 }
 
@@ -248,7 +216,7 @@ int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {
     for (int k = 0;; ++k) {
         const int length = std::snprintf(numbered, sizeof numbered, "%s%02d", name, k);
         if (length < 0 || length >= static_cast<int>(sizeof numbered)) break;
-        NOX::CObject3d* node = FindNamed(m_poWorld, numbered);
+        NOX::CObject3d* node = NOX::FindWorldNode(m_poWorld, numbered);
         if (!node) break;
         // Without a box there is no shape to give the object.
         NOX::CModel3d* model = dynamic_cast<NOX::CModel3d*>(node);

@@ -17,6 +17,7 @@
 #include "Engine/Scene/CLight.h"
 #include "Engine/World/CWorld.h"
 #include "Engine/World/WorldClasses.h"
+#include "Engine/World/WorldImage.h"
 #include "GameLib/CGameWorld.h"
 #include "GameLib/CQW_AIComponent.h"
 #include "GameLib/CQW_AIManager.h"
@@ -136,21 +137,14 @@ bool CRaceHarness::LoadWorld(const char* map) {
     NOX::CMaterialManager::RegisterClasses();
     static NOX::CWIIArchive::Registerer archiveClass;
     m_poMemory.reset(new NOX::CWIIArchiveMemory());
-    {
-        NOX::CWIIArchive archive(map);
-        const int result = archive.StartLoad(NOX::GString(map), *m_poMemory);
-        if (result != NOX::ARCHIVE_OK) {
-            NOX::CLog::OnConsole("CRaceHarness: the track world \"%s\" cannot be loaded (%d)\n", map, result);
-            return false;
-        }
-        archive.GetDeserializedData(m_poLoaded);
-        const bool corrupt = archive.IsCorrupt();
-        archive.EndLoad();
-        if (corrupt || !m_poLoaded) {
-            NOX::CLog::OnConsole("CRaceHarness: the track world \"%s\" is damaged\n", map);
-            m_poLoaded = nullptr;
-            return false;
-        }
+    const int result = NOX::LoadWorldImage(map, *m_poMemory, m_poLoaded);
+    if (result == NOX::kWorldImageDamaged) {
+        NOX::CLog::OnConsole("CRaceHarness: the track world \"%s\" is damaged\n", map);
+        return false;
+    }
+    if (result != NOX::ARCHIVE_OK) {
+        NOX::CLog::OnConsole("CRaceHarness: the track world \"%s\" cannot be loaded (%d)\n", map, result);
+        return false;
     }
     m_poWorld = NOX_NEW NOX::CGameWorld();
     if (!m_poWorld || m_poWorld->Initialize() != 1) return false;

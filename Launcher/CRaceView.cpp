@@ -1,58 +1,28 @@
 #include "Launcher/CRaceView.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "Core/CLog.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/Scene/CLight.h"
-#include "Engine/Scene/CObjects3dManager.h"
-#include "Engine/Scene/ForEachInHierDepthFirst.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
+#include "Engine/World/WorldImage.h"
+#include "GameLib/CQW_GraphicsManager.h"
 
 using namespace NOX;
 
 namespace {
 
-constexpr int kNameSize = 260;
-
-// The first node of the world with the name: the roots of both lists in order, each
-// root's hierarchy depth first.
-CObject3d* FindNamed(CWorld* world, const char* name) {
-    CObject3d* found = nullptr;
-    for (CObjects3dManager* list : {world->GetObjects3dManager(), world->GetAlphaObjects3dManager()}) {
-        for (unsigned int i = 0; list && !found && i < list->GetSize(); ++i) {
-            ForEachInHierDepthFirst(list->GetAt(i), [&](const CObject3d* node) {
-                if (!found && node->GetId().IsEqual(name)) found = const_cast<CObject3d*>(node);
-                return !found;
-            });
-        }
-    }
-    return found;
-}
+constexpr int kNameSize = CQW_GraphicsManager::kNameSize;
 
 CObject3d* FindPart(CWorld* world, const char* part, const char* car) {
     char name[kNameSize + 32];
     if (std::snprintf(name, sizeof name, "%s@%s", part, car) >= static_cast<int>(sizeof name)) return nullptr;
-    return FindNamed(world, name);
-}
-
-// The car's name: the model file's base name ("Data\Cars\TestCar\TestCar.bin" gives
-// "TestCar"); false when nothing is left.
-bool CarName(const char* path, char* out, size_t size) {
-    const char* base = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
-    const char* dot = std::strrchr(base, '.');
-    const size_t length = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
-    if (length == 0 || length >= size) return false;
-    std::memcpy(out, base, length);
-    out[length] = '\0';
-    return true;
+    return FindWorldNode(world, name);
 }
 
 void Transfer(CWorld* live, CWorld* image) {
@@ -65,20 +35,9 @@ void Transfer(CWorld* live, CWorld* image) {
 
 CWorld* CRaceView::LoadImage(const char* path, CWIIArchiveMemory& memory) {
     CWorld* loaded = nullptr;
-    CWIIArchive archive(path);
-    const int result = archive.StartLoad(GString(path), memory);
-    if (result != ARCHIVE_OK) {
-        CLog::OnConsole("CRaceView: \"%s\" cannot be loaded (%d)\n", path, result);
-        return nullptr;
-    }
-    archive.GetDeserializedData(loaded);
-    const bool corrupt = archive.IsCorrupt();
-    archive.EndLoad();
-    if (corrupt || !loaded) {
-        CLog::OnConsole("CRaceView: \"%s\" is damaged\n", path);
-        memory.ReleaseMemory();
-        return nullptr;
-    }
+    const int result = LoadWorldImage(path, memory, loaded);
+    if (result == kWorldImageDamaged) CLog::OnConsole("CRaceView: \"%s\" is damaged\n", path);
+    else if (result != ARCHIVE_OK) CLog::OnConsole("CRaceView: \"%s\" cannot be loaded (%d)\n", path, result);
     return loaded;
 }
 
@@ -100,9 +59,10 @@ bool CRaceView::LoadCar(SCar& car, const char* path, const char* name) {
 
 bool CRaceView::Load(CEngine* engine, CWorld* track, const char* carModel, int numCars) {
     Unload();
-    char name[kNameSize];
+    // The car's name is the model file's base name, as the car graphics take it.
+    char archive[kNameSize], name[kNameSize];
     if (!engine || !track || !carModel || numCars < 0 || numCars > kMaxCars ||
-        !CarName(carModel, name, sizeof name)) {
+        !CQW_GraphicsManager::GetModelNames(carModel, archive, name)) {
         return false;
     }
     RegisterSceneNodeClasses();

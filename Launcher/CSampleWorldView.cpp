@@ -10,6 +10,7 @@
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
+#include "Engine/World/WorldImage.h"
 
 using namespace NOX;
 
@@ -24,22 +25,14 @@ bool CSampleWorldView::Load(CEngine* engine) {
     RegisterLightClasses();
     static CWIIArchive::Registerer archiveClass;
 
-    {
-        CWIIArchive archive(WORLD_PATH);
-        const int result = archive.StartLoad(WORLD_PATH, m_Memory);
-        if (result != ARCHIVE_OK) {
-            CLog::OnConsole("CSampleWorldView: the sample world \"%s\" cannot be loaded (%d)\n", WORLD_PATH, result);
-            return false;
-        }
-        archive.GetDeserializedData(m_pLoaded);
-        const bool corrupt = archive.IsCorrupt();
-        archive.EndLoad();
-        if (corrupt || !m_pLoaded) {
-            CLog::OnConsole("CSampleWorldView: the sample world \"%s\" is damaged\n", WORLD_PATH);
-            m_pLoaded = nullptr;
-            m_Memory.ReleaseMemory();
-            return false;
-        }
+    const int result = LoadWorldImage(WORLD_PATH, m_Memory, m_pLoaded);
+    if (result == kWorldImageDamaged) {
+        CLog::OnConsole("CSampleWorldView: the sample world \"%s\" is damaged\n", WORLD_PATH);
+        return false;
+    }
+    if (result != ARCHIVE_OK) {
+        CLog::OnConsole("CSampleWorldView: the sample world \"%s\" cannot be loaded (%d)\n", WORLD_PATH, result);
+        return false;
     }
 
     m_pLive = CWorldManager::Create(CGenericWorld::kClassId);

@@ -3,6 +3,7 @@
 // loaded world's resources.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Core/GString.h"
@@ -15,6 +16,7 @@
 #include "Engine/Render/CWIIArchiveMemory.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
+#include "Engine/World/WorldImage.h"
 #include "tests/Engine/Support/HeapWatch.h"
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/Support/ImageReferences.h"
@@ -249,4 +251,37 @@ TEST(WorldRecord, RecordsHaveTheHostLayoutTheNoteGives) {
     EXPECT_EQ(sizeof(CGenericWorld), 272u);
     EXPECT_EQ(sizeof(CWorldTextureList), 24u);
     EXPECT_EQ(sizeof(CAnimationManager), 24u);
+}
+
+// The loader the game's views and car graphics share: the world of a whole archive, none
+// for a missing or cut-short one; and the search for a node by name.
+TEST_F(WorldArchive, LoadWorldImageHandsBackTheWorldOrNone) {
+    CWIIArchiveMemory memory;
+    CWorld* world = nullptr;
+    ASSERT_EQ(LoadWorldImage("host:world.bin", memory, world), ARCHIVE_OK);
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(world->GetName().IsEqual("track"));
+    memory.ReleaseMemory();
+
+    world = m_loaded;
+    EXPECT_EQ(LoadWorldImage("host:none.bin", memory, world), ARCHIVE_FILE_MISSING);
+    EXPECT_EQ(world, nullptr);
+
+    ASSERT_TRUE(m_fs.Has("host:world.bin"));
+    std::string& image = m_fs.Get("host:world.bin");
+    image.resize(image.size() / 2);
+    world = m_loaded;
+    EXPECT_NE(LoadWorldImage("host:world.bin", memory, world), ARCHIVE_OK);
+    EXPECT_EQ(world, nullptr);
+}
+
+TEST_F(WorldArchive, FindWorldNodeSearchesBothListsAndHonoursTheTest) {
+    EXPECT_EQ(FindWorldNode(m_loaded, "second"), m_loaded->GetObjects3dManager()->GetAt(2));
+    EXPECT_EQ(FindWorldNode(m_loaded, "locator"), m_loaded->GetObjects3dManager()->GetAt(1));
+    EXPECT_EQ(FindWorldNode(m_loaded, "nothing"), nullptr);
+    EXPECT_EQ(FindWorldNode(nullptr, "second"), nullptr);
+    // Only models: the locator is passed over.
+    const auto model = [](const CObject3d& node) { return node.GetClassId() == CModel3d::kClassId; };
+    EXPECT_EQ(FindWorldNode(m_loaded, "locator", model), nullptr);
+    EXPECT_EQ(FindWorldNode(m_loaded, "first", model), m_loaded->GetObjects3dManager()->GetAt(0));
 }
