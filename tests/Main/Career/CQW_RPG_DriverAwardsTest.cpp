@@ -7,6 +7,14 @@
 
 namespace {
 
+// An award of the type, its values set by fill.
+CQW_RPG_Award Award(int type, std::function<void(CQW_RPG_Award&)> fill = nullptr) {
+    CQW_RPG_Award a;
+    a.iType = type;
+    if (fill) fill(a);
+    return a;
+}
+
 // Thresholds 100 x i, two skill points a level.
 class DriverXP : public ::testing::Test {
 protected:
@@ -49,6 +57,17 @@ TEST_F(DriverXP, Level41IsTheLast) {
     EXPECT_FALSE(driver.HasLeveled(false));
 }
 
+TEST_F(DriverXP, SumsStopAtTheEndsOfTheRange) {
+    driver.IncXP(2147483647);
+    EXPECT_EQ(driver.GetLevel(), 41);
+    driver.IncXP(2147483647);
+    EXPECT_EQ(driver.GetXP(), 2147483647);
+    CQW_RPG_Award points = Award(CQW_RPG_Award::eSkillPoint, [](CQW_RPG_Award& a) { a.iSkillPoints = -2147483647; });
+    driver.GiveAward(&points);
+    driver.GiveAward(&points);
+    EXPECT_EQ(driver.GetSkillPoints(), -2147483647 - 1);
+}
+
 TEST_F(DriverXP, StartLevelsAreTakenAsOneToFortyOne) {
     for (int level : {0, -5}) {
         driver.Init(level, 0, nullptr, nullptr);
@@ -76,13 +95,6 @@ struct SAwardCase {
     std::function<void(CQW_RPG_Driver&)> before;
     std::function<void(const CQW_RPG_Driver&, const CQW_RPG_Award&, const CQW_RPG_DUX_Items&)> check;
 };
-
-CQW_RPG_Award Award(int type, std::function<void(CQW_RPG_Award&)> fill = nullptr) {
-    CQW_RPG_Award a;
-    a.iType = type;
-    if (fill) fill(a);
-    return a;
-}
 
 const SAwardCase kAwards[] = {
     {"an item is owned and new",

@@ -99,6 +99,8 @@ TEST(CareerDraws, NewTeamForSeason) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(teams.GetNewTeamForSeason(1, first, 1, random), 3);
     const int firstAndLast[2] = {0, 3};
     EXPECT_EQ(teams.GetNewTeamForSeason(1, firstAndLast, 2, random), -1);
+    // One class for every team of the season: no second team.
+    EXPECT_EQ(teams.GetNewTeamForSeason(2, used, 1, random), -1);
     // A season without teams.
     EXPECT_EQ(teams.GetNewTeamForSeason(3, nullptr, 0, random), -1);
 }
