@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "GameLib/sRPG_GeneralPars.h"
+#include "GameLib/Race/sRPG_GeneralPars.h"
 #include "GenericLib/QWChar.h"
 #include "Main/Career/CQW_RPG_Award.h"
 #include "Main/Career/CQW_RPG_Names.h"

@@ -3,8 +3,8 @@
 // player's driver adds its races and statistics, any other driver its race counts.
 #include <algorithm>
 
-#include "GameLib/CQW_BEReader.h"
-#include "GameLib/CQW_BEWriter.h"
+#include "GameLib/Base/CQW_BEReader.h"
+#include "GameLib/Base/CQW_BEWriter.h"
 #include "Main/Career/CQW_RPG_DUX_Talents.h"
 #include "Main/Career/CQW_RPG_DUX_Teams.h"
 #include "Main/Career/CQW_RPG_Driver.h"

@@ -1,6 +1,6 @@
 #include "Main/Career/CQW_RPG_Random.h"
 
-#include "GameLib/QW_Rand.h"
+#include "GameLib/Base/QW_Rand.h"
 
 float CQW_RPG_Random::Draw() { return QW_Rand(m_iSeed); }
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "GameLib/sRPG_GeneralPars.h"
+#include "GameLib/Race/sRPG_GeneralPars.h"
 #include "Main/Career/CQW_RPG_Accomplishments.h"
 #include "Main/Career/CQW_RPG_DUX_Cars.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"

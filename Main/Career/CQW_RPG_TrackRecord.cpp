@@ -1,7 +1,7 @@
 #include "Main/Career/CQW_RPG_TrackRecord.h"
 
-#include "GameLib/CQW_BEReader.h"
-#include "GameLib/CQW_BEWriter.h"
+#include "GameLib/Base/CQW_BEReader.h"
+#include "GameLib/Base/CQW_BEWriter.h"
 
 void CQW_RPG_TrackRecord::SaveOnBuffer000(void* buffer) const {
     if (!buffer) return;
