@@ -60,6 +60,22 @@ std::string FrameFile(const std::string& dir, uint64_t retrace) {
     return dir + "/none";
 }
 
+// The retraces of the last frame before the game stood still for the disc (out at 20,
+// back at 80) and of the first after; the drive is polled every 100 ms (6 retraces), so
+// the game may run one more frame.
+void ExpectStoodStillForTheError(const std::vector<Frame>& game, uint64_t& frozenFrom, uint64_t& resumedAt) {
+    frozenFrom = resumedAt = 0;
+    for (size_t i = 1; i < game.size(); ++i) {
+        if (game[i].retrace - game[i - 1].retrace > 20) {
+            frozenFrom = game[i - 1].retrace;
+            resumedAt = game[i].retrace;
+        }
+    }
+    EXPECT_LE(frozenFrom, 28u);
+    EXPECT_GE(resumedAt, 80u);
+    EXPECT_LE(resumedAt, 96u);
+}
+
 }  // namespace
 
 TEST(DiscError, ADiscTakenOutShowsTheMessageOnBlackAndTheGameGoesOnWhenItIsBack) {
@@ -85,16 +101,7 @@ TEST(DiscError, ADiscTakenOutShowsTheMessageOnBlackAndTheGameGoesOnWhenItIsBack)
     // The game stood still while the disc was out: no frame move between retrace 20 and
     // 80, and one after that.
     uint64_t frozenFrom = 0, resumedAt = 0;
-    for (size_t i = 1; i < game.size(); ++i) {
-        if (game[i].retrace - game[i - 1].retrace > 20) {
-            frozenFrom = game[i - 1].retrace;
-            resumedAt = game[i].retrace;
-        }
-    }
-    // The drive is polled every 100 ms (6 retraces): the game may run one more frame.
-    EXPECT_LE(frozenFrom, 28u);
-    EXPECT_GE(resumedAt, 80u);
-    EXPECT_LE(resumedAt, 96u);
+    ExpectStoodStillForTheError(game, frozenFrom, resumedAt);
     for (const Frame& f : game) {
         if (f.retrace > frozenFrom && f.retrace < resumedAt) ADD_FAILURE() << "frame " << f.number << " ran in the error";
     }
@@ -176,15 +183,7 @@ TEST(DiscError, AMainThreadLateForTheErrorStillSeesItAndGoesOn) {
     NOX::CCheckErrorsThread& thread = NOX::CWIIHomeMenu::s_oCheckErrorsThread;
     EXPECT_GT(thread.GetDrawnFrames(), 10u);
     uint64_t frozenFrom = 0, resumedAt = 0;
-    for (size_t i = 1; i < game.size(); ++i) {
-        if (game[i].retrace - game[i - 1].retrace > 20) {
-            frozenFrom = game[i - 1].retrace;
-            resumedAt = game[i].retrace;
-        }
-    }
-    EXPECT_LE(frozenFrom, 28u);
-    EXPECT_GE(resumedAt, 80u);
-    EXPECT_LE(resumedAt, 96u);
+    ExpectStoodStillForTheError(game, frozenFrom, resumedAt);
     EXPECT_EQ(game.back().worldFlags, 3u);
     EXPECT_FLOAT_EQ(game.back().volume, 0.5f);
     EXPECT_EQ(game.back().errorState, NOX::CCheckErrorsThread::ERROR_NONE);
