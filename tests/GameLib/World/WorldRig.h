@@ -11,6 +11,9 @@
 #include "Core/ArchiveFileFormat.h"
 #include "Core/GString.h"
 #include "Core/NoxNew.h"
+#include "Core/TRegistry.h"
+#include "Engine/Runtime/AfterFXBase.h"
+#include "Engine/Runtime/EngineRegistries.h"
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Runtime/WIIRegistrations.h"
@@ -38,6 +41,9 @@ inline void RegisterWorldClasses() {
     NOX::CMaterialManager::RegisterClasses();
     static NOX::CWIIArchive::Registerer archiveClass;
     NOX::CGameWorld::Register();
+    // The after-effect registry the race world asks is made on first use: before any
+    // test watches the heaps.
+    NOX::TRegistry<NOX::AfterFXBase>::GetInstance();
 }
 
 // A memory file system that notes each name asked for, found or not.
