@@ -145,9 +145,17 @@ void DUX_CarEngineSound::SetAllWaveForms(bool active) {
 }
 
 void DUX_CarEngineSound::SwitchOffSet(int32_t set) {
-    if (set < 0 || set >= kNumSets) return;
+    if (set < 0 || set >= kNumSets || set == m_iCurrentSet || m_iCurrentSet < 0 || m_iCurrentSet >= kNumSets) return;
+    // Sets may play the same samples: a sound the current set plays is left to it (the
+    // waveforms of a set that is not current are not driven anyway).
+    auto usedNow = [this](const CQW_Sound* sound) {
+        for (const CQW_WaveForm* w : m_apWaveForms[m_iCurrentSet]) {
+            if (w && w->GetSound() == sound) return true;
+        }
+        return false;
+    };
     for (CQW_WaveForm* w : m_apWaveForms[set]) {
-        if (w) w->SetActive(false);
+        if (w && !(w->GetSound() && usedNow(w->GetSound()))) w->SetActive(false);
     }
 }
 
@@ -229,6 +237,15 @@ void DUX_CarEngineSound::ProcessRPMSamples(int32_t elapsedMs) {
     }
     const float gain = EngineGain();
     const int32_t set = m_iCurrentSet < 0 ? 0 : m_iCurrentSet >= kNumSets ? kNumSets - 1 : m_iCurrentSet;
+    // The set left at the last change sounds on for a frame beside the new one, so that
+    // the change leaves no gap, and falls silent in the second processed frame after it.
+    // Coming back to it before then keeps it.
+    if (m_iSwitchOffSet == set) {
+        m_iSwitchOffSet = -1;
+    } else if (m_iSwitchOffSet >= 0 && --m_iSwitchOffCountdown <= 0) {
+        SwitchOffSet(m_iSwitchOffSet);
+        m_iSwitchOffSet = -1;
+    }
     const int32_t count = uiWaveForms < kMaxWaveForms ? uiWaveForms : kMaxWaveForms;
     for (int32_t i = 0; i < count; ++i) {
         CQW_WaveForm* wf = m_apWaveForms[set][i];
@@ -241,15 +258,6 @@ void DUX_CarEngineSound::ProcessRPMSamples(int32_t elapsedMs) {
         wf->Update(elapsed);
         // Set after the update: it counts from the next frame.
         wf->SetGainGlobalWeight(gain);
-    }
-    // The set left at the last change sounds on for a frame beside the new one, so that
-    // the change does not leave a gap, and then falls silent: by the second processed
-    // frame after the change. Coming back to it before then keeps it.
-    if (m_iSwitchOffSet == set) {
-        m_iSwitchOffSet = -1;
-    } else if (m_iSwitchOffSet >= 0 && --m_iSwitchOffCountdown <= 0) {
-        SwitchOffSet(m_iSwitchOffSet);
-        m_iSwitchOffSet = -1;
     }
 }
 

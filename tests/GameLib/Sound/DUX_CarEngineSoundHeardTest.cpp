@@ -136,6 +136,31 @@ TEST_F(EngineHeard, EachGearboxStateHasItsSetAndTheOldOneFallsSilent) {
     EXPECT_FALSE(SetSound(1)->IsPlaying());
 }
 
+TEST_F(EngineHeard, SetsSharingASampleChangeWithoutAGap) {
+    EngineScript s;
+    std::strcpy(s.header.szFileName, "Sfx\\Engine.rws");
+    s.header.uiMinRpm = 1000;
+    s.header.uiMaxRpm = 6000;
+    s.header.uiWaveForms = 1;
+    for (int set = 0; set < 3; ++set) s.records.push_back(Ramp(0, 1000.0f, 6000.0f, 1.0f, 2.0f, 0.5f + 0.2f * set));
+    engine = RaceSoundTest::ReadEngine(rig.Files(), s);
+    ASSERT_NE(engine, nullptr);
+    engine->SetOwner(&owner);
+    engine->SetEngineSpeed(1000);
+    Run(*engine, 2);
+    const double neutral = Db(Run(*engine, 2));  // at gain 0.5
+    for (int32_t gear : {1, -1, 0}) {
+        engine->SetGear(gear, false);
+        for (int frame = 0; frame < 4; ++frame) {
+            // Every frame is heard, at the gain of the set playing from the next one on.
+            EXPECT_GT(Db(Run(*engine, 1)), -20.0) << gear << ", frame " << frame;
+            EXPECT_TRUE(engine->GetSound(0)->IsPlaying());
+        }
+        EXPECT_NEAR(Db(Run(*engine, 2)) - neutral, 20.0 * std::log10((0.5 + 0.2 * engine->GetCurrentSet()) / 0.5), 0.1)
+            << gear;
+    }
+}
+
 TEST_F(EngineHeard, GearSoundsPlayOnceInTheViewsFromInsideTheCar) {
     Make();
     struct Row {
