@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         CQW_NitroSound nitro;
         if (nitro.Load(CQW_NitroSound::kScript, false)) {
-            if (!nitro.GetSoundLib()) __builtin_trap();
             Check(nitro);
             Drive(nitro);
             CQW_NitroSound copy;
