@@ -17,16 +17,6 @@
 
 namespace {
 
-// A bounded copy of a name into a 128-character field; false, the field untouched, for a
-// name that does not fit.
-bool CopyName(char (&field)[DUX_CarEngineSound::kNameSize], const char* name) {
-    if (!name) return false;
-    const size_t length = std::strlen(name);
-    if (length >= sizeof field) return false;
-    std::memcpy(field, name, length + 1);
-    return true;
-}
-
 // A float as a whole number of the 32-bit range, truncated toward zero (not a number: 0).
 int32_t Whole(float v) {
     if (!(v == v)) return 0;
@@ -36,6 +26,14 @@ int32_t Whole(float v) {
 }
 
 }  // namespace
+
+bool DUX_CarEngineSound::CopyName(char (&field)[kNameSize], const char* name) {
+    if (!name) return false;
+    const size_t length = std::strlen(name);
+    if (length >= sizeof field) return false;
+    std::memcpy(field, name, length + 1);
+    return true;
+}
 
 DUX_CarEngineSound::DUX_CarEngineSound(const char* name, bool flag)
     : uiMinRpm(500),

@@ -179,6 +179,9 @@ public:
     char szCarKitFileName[kNameSize];
 
 private:
+    // A bounded copy of a name into a 128-character field; false, the field untouched, for
+    // a name that does not fit.
+    static bool CopyName(char (&field)[kNameSize], const char* name);
     // The nitro's attenuation while the owner's nitro sounds, else 1.0.
     float NitroFactor() const;
     // The global weight of every waveform of the three sets: nitro x view x balance.

@@ -26,14 +26,6 @@ const char* const kInvalidName = "InvalidName!";
 
 bool IsInvalidName(const char* name) { return !name || strcasecmp(name, kInvalidName) == 0; }
 
-bool CopyName(char (&field)[DUX_CarEngineSound::kNameSize], const char* name) {
-    if (!name) return false;
-    const size_t length = std::strlen(name);
-    if (length >= sizeof field) return false;
-    std::memcpy(field, name, length + 1);
-    return true;
-}
-
 // A waveform named after its set or its place ("WaveForm%i"; the name is not kept).
 CQW_WaveForm* NewWaveForm(int number) {
     char name[32];
