@@ -217,3 +217,21 @@ TEST(CareerGrid, SeasonLooksComeFromTheTeams) {
         }
     }
 }
+
+TEST(CareerGrid, ASeasonRaceBeforeAnyTeamIsChosen) {
+    CareerRig rig;
+    rig.Set("Opponents", OpponentElements(7, true));
+    // A car without paintworks: the first one.
+    rig.Set("Cars", "<C0><NOfPaintworks>0</NOfPaintworks></C0>");
+    rig.Set("Races", "<S DynastyMode=\"Season\"><NOfOpponents>7</NOfOpponents><CarModel>C0</CarModel></S>");
+    rig.Load();
+    rig.career.Reset();
+    rig.Select(0);
+    ASSERT_TRUE(rig.career.PreRaceInit());
+    const CQW_RPG_Race& race = *rig.Dynasty().GetSelectedRace();
+    for (int pos = 0; pos < 8; ++pos) {
+        EXPECT_EQ(race.GetGridDriverPaintwork(pos), 0) << pos;
+        EXPECT_EQ(race.GetGridDriverColor(pos), 0) << pos;
+        EXPECT_EQ(race.GetGridCarId(pos), 0) << pos;
+    }
+}
