@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "Core/NoxNew.h"
-#include "GenericLib/QWString.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"
 #include "Main/Career/CQW_RPG_Driver.h"
 #include "Main/Career/CQW_RPG_Int.h"
@@ -102,32 +101,34 @@ bool CQW_RPG_Opponents::LoadRandNamesFromXML(const char* fileName) {
     return true;
 }
 
-bool CQW_RPG_Opponents::IsGeneratedName(const QWchar* name) const {
-    for (int i = 0; i < m_iNGenerated; ++i) {
-        if (QWwcscmp(m_apoGenerated[i]->GetName(), name) == 0) return true;
-    }
-    return false;
-}
-
 bool CQW_RPG_Opponents::GenerateNewOpponent(int index, int level, CQW_RPG_DUX_Items* items) {
     if (m_iNGenerated >= kMaxOpponents || level > kMaxLevel) return false;
     // Without names, or with every first name already given with this surname, there is
     // no new name: nobody is made.
     if (m_iNSurnames <= 0 || m_iNFirstNames <= 0 || !m_oTables.poRandom || index < 0) return false;
     const QWchar* surname = m_awszSurnames[index % m_iNSurnames];
-    // Names are compared as the driver keeps them: cut to 31 units.
-    auto nameWith = [&](int first) {
-        std::u16string name = std::u16string(m_awszFirstNames[first]) + u" " + surname;
-        if (name.size() >= CQW_RPG_Driver::kNameUnits) name.resize(CQW_RPG_Driver::kNameUnits - 1);
-        return name;
+    // The name a first name gives, as the driver keeps it (cut to 31 units), and whether
+    // a generated opponent has it: found once per first name, as the draws ask.
+    std::u16string names[kMaxNames];
+    enum : uint8_t { eUnknown, eFree, eTaken };
+    uint8_t state[kMaxNames] = {};
+    auto free = [&](int k) {
+        if (state[k] == eUnknown) {
+            names[k] = std::u16string(m_awszFirstNames[k]) + u" " + surname;
+            if (names[k].size() >= CQW_RPG_Driver::kNameUnits) names[k].resize(CQW_RPG_Driver::kNameUnits - 1);
+            state[k] = eFree;
+            for (int g = 0; g < m_iNGenerated && state[k] == eFree; ++g) {
+                if (names[k] == m_apoGenerated[g]->GetName()) state[k] = eTaken;
+            }
+        }
+        return state[k] == eFree;
     };
-    const int first = m_oTables.poRandom->DrawUntil(
-        m_iNFirstNames, [&](int k) { return !IsGeneratedName(nameWith(k).c_str()); });
+    const int first = m_oTables.poRandom->DrawUntil(m_iNFirstNames, free);
     if (first < 0) return false;
 
     CQW_RPG_Driver* d = NewDriver();
     if (!d) return false;
-    d->SetName(nameWith(first).c_str());
+    d->SetName(names[first].c_str());
     d->SetInitials(m_awszInitials[index % m_iNSurnames]);
     d->SetId(m_iNGenerated + 1);
     d->SetItems(items);

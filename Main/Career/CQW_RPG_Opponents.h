@@ -101,7 +101,6 @@ public:
 private:
     // A new cleared driver with the career's tables; null when there is no memory.
     CQW_RPG_Driver* NewDriver() const;
-    bool IsGeneratedName(const QWchar* name) const;
     // The line-up sorted by XP, most first, neighbours swapped only when the right one
     // has more (an empty slot counts least).
     void SortLineUpByXP();

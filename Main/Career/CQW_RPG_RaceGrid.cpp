@@ -71,20 +71,23 @@ void CQW_RPG_Race::FillSeasonGrid(int free) {
 void CQW_RPG_Race::FillDrawnGrid(int free) {
     const CQW_RPG_Opponents& opponents = *m_oLinks.poOpponents;
     const int level = m_iOpponentsLevel;
-    for (int i = 0; i < free && i < kMaxOpponents; ++i) {
-        // The k-th opponent that is not permanent, k drawn below the free places, never
-        // one the grid has; a place no opponent can take stays empty.
+    free = std::min(free, int(kMaxOpponents));
+    // The k-th opponent that is not permanent, k drawn below the free places: only the
+    // first free ones can be drawn.
+    int32_t candidates[kMaxOpponents];
+    for (int k = 0; k < free; ++k) candidates[k] = opponents.GetNonPermanentId(k);
+    for (int i = 0; i < free; ++i) {
+        // Never one the grid has; a place no opponent can take stays empty.
         auto fresh = [&](int k) {
-            const int id = opponents.GetNonPermanentId(k);
-            if (id < 0) return false;
+            if (candidates[k] < 0) return false;
             for (int j = 0; j < i; ++j) {
-                if (m_aiGridOpponents[j] == id) return false;
+                if (m_aiGridOpponents[j] == candidates[k]) return false;
             }
             return true;
         };
         const int k = m_oLinks.poRandom ? m_oLinks.poRandom->DrawUntil(free, fresh) : -1;
         if (k < 0) continue;
-        const int id = opponents.GetNonPermanentId(k);
+        const int id = candidates[k];
         CQW_RPG_Driver* d = opponents.GetOpponent(id);
         if (level <= kMaxLevel) d->ResetToLevel(level);
         const sRPG_GeneralPars* pars = m_oLinks.poPars;
