@@ -35,7 +35,9 @@ test: deps check tsan
 
 # The sanitizer build is lightly optimised (-O1, as the fuzz build): the sanitizers check as
 # much, and the tests that run the program on the sample disc take a fraction of the time.
-SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
+# Line tables only (-g1): the sanitizers' reports keep their file and line, and the build
+# tree is a fraction of the size.
+SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
 
 check:
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON $(SANITIZE_FLAGS)
