@@ -159,7 +159,14 @@ int CQW_ObstacleManager::EdgeTrackCollision(int vehicle, int& walls, GVector3& w
         const GVector3 m = (c1 + c2) * 0.5f;
         const GVector3 from(cm.x, cm.y + kEdgeLift, cm.z);
         const GVector3 to(cm.x + 2.0f * (m.x - cm.x), cm.y + kEdgeLift, cm.z + 2.0f * (m.z - cm.z));
-        if (!BorderSegment(from, to, records[a], q, copy)) continue;
+        // The probe out of the centre of mass starts on the triangle the walk to it just
+        // reached. The corner's own triangle seldom holds the centre of mass, and a walk
+        // that does not start in its triangle starts from the triangle's centroid: the
+        // probe then ran along another line and met the wall elsewhere (or not at all), so
+        // whether an edge made a contact depended on how the road was cut into triangles.
+        CQW_AdjColliInfo underCM;
+        underCM.Clone(copy);
+        if (!BorderSegment(from, to, underCM, q, copy)) continue;
         const GVector3 c3 = q.m_vHitPoint;
         const float d = (c3 - starts[a]).Dot(n);
         if (!(d > 0.0f)) continue;

@@ -241,6 +241,7 @@ void PrintTo(const WallLayout& layout, std::ostream* os) { *os << layout.what; }
 class BodyLayout : public BodyAgainstTrack, public ::testing::WithParamInterface<WallLayout> {};
 
 const float kNan = std::nanf("");
+const float kPi = 3.14159265f;
 
 const WallLayout kWallLayouts[] = {
     {"one corner over one wall", false, 0.3f, 0.1f, kNan, 60.0f, 0.2f, 0.0f, 1, 0},
@@ -248,7 +249,12 @@ const WallLayout kWallLayouts[] = {
     {"three corners over one wall", false, 0.02f, 0.1f, kNan, 60.0f, 0.3f, 0.0f, 3, 0},
     {"four corners over one wall", false, 0.0f, 0.0f, kNan, 60.0f, 0.2f, 0.0f, 4, 0},
     {"the nose wedged into the corner of two walls", false, 0.4f, 0.0f, kNan, kNan, 0.2f, 0.2f, 4, 0},
-    {"a side across the tooth's corner", true, -0.4f, 0.0f, 4.0f, 21.5f, 0.8f, 0.0f, 0, 1},
+    {"the right side across the tooth's corner", true, -0.4f, 0.0f, 4.0f, 21.5f, 0.8f, 0.0f, 0, 1},
+    // The same footprint turned half a turn: the left side is the one across.
+    {"the left side across the tooth's corner", true, kPi - 0.4f, 0.0f, 4.0f, 21.5f, 0.8f, 0.0f, 0, 1},
+    // The nose, then the tail, over the whole tooth, both its corners inside the box.
+    {"the front across the tooth", true, 0.5f * kPi, 0.0f, 3.5f, 20.5f, 0.6f, 0.0f, 0, 1},
+    {"the rear across the tooth", true, -0.5f * kPi, 0.0f, 3.5f, 20.5f, 0.6f, 0.0f, 0, 1},
     {"rear corners in the tooth, the side across its corner", true, 0.0f, 0.0f, 4.0f, 22.5f, 1.7f, 0.0f, 2, 1},
 };
 
@@ -277,14 +283,17 @@ TEST_P(BodyLayout, IsPushedOutByItsDeepestCrossing) {
     EXPECT_EQ(Count(car, 1), 0);
     EXPECT_EQ(push.y, 0.0f);
     // Along each wall's normal, the push is that wall's deepest crossing as the sweep
-    // measured it (from the corner to where it met the wall).
+    // measured it (from the corner to where it met the wall), or as an edge along the
+    // same normal measured it.
     for (int c = 0; c < car.GetNumColliData(); ++c) {
         const CQW_ColliData& contact = car.GetColliData()[c];
         if (contact.iKind != 2) continue;
         float deepest = 0.0f;
         for (int o = 0; o < car.GetNumColliData(); ++o) {
             const CQW_ColliData& other = car.GetColliData()[o];
-            if (other.iKind != 2 || other.vNormal.Dot(contact.vNormal) < 0.9999f) continue;
+            if (other.vNormal.Dot(contact.vNormal) < 0.9999f) continue;
+            if (other.iKind == 3) deepest = std::fmax(deepest, other.fDepth);
+            if (other.iKind != 2) continue;
             const CQW_ColliInfo& q = car.GetCollisionInfo()[other.iCorner];
             deepest = std::fmax(deepest, (q.m_vHitPoint - car.GetBBoxPointWorld()[other.iCorner]).Dot(q.m_vHitNormal));
         }
