@@ -341,8 +341,10 @@ void PutNoseOnInnerWall(CRaceHarness& race, int k, float around) {
 // 0.5 m/s the vehicle manager's standstill hold takes every sideways motion of the body
 // away (the automatic box is in gear), so the car cannot swing round its rear axle, its
 // front tyres slide sideways, and their side force holds it below the hold's 0.5 m/s
-// (backing at about 0.37 m/s, turning about 5 degrees a reversing). The figures are
-// printed.
+// (backing at about 0.37 m/s, turning about 5 degrees a reversing). Measured: 9
+// reversings and 48 s; with the hold taken out for a trial, 2 reversings and 14 s, the
+// first backing at 0.8 m/s. The hold, the tyres' side force at walking pace and the
+// reversing steering are all as the game's rules give them. The figures are printed.
 TEST_F(RaceHarness, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
     CRaceHarness::SSettings cars;
     cars.iNumCars = 1;
