@@ -218,20 +218,15 @@ int main(int argc, char** argv) {
             record = SRecord();
             continue;
         }
-        if (line.compare(first, 4, "key ") == 0) {
+        const bool key = line.compare(first, 4, "key ") == 0;
+        if (key || line.compare(first, 6, "count ") == 0) {
             if (!record.fields.empty()) {
-                ok = Fail(source, lineNumber, "a key comes between records (after \"EndStruct\")");
+                ok = Fail(source, lineNumber,
+                          std::string(key ? "a key" : "a count") + " comes between records (after \"EndStruct\")");
                 continue;
             }
-            ok = WriteKey(writer, line.substr(first), source, lineNumber);
-            continue;
-        }
-        if (line.compare(first, 6, "count ") == 0) {
-            if (!record.fields.empty()) {
-                ok = Fail(source, lineNumber, "a count comes between records (after \"EndStruct\")");
-                continue;
-            }
-            ok = WriteCount(writer, line.substr(first), source, lineNumber);
+            ok = key ? WriteKey(writer, line.substr(first), source, lineNumber)
+                     : WriteCount(writer, line.substr(first), source, lineNumber);
             continue;
         }
         ok = AddField(record, line.substr(first), source, lineNumber);
