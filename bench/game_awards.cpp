@@ -4,7 +4,6 @@
 // can bring an earlier award within reach: "Ratio" prints AwardsUpdate / one pass.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "Main/Career/CQW_RPG_SpecialEventItem.h"
@@ -87,17 +86,9 @@ BENCHMARK(BM_OnePassOfConditions)->Unit(benchmark::kMicrosecond);
 void BM_Ratio(benchmark::State& state) {
     SRig& rig = Rig();
     if (rig.Update() != kMet || rig.Pass() != kMet) state.SkipWithError("not 40 awards met");
-    double ratio = 0.0;
-    for (auto _ : state) {
-        const int runs = 500;
-        volatile int sink = 0;
-        const double update = BenchTiming::Seconds([&] { sink = sink + rig.Update(); }, runs);
-        const double pass = BenchTiming::Seconds([&] { sink = sink + rig.Pass(); }, runs);
-        ratio = update / std::max(pass, 1e-9);
-        state.counters["awards_update_us"] = update * 1e6;
-        state.counters["one_pass_us"] = pass * 1e6;
-    }
-    state.counters["awards_update_vs_one_pass"] = ratio;
+    BenchTiming::SideBySide(
+        state, "awards_update", [&] { return rig.Update(); }, "one_pass", [&] { return rig.Pass(); },
+        "awards_update_vs_one_pass");
 }
 BENCHMARK(BM_Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
 

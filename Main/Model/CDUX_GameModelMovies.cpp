@@ -1,5 +1,6 @@
 // The movies that belong to the selected race: its in-race overlay, its end-race
 // overlay, what is shown while it unloads, and its rev counter.
+#include <cstdio>
 #include <cstring>
 
 #include "GenericLib/RuTiming.h"
@@ -94,12 +95,10 @@ const char* CDUX_GameModel::GetLoadingFromRace(bool finished) const {
 const char* CDUX_GameModel::GetGaugeName() {
     const CQW_RPG_Race* race = SelectedRace();
     if (!race) return nullptr;
-    std::strcpy(m_szGaugeName, "rpm_gauge_");
-    if (race->IsMultiplayer()) std::strcat(m_szGaugeName, "mp_");
     // Two characters of the car's gauge name: the buffer holds them with its terminator.
-    if (const CQW_RPG_Car* car = m_oRPGSystem.GetDUXCars()->GetCarOfType(race->GetCarModelId())) {
-        std::strncat(m_szGaugeName, car->szRPMGauge, 2);
-    }
+    const CQW_RPG_Car* car = m_oRPGSystem.GetDUXCars()->GetCarOfType(race->GetCarModelId());
+    std::snprintf(m_szGaugeName, sizeof m_szGaugeName, "rpm_gauge_%s%.2s", race->IsMultiplayer() ? "mp_" : "",
+                  car ? car->szRPMGauge : "");
     return m_szGaugeName;
 }
 
