@@ -119,7 +119,8 @@ int CGameWorld::CloneHierarchy(const CObject3d* source, const CObject3d** outRoo
                             m_poDynamicWorld->GetMaterialManager()->Add(copied);
                             material->Copy(*copied);
                             materials.push_back(SMaterialClone{material, copied});
-                            Release(copied);  // the world's list holds it
+                            CMaterial* made = copied;
+                            Release(made);  // the world's list holds it
                         }
                     }
                     if (copied) copy->AddMaterial(copied);
