@@ -85,12 +85,13 @@ inline NOX::CMesh* BareMesh(NOX::CMaterial* material) {
     return mesh;
 }
 
-// Two triangles over x0..x1, y0..y1 at depth z, drawn with the material.
+// Two triangles over x0..x1, y0..y1 at depth z, drawn with the material (the vertices
+// carry white colours: a draw needs a second attribute beside the positions).
 inline NOX::CMesh* QuadMesh(float x0, float y0, float x1, float y1, float z, NOX::CMaterial* material) {
     NOX::CMesh* mesh = MeshTest::MakeMesh(NOX::eMESHPRIMITIVE_TRIANGLELIST,
                                           {GVector3(x0, y0, z), GVector3(x1, y0, z), GVector3(x1, y1, z),
                                            GVector3(x0, y1, z)},
-                                          {0, 1, 2, 0, 2, 3});
+                                          {0, 1, 2, 0, 2, 3}, true, {255, 255, 255, 255});
     mesh->AddMaterial(material);
     mesh->RecomputeBoundingSphere();
     return mesh;
