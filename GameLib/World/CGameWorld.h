@@ -370,6 +370,9 @@ protected:
     CDirectionalLight* m_poStaticSunLight;
 
 private:
+    // The first object of the static world's list of exactly that class named first, else
+    // the first named second; null.
+    CObject3d* FindInStaticWorld(u32 classId, const GString& first, const GString& second) const;
     // The static world's model named name + "@" + name, else name (CModel3d only), or null.
     CModel3d* FindSpecialModel(const GString& name) const;
     // The static world's directional light called base + "@" + scene name, else base, or null.

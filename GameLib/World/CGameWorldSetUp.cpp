@@ -137,20 +137,25 @@ void CGameWorld::SetUpLights() {
     SetUpSunLight(kDynamicSunLightName, m_poDynamicSunLight, &CGameWorld::SetDynamicSunLight);
 }
 
+CObject3d* CGameWorld::FindInStaticWorld(u32 classId, const GString& first, const GString& second) const {
+    if (!m_poStaticWorld) return nullptr;
+    const CObjects3dManager& objects = *m_poStaticWorld->GetObjects3dManager();
+    for (const GString* name : {&first, &second}) {
+        const u64 id = Hash64(name->c_str());
+        CObject3d* found = objects.Find([classId, id](const CObject3d* o) {
+            return o && o->GetClassId() == classId && o->GetId().GetHash() == id;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
 CDirectionalLight* CGameWorld::FindSunLight(const char* base) const {
     if (!m_poStaticWorld) return nullptr;
     const GString plain(base);
     const GString qualified = plain + GString("@") + m_poStaticWorld->GetSceneEnvParams().m_sSceneName;
-    const CObjects3dManager& objects = *m_poStaticWorld->GetObjects3dManager();
-    for (const GString* name : {&qualified, &plain}) {
-        const u64 id = Hash64(name->c_str());
-        CObject3d* found = objects.Find([id](const CObject3d* o) {
-            return o && o->GetClassId() == CDirectionalLight::kClassId && o->GetId().GetHash() == id;
-        });
-        // A node answering the light's id without being one is not taken.
-        if (CDirectionalLight* light = dynamic_cast<CDirectionalLight*>(found)) return light;
-    }
-    return nullptr;
+    // A node answering the light's id without being one is not taken.
+    return dynamic_cast<CDirectionalLight*>(FindInStaticWorld(CDirectionalLight::kClassId, qualified, plain));
 }
 
 void CGameWorld::SetUpSunLight(const char* base, CDirectionalLight*& slot, void (CGameWorld::*configure)()) {

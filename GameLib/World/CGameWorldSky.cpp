@@ -5,7 +5,6 @@
 // three are taken out of the ordinary static passes (flag value 1) and drawn on their own.
 #include "Core/GQuaternion.h"
 #include "Core/GString.h"
-#include "Core/Hash64.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Materials/CWIIGenericLightingMaterial.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
@@ -50,17 +49,7 @@ void ScaleAxis(GMatrix& m, unsigned int row, float factor) {
 }  // namespace
 
 CModel3d* CGameWorld::FindSpecialModel(const GString& name) const {
-    if (!m_poStaticWorld) return nullptr;
-    const CObjects3dManager& objects = *m_poStaticWorld->GetObjects3dManager();
-    const GString qualified = name + GString("@") + name;
-    for (const GString* candidate : {&qualified, &name}) {
-        const u64 id = Hash64(candidate->c_str());
-        CObject3d* found = objects.Find([id](const CObject3d* o) {
-            return o && o->GetClassId() == CModel3d::kClassId && o->GetId().GetHash() == id;
-        });
-        if (CModel3d* model = dynamic_cast<CModel3d*>(found)) return model;
-    }
-    return nullptr;
+    return dynamic_cast<CModel3d*>(FindInStaticWorld(CModel3d::kClassId, name + GString("@") + name, name));
 }
 
 int CGameWorld::SetUpSky() {

@@ -5,37 +5,31 @@
 // are still visited (the opaque and transparent parts of one hierarchy are drawn by
 // different passes).
 #pragma once
-#include "Engine/Scene/CObject3d.h"
+#include "Engine/Scene/ForEachInHierDepthFirst.h"
 
 namespace NOX {
 
-class CCamera;
 class CFrustum;
-class CRenderDeviceStateContext;
 
 class RendererFunctor {
 public:
     RendererFunctor(const CFrustum& frustum, const CRenderDeviceStateContext& context, const CCamera* camera,
                     u32 renderFlags, bool alphaFilter, bool wantedAlpha)
         : m_pFrustum(&frustum),
-          m_pContext(&context),
-          m_pCamera(camera),
-          m_uiRenderFlags(renderFlags),
+          m_Draw(context, camera, renderFlags, alphaFilter, wantedAlpha),
           m_bAlphaFilter(alphaFilter),
           m_bWantedAlpha(wantedAlpha) {}
 
     bool operator()(const CObject3d* node) const {
         if (m_bAlphaFilter && ((node->GetFlags() & eObject3dAlpha) != 0) != m_bWantedAlpha) return true;
         if (!node->IsVisibleNormalized(*m_pFrustum)) return false;
-        node->Render(*m_pContext, m_pCamera, m_uiRenderFlags);
+        m_Draw(node);
         return true;
     }
 
 private:
     const CFrustum* m_pFrustum;
-    const CRenderDeviceStateContext* m_pContext;
-    const CCamera* m_pCamera;
-    u32 m_uiRenderFlags;
+    NoVisibilityRendererFunctor m_Draw;  // draws the nodes that pass
     bool m_bAlphaFilter;
     bool m_bWantedAlpha;
 };

@@ -62,6 +62,19 @@ protected:
         return open;
     }
 
+    // A race world that imported the oval as the race will, from the path of its
+    // description record (null, with the failure recorded, when it cannot).
+    static NOX::CGameWorld* ImportedOval() {
+        WorldBuild::RegisterWorldBuildClasses();
+        NOX::CGameWorld::Register();
+        NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+        EXPECT_EQ(world->Initialize(), 1);
+        if (world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true) == 1) return world;
+        ADD_FAILURE() << "the oval cannot be imported";
+        NOX::Release(world);
+        return nullptr;
+    }
+
     GameLibTest::DiscScope disc;
 };
 
@@ -220,11 +233,8 @@ TEST_F(OvalDisc, TheMapsSurfacesAreTerrainsAndTheBonusRecordReads) {
 // The race world imports the oval as the race will, from the path of its description
 // record: its scene settings from Oval.xge, its models into the static world.
 TEST_F(OvalDisc, TheRaceWorldImportsTheOvalWithItsSceneSettings) {
-    WorldBuild::RegisterWorldBuildClasses();
-    NOX::CGameWorld::Register();
-    NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
-    ASSERT_EQ(world->Initialize(), 1);
-    ASSERT_EQ(world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true), 1);
+    NOX::CGameWorld* world = ImportedOval();
+    ASSERT_NE(world, nullptr);
     const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
     EXPECT_STREQ(s.m_sSceneName.c_str(), "Oval");
     EXPECT_EQ(s.m_eClimate, NOX::WORLD_CLIMATE_SUN);
@@ -269,11 +279,8 @@ TEST_F(OvalDisc, TheRaceWorldImportsTheOvalWithItsSceneSettings) {
 // alpha, the gantry the one specular object, the road, walls and movable objects opaque;
 // the sky and specular models the settings name; the track's own sun lights.
 TEST_F(OvalDisc, TheRaceWorldSetsTheOvalsSceneUp) {
-    WorldBuild::RegisterWorldBuildClasses();
-    NOX::CGameWorld::Register();
-    NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
-    ASSERT_EQ(world->Initialize(), 1);
-    ASSERT_EQ(world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true), 1);
+    NOX::CGameWorld* world = ImportedOval();
+    ASSERT_NE(world, nullptr);
     const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
     EXPECT_STREQ(s.m_sSkyFilename.c_str(), "Sky");
     EXPECT_STREQ(s.m_sSkyEnvFilename.c_str(), "SkyEnv");

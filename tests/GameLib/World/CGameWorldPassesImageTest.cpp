@@ -246,6 +246,14 @@ TEST_F(GameWorldPassesImage, DynamicSpecularFillsTheEnvironmentTexture) {
         }
     }
     EXPECT_EQ(wrong, 0);
+
+    // A centre on the camera itself gives no tilt, and no matrix of NaNs.
+    BeginFrame();
+    ASSERT_EQ(world->RenderDynamicSpecular(m_device.get(), camera, GVector3(3.0f, 2.0f, 1.0f)), 1);
+    m_device->EndScene();
+    const GMatrix& placed = world->GetDynSpecularObject()->GetLocalMatrix();
+    for (float e : placed.m) EXPECT_TRUE(std::isfinite(e));
+    EXPECT_EQ(placed.GetXAxis(), GVector3(1.0f, 0.0f, 0.0f));
 }
 
 namespace {
