@@ -155,15 +155,13 @@ void PerNodeFrame() { ListsFrame(false); }
 
 void BM_StaticPasses(benchmark::State& state) {
     S();
-    for (auto _ : state) StaticFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    BenchTiming::Frames(state, StaticFrame);
 }
 BENCHMARK(BM_StaticPasses)->Unit(benchmark::kMillisecond);
 
 void BM_BareFrame(benchmark::State& state) {
     S();
-    for (auto _ : state) BareFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    BenchTiming::Frames(state, BareFrame);
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 
