@@ -11,6 +11,8 @@
 #include "Engine/World/CWorldManager.h"
 #include "GameLib/Base/CArchiveMemory.h"
 #include "GameLib/World/CGameStaticWorld.h"
+#include "GameLib/World/CQW_GlowGroup.h"
+#include "GameLib/World/CQW_GlowManager.h"
 
 namespace NOX {
 
@@ -58,6 +60,7 @@ CGameWorld::CGameWorld()
       m_poStaticWorld(nullptr),
       m_poTrackArchiveWorld(nullptr),
       m_poTrackArchiveMemory(nullptr),
+      m_poGlowManager(nullptr),
       m_bStaticWorldIsPVS(false),
       m_pFallbackEnvTexture(nullptr),
       m_bEnvTextureAssigned(false) {
@@ -90,6 +93,8 @@ CGameWorld::~CGameWorld() {
     GetAnimatorManager()->RemoveAll();
     GetLightManager()->RemoveAll();
     m_oGlowObjects.RemoveAll();
+    delete m_poGlowManager;  // its groups went with the glow list
+    m_poGlowManager = nullptr;
     m_oSpecularStaticObjects.RemoveAll();
     m_oOpaqueStaticObjects.RemoveAll();
     m_oVertexAlphaStaticObjects.RemoveAll();
@@ -115,6 +120,7 @@ CWorld* CGameWorld::Create() { return NOX_NEW CGameWorld; }
 void CGameWorld::Register() {
     CGameStaticWorld::Register();
     if (TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance()) worlds->Register(kClassId, &Create);
+    CQW_GlowGroup::Register();
     (void)s_bRegistered;
 }
 
@@ -134,9 +140,11 @@ int CGameWorld::Initialize() {
             result = 1;
         }
     }
-    // The glow manager joins here with the glows. The after-effects are made whatever
-    // the result; each is null until its class is registered (it then has no texture
-    // of its own either).
+    // An empty glow manager, whatever the result; the glow files fill it.
+    delete m_poGlowManager;
+    m_poGlowManager = new CQW_GlowManager();
+    // The after-effects are made whatever the result; each is null until its class is
+    // registered (it then has no texture of its own either).
     AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};
     const u32 ids[] = {kAfxWaterMirrorClassId, kAfxMotionBlurClassId, kAfxHeatClassId, kAfxAntiAliasClassId};
     for (unsigned int i = 0; i < 4; ++i) {
