@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/trackgen/TrackGlows.h"
+
 namespace TrackGen {
 
 namespace {
@@ -141,6 +143,9 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
                  ", \"translation\": [" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) + "]}";
         list += ", " + std::to_string(index++);
     }
+    // The glows' halo (TrackGlows.h), drawn by no mesh: listed so that the world keeps it.
+    nodes += ",\n    {\"name\": \"Pictures\", \"extras\": {\"textures\": [\"" + GlowPictureName(source) + "\"]}}";
+    list += ", " + std::to_string(index++);
 
     SSceneFiles files;
     files.bufferName = source.name + "_scene.bin";
