@@ -287,6 +287,8 @@ int CQW_GlowGroup::AddNewGlow() {
     AddMesh(mesh);
     NOX::Release(mesh);
     if (m_Meshes.size() == meshes) return -1;  // no memory to list it: glow i keeps mesh i
-    RecomputeBoundingVolumes(NOX::eBVRebuildSphere | NOX::eBVStoreBox);
+    // Every new quad is the same unit square: the bounds found with the first stand for
+    // all, and a group of many glows is not measured again glow after glow.
+    if (m_iNumGlows == 0) RecomputeBoundingVolumes(NOX::eBVRebuildSphere | NOX::eBVStoreBox);
     return m_iNumGlows++;
 }
