@@ -93,8 +93,7 @@ CGameWorld::~CGameWorld() {
     GetAnimatorManager()->RemoveAll();
     GetLightManager()->RemoveAll();
     m_oGlowObjects.RemoveAll();
-    delete m_poGlowManager;  // its groups went with the glow list
-    m_poGlowManager = nullptr;
+    NOX_SAFE_DELETE(m_poGlowManager);  // its groups went with the glow list
     m_oSpecularStaticObjects.RemoveAll();
     m_oOpaqueStaticObjects.RemoveAll();
     m_oVertexAlphaStaticObjects.RemoveAll();
@@ -141,8 +140,8 @@ int CGameWorld::Initialize() {
         }
     }
     // An empty glow manager, whatever the result; the glow files fill it.
-    delete m_poGlowManager;
-    m_poGlowManager = new CQW_GlowManager();
+    NOX_SAFE_DELETE(m_poGlowManager);
+    m_poGlowManager = NOX_NEW CQW_GlowManager();
     // The after-effects are made whatever the result; each is null until its class is
     // registered (it then has no texture of its own either).
     AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};

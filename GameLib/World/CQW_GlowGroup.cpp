@@ -97,7 +97,7 @@ CQW_GlowGroup::CQW_GlowGroup()
 
 CQW_GlowGroup::~CQW_GlowGroup() {
     FreeGlows();
-    delete m_poSpline;
+    NOX::NOX_SAFE_DELETE(m_poSpline);
     NOX::Release(m_poMaterial);
 }
 
@@ -131,8 +131,7 @@ void CQW_GlowGroup::Create() {
     SetDistanceValues(255, 1.0f, 1.0f, 1.0f, 1.0f, 255);
     SetSplineValues(1.0f, 1.0f, 1.0f, false, 1);
     FreeGlows();
-    delete m_poSpline;
-    m_poSpline = nullptr;
+    NOX::NOX_SAFE_DELETE(m_poSpline);
     m_poTexture = nullptr;
     m_szTextureName[0] = '\0';
     m_oAnimation.SetNone();
@@ -219,8 +218,8 @@ bool CQW_GlowGroup::ReserveGlows(int count) {
 }
 
 CQW_HermiteCurveGraph* CQW_GlowGroup::CreateSpline() {
-    delete m_poSpline;
-    m_poSpline = new CQW_HermiteCurveGraph();
+    NOX::NOX_SAFE_DELETE(m_poSpline);
+    m_poSpline = NOX_NEW CQW_HermiteCurveGraph();
     return m_poSpline;
 }
 

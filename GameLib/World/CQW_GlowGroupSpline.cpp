@@ -1,7 +1,8 @@
 // A spline group's glows, spread along its curve: on every branch, evenly from the
 // branch's first point, about one glow width apart (the density packs them closer).
 #include <algorithm>
-#include <vector>
+
+#include "Core/CGrowableArray.h"
 
 #include "CurveLib/CQW_HermiteCurveCalculator.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
@@ -49,20 +50,23 @@ int CQW_GlowGroup::RefreshSpline() {
     // At least a glow per spacing of the curve's length, and every branch's own count.
     int count = std::max(GlowCount(length / spacing), 1);
     int perBranch = 0;
-    std::vector<float> branchLengths;  // node by node, branch by branch
+    NOX::CGrowableArray<float> branchLengths;  // node by node, branch by branch
     for (int i = 0; i < curve.GetNumberOfNodes(); ++i) {
         const CQW_HermiteCurveGraphNode* node = curve.GetNode(i);
         for (int b = 0; b < node->GetNumberOfAdjacencies(); ++b) {
-            branchLengths.push_back(CQW_HermiteCurveCalculator::CalculateLength(*node, *node->GetAdjacentNode(b)));
-            perBranch = std::min(perBranch + GlowCount(1.0f + branchLengths.back() / spacing), kMaxGlows + 1);
+            const float d = CQW_HermiteCurveCalculator::CalculateLength(*node, *node->GetAdjacentNode(b));
+            const unsigned long listed = branchLengths.size();
+            branchLengths.push_back(d);
+            if (branchLengths.size() == listed) return 0;  // no memory
+            perBranch = std::min(perBranch + GlowCount(1.0f + d / spacing), kMaxGlows + 1);
         }
     }
     count = std::max(count, perBranch);
     m_iSplineHighlightLength = std::min(count, m_iSplineHighlightLength);
     if (!ReserveGlows(count)) return 0;
 
-    std::vector<float> lengths, times;
-    size_t branch = 0;
+    NOX::CGrowableArray<float> lengths, times;
+    unsigned long branch = 0;
     for (int i = 0; i < curve.GetNumberOfNodes() && m_iNumGlows < count; ++i) {
         CQW_HermiteCurveGraphNode* node = curve.GetNode(i);
         for (int b = 0; b < node->GetNumberOfAdjacencies() && m_iNumGlows < count; ++b) {
@@ -71,15 +75,16 @@ int CQW_GlowGroup::RefreshSpline() {
             const int glows = GlowCount(1.0f + d / spacing);
             const float step = d / static_cast<float>(glows);
             const int n = std::min(glows, count - m_iNumGlows);
-            lengths.resize(static_cast<size_t>(n));
-            times.resize(static_cast<size_t>(n));
-            for (int k = 0; k < n; ++k) lengths[static_cast<size_t>(k)] = step * static_cast<float>(k);
-            CQW_HermiteCurveCalculator::CalculateTimesFromLens(*node, *end, lengths.data(), n, times.data());
+            lengths.resize(static_cast<unsigned long>(n));
+            times.resize(static_cast<unsigned long>(n));
+            if (lengths.size() != static_cast<unsigned long>(n) || times.size() != lengths.size()) return 1;
+            for (int k = 0; k < n; ++k) lengths[static_cast<unsigned long>(k)] = step * static_cast<float>(k);
+            CQW_HermiteCurveCalculator::CalculateTimesFromLens(*node, *end, lengths.begin(), n, times.begin());
             for (int k = 0; k < n; ++k) {
                 const int g = AddNewGlow();
                 if (g < 0) return 1;  // no memory for its mesh: the glows placed stay
                 CQW_HermiteCurveGraphIndex at;
-                at.Set(times[static_cast<size_t>(k)], node, end, &curve);
+                at.Set(times[static_cast<unsigned long>(k)], node, end, &curve);
                 SQW_Glow& glow = m_aGlows[g];
                 glow.m_vPosition = curve.CalculatePoint(at);
                 glow.m_vNormal = curve.CalculateFreeNormal(at);

@@ -189,8 +189,10 @@ void CQW_GlowManager::ReadGroup(CQW_IniFile& ini, const char* section, CQW_GlowG
         group.SetSplineValues(density, width, height, highlight, highlightLength);
         char curveSection[kSectionSize];
         std::snprintf(curveSection, sizeof curveSection, "Spline_%s", group.GetName());
-        group.CreateSpline()->LoadFromIni(ini, curveSection);
-        group.RefreshSpline();
+        if (CQW_HermiteCurveGraph* curve = group.CreateSpline()) {
+            curve->LoadFromIni(ini, curveSection);
+            group.RefreshSpline();
+        }
     } else {
         ReadGlows(ini, section, group);
     }

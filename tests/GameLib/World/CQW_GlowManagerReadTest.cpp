@@ -388,3 +388,36 @@ TEST(GlowFuzzSeeds, WrittenByTheGlowWriter) {
         TestSupport::MatchSeed("glw", std::string("version_") + version + ".glw", text);
     }
 }
+
+// The scene-object registry makes glow groups by their class id; Create gives the
+// defaults, and a group takes glows only into the room it was given.
+TEST_F(GlowFiles, TheSceneObjectRegistryMakesGlowGroups) {
+    auto* g = NOX::CObjects3dManager::Create<CQW_GlowGroup>(CQW_GlowGroup::kClassId);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetClassId(), 0xBABEEF09u);
+    g->SetWorld(world);
+    g->Create();
+    EXPECT_EQ(g->GetGlowType(), eGlowType_Unset);
+    EXPECT_EQ(g->GetGlowFlags(), 3u);
+    EXPECT_TRUE(g->GetZTest());
+    EXPECT_EQ(std::string(g->GetName()).rfind("CQW_GlowGroup - 0x", 0), 0u);
+    EXPECT_EQ(g->GetScaleDistance(), 1.0f);
+    EXPECT_EQ(g->GetAlphaSlope(), 0.0f);
+    ASSERT_NE(g->GetMaterial(), nullptr);
+    EXPECT_EQ(g->AddNewGlow(), -1);  // no room yet
+    ASSERT_TRUE(g->ReserveGlows(2));
+    EXPECT_EQ(g->AddNewGlow(), 0);
+    EXPECT_EQ(g->AddNewGlow(), 1);
+    EXPECT_EQ(g->AddNewGlow(), -1);
+    const SQW_Glow& glow = *g->GetGlow(1);
+    EXPECT_EQ(glow.m_bVisible, 1);
+    EXPECT_EQ(glow.m_iId, -1);
+    EXPECT_EQ(glow.m_iStaticIndex, -1);
+    EXPECT_EQ(glow.m_poGroup, g);
+    EXPECT_EQ(glow.m_vNormal, CQW_GlowGroup::s_RwV3dDefaultNorm);
+    EXPECT_EQ(glow.m_vNormal, NOX::GVector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(glow.m_fWidth, 1.0f);
+    EXPECT_EQ(g->GetMeshArray()->size(), 2u);
+    EXPECT_EQ((*g->GetMeshArray())[1]->GetMaterial(), g->GetMaterial());
+    NOX::Release(g);
+}
