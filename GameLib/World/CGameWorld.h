@@ -154,7 +154,8 @@ public:
     // same model gets). 1 whatever it finds.
     int ImportGlows(const char* path, CObject3d* parent, GString& outName);
     // base when no glow group bears it, else the first of base + "_0", "_1" ... that none
-    // bears, the suffix into outSuffix.
+    // bears, the suffix into outSuffix. Empty (the suffix untouched) when no suffix tells
+    // the name apart: names are told apart by the hash of their first 126 characters.
     GString FindNextAvailableGlowName(const GString& base, GString& outSuffix) const;
     // Without a root, the first glow group with the name id; with one, the first node of
     // root's hierarchy with it, each node's children (depth first) before the node.

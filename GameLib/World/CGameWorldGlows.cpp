@@ -32,8 +32,9 @@ GString CGameWorld::FindNextAvailableGlowName(const GString& base, GString& outS
         return m_oGlowObjects.Find(HasName(Hash64(name.c_str()))) != nullptr;
     };
     if (!used(base)) return base;
-    // The groups are finitely many: some number is free.
-    for (unsigned int n = 0;; ++n) {
+    // Of as many suffixes as there are groups and one more, one is free, unless the suffix
+    // leaves the name's id as it was (ids hash a name's first 126 characters only).
+    for (unsigned int n = 0; n <= m_oGlowObjects.GetSize(); ++n) {
         GString suffix;
         suffix.Format("_%u", n);
         const GString candidate = base + suffix;
@@ -42,6 +43,7 @@ GString CGameWorld::FindNextAvailableGlowName(const GString& base, GString& outS
             return candidate;
         }
     }
+    return GString();
 }
 
 CObject3d* CGameWorld::FindGlowObject(CObject3d* root, const HasName& name) const {

@@ -42,6 +42,19 @@ NOX::CObject3d* FindStaticModel(NOX::CGameWorld& world, const char* name) {
     return statics->GetObjects3dManager()->Find(NOX::HasTypeAndName(NOX::CModel3d::kClassId, NOX::Hash64(name)));
 }
 
+// The times of an animation, "<prefix>TOn", "TOff", "TOffOn", "TOnOff" and, when asked,
+// "TMeanOn" (0 otherwise): the on time's default is tOn, the others' 0.
+void ReadTimes(CQW_IniFile& ini, const char* section, const char* prefix, float tOn, bool meanOn, float (&t)[5]) {
+    static const char* const kTimes[5] = {"TOn", "TOff", "TOffOn", "TOnOff", "TMeanOn"};
+    for (int k = 0; k < 5; ++k) {
+        t[k] = 0.0f;
+        if (k == 4 && !meanOn) break;
+        char key[kKeySize];
+        std::snprintf(key, sizeof key, "%s%s", prefix, kTimes[k]);
+        ini.GetFloat(section, key, t[k], k == 0 ? tOn : 0.0f);
+    }
+}
+
 // The key with its index ("ID%d" ...).
 const char* Indexed(char (&key)[kKeySize], const char* name, int i) {
     std::snprintf(key, sizeof key, "%s%d", name, i);
@@ -203,27 +216,16 @@ void CQW_GlowManager::ReadAnimation(CQW_IniFile& ini, const char* section, CQW_G
     ini.GetString(section, "AnimationType", type, sizeof type, "");
     CQW_GlowAnimation& animation = group.GetAnimation();
     float t[5];
-    int seed;
+    int seed = 0;
     if (strcasecmp(type, "RandomStep") == 0) {
-        ini.GetFloat(section, "Anim_TOn", t[0], 1.0f);
-        ini.GetFloat(section, "Anim_TOff", t[1], 0.0f);
-        ini.GetFloat(section, "Anim_TOffOn", t[2], 0.0f);
-        ini.GetFloat(section, "Anim_TOnOff", t[3], 0.0f);
-        ini.GetFloat(section, "Anim_TMeanOn", t[4], 0.0f);
+        ReadTimes(ini, section, "Anim_", 1.0f, true, t);
         ini.GetInt(section, "Anim_Seed", seed, 0);
         animation.SetRandomStep(t[0], t[1], t[2], t[3], t[4], seed);
     } else if (m_fVersion == kVersionOldAnimations && strcasecmp(type, "Step") == 0) {
-        ini.GetFloat(section, "AnimStep_TOn", t[0], 0.0f);
-        ini.GetFloat(section, "AnimStep_TOff", t[1], 0.0f);
-        ini.GetFloat(section, "AnimStep_TOffOn", t[2], 0.0f);
-        ini.GetFloat(section, "AnimStep_TOnOff", t[3], 0.0f);
+        ReadTimes(ini, section, "AnimStep_", 0.0f, false, t);
         animation.SetRandomStep(t[0], t[1], t[2], t[3], 0.0f, 0);
     } else if (m_fVersion == kVersionOldAnimations && strcasecmp(type, "Random") == 0) {
-        ini.GetFloat(section, "AnimRandom_TOn", t[0], 0.0f);
-        ini.GetFloat(section, "AnimRandom_TOff", t[1], 0.0f);
-        ini.GetFloat(section, "AnimRandom_TOffOn", t[2], 0.0f);
-        ini.GetFloat(section, "AnimRandom_TOnOff", t[3], 0.0f);
-        ini.GetFloat(section, "AnimRandom_TMeanOn", t[4], 0.0f);
+        ReadTimes(ini, section, "AnimRandom_", 0.0f, true, t);
         ini.GetInt(section, "AnimRandom_Seed", seed, 0);
         // Seed 0 would make a fixed cycle: "Random" is always random.
         animation.SetRandomStep(t[0], t[1], t[2], t[3], t[4], seed == 0 ? -1 : seed);
@@ -265,6 +267,12 @@ void CQW_GlowManager::ReadGlows(CQW_IniFile& ini, const char* section, CQW_GlowG
 
 CQW_GlowGroup* CQW_GlowManager::CreateNewGlow(const char* name, NOX::GString& outSuffix) {
     if (!m_poWorld || !name) return nullptr;
+    // Named before it is listed: a group without a name never blocks a name.
+    const NOX::GString unique = m_poWorld->FindNextAvailableGlowName(NOX::GString(name), outSuffix);
+    if (unique.Length() == 0) {
+        NOX::CLog::OnConsole("CQW_GlowManager: no name tells the glow group \"%s\" apart\n", name);
+        return nullptr;
+    }
     CQW_GlowGroup* group = NOX::CObjects3dManager::Create<CQW_GlowGroup>(CQW_GlowGroup::kClassId);
     if (!group) return nullptr;
     group->SetWorld(m_poWorld);
@@ -279,7 +287,6 @@ CQW_GlowGroup* CQW_GlowManager::CreateNewGlow(const char* name, NOX::GString& ou
     m_poWorld->GetGlowObjects().Add(group);
     NOX::CObject3d* creation = group;
     NOX::Release(creation);  // the world's glow list keeps it
-    const NOX::GString unique = m_poWorld->FindNextAvailableGlowName(NOX::GString(name), outSuffix);
     group->SetGroupName(unique.c_str());
     group->SetName(unique);
     group->SetEnabled(true);

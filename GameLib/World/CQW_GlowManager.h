@@ -45,7 +45,8 @@ public:
     // group without a name, or whose name does not fit 259 characters, is skipped.
     int Read(const char* file, NOX::CObject3d* parent, NOX::CWorld* world, NOX::GString& outSuffix);
     // Creates a group (class id 0xBABEEF09) in the world's glow list and named uniquely
-    // after name; null when the object cannot be created (or the world is not a race world).
+    // after name; null when the object cannot be created, no suffix makes the name unique
+    // (CGameWorld::FindNextAvailableGlowName), or the world is not a race world.
     CQW_GlowGroup* CreateNewGlow(const char* name, NOX::GString& outSuffix);
     // The groups stay in creation order.
     void SortGlowGroupsByTextureName() {}

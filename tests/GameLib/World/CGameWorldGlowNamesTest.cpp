@@ -86,3 +86,19 @@ TEST_F(GlowFiles, UnderARootDescendantsAreFoundBeforeTheirNode) {
     for (NOX::CModel3d* m : {child, grandchild, sibling}) NOX::Release(m);
     NOX::Release(root);
 }
+
+// Names are told apart by the hash of their first 126 characters: a name that long cannot
+// be made unique by a suffix, and a second group of it is skipped (never a search without
+// end).
+TEST_F(GlowFiles, ANameNoSuffixTellsApartIsSkipped) {
+    GlwWrite::SGroup group;
+    group.name = std::string(130, 'L') + "@Track";
+    Put("Long.glw", OneGroup(group));
+    ASSERT_EQ(Read("Long.glw"), 1);
+    ASSERT_EQ(Read("Long.glw"), 1);
+    EXPECT_EQ(Manager().GetNumGroups(), 1u);
+    EXPECT_EQ(world->GetGlowObjects().GetSize(), 1u);
+    NOX::GString suffix("kept");
+    EXPECT_EQ(world->FindNextAvailableGlowName(NOX::GString(group.name.c_str()), suffix).Length(), 0);
+    EXPECT_STREQ(suffix.c_str(), "kept");
+}
