@@ -80,6 +80,9 @@ struct Scene {
         CQW_RaceView::s_poRace = &race;
         CQW_GlowManager& manager = *world->GetGlowManager();
         GString suffix;
+        // The race reads its track's glow file first, which ties the manager to the race
+        // world even when the track has none (as here): the groups below are made in code.
+        manager.Read("Absent", nullptr, world, suffix);
         // The lamps: both sides of a straight, every 2 m, facing the road, pulsing.
         CQW_GlowGroup* lamps = manager.CreateNewGlow("Lamps@Bench", suffix);
         lamps->SetGlowType(eGlowType_Static);
