@@ -179,17 +179,11 @@ void BM_PlainWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond);
 
-using BenchTiming::Seconds;
-
 void BM_Ratio(benchmark::State& state) {
     Scene& scene = S();
-    double ratio = 0.0;
-    for (auto _ : state) {
-        const double update = Seconds([&] { scene.Update(); }, 200);
-        const double plain = Seconds([&] { scene.PlainWrite(); }, 200);
-        ratio = update / plain;
-    }
-    state.counters["update_vs_plain_write"] = ratio;
+    BenchTiming::SideBySide(
+        state, "update", [&] { return scene.Update(), 0; }, "plain_write", [&] { return scene.PlainWrite(), 0; },
+        "update_vs_plain_write", 200);
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
