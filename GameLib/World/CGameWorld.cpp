@@ -13,6 +13,8 @@
 #include "Engine/World/CWorldManager.h"
 #include "GameLib/Base/CArchiveMemory.h"
 #include "GameLib/World/CGameStaticWorld.h"
+#include "GameLib/World/CQW_GlowGroup.h"
+#include "GameLib/World/CQW_GlowManager.h"
 
 namespace NOX {
 
@@ -61,6 +63,7 @@ CGameWorld::CGameWorld()
       m_poStaticWorld(nullptr),
       m_poTrackArchiveWorld(nullptr),
       m_poTrackArchiveMemory(nullptr),
+      m_poGlowManager(nullptr),
       m_mSkyMatrix(GMatrix::IdentityFlag),
       m_poNearCamera(nullptr),
       m_poFarCamera(nullptr),
@@ -116,6 +119,7 @@ CGameWorld::~CGameWorld() {
     GetAnimatorManager()->RemoveAll();
     GetLightManager()->RemoveAll();
     m_oGlowObjects.RemoveAll();
+    NOX_SAFE_DELETE(m_poGlowManager);  // its groups went with the glow list
     m_oSpecularStaticObjects.RemoveAll();
     m_oOpaqueStaticObjects.RemoveAll();
     m_oVertexAlphaStaticObjects.RemoveAll();
@@ -141,6 +145,7 @@ CWorld* CGameWorld::Create() { return NOX_NEW CGameWorld; }
 void CGameWorld::Register() {
     CGameStaticWorld::Register();
     if (TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance()) worlds->Register(kClassId, &Create);
+    CQW_GlowGroup::Register();
     (void)s_bRegistered;
 }
 
@@ -160,9 +165,11 @@ int CGameWorld::Initialize() {
             result = 1;
         }
     }
-    // The glow manager joins here with the glows. The after-effects are made whatever
-    // the result; each is null until its class is registered (it then has no texture
-    // of its own either).
+    // An empty glow manager, whatever the result; the glow files fill it.
+    NOX_SAFE_DELETE(m_poGlowManager);
+    m_poGlowManager = NOX_NEW CQW_GlowManager();
+    // The after-effects are made whatever the result; each is null until its class is
+    // registered (it then has no texture of its own either).
     AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};
     const u32 ids[] = {kAfxWaterMirrorClassId, kAfxMotionBlurClassId, kAfxHeatClassId, kAfxAntiAliasClassId};
     for (unsigned int i = 0; i < 4; ++i) {

@@ -32,6 +32,8 @@
 #include "GameLib/World/SViewportInfo.h"
 #include "GameLib/World/sFastRenderDynModels.h"
 
+class CQW_GlowManager;
+
 namespace NOX {
 
 class AfterFXBase;
@@ -167,6 +169,20 @@ public:
     // Takes every object called name out of both lists of the cars' world; the shadow
     // list is not touched. 1.
     int ClearShadows(const GString& name);
+
+    // --- Glows (CGameWorldGlows.cpp).
+    // The glow file of path read by the glow manager into new groups of this world
+    // (parent: a car's root, which they follow; outName: the suffix a second car of the
+    // same model gets). 1 whatever it finds.
+    int ImportGlows(const char* path, CObject3d* parent, GString& outName);
+    // base when no glow group bears it, else the first of base + "_0", "_1" ... that none
+    // bears, the suffix into outSuffix. Empty (the suffix untouched) when no suffix tells
+    // the name apart: names are told apart by the hash of their first 126 characters.
+    GString FindNextAvailableGlowName(const GString& base, GString& outSuffix) const;
+    // Without a root, the first glow group with the name id; with one, the first node of
+    // root's hierarchy with it, each node's children (depth first) before the node.
+    CObject3d* FindGlowObject(CObject3d* root, const HasName& name) const;
+    CQW_GlowManager* GetGlowManager() const { return m_poGlowManager; }
 
     // --- Lists.
     CObjects3dManager& GetSpecularStaticObjects() { return m_oSpecularStaticObjects; }
@@ -343,6 +359,7 @@ protected:
     CGameStaticWorld* m_poStaticWorld;   // one reference
     CWorld* m_poTrackArchiveWorld;       // lives in the track memory
     GArchiveMemory* m_poTrackArchiveMemory;  // owned, handed back at destruction
+    CQW_GlowManager* m_poGlowManager;        // owned, made by Initialize
     ArchiveArray m_aCarArchives;             // owned, handed back at destruction
     CObjects3dManager m_oSpecularStaticObjects;
     CObjects3dManager m_oOpaqueStaticObjects;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/trackgen/TrackGlows.h"
+
 namespace TrackGen {
 
 const char* const kSkyModel = "Sky";
@@ -270,6 +272,9 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
             list += ", " + std::to_string(index++);
         }
     }
+    // The glows' halo (TrackGlows.h), drawn by no mesh: listed so that the world keeps it.
+    nodes += ",\n    {\"name\": \"Pictures\", \"extras\": {\"textures\": [\"" + GlowPictureName(source) + "\"]}}";
+    list += ", " + std::to_string(index++);
 
     SSceneFiles files;
     files.bufferName = source.name + "_scene.bin";

@@ -32,6 +32,9 @@ constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIden
                                       aiProcess_SortByPType | aiProcess_GenNormals | aiProcess_FlipUVs |
                                       aiProcess_ValidateDataStructure;
 
+// The node extra listing pictures the world keeps without a mesh drawing them.
+const char* const kTexturesExtra = "textures";
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // A texture's file name from the scene: relative, inside the scene's folder, no "..".
@@ -146,6 +149,7 @@ public:
             if (!Light(*in, *in->mLights[i])) return false;
         if (m_Scene.nodes.empty()) return Fail("the scene places no mesh");
         if (m_Scene.lights.empty() && m_Options.defaultLight) DefaultLight();
+        if (!ExtraTextures(*in, *in->mRootNode)) return false;
         return true;
     }
 
@@ -493,6 +497,37 @@ private:
         if (l.attenuation[0] == 0.0f && l.attenuation[1] == 0.0f && l.attenuation[2] == 0.0f) l.attenuation[0] = 1.0f;
         if (l.kind == LightDesc::SPOT) l.cosCutoff = std::cos(in.mAngleOuterCone);
         m_Scene.lights.push_back(l);
+        return true;
+    }
+
+    // Pictures that no material draws but the game finds by name (glow halos, paint,
+    // numbers, skid marks): listed by a node's extras as "textures", a text or a list of
+    // texts, they join the textures in node order (a picture a material uses already is
+    // not added twice).
+    bool ExtraTextures(const aiScene& scene, const aiNode& in) {
+        const aiMetadata* extras = in.mMetaData;
+        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
+            if (extras->mKeys[i] != aiString(kTexturesExtra)) continue;
+            const aiMetadataEntry& entry = extras->mValues[i];
+            std::vector<const aiMetadataEntry*> names;
+            if (entry.mType == AI_AIMETADATA && entry.mData) {
+                const aiMetadata& list = *static_cast<const aiMetadata*>(entry.mData);
+                for (unsigned int k = 0; k < list.mNumProperties; ++k) names.push_back(&list.mValues[k]);
+            } else {
+                names.push_back(&entry);
+            }
+            for (const aiMetadataEntry* name : names) {
+                if (name->mType != AI_AISTRING || !name->mData) {
+                    return Fail("node " + Quoted(in.mName.C_Str()) + ": its extra \"textures\" is not a text or a list of texts");
+                }
+                if (Texture(scene, static_cast<const aiString*>(name->mData)->C_Str()) < 0) {
+                    m_Error += " (node " + Quoted(in.mName.C_Str()) + ")";
+                    return false;
+                }
+            }
+        }
+        for (unsigned int i = 0; i < in.mNumChildren; ++i)
+            if (!ExtraTextures(scene, *in.mChildren[i])) return false;
         return true;
     }
 
