@@ -39,7 +39,7 @@ int CDUX_ReplayInfo::SaveToBuffer(unsigned char* block, unsigned int size) const
     out.Field(m_iTrackId);
     out.Field(m_iCarModel);
     out.Field(m_bWet);
-    out.Skip(3);  // reserved
+    out.Zeros(3);  // reserved
     out.Field(static_cast<uint32_t>(kNameUnits));
     // One UTF-16 unit in the upper half of each 32-bit unit.
     for (QWchar unit : m_wszDriverName) out.Field(static_cast<uint32_t>(static_cast<uint16_t>(unit)) << 16);
@@ -57,7 +57,7 @@ int CDUX_ReplayInfo::SaveToBuffer(unsigned char* block, unsigned int size) const
     for (int32_t word : m_aiWords) out.Field(word);
     out.Field(m_auiBytes[0]);
     out.Field(m_auiBytes[1]);
-    out.Skip(2);  // reserved
+    out.Zeros(2);  // reserved
     out.Field(static_cast<uint32_t>(kTextSize));
     for (const char* text : m_aszTexts) out.Bytes(text, kTextSize);
     out.Field(static_cast<uint32_t>(kNPairs));

@@ -49,7 +49,9 @@ bool CDUX_SaveGame001::IsSound(const unsigned char* block) {
     }
     for (int slot = 0; slot < CQW_RPG_Opponents::kLineUp; ++slot) {
         const int32_t id = Int(block + lineUp + 4 * slot);
-        if (id != -1 && (id < 1 || id > opponents.GetNOfOpponents())) return false;
+        // An existing opponent, none, or the slot's place in the line-up a career
+        // starts with (1 to 7), which a career of fewer opponents keeps and writes.
+        if (id != -1 && !opponents.GetOpponent(id) && id != slot + 1) return false;
     }
     const int awards = career.GetSpecialEvents()->GetNOfItems();
     for (int i = 0; i < awards && i < static_cast<int>(kAwardBytes); ++i) {
