@@ -14,6 +14,7 @@
 #include "tests/Main/Career/CareerRig.h"
 #include "tests/Main/Saves/GhostRig.h"
 #include "tests/Main/Saves/SavesRig.h"
+#include "tests/Support/FuzzSeeds.h"
 
 using SavesTest::Bytes;
 using SavesTest::GhostBlock;
@@ -319,4 +320,15 @@ TEST(GhostTimes, LapAndSplitsInMinutesSecondsAndMilliseconds) {
     ghost.SetData(0, nullptr, &car.cfg, nullptr);
     EXPECT_EQ(ghost.GetPartTime(0, nullptr, nullptr, nullptr), 27.5f);
     EXPECT_EQ(ghost.GetPartTime(2, nullptr, nullptr, nullptr), 0.0f);
+}
+
+// The seeds of the ghost block's fuzz target: a full block, and one whose name count is
+// larger than the ghost's name.
+TEST(GhostBlock, FuzzSeeds) {
+    GhostCar car;
+    const Bytes base = BaseBlock(car);
+    Bytes name40 = Splice(base, kName + 128, 0, Bytes(32, 0));
+    Host::StoreBE32(&name40[kNameCount], 40);
+    TestSupport::MatchSeed("ghost_block", "full", std::string(base.begin(), base.end()));
+    TestSupport::MatchSeed("ghost_block", "name40", std::string(name40.begin(), name40.end()));
 }

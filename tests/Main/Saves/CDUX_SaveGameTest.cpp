@@ -10,6 +10,7 @@
 #include "Platform/Host/ByteOrder.h"
 #include "tests/Main/Model/ModelRig.h"
 #include "tests/Main/Saves/SavesRig.h"
+#include "tests/Support/FuzzSeeds.h"
 
 using SavesTest::Bytes;
 using SavesTest::Read;
@@ -240,4 +241,17 @@ TEST(CareerBlock, AwardsPastTheListAndItemPadding) {
     career.GetDUXItems()->GetItemAt(9)->bNew = false;
     ASSERT_EQ(Read(block, padded), 1);
     EXPECT_TRUE(career.GetDUXItems()->GetItemAt(9)->bNew);
+}
+
+// The seeds of the career block's fuzz target: a block of each version of the sample
+// career, after the byte that chooses the version.
+TEST_F(SampleCareerBlock, FuzzSeeds) {
+    CDUX_SaveGame001 one(model);
+    CDUX_SaveGame002 two(model);
+    Bytes v1 = Write(one, 0);
+    Bytes v2 = Write(two, 0);
+    v1.insert(v1.begin(), 0);
+    v2.insert(v2.begin(), 1);
+    TestSupport::MatchSeed("career_block", "version1", std::string(v1.begin(), v1.end()));
+    TestSupport::MatchSeed("career_block", "version2", std::string(v2.begin(), v2.end()));
 }
