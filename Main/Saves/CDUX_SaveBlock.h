@@ -36,5 +36,13 @@ public:
     CDUX_SaveBlock& operator=(const CDUX_SaveBlock&) = delete;
 
 protected:
+    // The bytes a version adds after the content of version 1, written and read last.
+    virtual unsigned int TailSize() const { return 0; }
+    virtual void WriteTail(unsigned char*) {}
+    virtual void ReadTail(const unsigned char*) {}
+    // A version-2 block copies the live options into their snapshot before it writes or
+    // reads (the option screens compare with it); version 1 touches no option.
+    void TakeSnapshot();
+
     CDUX_GameModel& m_oModel;
 };

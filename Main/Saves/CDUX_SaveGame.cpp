@@ -93,8 +93,6 @@ int CDUX_SaveGame001::ReadFromBytes(const void* buffer, unsigned int size) {
     return 1;
 }
 
-void CDUX_SaveGame002::TakeSnapshot() { m_oModel.GetSettings()->GetGameOptionsCfg(); }
-
 void CDUX_SaveGame002::WriteTail(unsigned char* tail) {
     CDUXSettings& settings = *m_oModel.GetSettings();
     const CDUXSettings::SGameOptionsCfg& g = settings.GetGameOptions();

@@ -38,11 +38,6 @@ public:
     // Whether a block of the layout's size would be accepted by the live career.
     bool IsSound(const unsigned char* block);
 
-protected:
-    virtual unsigned int TailSize() const { return 0; }
-    virtual void WriteTail(unsigned char*) {}
-    virtual void ReadTail(const unsigned char*) {}
-    virtual void TakeSnapshot() {}
 };
 
 class CDUX_SaveGame002 : public CDUX_SaveGame001 {
@@ -58,5 +53,4 @@ protected:
     unsigned int TailSize() const override { return kTailSize; }
     void WriteTail(unsigned char* tail) override;
     void ReadTail(const unsigned char* tail) override;
-    void TakeSnapshot() override;
 };

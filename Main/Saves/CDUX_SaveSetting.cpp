@@ -67,8 +67,6 @@ int CDUX_SaveSetting001::ReadFromBytes(const void* buffer, unsigned int size) {
     return 1;
 }
 
-void CDUX_SaveSetting002::TakeSnapshot() { m_oModel.GetSettings()->GetGameOptionsCfg(); }
-
 void CDUX_SaveSetting002::WriteTail(unsigned char* tail) {
     const CDUXSettings::SGameOptionsCfg& options = m_oModel.GetSettings()->GetGameOptions();
     CQW_BEWriter out(tail, kTailSize);

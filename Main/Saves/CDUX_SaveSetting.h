@@ -23,12 +23,6 @@ public:
     int ReadFromBytes(const void* buffer, unsigned int size) override;
 
 protected:
-    // The bytes after the records.
-    virtual unsigned int TailSize() const { return 0; }
-    virtual void WriteTail(unsigned char*) {}
-    virtual void ReadTail(const unsigned char*) {}
-    // Snapshot of the live options before a write or a read (version 2 only).
-    virtual void TakeSnapshot() {}
     unsigned int SizeFor(unsigned int records) const { return kHeaderSize + kRecordSize * records + TailSize(); }
 };
 
@@ -44,5 +38,4 @@ protected:
     unsigned int TailSize() const override { return kTailSize; }
     void WriteTail(unsigned char* tail) override;
     void ReadTail(const unsigned char* tail) override;
-    void TakeSnapshot() override;
 };
