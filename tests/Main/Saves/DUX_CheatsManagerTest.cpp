@@ -66,6 +66,10 @@ TEST(DUX_CheatsManager, CodesFromTheSharedTexts) {
     ASSERT_NE(texts.GetDictionary(0), nullptr);
 
     ASSERT_EQ(Cheats::m_poSingleton, nullptr);
+    // The instance goes again however the test ends.
+    struct Singleton {
+        ~Singleton() { Cheats::DestroySingleton(); }
+    } singleton;
     Cheats* cheats = Cheats::CreateSingleton(&texts, nullptr);
     ASSERT_EQ(Cheats::m_poSingleton, cheats);
     EXPECT_EQ(Cheats::CreateSingleton(nullptr, nullptr), cheats);
