@@ -31,9 +31,12 @@ bool CQW_RPG_DUX_TrackRecords::Add(const CQW_RPG_TrackRecord& record) {
     return true;
 }
 
-void CQW_RPG_DUX_TrackRecords::Clear() {
-    for (int i = 0; i < m_iCount; ++i) NOX::NOX_SAFE_DELETE(m_apoRecords[i]);
-    m_iCount = 0;
+void CQW_RPG_DUX_TrackRecords::Clear() { Truncate(0); }
+
+void CQW_RPG_DUX_TrackRecords::Truncate(int count) {
+    if (count < 0) count = 0;
+    for (int i = count; i < m_iCount; ++i) NOX::NOX_SAFE_DELETE(m_apoRecords[i]);
+    if (count < m_iCount) m_iCount = count;
 }
 
 void CQW_RPG_DUX_TrackRecords::OrderPerTime() {

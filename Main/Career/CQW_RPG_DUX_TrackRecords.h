@@ -30,6 +30,8 @@ public:
     bool Add(const CQW_RPG_TrackRecord& record);
     // Removes every record.
     void Clear();
+    // Removes the records from position count on (nothing when there are not more).
+    void Truncate(int count);
     int GetNOfRecords() const { return m_iCount; }
     CQW_RPG_TrackRecord* GetRecord(int position) const {
         return position >= 0 && position < m_iCount ? m_apoRecords[position] : nullptr;

@@ -141,6 +141,9 @@ public:
     bool AreAllCarsAvailable() const { return m_bAllCarsAvailable; }
     void SetAllTracksAvailable(bool on) { m_bAllTracksAvailable = on; }
     void SetAllCarsAvailable(bool on) { m_bAllCarsAvailable = on; }
+    // RPG_ALL_ITEMS: every gear item counts as owned.
+    bool AreAllItemsOwned() const { return m_oGeneralPars.bAllItems; }
+    void SetAllItemsOwned(bool on) { m_oGeneralPars.bAllItems = on; }
 
 private:
     // Hands the driver every table of the career.
