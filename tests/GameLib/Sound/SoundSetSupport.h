@@ -1,0 +1,102 @@
+// What the tests of the car and track sound sets share: record scripts written with the
+// project's record writer, a library of looped tones (its bank and wave pack) in the audio
+// rig's memory files, and the set's owner (a car's sound component with its physics).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameLib/Sound/CQW_SoundComponent.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "IOLib/CRecordWriter.h"
+#include "Platform/SP/SPBankWriter.h"
+#include "tests/Engine/Sound/SoundTestSupport.h"
+#include "tests/Support/MemoryFileSystem.h"
+
+namespace SoundSets {
+
+// A record script: the tag, then records and bare numbers in the order they are added.
+class Script {
+public:
+    explicit Script(int format = 2) : m_oWriter(m_oSink, format) { m_oWriter.WriteTag(); }
+    Script& Record(const void* record, const CRWStruct::SStruct& descriptor) {
+        EXPECT_TRUE(m_oWriter.Write(record, &descriptor));
+        return *this;
+    }
+    Script& Int(int value) {
+        EXPECT_TRUE(m_oWriter.WriteInt(value));
+        return *this;
+    }
+    // Raw text, for what the writer would not write (a record missing fields).
+    Script& Text(const std::string& text) {
+        m_oSink.Put(text.data(), static_cast<int>(text.size()));
+        return *this;
+    }
+    std::string Bytes() const {
+        return std::string(reinterpret_cast<const char*>(m_oSink.Data()), static_cast<size_t>(m_oSink.Size()));
+    }
+
+private:
+    CRecordWriter::CMemorySink m_oSink;
+    CRecordWriter m_oWriter;
+};
+
+// One wave of a test library.
+struct Wave {
+    std::string name;
+    double hz;       // a tone of whole periods at 32 kHz
+    bool positional;
+    bool loop = true;
+    double seconds = 0.2;
+    int category = 1;  // SFX
+    double amplitude = 0.5;
+};
+
+// The bank (base + ".spt", ".spd") and the pack (base + ".xml") of the waves: tones of
+// 16-bit samples at 32 kHz.
+inline void PutLibrary(TestSupport::MemoryFileSystem& files, const std::string& base, const std::vector<Wave>& waves) {
+    SPBankWriter bank;
+    std::string pack = "<WavePack>\n";
+    for (const Wave& wave : waves) {
+        SPBankSound sound;
+        sound.pcm = SoundTest::Tone(wave.hz, static_cast<u32>(wave.seconds * 32000.0 + 0.5), 32000, wave.amplitude);
+        sound.format = SPBankSound::Format::Pcm16;
+        sound.loop = wave.loop;
+        bank.Add(sound);
+        pack += " <Wave><szResourceName>" + wave.name + "</szResourceName><szFileName>" + wave.name +
+                ".wav</szFileName><fAttenuator>1.0</fAttenuator><iCategory>" + std::to_string(wave.category) +
+                "</iCategory><bIs3D>" + (wave.positional ? "true" : "false") +
+                "</bIs3D><uiChannelsCount>1</uiChannelsCount></Wave>\n";
+    }
+    SoundTest::PutBank(files, base, bank);
+    files.Put(base + ".xml", pack + "</WavePack>\n");
+}
+
+// A car's sound component with a physics component of its own, as a set's owner.
+struct Car {
+    CQW_PhysicsComponent physics;
+    CQW_SoundComponent sound;
+    explicit Car(bool highDetail, bool human = false) {
+        sound.SetComponents(&physics, nullptr, nullptr, nullptr, nullptr);
+        sound.SetHighDetail(highDetail);
+        sound.SetHuman(human);
+    }
+};
+
+// The class-wide sound values a test changes, put back when it ends.
+struct MasterScope {
+    MasterScope() { CQW_SoundManager::GetManager(); }
+    ~MasterScope() {
+        CQW_SoundComponent::s_bIsSplit = false;
+        CQW_SoundComponent::m_vPosMaster = NOX::GVector3(0.0f, 0.0f, 0.0f);
+        CQW_SoundManager::ReleaseManager();
+    }
+};
+
+// Decibels of a linear gain.
+inline double Db(double gain) { return 20.0 * std::log10(gain); }
+
+}  // namespace SoundSets
