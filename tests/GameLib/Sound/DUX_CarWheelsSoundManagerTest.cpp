@@ -220,6 +220,28 @@ TEST_F(WheelSounds, TheAudibleRadiusIsTheMaximumDistanceApplied) {
     }
 }
 
+// A grid of 24 positional waveforms binds more sounds than the library holds: every one of
+// them takes the television distances.
+TEST_F(WheelSounds, EveryBoundSoundTakesTheTelevisionDistances) {
+    const Header header = ScriptHeader(6, 4);
+    SoundSets::Script script;
+    script.Record(&header, DUX_CarWheelsSoundManager::HeaderDescriptor());
+    for (int block = 0; block < 6; ++block) {
+        script.Int(block);
+        for (int r = 0; r < 4; ++r) {
+            const Record record = WaveForm(1.0f, r % 2 ? kGravel : kRoll);
+            script.Record(&record, DUX_CarWheelsSoundManager::WaveFormDescriptor());
+        }
+    }
+    rig.Files().Put(kScript, script.Bytes());
+    std::unique_ptr<DUX_CarWheelsSoundManager> set = Load();
+    ASSERT_EQ(set->GetWheel(0)->GetBoundCount(), 24);
+    ASSERT_LT(set->GetSoundLib()->GetSoundsNumber(), 24);
+    set->ActivateTVDistances(true);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(static_cast<CQW_Sound3D*>(set->GetWheel(3)->GetBoundSound(i))->GetMaxDist(), 150.0f) << i;
+}
+
 // Scripts the set refuses, each with the reason it gives no set.
 TEST_F(WheelSounds, ScriptsThatCannotBeReadOrDoNotFitAreRefused) {
     auto script = [](Header header, std::vector<int> terrains, int records) {
@@ -438,10 +460,46 @@ TEST_F(WheelSounds, ASetBeyondItsAudibleRadiusFallsSilentOnce) {
     EXPECT_TRUE(Sounding(roll));
 }
 
+// A split screen: the wheels of the car the listener does not follow are heard from the
+// master car, as far from the listener as they are from their own car.
+TEST_F(WheelSounds, SplitScreenWheelsAreHeardFromTheMasterCar) {
+    SoundSets::MasterScope scope;
+    SoundSets::Car master(true), second(true);
+    master.physics.m_vPosition = GVector3(100.0f, 0.0f, 0.0f);
+    second.physics.m_aAxis[0] = GVector3(0, 0, -1);  // facing +x
+    second.physics.m_aAxis[2] = GVector3(1, 0, 0);
+    second.physics.m_vPosition = GVector3(0.0f, 0.0f, 50.0f);
+    CQW_SoundComponent::m_vPosMaster = GVector3(100.0f, 0.0f, -2.0f);
+    std::unique_ptr<DUX_CarWheelsSoundManager> set = Load();
+    set->SetOwner(&second.sound);
+    Drive(*set, 0, 0.5f, 120.0f);
+    const GVector3 nose(3.0f, 0.0f, 50.0f);  // 3 m ahead of the second car
+    set->GetWheel(0)->SetPosition(nose);
+    const GVector3 listener(0.0f, 0.0f, 48.0f);  // the second car's listener
+    struct {
+        bool split, named;
+        GVector3 heard;
+    } const cases[] = {
+        {false, false, nose},
+        {true, false, nose},
+        {false, true, nose + (listener - CQW_SoundComponent::m_vPosMaster)},
+        {true, true, GVector3(100.0f, 0.0f, 3.0f) + (listener - CQW_SoundComponent::m_vPosMaster)},
+    };
+    for (const auto& c : cases) {
+        CQW_SoundComponent::s_bIsSplit = c.split;
+        CQW_SoundManager::GetManager()->SetMasterComponent(c.named ? &master.sound : nullptr);
+        set->Process(listener, GVector3(0, 0, 0), 16, false);
+        const GVector3 at = static_cast<CQW_Sound3D*>(set->GetWheel(0)->GetWaveForm(0, 0)->GetSound())->GetPos();
+        EXPECT_NEAR(at.x, c.heard.x, 1e-4f) << c.split << c.named;
+        EXPECT_NEAR(at.z, c.heard.z, 1e-4f) << c.split << c.named;
+    }
+}
+
 TEST_F(WheelSounds, ACloneHasItsOwnSoundsOfTheSameLibrary) {
     std::unique_ptr<DUX_CarWheelsSoundManager> set = Load();
     set->ActivateTVDistances(true);
     set->SetBrakeReference(300.0f);
+    const unsigned int rolls = set->GetSoundLib()->GetSoundTemplate(kRoll)->GetInstanceCount();
     DUX_CarWheelsSoundManager* copy = set->Clone();
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->GetName(), "Cloned Wheels");
@@ -459,6 +517,8 @@ TEST_F(WheelSounds, ACloneHasItsOwnSoundsOfTheSameLibrary) {
     EXPECT_EQ(theirs->GetFreqPoint(3).y, mine->GetFreqPoint(3).y);  // already in hertz
     EXPECT_EQ(copy->GetWheel(0)->GetWaveForm(1, 2), nullptr);        // no sample: not copied
     NOX::NOX_SAFE_DELETE(copy);
+    // The copy's sounds went back to the library, which the set still holds.
+    EXPECT_EQ(set->GetSoundLib()->GetSoundTemplate(kRoll)->GetInstanceCount(), rolls);
     set.reset();
     EXPECT_EQ(CQW_AudioManager::GetManager()->GetSoundLibCount(), 0);
 }
