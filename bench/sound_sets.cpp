@@ -7,12 +7,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Core/NoxNew.h"
+#include "bench/BenchTiming.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "Engine/Sound/CWIIAudioDevice.h"
 #include "Engine/Sound/ISoundListener.h"
@@ -212,12 +212,7 @@ void BM_AllWheelByWheel(benchmark::State& state) { Run(state, true); }
 void BM_Ratio(benchmark::State& state) {
     auto perFrame = [](bool allComplex) {
         Scene scene(allComplex);
-        const int frames = 3000;
-        timespec a{}, b{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        for (int i = 0; i < frames; ++i) scene.Frame();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        return ((b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9) / frames;
+        return BenchTiming::ThreadSeconds([&] { scene.Frame(); }, 3000);
     };
     double race = 0, complex = 0;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/NoxNew.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/SP/SPBankWriter.h"
@@ -56,6 +57,23 @@ inline void Start() {
 // The input under the script's name.
 inline void PutScript(const char* name, const uint8_t* data, size_t size) {
     FuzzAudio::Files().Put(name, data ? data : reinterpret_cast<const uint8_t*>(""), size);
+}
+
+// The set reads the input; when it does, it is checked and driven, copied (the copy checked,
+// driven and deleted), and reads the script once more.
+template <class Set, class Check, class Drive>
+void ReadDriveCopy(Set& set, const char* script, Check check, Drive drive) {
+    if (!set.ReadScript(script, false)) return;
+    check(set);
+    drive(set);
+    Set* copy = set.Clone();
+    if (copy) {
+        check(*copy);
+        drive(*copy);
+        NOX::NOX_SAFE_DELETE(copy);
+    }
+    set.ReadScript(script, false);
+    check(set);
 }
 
 // Every library a set held went back with it.

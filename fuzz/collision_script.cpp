@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Core/NoxNew.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarCollisionSoundsManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
@@ -71,17 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         owner.SetHighDetail(true);
         owner.SetHuman(true);
         DUX_CarCollisionSoundsManager set("Engine");
-        if (set.ReadScript(kScript, false)) {
-            Check(set);
-            Drive(set, owner, physics);
-            DUX_CarCollisionSoundsManager* copy = set.Clone();
-            if (copy) {
-                Check(*copy);
-                Drive(*copy, owner, physics);
-                NOX::NOX_SAFE_DELETE(copy);
-            }
-            set.ReadScript("", false);
-        }
+        SoundSetFuzz::ReadDriveCopy(set, kScript, Check,
+                                    [&](DUX_CarCollisionSoundsManager& s) { Drive(s, owner, physics); });
     }
     SoundSetFuzz::RequireNoLibraries();
     return 0;

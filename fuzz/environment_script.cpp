@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Core/NoxNew.h"
 #include "Engine/Sound/ISoundListener.h"
 #include "GameLib/Sound/CQW_EnvironmentSound.h"
 #include "GameLib/Sound/CQW_EnvironmentSoundComponent.h"
@@ -51,18 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundSetFuzz::PutScript(kScript, data, size);
     {
         CQW_EnvironmentSoundComponent component;
-        if (component.ReadScript(kScript, false)) {
-            Check(component);
-            Drive(component);
-            CQW_EnvironmentSoundComponent* copy = component.Clone();
-            if (copy) {
-                Check(*copy);
-                Drive(*copy);
-                NOX::NOX_SAFE_DELETE(copy);
-            }
-            component.ReadScript(kScript, false);
-            Check(component);
-        }
+        SoundSetFuzz::ReadDriveCopy(component, kScript, Check, Drive);
     }
     if (CQW_EnvironmentSoundComponent::s_iComponentCounter != 0) __builtin_trap();
     SoundSetFuzz::RequireNoLibraries();

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Core/NoxNew.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarWheelsSoundManager.h"
 #include "TonalLib/CQW_Sound.h"
@@ -71,18 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         CQW_SoundComponent owner;
         DUX_CarWheelsSoundManager set("Wheels", true);
-        if (set.ReadScript(kScript, false)) {
-            Check(set);
-            Drive(set, owner);
-            DUX_CarWheelsSoundManager* copy = set.Clone();
-            if (copy) {
-                Check(*copy);
-                Drive(*copy, owner);
-                NOX::NOX_SAFE_DELETE(copy);
-            }
-            set.ReadScript("", false);
-            Check(set);
-        }
+        SoundSetFuzz::ReadDriveCopy(set, kScript, Check, [&](DUX_CarWheelsSoundManager& s) { Drive(s, owner); });
     }
     SoundSetFuzz::RequireNoLibraries();
     return 0;

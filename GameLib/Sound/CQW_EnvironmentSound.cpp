@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
+
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Mixer.h"
 #include "TonalLib/CQW_Sound.h"
@@ -41,11 +43,7 @@ CQW_EnvironmentSound::CQW_EnvironmentSound(CQW_EnvironmentSoundComponent* owner,
 }
 
 CQW_EnvironmentSound::~CQW_EnvironmentSound() {
-    if (m_poInstance) {
-        m_poInstance->Stop();
-        m_poInstance->Release();
-        m_poInstance = nullptr;
-    }
+    QW_SoundSetLibrary::HandBack(m_poInstance);
     m_poOwner = nullptr;
 }
 

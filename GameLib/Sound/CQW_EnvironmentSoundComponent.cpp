@@ -6,6 +6,7 @@
 #include "Core/NoxNew.h"
 #include "Engine/Sound/ISoundListener.h"
 #include "GameLib/Sound/CQW_EnvironmentSound.h"
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
 #include "IOLib/CEnFile.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
@@ -45,12 +46,7 @@ const CRWStruct::SField kSoundFields[] = {
 
 CQW_AudioManager* Audio() { return CQW_AudioManager::GetManager(); }
 
-// A fresh instance of the library's template index, or null.
-CQW_Sound* Instance(CQW_SoundLib* library, int32_t index) {
-    if (!library || index < 0) return nullptr;
-    CQW_SoundTemplate* source = library->GetSoundTemplate(static_cast<unsigned int>(index));
-    return source ? source->GetSoundInstance() : nullptr;
-}
+using QW_SoundSetLibrary::Instance;
 
 }  // namespace
 
@@ -85,10 +81,7 @@ CQW_EnvironmentSoundComponent::CQW_EnvironmentSoundComponent()
 CQW_EnvironmentSoundComponent::~CQW_EnvironmentSoundComponent() {
     // The sounds hand their instances back before the library they come from goes.
     for (CQW_EnvironmentSound*& sound : m_apoSounds) NOX::NOX_SAFE_DELETE(sound);
-    if (m_poLibrary) {
-        if (CQW_AudioManager* manager = Audio()) manager->DestroySoundLib(m_poLibrary);
-        m_poLibrary = nullptr;
-    }
+    QW_SoundSetLibrary::GiveBack(m_poLibrary);
     --s_iComponentCounter;
 }
 
@@ -123,7 +116,7 @@ bool CQW_EnvironmentSoundComponent::ReadScript(const char* path, bool) {
         if (!sound) continue;
         if (!m_bLibraryLoaded) {
             // A library that failed is tried again at the next sound.
-            if (m_poLibrary && Audio()) Audio()->DestroySoundLib(m_poLibrary);
+            QW_SoundSetLibrary::GiveBack(m_poLibrary);
             m_poLibrary = header.szLibFileName[0] && Audio()
                               ? Audio()->CreateSoundLib(header.szLibFileName, false, false)
                               : nullptr;

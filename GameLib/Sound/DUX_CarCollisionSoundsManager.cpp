@@ -10,6 +10,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/QW_MasterCar.h"
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound3D.h"
@@ -62,12 +63,7 @@ const CRWStruct::SField kSurfaceFields[] = {
 };
 #undef RR_SURFACE_FLOAT
 
-bool CopyName(char (&out)[DUX_CarCollisionSoundsManager::kNameSize], const char* name) {
-    const size_t length = std::strlen(name);
-    if (length >= sizeof out) return false;
-    std::memmove(out, name, length + 1);
-    return true;
-}
+using QW_SoundSetLibrary::CopyName;
 
 float Hertz(float factor, float base) {
     const float hz = factor * base;
@@ -121,22 +117,12 @@ DUX_CarCollisionSoundsManager::DUX_CarCollisionSoundsManager(const char* name)
 DUX_CarCollisionSoundsManager::~DUX_CarCollisionSoundsManager() {
     // The entries hand their instances back before the library they come from goes.
     for (DUX_CarCollisionSurface*& entry : m_apoEntries) NOX::NOX_SAFE_DELETE(entry);
-    if (m_poLibrary) {
-        if (CQW_AudioManager* manager = CQW_AudioManager::GetManager()) manager->DestroySoundLib(m_poLibrary);
-        m_poLibrary = nullptr;
-    }
+    QW_SoundSetLibrary::GiveBack(m_poLibrary);
     m_poOwner = nullptr;
 }
 
 CQW_Sound3D* DUX_CarCollisionSoundsManager::PositionalInstance(int32_t index) const {
-    if (!m_poLibrary || index < 0) return nullptr;
-    CQW_SoundTemplate* source = m_poLibrary->GetSoundTemplate(static_cast<unsigned int>(index));
-    CQW_Sound* sound = source ? source->GetSoundInstance() : nullptr;
-    if (sound && sound->GetKind() != CQW_Sound::eKind_Sound3D) {
-        sound->Release();
-        sound = nullptr;
-    }
-    CQW_Sound3D* positional = static_cast<CQW_Sound3D*>(sound);
+    CQW_Sound3D* positional = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, index);
     if (positional) {
         positional->SetMinDist(m_fMinDist);
         positional->SetMaxDist(m_fMaxDist);
@@ -158,8 +144,8 @@ void DUX_CarCollisionSoundsManager::BindEntry(DUX_CarCollisionSurface& entry, co
     // impact's; a record with neither has nothing to convert with and plays nothing.
     const CQW_Sound3D* reference = scratch ? scratch : light;
     if (!reference) {
-        if (medium) medium->Release();
-        if (hard) hard->Release();
+        QW_SoundSetLibrary::HandBack(medium);
+        QW_SoundSetLibrary::HandBack(hard);
         return;
     }
     if (convert) {
@@ -388,10 +374,7 @@ DUX_CarCollisionSoundsManager* DUX_CarCollisionSoundsManager::Clone() {
             // The library is shared by name: the copy's instance comes from the same template.
             CQW_SoundTemplate* origin = source && copy->m_poLibrary ? source->GetTemplate() : nullptr;
             CQW_Sound* sound = origin ? origin->GetSoundInstance() : nullptr;
-            if (sound && sound->GetKind() != CQW_Sound::eKind_Sound3D) {
-                sound->Release();
-                sound = nullptr;
-            }
+            if (sound && sound->GetKind() != CQW_Sound::eKind_Sound3D) QW_SoundSetLibrary::HandBack(sound);
             CQW_Sound3D* positional = static_cast<CQW_Sound3D*>(sound);
             if (s == DUX_CarCollisionSurface::eScratchSound)
                 to->SetSound(positional, true, -1);

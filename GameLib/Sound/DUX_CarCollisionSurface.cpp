@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
+
 #include "TonalLib/CQW_Sound3D.h"
 
 namespace {
@@ -38,12 +40,7 @@ DUX_CarCollisionSurface::DUX_CarCollisionSurface()
       m_bSounding(false) {}
 
 DUX_CarCollisionSurface::~DUX_CarCollisionSurface() {
-    for (CQW_Sound3D*& sound : m_apSounds) {
-        if (!sound) continue;
-        sound->Stop();
-        sound->Release();
-        sound = nullptr;
-    }
+    for (CQW_Sound3D*& sound : m_apSounds) QW_SoundSetLibrary::HandBack(sound);
 }
 
 void DUX_CarCollisionSurface::SetSound(CQW_Sound3D* sound, bool scratch, int impact) {

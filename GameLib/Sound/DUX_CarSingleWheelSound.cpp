@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Core/NoxNew.h"
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_WaveForm.h"
@@ -26,20 +27,12 @@ DUX_CarSingleWheelSound::DUX_CarSingleWheelSound(const char* name, DUX_CarWheels
 
 DUX_CarSingleWheelSound::~DUX_CarSingleWheelSound() {
     m_poManager = nullptr;
-    for (int i = 0; i < m_iBoundCount; ++i) {
-        m_apBound[i]->Stop();
-        m_apBound[i]->Release();
-        m_apBound[i] = nullptr;
-    }
+    for (int i = 0; i < m_iBoundCount; ++i) QW_SoundSetLibrary::HandBack(m_apBound[i]);
     m_iBoundCount = 0;
     for (auto& row : m_apoGrid) {
         for (CQW_WaveForm*& waveForm : row) NOX::NOX_SAFE_DELETE(waveForm);
     }
-    if (m_poBumpSound) {
-        m_poBumpSound->Stop();
-        m_poBumpSound->Release();
-        m_poBumpSound = nullptr;
-    }
+    QW_SoundSetLibrary::HandBack(m_poBumpSound);
 }
 
 int DUX_CarSingleWheelSound::AddWaveForm() {

@@ -10,6 +10,7 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
+#include "GameLib/Sound/QW_SoundSetLibrary.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_SoundLib.h"
@@ -35,13 +36,7 @@ const CRWStruct::SField kHeaderFields[] = {
     {"fWetRollAttenuator", CRWStruct::eKind_Float, offsetof(Header, fWetRollAttenuator), nullptr, 1},
 };
 
-// A name into a field of the set's size; false (field untouched) when it does not fit.
-bool CopyName(char (&out)[DUX_CarWheelsSoundManager::kNameSize], const char* name) {
-    const size_t length = std::strlen(name);
-    if (length >= sizeof out) return false;
-    std::memmove(out, name, length + 1);
-    return true;
-}
+using QW_SoundSetLibrary::CopyName;
 
 bool StartsWith(const char* text, const char* prefix) { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -134,10 +129,7 @@ DUX_CarWheelsSoundManager::~DUX_CarWheelsSoundManager() {
     // The wheels hand their instances back before the library they come from goes.
     m_poTailWaveForm = nullptr;
     for (DUX_CarSingleWheelSound*& wheel : m_apoWheels) NOX::NOX_SAFE_DELETE(wheel);
-    if (m_poLibrary) {
-        if (CQW_AudioManager* manager = CQW_AudioManager::GetManager()) manager->DestroySoundLib(m_poLibrary);
-        m_poLibrary = nullptr;
-    }
+    QW_SoundSetLibrary::GiveBack(m_poLibrary);
     m_poOwner = nullptr;
 }
 
@@ -219,26 +211,20 @@ bool DUX_CarWheelsSoundManager::ReadScript(const char* fileName, bool flag) {
 }
 
 CQW_Sound3D* DUX_CarWheelsSoundManager::PositionalInstance(int32_t index, int wheel) const {
-    if (!m_poLibrary || index < 0) return nullptr;
-    CQW_SoundTemplate* source = m_poLibrary->GetSoundTemplate(static_cast<unsigned int>(index));
-    CQW_Sound* sound = source ? source->GetSoundInstance() : nullptr;
-    if (sound && sound->GetKind() != CQW_Sound::eKind_Sound3D) {
-        sound->Release();
-        sound = nullptr;
-    }
+    CQW_Sound3D* sound = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, index);
     if (sound && (wheel == 1 || wheel == 2) && sound->GetName()) {
         char alternate[kNameSize + 2];
         std::snprintf(alternate, sizeof alternate, "%s2", sound->GetName());
         CQW_SoundTemplate* other = m_poLibrary->GetTemplateByName(alternate);
         CQW_Sound* second = other ? other->GetSoundInstance() : nullptr;
         if (second && second->GetKind() == CQW_Sound::eKind_Sound3D) {
-            sound->Release();
-            sound = second;
-        } else if (second) {
-            second->Release();
+            QW_SoundSetLibrary::HandBack(sound);
+            sound = static_cast<CQW_Sound3D*>(second);
+        } else {
+            QW_SoundSetLibrary::HandBack(second);
         }
     }
-    return static_cast<CQW_Sound3D*>(sound);
+    return sound;
 }
 
 bool DUX_CarWheelsSoundManager::SetupSounds(const char* libraryName, bool) {
@@ -257,20 +243,11 @@ bool DUX_CarWheelsSoundManager::SetupSounds(const char* libraryName, bool) {
 
 void DUX_CarWheelsSoundManager::Bind(int w) {
     DUX_CarSingleWheelSound* wheel = m_apoWheels[w];
-    if (m_iBumpIndex >= 0 && m_poLibrary) {
-        CQW_SoundTemplate* source = m_poLibrary->GetSoundTemplate(static_cast<unsigned int>(m_iBumpIndex));
-        CQW_Sound* bump = source ? source->GetSoundInstance() : nullptr;
-        if (bump && bump->GetKind() != CQW_Sound::eKind_Sound3D) {
-            bump->Release();
-            bump = nullptr;
-        }
-        if (bump) {
-            CQW_Sound3D* positional = static_cast<CQW_Sound3D*>(bump);
-            positional->SetMaxDist(80.0f);
-            positional->SetMinDist(10.0f);
-            positional->SetLooping(false);
-            wheel->SetBumpSound(positional);
-        }
+    if (CQW_Sound3D* bump = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, m_iBumpIndex)) {
+        bump->SetMaxDist(80.0f);
+        bump->SetMinDist(10.0f);
+        bump->SetLooping(false);
+        wheel->SetBumpSound(bump);
     }
     for (int row = 0; row < m_iTerrains; ++row) {
         for (int column = 0; column < kMaxWaveForms; ++column) {
@@ -298,7 +275,7 @@ void DUX_CarWheelsSoundManager::Bind(int w) {
             sound->SetMaxDist(m_fMaxDist);
             sound->SetMinDist(m_fMinDist);
             if (!wheel->AddBoundSound(sound)) {
-                sound->Release();
+                QW_SoundSetLibrary::HandBack(sound);
                 continue;
             }
             waveForm->SetSound(sound, true);

@@ -75,10 +75,7 @@ std::string ScriptOf(const std::vector<Sound>& sounds, const char* library = "Sf
 class EnvironmentSounds : public TonalTest::SilentAudio {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig.Start());
-        SoundSets::PutLibrary(rig.Files(), "Sfx\\Env", Library());
-        rig.Files().Put(kScript, ScriptOf(StandardSounds()));
-        ListenAt(GVector3(0, 0, 0));
+        ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Env", Library(), kScript, ScriptOf(StandardSounds())));
     }
     void TearDown() override {
         EXPECT_EQ(CQW_EnvironmentSoundComponent::s_iComponentCounter, 0);
@@ -304,9 +301,7 @@ class HeardEnvironment : public TonalTest::Audio {};
 // The bell (3 loops, 2 s of delay) waits for the listener's first departure, then rings
 // three times, each after 2 s of silence, and stays silent.
 TEST_F(HeardEnvironment, ABellRingsThreeTimesAfterItsPauses) {
-    ASSERT_TRUE(rig.Start());
-    SoundSets::PutLibrary(rig.Files(), "Sfx\\Env", Library());
-    rig.Files().Put(kScript, ScriptOf(StandardSounds()));
+    ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Env", Library(), kScript, ScriptOf(StandardSounds())));
     NOX::ISoundListener* listener = CQW_AudioManager::GetManager()->GetListener();
     std::unique_ptr<CQW_EnvironmentSoundComponent> component(new CQW_EnvironmentSoundComponent);
     ASSERT_TRUE(component->ReadScript(kScript, false));

@@ -120,10 +120,7 @@ bool Playing(const Entry* entry, int sound) { return entry->GetSound(sound) && e
 class CollisionSounds : public TonalTest::SilentAudio {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig.Start());
-        SoundSets::PutLibrary(rig.Files(), "Sfx\\Coll", Library());
-        rig.Files().Put(kScript, StandardScript());
-        CQW_AudioManager::GetManager()->GetListener()->SetPosition(GVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Coll", Library(), kScript, StandardScript()));
     }
     std::unique_ptr<DUX_CarCollisionSoundsManager> Load() {
         std::unique_ptr<DUX_CarCollisionSoundsManager> set(new DUX_CarCollisionSoundsManager("Engine"));
@@ -438,10 +435,7 @@ TEST_F(CollisionSounds, SplitScreenContactsAreHeardFromTheMasterCar) {
 class HeardCollisions : public TonalTest::Audio {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig.Start());
-        SoundSets::PutLibrary(rig.Files(), "Sfx\\Coll", Library());
-        rig.Files().Put(kScript, StandardScript());
-        CQW_AudioManager::GetManager()->GetListener()->SetPosition(GVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Coll", Library(), kScript, StandardScript()));
     }
 };
 

@@ -94,10 +94,7 @@ std::string StandardScript(int format = 2) {
 class WheelSounds : public TonalTest::SilentAudio {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig.Start());
-        SoundSets::PutLibrary(rig.Files(), "Sfx\\Wheels", Library());
-        rig.Files().Put(kScript, StandardScript());
-        Listener()->SetPosition(GVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Wheels", Library(), kScript, StandardScript()));
     }
     NOX::ISoundListener* Listener() { return CQW_AudioManager::GetManager()->GetListener(); }
     std::unique_ptr<DUX_CarWheelsSoundManager> Load() {
@@ -528,10 +525,7 @@ TEST_F(WheelSounds, ACloneHasItsOwnSoundsOfTheSameLibrary) {
 class HeardWheels : public TonalTest::Audio {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rig.Start());
-        SoundSets::PutLibrary(rig.Files(), "Sfx\\Wheels", Library());
-        rig.Files().Put(kScript, StandardScript());
-        CQW_AudioManager::GetManager()->GetListener()->SetPosition(GVector3(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(SoundSets::Prepare(rig, "Sfx\\Wheels", Library(), kScript, StandardScript()));
     }
     // n frames, each after its step; where each frame starts in the output, and the end
     // (the frames are of one length: the output is read only around them).

@@ -15,6 +15,8 @@
 #include "Platform/SP/SPBankWriter.h"
 #include "tests/Engine/Sound/SoundTestSupport.h"
 #include "tests/Support/MemoryFileSystem.h"
+#include "tests/TonalLib/TonalTestSupport.h"
+#include "Engine/Sound/ISoundListener.h"
 
 namespace SoundSets {
 
@@ -73,6 +75,17 @@ inline void PutLibrary(TestSupport::MemoryFileSystem& files, const std::string& 
     }
     SoundTest::PutBank(files, base, bank);
     files.Put(base + ".xml", pack + "</WavePack>\n");
+}
+
+// The audio library started over the rig, with the library (base + ".xml", ".spt", ".spd")
+// and a script in its files, and the listener at the origin. False when audio did not start.
+inline bool Prepare(TonalTest::Rig& rig, const std::string& base, const std::vector<Wave>& waves, const char* script,
+                    const std::string& bytes) {
+    if (!rig.Start()) return false;
+    PutLibrary(rig.Files(), base, waves);
+    rig.Files().Put(script, bytes);
+    CQW_AudioManager::GetManager()->GetListener()->SetPosition(NOX::GVector3(0.0f, 0.0f, 0.0f));
+    return true;
 }
 
 // A car's sound component with a physics component of its own, as a set's owner.
