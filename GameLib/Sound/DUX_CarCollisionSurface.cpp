@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Core/GMath.h"
 #include "GameLib/Sound/QW_SoundSetLibrary.h"
 
 #include "TonalLib/CQW_Sound3D.h"
@@ -92,7 +93,7 @@ void DUX_CarCollisionSurface::PlayImpact(int32_t elapsedMs) {
     }
     const float gain =
         Lerp(m_fGainInput, r.m_fMinGainImpactInput, r.m_fMaxGainImpactInput, r.m_fMinGainImpact, r.m_fMaxGainImpact);
-    const float frequency = static_cast<float>(static_cast<int32_t>(
+    const float frequency = static_cast<float>(NOX::TruncToInt32(
         Lerp(m_fFreqInput, r.m_fMinFreqImpactInput, r.m_fMaxFreqImpactInput, r.m_fMinFreqImpact, r.m_fMaxFreqImpact)));
     const float strength = Strength();
     CQW_Sound3D* sound = m_apSounds[eLight];
@@ -121,7 +122,7 @@ void DUX_CarCollisionSurface::PlayScratch(int32_t elapsedMs) {
     }
     const float gain = Lerp(m_fGainInput, r.m_fMinGainScratchInput, r.m_fMaxGainScratchInput, r.m_fMinGainScratch,
                             r.m_fMaxGainScratch);
-    const float frequency = static_cast<float>(static_cast<int32_t>(Lerp(
+    const float frequency = static_cast<float>(NOX::TruncToInt32(Lerp(
         m_fFreqInput, r.m_fMinFreqScratchInput, r.m_fMaxFreqScratchInput, r.m_fMinFreqScratch, r.m_fMaxFreqScratch)));
     CQW_Sound3D* sound = m_apSounds[eScratchSound];
     if (sound) {
