@@ -12,23 +12,15 @@
 #include <vector>
 
 #include "Core/NoxNew.h"
-#include "bench/BenchTiming.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Sound/CWIIAudioDevice.h"
-#include "Engine/Sound/ISoundListener.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarCollisionSoundsManager.h"
 #include "GameLib/Sound/DUX_CarWheelsSoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "IOLib/CEnFile.h"
-#include "IOLib/CMixerFileSystem.h"
 #include "IOLib/CRecordWriter.h"
-#include "Platform/AI/AI.h"
-#include "Platform/Host/Settings.h"
 #include "Platform/SP/SPBankWriter.h"
-#include "TonalLib/CQW_AudioManager.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "tests/Support/MemoryFileSystem.h"
+#include "bench/BenchAudio.h"
+#include "bench/BenchTiming.h"
 
 namespace {
 
@@ -56,14 +48,14 @@ std::string WheelScript() {
         for (int sample : samples[block]) {
             DUX_CarWheelsSoundManager::SScriptWaveForm r{};
             r.fPriority = 1.0f + block;
-            r.oWave = SQW_WaveFormRecord::Blank();
+            r.oWave.SetDefaults();
             r.oWave.iWaveFormSampleIndex = sample;
             r.oWave.fGainWeight = 0.8f;
             r.oWave.iWaveFormHighGainHold = r.oWave.iWaveFormHighFreqHold = 1;
             for (int i = 0; i < 7; ++i) {
-                r.oWave.afFreqPoints[2 * i] = r.oWave.afGainPoints[2 * i] = static_cast<float>(i) / 6.0f;
-                r.oWave.afFreqPoints[2 * i + 1] = 0.8f + 0.1f * static_cast<float>(i);
-                r.oWave.afGainPoints[2 * i + 1] = static_cast<float>(i) / 6.0f;
+                const float x = static_cast<float>(i) / 6.0f;
+                r.oWave.aFreq[i] = {x, 0.8f + 0.1f * static_cast<float>(i)};
+                r.oWave.aGain[i] = {x, x};
             }
             writer.Write(&r, &DUX_CarWheelsSoundManager::WaveFormDescriptor());
         }
@@ -103,24 +95,13 @@ struct Car {
 };
 
 struct Scene {
-    TestSupport::MemoryFileSystem files;
-    NOX::CWIIAudioDevice* device = nullptr;
+    BenchAudio audio;
     std::vector<std::unique_ptr<Car>> cars;
     std::vector<DUX_CarWheelsSoundManager*> wheels;
     std::vector<DUX_CarCollisionSoundsManager*> collisions;
     int frame = 0;
 
     explicit Scene(bool allComplex) {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().audioOut.clear();
-        CEnFile::SetMixerFileSystemFactory(nullptr);  // the game file layer reads the memory files
-        CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-        NOX::RegisterPlatformClasses();
-        AIReset();
-        device = NOX_NEW NOX::CWIIAudioDevice;
-        NOX::g_pWIIAudioDevice = device;
-        NOX::SAudioParams params;
-        device->Initialize(&params, nullptr);
         SPBankWriter writer;
         std::string pack = "<WavePack>";
         for (int i = 0; i < 5; ++i) {
@@ -135,12 +116,12 @@ struct Scene {
         }
         std::vector<u8> t, d;
         writer.Write(t, d);
-        files.Put("Sfx\\Bench.spt", t.data(), t.size());
-        files.Put("Sfx\\Bench.spd", d.data(), d.size());
-        files.Put("Sfx\\Bench.xml", pack + "</WavePack>");
-        files.Put("Sfx\\Bench.whl", WheelScript());
-        files.Put("Sfx\\Bench.col", CollisionScript());
-        CQW_AudioManager::InitManagerWithDevice(device, false, false);
+        audio.files.Put("Sfx\\Bench.spt", t.data(), t.size());
+        audio.files.Put("Sfx\\Bench.spd", d.data(), d.size());
+        audio.files.Put("Sfx\\Bench.xml", pack + "</WavePack>");
+        audio.files.Put("Sfx\\Bench.whl", WheelScript());
+        audio.files.Put("Sfx\\Bench.col", CollisionScript());
+        audio.Start();
         CEnFile::AllocStaticResources();
         for (int i = 0; i < kCars; ++i) {
             cars.emplace_back(new Car);
@@ -165,11 +146,6 @@ struct Scene {
     ~Scene() {
         for (DUX_CarWheelsSoundManager*& w : wheels) NOX::NOX_SAFE_DELETE(w);
         for (DUX_CarCollisionSoundsManager*& c : collisions) NOX::NOX_SAFE_DELETE(c);
-        CQW_AudioManager::CloseManager(true);
-        device->Terminate();
-        NOX::NOX_SAFE_DELETE(device);
-        AIReset();
-        CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
     }
     // One race frame: every car's wheels on changing ground and one contact a car.
     void Frame() {

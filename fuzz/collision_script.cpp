@@ -9,7 +9,8 @@
 #include "GameLib/Sound/DUX_CarCollisionSoundsManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "TonalLib/CQW_Sound3D.h"
-#include "fuzz/SoundSetHarness.h"
+#include "fuzz/FuzzRamDrive.h"
+#include "fuzz/SoundScriptHarness.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ void Drive(DUX_CarCollisionSoundsManager& set, CQW_SoundComponent& owner, CQW_Ph
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
-    SoundSetFuzz::Start();
-    SoundSetFuzz::PutScript(kScript, data, size);
+    // The RAM drive first: the audio library's start makes the file layer's.
+    FuzzRamDrive::Install(kScript, data, size);
+    SoundScriptHarness::ServeXml("", nullptr, 0);
     {
         CQW_PhysicsComponent physics;
         CQW_SoundComponent owner;
@@ -70,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         owner.SetHighDetail(true);
         owner.SetHuman(true);
         DUX_CarCollisionSoundsManager set("Engine");
-        SoundSetFuzz::ReadDriveCopy(set, kScript, Check,
+        SoundScriptHarness::ReadDriveCopy(set, kScript, Check,
                                     [&](DUX_CarCollisionSoundsManager& s) { Drive(s, owner, physics); });
     }
-    SoundSetFuzz::RequireNoLibraries();
+    if (!SoundScriptHarness::AllLibrariesReleased()) __builtin_trap();
     return 0;
 }

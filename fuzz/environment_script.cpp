@@ -9,7 +9,8 @@
 #include "GameLib/Sound/CQW_EnvironmentSound.h"
 #include "GameLib/Sound/CQW_EnvironmentSoundComponent.h"
 #include "TonalLib/CQW_Mixer.h"
-#include "fuzz/SoundSetHarness.h"
+#include "fuzz/FuzzRamDrive.h"
+#include "fuzz/SoundScriptHarness.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ void Check(const CQW_EnvironmentSoundComponent& component) {
 
 void Drive(CQW_EnvironmentSoundComponent& component) {
     NOX::ISoundListener* listener = CQW_AudioManager::GetManager()->GetListener();
-    CQW_Mixer::SCategory& environment =
-        CQW_AudioManager::GetManager()->GetMixer()->GetCategory(CQW_Mixer::eCat_Environment);
+    CQW_Mixer::SCategory& category =
+        CQW_AudioManager::GetManager()->GetMixer()->GetCategory(CQW_Mixer::eCat_Sfx);
     component.SetActive(true);
     for (int i = 0; i < 12; ++i) {
         listener->SetPosition(NOX::GVector3(static_cast<float>(i % 3) * 40.0f, 0.0f, 0.0f));
-        environment.bEnabled = i != 9;
+        category.bEnabled = i != 9;
         component.Process(i % 4 == 0 ? 3000 : 16);
     }
-    environment.bEnabled = true;
+    category.bEnabled = true;
     component.Displace(NOX::GVector3(5, 0, 5));
     component.Process(16);
     component.Displace(NOX::GVector3(0, 0, 0));
@@ -46,13 +47,14 @@ void Drive(CQW_EnvironmentSoundComponent& component) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
-    SoundSetFuzz::Start();
-    SoundSetFuzz::PutScript(kScript, data, size);
+    // The RAM drive first: the audio library's start makes the file layer's.
+    FuzzRamDrive::Install(kScript, data, size);
+    SoundScriptHarness::ServeXml("", nullptr, 0);
     {
         CQW_EnvironmentSoundComponent component;
-        SoundSetFuzz::ReadDriveCopy(component, kScript, Check, Drive);
+        SoundScriptHarness::ReadDriveCopy(component, kScript, Check, Drive);
     }
     if (CQW_EnvironmentSoundComponent::s_iComponentCounter != 0) __builtin_trap();
-    SoundSetFuzz::RequireNoLibraries();
+    if (!SoundScriptHarness::AllLibrariesReleased()) __builtin_trap();
     return 0;
 }

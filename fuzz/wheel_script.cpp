@@ -9,7 +9,8 @@
 #include "GameLib/Sound/DUX_CarWheelsSoundManager.h"
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_WaveForm.h"
-#include "fuzz/SoundSetHarness.h"
+#include "fuzz/FuzzRamDrive.h"
+#include "fuzz/SoundScriptHarness.h"
 
 namespace {
 
@@ -65,13 +66,14 @@ void Drive(DUX_CarWheelsSoundManager& set, CQW_SoundComponent& owner) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
-    SoundSetFuzz::Start();
-    SoundSetFuzz::PutScript(kScript, data, size);
+    // The RAM drive first: the audio library's start makes the file layer's.
+    FuzzRamDrive::Install(kScript, data, size);
+    SoundScriptHarness::ServeXml("", nullptr, 0);
     {
         CQW_SoundComponent owner;
         DUX_CarWheelsSoundManager set("Wheels", true);
-        SoundSetFuzz::ReadDriveCopy(set, kScript, Check, [&](DUX_CarWheelsSoundManager& s) { Drive(s, owner); });
+        SoundScriptHarness::ReadDriveCopy(set, kScript, Check, [&](DUX_CarWheelsSoundManager& s) { Drive(s, owner); });
     }
-    SoundSetFuzz::RequireNoLibraries();
+    if (!SoundScriptHarness::AllLibrariesReleased()) __builtin_trap();
     return 0;
 }

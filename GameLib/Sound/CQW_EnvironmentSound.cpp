@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Mixer.h"
@@ -12,9 +12,7 @@
 
 namespace {
 
-CQW_Sound3D* Positional(CQW_Sound* sound) {
-    return sound && sound->GetKind() == CQW_Sound::eKind_Sound3D ? static_cast<CQW_Sound3D*>(sound) : nullptr;
-}
+using RaceSounds::Positional;
 
 bool CategoryEnabled(int32_t category) {
     const CQW_AudioManager* manager = CQW_AudioManager::GetManager();
@@ -43,8 +41,13 @@ CQW_EnvironmentSound::CQW_EnvironmentSound(CQW_EnvironmentSoundComponent* owner,
 }
 
 CQW_EnvironmentSound::~CQW_EnvironmentSound() {
-    QW_SoundSetLibrary::HandBack(m_poInstance);
+    m_poInstance = nullptr;
     m_poOwner = nullptr;
+}
+
+void CQW_EnvironmentSound::HandBackInstance() {
+    RaceSounds::HandBack(m_poInstance);
+    m_bValid = false;
 }
 
 void CQW_EnvironmentSound::SetInstance(CQW_Sound* instance) {

@@ -19,7 +19,7 @@ public:
     static constexpr int32_t kMaxPlays = 10;
 
     CQW_EnvironmentSound(CQW_EnvironmentSoundComponent* owner, const char* name, int32_t soundIndex);
-    // Stops the instance and hands it back to its template.
+    // Forgets the instance and the owner.
     ~CQW_EnvironmentSound();
     CQW_EnvironmentSound(const CQW_EnvironmentSound&) = delete;
     CQW_EnvironmentSound& operator=(const CQW_EnvironmentSound&) = delete;
@@ -35,6 +35,9 @@ public:
     void Silence();
 
     CQW_Sound* GetInstance() const { return m_poInstance; }
+    // Stops the instance and hands it back to its template (while the library that holds
+    // it is alive); the sound is no longer valid.
+    void HandBackInstance();
     // Takes the instance (priority 0.8); valid while there is one.
     void SetInstance(CQW_Sound* instance);
     CQW_EnvironmentSoundComponent* GetOwner() const { return m_poOwner; }

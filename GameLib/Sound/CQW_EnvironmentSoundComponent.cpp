@@ -6,7 +6,7 @@
 #include "Core/NoxNew.h"
 #include "Engine/Sound/ISoundListener.h"
 #include "GameLib/Sound/CQW_EnvironmentSound.h"
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 #include "IOLib/CEnFile.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
@@ -46,7 +46,7 @@ const CRWStruct::SField kSoundFields[] = {
 
 CQW_AudioManager* Audio() { return CQW_AudioManager::GetManager(); }
 
-using QW_SoundSetLibrary::Instance;
+using RaceSounds::Instance;
 
 }  // namespace
 
@@ -80,8 +80,13 @@ CQW_EnvironmentSoundComponent::CQW_EnvironmentSoundComponent()
 
 CQW_EnvironmentSoundComponent::~CQW_EnvironmentSoundComponent() {
     // The sounds hand their instances back before the library they come from goes.
-    for (CQW_EnvironmentSound*& sound : m_apoSounds) NOX::NOX_SAFE_DELETE(sound);
-    QW_SoundSetLibrary::GiveBack(m_poLibrary);
+    // A library the audio manager freed (closed) took its instances with it.
+    const bool held = RaceSounds::IsHeld(m_poLibrary);
+    for (CQW_EnvironmentSound*& sound : m_apoSounds) {
+        if (sound && held) sound->HandBackInstance();
+        NOX::NOX_SAFE_DELETE(sound);
+    }
+    RaceSounds::ReleaseLibrary(m_poLibrary);
     --s_iComponentCounter;
 }
 
@@ -116,7 +121,7 @@ bool CQW_EnvironmentSoundComponent::ReadScript(const char* path, bool) {
         if (!sound) continue;
         if (!m_bLibraryLoaded) {
             // A library that failed is tried again at the next sound.
-            QW_SoundSetLibrary::GiveBack(m_poLibrary);
+            RaceSounds::ReleaseLibrary(m_poLibrary);
             m_poLibrary = header.szLibFileName[0] && Audio()
                               ? Audio()->CreateSoundLib(header.szLibFileName, false, false)
                               : nullptr;

@@ -10,7 +10,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/QW_MasterCar.h"
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound3D.h"
@@ -63,7 +63,7 @@ const CRWStruct::SField kSurfaceFields[] = {
 };
 #undef RR_SURFACE_FLOAT
 
-using QW_SoundSetLibrary::CopyName;
+using RaceSounds::CopyName;
 
 float Hertz(float factor, float base) {
     const float hz = factor * base;
@@ -116,18 +116,18 @@ DUX_CarCollisionSoundsManager::DUX_CarCollisionSoundsManager(const char* name)
 
 DUX_CarCollisionSoundsManager::~DUX_CarCollisionSoundsManager() {
     // The entries hand their instances back before the library they come from goes.
-    for (DUX_CarCollisionSurface*& entry : m_apoEntries) NOX::NOX_SAFE_DELETE(entry);
-    QW_SoundSetLibrary::GiveBack(m_poLibrary);
+    // A library the audio manager freed (closed) took its instances with it.
+    const bool held = RaceSounds::IsHeld(m_poLibrary);
+    for (DUX_CarCollisionSurface*& entry : m_apoEntries) {
+        if (entry && held) entry->HandBackSounds();
+        NOX::NOX_SAFE_DELETE(entry);
+    }
+    RaceSounds::ReleaseLibrary(m_poLibrary);
     m_poOwner = nullptr;
 }
 
 CQW_Sound3D* DUX_CarCollisionSoundsManager::PositionalInstance(int32_t index) const {
-    CQW_Sound3D* positional = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, index);
-    if (positional) {
-        positional->SetMinDist(m_fMinDist);
-        positional->SetMaxDist(m_fMaxDist);
-    }
-    return positional;
+    return RaceSounds::PlacedInstance(m_poLibrary, index, m_fMaxDist, m_fMinDist);
 }
 
 void DUX_CarCollisionSoundsManager::BindEntry(DUX_CarCollisionSurface& entry, const Surface& record, bool convert,
@@ -144,8 +144,8 @@ void DUX_CarCollisionSoundsManager::BindEntry(DUX_CarCollisionSurface& entry, co
     // impact's; a record with neither has nothing to convert with and plays nothing.
     const CQW_Sound3D* reference = scratch ? scratch : light;
     if (!reference) {
-        QW_SoundSetLibrary::HandBack(medium);
-        QW_SoundSetLibrary::HandBack(hard);
+        RaceSounds::HandBack(medium);
+        RaceSounds::HandBack(hard);
         return;
     }
     if (convert) {
@@ -372,19 +372,14 @@ DUX_CarCollisionSoundsManager* DUX_CarCollisionSoundsManager::Clone() {
         for (int s = 0; s < DUX_CarCollisionSurface::kSounds; ++s) {
             const CQW_Sound3D* source = from->GetSound(s);
             // The library is shared by name: the copy's instance comes from the same template.
-            CQW_SoundTemplate* origin = source && copy->m_poLibrary ? source->GetTemplate() : nullptr;
-            CQW_Sound* sound = origin ? origin->GetSoundInstance() : nullptr;
-            if (sound && sound->GetKind() != CQW_Sound::eKind_Sound3D) QW_SoundSetLibrary::HandBack(sound);
-            CQW_Sound3D* positional = static_cast<CQW_Sound3D*>(sound);
+            CQW_Sound* sound = copy->m_poLibrary ? RaceSounds::SameSample(source) : nullptr;
+            CQW_Sound3D* positional = RaceSounds::Positional(sound);
+            if (sound && !positional) RaceSounds::HandBack(sound);
             if (s == DUX_CarCollisionSurface::eScratchSound)
                 to->SetSound(positional, true, -1);
             else
                 to->SetSound(positional, false, s);
-            if (positional) {
-                positional->SetMaxDist(source->GetMaxDist());
-                positional->SetMinDist(source->GetMinDist());
-                positional->SetLooping(source->IsLooping());
-            }
+            if (positional) positional->SetLooping(source->IsLooping());
         }
         to->CopyStateFrom(*from);
         copy->m_apoEntries[i] = to;

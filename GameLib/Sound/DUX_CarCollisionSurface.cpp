@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "Core/GMath.h"
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 
 #include "TonalLib/CQW_Sound3D.h"
 
@@ -41,7 +41,11 @@ DUX_CarCollisionSurface::DUX_CarCollisionSurface()
       m_bSounding(false) {}
 
 DUX_CarCollisionSurface::~DUX_CarCollisionSurface() {
-    for (CQW_Sound3D*& sound : m_apSounds) QW_SoundSetLibrary::HandBack(sound);
+    for (CQW_Sound3D*& sound : m_apSounds) sound = nullptr;
+}
+
+void DUX_CarCollisionSurface::HandBackSounds() {
+    for (CQW_Sound3D*& sound : m_apSounds) RaceSounds::HandBack(sound);
 }
 
 void DUX_CarCollisionSurface::SetSound(CQW_Sound3D* sound, bool scratch, int impact) {

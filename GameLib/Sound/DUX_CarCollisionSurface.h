@@ -51,7 +51,7 @@ public:
     static constexpr int32_t kScratchHoldMs = 300;
 
     DUX_CarCollisionSurface();
-    // Stops its sounds and hands them back to their templates.
+    // Forgets its sounds.
     ~DUX_CarCollisionSurface();
     DUX_CarCollisionSurface(const DUX_CarCollisionSurface&) = delete;
     DUX_CarCollisionSurface& operator=(const DUX_CarCollisionSurface&) = delete;
@@ -60,6 +60,9 @@ public:
     // medium, hard; set not looping). Any other index does nothing.
     void SetSound(CQW_Sound3D* sound, bool scratch, int impact);
     CQW_Sound3D* GetSound(int which) const { return which >= 0 && which < kSounds ? m_apSounds[which] : nullptr; }
+    // Stops its sounds and hands them back to their templates (while the library that
+    // holds them is alive).
+    void HandBackSounds();
 
     // The frame: plays this frame's contact, or lets a scratch run out.
     void Process(int32_t elapsedMs);

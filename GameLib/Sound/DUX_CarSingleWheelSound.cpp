@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Core/NoxNew.h"
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_WaveForm.h"
@@ -27,12 +27,23 @@ DUX_CarSingleWheelSound::DUX_CarSingleWheelSound(const char* name, DUX_CarWheels
 
 DUX_CarSingleWheelSound::~DUX_CarSingleWheelSound() {
     m_poManager = nullptr;
-    for (int i = 0; i < m_iBoundCount; ++i) QW_SoundSetLibrary::HandBack(m_apBound[i]);
-    m_iBoundCount = 0;
     for (auto& row : m_apoGrid) {
         for (CQW_WaveForm*& waveForm : row) NOX::NOX_SAFE_DELETE(waveForm);
     }
-    QW_SoundSetLibrary::HandBack(m_poBumpSound);
+    m_iBoundCount = 0;
+    m_poBumpSound = nullptr;
+}
+
+void DUX_CarSingleWheelSound::HandBackSounds() {
+    // The waveforms let go of their sounds first: they stop them on the way.
+    for (auto& row : m_apoGrid) {
+        for (CQW_WaveForm* waveForm : row) {
+            if (waveForm && waveForm->GetSound()) waveForm->SetSound(nullptr, false);
+        }
+    }
+    for (int i = 0; i < m_iBoundCount; ++i) RaceSounds::HandBack(m_apBound[i]);
+    m_iBoundCount = 0;
+    RaceSounds::HandBack(m_poBumpSound);
 }
 
 int DUX_CarSingleWheelSound::AddWaveForm() {

@@ -25,8 +25,7 @@ public:
     static constexpr int32_t kTerrainKinds = 19;
 
     DUX_CarSingleWheelSound(const char* name, DUX_CarWheelsSoundManager* manager);
-    // Stops its bound sounds and hands them and the bump sound back to their templates;
-    // deletes the waveforms.
+    // Deletes the waveforms and forgets the sounds.
     ~DUX_CarSingleWheelSound();
     DUX_CarSingleWheelSound(const DUX_CarSingleWheelSound&) = delete;
     DUX_CarSingleWheelSound& operator=(const DUX_CarSingleWheelSound&) = delete;
@@ -59,6 +58,9 @@ public:
 
     // The sounds bound to the grid, in binding order (false when full).
     bool AddBoundSound(CQW_Sound* sound);
+    // Stops the bound sounds and the bump sound and hands them back to their templates
+    // (while the library that holds them is alive); the waveforms keep no sound.
+    void HandBackSounds();
     int GetBoundCount() const { return m_iBoundCount; }
     CQW_Sound* GetBoundSound(int i) const { return i >= 0 && i < m_iBoundCount ? m_apBound[i] : nullptr; }
     CQW_Sound3D* GetBumpSound() const { return m_poBumpSound; }

@@ -4,13 +4,14 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
-#include "GameLib/Sound/QW_SoundSetLibrary.h"
+#include "GameLib/Sound/RaceSounds.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_SoundLib.h"
@@ -36,7 +37,7 @@ const CRWStruct::SField kHeaderFields[] = {
     {"fWetRollAttenuator", CRWStruct::eKind_Float, offsetof(Header, fWetRollAttenuator), nullptr, 1},
 };
 
-using QW_SoundSetLibrary::CopyName;
+using RaceSounds::CopyName;
 
 bool StartsWith(const char* text, const char* prefix) { return strncasecmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -49,11 +50,16 @@ const CRWStruct::SStruct& DUX_CarWheelsSoundManager::HeaderDescriptor() {
 }
 
 const CRWStruct::SStruct& DUX_CarWheelsSoundManager::WaveFormDescriptor() {
-    static CRWStruct::SField fields[1 + SQW_WaveFormRecord::kFields];
+    // The priority, then the waveform record's fields moved to where it lies in the record.
+    static CRWStruct::SField fields[1 + kWaveFormFields];
     static const CRWStruct::SStruct descriptor = [] {
         fields[0] = {"fPriority", CRWStruct::eKind_Float, offsetof(Record, fPriority), nullptr, 1};
-        SQW_WaveFormRecord::DescribeFields(fields + 1, static_cast<int>(offsetof(Record, oWave)));
-        return CRWStruct::SStruct{static_cast<int>(sizeof(Record)), 1 + SQW_WaveFormRecord::kFields, fields};
+        const CRWStruct::SStruct& wave = SQW_WaveFormRecord::s_oDescriptor;
+        for (int i = 0; i < wave.count && i < kWaveFormFields; ++i) {
+            fields[1 + i] = wave.fields[i];
+            fields[1 + i].offset += static_cast<int>(offsetof(Record, oWave));
+        }
+        return CRWStruct::SStruct{static_cast<int>(sizeof(Record)), 1 + wave.count, fields};
     }();
     return descriptor;
 }
@@ -128,8 +134,13 @@ DUX_CarWheelsSoundManager::DUX_CarWheelsSoundManager(const char* name, bool flag
 DUX_CarWheelsSoundManager::~DUX_CarWheelsSoundManager() {
     // The wheels hand their instances back before the library they come from goes.
     m_poTailWaveForm = nullptr;
-    for (DUX_CarSingleWheelSound*& wheel : m_apoWheels) NOX::NOX_SAFE_DELETE(wheel);
-    QW_SoundSetLibrary::GiveBack(m_poLibrary);
+    // A library the audio manager freed (closed) took its instances with it.
+    const bool held = RaceSounds::IsHeld(m_poLibrary);
+    for (DUX_CarSingleWheelSound*& wheel : m_apoWheels) {
+        if (wheel && held) wheel->HandBackSounds();
+        NOX::NOX_SAFE_DELETE(wheel);
+    }
+    RaceSounds::ReleaseLibrary(m_poLibrary);
     m_poOwner = nullptr;
 }
 
@@ -173,7 +184,7 @@ bool DUX_CarWheelsSoundManager::ReadScript(const char* fileName, bool flag) {
     m_fWetRollAttenuator = header.fWetRollAttenuator;
 
     Record record{};
-    record.oWave = SQW_WaveFormRecord::Blank();
+    record.oWave.SetDefaults();
     for (int block = 0; ok && block < m_iTerrains; ++block) {
         const int32_t terrain = reader.ReadInt(handle);
         if (terrain < 0 || terrain >= kTerrainKinds) {
@@ -182,7 +193,9 @@ bool DUX_CarWheelsSoundManager::ReadScript(const char* fileName, bool flag) {
             break;
         }
         for (int r = 0; r < m_iWaveforms; ++r) {
-            if (!reader.Read(handle, &record, &WaveFormDescriptor())) {
+            // A record that is not made of numbers describes no curve.
+            if (!reader.Read(handle, &record, &WaveFormDescriptor()) || !record.oWave.IsFinite() ||
+                !std::isfinite(record.fPriority)) {
                 ok = false;
                 break;
             }
@@ -211,17 +224,20 @@ bool DUX_CarWheelsSoundManager::ReadScript(const char* fileName, bool flag) {
 }
 
 CQW_Sound3D* DUX_CarWheelsSoundManager::PositionalInstance(int32_t index, int wheel) const {
-    CQW_Sound3D* sound = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, index);
+    CQW_Sound3D* sound = RaceSounds::PlacedInstance(m_poLibrary, index, m_fMaxDist, m_fMinDist);
     if (sound && (wheel == 1 || wheel == 2) && sound->GetName()) {
         char alternate[kNameSize + 2];
         std::snprintf(alternate, sizeof alternate, "%s2", sound->GetName());
         CQW_SoundTemplate* other = m_poLibrary->GetTemplateByName(alternate);
         CQW_Sound* second = other ? other->GetSoundInstance() : nullptr;
         if (second && second->GetKind() == CQW_Sound::eKind_Sound3D) {
-            QW_SoundSetLibrary::HandBack(sound);
+            RaceSounds::HandBack(sound);
             sound = static_cast<CQW_Sound3D*>(second);
+            sound->SetPriority(1.0f);
+            sound->SetMaxDist(m_fMaxDist);
+            sound->SetMinDist(m_fMinDist);
         } else {
-            QW_SoundSetLibrary::HandBack(second);
+            RaceSounds::HandBack(second);
         }
     }
     return sound;
@@ -243,9 +259,7 @@ bool DUX_CarWheelsSoundManager::SetupSounds(const char* libraryName, bool) {
 
 void DUX_CarWheelsSoundManager::Bind(int w) {
     DUX_CarSingleWheelSound* wheel = m_apoWheels[w];
-    if (CQW_Sound3D* bump = QW_SoundSetLibrary::PositionalInstance(m_poLibrary, m_iBumpIndex)) {
-        bump->SetMaxDist(80.0f);
-        bump->SetMinDist(10.0f);
+    if (CQW_Sound3D* bump = RaceSounds::PlacedInstance(m_poLibrary, m_iBumpIndex, 80.0f, 10.0f)) {
         bump->SetLooping(false);
         wheel->SetBumpSound(bump);
     }
@@ -272,10 +286,8 @@ void DUX_CarWheelsSoundManager::Bind(int w) {
             else
                 waveForm->SetGainWeightAdjuster(kRollAdjuster);
             sound->SetLooping(true);
-            sound->SetMaxDist(m_fMaxDist);
-            sound->SetMinDist(m_fMinDist);
             if (!wheel->AddBoundSound(sound)) {
-                QW_SoundSetLibrary::HandBack(sound);
+                RaceSounds::HandBack(sound);
                 continue;
             }
             waveForm->SetSound(sound, true);
@@ -308,10 +320,10 @@ void DUX_CarWheelsSoundManager::ActivateTVDistances(bool tv) {
     // Every sound the grids bound, however many the library holds.
     for (DUX_CarSingleWheelSound* wheel : m_apoWheels) {
         for (int i = 0; i < wheel->GetBoundCount(); ++i) {
-            CQW_Sound* sound = wheel->GetBoundSound(i);
-            if (sound->GetKind() != CQW_Sound::eKind_Sound3D) continue;
-            static_cast<CQW_Sound3D*>(sound)->SetMaxDist(maxDist);
-            static_cast<CQW_Sound3D*>(sound)->SetMinDist(minDist);
+            CQW_Sound3D* sound = RaceSounds::Positional(wheel->GetBoundSound(i));
+            if (!sound) continue;
+            sound->SetMaxDist(maxDist);
+            sound->SetMinDist(minDist);
         }
     }
     m_fAudibleRadius = maxDist;
@@ -421,22 +433,8 @@ DUX_CarWheelsSoundManager* DUX_CarWheelsSoundManager::Clone() {
                 CQW_WaveForm* waveForm = NOX_NEW CQW_WaveForm("Cloned WF");
                 if (!waveForm) continue;
                 waveForm->SetActive(source->IsActive());
-                for (unsigned int n = 0; n < CQW_WaveForm::kPoints; ++n) {
-                    const CQW_WaveForm::SPoint f = source->GetFreqPoint(n);
-                    const CQW_WaveForm::SPoint g = source->GetGainPoint(n);
-                    waveForm->SetFreqPoint(n, f.x, f.y, true, false);
-                    waveForm->SetGainPoint(n, g.x, g.y, true, false);
-                }
-                waveForm->SetFreqWeight(source->GetFreqWeight());
+                SQW_WaveFormRecord::Of(*source).ApplyTo(*waveForm);
                 waveForm->SetGainGlobalWeight(source->GetGainGlobalWeight());
-                waveForm->SetGainWeight(source->GetGainWeight());
-                waveForm->m_bLowFreqHold = source->m_bLowFreqHold;
-                waveForm->m_bHighFreqHold = source->m_bHighFreqHold;
-                waveForm->m_bLowGainHold = source->m_bLowGainHold;
-                waveForm->m_bHighGainHold = source->m_bHighGainHold;
-                waveForm->m_bInvertedFreqInput = source->m_bInvertedFreqInput;
-                waveForm->m_bInvertedGainInput = source->m_bInvertedGainInput;
-                waveForm->m_iSampleIndex = source->m_iSampleIndex;
                 to.PutWaveForm(row, column, waveForm);
             }
         }

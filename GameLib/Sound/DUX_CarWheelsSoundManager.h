@@ -41,6 +41,7 @@ public:
     static constexpr float kFullSpeed = 50.0f;  // m/s: speed ratio 1
     static constexpr float kMaxFrequency = 100000.0f;
     static constexpr float kRollAdjuster = 0.2f;
+    static constexpr int kWaveFormFields = 37;
     static const char* const kInvalidName;
 
     // The header record of a wheel script.

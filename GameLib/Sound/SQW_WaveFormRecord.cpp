@@ -1,77 +1,98 @@
 #include "GameLib/Sound/SQW_WaveFormRecord.h"
 
+#include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
 
 #include "TonalLib/CQW_WaveForm.h"
 
 namespace {
 
-void Field(CRWStruct::SField& out, const char* name, int kind, int offset) {
-    std::memset(&out, 0, sizeof out);
-    std::snprintf(out.name, sizeof out.name, "%s", name);
-    out.kind = kind;
-    out.offset = offset;
-    out.sub = nullptr;
-    out.count = 1;
-}
+constexpr int kFieldCount = 37;
 
-// The fourteen values of a curve: fWaveForm<curve>Point<n>X and ...Y, n from 1 to 7.
-int Points(CRWStruct::SField* out, const char* curve, int offset) {
-    for (int i = 0; i < 2 * SQW_WaveFormRecord::kPoints; ++i) {
-        char name[CRWStruct::kNameSize];
-        std::snprintf(name, sizeof name, "fWaveForm%sPoint%d%c", curve, i / 2 + 1, i % 2 ? 'Y' : 'X');
-        Field(out[i], name, CRWStruct::eKind_Float, offset + i * static_cast<int>(sizeof(float)));
-    }
-    return 2 * SQW_WaveFormRecord::kPoints;
-}
+#define RR_FIELD(kind, field) {#field, CRWStruct::kind, offsetof(SQW_WaveFormRecord, field), nullptr, 1}
+#define RR_POINT(name, curve, n)                                                                          \
+    {name #n "X", CRWStruct::eKind_Float,                                                               \
+     static_cast<int>(offsetof(SQW_WaveFormRecord, curve) + (n - 1) * sizeof(SQW_WaveFormRecord::SPoint)), \
+     nullptr, 1},                                                                                         \
+    {name #n "Y", CRWStruct::eKind_Float,                                                               \
+     static_cast<int>(offsetof(SQW_WaveFormRecord, curve) + (n - 1) * sizeof(SQW_WaveFormRecord::SPoint) + \
+                      sizeof(float)),                                                                     \
+     nullptr, 1}
+#define RR_CURVE(name, curve)                                                                            \
+    RR_POINT(name, curve, 1), RR_POINT(name, curve, 2), RR_POINT(name, curve, 3), RR_POINT(name, curve, 4), \
+        RR_POINT(name, curve, 5), RR_POINT(name, curve, 6), RR_POINT(name, curve, 7)
+
+const CRWStruct::SField kFields[kFieldCount] = {
+    RR_FIELD(eKind_Float, fFreqWeight),
+    RR_FIELD(eKind_Int, iWaveFormSampleIndex),
+    RR_FIELD(eKind_Int, iWaveFormLowFreqHold),
+    RR_FIELD(eKind_Int, iWaveFormLowGainHold),
+    RR_FIELD(eKind_Bool, bInvertedGainInput),
+    RR_FIELD(eKind_Bool, bInvertedFreqInput),
+    RR_CURVE("fWaveFormFreqPoint", aFreq),
+    RR_FIELD(eKind_Float, fGainWeight),
+    RR_CURVE("fWaveFormGainPoint", aGain),
+    RR_FIELD(eKind_Int, iWaveFormHighFreqHold),
+    RR_FIELD(eKind_Int, iWaveFormHighGainHold),
+};
+
+#undef RR_CURVE
+#undef RR_POINT
+#undef RR_FIELD
 
 }  // namespace
 
-SQW_WaveFormRecord SQW_WaveFormRecord::Blank() {
-    SQW_WaveFormRecord record{};
-    record.iWaveFormSampleIndex = -1;
-    return record;
+const CRWStruct::SStruct SQW_WaveFormRecord::s_oDescriptor = {sizeof(SQW_WaveFormRecord), kFieldCount, kFields};
+
+void SQW_WaveFormRecord::SetDefaults() {
+    *this = SQW_WaveFormRecord();
+    iWaveFormSampleIndex = -1;
 }
 
-void SQW_WaveFormRecord::DescribeFields(CRWStruct::SField* out, int base) {
-    typedef SQW_WaveFormRecord R;
-    int n = 0;
-    Field(out[n++], "fFreqWeight", CRWStruct::eKind_Float, base + offsetof(R, fFreqWeight));
-    Field(out[n++], "iWaveFormSampleIndex", CRWStruct::eKind_Int, base + offsetof(R, iWaveFormSampleIndex));
-    Field(out[n++], "iWaveFormLowFreqHold", CRWStruct::eKind_Int, base + offsetof(R, iWaveFormLowFreqHold));
-    Field(out[n++], "iWaveFormLowGainHold", CRWStruct::eKind_Int, base + offsetof(R, iWaveFormLowGainHold));
-    Field(out[n++], "bInvertedGainInput", CRWStruct::eKind_Bool, base + offsetof(R, bInvertedGainInput));
-    Field(out[n++], "bInvertedFreqInput", CRWStruct::eKind_Bool, base + offsetof(R, bInvertedFreqInput));
-    n += Points(out + n, "Freq", base + offsetof(R, afFreqPoints));
-    Field(out[n++], "fGainWeight", CRWStruct::eKind_Float, base + offsetof(R, fGainWeight));
-    n += Points(out + n, "Gain", base + offsetof(R, afGainPoints));
-    Field(out[n++], "iWaveFormHighFreqHold", CRWStruct::eKind_Int, base + offsetof(R, iWaveFormHighFreqHold));
-    Field(out[n++], "iWaveFormHighGainHold", CRWStruct::eKind_Int, base + offsetof(R, iWaveFormHighGainHold));
-}
-
-const CRWStruct::SStruct& SQW_WaveFormRecord::Descriptor() {
-    static CRWStruct::SField fields[kFields];
-    static const CRWStruct::SStruct descriptor = [] {
-        DescribeFields(fields, 0);
-        return CRWStruct::SStruct{static_cast<int>(sizeof(SQW_WaveFormRecord)), kFields, fields};
-    }();
-    return descriptor;
-}
-
-void SQW_WaveFormRecord::ApplyTo(CQW_WaveForm& waveForm) const {
-    waveForm.SetFreqWeight(fFreqWeight);
-    waveForm.SetGainWeight(fGainWeight);
-    waveForm.m_bLowFreqHold = iWaveFormLowFreqHold != 0;
-    waveForm.m_bHighFreqHold = iWaveFormHighFreqHold != 0;
-    waveForm.m_bLowGainHold = iWaveFormLowGainHold != 0;
-    waveForm.m_bHighGainHold = iWaveFormHighGainHold != 0;
-    waveForm.m_iSampleIndex = iWaveFormSampleIndex;
-    waveForm.m_bInvertedFreqInput = bInvertedFreqInput;
-    waveForm.m_bInvertedGainInput = bInvertedGainInput;
-    for (int n = kPoints - 1; n >= 0; --n) {
-        waveForm.SetFreqPoint(static_cast<unsigned int>(n), afFreqPoints[2 * n], afFreqPoints[2 * n + 1], true, false);
-        waveForm.SetGainPoint(static_cast<unsigned int>(n), afGainPoints[2 * n], afGainPoints[2 * n + 1], true, false);
+bool SQW_WaveFormRecord::IsFinite() const {
+    if (!std::isfinite(fFreqWeight) || !std::isfinite(fGainWeight)) return false;
+    for (int i = 0; i < kPoints; ++i) {
+        const SPoint* points[2] = {&aFreq[i], &aGain[i]};
+        for (const SPoint* p : points) {
+            if (!std::isfinite(p->fX) || !std::isfinite(p->fY)) return false;
+        }
     }
+    return true;
+}
+
+void SQW_WaveFormRecord::ApplyTo(CQW_WaveForm& w) const {
+    w.SetFreqWeight(fFreqWeight);
+    w.SetGainWeight(fGainWeight);
+    w.m_bLowFreqHold = iWaveFormLowFreqHold != 0;
+    w.m_bHighFreqHold = iWaveFormHighFreqHold != 0;
+    w.m_bLowGainHold = iWaveFormLowGainHold != 0;
+    w.m_bHighGainHold = iWaveFormHighGainHold != 0;
+    w.m_iSampleIndex = iWaveFormSampleIndex;
+    w.m_bInvertedGainInput = bInvertedGainInput;
+    w.m_bInvertedFreqInput = bInvertedFreqInput;
+    for (int n = kPoints; n >= 1; --n) {
+        const unsigned int index = static_cast<unsigned int>(n - 1);
+        w.SetFreqPoint(index, aFreq[n - 1].fX, aFreq[n - 1].fY, true, false);
+        w.SetGainPoint(index, aGain[n - 1].fX, aGain[n - 1].fY, true, false);
+    }
+}
+
+SQW_WaveFormRecord SQW_WaveFormRecord::Of(const CQW_WaveForm& w) {
+    SQW_WaveFormRecord r;
+    r.fFreqWeight = w.GetFreqWeight();
+    r.fGainWeight = w.GetGainWeight();
+    r.iWaveFormLowFreqHold = w.m_bLowFreqHold;
+    r.iWaveFormHighFreqHold = w.m_bHighFreqHold;
+    r.iWaveFormLowGainHold = w.m_bLowGainHold;
+    r.iWaveFormHighGainHold = w.m_bHighGainHold;
+    r.iWaveFormSampleIndex = w.m_iSampleIndex;
+    r.bInvertedGainInput = w.m_bInvertedGainInput;
+    r.bInvertedFreqInput = w.m_bInvertedFreqInput;
+    for (int i = 0; i < kPoints; ++i) {
+        const CQW_WaveForm::SPoint f = w.GetFreqPoint(static_cast<unsigned int>(i));
+        const CQW_WaveForm::SPoint g = w.GetGainPoint(static_cast<unsigned int>(i));
+        r.aFreq[i] = {f.x, f.y};
+        r.aGain[i] = {g.x, g.y};
+    }
+    return r;
 }

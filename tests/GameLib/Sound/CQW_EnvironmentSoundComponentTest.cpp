@@ -28,10 +28,10 @@ using Sound = CQW_EnvironmentSoundComponent::SScriptSound;
 const char* const kScript = "Sfx\\Oval.env";
 enum Slot { kFountain = 0, kBell, kNever, kWind, kCount };
 
-std::vector<SoundSets::Wave> Library() {
-    return {{"Birds", 250.0, true, true, 0.2, CQW_Mixer::eCat_Environment},
-            {"Bell", 500.0, true, false, 0.5, CQW_Mixer::eCat_Environment},
-            {"Wind", 400.0, false, true, 0.2, CQW_Mixer::eCat_Environment}};
+std::vector<RaceSoundTest::Wave> Library() {
+    return {SoundSets::Tone("Birds", 250.0, true, true, 0.2, CQW_Mixer::eCat_Environment),
+            SoundSets::Tone("Bell", 500.0, true, false, 0.5, CQW_Mixer::eCat_Environment),
+            SoundSets::Tone("Wind", 400.0, false, true, 0.2, CQW_Mixer::eCat_Environment)};
 }
 
 Sound Record(const char* name, int index, GVector3 position, float maxDist, float minDist, int loops, int delay,

@@ -31,9 +31,10 @@ enum Kind { kWall = 1, kCar = 2 };
 const int kCone = SQW_QueuedCollision::kMovableObject;
 const char* const kScript = "Sfx\\Car.col";
 
-std::vector<SoundSets::Wave> Library() {
-    return {{"Thud", 250.0, true, false, 0.3}, {"Bang", 500.0, true, false, 0.3}, {"Crash", 1000.0, true, false, 0.3},
-            {"Scrape", 400.0, true, true, 0.2}, {"Flat", 250.0, false, true, 0.2}};
+std::vector<RaceSoundTest::Wave> Library() {
+    return {SoundSets::Tone("Thud", 250.0, true, false, 0.3), SoundSets::Tone("Bang", 500.0, true, false, 0.3),
+            SoundSets::Tone("Crash", 1000.0, true, false, 0.3), SoundSets::Tone("Scrape", 400.0, true),
+            SoundSets::Tone("Flat", 250.0, false)};
 }
 
 Header ScriptHeader(int surfaces) {

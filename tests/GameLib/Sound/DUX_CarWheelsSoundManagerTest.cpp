@@ -33,12 +33,13 @@ const double kRollHz = 250.0, kBrakesHz = 1000.0, kGravelHz = 400.0;
 
 // Quarter-scale tones, so that the rolling, wet rolling and brakes tones sound together
 // without clipping.
-std::vector<SoundSets::Wave> Library() {
-    std::vector<SoundSets::Wave> waves = {{"Roll", kRollHz, true},     {"Roll2", kRollHz, true},
-                                          {"Brakes", kBrakesHz, true}, {"Gravel", kGravelHz, true},
-                                          {"WetTarmacRoll", 500.0, true}, {"Hiss", kRollHz, false},
-                                          {"Bump", 500.0, true, false, 0.1}};
-    for (SoundSets::Wave& wave : waves) wave.amplitude = 0.25;
+std::vector<RaceSoundTest::Wave> Library() {
+    std::vector<RaceSoundTest::Wave> waves = {
+        SoundSets::Tone("Roll", kRollHz, true),       SoundSets::Tone("Roll2", kRollHz, true),
+        SoundSets::Tone("Brakes", kBrakesHz, true),   SoundSets::Tone("Gravel", kGravelHz, true),
+        SoundSets::Tone("WetTarmacRoll", 500.0, true), SoundSets::Tone("Hiss", kRollHz, false),
+        SoundSets::Tone("Bump", 500.0, true, false, 0.1)};
+    for (RaceSoundTest::Wave& wave : waves) wave.amplitude = 0.25;
     return waves;
 }
 
@@ -62,17 +63,15 @@ Header ScriptHeader(int blocks, int waveForms) {
 Record WaveForm(float priority, int sample, bool rising = false) {
     Record r{};
     r.fPriority = priority;
-    r.oWave = SQW_WaveFormRecord::Blank();
+    r.oWave.SetDefaults();
     r.oWave.iWaveFormSampleIndex = sample;
     r.oWave.fGainWeight = 1.0f;
     r.oWave.iWaveFormLowFreqHold = r.oWave.iWaveFormHighFreqHold = 1;
     r.oWave.iWaveFormLowGainHold = r.oWave.iWaveFormHighGainHold = 1;
     for (int i = 0; i < 7; ++i) {
         const float x = static_cast<float>(i) / 6.0f;
-        r.oWave.afFreqPoints[2 * i] = x;
-        r.oWave.afFreqPoints[2 * i + 1] = rising ? 1.0f + 0.5f * static_cast<float>(i) : 1.0f;
-        r.oWave.afGainPoints[2 * i] = x;
-        r.oWave.afGainPoints[2 * i + 1] = x;
+        r.oWave.aFreq[i] = {x, rising ? 1.0f + 0.5f * static_cast<float>(i) : 1.0f};
+        r.oWave.aGain[i] = {x, x};
     }
     return r;
 }
@@ -195,7 +194,7 @@ TEST_F(WheelSounds, FrequenciesAreFactorsOfTheSampleRateAtMost100000Hertz) {
     ASSERT_NE(waveForm->GetSound(), nullptr);
     ASSERT_EQ(waveForm->GetSound()->GetBaseFrequency(), 32000u);
     for (unsigned int n = 0; n < 7; ++n) {
-        const float factor = rising.oWave.afFreqPoints[2 * n + 1];
+        const float factor = rising.oWave.aFreq[n].fY;
         EXPECT_EQ(waveForm->GetFreqPoint(n).y, std::fmin(factor * 32000.0f, 100000.0f)) << n;
     }
 }

@@ -1,6 +1,6 @@
 // What the tests of the car and track sound sets share: record scripts written with the
-// project's record writer, a library of looped tones (its bank and wave pack) in the audio
-// rig's memory files, and the set's owner (a car's sound component with its physics).
+// project's record writer, a library of tones (RaceSoundTest's packs) in the audio rig's
+// memory files, and the set's owner (a car's sound component with its physics).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "IOLib/CRecordWriter.h"
-#include "Platform/SP/SPBankWriter.h"
-#include "tests/Engine/Sound/SoundTestSupport.h"
+#include "tests/GameLib/Sound/RaceSoundTestSupport.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tests/TonalLib/TonalTestSupport.h"
 #include "Engine/Sound/ISoundListener.h"
@@ -46,43 +45,25 @@ private:
     CRecordWriter m_oWriter;
 };
 
-// One wave of a test library.
-struct Wave {
-    std::string name;
-    double hz;       // a tone of whole periods at 32 kHz
-    bool positional;
-    bool loop = true;
-    double seconds = 0.2;
-    int category = 1;  // SFX
-    double amplitude = 0.5;
-};
-
-// The bank (base + ".spt", ".spd") and the pack (base + ".xml") of the waves: tones of
-// 16-bit samples at 32 kHz.
-inline void PutLibrary(TestSupport::MemoryFileSystem& files, const std::string& base, const std::vector<Wave>& waves) {
-    SPBankWriter bank;
-    std::string pack = "<WavePack>\n";
-    for (const Wave& wave : waves) {
-        SPBankSound sound;
-        sound.pcm = SoundTest::Tone(wave.hz, static_cast<u32>(wave.seconds * 32000.0 + 0.5), 32000, wave.amplitude);
-        sound.format = SPBankSound::Format::Pcm16;
-        sound.loop = wave.loop;
-        bank.Add(sound);
-        pack += " <Wave><szResourceName>" + wave.name + "</szResourceName><szFileName>" + wave.name +
-                ".wav</szFileName><fAttenuator>1.0</fAttenuator><iCategory>" + std::to_string(wave.category) +
-                "</iCategory><bIs3D>" + (wave.positional ? "true" : "false") +
-                "</bIs3D><uiChannelsCount>1</uiChannelsCount></Wave>\n";
-    }
-    SoundTest::PutBank(files, base, bank);
-    files.Put(base + ".xml", pack + "</WavePack>\n");
+// A tone of the tests' libraries: a looped (or one-shot) sine of seconds at hz, half scale.
+inline RaceSoundTest::Wave Tone(const std::string& name, double hz, bool positional, bool loop = true,
+                                double seconds = 0.2, int category = 1) {
+    RaceSoundTest::Wave wave;
+    wave.name = name;
+    wave.hz = hz;
+    wave.samples = static_cast<unsigned>(seconds * 32000.0 + 0.5);
+    wave.loop = loop;
+    wave.positional = positional;
+    wave.category = category;
+    return wave;
 }
 
 // The audio library started over the rig, with the library (base + ".xml", ".spt", ".spd")
 // and a script in its files, and the listener at the origin. False when audio did not start.
-inline bool Prepare(TonalTest::Rig& rig, const std::string& base, const std::vector<Wave>& waves, const char* script,
-                    const std::string& bytes) {
+inline bool Prepare(TonalTest::Rig& rig, const std::string& base, const std::vector<RaceSoundTest::Wave>& waves,
+                    const char* script, const std::string& bytes) {
     if (!rig.Start()) return false;
-    PutLibrary(rig.Files(), base, waves);
+    RaceSoundTest::PutPack(rig.Files(), base, waves);
     rig.Files().Put(script, bytes);
     CQW_AudioManager::GetManager()->GetListener()->SetPosition(NOX::GVector3(0.0f, 0.0f, 0.0f));
     return true;
