@@ -156,6 +156,25 @@ TEST_F(CollisionSounds, TheScriptMakesFourEntriesASurfaceInHertz) {
     EXPECT_EQ(EntryOf(*set, 0)->Record().m_fMinFreqImpact, 16000.0f);
 }
 
+// Factors that would put a frequency above 100000 Hz are held there when the script is read.
+TEST_F(CollisionSounds, FrequenciesAreHeldAt100000Hertz) {
+    const Header header = ScriptHeader(1);
+    Surface wall = MakeSurface("Wall", kWall, kThud, kBang, kCrash, kScrape);
+    wall.m_fMaxFreqImpact = 5.0f;    // 160000 Hz
+    wall.m_fMaxFreqScratch = 3.125f;  // exactly 100000 Hz
+    rig.Files().Put(kScript, SoundSets::Script()
+                                 .Record(&header, DUX_CarCollisionSoundsManager::HeaderDescriptor())
+                                 .Record(&wall, DUX_CarCollisionSoundsManager::SurfaceDescriptor())
+                                 .Bytes());
+    std::unique_ptr<DUX_CarCollisionSoundsManager> set = Load();
+    for (int copy = 0; copy < 4; ++copy) {
+        const SQW_CollisionSurfaceRecord& record = EntryOf(*set, 0, copy)->Record();
+        EXPECT_EQ(record.m_fMaxFreqImpact, 100000.0f);
+        EXPECT_EQ(record.m_fMaxFreqScratch, 100000.0f);
+        EXPECT_EQ(record.m_fMinFreqImpact, 16000.0f);
+    }
+}
+
 TEST_F(CollisionSounds, ScriptsThatCannotBeReadOrDoNotFitAreRefused) {
     const Surface wall = MakeSurface("Wall", kWall, kThud, kBang, kCrash, kScrape);
     auto script = [&](int surfaces, int written) {

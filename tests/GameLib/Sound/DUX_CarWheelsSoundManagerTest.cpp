@@ -171,6 +171,12 @@ TEST_F(WheelSounds, TheScriptBindsEachWheelsGridToTheLibrary) {
         EXPECT_NEAR(waveForm->GetOutputGain(), c.adjusted ? 0.025f : 0.05f, 1e-6f);
         waveForm->SetActive(false);
     }
+    // The voice priority reaches every bound sound; the bias is not used.
+    set->SetPrioritiesAndBias(0.3f, 7.0f);
+    for (const auto& c : cases) {
+        const CQW_Sound* sound = set->GetWheel(c.wheel)->GetWaveForm(c.row, c.column)->GetSound();
+        if (sound) EXPECT_EQ(sound->GetPriority(), 0.3f) << c.wheel << c.row << c.column;
+    }
     // The bump sound of every wheel, one-shot at 10 to 80 m.
     for (int w = 0; w < 4; ++w) {
         CQW_Sound3D* bump = set->GetWheel(w)->GetBumpSound();
