@@ -125,7 +125,7 @@ DUX_CarWheelsSoundManager::DUX_CarWheelsSoundManager(const char* name, bool flag
     std::snprintf(m_szScriptFile, sizeof m_szScriptFile, "%s", kInvalidName);
     std::snprintf(m_szFileName, sizeof m_szFileName, "%s", kInvalidName);
     for (int w = 0; w < kWheels; ++w) {
-        char wheelName[16];
+        char wheelName[24];
         std::snprintf(wheelName, sizeof wheelName, "Wheel%i", w);
         m_apoWheels[w] = NOX_NEW DUX_CarSingleWheelSound(wheelName, this);
     }

@@ -175,7 +175,9 @@ TEST_F(WheelSounds, TheScriptBindsEachWheelsGridToTheLibrary) {
     set->SetPrioritiesAndBias(0.3f, 7.0f);
     for (const auto& c : cases) {
         const CQW_Sound* sound = set->GetWheel(c.wheel)->GetWaveForm(c.row, c.column)->GetSound();
-        if (sound) EXPECT_EQ(sound->GetPriority(), 0.3f) << c.wheel << c.row << c.column;
+        if (sound) {
+            EXPECT_EQ(sound->GetPriority(), 0.3f) << c.wheel << c.row << c.column;
+        }
     }
     // The bump sound of every wheel, one-shot at 10 to 80 m.
     for (int w = 0; w < 4; ++w) {
