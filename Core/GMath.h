@@ -1,6 +1,7 @@
-// Small comparison helpers shared across the engine.
+// Small comparison and conversion helpers shared across the engine.
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 namespace NOX {
 
@@ -42,5 +43,14 @@ inline float asinrad(float x) {
 
 // a < b by at least 0.001; false when either is NaN.
 inline bool LesserThen(float a, float b) { return a < b && std::fabs(a - b) >= 0.001f; }
+
+// x truncated toward zero as a 32-bit integer, held at the type's range (a conversion
+// beyond it would be undefined); NaN gives 0.
+inline int32_t TruncToInt32(float x) {
+    if (!(x == x)) return 0;
+    if (x >= 2147483648.0f) return INT32_MAX;
+    if (x <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
 
 }  // namespace NOX

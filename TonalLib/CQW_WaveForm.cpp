@@ -1,5 +1,7 @@
 #include "TonalLib/CQW_WaveForm.h"
 
+#include "Core/GMath.h"
+
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
 
@@ -131,18 +133,19 @@ void CQW_WaveForm::Update(unsigned int elapsedMs) {
 
     int32_t frequency;
     if (fi <= m_aFreq[0].x) {
-        frequency = static_cast<int32_t>(m_aFreq[0].y);
+        frequency = NOX::TruncToInt32(m_aFreq[0].y);
     } else if (fi >= m_aFreq[kPoints - 1].x) {
-        frequency = static_cast<int32_t>(m_aFreq[kPoints - 1].y);
+        frequency = NOX::TruncToInt32(m_aFreq[kPoints - 1].y);
     } else {
-        frequency = static_cast<int32_t>(Segment(m_aFreq, fi));
+        frequency = NOX::TruncToInt32(Segment(m_aFreq, fi));
     }
 
     const float w = m_bInvertedGainInput ? 1.0f - m_fGainWeightInput : m_fGainWeightInput;
     m_fOutputGain = gain * (1.0f - m_fGainWeight) + m_fGainWeight * gain * w;
     const float v = m_bInvertedFreqInput ? 1.0f - m_fFreqWeightInput : m_fFreqWeightInput;
     const float f = static_cast<float>(frequency);
-    int32_t out = static_cast<int32_t>(f * (1.0f - m_fFreqWeight) + m_fFreqWeight * f * v);
+    // Curves and weights from a script may hold any value: held at the integer range first.
+    int32_t out = NOX::TruncToInt32(f * (1.0f - m_fFreqWeight) + m_fFreqWeight * f * v);
     if (out < kMinFrequency) out = kMinFrequency;
     if (out > kMaxFrequency) out = kMaxFrequency;
     m_iOutputFrequency = out;

@@ -8,29 +8,22 @@
 
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Core/NoxNew.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Sound/CWIIAudioDevice.h"
 #include "GameLib/Sound/CQW_NitroSound.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarEngineSound.h"
 #include "GameLib/Sound/SQW_EngineScriptHeader.h"
 #include "GameLib/Sound/SQW_WaveFormRecord.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/CMixerFileSystem.h"
 #include "IOLib/CRecordWriter.h"
-#include "Platform/AI/AI.h"
-#include "Platform/Host/Settings.h"
 #include "Platform/SP/SPBankWriter.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "tests/Support/MemoryFileSystem.h"
+#include "bench/BenchAudio.h"
+#include "bench/BenchTiming.h"
 
 namespace {
 
@@ -109,27 +102,16 @@ std::string EngineScript() {
 }
 
 struct Scene {
-    TestSupport::MemoryFileSystem files;
-    NOX::CWIIAudioDevice* device = nullptr;
+    BenchAudio audio;
     std::vector<std::unique_ptr<CQW_SoundComponent>> owners;
     std::vector<std::unique_ptr<CQW_NitroSound>> nitros;
     std::vector<std::unique_ptr<DUX_CarEngineSound>> engines;
     int frame = 0;
 
     explicit Scene(int cars) {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().audioOut.clear();
-        CEnFile::SetMixerFileSystemFactory(nullptr);  // the game file layer reads the memory files
-        CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-        NOX::RegisterPlatformClasses();
-        AIReset();
-        device = NOX_NEW NOX::CWIIAudioDevice;
-        NOX::g_pWIIAudioDevice = device;
-        NOX::SAudioParams params;
-        device->Initialize(&params, nullptr);
-        PutPacks(files);
-        files.Put(kScript, EngineScript());
-        CQW_AudioManager::InitManagerWithDevice(device, false, false);
+        PutPacks(audio.files);
+        audio.files.Put(kScript, EngineScript());
+        audio.Start();
         for (int c = 0; c < cars; ++c) {
             owners.emplace_back(new CQW_SoundComponent);
             owners.back()->SetHighDetail(true);
@@ -145,11 +127,6 @@ struct Scene {
     ~Scene() {
         engines.clear();
         nitros.clear();
-        CQW_AudioManager::CloseManager(true);
-        device->Terminate();
-        NOX::NOX_SAFE_DELETE(device);
-        AIReset();
-        CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
     }
     // One frame: each car's engine values as the car sound component writes them, its
     // engine processed, its nitro asked for now and then and processed.
@@ -175,12 +152,7 @@ struct Scene {
 double SecondsPerFrame(int cars) {
     Scene scene(cars);
     for (int i = 0; i < 60; ++i) scene.Frame();  // every sound started
-    const int frames = 2000;
-    timespec a{}, b{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-    for (int i = 0; i < frames; ++i) scene.Frame();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-    return ((b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9) / frames;
+    return BenchTiming::ThreadSeconds([&] { scene.Frame(); }, 2000);
 }
 
 void Run(benchmark::State& state, int cars) {

@@ -6,24 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 #include "Core/NoxNew.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Sound/CWIIAudioDevice.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/CMixerFileSystem.h"
-#include "Platform/AI/AI.h"
-#include "Platform/Host/Settings.h"
 #include "Platform/SP/SPBankWriter.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
 #include "TonalLib/CQW_SoundLib.h"
 #include "TonalLib/CQW_SoundTemplate.h"
 #include "TonalLib/CQW_WaveForm.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "tests/Support/MemoryFileSystem.h"
+#include "bench/BenchAudio.h"
+#include "bench/BenchTiming.h"
 
 namespace {
 
@@ -31,23 +24,12 @@ constexpr double kGameFrameSeconds = 1.0 / 60.0;
 constexpr int kSounds = 96;
 
 struct Scene {
-    TestSupport::MemoryFileSystem files;
-    NOX::CWIIAudioDevice* device = nullptr;
+    BenchAudio audio;
     std::vector<CQW_Sound*> sounds;
     std::vector<CQW_WaveForm*> forms;
     int frame = 0;
 
     Scene() {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().audioOut.clear();
-        CEnFile::SetMixerFileSystemFactory(nullptr);  // the game file layer reads the memory files
-        CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-        NOX::RegisterPlatformClasses();
-        AIReset();
-        device = NOX_NEW NOX::CWIIAudioDevice;
-        NOX::g_pWIIAudioDevice = device;
-        NOX::SAudioParams params;
-        device->Initialize(&params, nullptr);
         SPBankSound tone;
         tone.pcm.resize(16000);
         for (u32 i = 0; i < tone.pcm.size(); ++i) tone.pcm[i] = static_cast<s16>(9000 * std::sin(i * 0.05));
@@ -56,11 +38,11 @@ struct Scene {
         writer.Add(tone);
         std::vector<u8> t, d;
         writer.Write(t, d);
-        files.Put("Sfx\\Bench.spt", t.data(), t.size());
-        files.Put("Sfx\\Bench.spd", d.data(), d.size());
-        files.Put("Sfx\\Bench.xml", "<WavePack><Wave><szResourceName>Tone</szResourceName><bIs3D>false</bIs3D>"
-                                    "</Wave></WavePack>");
-        CQW_AudioManager::InitManagerWithDevice(device, false, false);
+        audio.files.Put("Sfx\\Bench.spt", t.data(), t.size());
+        audio.files.Put("Sfx\\Bench.spd", d.data(), d.size());
+        audio.files.Put("Sfx\\Bench.xml", "<WavePack><Wave><szResourceName>Tone</szResourceName><bIs3D>false</bIs3D>"
+                                          "</Wave></WavePack>");
+        audio.Start();
         CQW_SoundLib* library = CQW_AudioManager::GetManager()->CreateSoundLib("Sfx\\Bench.rws", false, false);
         CQW_SoundTemplate* source = library ? library->GetSoundTemplate(0) : nullptr;
         for (int i = 0; source && i < kSounds; ++i) {
@@ -82,11 +64,6 @@ struct Scene {
     }
     ~Scene() {
         for (CQW_WaveForm* w : forms) delete w;
-        CQW_AudioManager::CloseManager(true);
-        device->Terminate();
-        NOX::NOX_SAFE_DELETE(device);
-        AIReset();
-        CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
     }
     // One game frame of the library's work: by the controllers, or directly.
     void Frame(bool controlled) {
@@ -120,12 +97,7 @@ void BM_DirectParameters(benchmark::State& state) { Run(state, false); }
 void BM_Ratio(benchmark::State& state) {
     auto perFrame = [](bool controlled) {
         Scene scene;
-        const int frames = 5000;
-        timespec a{}, b{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        for (int i = 0; i < frames; ++i) scene.Frame(controlled);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        return ((b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9) / frames;
+        return BenchTiming::ThreadSeconds([&] { scene.Frame(controlled); }, 5000);
     };
     double controlled = 0, direct = 0;
     for (auto _ : state) {

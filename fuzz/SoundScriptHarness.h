@@ -6,6 +6,12 @@
 //   "Sfx\Engine.xml"  0 Low (looping, no position), 1 High (looping, positional),
 //                     2 TurnOff, 3 TRANSMISSION (looping) (positional)
 //   "Sfx\Kit.xml"     0 Exhaust1 (looping), 1 GearUp, 2 GearDown (positional)
+//   "Sfx\Wheels.xml"  0 Roll, 1 Roll2, 2 Brakes, 3 Gravel, 4 WetTarmacRoll (looping,
+//                     positional), 5 Hiss (looping, no position), 6 Bump (positional)
+//   "Sfx\Coll.xml"    0 Thud, 1 Bang, 2 Crash (positional), 3 Scrape (looping, positional),
+//                     4 Flat (looping, no position)
+//   "Sfx\Env.xml"     0 Birds (looping, positional), 1 Bell (positional), 2 Wind (looping,
+//                     no position)
 // The engine pack and the kit also stand for the sample disc's "Sfx\TestCarEngine.xml" and
 // "Sfx\TestCarKit.xml" (their banks too). The XML scripts are read through the same hooks.
 #pragma once
@@ -17,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/NoxNew.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/SP/SPBankWriter.h"
@@ -45,6 +52,11 @@ inline std::vector<SPack>& Packs() {
         {"Sfx\\Talent", nullptr, {{"Loop", true, false}, {"Near", false, true}, {"Close", false, false}}, {}},
         {"Sfx\\Engine", "Sfx\\TestCarEngine", {{"Low", true, false}, {"High", true, true}, {"TurnOff", false, true}, {"TRANSMISSION", true, true}}, {}},
         {"Sfx\\Kit", "Sfx\\TestCarKit", {{"Exhaust1", true, true}, {"GearUp", false, true}, {"GearDown", false, true}}, {}},
+        {"Sfx\\Wheels", nullptr, {{"Roll", true, true}, {"Roll2", true, true}, {"Brakes", true, true}, {"Gravel", true, true},
+                                   {"WetTarmacRoll", true, true}, {"Hiss", true, false}, {"Bump", false, true}}, {}},
+        {"Sfx\\Coll", nullptr, {{"Thud", false, true}, {"Bang", false, true}, {"Crash", false, true}, {"Scrape", true, true},
+                                 {"Flat", true, false}}, {}},
+        {"Sfx\\Env", nullptr, {{"Birds", true, true}, {"Bell", false, true}, {"Wind", true, false}}, {}},
     };
     return packs;
 }
@@ -127,6 +139,23 @@ inline void ServeXml(const char* scriptName, const uint8_t* data, size_t size) {
     CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
     g_scriptName = scriptName;
     g_script.assign(reinterpret_cast<const char*>(data), size);
+}
+
+// A sound set reads the script; when it does, it is checked and driven, copied (the copy
+// checked, driven and deleted), and reads the script once more.
+template <class Set, class Check, class Drive>
+void ReadDriveCopy(Set& set, const char* script, Check check, Drive drive) {
+    if (!set.ReadScript(script, false)) return;
+    check(set);
+    drive(set);
+    Set* copy = set.Clone();
+    if (copy) {
+        check(*copy);
+        drive(*copy);
+        NOX::NOX_SAFE_DELETE(copy);
+    }
+    set.ReadScript(script, false);
+    check(set);
 }
 
 // Every library the objects of an input held went back with them.

@@ -3,6 +3,9 @@
 #include "GameLib/Sound/CQW_NitroSound.h"
 #include "TonalLib/CQW_Sound.h"
 
+bool CQW_SoundComponent::s_bIsSplit = false;
+NOX::GVector3 CQW_SoundComponent::m_vPosMaster(0.0f, 0.0f, 0.0f);
+
 CQW_SoundComponent::CQW_SoundComponent()
     : m_poAI(nullptr),
       m_poGraphics(nullptr),

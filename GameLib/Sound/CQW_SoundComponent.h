@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/GVector3.h"
 #include "GameLib/Sound/CQW_BackfireSoundSet.h"
 
 class CQW_AIComponent;
@@ -19,6 +20,13 @@ class CQW_PlayComponent;
 class CQW_SoundComponent {
 public:
     static constexpr int kBackfireSets = 3;
+
+    // A split-screen race: written by the race; the wheel and collision sounds of the car
+    // the listener does not follow are carried into the followed car's frame.
+    static bool s_bIsSplit;
+    // Where the listener stands: written by the followed (master) car's component every
+    // frame it processes; the sets of other cars measure their distance from it.
+    static NOX::GVector3 m_vPosMaster;
 
     CQW_SoundComponent();
 

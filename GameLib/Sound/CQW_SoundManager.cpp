@@ -43,7 +43,8 @@ CQW_SoundManager::CQW_SoundManager()
       m_pCars(nullptr),
       m_szEnvironmentScript(),
       m_szAudioConfig(),
-      m_poTigerEffect(nullptr) {}
+      m_poTigerEffect(nullptr),
+      m_poMasterComponent(nullptr) {}
 
 CQW_SoundManager::~CQW_SoundManager() {
     UnInit();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CQW_BaseVehicle;
+class CQW_SoundComponent;
 class DUX_TigerEffectSound;
 
 class CQW_SoundManager {
@@ -63,6 +64,10 @@ public:
     // hands it over; the manager destroys it (UnInit). Null while there is none.
     DUX_TigerEffectSound* GetTigerEffect() const { return m_poTigerEffect; }
     void SetTigerEffect(DUX_TigerEffectSound* effect) { m_poTigerEffect = effect; }
+    // The sound component of the car the listener follows (the master car), named by the
+    // race; null until it names one. Not owned.
+    CQW_SoundComponent* GetMasterComponent() const { return m_poMasterComponent; }
+    void SetMasterComponent(CQW_SoundComponent* component) { m_poMasterComponent = component; }
 
 private:
     int32_t m_iNbVehicles;
@@ -77,4 +82,5 @@ private:
     char m_szEnvironmentScript[kPathSize];
     char m_szAudioConfig[kPathSize];
     DUX_TigerEffectSound* m_poTigerEffect;  // owned
+    CQW_SoundComponent* m_poMasterComponent;
 };

@@ -28,11 +28,7 @@ int32_t Whole(float v) {
 }  // namespace
 
 bool DUX_CarEngineSound::CopyName(char (&field)[kNameSize], const char* name) {
-    if (!name) return false;
-    const size_t length = std::strlen(name);
-    if (length >= sizeof field) return false;
-    std::memcpy(field, name, length + 1);
-    return true;
+    return RaceSounds::CopyName(field, name);
 }
 
 DUX_CarEngineSound::DUX_CarEngineSound(const char* name, bool flag)

@@ -1,5 +1,7 @@
 #include "GameLib/Sound/RaceSounds.h"
 
+#include <cstring>
+
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_SoundLib.h"
@@ -29,13 +31,17 @@ const CQW_Sound3D* Positional(const CQW_Sound* sound) {
     return sound && sound->GetKind() == CQW_Sound::eKind_Sound3D ? static_cast<const CQW_Sound3D*>(sound) : nullptr;
 }
 
-CQW_Sound3D* PlacedInstance(CQW_SoundLib* library, int index, float maxDist, float minDist) {
+CQW_Sound* Instance(CQW_SoundLib* library, int index) {
     if (!library || index < 0 || index >= library->GetSoundsNumber()) return nullptr;
     CQW_SoundTemplate* owner = library->GetSoundTemplate(static_cast<unsigned int>(index));
-    CQW_Sound* sound = owner ? owner->GetSoundInstance() : nullptr;
+    return owner ? owner->GetSoundInstance() : nullptr;
+}
+
+CQW_Sound3D* PlacedInstance(CQW_SoundLib* library, int index, float maxDist, float minDist) {
+    CQW_Sound* sound = Instance(library, index);
     CQW_Sound3D* placed = Positional(sound);
     if (!placed) {
-        if (sound) owner->DeleteSound(sound);
+        if (sound) sound->Release();
         return nullptr;
     }
     placed->SetPriority(1.0f);
@@ -60,6 +66,27 @@ CQW_Sound* SameSample(const CQW_Sound* from) {
     CQW_Sound* copy = owner ? owner->GetSoundInstance() : nullptr;
     CopySettings(from, copy);
     return copy;
+}
+
+void HandBack(CQW_Sound*& sound) {
+    if (!sound) return;
+    sound->Stop();
+    sound->Release();
+    sound = nullptr;
+}
+
+void HandBack(CQW_Sound3D*& sound) {
+    CQW_Sound* plain = sound;
+    HandBack(plain);
+    sound = nullptr;
+}
+
+bool CopyName(char (&field)[128], const char* name) {
+    if (!name) return false;
+    const size_t length = std::strlen(name);
+    if (length >= sizeof field) return false;
+    std::memcpy(field, name, length + 1);
+    return true;
 }
 
 }  // namespace RaceSounds

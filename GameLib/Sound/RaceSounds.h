@@ -1,6 +1,8 @@
 // What the race's sound objects share about the audio library's objects they hold: a
 // library is given back only while the audio manager still lists it, a sound is placed
-// only when it is positional, and copies take instances of their own of the same samples.
+// only when it is positional, copies take instances of their own of the same samples, and
+// a set going away hands its instances back; and the bounded copy of the names their
+// scripts give.
 #pragma once
 
 class CQW_Sound;
@@ -18,6 +20,9 @@ void ReleaseLibrary(CQW_SoundLib*& library);
 // The sound as a positional one, or null (also for null).
 CQW_Sound3D* Positional(CQW_Sound* sound);
 const CQW_Sound3D* Positional(const CQW_Sound* sound);
+// A fresh instance of sample index of the library, of either kind, or null (no library, an
+// index it does not have, no room in the instance pool).
+CQW_Sound* Instance(CQW_SoundLib* library, int index);
 // A fresh instance of sample index of the library with priority 1.0 at the distances, or
 // null: an index the library does not have, no room in the instance pool, or a sample
 // without position (handed back to its template).
@@ -28,5 +33,14 @@ void CopySettings(const CQW_Sound* from, CQW_Sound* to);
 // A fresh instance of from's sample with from's settings, or null (no sample, or no room
 // in the instance pool).
 CQW_Sound* SameSample(const CQW_Sound* from);
+
+// Stops the instance and hands it back to its template, which its library (still held)
+// keeps; the pointer is null afterwards.
+void HandBack(CQW_Sound*& sound);
+void HandBack(CQW_Sound3D*& sound);
+
+// The name copied into a field of 128 characters; false, the field untouched, for null or a
+// name that does not fit.
+bool CopyName(char (&field)[128], const char* name);
 
 }  // namespace RaceSounds

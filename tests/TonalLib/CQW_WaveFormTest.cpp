@@ -2,6 +2,8 @@
 // holds and weights, the clamps, the point checks and switching off.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine/Sound/ISound.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Sound.h"
@@ -104,6 +106,16 @@ TEST_F(WaveForms, ClampsOutOfOrderCurvesAndPointChecks) {
     w.SetFreqInput(40.0f);
     w.Update(16);
     EXPECT_EQ(w.GetOutputFrequency(), 99999);
+    // Frequencies beyond the integer range, or not numbers at all, are held too.
+    struct {
+        float y;
+        int32_t hz;
+    } const wild[] = {{1e12f, 99999}, {-1e12f, 200}, {std::nanf(""), 200}};
+    for (const auto& c : wild) {
+        for (unsigned int i = 0; i < 7; ++i) w.SetFreqPoint(i, 10.0f * (i + 1), c.y, true, false);
+        w.Update(16);
+        EXPECT_EQ(w.GetOutputFrequency(), c.hz) << c.y;
+    }
 
     // Decreasing x values leave inputs that no segment holds: -1. (Between the first and
     // the last x the segments that rise always cover the input, so Update meets this only

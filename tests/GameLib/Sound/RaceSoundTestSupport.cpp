@@ -17,7 +17,7 @@ void PutPack(TestSupport::MemoryFileSystem& files, const std::string& base, cons
     std::string pack = "<WavePack>\n";
     for (const Wave& w : waves) {
         SPBankSound sound;
-        sound.pcm = SoundTest::Tone(w.hz, w.samples, 32000, 0.5);
+        sound.pcm = SoundTest::Tone(w.hz, w.samples, 32000, w.amplitude);
         sound.format = SPBankSound::Format::Pcm16;
         sound.loop = w.loop;
         bank.Add(sound);

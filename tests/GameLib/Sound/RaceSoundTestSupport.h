@@ -13,7 +13,8 @@
 
 namespace RaceSoundTest {
 
-// One wave of a pack: a sine of hz at half scale (PCM16, 32 kHz), samples long.
+// One wave of a pack: a sine of hz at the amplitude (1 is full scale; PCM16, 32 kHz),
+// samples long.
 struct Wave {
     std::string name;
     double hz = 440.0;
@@ -22,6 +23,7 @@ struct Wave {
     bool positional = false;
     int category = 1;
     float attenuator = 1.0f;
+    double amplitude = 0.5;
 };
 
 // The pack base + ".xml" with its bank base + ".spt" and ".spd".
