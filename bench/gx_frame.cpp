@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/GX/GX.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/Host/XfbFormat.h"
@@ -135,16 +136,19 @@ struct Scene {
     }
 };
 
+// state.range(0): 1 with the span kernels, 0 all through the general shader.
 void BM_TexturedLitFrame(benchmark::State& state) {
     Scene scene;
     scene.SetUp();
+    GXHost::SetSpanKernels(state.range(0) != 0);
     for (auto _ : state) {
         scene.Frame();
         benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(scene.indices.size() / 3);
+    GXHost::SetSpanKernels(true);
 }
-BENCHMARK(BM_TexturedLitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedLitFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

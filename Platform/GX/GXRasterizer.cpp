@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
 #include "Platform/GX/GXState.h"
 
@@ -46,6 +47,12 @@ void Pack(const GXDrawConfig& cfg, const TransformedVertex& t, ClipVertex& out) 
     for (int k = 0; k < 8; ++k)
         if (cfg.texAt[k] >= 0) std::memcpy(&out.v[cfg.texAt[k]], t.tex[k], 3 * sizeof(f32));
     if (cfg.fogAt >= 0) out.v[cfg.fogAt] = t.eyeDepth;
+}
+
+// A batch goes to the set-up's specialised kernel when it has one.
+inline void ShadeBatch(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
+    if (cfg.kernel.tev) GXSpanKernels::Shade(cfg, pl, batch);
+    else GXSpanShader::Shade(cfg, pl, batch);
 }
 
 // Signed distance of a vertex to clipping plane p (inside when >= 0).
@@ -233,12 +240,12 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
             batch.x[batch.n] = static_cast<u16>(x);
             batch.y[batch.n] = static_cast<u16>(py);
             if (++batch.n == kSpan) {
-                GXSpanShader::Shade(cfg, pl, batch);
+                ShadeBatch(cfg, pl, batch);
                 batch.n = 0;
             }
         }
     }
-    if (batch.n) GXSpanShader::Shade(cfg, pl, batch);
+    if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 
 // Draws a screen-aligned quad p0, p1, p2, p3 (two triangles) without culling.
