@@ -138,13 +138,63 @@ inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
 inline s64 Snap(f32 v) {
     v = v > -1.0e7f ? v : -1.0e7f;
     v = v < 1.0e7f ? v : 1.0e7f;
-    return static_cast<s64>(std::floor(v * 16.0f + 0.5f));
+    // Rounded down without a library call: values of 2^24 and more are whole already.
+    const f32 x = v * 16.0f + 0.5f;
+    const s64 i = static_cast<s64>(x);
+    return static_cast<f32>(i) > x ? i - 1 : i;
 }
 
-struct Edge {
-    s64 a, b;     // E(P) = a (Px - Xa) + b (Py - Ya), in 1/16 pixel units
-    s64 xa, ya;
+// One edge's limit on the pixels of each row, E(P) = a (Px - Xa) + b (Py - Ya) >= threshold
+// in 1/16 pixel units, followed from row to row without dividing: a left edge (a > 0)
+// starts its row at ceil((threshold - E) / 16a), a right edge (a < 0) ends it at
+// floor((E - threshold) / -16a), kept as a quotient and a remainder in 0 .. divisor - 1 that
+// move by the division of E's step per row, done once.
+struct EdgeWalk {
+    int side;     // 1 left, -1 right, 0 along the row
+    s64 q, r;     // the row's bound (pixels from the first column) and remainder
+    s64 div;      // 16 |a|
+    s64 dq, dr;   // E's step per row, 16 b, divided by div (floor) and its remainder
+    s64 e, de;    // along the row: E at the row and its step per row
     s64 threshold;
+
+    void Start(s64 a, s64 b, s64 e0, s64 thr) {
+        threshold = thr;
+        const s64 step = 16 * a;
+        de = 16 * b;
+        e = e0;
+        side = step > 0 ? 1 : (step < 0 ? -1 : 0);
+        if (!side) return;
+        div = step > 0 ? step : -step;
+        dq = FloorDiv(de, div);
+        dr = de - dq * div;
+        if (side > 0) {
+            q = CeilDiv(thr - e0, div);  // thr - E = q div - r
+            r = q * div - (thr - e0);
+        } else {
+            q = FloorDiv(e0 - thr, div);  // E - thr = q div + r
+            r = (e0 - thr) - q * div;
+        }
+    }
+
+    void NextRow() {
+        if (side > 0) {  // thr - E falls by de
+            q -= dq;
+            r += dr;
+            if (r >= div) {
+                r -= div;
+                --q;
+            }
+        } else if (side < 0) {  // E - thr grows by de
+            q += dq;
+            r += dr;
+            if (r >= div) {
+                r -= div;
+                ++q;
+            }
+        } else {
+            e += de;
+        }
+    }
 };
 
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
@@ -182,18 +232,16 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     py1 = std::min(py1, sy1);
     if (px0 > px1 || py0 > py1) return;
 
-    Edge edges[3];
+    EdgeWalk edges[3];
     const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
     for (int e = 0; e < 3; ++e) {
         s64 xa = X[from[e]], ya = Y[from[e]], xb = X[to[e]], yb = Y[to[e]];
         s64 dx = xb - xa, dy = yb - ya;
-        edges[e].a = -dy;
-        edges[e].b = dx;
-        edges[e].xa = xa;
-        edges[e].ya = ya;
         // Top-left rule: pixels exactly on a top or left edge belong to the triangle.
         bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges[e].threshold = topLeft ? 0 : 1;
+        // E at the centre of the first pixel of the first row.
+        const s64 e0 = -dy * (16 * px0 + 8 - xa) + dx * (16 * py0 + 8 - ya);
+        edges[e].Start(-dy, dx, e0, topLeft ? 0 : 1);
     }
 
     // Attribute planes over the snapped positions.
@@ -224,17 +272,11 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
         s64 lo = px0, hi = px1;
-        const s64 Py = 16 * py + 8, Px = 16 * px0 + 8;
-        for (const Edge& e : edges) {
-            s64 e0 = e.a * (Px - e.xa) + e.b * (Py - e.ya);
-            s64 step = 16 * e.a;
-            if (step > 0) {
-                lo = std::max(lo, px0 + CeilDiv(e.threshold - e0, step));
-            } else if (step < 0) {
-                hi = std::min(hi, px0 + FloorDiv(e0 - e.threshold, -step));
-            } else if (e0 < e.threshold) {
-                hi = lo - 1;
-            }
+        for (EdgeWalk& e : edges) {
+            if (e.side > 0) lo = std::max(lo, px0 + e.q);
+            else if (e.side < 0) hi = std::min(hi, px0 + e.q);
+            else if (e.e < e.threshold) hi = lo - 1;
+            e.NextRow();
         }
         for (s64 x = lo; x <= hi; ++x) {
             batch.x[batch.n] = static_cast<u16>(x);

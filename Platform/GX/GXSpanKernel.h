@@ -4,6 +4,7 @@
 // is chosen for.
 #pragma once
 #include "Platform/GX/GXSpan.h"
+#include "Platform/GX/GXTexSampler.h"
 
 namespace GXImpl {
 
@@ -52,6 +53,8 @@ struct GXSpanKernel {
     u8 row[4][4] = {};
     s32 rasAt = -1;              // first varying of the rasterized colour
     u32 sampler = 0;             // sampler of the texel
+    // The sampler's SSE2 kernel, or null for its own sampling.
+    SampleFn sample = nullptr;
 };
 
 }  // namespace GXImpl

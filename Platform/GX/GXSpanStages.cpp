@@ -69,12 +69,18 @@ void GXSpanStages::Colour(const Planes& pl, s32 base, const SpanPixels& px, Chan
 }
 
 void GXSpanStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    f32 s[kSpan], t[kSpan], lod[kSpan];
+    TexCoords(cfg, k, pl, px, s, t, lod);
+    cfg.samplers[k].Sample(s, t, lod, px.n, out);
+}
+
+void GXSpanStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t,
+                             f32* lod) {
     const u32 n = px.n;
     const f32* fx = px.fx;
     const f32* fy = px.fy;
     const f32* w = px.w;
     const SamplerSetup& sampler = cfg.samplers[k];
-    f32 s[kSpan], t[kSpan], lod[kSpan];
     u32 coord = cfg.samplerCoord[k];
     s32 base = coord < 8 ? cfg.texAt[coord] : -1;
     if (base < 0) {
@@ -110,7 +116,6 @@ void GXSpanStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, con
             }
         }
     }
-    sampler.Sample(s, t, lod, n, out);
 }
 
 void GXSpanStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {

@@ -26,6 +26,10 @@ public:
     static void InverseW(const Planes& pl, SpanPixels& px);
     // The four rows of a colour whose R, G, B, A varyings start at base.
     static void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out);
+    // The coordinates of sampler k at the pixels, and their levels of detail when the
+    // sampler needs them.
+    static void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t,
+                          f32* lod);
     // The texels of sampler k at the pixels.
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // Fog over the colours of the pixels (alpha unchanged).

@@ -1,6 +1,7 @@
 #include "Platform/GX/GXTevKernels.h"
 
 #include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXSpanStages.h"
 
@@ -27,6 +28,32 @@ void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) 
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v[0], v[1]));
         }
+    }
+}
+
+// GXSpanStages::TexCoords for a sampler without a level of detail, 4 pixels at a time.
+void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 4);
+    const u32 coord = cfg.samplerCoord[k];
+    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
+    if (base < 0) {
+        for (u32 i = 0; i < groups; i += 4) {
+            _mm_storeu_ps(s + i, _mm_setzero_ps());
+            _mm_storeu_ps(t + i, _mm_setzero_ps());
+        }
+        return;
+    }
+    const f32* v0 = pl.v0 + base;
+    const f32* dx = pl.dvdx + base;
+    const f32* dy = pl.dvdy + base;
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        // q is 1: s/q is s x w; otherwise s x 1/q.
+        const __m128 rq = cfg.texQIsW[coord] ? _mm_loadu_ps(px.w + i)
+                                              : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
+        _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
+        _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
     }
 }
 
@@ -69,7 +96,15 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
     const GXSpanKernel& k = cfg.kernel;
     ChannelRows ras, tex;
     if constexpr (kRas) Colour(pl, k.rasAt, px, ras);
-    if constexpr (kTex) GXSpanStages::Texture(cfg, k.sampler, pl, px, tex);
+    if constexpr (kTex) {
+        if (k.sample) {
+            f32 s[kSpan], t[kSpan];
+            TexCoords(cfg, k.sampler, pl, px, s, t);
+            k.sample(cfg.samplers[k.sampler], s, t, nullptr, px.n, tex);
+        } else {
+            GXSpanStages::Texture(cfg, k.sampler, pl, px, tex);
+        }
+    }
     for (int ch = 0; ch < 4; ++ch) {
         const s16* rows[4];
         s16 values[4];
@@ -265,7 +300,10 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
         return true;
     }
     if (cfg.stageRas[0] >= 0) kernel.rasAt = cfg.colorAt[cfg.stageRas[0]];
-    if (cfg.stageSampler[0] >= 0) kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);
+    if (cfg.stageSampler[0] >= 0) {
+        kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);
+        kernel.sample = GXSampleKernels::Find(cfg.samplers[kernel.sampler]);
+    }
     kernel.needW = true;
     return true;
 }

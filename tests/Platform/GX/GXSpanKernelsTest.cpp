@@ -36,23 +36,35 @@ constexpr TevSrc Z = TevSrc::kZero, K = TevSrc::kConst, R = TevSrc::kRas, T = Te
 class SpanRig {
 public:
     explicit SpanRig(u32 seed) : m_rng(seed) {
-        // One texture per format the sampler decodes differently, random texels, random
-        // sizes (some not powers of two) and a palette for the indexed one.
-        const u32 formats[] = {GX_TF_RGBA8, GX_TF_RGB565, GX_TF_RGB5A3, GX_TF_I8, GX_TF_IA4, GX_TF_C8};
-        const u16 sizes[][2] = {{32, 32}, {16, 8}, {24, 12}, {1, 1}, {64, 2}, {5, 7}};
-        for (int k = 0; k < 6; ++k) {
-            const u32 w = sizes[k][0], h = sizes[k][1];
-            const bool mip = k % 2 == 0;
-            const u32 levels = mip ? GXTexLayout::MaxLevels(w, h) : 1;
-            m_texels[k].resize(GXTexLayout::BufferSize(w, h, formats[k], levels));
+        // Textures of the formats, sizes, wraps and filters the samplers treat differently,
+        // random texels, and a palette for the indexed one.
+        struct Texture {
+            u32 format, width, height, wrapS, wrapT;
+            bool mip;
+            u32 minFilter, magFilter;
+        };
+        const Texture textures[kTextures] = {
+            {GX_TF_RGBA8, 32, 32, GX_REPEAT, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_RGB565, 16, 8, GX_CLAMP, GX_CLAMP, false, GX_NEAR, GX_NEAR},
+            {GX_TF_RGB5A3, 24, 12, GX_CLAMP, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_I4, 8, 8, GX_REPEAT, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_IA8, 16, 16, GX_MIRROR, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_C8, 5, 7, GX_CLAMP, GX_CLAMP, false, GX_NEAR, GX_NEAR},
+            {GX_TF_RGBA8, 32, 32, GX_REPEAT, GX_CLAMP, true, GX_LIN_MIP_LIN, GX_LINEAR},
+            {GX_TF_IA4, 1, 1, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_NEAR},
+        };
+        for (u32 k = 0; k < kTextures; ++k) {
+            const Texture& x = textures[k];
+            const u32 levels = x.mip ? GXTexLayout::MaxLevels(x.width, x.height) : 1;
+            m_texels[k].resize(GXTexLayout::BufferSize(x.width, x.height, x.format, levels));
             for (u8& b : m_texels[k]) b = static_cast<u8>(m_rng());
             GXTexObj& obj = m_textures[k];
-            GXInitTexObj(&obj, m_texels[k].data(), static_cast<u16>(w), static_cast<u16>(h),
-                         static_cast<GXTexFmt>(formats[k]), static_cast<GXTexWrapMode>(k % 3),
-                         static_cast<GXTexWrapMode>((k + 1) % 3), mip ? GX_TRUE : GX_FALSE);
-            GXInitTexObjLOD(&obj, mip ? GX_LIN_MIP_LIN : GX_LINEAR, k % 3 ? GX_LINEAR : GX_NEAR, 0, 8, 0.5f * k - 1,
-                            GX_FALSE, GX_FALSE, GX_ANISO_1);
-            if (formats[k] == GX_TF_C8) GXInitTexObjTlut(&obj, GX_TLUT0);
+            GXInitTexObj(&obj, m_texels[k].data(), static_cast<u16>(x.width), static_cast<u16>(x.height),
+                         static_cast<GXTexFmt>(x.format), static_cast<GXTexWrapMode>(x.wrapS),
+                         static_cast<GXTexWrapMode>(x.wrapT), x.mip ? GX_TRUE : GX_FALSE);
+            GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(x.minFilter), static_cast<GXTexFilter>(x.magFilter), 0, 8,
+                            0.5f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            if (x.format == GX_TF_C8) GXInitTexObjTlut(&obj, GX_TLUT0);
         }
         m_palette.resize(256);
         for (u16& e : m_palette) e = static_cast<u16>(m_rng());
@@ -62,12 +74,13 @@ public:
     bool Chance(f64 p) { return std::uniform_real_distribution<f64>(0.0, 1.0)(m_rng) < p; }
     f32 Uniform(f32 lo, f32 hi) { return std::uniform_real_distribution<f32>(lo, hi)(m_rng); }
 
-    // A value the planes can hold, now and then not a number or infinite.
+    // A value the planes can hold, now and then not a number, infinite, or past the
+    // samplers' coordinate limit.
     f32 Wild(f32 v) {
-        if (!Chance(0.03)) return v;
+        if (!Chance(0.04)) return v;
         const f32 specials[] = {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity(),
-                                -std::numeric_limits<f32>::infinity(), 0.0f};
-        return specials[Below(4)];
+                                -std::numeric_limits<f32>::infinity(), 0.0f, 1.2e7f, -3.0e9f};
+        return specials[Below(6)];
     }
 
     // The TEV of state st: one stage whose inputs are of the kinds src (colour a, b, c, d,
@@ -269,7 +282,7 @@ private:
             st.texGens[k].normalize = Chance(0.1);
         }
         for (u32 m = 0; m < 8; ++m) {
-            st.texMaps[m] = m_textures[m % 6];
+            st.texMaps[m] = m_textures[m];
             st.texMapLoaded[m] = true;
         }
         st.tluts[GX_TLUT0] = TlutSlot{reinterpret_cast<const u8*>(m_palette.data()), 256, static_cast<u8>(Below(3))};
@@ -312,9 +325,10 @@ private:
         }
     }
 
+    static constexpr u32 kTextures = 8;
     std::mt19937 m_rng;
-    std::vector<u8> m_texels[6];
-    GXTexObj m_textures[6];
+    std::vector<u8> m_texels[kTextures];
+    GXTexObj m_textures[kTextures];
     std::vector<u16> m_palette;
 };
 
