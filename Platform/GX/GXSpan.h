@@ -25,7 +25,8 @@ struct Planes {
     f64 z0 = 0.0, dzdx = 0.0, dzdy = 0.0;  // depth in 24-bit units
 };
 
-// Pixels gathered from any rows of one primitive, in raster order.
+// Pixels gathered from any rows of one primitive, in raster order, each once (the kernels
+// read every stored pixel of a batch before they write any).
 struct PixelBatch {
     u32 n = 0;
     u16 x[kSpan];
