@@ -108,10 +108,21 @@ int ClipPolygon(ClipVertex* poly, int count, u32 nv, bool clipEnabled) {
     return count;
 }
 
+// PlaneDistance(p, v) >= 0 for every active plane (a NaN distance counts as inside),
+// written out for the common case of a vertex that needs no clipping.
 bool Inside(const ClipVertex& v, bool clipEnabled) {
-    for (int p = 0; p < 7; ++p)
-        if (PlaneActive(p, clipEnabled) && PlaneDistance(p, v) < 0.0f) return false;
-    return true;
+    const f32 x = v.c[0], y = v.c[1], z = v.c[2], w = v.c[3];
+    const f32 tol = kPlaneTolerance * std::fabs(w);
+    bool out = w - kMinW < 0.0f;
+    out |= kGuardBand * w - x < 0.0f;
+    out |= kGuardBand * w + x < 0.0f;
+    out |= kGuardBand * w - y < 0.0f;
+    out |= kGuardBand * w + y < 0.0f;
+    if (clipEnabled) {
+        out |= z + w + tol < 0.0f;
+        out |= -z + tol < 0.0f;
+    }
+    return !out;
 }
 
 void Project(const GXState& st, const ClipVertex& c, u32 nv, ScreenVertex& s) {
@@ -145,54 +156,34 @@ inline s64 Snap(f32 v) {
 }
 
 // One edge's limit on the pixels of each row, E(P) = a (Px - Xa) + b (Py - Ya) >= threshold
-// in 1/16 pixel units, followed from row to row without dividing: a left edge (a > 0)
-// starts its row at ceil((threshold - E) / 16a), a right edge (a < 0) ends it at
-// floor((E - threshold) / -16a), kept as a quotient and a remainder in 0 .. divisor - 1 that
-// move by the division of E's step per row, done once.
+// in 1/16 pixel units: a left edge (a > 0) starts its row at ceil((threshold - E) / 16a), a
+// right edge (a < 0) ends it at floor((E - threshold) / -16a). Followed from row to row
+// without dividing: the bound is a quotient and a remainder in 0 .. divisor - 1 that move
+// by E's step per row divided once. A left edge keeps its bound negated, so that both kinds
+// step alike.
 struct EdgeWalk {
-    int side;     // 1 left, -1 right, 0 along the row
-    s64 q, r;     // the row's bound (pixels from the first column) and remainder
+    s64 q, r;     // the row's bound (pixels from the first column; negated on the left) and remainder
     s64 div;      // 16 |a|
-    s64 dq, dr;   // E's step per row, 16 b, divided by div (floor) and its remainder
-    s64 e, de;    // along the row: E at the row and its step per row
-    s64 threshold;
+    s64 dq, dr;   // E's step per row, 16 b, divided by div (floor; negated on the left) and its remainder
 
-    void Start(s64 a, s64 b, s64 e0, s64 thr) {
-        threshold = thr;
-        const s64 step = 16 * a;
-        de = 16 * b;
-        e = e0;
-        side = step > 0 ? 1 : (step < 0 ? -1 : 0);
-        if (!side) return;
-        div = step > 0 ? step : -step;
-        dq = FloorDiv(de, div);
-        dr = de - dq * div;
-        if (side > 0) {
-            q = CeilDiv(thr - e0, div);  // thr - E = q div - r
-            r = q * div - (thr - e0);
-        } else {
-            q = FloorDiv(e0 - thr, div);  // E - thr = q div + r
-            r = (e0 - thr) - q * div;
-        }
+    void Start(s64 a, s64 b, s64 e0, s64 threshold) {
+        // Left: -ceil((thr - E) / div) = floor((E - thr) / div), and thr - E falls as E grows.
+        // Right: floor((E - thr) / div). Both: floor(m / div) with m = E - thr growing by 16 b.
+        // Left and right differ only in div's sign, which is taken out.
+        div = a > 0 ? 16 * a : -16 * a;
+        const s64 m = e0 - threshold, dm = 16 * b;
+        q = FloorDiv(m, div);
+        r = m - q * div;
+        dq = FloorDiv(dm, div);
+        dr = dm - dq * div;
     }
 
     void NextRow() {
-        if (side > 0) {  // thr - E falls by de
-            q -= dq;
-            r += dr;
-            if (r >= div) {
-                r -= div;
-                --q;
-            }
-        } else if (side < 0) {  // E - thr grows by de
-            q += dq;
-            r += dr;
-            if (r >= div) {
-                r -= div;
-                ++q;
-            }
-        } else {
-            e += de;
+        q += dq;
+        r += dr;
+        if (r >= div) {
+            r -= div;
+            ++q;
         }
     }
 };
@@ -232,16 +223,29 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     py1 = std::min(py1, sy1);
     if (px0 > px1 || py0 > py1) return;
 
-    EdgeWalk edges[3];
+    // Edges bounding each row on the left and on the right; an edge along a row (a = 0)
+    // bounds the rows instead, through E's sign.
+    EdgeWalk left[3], right[3];
+    s64 rowE[3], rowStep[3], rowThreshold[3];
+    int lefts = 0, rights = 0, rows = 0;
     const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
     for (int e = 0; e < 3; ++e) {
         s64 xa = X[from[e]], ya = Y[from[e]], xb = X[to[e]], yb = Y[to[e]];
         s64 dx = xb - xa, dy = yb - ya;
         // Top-left rule: pixels exactly on a top or left edge belong to the triangle.
         bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        const s64 threshold = topLeft ? 0 : 1;
         // E at the centre of the first pixel of the first row.
         const s64 e0 = -dy * (16 * px0 + 8 - xa) + dx * (16 * py0 + 8 - ya);
-        edges[e].Start(-dy, dx, e0, topLeft ? 0 : 1);
+        if (dy < 0) {
+            left[lefts++].Start(-dy, dx, e0, threshold);
+        } else if (dy > 0) {
+            right[rights++].Start(-dy, dx, e0, threshold);
+        } else {
+            rowE[rows] = e0;
+            rowStep[rows] = 16 * dx;
+            rowThreshold[rows++] = threshold;
+        }
     }
 
     // Attribute planes over the snapped positions.
@@ -272,11 +276,18 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
         s64 lo = px0, hi = px1;
-        for (EdgeWalk& e : edges) {
-            if (e.side > 0) lo = std::max(lo, px0 + e.q);
-            else if (e.side < 0) hi = std::min(hi, px0 + e.q);
-            else if (e.e < e.threshold) hi = lo - 1;
-            e.NextRow();
+        for (int k = 0; k < lefts; ++k) {
+            // The bound is kept negated: -ceil((thr - E) / div).
+            lo = std::max(lo, px0 - left[k].q);
+            left[k].NextRow();
+        }
+        for (int k = 0; k < rights; ++k) {
+            hi = std::min(hi, px0 + right[k].q);
+            right[k].NextRow();
+        }
+        for (int k = 0; k < rows; ++k) {
+            if (rowE[k] < rowThreshold[k]) hi = lo - 1;
+            rowE[k] += rowStep[k];
         }
         for (s64 x = lo; x <= hi; ++x) {
             batch.x[batch.n] = static_cast<u16>(x);

@@ -44,6 +44,15 @@ Stream& S() {
     return *s;
 }
 
+// Whether two cache keys are equal: whole fixed-size blocks, compared and copied without a
+// library call (bytes past a vertex's size are zero in both).
+inline bool SameKey(const u8* a, const u8* b) {
+    u64 x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 }  // namespace
 
 void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
@@ -60,6 +69,7 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.overrunReported = false;
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
     for (CacheEntry& e : s.cache) e.size = 0;
+    std::memset(s.vertex, 0, sizeof(CacheEntry::bytes));
 }
 
 void GXVertexStream::Write(const void* data, u32 size) {
@@ -86,10 +96,10 @@ void GXVertexStream::Write(const void* data, u32 size) {
                 u32 hash = 2166136261u;
                 for (u32 i = 0; i < s.size; ++i) hash = (hash ^ s.vertex[i]) * 16777619u;
                 CacheEntry& e = s.cache[(hash ^ (hash >> 16)) % kCacheSize];
-                if (e.size != s.size || std::memcmp(e.bytes, s.vertex, s.size) != 0) {
+                if (e.size != s.size || !SameKey(e.bytes, s.vertex)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
-                    std::memcpy(e.bytes, s.vertex, s.size);
+                    std::memcpy(e.bytes, s.vertex, sizeof e.bytes);
                     e.size = s.size;
                 }
                 s.assembler.Add(e.vertex);
