@@ -189,11 +189,12 @@ void Exec::CopyDisp(void* dest, u8 clear) {
                 FilterLine(taps, st.copyVFilter, width, filtered.data());
                 row = filtered.data();
             }
-            for (u32 x = 0; x < width; ++x) {
-                u32 c = row[x];
-                rgb[3 * x] = gamma[c & 255];
-                rgb[3 * x + 1] = gamma[(c >> 8) & 255];
-                rgb[3 * x + 2] = gamma[(c >> 16) & 255];
+            u8* out = rgb.data();
+            for (u32 x = 0; x < width; ++x, out += 3) {
+                const u32 c = row[x];
+                out[0] = gamma[c & 255];
+                out[1] = gamma[(c >> 8) & 255];
+                out[2] = gamma[(c >> 16) & 255];
             }
             Host::EncodeXfbLine(rgb.data(), width, static_cast<u8*>(dest) + static_cast<size_t>(j) * stride);
         }

@@ -10,7 +10,7 @@ namespace GXImpl {
 namespace {
 
 template <u32 Func>
-inline bool Passes(u32 z, u32 stored) {
+GX_SIMD_INLINE bool Passes(u32 z, u32 stored) {
     if constexpr (Func == GX_NEVER) return false;
     else if constexpr (Func == GX_LESS) return z < stored;
     else if constexpr (Func == GX_EQUAL) return z == stored;
@@ -43,10 +43,12 @@ constexpr DepthKernelFn DepthPair(bool update) {
     return update ? &DepthKernel<Func, true> : &DepthKernel<Func, false>;
 }
 
+#if GX_SPAN_SIMD
+
 // A blend factor for 8 lanes of 16 bits: two pixels' R, G, B, A. s and d are the source
 // and destination channels; the alphas are broadcast from lanes 3 and 7.
 template <u32 F, bool IsSrc>
-inline __m128i Factor(__m128i s, __m128i d) {
+GX_SIMD_INLINE __m128i Factor(__m128i s, __m128i d) {
     const __m128i full = _mm_set1_epi16(255);
     if constexpr (F == GX_BL_ZERO) return _mm_setzero_si128();
     else if constexpr (F == GX_BL_ONE) return full;
@@ -61,13 +63,13 @@ inline __m128i Factor(__m128i s, __m128i d) {
 
 // (s x source factor + d x destination factor + 127) / 255 for one pixel's four channels,
 // s and d interleaved with their factors so that one multiply-add makes each sum.
-inline __m128i BlendSum(__m128i sd, __m128i factors) {
+GX_SIMD_INLINE __m128i BlendSum(__m128i sd, __m128i factors) {
     return GXSpanSimd::Div255(_mm_add_epi32(_mm_madd_epi16(sd, factors), _mm_set1_epi32(127)));
 }
 
 // Blends 4 source colours over 4 destination colours (packed bytes); at most 255 each.
 template <u32 Src, u32 Dst>
-inline __m128i Blend4(__m128i src, __m128i dst) {
+GX_SIMD_INLINE __m128i Blend4(__m128i src, __m128i dst) {
     const __m128i zero = _mm_setzero_si128();
     __m128i half[2];
     for (int h = 0; h < 2; ++h) {
@@ -131,11 +133,18 @@ const GXPixelKernels::BlendForm kBlends[] = {
     {GX_BM_SUBTRACT, 0, 0, &BlendKernel<GX_BM_SUBTRACT, 0, 0>},
 };
 
+#endif
+
 }  // namespace
 
 const GXPixelKernels::BlendForm* GXPixelKernels::BlendForms(u32& count) {
+#if GX_SPAN_SIMD
     count = sizeof kBlends / sizeof kBlends[0];
     return kBlends;
+#else
+    count = 0;
+    return nullptr;
+#endif
 }
 
 DepthKernelFn GXPixelKernels::Depth(u32 func, bool update) {
@@ -152,9 +161,13 @@ DepthKernelFn GXPixelKernels::Depth(u32 func, bool update) {
 }
 
 BlendKernelFn GXPixelKernels::Blend(const GXSpanKey& key) {
-    for (const BlendForm& f : kBlends)
+    u32 count;
+    const BlendForm* forms = BlendForms(count);
+    for (u32 k = 0; k < count; ++k) {
+        const BlendForm& f = forms[k];
         if (f.type == key.blendType && (f.type != GX_BM_BLEND || (f.src == key.blendSrc && f.dst == key.blendDst)))
             return f.fn;
+    }
     return nullptr;
 }
 

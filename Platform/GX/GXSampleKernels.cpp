@@ -11,21 +11,21 @@ namespace {
 
 // The general sampler's FloorToInt: limited to the coordinate range (a NaN to its low end),
 // then rounded down.
-inline __m128i Floor(__m128 v) {
+GX_SIMD_INLINE __m128i Floor(__m128 v) {
     v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-kCoordLimit)), _mm_set1_ps(kCoordLimit));
     const __m128i i = _mm_cvttps_epi32(v);
     return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), v)));  // -1 where truncation rounded up
 }
 
 // The weight of the texel after the sample point's, in 1/256 (0..256), as 16-bit lanes.
-inline __m128i Weight(__m128 u, __m128i i0) {
+GX_SIMD_INLINE __m128i Weight(__m128 u, __m128i i0) {
     const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
     const __m128i f16 = _mm_packs_epi32(f, f);  // saturating, so out-of-range values stay out of range
     return _mm_min_epi16(_mm_max_epi16(f16, _mm_setzero_si128()), _mm_set1_epi16(256));
 }
 
 // A texel coordinate brought into 0..size - 1: masked (power-of-two repeat) or clamped.
-inline __m128i Wrap(__m128i i, bool repeat, u32 size) {
+GX_SIMD_INLINE __m128i Wrap(__m128i i, bool repeat, u32 size) {
     const __m128i last = _mm_set1_epi32(static_cast<int>(size - 1));
     if (repeat) return _mm_and_si128(i, last);
     i = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);  // below 0: 0
@@ -34,19 +34,19 @@ inline __m128i Wrap(__m128i i, bool repeat, u32 size) {
 }
 
 // (a x b) / 256 for 16-bit lanes whose product may reach 65536.
-inline __m128i MulShift8(__m128i a, __m128i b) {
+GX_SIMD_INLINE __m128i MulShift8(__m128i a, __m128i b) {
     return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(a, b), 8), _mm_srli_epi16(_mm_mullo_epi16(a, b), 8));
 }
 
 // Each of 4 pixels' 16-bit weight repeated over its 4 channel lanes: pixels 0, 1 and 2, 3.
-inline void Spread(__m128i w, __m128i& lo, __m128i& hi) {
+GX_SIMD_INLINE void Spread(__m128i w, __m128i& lo, __m128i& hi) {
     const __m128i pairs = _mm_unpacklo_epi16(w, w);
     lo = _mm_unpacklo_epi32(pairs, pairs);
     hi = _mm_unpackhi_epi32(pairs, pairs);
 }
 
 // The general sampler's Bilinear for 4 pixels: per channel (sum of texel x weight + 128) / 256.
-inline __m128i Bilinear(const __m128i (&c)[4], __m128i fx, __m128i fy) {
+GX_SIMD_INLINE __m128i Bilinear(const __m128i (&c)[4], __m128i fx, __m128i fy) {
     const __m128i full = _mm_set1_epi16(256);
     const __m128i w11 = MulShift8(fx, fy);
     const __m128i w10 = MulShift8(fx, _mm_sub_epi16(full, fy));
@@ -69,7 +69,7 @@ inline __m128i Bilinear(const __m128i (&c)[4], __m128i fx, __m128i fy) {
 }
 
 // 4 packed texels into the rows at i.
-inline void Store(__m128i texels, ChannelRows& out, u32 i) {
+GX_SIMD_INLINE void Store(__m128i texels, ChannelRows& out, u32 i) {
     const __m128i byte = _mm_set1_epi32(255);
     for (int c = 0; c < 4; ++c) {
         const __m128i v = _mm_and_si128(_mm_srli_epi32(texels, 8 * c), byte);

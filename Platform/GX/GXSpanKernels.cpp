@@ -15,6 +15,8 @@ namespace {
 
 bool g_enabled = true;
 
+#if GX_SPAN_SIMD
+
 // GXSpanStages::Positions, 4 pixels at a time.
 void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, SpanPixels& px) {
     const u32 n = batch.n, groups = GXSpanSimd::Groups(n, 4);
@@ -63,6 +65,8 @@ void InverseW(const Planes& pl, SpanPixels& px) {
                       _mm_div_ps(one, GXSpanSimd::Plane(v0, dx, dy, _mm_loadu_ps(px.fx + i), _mm_loadu_ps(px.fy + i))));
 }
 
+#endif
+
 }  // namespace
 
 bool GXSpanKernels::KeyOf(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
@@ -97,7 +101,8 @@ bool GXSpanKernels::KeyOf(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel&
 void GXSpanKernels::Choose(GXDrawConfig& cfg) {
     GXSpanKey key;
     GXSpanKernel kernel;
-    if (g_enabled && KeyOf(cfg, key, kernel)) {
+    // Without SSE2 there are no kernels: the general shader draws everything.
+    if (GX_SPAN_SIMD && g_enabled && KeyOf(cfg, key, kernel)) {
         kernel.tev = GXTevKernels::Find(key);
         kernel.depth = key.depth ? GXPixelKernels::Depth(key.zFunc, key.zUpdate) : nullptr;
         kernel.blend = GXPixelKernels::Blend(key);
@@ -108,6 +113,7 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
 }
 
 void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
+#if GX_SPAN_SIMD
     const u32 n = batch.n;
     if (n == 0 || n > kSpan) return;
     const GXSpanKernel& k = cfg.kernel;
@@ -133,6 +139,11 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
     if (keep == 0xFFFFFFFFu) return;
     k.blend(cfg, px, out, keep);
+#else
+    (void)cfg;
+    (void)pl;
+    (void)batch;
+#endif
 }
 
 void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }

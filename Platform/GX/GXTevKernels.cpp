@@ -13,6 +13,8 @@ constexpr TevSrc Z = TevSrc::kZero, K = TevSrc::kConst, R = TevSrc::kRas, T = Te
 
 inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+#if GX_SPAN_SIMD
+
 // GXSpanStages::Colour, 8 pixels at a time.
 void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
@@ -59,7 +61,7 @@ void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixel
 
 // An input of the stage for 8 pixels: 0, a constant, or a row of 0..255.
 template <TevSrc S>
-inline __m128i In(const s16* row, s16 value, u32 i) {
+GX_SIMD_INLINE __m128i In(const s16* row, s16 value, u32 i) {
     if constexpr (S == Z) return _mm_setzero_si128();
     else if constexpr (S == K) return _mm_set1_epi16(value);
     else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
@@ -147,6 +149,8 @@ const GXTevKernels::Form kForms[] = {
     MakeForm<R, K, T, Z, Z, T, R, Z>(),  // GX_BLEND
 };
 
+#endif
+
 // What input arg of stage s reads for channel c (3: alpha), with the registers as the
 // stages before the stage left them.
 struct Input {
@@ -199,13 +203,23 @@ s32 TevValue(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp
 }  // namespace
 
 const GXTevKernels::Form* GXTevKernels::Forms(u32& count) {
+#if GX_SPAN_SIMD
     count = sizeof kForms / sizeof kForms[0];
     return kForms;
+#else
+    count = 0;
+    return nullptr;
+#endif
 }
 
 TevKernelFn GXTevKernels::Find(const GXSpanKey& key) {
+    u32 count;
+    const Form* forms = Forms(count);
+#if GX_SPAN_SIMD
     if (key.constant) return &Constant;
-    for (const Form& f : kForms) {
+#endif
+    for (u32 k = 0; k < count; ++k) {
+        const Form& f = forms[k];
         bool same = true;
         for (int k = 0; k < 4 && same; ++k) same = f.src[k] == key.color[k] && f.src[4 + k] == key.alpha[k];
         if (same) return f.fn;

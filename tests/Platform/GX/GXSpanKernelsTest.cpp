@@ -335,6 +335,7 @@ private:
 class SpanKernels : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host: the general shader draws everything";
         m_settings->clock = Host::ClockMode::Lockstep;
         GXInit(nullptr, 0);
     }
