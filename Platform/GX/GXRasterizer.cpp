@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXSpanKernels.h"
@@ -181,10 +182,16 @@ struct EdgeWalk {
     void NextRow() {
         q += dq;
         r += dr;
-        if (r >= div) {
-            r -= div;
-            ++q;
-        }
+        const s64 carry = r >= div;  // without a branch: carries come irregularly
+        q += carry;
+        r -= carry * div;
+    }
+
+    // A walk that never bounds a row.
+    void Neutral() {
+        q = s64(1) << 60;
+        r = dq = dr = 0;
+        div = 1;
     }
 };
 
@@ -223,11 +230,14 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     py1 = std::min(py1, sy1);
     if (px0 > px1 || py0 > py1) return;
 
-    // Edges bounding each row on the left and on the right; an edge along a row (a = 0)
-    // bounds the rows instead, through E's sign.
-    EdgeWalk left[3], right[3];
-    s64 rowE[3], rowStep[3], rowThreshold[3];
-    int lefts = 0, rights = 0, rows = 0;
+    // Edges bounding each row on the left and on the right (a triangle has one or two of
+    // each; the unused slots never bound); an edge along a row (a = 0) bounds the rows
+    // instead, through E's sign.
+    EdgeWalk left[2], right[2];
+    left[1].Neutral();
+    right[1].Neutral();
+    s64 rowE = 0, rowStep = 0, rowThreshold = std::numeric_limits<s64>::min();
+    int lefts = 0, rights = 0;
     const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
     for (int e = 0; e < 3; ++e) {
         s64 xa = X[from[e]], ya = Y[from[e]], xb = X[to[e]], yb = Y[to[e]];
@@ -242,9 +252,10 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
         } else if (dy > 0) {
             right[rights++].Start(-dy, dx, e0, threshold);
         } else {
-            rowE[rows] = e0;
-            rowStep[rows] = 16 * dx;
-            rowThreshold[rows++] = threshold;
+            // With a non-zero area only one edge runs along a row.
+            rowE = e0;
+            rowStep = 16 * dx;
+            rowThreshold = threshold;
         }
     }
 
@@ -275,20 +286,13 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
 
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
-        s64 lo = px0, hi = px1;
-        for (int k = 0; k < lefts; ++k) {
-            // The bound is kept negated: -ceil((thr - E) / div).
-            lo = std::max(lo, px0 - left[k].q);
-            left[k].NextRow();
-        }
-        for (int k = 0; k < rights; ++k) {
-            hi = std::min(hi, px0 + right[k].q);
-            right[k].NextRow();
-        }
-        for (int k = 0; k < rows; ++k) {
-            if (rowE[k] < rowThreshold[k]) hi = lo - 1;
-            rowE[k] += rowStep[k];
-        }
+        // A left bound is kept negated: -ceil((thr - E) / div).
+        s64 lo = std::max(px0, px0 - std::min(left[0].q, left[1].q));
+        s64 hi = std::min(px1, px0 + std::min(right[0].q, right[1].q));
+        if (rowE < rowThreshold) hi = lo - 1;
+        rowE += rowStep;
+        for (EdgeWalk& e : left) e.NextRow();
+        for (EdgeWalk& e : right) e.NextRow();
         for (s64 x = lo; x <= hi; ++x) {
             batch.x[batch.n] = static_cast<u16>(x);
             batch.y[batch.n] = static_cast<u16>(py);
