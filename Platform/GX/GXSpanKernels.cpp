@@ -1,7 +1,5 @@
 #include "Platform/GX/GXSpanKernels.h"
 
-#include <cstring>
-
 #include "Platform/GX/GXDrawConfig.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXPixelKernels.h"
@@ -32,7 +30,8 @@ void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batc
         const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, 9), _mm_slli_epi32(y, 7)), x);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px.at + i), at);
     }
-    std::memset(px.live, 1, n);
+    static_assert(kSpan % 16 == 0, "whole groups of live flags");
+    for (u32 i = 0; i < kSpan; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(px.live + i), _mm_set1_epi8(1));
     if (!cfg.zEnable) return;
     const __m128d z0 = _mm_set1_pd(pl.z0), dx = _mm_set1_pd(pl.dzdx), dy = _mm_set1_pd(pl.dzdy);
     const __m128d half = _mm_set1_pd(0.5), top = _mm_set1_pd(16777215.0), zero64 = _mm_setzero_pd();

@@ -44,8 +44,17 @@ Stream& S() {
     return *s;
 }
 
-// Whether two cache keys are equal: whole fixed-size blocks, compared and copied without a
-// library call (bytes past a vertex's size are zero in both).
+// Cache keys are whole fixed-size blocks, hashed, compared and copied without a library
+// call (bytes past a vertex's size are zero).
+inline u32 Slot(const u8* key) {
+    static_assert(kCacheSize == 64, "the slot is the hash's top 6 bits");
+    u64 x[4];
+    std::memcpy(x, key, sizeof x);
+    const u64 h = (x[0] ^ (x[1] * 0xC2B2AE3D27D4EB4Full) ^ (x[2] * 0x165667B19E3779F9ull) ^ (x[3] * 0x27D4EB2F165667C5ull)) *
+                  0x9E3779B97F4A7C15ull;
+    return static_cast<u32>(h >> 58);
+}
+
 inline bool SameKey(const u8* a, const u8* b) {
     u64 x[4], y[4];
     std::memcpy(x, a, sizeof x);
@@ -85,7 +94,13 @@ void GXVertexStream::Write(const void* data, u32 size) {
         }
         u32 take = s.size - s.filled;
         if (take > size) take = size;
-        std::memcpy(s.vertex + s.filled, p, take);
+        // Values come one at a time, mostly of 1, 2 or 4 bytes: copies of known size.
+        switch (take) {
+        case 1: s.vertex[s.filled] = p[0]; break;
+        case 2: std::memcpy(s.vertex + s.filled, p, 2); break;
+        case 4: std::memcpy(s.vertex + s.filled, p, 4); break;
+        default: std::memcpy(s.vertex + s.filled, p, take); break;
+        }
         s.filled += take;
         p += take;
         size -= take;
@@ -93,9 +108,7 @@ void GXVertexStream::Write(const void* data, u32 size) {
             s.filled = 0;
             ++s.done;
             if (s.cacheable) {
-                u32 hash = 2166136261u;
-                for (u32 i = 0; i < s.size; ++i) hash = (hash ^ s.vertex[i]) * 16777619u;
-                CacheEntry& e = s.cache[(hash ^ (hash >> 16)) % kCacheSize];
+                CacheEntry& e = s.cache[Slot(s.vertex)];
                 if (e.size != s.size || !SameKey(e.bytes, s.vertex)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
