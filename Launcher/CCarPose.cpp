@@ -1,7 +1,7 @@
 #include "Launcher/CCarPose.h"
 
 #include "Core/GVector3.h"
-#include "GameLib/CVehicle.h"
+#include "GameLib/Vehicle/CVehicle.h"
 
 using NOX::GMatrix;
 using NOX::GVector3;

@@ -27,12 +27,12 @@
 #include <memory>
 #include <vector>
 
-#include "GameLib/CAbsRace.h"
-#include "GameLib/CAbsRaceSettings.h"
-#include "GameLib/CQW_VehicleManager.h"
-#include "GameLib/CVehicleCfg.h"
-#include "GameLib/SCompetitorRaceData.h"
-#include "GameLib/sRPG_GeneralPars.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsRaceSettings.h"
+#include "GameLib/Race/CQW_VehicleManager.h"
+#include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Race/sRPG_GeneralPars.h"
 
 class CCameraMng;
 class CQW_HermiteCurveGraph;

@@ -11,7 +11,7 @@
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
 #include "Engine/World/WorldImage.h"
-#include "GameLib/CQW_GraphicsManager.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 
 using namespace NOX;
 

@@ -8,12 +8,12 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/Host/RunLimit.h"
-#include "QuibPlayer/CQW_Z2dManager.h"
-#include "QuibPlayer/CQW_ZDisplayList.h"
-#include "QuibPlayer/CQW_ZFlashFile.h"
-#include "QuibPlayer/CQW_ZPlayer.h"
-#include "QuibPlayer/CQW_ZPlayerCfg.h"
-#include "QuibPlayer/CQW_ZView.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Display/CQW_ZDisplayList.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "QuibPlayer/Views/CQW_ZView.h"
 
 const char* const CSampleMenuView::MENU_MOVIE = "Menu\\sample_menu.vxf";
 const char* const CSampleMenuView::OPTIONS_FILE = "Data\\ZOptions.xml";

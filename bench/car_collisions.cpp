@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "GameLib/CAbsRace.h"
+#include "GameLib/Race/CAbsRace.h"
 #include "bench/BenchTiming.h"
-#include "tests/GameLib/ObstacleRig.h"
+#include "tests/GameLib/Rigs/ObstacleRig.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
-#include "GameLib/CQW_PhysicsComponent.h"
-#include "tests/GameLib/CarRig.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "tests/GameLib/Rigs/CarRig.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
-#include "QuibPlayer/CQW_Z2dManager.h"
-#include "QuibPlayer/CQW_ZFlashFile.h"
-#include "QuibPlayer/CQW_ZInputMng.h"
-#include "QuibPlayer/CQW_ZNavigationMng.h"
-#include "QuibPlayer/CQW_ZNavigationObj.h"
-#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/Navigation/CQW_ZInputMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tools/vxfwrite/VxfWriter.h"
 
 namespace {

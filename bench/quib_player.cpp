@@ -12,8 +12,8 @@
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
 #include "Platform/Host/ByteOrder.h"
-#include "QuibPlayer/CQW_Z2dManager.h"
-#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tools/vxfwrite/VxfWriter.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "GenericLib/QWHash.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
-#include "QuibPlayer/CQW_ZAllocator.h"
-#include "QuibPlayer/CQW_ZPlacedObj.h"
-#include "QuibPlayer/CQW_ZTextDictionary.h"
+#include "QuibPlayer/Display/CQW_ZAllocator.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+#include "QuibPlayer/Text/CQW_ZTextDictionary.h"
 #include "bench/BenchTiming.h"
 #include "tools/ztiwrite/ZtiWriter.h"
 

@@ -16,8 +16,8 @@
 #include "Launcher/CSampleMenuView.h"
 #include "Launcher/CSampleWorldView.h"
 #include "Platform/Host/Settings.h"
-#include "QuibPlayer/CQW_Z2dManager.h"
-#include "QuibPlayer/CQW_ZPlayer.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "GameLib/CQW_AIManager.h"
+#include "GameLib/AI/CQW_AIManager.h"
 #include "fuzz/FuzzRamDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

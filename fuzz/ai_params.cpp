@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "GameLib/CQW_NewAI_Parameters.h"
+#include "GameLib/AI/CQW_NewAI_Parameters.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "fuzz/FuzzRamDrive.h"
 

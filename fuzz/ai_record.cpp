@@ -11,12 +11,12 @@
 
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "CurveLib/CQW_SplineInfo.h"
-#include "GameLib/CQW_AIComponent.h"
-#include "GameLib/CQW_NewAI_Parameters.h"
-#include "GameLib/CQW_PhysicsComponent.h"
-#include "GameLib/CQW_PlayComponent.h"
-#include "GameLib/CQW_Vehicle.h"
-#include "GameLib/CVehicleCfg.h"
+#include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/AI/CQW_NewAI_Parameters.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CQW_Vehicle.h"
+#include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "fuzz/FuzzRamDrive.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "GameLib/CQW_PlayManager.h"
+#include "GameLib/Race/CQW_PlayManager.h"
 #include "fuzz/FuzzRamDrive.h"
 
 namespace {

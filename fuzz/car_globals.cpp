@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "GameLib/CCEngine.h"
-#include "GameLib/CQW_PhysicsComponent.h"
+#include "GameLib/Vehicle/CCEngine.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "fuzz/FuzzRamDrive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "GameLib/CAbsRace.h"
-#include "GameLib/CQW_AIComponent.h"
-#include "GameLib/CQW_PhysicsComponent.h"
-#include "GameLib/CQW_Vehicle.h"
-#include "GameLib/STerrain.h"
+#include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_Vehicle.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/Vehicle/STerrain.h"
 #include "fuzz/FuzzRamDrive.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "Core/NoxNew.h"
 #include "Engine/Runtime/WIIRegistrations.h"
-#include "GameLib/DUX_CrashEffectSound.h"
-#include "GameLib/DUX_StaminaEffectSound.h"
-#include "GameLib/DUX_TigerEffectSound.h"
+#include "GameLib/Sound/DUX_CrashEffectSound.h"
+#include "GameLib/Sound/DUX_StaminaEffectSound.h"
+#include "GameLib/Sound/DUX_TigerEffectSound.h"
 #include "IOLib/CEnFile.h"
 #include "Platform/SP/SPBankWriter.h"
 #include "TonalLib/CQW_AudioManager.h"

@@ -9,7 +9,7 @@
 #include "Engine/Render/CTextureManager.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "fuzz/FuzzRamDrive.h"
-#include "QuibPlayer/CQW_ZFont.h"
+#include "QuibPlayer/Text/CQW_ZFont.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzRamDrive.h"
-#include "QuibPlayer/CQW_ZTexture.h"
-#include "QuibPlayer/CQW_ZTextureLib.h"
+#include "QuibPlayer/Textures/CQW_ZTexture.h"
+#include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
-#include "GameLib/CQW_StatusData.h"
-#include "GameLib/CQW_VehicleReplay.h"
-#include "tests/GameLib/GhostRecorder.h"
+#include "GameLib/Replay/CQW_StatusData.h"
+#include "GameLib/Replay/CQW_VehicleReplay.h"
+#include "tests/GameLib/Rigs/GhostRecorder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
-#include "QuibPlayer/CQW_ZPlayerSndMng.h"
+#include "QuibPlayer/Sound/CQW_ZPlayerSndMng.h"
 #include "XMLLib/CQW_XmlMng.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "CurveLib/CQW_SaveSplineInfoMgr.h"
 #include "CurveLib/CQW_SpeedInfo.h"
 #include "CurveLib/CQW_SplineInfo.h"
-#include "GameLib/CQW_AIComponent.h"
-#include "GameLib/CQW_AIManager.h"
-#include "GameLib/CQW_PhysicsComponent.h"
+#include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/AI/CQW_AIManager.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "fuzz/FuzzRamDrive.h"
 
 namespace {

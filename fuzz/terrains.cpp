@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GameLib/CQW_ObstacleManager.h"
-#include "GameLib/STerrain.h"
+#include "GameLib/Collision/CQW_ObstacleManager.h"
+#include "GameLib/Vehicle/STerrain.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "fuzz/FuzzRamDrive.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Core/NoxNew.h"
-#include "GameLib/CCEngine.h"
-#include "GameLib/VehicleProperties.h"
-#include "GameLib/sQW_RPGGameParameters.h"
+#include "GameLib/Vehicle/CCEngine.h"
+#include "GameLib/Vehicle/VehicleProperties.h"
+#include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CRWStruct.h"
 #include "IOLib/IRamDrive.h"

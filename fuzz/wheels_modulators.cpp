@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GameLib/CVehicle.h"
+#include "GameLib/Vehicle/CVehicle.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "fuzz/FuzzRamDrive.h"
 

@@ -11,7 +11,7 @@
 #include "Core/NoxNew.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/IRamDrive.h"
-#include "QuibPlayer/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "XMLLib/CQW_XmlMng.h"
 
 namespace {

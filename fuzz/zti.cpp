@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzRamDrive.h"
-#include "QuibPlayer/CQW_ZTextDictionary.h"
-#include "QuibPlayer/QUIB.h"
+#include "QuibPlayer/Text/CQW_ZTextDictionary.h"
+#include "QuibPlayer/Text/QUIB.h"
 
 namespace {
 

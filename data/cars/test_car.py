@@ -12,7 +12,7 @@ Units are metres, +Y up, the car faces +Z and its left side lies towards +X, so 
 right-hand wheels stand at x = -0.8 and the left-hand ones at x = 0.8 (the same model:
 a wheel looks the same from both sides; the launcher's race view draws all four). A wheel's rolling radius is half the height of its model's
 box (0.35 here) and its mounting point is its node's translation: keep
-tests/GameLib/TestCarDiscTest.cpp in step with these figures.
+tests/GameLib/Vehicle/TestCarDiscTest.cpp in step with these figures.
 """
 import json
 import math

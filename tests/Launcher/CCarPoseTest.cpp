@@ -6,7 +6,7 @@
 
 #include "Core/GMatrix.h"
 #include "Core/GVector3.h"
-#include "GameLib/CVehicle.h"
+#include "GameLib/Vehicle/CVehicle.h"
 #include "Launcher/CCarPose.h"
 
 using NOX::GMatrix;

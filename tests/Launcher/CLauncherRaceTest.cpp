@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "GameLib/CQW_BaseVehicle.h"
-#include "GameLib/CQW_PhysicsComponent.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CCarPose.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherRace.h"

@@ -19,14 +19,14 @@
 #include "CurveLib/CQW_HermiteCurveGraphNode.h"
 #include "CurveLib/CQW_SplineInfo.h"
 #include "Engine/Camera/CCamera.h"
-#include "GameLib/CQW_AIComponent.h"
-#include "GameLib/CQW_BaseVehicle.h"
-#include "GameLib/CQW_PhysicsComponent.h"
+#include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CRaceHarness.h"
 #include "Platform/Host/Clock.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
-#include "tests/GameLib/DiscScope.h"
+#include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/Launcher/HeapCount.h"
 
 using NOX::GVector3;

@@ -1,3 +1,0 @@
-#include "GameLib/CQW_NitroSound.h"
-
-CQW_NitroSound::CQW_NitroSound() : m_poMain(nullptr), m_fRequestedAmount(0.0f), m_fCurrentAmount(0.0f) {}

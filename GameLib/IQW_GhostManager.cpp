@@ -1,3 +1,0 @@
-#include "GameLib/IQW_GhostManager.h"
-
-IQW_GhostManager* IQW_GhostManager::s_poAppInstance = nullptr;

@@ -1,0 +1,70 @@
+#include "QuibPlayer/Textures/CQW_ZTextureMng.h"
+
+#include <strings.h>
+
+#include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
+#include "QuibPlayer/Textures/CQW_ZTextureLib.h"
+
+CQW_ZTextureMng::CQW_ZTextureMng(CQW_ZPlayerTxtMng* player) : m_aoEntries(), m_iInUse(0), m_poPlayer(player) {}
+
+CQW_ZTextureMng::~CQW_ZTextureMng() { UnloadLibraries(); }
+
+void CQW_ZTextureMng::LoadLibrary(const char* name, bool force) {
+    if (!name) return;
+    int firstFree = -1;
+    s32 others = 0;
+    for (int i = 0; i < kMaxEntries && others <= m_iInUse; ++i) {
+        SEntry& entry = m_aoEntries[i];
+        if (!entry.poLibrary) {
+            if (firstFree < 0) firstFree = i;
+            continue;
+        }
+        if (strcasecmp(entry.poLibrary->GetName(), name) == 0) {
+            ++entry.iReferences;
+            return;
+        }
+        ++others;
+    }
+    // A movie holds at most 10 libraries, and a library the player could not give (its
+    // cache full, a name it refuses) is not held.
+    if (firstFree < 0 || !m_poPlayer) return;
+    const u8 slot = m_poPlayer->LoadLibrary(name, force);
+    CQW_ZTextureLib* library = m_poPlayer->GetLibrary(slot);
+    if (!library) return;
+    m_aoEntries[firstFree] = SEntry{slot, library, 1};
+    ++m_iInUse;
+}
+
+void CQW_ZTextureMng::UnloadLibrary(const char* name) {
+    if (!name) return;
+    for (SEntry& entry : m_aoEntries) {
+        if (!entry.poLibrary || strcasecmp(entry.poLibrary->GetName(), name) != 0) continue;
+        if (--entry.iReferences > 0) return;
+        if (m_poPlayer) m_poPlayer->UnloadLibrary(entry.ucSlot);
+        entry = SEntry{0, nullptr, 0};
+        --m_iInUse;
+        return;
+    }
+}
+
+void CQW_ZTextureMng::UnloadLibraries() {
+    for (SEntry& entry : m_aoEntries) {
+        if (entry.iReferences > 0 && m_poPlayer) m_poPlayer->UnloadLibrary(entry.ucSlot);
+        entry = SEntry{0, nullptr, 0};
+    }
+    m_iInUse = 0;
+}
+
+CQW_ZTexture* CQW_ZTextureMng::LoadTexture(s32 id) {
+    for (SEntry& entry : m_aoEntries) {
+        if (!entry.poLibrary) continue;
+        if (CQW_ZTexture* texture = entry.poLibrary->LoadTexture(id)) return texture;
+    }
+    return nullptr;
+}
+
+void CQW_ZTextureMng::UnloadTexture(const CQW_ZTexture* texture) {
+    for (SEntry& entry : m_aoEntries) {
+        if (entry.poLibrary && entry.poLibrary->UnloadTexture(texture)) return;
+    }
+}

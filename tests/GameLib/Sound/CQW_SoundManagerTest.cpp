@@ -1,0 +1,84 @@
+// The race sound singleton, and what a car's sound component offers the car: its
+// backfire sets, its nitro sound and the flags the race sets.
+#include <gtest/gtest.h>
+
+#include "GameLib/Sound/CQW_NitroSound.h"
+#include "GameLib/Sound/CQW_SoundComponent.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
+#include "TonalLib/CQW_Sound3D.h"
+
+TEST(RaceSoundManager, OneSingletonReadingTheAudioConfiguration) {
+    ASSERT_EQ(CQW_SoundManager::s_poSoundManager, nullptr);
+    CQW_SoundManager* manager = CQW_SoundManager::GetManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(CQW_SoundManager::GetManager(), manager);
+    EXPECT_STREQ(manager->GetAudioConfigPath(), "sfx\\AudioConfig.xml");
+    EXPECT_FLOAT_EQ(manager->GetAIWeight(), 0.3f);
+
+    manager->SetVehicles(3, 4, nullptr);
+    EXPECT_EQ(manager->GetNumVehicles(), 3);
+    EXPECT_EQ(manager->GetNumTotalVehicles(), 4);
+    manager->Init();
+    EXPECT_TRUE(CQW_SoundManager::s_bInit);
+    manager->SetTunnelState(1);
+    manager->Update(1.0f / 60.0f);
+    EXPECT_EQ(manager->GetPrevTunnelState(), 1);
+    char script[] = "sfx\\Ambient.xml";
+    int cars = 0;
+    manager->Load(&cars, script);
+    EXPECT_STREQ(manager->GetEnvironmentScript(), "sfx\\Ambient.xml");
+    manager->UnInit();
+    EXPECT_FALSE(CQW_SoundManager::s_bInit);
+    EXPECT_FLOAT_EQ(manager->GetAIWeight(), 1.0f);
+
+    // A path that does not fit its room is refused and the old one kept.
+    const std::string longPath(CQW_SoundManager::kPathSize, 'a');
+    EXPECT_FALSE(manager->LoadAudioGeneralSettings(longPath.c_str(), true));
+    EXPECT_STREQ(manager->GetAudioConfigPath(), "sfx\\AudioConfig.xml");
+
+    CQW_SoundManager::ReleaseManager();
+    EXPECT_EQ(CQW_SoundManager::s_poSoundManager, nullptr);
+    CQW_SoundManager::ReleaseManager();
+}
+
+TEST(CarSoundComponent, TheBackfireSetThatPlays) {
+    CQW_SoundComponent sound;
+    EXPECT_EQ(sound.GetActiveBackfireSet(), nullptr);
+    EXPECT_EQ(sound.GetBackfireSet(3), nullptr);
+    CQW_BackfireSoundSet* first = sound.GetBackfireSet(0);
+    CQW_BackfireSoundSet* second = sound.GetBackfireSet(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->m_aiSoundIndex[0], -1);
+    second->m_iNbEntries = 2;
+    EXPECT_EQ(sound.GetActiveBackfireSet(), nullptr);  // exists but is not enabled
+    second->m_bEnabled = true;
+    first->m_bEnabled = true;  // enabled but empty
+    EXPECT_EQ(sound.GetActiveBackfireSet(), second);
+    first->m_iNbEntries = 1;
+    EXPECT_EQ(sound.GetActiveBackfireSet(), first);
+
+    for (int mode : {1, 2}) {
+        first->m_iPlayMode = mode;
+        EXPECT_TRUE(first->MayPlay(false)) << mode;
+    }
+    first->m_iPlayMode = 0;
+    EXPECT_FALSE(first->MayPlay(false));
+    EXPECT_TRUE(first->MayPlay(true));
+}
+
+TEST(CarSoundComponent, TheNitroSoundKeepsItsLevel) {
+    CQW_SoundComponent sound;
+    EXPECT_EQ(sound.GetNitroComponent(), nullptr);
+    sound.Reset();  // nothing bound: nothing to stop
+    CQW_NitroSound nitro;
+    CQW_Sound3D loop;
+    nitro.SetMainSound(&loop);
+    sound.SetNitroComponent(&nitro);
+    sound.GetNitroComponent()->SetAmount(1.0f);
+    EXPECT_EQ(nitro.GetRequestedAmount(), 1.0f);
+    loop.Play();
+    sound.Reset();
+    EXPECT_FALSE(loop.IsPlaying());
+    sound.Init();
+    EXPECT_EQ(nitro.GetRequestedAmount(), 0.0f);
+}

@@ -1,0 +1,122 @@
+// The sample disc's test car end to end: the graphics manager reads its model archive
+// (built by the world builder from data/cars/test_car.py) and mounts its wheels, the car
+// reads its property file, "Data\Cars\Globals.dat" and the steering modulators from the
+// disc, takes its box from the collision shape, and drives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
+#include "GameLib/Race/CQW_Vehicle.h"
+#include "tests/GameLib/Rigs/CarTestSupport.h"
+#include "tests/GameLib/Rigs/DiscScope.h"
+
+using CarTest::Ground;
+using NOX::GVector3;
+
+namespace {
+
+class TestCarDisc : public ::testing::Test {
+protected:
+    TestCarDisc() : disc(RR_SAMPLE_DISC) {
+        std::memset(&cfg, 0, sizeof cfg);
+        std::strcpy(cfg.m_szModelFile, "Data\\Cars\\TestCar\\TestCar.bin");
+        std::strcpy(cfg.m_szCarName, "TestCar");
+        std::strcpy(cfg.m_szCarFolder, "TestCar");
+        cfg.m_iGraphicsIndex = -1;
+        cfg.m_iControllerCfg = 0;  // the Easy row of the modulators
+        vehicle.InitComponents();
+        vehicle.ConnectComponents(0, false);
+        vehicle.GetPhysicsComponent()->SetVehicleCfg(&cfg);
+        graphics.SetVehicles(1, 1, &vehicle);
+    }
+
+    CarTest::GlobalsScope globals;
+    GameLibTest::DiscScope disc;
+    CVehicleCfg cfg;
+    CQW_Vehicle vehicle;
+    CQW_GraphicsManager graphics;
+};
+
+}  // namespace
+
+TEST_F(TestCarDisc, ModelMountsTheWheels) {
+    CVehicleCfg* cfgs[1] = {&cfg};
+    graphics.Load(cfgs);
+    EXPECT_EQ(cfg.m_iGraphicsIndex, 0);
+    CQW_PhysicsComponent& car = *vehicle.GetPhysicsComponent();
+    const GVector3 positions[4] = {GVector3(0.8f, 0.35f, 1.3f), GVector3(-0.8f, 0.35f, 1.3f),
+                                   GVector3(0.8f, 0.35f, -1.3f), GVector3(-0.8f, 0.35f, -1.3f)};
+    for (int i = 0; i < 4; ++i) {
+        const CWheel& wheel = car.GetWheel(i);
+        EXPECT_EQ(wheel.m_pVehicle, &car);
+        EXPECT_EQ(wheel.m_iIndex, i);
+        EXPECT_NEAR(wheel.m_fRadius, 0.35f, 1e-5f) << i;
+        EXPECT_NEAR(wheel.m_vModelPosition.x, positions[i].x, 1e-5f) << i;
+        EXPECT_NEAR(wheel.m_vModelPosition.y, positions[i].y, 1e-5f) << i;
+        EXPECT_NEAR(wheel.m_vModelPosition.z, positions[i].z, 1e-5f) << i;
+    }
+    GVector3 min;
+    GVector3 max;
+    ASSERT_TRUE(graphics.GetCarBoundingBox(0, &min, &max));
+    EXPECT_NEAR(min.x, -0.95f, 1e-5f);
+    EXPECT_NEAR(max.y, 1.6f, 1e-5f);
+    EXPECT_NEAR(max.z, 2.25f, 1e-5f);
+}
+
+TEST_F(TestCarDisc, ReadsItsFilesAndDrives) {
+    CQW_PhysicsComponent::m_bInitialized = false;
+    EXPECT_TRUE(CQW_PhysicsComponent::ReadGlobals(CQW_PhysicsComponent::kGlobalsFile));
+    EXPECT_EQ(g_fBrakeReleaseTime, 1.0f);
+    CVehicleCfg* cfgs[1] = {&cfg};
+    graphics.Load(cfgs);
+    ASSERT_TRUE(vehicle.Init("Oval", 0));
+    graphics.Init();
+    CQW_PhysicsComponent& car = *vehicle.GetPhysicsComponent();
+    EXPECT_EQ(car.m_fMass, 1600.0f);
+    EXPECT_EQ(car.GetWheel(0).m_oProperties.fTraction, 0.0f);
+    EXPECT_EQ(car.GetWheel(3).m_oProperties.fTraction, 0.5f);
+    EXPECT_EQ(car.m_oSteeringMod.m_aRows[0].fSteerChangeUpMod, 0.75f);
+    EXPECT_EQ(car.m_oSteeringMod.m_aRows[2].fSteerChangeUpMod, 1.25f);
+    EXPECT_EQ(car.GetProperties().iCounterSteerHelp, 2);  // the Easy row's override
+    EXPECT_FLOAT_EQ(car.GetSideDistance(), 0.95f);
+    EXPECT_FLOAT_EQ(car.GetFrontDistance(), 2.25f);
+
+    Ground ground;
+    car.InitPosition(GVector3::ZERO, GVector3::UNIT_Z, GVector3::UNIT_Y, 0.35f - 0.35f + 0.45f + 0.01f);
+    ground.Contact(car);
+    car.SetPedal(CVehicle::eControl_Accelerator, CVehicle::kPedalMax);
+    for (int n = 0; n < 5 * 120; ++n) CarTest::Step(car, ground);
+    EXPECT_GT(car.GetSpeed(), 15.0f);
+    EXPECT_GT(car.m_vPosition.z, 30.0f);
+    EXPECT_EQ(car.IsOnGround(0.05f), 4);
+}
+
+TEST_F(TestCarDisc, AMissingModelLeavesTheWheelsAndIsRefusedLater) {
+    std::strcpy(cfg.m_szModelFile, "Data\\Cars\\TestCar\\NoSuchCar.bin");
+    CVehicleCfg* cfgs[1] = {&cfg};
+    graphics.Load(cfgs);
+    GVector3 min;
+    GVector3 max;
+    EXPECT_FALSE(graphics.GetCarBoundingBox(0, &min, &max));
+    EXPECT_EQ(vehicle.GetPhysicsComponent()->GetWheel(0).m_fRadius, 0.0f);
+    // Without wheel models the car has no wheelbase: it is refused, not simulated.
+    EXPECT_FALSE(vehicle.Init("Oval", 0));
+    EXPECT_FALSE(vehicle.GetPhysicsComponent()->IsEnabled());
+}
+
+TEST(CarModelNames, ArchiveAndCarFromTheModelFile) {
+    char archive[CQW_GraphicsManager::kNameSize];
+    char car[CQW_GraphicsManager::kNameSize];
+    ASSERT_TRUE(CQW_GraphicsManager::GetModelNames("Data\\Cars\\Car05\\Car05_C1.xge", archive, car));
+    EXPECT_STREQ(archive, "Data\\Cars\\Car05\\Car05_C1.bin");
+    EXPECT_STREQ(car, "Car05_C1");
+    ASSERT_TRUE(CQW_GraphicsManager::GetModelNames("Truck", archive, car));
+    EXPECT_STREQ(archive, "Truck.bin");
+    EXPECT_STREQ(car, "Truck");
+    EXPECT_FALSE(CQW_GraphicsManager::GetModelNames("Data\\Cars\\", archive, car));
+    EXPECT_FALSE(CQW_GraphicsManager::GetModelNames(nullptr, archive, car));
+    const std::string longName(300, 'a');
+    EXPECT_FALSE(CQW_GraphicsManager::GetModelNames(longName.c_str(), archive, car));
+    EXPECT_STREQ(archive, "");
+}
