@@ -121,7 +121,7 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
 }
 
 // A TEV without varying inputs: its colour, worked out at set-up, for every pixel.
-void Constant(const GXDrawConfig& cfg, const Planes&, const SpanPixels& px, ChannelRows& out) {
+void ConstantKernel(const GXDrawConfig& cfg, const Planes&, const SpanPixels& px, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
     for (int c = 0; c < 4; ++c) {
         const __m128i v = _mm_set1_epi16(cfg.kernel.value[3][c]);
@@ -216,7 +216,7 @@ TevKernelFn GXTevKernels::Find(const GXSpanKey& key) {
     u32 count;
     const Form* forms = Forms(count);
 #if GX_SPAN_SIMD
-    if (key.constant) return &Constant;
+    if (key.constant) return &ConstantKernel;
 #endif
     for (u32 k = 0; k < count; ++k) {
         const Form& f = forms[k];
@@ -250,6 +250,19 @@ void GXTevKernels::ConstantColour(const GXDrawConfig& cfg, s16 out[4]) {
     for (int c = 0; c < 4; ++c) out[c] = static_cast<s16>(Clamp8(regs[c < 3 ? colorOut : alphaOut][c]));
 }
 
+namespace {
+
+// A constant TEV's key, its colour in the kernel's input d.
+bool DescribeConstant(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
+    key.constant = true;
+    s16 colour[4];
+    GXTevKernels::ConstantColour(cfg, colour);
+    for (int c = 0; c < 4; ++c) kernel.value[3][c] = colour[c];
+    return true;
+}
+
+}  // namespace
+
 bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
     s32 regs[4][4];
     for (int r = 0; r < 4; ++r)
@@ -264,13 +277,7 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
             }
     key.constant = false;
     kernel.needW = false;
-    if (!varying) {
-        key.constant = true;
-        s16 colour[4];
-        ConstantColour(cfg, colour);
-        for (int c = 0; c < 4; ++c) kernel.value[3][c] = colour[c];
-        return true;
-    }
+    if (!varying) return DescribeConstant(cfg, key, kernel);
     const TevStage& st = cfg.stages[0];
     if (cfg.numStages != 1) return false;
     if (st.colorOp != GX_TEV_ADD || st.colorBias != GX_TB_ZERO || st.colorScale != GX_CS_SCALE_1) return false;
@@ -305,14 +312,8 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
     varying = false;
     for (int k = 0; k < 4; ++k)
         if (key.color[k] == R || key.color[k] == T || key.alpha[k] == R || key.alpha[k] == T) varying = true;
-    if (!varying) {
-        // What could vary has no effect: the one stage gives one colour.
-        key.constant = true;
-        s16 colour[4];
-        ConstantColour(cfg, colour);
-        for (int c = 0; c < 4; ++c) kernel.value[3][c] = colour[c];
-        return true;
-    }
+    // What could vary has no effect: the one stage gives one colour.
+    if (!varying) return DescribeConstant(cfg, key, kernel);
     if (cfg.stageRas[0] >= 0) kernel.rasAt = cfg.colorAt[cfg.stageRas[0]];
     if (cfg.stageSampler[0] >= 0) {
         kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);
