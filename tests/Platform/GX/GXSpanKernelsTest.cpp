@@ -52,6 +52,8 @@ public:
             {GX_TF_C8, 5, 7, GX_CLAMP, GX_CLAMP, false, GX_NEAR, GX_NEAR},
             {GX_TF_RGBA8, 32, 32, GX_REPEAT, GX_CLAMP, true, GX_LIN_MIP_LIN, GX_LINEAR},
             {GX_TF_IA4, 1, 1, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_NEAR},
+            {GX_TF_RGB565, 20, 64, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_IA4, 4, 2, GX_REPEAT, GX_REPEAT, false, GX_NEAR, GX_NEAR},
         };
         for (u32 k = 0; k < kTextures; ++k) {
             const Texture& x = textures[k];
@@ -282,7 +284,7 @@ private:
             st.texGens[k].normalize = Chance(0.1);
         }
         for (u32 m = 0; m < 8; ++m) {
-            st.texMaps[m] = m_textures[m];
+            st.texMaps[m] = m_textures[Below(kTextures)];
             st.texMapLoaded[m] = true;
         }
         st.tluts[GX_TLUT0] = TlutSlot{reinterpret_cast<const u8*>(m_palette.data()), 256, static_cast<u8>(Below(3))};
@@ -325,7 +327,7 @@ private:
         }
     }
 
-    static constexpr u32 kTextures = 8;
+    static constexpr u32 kTextures = 10;
     std::mt19937 m_rng;
     std::vector<u8> m_texels[kTextures];
     GXTexObj m_textures[kTextures];
