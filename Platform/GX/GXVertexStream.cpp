@@ -44,22 +44,20 @@ Stream& S() {
     return *s;
 }
 
-// Cache keys are whole fixed-size blocks, hashed, compared and copied without a library
-// call (bytes past a vertex's size are zero).
-inline u32 Slot(const u8* key) {
-    static_assert(kCacheSize == 64, "the slot is the hash's top 6 bits");
-    u64 x[4];
-    std::memcpy(x, key, sizeof x);
-    const u64 h = (x[0] ^ (x[1] * 0xC2B2AE3D27D4EB4Full) ^ (x[2] * 0x165667B19E3779F9ull) ^ (x[3] * 0x27D4EB2F165667C5ull)) *
-                  0x9E3779B97F4A7C15ull;
-    return static_cast<u32>(h >> 58);
+// Cache keys are the vertex's bytes, just written a value at a time: read back a byte at a
+// time, since wider reads of them would wait for the writes to settle.
+// The bytes are packed eight to a word (later ones folded in) and the word multiplied once.
+inline u32 Slot(const u8* key, u32 size) {
+    static_assert(kCacheSize == 64, "the slot is the product's top 6 bits");
+    u64 h = 0;
+    for (u32 i = 0; i < size; ++i) h = ((h << 8) | (h >> 56)) ^ key[i];
+    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
-inline bool SameKey(const u8* a, const u8* b) {
-    u64 x[4], y[4];
-    std::memcpy(x, a, sizeof x);
-    std::memcpy(y, b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+inline bool SameKey(const u8* a, const u8* b, u32 size) {
+    for (u32 i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -78,7 +76,6 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.overrunReported = false;
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
     for (CacheEntry& e : s.cache) e.size = 0;
-    std::memset(s.vertex, 0, sizeof(CacheEntry::bytes));
 }
 
 void GXVertexStream::Write(const void* data, u32 size) {
@@ -108,11 +105,11 @@ void GXVertexStream::Write(const void* data, u32 size) {
             s.filled = 0;
             ++s.done;
             if (s.cacheable) {
-                CacheEntry& e = s.cache[Slot(s.vertex)];
-                if (e.size != s.size || !SameKey(e.bytes, s.vertex)) {
+                CacheEntry& e = s.cache[Slot(s.vertex, s.size)];
+                if (e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
-                    std::memcpy(e.bytes, s.vertex, sizeof e.bytes);
+                    std::memcpy(e.bytes, s.vertex, s.size);
                     e.size = s.size;
                 }
                 s.assembler.Add(e.vertex);
