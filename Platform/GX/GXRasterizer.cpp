@@ -184,7 +184,7 @@ struct EdgeWalk {
         r += dr;
         const s64 carry = r >= div;  // without a branch: carries come irregularly
         q += carry;
-        r -= carry * div;
+        r -= div & -carry;
     }
 
     // A walk that never bounds a row.
