@@ -305,6 +305,19 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 
+// Projected vertices of the current primitive, found by their serial.
+struct Projected {
+    u32 serial = 0;
+    bool inside = false;  // inside every clipping plane: screen holds its projection
+    ScreenVertex screen;
+};
+constexpr u32 kProjected = 64;
+
+Projected* ProjectedVertices() {
+    static Projected* p = new Projected[kProjected];
+    return p;
+}
+
 // Draws a screen-aligned quad p0, p1, p2, p3 (two triangles) without culling.
 void RasterQuad(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* q) {
     RasterTriangle(st, cfg, &q[0], &q[1], &q[2], false);
@@ -330,11 +343,49 @@ const GXDrawConfig& GXRasterizer::Config() {
     return cfg;
 }
 
+void GXRasterizer::BeginPrimitive() {
+    for (u32 k = 0; k < kProjected; ++k) ProjectedVertices()[k].serial = 0;
+}
+
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
     const GXState& st = State();
     if (st.cullMode == GX_CULL_ALL || !Finite(a) || !Finite(b) || !Finite(c)) return;
     const GXDrawConfig& cfg = Config();
     const u32 nv = cfg.numVaryings;
+    {
+        // Vertices inside every plane are projected once per primitive and reused.
+        const TransformedVertex* v[3] = {&a, &b, &c};
+        Projected* slot[3];
+        const ScreenVertex* screen[3];
+        ScreenVertex own[3];
+        bool inside = true;
+        for (int i = 0; i < 3 && inside; ++i) {
+            const u32 serial = v[i]->serial;
+            slot[i] = serial ? &ProjectedVertices()[serial % kProjected] : nullptr;
+            // A slot that an earlier vertex of this triangle holds stays its.
+            for (int j = 0; j < i; ++j)
+                if (slot[i] == slot[j] && v[j]->serial != serial) slot[i] = nullptr;
+            if (slot[i] && slot[i]->serial == serial) {
+                inside = slot[i]->inside;
+                screen[i] = &slot[i]->screen;
+                continue;
+            }
+            ClipVertex clip;
+            Pack(cfg, *v[i], clip);
+            inside = Inside(clip, st.clipEnabled);
+            ScreenVertex* out = slot[i] ? &slot[i]->screen : &own[i];
+            if (inside) Project(st, clip, nv, *out);
+            if (slot[i]) {
+                slot[i]->serial = serial;
+                slot[i]->inside = inside;
+            }
+            screen[i] = out;
+        }
+        if (inside) {
+            RasterTriangle(st, cfg, screen[0], screen[1], screen[2], true);
+            return;
+        }
+    }
     ClipVertex poly[kMaxPolygon];
     Pack(cfg, a, poly[0]);
     Pack(cfg, b, poly[1]);

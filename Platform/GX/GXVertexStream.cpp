@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/GX/GXPrimitiveAssembler.h"
+#include "Platform/GX/GXRasterizer.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXVertexLayout.h"
 #include "Platform/GX/GXVertexProcessor.h"
@@ -33,6 +34,7 @@ struct Stream {
     u32 done = 0;
     u32 size = 0;
     u32 filled = 0;
+    u32 serial = 0;                 // of the last vertex transformed in this primitive
     bool overrunReported = false;
     u8 vertex[256];
     FetchedVertex fetched;
@@ -74,6 +76,8 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.filled = 0;
     s.open = count > 0;
     s.overrunReported = false;
+    s.serial = 0;
+    GXRasterizer::BeginPrimitive();
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
     for (CacheEntry& e : s.cache) e.size = 0;
 }
@@ -109,6 +113,7 @@ void GXVertexStream::Write(const void* data, u32 size) {
                 if (e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
+                    e.vertex.serial = ++s.serial;
                     std::memcpy(e.bytes, s.vertex, s.size);
                     e.size = s.size;
                 }
@@ -116,6 +121,7 @@ void GXVertexStream::Write(const void* data, u32 size) {
             } else {
                 s.layout.Decode(s.vertex, s.fetched);
                 GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
+                s.transformed.serial = ++s.serial;
                 s.assembler.Add(s.transformed);
             }
             if (s.done == s.expected) s.open = false;
