@@ -307,11 +307,14 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
 
 // Projected vertices of the current primitive, found by their serial.
 struct Projected {
+    u64 primitive = 0;    // the primitive it belongs to
     u32 serial = 0;
     bool inside = false;  // inside every clipping plane: screen holds its projection
     ScreenVertex screen;
 };
-constexpr u32 kProjected = 64;
+constexpr u32 kProjected = 256;  // as many as the vertex stream keeps transformed
+
+u64 g_primitive = 0;  // primitives begun so far
 
 Projected* ProjectedVertices() {
     static Projected* p = new Projected[kProjected];
@@ -343,9 +346,7 @@ const GXDrawConfig& GXRasterizer::Config() {
     return cfg;
 }
 
-void GXRasterizer::BeginPrimitive() {
-    for (u32 k = 0; k < kProjected; ++k) ProjectedVertices()[k].serial = 0;
-}
+void GXRasterizer::BeginPrimitive() { ++g_primitive; }
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
     const GXState& st = State();
@@ -365,7 +366,7 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
             // A slot that an earlier vertex of this triangle holds stays its.
             for (int j = 0; j < i; ++j)
                 if (slot[i] == slot[j] && v[j]->serial != serial) slot[i] = nullptr;
-            if (slot[i] && slot[i]->serial == serial) {
+            if (slot[i] && slot[i]->primitive == g_primitive && slot[i]->serial == serial) {
                 inside = slot[i]->inside;
                 screen[i] = &slot[i]->screen;
                 continue;
@@ -376,6 +377,7 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
             ScreenVertex* out = slot[i] ? &slot[i]->screen : &own[i];
             if (inside) Project(st, clip, nv, *out);
             if (slot[i]) {
+                slot[i]->primitive = g_primitive;
                 slot[i]->serial = serial;
                 slot[i]->inside = inside;
             }

@@ -18,11 +18,12 @@ namespace {
 // indices, or the same direct values) transform to the same vertex. Indexed meshes send
 // every vertex several times; this spares all but the first.
 struct CacheEntry {
+    u64 primitive = 0;  // the primitive that filled it (entries of earlier ones are stale)
     u32 size = 0;
     u8 bytes[32];
     TransformedVertex vertex;
 };
-constexpr u32 kCacheSize = 64;
+constexpr u32 kCacheSize = 256;  // a few rows of a mesh drawn row by row
 
 struct Stream {
     GXVertexLayout layout;
@@ -35,6 +36,7 @@ struct Stream {
     u32 size = 0;
     u32 filled = 0;
     u32 serial = 0;                 // of the last vertex transformed in this primitive
+    u64 primitive = 0;              // primitives begun so far
     bool overrunReported = false;
     u8 vertex[256];
     FetchedVertex fetched;
@@ -50,10 +52,10 @@ Stream& S() {
 // time, since wider reads of them would wait for the writes to settle.
 // The bytes are packed eight to a word (later ones folded in) and the word multiplied once.
 inline u32 Slot(const u8* key, u32 size) {
-    static_assert(kCacheSize == 64, "the slot is the product's top 6 bits");
+    static_assert(kCacheSize == 256, "the slot is the product's top 8 bits");
     u64 h = 0;
     for (u32 i = 0; i < size; ++i) h = ((h << 8) | (h >> 56)) ^ key[i];
-    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 58);
+    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 56);
 }
 
 inline bool SameKey(const u8* a, const u8* b, u32 size) {
@@ -79,7 +81,7 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.serial = 0;
     GXRasterizer::BeginPrimitive();
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
-    for (CacheEntry& e : s.cache) e.size = 0;
+    ++s.primitive;
 }
 
 void GXVertexStream::Write(const void* data, u32 size) {
@@ -110,12 +112,13 @@ void GXVertexStream::Write(const void* data, u32 size) {
             ++s.done;
             if (s.cacheable) {
                 CacheEntry& e = s.cache[Slot(s.vertex, s.size)];
-                if (e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
+                if (e.primitive != s.primitive || e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
                     e.vertex.serial = ++s.serial;
                     std::memcpy(e.bytes, s.vertex, s.size);
                     e.size = s.size;
+                    e.primitive = s.primitive;
                 }
                 s.assembler.Add(e.vertex);
             } else {
