@@ -4,6 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
@@ -270,7 +274,22 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     // Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5).
     pl.x0 = x0 - 0.5f;
     pl.y0 = y0 - 0.5f;
-    for (u32 k = 0; k < nv; ++k) {
+    u32 k = 0;
+#if defined(__SSE2__)
+    // Four varyings at a time, the same operations in the same order.
+    {
+        const __m128 ey2v = _mm_set1_ps(ey2), ey1v = _mm_set1_ps(ey1), ex1v = _mm_set1_ps(ex1),
+                     ex2v = _mm_set1_ps(ex2), inv = _mm_set1_ps(invArea);
+        for (; k + 4 <= nv; k += 4) {
+            const __m128 a = _mm_loadu_ps(v0->v + k);
+            const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(v1->v + k), a), d2 = _mm_sub_ps(_mm_loadu_ps(v2->v + k), a);
+            _mm_storeu_ps(pl.v0 + k, a);
+            _mm_storeu_ps(pl.dvdx + k, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, ey2v), _mm_mul_ps(d2, ey1v)), inv));
+            _mm_storeu_ps(pl.dvdy + k, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, ex1v), _mm_mul_ps(d1, ex2v)), inv));
+        }
+    }
+#endif
+    for (; k < nv; ++k) {
         f32 d1 = v1->v[k] - v0->v[k], d2 = v2->v[k] - v0->v[k];
         pl.v0[k] = v0->v[k];
         pl.dvdx[k] = (d1 * ey2 - d2 * ey1) * invArea;
