@@ -1,7 +1,5 @@
 #include "Platform/GX/GXSampleKernels.h"
 
-#include <cstring>
-
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXTexelFetch.h"
 
@@ -191,66 +189,6 @@ void Sample565(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u
     }
 }
 
-// The two texels side by side on a row of RGBA8 texels, as 16-bit lanes: one read when the
-// second follows the first, two at a wrap.
-GX_SIMD_INLINE __m128i Pair8888(const u8* row, u32 xa, u32 xb) {
-    __m128i pair;
-    if (xb == xa + 1) {
-        pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * xa));
-    } else {
-        u32 a, b;
-        std::memcpy(&a, row + 4 * xa, 4);
-        std::memcpy(&b, row + 4 * xb, 4);
-        pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
-    }
-    return _mm_unpacklo_epi8(pair, _mm_setzero_si128());
-}
-
-// Bilinear RGBA8: each pixel's four texels are read as two pairs of neighbours and blended
-// with its weights spread over their lanes; four pixels' colours then go to the rows.
-void SampleLinear8888(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
-    const u32 w = st.width, h = st.height;
-    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
-    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i one = _mm_set1_epi32(1), round = _mm_set1_epi16(128);
-    const u8* base = st.data;
-    for (u32 i = 0; i < n; i += 4) {
-        const __m128 u = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
-        const __m128 v = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
-        const __m128i x0 = Floor(u), y0 = Floor(v);
-        alignas(16) u32 xa[4], xb[4], ya[4], yb[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(xa), Wrap(x0, repeatS, w));
-        _mm_store_si128(reinterpret_cast<__m128i*>(xb), Wrap(_mm_add_epi32(x0, one), repeatS, w));
-        _mm_store_si128(reinterpret_cast<__m128i*>(ya), Wrap(y0, repeatT, h));
-        _mm_store_si128(reinterpret_cast<__m128i*>(yb), Wrap(_mm_add_epi32(y0, one), repeatT, h));
-        __m128i wt[4];
-        Weights(Weight(u, x0), Weight(v, y0), wt);
-        alignas(16) u16 weights[4][8];
-        for (int k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(weights[k]), wt[k]);
-        const u32 lanes = n - i < 4 ? n - i : 4;
-        __m128i pixel[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-        for (u32 k = 0; k < lanes; ++k) {
-            const __m128i top = Pair8888(base + 4 * ya[k] * w, xa[k], xb[k]);
-            const __m128i bottom = Pair8888(base + 4 * yb[k] * w, xa[k], xb[k]);
-            const __m128i wTop = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<s16>(weights[0][k])),
-                                                    _mm_set1_epi16(static_cast<s16>(weights[1][k])));
-            const __m128i wBottom = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<s16>(weights[2][k])),
-                                                       _mm_set1_epi16(static_cast<s16>(weights[3][k])));
-            // Per channel, at most 255 x 256 in all with the 128 that rounds.
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wTop), _mm_mullo_epi16(bottom, wBottom));
-            pixel[k] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), round), 8);
-        }
-        // Pixels' R, G, B, A lanes into rows.
-        const __m128i p01 = _mm_unpacklo_epi16(pixel[0], pixel[1]), p23 = _mm_unpacklo_epi16(pixel[2], pixel[3]);
-        const __m128i rg = _mm_unpacklo_epi32(p01, p23), ba = _mm_unpackhi_epi32(p01, p23);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[0] + i), rg);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[1] + i), _mm_srli_si128(rg, 8));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[2] + i), ba);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[3] + i), _mm_srli_si128(ba, 8));
-    }
-}
-
 template <u32 Fmt>
 SampleFn Filtered(bool linear) {
     return linear ? &Sample<Fmt, true> : &Sample<Fmt, false>;
@@ -276,7 +214,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
     case GX_TF_RGB565: return linear ? &Sample565<true> : &Sample565<false>;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
-    case GX_TF_RGBA8: return linear ? &SampleLinear8888 : &Sample<GX_TF_RGBA8, false>;
+    case GX_TF_RGBA8: return Filtered<GX_TF_RGBA8>(linear);
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
     case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
     case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);
