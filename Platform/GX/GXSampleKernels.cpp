@@ -123,72 +123,6 @@ void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 
     }
 }
 
-// RGB565 words decoded as TexelAt decodes them (5 and 6 bits widened by repeating their
-// top bits), one channel of 8 words at a time.
-GX_SIMD_INLINE void Decode565(__m128i w, __m128i& r, __m128i& g, __m128i& b) {
-    const __m128i r5 = _mm_srli_epi16(w, 11);
-    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(w, 5), _mm_set1_epi16(63));
-    const __m128i b5 = _mm_and_si128(w, _mm_set1_epi16(31));
-    r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
-    g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
-    b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
-}
-
-// RGB565 without its table: the words of 4 pixels are decoded channel by channel and
-// blended channel by channel, straight into the rows (the texels of a channel of 4 pixels
-// sit in one register: 00 and 10 in one, 01 and 11 in the other).
-template <bool Linear>
-void Sample565(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
-    const u32 w = st.width, h = st.height;
-    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
-    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i one = _mm_set1_epi32(1);
-    const u8* base = st.data;
-    const __m128i opaque = _mm_set1_epi16(255);
-    for (u32 i = 0; i < n; i += 4) {
-        const __m128 u = _mm_mul_ps(_mm_loadu_ps(s + i), fw), v = _mm_mul_ps(_mm_loadu_ps(t + i), fh);
-        const u32 lanes = n - i < 4 ? n - i : 4;
-        alignas(16) u16 words[2][8] = {};
-        __m128i rgb[3];
-        if constexpr (!Linear) {
-            alignas(16) u32 x[4], y[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(x), Wrap(Floor(u), repeatS, w));
-            _mm_store_si128(reinterpret_cast<__m128i*>(y), Wrap(Floor(v), repeatT, h));
-            for (u32 k = 0; k < lanes; ++k) words[0][k] = GXTexelDecode::Load16(base + 2 * (y[k] * w + x[k]));
-            Decode565(_mm_load_si128(reinterpret_cast<const __m128i*>(words[0])), rgb[0], rgb[1], rgb[2]);
-        } else {
-            const __m128 uh = _mm_sub_ps(u, half), vh = _mm_sub_ps(v, half);
-            const __m128i x0 = Floor(uh), y0 = Floor(vh);
-            alignas(16) u32 xa[4], xb[4], ya[4], yb[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(xa), Wrap(x0, repeatS, w));
-            _mm_store_si128(reinterpret_cast<__m128i*>(xb), Wrap(_mm_add_epi32(x0, one), repeatS, w));
-            _mm_store_si128(reinterpret_cast<__m128i*>(ya), Wrap(y0, repeatT, h));
-            _mm_store_si128(reinterpret_cast<__m128i*>(yb), Wrap(_mm_add_epi32(y0, one), repeatT, h));
-            for (u32 k = 0; k < lanes; ++k) {
-                const u8* rowA = base + 2 * ya[k] * w;
-                const u8* rowB = base + 2 * yb[k] * w;
-                words[0][k] = GXTexelDecode::Load16(rowA + 2 * xa[k]);
-                words[0][4 + k] = GXTexelDecode::Load16(rowA + 2 * xb[k]);
-                words[1][k] = GXTexelDecode::Load16(rowB + 2 * xa[k]);
-                words[1][4 + k] = GXTexelDecode::Load16(rowB + 2 * xb[k]);
-            }
-            __m128i top[3], bottom[3], wt[4];
-            Decode565(_mm_load_si128(reinterpret_cast<const __m128i*>(words[0])), top[0], top[1], top[2]);
-            Decode565(_mm_load_si128(reinterpret_cast<const __m128i*>(words[1])), bottom[0], bottom[1], bottom[2]);
-            Weights(Weight(uh, x0), Weight(vh, y0), wt);
-            const __m128i wTop = _mm_unpacklo_epi64(wt[0], wt[1]), wBottom = _mm_unpacklo_epi64(wt[2], wt[3]);
-            for (int c = 0; c < 3; ++c) {
-                // At most 255 x 256 in all, with the 128 that rounds.
-                const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top[c], wTop), _mm_mullo_epi16(bottom[c], wBottom));
-                rgb[c] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), _mm_set1_epi16(128)), 8);
-            }
-        }
-        for (int c = 0; c < 3; ++c) _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + i), rgb[c]);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[3] + i), opaque);
-    }
-}
-
 template <u32 Fmt>
 SampleFn Filtered(bool linear) {
     return linear ? &Sample<Fmt, true> : &Sample<Fmt, false>;
@@ -212,7 +146,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_I8: return Filtered<GX_TF_I8>(linear);
     case GX_TF_IA4: return Filtered<GX_TF_IA4>(linear);
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
-    case GX_TF_RGB565: return linear ? &Sample565<true> : &Sample565<false>;
+    case GX_TF_RGB565: return Filtered<GX_TF_RGB565>(linear);
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
     case GX_TF_RGBA8: return Filtered<GX_TF_RGBA8>(linear);
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
