@@ -135,6 +135,7 @@ bool CRaceHarness::LoadWorld(const char* map) {
     NOX::RegisterSceneNodeClasses();
     NOX::RegisterWorldClasses();
     NOX::CMaterialManager::RegisterClasses();
+    NOX::CGameWorld::Register();
     static NOX::CWIIArchive::Registerer archiveClass;
     m_poMemory.reset(new NOX::CWIIArchiveMemory());
     const int result = NOX::LoadWorldImage(map, *m_poMemory, m_poLoaded);

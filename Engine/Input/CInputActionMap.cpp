@@ -13,6 +13,7 @@
 #include "Core/FileApi.h"
 #include "Core/Hash64.h"
 #include "Core/NoxNew.h"
+#include "Engine/Base/TinyXmlFile.h"
 
 namespace NOX {
 
@@ -20,42 +21,6 @@ namespace {
 
 // The hit inputs' direction when a file gives none that can be used.
 const GVector3 kDefaultAxis(0.0f, 0.0f, 1.0f);
-
-// Zero bytes after a file's text.
-constexpr unsigned long kTextPadding = 16;
-
-// An upper bound of the elements in text: every '<' that may open one.
-u32 CountElementStarts(const char* text, u32 size) {
-    u32 n = 0;
-    for (u32 i = 0; i + 1 < size; ++i) {
-        if (text[i] != '<') continue;
-        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80) ++n;
-    }
-    return n;
-}
-
-// The whole file through the engine's file API, parsed by TinyXML.
-bool ReadDocument(const char* file, TiXmlDocument& document) {
-    if (!file) return false;
-    GFile* f = NOX::fopen(file, "rb");
-    if (!f) return false;
-    const u64 size = NOX::fsize(f);
-    bool ok = size <= CInputActionMap::kMaxFileBytes;
-    CGrowableArray<char> text;
-    if (ok) {
-        // The parser steps over a whole UTF-8 sequence at a time, also when a lead
-        // byte is the last of the text: zeros past the end keep its steps inside.
-        text.resize(static_cast<unsigned long>(size) + kTextPadding, '\0');
-        ok = text.size() == size + kTextPadding &&
-             (size == 0 || NOX::fread(text.begin(), 1, static_cast<unsigned long>(size), f) == size);
-    }
-    NOX::fclose(f);
-    if (!ok) return false;
-    if (CountElementStarts(text.begin(), static_cast<u32>(size)) > CInputActionMap::kMaxElements) return false;
-    document.Parse(text.begin(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !document.Error();
-}
 
 bool TagIs(const TiXmlElement* e, const char* tag) { return strcasecmp(e->Value(), tag) == 0; }
 
@@ -149,7 +114,7 @@ CInputActionMap::SInternalInputActionMap::~SInternalInputActionMap() {}
 CInputActionMap::SInternalInputActionMap* CInputActionMap::LoadActionMap(const char* file, const char* name, int id,
                                                                          int controller, int player) {
     TiXmlDocument document;
-    if (!ReadDocument(file, document)) return nullptr;
+    if (!ReadTinyXmlFile(file, document, kMaxFileBytes, kMaxElements)) return nullptr;
     const TiXmlElement* root = document.RootElement();
     if (!root) return nullptr;
     const char* mapName = name ? name : root->Attribute(ATTRIB_NAME);

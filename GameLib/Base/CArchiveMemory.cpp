@@ -16,4 +16,17 @@ void CArchiveMemory::HandBack(GArchiveMemory* memory) {
     NoxDelete(memory, gmem, __FILE__, __LINE__, __func__);
 }
 
+void CArchiveMemory::HandBack(CGrowableArray<GArchiveMemory*>& memories) {
+    if (g_pEngine) {
+        g_pEngine->GetArchiveManager()->HandBack(memories);
+        return;
+    }
+    for (GArchiveMemory*& memory : memories) {
+        GArchiveMemory* held = memory;
+        memory = nullptr;
+        if (held) NoxDelete(held, gmem, __FILE__, __LINE__, __func__);
+    }
+    memories.clear();
+}
+
 }  // namespace NOX

@@ -3,40 +3,167 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
+#include "Core/TRegistry.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
-#include "Engine/Render/CWIITexture2d.h"
+#include "Engine/Render/ITexture2d.h"
+#include "Engine/Runtime/AfterFXBase.h"
+#include "Engine/Scene/CMesh.h"
+#include "Engine/World/CWorldManager.h"
+#include "GameLib/Base/CArchiveMemory.h"
+#include "GameLib/World/CGameStaticWorld.h"
 
 namespace NOX {
 
 namespace {
 
-// An empty fallback: every texel (0, 0, 0, 0). Null when it cannot be made.
-ITexture2d* MakeFallbackEnvTexture() {
-    CWIITexture2d* texture = static_cast<CWIITexture2d*>(CWIITexture2d::Create());
-    if (!texture) return nullptr;
-    const unsigned int side = CGameWorld::kFallbackEnvTextureSize;
-    if (texture->Initialize(side, side, 1, eTEXTUREFORMAT_A8R8G8B8, ePALETTEFORMAT_NONE, eTEXTUREMEMPOOL_DEFAULT, 0, 0,
-                            eMultisampleType_None) != 1) {
-        Release(texture);
-        return nullptr;
+// The game library's static start: the engine can make race and static worlds by class
+// id from the first line of the program on.
+const bool s_bRegistered = (CGameWorld::Register(), true);
+
+// Calls f on every mesh of the listed objects.
+template <class F>
+void ForEachMesh(const CObjects3dManager& list, F f) {
+    for (unsigned int i = 0; i < list.GetSize(); ++i) {
+        const CObject3d* object = list.GetAt(i);
+        const CObject3d::MeshArray* meshes = object ? object->GetMeshArray() : nullptr;
+        for (unsigned long m = 0; meshes && m < meshes->size(); ++m) {
+            if ((*meshes)[m]) f(*(*meshes)[m]);
+        }
     }
-    if (void* texels = texture->GetNativeSurface(0, 0)) std::memset(texels, 0, side * side * 4);
-    texture->UnlockSurface(0, 0);
-    return texture;
 }
+
+// The same over both lists of world (null: none).
+template <class F>
+void ForEachListedMesh(CWorld* world, F f) {
+    if (!world) return;
+    ForEachMesh(*world->GetObjects3dManager(), f);
+    ForEachMesh(*world->GetAlphaObjects3dManager(), f);
+}
+
+void ReleaseDisplayLists(CMesh& mesh) { mesh.ReleaseCommandsBuffer(); }
 
 }  // namespace
 
 CGameWorld::CGameWorld()
-    : m_pFallbackEnvTexture(nullptr),
-      m_bEnvTextureAssigned(false),
-      m_uiTrackVariant(0),
-      m_uiNumTrackVariants(kDefaultTrackVariants) {}
+    : m_uiNumViewportInfo(0),
+      m_poAfxWaterMirror(nullptr),
+      m_poAfxHeat(nullptr),
+      m_poAfxMotionBlur(nullptr),
+      m_poCurrentAfxNitro(nullptr),
+      m_poAfxAAQuincunx(nullptr),
+      m_bAASecondPass(false),
+      m_poCurrentAfxBools(nullptr),
+      m_pfnViewportCallback(nullptr),
+      m_poDynamicWorld(nullptr),
+      m_poStaticWorld(nullptr),
+      m_poTrackArchiveWorld(nullptr),
+      m_poTrackArchiveMemory(nullptr),
+      m_bStaticWorldIsPVS(false),
+      m_pFallbackEnvTexture(nullptr),
+      m_bEnvTextureAssigned(false) {
+    std::memset(static_cast<void*>(m_aViewportInfo), 0, sizeof m_aViewportInfo);
+}
 
 CGameWorld::~CGameWorld() {
-    for (SAfxBools*& bools : m_aAfxBools) NOX_SAFE_DELETE(bools);
+    // 1. No material of the cars keeps pointing at an environment texture.
+    ForEachListedMesh(m_poDynamicWorld, [](CMesh& mesh) {
+        CMaterial* material = mesh.GetMaterial();
+        if (material && material->GetClassId() == CWIISphereEnvMaterial::kClassId) material->SetTexture(nullptr, 1);
+    });
+    // 2. The display lists recorded for the track's, the shadows' and the cars' meshes.
+    ForEachListedMesh(m_poStaticWorld, ReleaseDisplayLists);
+    ForEachMesh(m_oShadowObjects, ReleaseDisplayLists);
+    ForEachListedMesh(m_poDynamicWorld, ReleaseDisplayLists);
+    // 3. The textures and the sub-worlds.
     Release(m_pFallbackEnvTexture);
+    Release(m_poDynamicWorld);
+    Release(m_poStaticWorld);
+    // 4. Every list. Objects loaded in place live in the archive memories handed back
+    // below, which go at once when no engine runs: no list may still hold one then.
+    m_oShadowObjects.RemoveAll();
+    m_aShadowFlags.clear();
+    GetTextureManager()->RemoveAll();
+    GetMaterialManager()->RemoveAll();
+    GetMeshManager()->RemoveAll();
+    GetObjects3dManager()->RemoveAll();
+    GetAlphaObjects3dManager()->RemoveAll();
+    GetAnimatorManager()->RemoveAll();
+    GetLightManager()->RemoveAll();
+    m_oGlowObjects.RemoveAll();
+    m_oSpecularStaticObjects.RemoveAll();
+    m_oOpaqueStaticObjects.RemoveAll();
+    m_oVertexAlphaStaticObjects.RemoveAll();
+    m_oParticleSystems.RemoveAll();
+    // 5. The after-effects and the viewports' switches.
+    Release(m_poAfxWaterMirror);
+    for (AfterFXBase*& nitro : m_aAfxNitro) Release(nitro);
+    m_aAfxNitro.clear();
+    for (SAfxBools*& bools : m_aAfxBools) NOX_SAFE_DELETE(bools);
+    m_aAfxBools.clear();
+    Release(m_poAfxMotionBlur);
+    Release(m_poAfxHeat);
+    Release(m_poAfxAAQuincunx);
+    // 6. The memories under the track and the cars.
+    m_poTrackArchiveWorld = nullptr;
+    NOX_FreeArchive(m_poTrackArchiveMemory);
+    m_poTrackArchiveMemory = nullptr;
+    NOX_FreeArchiveArray(m_aCarArchives);
 }
+
+CWorld* CGameWorld::Create() { return NOX_NEW CGameWorld; }
+
+void CGameWorld::Register() {
+    CGameStaticWorld::Register();
+    if (TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance()) worlds->Register(kClassId, &Create);
+    (void)s_bRegistered;
+}
+
+int CGameWorld::Initialize() {
+    int result = CGenericWorld::Initialize();
+    if (result == 1) result = InitializeDynamicWorld();
+    if (result == 1) {
+        Release(m_poStaticWorld);
+        CWorld* created = CWorldManager::Create(CGameStaticWorld::kClassId);
+        m_poStaticWorld = dynamic_cast<CGameStaticWorld*>(created);
+        if (!m_poStaticWorld) {
+            Release(created);  // another class under the static world's id
+            result = -1;
+        } else {
+            // The static world's own answer does not count.
+            m_poStaticWorld->Initialize();
+            result = 1;
+        }
+    }
+    // The glow manager joins here with the glows. The after-effects are made whatever
+    // the result; each is null until its class is registered (it then has no texture
+    // of its own either).
+    AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};
+    const u32 ids[] = {kAfxWaterMirrorClassId, kAfxMotionBlurClassId, kAfxHeatClassId, kAfxAntiAliasClassId};
+    for (unsigned int i = 0; i < 4; ++i) {
+        Release(*effects[i]);
+        *effects[i] = m_oAfterFXManager.Create(ids[i]);
+    }
+    m_poCurrentAfxBools = nullptr;
+    m_bAASecondPass = false;
+    return result;
+}
+
+int CGameWorld::InitializeDynamicWorld() {
+    Release(m_poDynamicWorld);
+    m_poDynamicWorld = CWorldManager::Create(CGenericWorld::kClassId);
+    if (!m_poDynamicWorld) return -1;
+    m_poDynamicWorld->Initialize();
+    return 1;
+}
+
+u8 CGameWorld::GetTrackVariant() const { return m_poStaticWorld ? m_poStaticWorld->GetSceneEnvParams().m_uiTrackVariant : 0; }
+
+u8 CGameWorld::GetNumTrackVariants() const {
+    return m_poStaticWorld ? m_poStaticWorld->GetSceneEnvParams().m_uiNumTrackVariants
+                           : SceneEnvParams::kDefaultTrackVariants;
+}
+
+// --- Viewports.
 
 void CGameWorld::AddCamera(const CCamera* camera) {
     SAfxBools* bools = NOX_NEW SAfxBools();
@@ -91,21 +218,6 @@ void CGameWorld::SetupAfx(u32 on, u32 off, u32 viewport) {
     // The race world draws every viewport once: the anti-alias effect's second pass is
     // never taken.
     bools.bAntiAlias = false;
-}
-
-void CGameWorld::SetEnvMaterialsTexture(const ITexture2d* texture, bool reassign) {
-    if (m_bEnvTextureAssigned && !reassign) return;
-    if (!m_bEnvTextureAssigned) {
-        m_bEnvTextureAssigned = true;
-        m_pFallbackEnvTexture = MakeFallbackEnvTexture();
-    }
-    const ITexture2d* environment = texture ? texture : m_pFallbackEnvTexture;
-    CMeshManager* meshes = GetMeshManager();
-    for (unsigned int i = 0; i < meshes->GetSize(); ++i) {
-        CMesh* mesh = meshes->GetAt(i);
-        CMaterial* material = mesh ? mesh->GetMaterial() : nullptr;
-        if (material && material->GetClassId() == CWIISphereEnvMaterial::kClassId) material->SetTexture(environment, 1);
-    }
 }
 
 }  // namespace NOX

@@ -23,6 +23,8 @@
 #include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CQW_PlayManager.h"
 #include "GameLib/Vehicle/STerrain.h"
+#include "GameLib/World/CGameStaticWorld.h"
+#include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CQW_IniFile.h"
 #include "IOLib/CRWStruct.h"
@@ -212,6 +214,54 @@ TEST_F(OvalDisc, TheMapsSurfacesAreTerrainsAndTheBonusRecordReads) {
     EXPECT_EQ(bonus.iTigerStopFrames, 20);
     EXPECT_FLOAT_EQ(bonus.fCollisionImpulse, 1.3f);
     EXPECT_FLOAT_EQ(bonus.fTigerDuration, 5.0f);
+}
+
+// The race world imports the oval as the race will, from the path of its description
+// record: its scene settings from Oval.xge, its models into the static world.
+TEST_F(OvalDisc, TheRaceWorldImportsTheOvalWithItsSceneSettings) {
+    WorldBuild::RegisterWorldBuildClasses();
+    NOX::CGameWorld::Register();
+    NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+    ASSERT_EQ(world->Initialize(), 1);
+    ASSERT_EQ(world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true), 1);
+    const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
+    EXPECT_STREQ(s.m_sSceneName.c_str(), "Oval");
+    EXPECT_EQ(s.m_eClimate, NOX::WORLD_CLIMATE_SUN);
+    EXPECT_TRUE(s.m_bFogEnable);
+    EXPECT_EQ(s.m_fFogStart, 150.0f);
+    EXPECT_EQ(s.m_fFogEnd, 900.0f);
+    EXPECT_EQ(s.m_oFogColor.b, 210);
+    for (const NOX::GColor* sun : {&s.m_oStaticSunColor, &s.m_oDynamicSunColor}) {
+        EXPECT_EQ(sun->r, 255);
+        EXPECT_EQ(sun->g, 244);
+        EXPECT_EQ(sun->b, 214);
+    }
+    for (const GVector3* d : {&s.m_vStaticSunDirection, &s.m_vDynamicSunDirection}) {
+        EXPECT_EQ(d->x, -0.4f);
+        EXPECT_EQ(d->y, 0.8f);
+        EXPECT_EQ(d->z, 0.45f);
+    }
+    EXPECT_EQ(s.m_oStaticAmbientColor.r, 90);
+    EXPECT_EQ(s.m_oDynamicAmbientColor.b, 100);
+    EXPECT_EQ(s.m_fFarPlane, 1000.0f);  // not set by the source: the game's default
+    EXPECT_EQ(world->GetTrackVariant(), 0);
+    EXPECT_FALSE(world->IsStaticWorldPVS());  // the world builder writes plain worlds
+    const NOX::CObjects3dManager& models = *world->GetStaticWorld()->GetObjects3dManager();
+    // Names loaded from an archive keep only their hash.
+    auto listed = [&models](const char* name) {
+        for (unsigned int i = 0; i < models.GetSize(); ++i) {
+            if (models.GetAt(i) && models.GetAt(i)->GetId().IsEqual(name)) return true;
+        }
+        return false;
+    };
+    for (const char* name : {"Track", "MO_Cone00", "MO_Cone03", "MO_Box00", "MO_Box01"}) EXPECT_TRUE(listed(name)) << name;
+    EXPECT_FALSE(listed("MO_Cone04"));
+    // A path from a track record stays on the disc: one that climbs out is refused.
+    NOX::CGameWorld* other = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+    ASSERT_EQ(other->Initialize(), 1);
+    EXPECT_EQ(other->ImportTrack("..\\disc\\Data\\Tracks\\Oval\\Oval.bin", true), -1);
+    NOX::Release(other);
+    NOX::Release(world);
 }
 
 // The world archive is read from memory (the engine's archive loader over the bytes the

@@ -39,7 +39,7 @@ TEST(TrackFiles, TwoBuildsGiveTheDiscsBytes) {
         EXPECT_FALSE(first.ReadFile(path).empty()) << name;
         EXPECT_TRUE(first.ReadFile(path) == second.ReadFile(path)) << name << " differs between two builds";
     }
-    for (const char* name : {"Oval.adj", "Oval.spl", "Oval.buf", "OvalGrid.spl", "Oval.dat", "Oval.scn", "Oval.bin",
+    for (const char* name : {"Oval.adj", "Oval.spl", "Oval.buf", "OvalGrid.spl", "Oval.dat", "Oval.scn", "Oval.xge", "Oval.bin",
                              "Oval.ptr", "Oval.res"}) {
         const std::string path = std::string("Data/Tracks/Oval/") + name;
         const std::string a = first.ReadFile(path);

@@ -33,6 +33,28 @@ TEST(TrackSource, TheOvalReadsAsWritten) {
     EXPECT_EQ(t.objects[0].kind, SObject::eCone);
     EXPECT_EQ(t.objects[5].kind, SObject::eBox);
     EXPECT_EQ(t.objects[5].lateral, -6.2);
+    // Its scene settings: a sunny day with fog, one sun and one ambient colour for the
+    // track and the cars alike.
+    const SceneSettings::SSceneSettings& s = t.scene;
+    EXPECT_EQ(s.climate, "Sun");
+    EXPECT_EQ(s.fogEnable, true);
+    EXPECT_EQ(s.fogStart, 150.0f);
+    EXPECT_EQ(s.fogEnd, 900.0f);
+    ASSERT_TRUE(s.staticSunColor && s.dynamicSunColor && s.staticSunDirection && s.dynamicSunDirection);
+    EXPECT_EQ(s.staticSunColor->red, 255);
+    EXPECT_EQ(s.dynamicSunColor->blue, 214);
+    EXPECT_EQ(s.staticSunDirection->x, -0.4f);
+    EXPECT_EQ(s.dynamicSunDirection->y, 0.8f);
+    ASSERT_TRUE(s.staticAmbientColor && s.dynamicAmbientColor);
+    EXPECT_EQ(s.dynamicAmbientColor->blue, 100);
+    EXPECT_FALSE(s.nearPlane || s.backgroundColor || s.waterMirror);  // left to the game's defaults
+}
+
+TEST(TrackSource, TheSceneKeysAreOptional) {
+    STrackSource t;
+    std::string error;
+    ASSERT_TRUE(ParseTrackSource(kMinimal, "src", t, error)) << error;
+    EXPECT_FALSE(t.scene.climate || t.scene.fogEnable || t.scene.staticSunColor || t.scene.staticAmbientColor);
 }
 
 TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
@@ -55,6 +77,14 @@ TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
         {base + "box 10000 0\n", "a movable object lies off the road"},
         {std::string(kMinimal).replace(base.find("start 100"), 9, "start 199"), "too near a bend"},
         {std::string(kMinimal).replace(base.find("grid 4 6 8 3"), 12, "grid 16 60 8 3"), "the grid leaves"},
+        {base + "climate Drizzle\n", ":11: \"climate\" has a value"},
+        {base + "climate sun\n", ":11: \"climate\" has a value"},
+        {base + "fog 900 150 1 2 3\n", ":11: \"fog\" has a value"},
+        {base + "fog 150 900 1 2 256\n", ":11: \"fog\" has a value"},
+        {base + "sun 255 255 255 0 0 0\n", ":11: \"sun\" has a value"},
+        {base + "sun 255 255 255 0 2 0\n", ":11: \"sun\" has a value"},
+        {base + "ambient 1 2\n", ":11: \"ambient\" has a value"},
+        {base + "ambient 1 2 3\nambient 1 2 3\n", ":12: \"ambient\" given twice"},
     };
     for (const Case& c : cases) {
         STrackSource t;

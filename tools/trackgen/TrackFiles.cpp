@@ -189,6 +189,9 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     files.samples = BuildSamples(layout);
     files.scene = "[SceneDatabase]\r\nAdjFile=" + source.name + ".adj\r\nSplFile=" + source.name + ".spl\r\n";
     files.world = BuildScene(layout);
+    SceneSettings::SSceneSettings settings = source.scene;
+    settings.sceneName = source.name;
+    files.settings = SceneSettings::WriteSceneSettings(settings);
     return true;
 }
 
@@ -206,7 +209,8 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
                     WriteWhole(folder / (n + ".buf"), files.samples.data(), files.samples.size()) &&
                     WriteWhole(folder / (n + "Grid.spl"), files.grid.data(), files.grid.size()) &&
                     WriteWhole(folder / (n + ".dat"), files.record.data(), files.record.size()) &&
-                    WriteWhole(folder / (n + ".scn"), files.scene.data(), files.scene.size());
+                    WriteWhole(folder / (n + ".scn"), files.scene.data(), files.scene.size()) &&
+                    WriteWhole(folder / (n + ".xge"), files.settings.data(), files.settings.size());
     if (!ok) {
         error = folder.string() + ": the track's files could not be written";
         return false;

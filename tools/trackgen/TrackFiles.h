@@ -32,6 +32,7 @@ struct STrackFiles {
     std::string grid;                // <name>Grid.spl
     std::string record;              // <name>.dat
     std::string scene;               // <name>.scn
+    std::string settings;            // <name>.xge, the scene settings
     SSceneFiles world;               // <name>.gltf and its buffer, for the world builder
     size_t triangles = 0;
 };

@@ -40,6 +40,27 @@ bool Name(const std::string& word, std::string& value) {
     return true;
 }
 
+// Three colour components 0 to 255 (the file's alpha is 255).
+bool Colour(const std::vector<std::string>& words, size_t first, SceneSettings::SColor& colour) {
+    int c[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        if (first + i >= words.size() || !Count(words[first + i], 0, 255, c[i])) return false;
+    }
+    colour = SceneSettings::SColor{c[0], c[1], c[2], 255};
+    return true;
+}
+
+// The climates of the scene settings.
+bool Climate(const std::string& word, std::string& value) {
+    for (const char* climate : {"Sun", "Cloud", "Rain", "Wet"}) {
+        if (word == climate) {
+            value = word;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 double STrackSource::Lap() const { return 2.0 * straight + 2.0 * kPi * radius; }
@@ -66,6 +87,7 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         const size_t n = words.size() - 1;
         auto arg = [&](size_t i) { return i <= n ? words[i] : std::string(); };
         const bool repeatable = key == "cone" || key == "box";
+        SceneSettings::SSceneSettings& scene = t.scene;
         if (!repeatable && !seen.insert(key).second) return fail("\"" + key + "\" given twice");
         bool ok = false;
         if (key == "name") ok = n == 1 && Name(arg(1), t.name);
@@ -82,6 +104,37 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         else if (key == "grid") {
             ok = n == 4 && Count(arg(1), 1, 16, t.gridSlots) && Number(arg(2), 0.0, 100.0, t.gridFirst) &&
                  Number(arg(3), 1.0, 50.0, t.gridRow) && Number(arg(4), 0.0, 25.0, t.gridLateral);
+        } else if (key == "climate") {
+            std::string climate;
+            ok = n == 1 && Climate(arg(1), climate);
+            if (ok) scene.climate = climate;
+        } else if (key == "fog") {
+            double start = 0.0, end = 0.0;
+            SceneSettings::SColor colour;
+            ok = n == 5 && Number(arg(1), 0.0, 100000.0, start) && Number(arg(2), 0.0, 100000.0, end) && start < end &&
+                 Colour(words, 3, colour);
+            if (ok) {
+                scene.fogEnable = true;
+                scene.fogStart = static_cast<float>(start);
+                scene.fogEnd = static_cast<float>(end);
+                scene.fogColor = colour;
+            }
+        } else if (key == "sun") {
+            SceneSettings::SColor colour;
+            double d[3] = {0.0, 0.0, 0.0};
+            ok = n == 6 && Colour(words, 1, colour) && Number(arg(4), -1.0, 1.0, d[0]) &&
+                 Number(arg(5), -1.0, 1.0, d[1]) && Number(arg(6), -1.0, 1.0, d[2]) &&
+                 d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > 0.0;
+            if (ok) {
+                const SceneSettings::SDirection direction{static_cast<float>(d[0]), static_cast<float>(d[1]),
+                                                          static_cast<float>(d[2])};
+                scene.staticSunColor = scene.dynamicSunColor = colour;
+                scene.staticSunDirection = scene.dynamicSunDirection = direction;
+            }
+        } else if (key == "ambient") {
+            SceneSettings::SColor colour;
+            ok = n == 3 && Colour(words, 1, colour);
+            if (ok) scene.staticAmbientColor = scene.dynamicAmbientColor = colour;
         } else if (repeatable) {
             SObject o;
             o.kind = key == "cone" ? SObject::eCone : SObject::eBox;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/scenesettings/SceneSettingsWriter.h"
+
 namespace TrackGen {
 
 struct SObject {
@@ -32,6 +34,9 @@ struct STrackSource {
     double gridRow = 0.0;        // between rows
     double gridLateral = 0.0;    // each column's distance from the centre line
     std::vector<SObject> objects;
+    // The scene settings the keys climate, fog, sun and ambient set ("<name>.xge"); the
+    // generator adds the scene's name.
+    SceneSettings::SSceneSettings scene;
 
     double Lap() const;          // 2 straight + 2 pi radius
 };

@@ -10,6 +10,8 @@
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Race/sRPG_GeneralPars.h"
+#include "Engine/Runtime/WIIRegistrations.h"
+#include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "tests/GameLib/Race/VehicleManagerRig.h"
 #include "tests/GameLib/Rigs/GhostRecorder.h"
@@ -139,9 +141,13 @@ TEST_F(VehicleManagerSetup, TheLeaderHasNoCarAhead) {
 
 TEST_F(VehicleManagerSetup, TheObjectsOfTheVariantsNotRacedAreHidden) {
     MakeRace(1);
+    NOX::RegisterPlatformClasses();
+    NOX::CGameWorld::Register();
     NOX::CGameWorld* world = NOX_NEW NOX::CGameWorld;
-    world->SetNumTrackVariants(3);
-    world->SetTrackVariant(2);
+    ASSERT_EQ(world->Initialize(), 1);
+    NOX::SceneEnvParams& scene = world->GetStaticWorld()->GetSceneEnvParams();
+    scene.m_uiNumTrackVariants = 3;
+    scene.m_uiTrackVariant = 2;
     manager->SetWorld(world);
     manager->log.calls.clear();
     manager->HideUnusedObject();

@@ -28,12 +28,9 @@ struct WorldFixture : ::testing::Test {
 
 TEST_F(WorldFixture, AGenericWorldWithTheRaceWorldsClass) {
     EXPECT_EQ(world->GetClassId(), 0xBABE812Bu);
+    // Without a static world (before Initialize) the layouts are the settings' defaults.
     EXPECT_EQ(world->GetTrackVariant(), 0);
     EXPECT_EQ(world->GetNumTrackVariants(), 7);
-    world->SetNumTrackVariants(3);
-    world->SetTrackVariant(2);
-    EXPECT_EQ(world->GetTrackVariant(), 2);
-    EXPECT_EQ(world->GetNumTrackVariants(), 3);
 }
 
 TEST_F(WorldFixture, SetupAfxOnOneViewport) {
