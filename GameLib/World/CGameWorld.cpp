@@ -4,7 +4,9 @@
 
 #include "Core/NoxNew.h"
 #include "Core/TRegistry.h"
+#include "Engine/Camera/CCamera.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Runtime/AfterFXBase.h"
 #include "Engine/Scene/CMesh.h"
@@ -46,6 +48,7 @@ void ReleaseDisplayLists(CMesh& mesh) { mesh.ReleaseCommandsBuffer(); }
 
 CGameWorld::CGameWorld()
     : m_uiNumViewportInfo(0),
+      m_oStateContext(nullptr),
       m_poAfxWaterMirror(nullptr),
       m_poAfxHeat(nullptr),
       m_poAfxMotionBlur(nullptr),
@@ -58,9 +61,24 @@ CGameWorld::CGameWorld()
       m_poStaticWorld(nullptr),
       m_poTrackArchiveWorld(nullptr),
       m_poTrackArchiveMemory(nullptr),
+      m_mSkyMatrix(GMatrix::IdentityFlag),
+      m_poNearCamera(nullptr),
+      m_poFarCamera(nullptr),
+      m_poDynSpecularCamera(nullptr),
+      m_poEnvTexture(nullptr),
+      m_poSkyModel(nullptr),
+      m_poStaticSpecularSphere(nullptr),
+      m_poDynSpecularObject(nullptr),
+      m_mDynSpecularMatrix(GMatrix::IdentityFlag),
       m_bStaticWorldIsPVS(false),
-      m_pFallbackEnvTexture(nullptr),
-      m_bEnvTextureAssigned(false) {
+      m_iSpecularFirst(0),
+      m_iSpecularLast(0),
+      m_iOpaqueFirst(0),
+      m_iOpaqueLast(0),
+      m_iVertexAlphaFirst(0),
+      m_iVertexAlphaLast(0),
+      m_poDynamicSunLight(nullptr),
+      m_poStaticSunLight(nullptr) {
     std::memset(static_cast<void*>(m_aViewportInfo), 0, sizeof m_aViewportInfo);
 }
 
@@ -74,8 +92,16 @@ CGameWorld::~CGameWorld() {
     ForEachListedMesh(m_poStaticWorld, ReleaseDisplayLists);
     ForEachMesh(m_oShadowObjects, ReleaseDisplayLists);
     ForEachListedMesh(m_poDynamicWorld, ReleaseDisplayLists);
-    // 3. The textures and the sub-worlds.
-    Release(m_pFallbackEnvTexture);
+    // 3. The cameras, the environment texture, the sun lights and the sub-worlds.
+    Release(m_poFarCamera);
+    Release(m_poNearCamera);
+    Release(m_poEnvTexture);
+    Release(m_poDynSpecularCamera);
+    Release(m_poDynamicSunLight);
+    Release(m_poStaticSunLight);
+    m_poSkyModel = nullptr;
+    m_poStaticSpecularSphere = nullptr;
+    m_poDynSpecularObject = nullptr;
     Release(m_poDynamicWorld);
     Release(m_poStaticWorld);
     // 4. Every list. Objects loaded in place live in the archive memories handed back

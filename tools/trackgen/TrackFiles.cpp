@@ -191,6 +191,10 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     files.world = BuildScene(layout);
     SceneSettings::SSceneSettings settings = source.scene;
     settings.sceneName = source.name;
+    // The special models of the track's scene (TrackScene.h).
+    settings.skyFilename = kSkyModel;
+    settings.skyEnvFilename = kSkyEnvModel;
+    settings.dynSpecFilename = kDynSpecModel;
     files.settings = SceneSettings::WriteSceneSettings(settings);
     return true;
 }

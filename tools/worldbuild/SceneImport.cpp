@@ -18,6 +18,7 @@
 namespace WorldBuild {
 
 const char* const kDefaultLightName = "default light";
+const char* const kMaterialExtra = "material";
 
 namespace {
 
@@ -139,7 +140,8 @@ public:
             if (m_Scene.textures[static_cast<size_t>(m.texture)].translucent) m.translucent = true;
         }
         aiMatrix4x4 identity;
-        Node(*in->mRootNode, identity);
+        m_MaterialKindSet.assign(m_Scene.materials.size(), false);
+        if (!Node(*in->mRootNode, identity)) return false;
         for (unsigned int i = 0; i < in->mNumLights; ++i)
             if (!Light(*in, *in->mLights[i])) return false;
         if (m_Scene.nodes.empty()) return Fail("the scene places no mesh");
@@ -383,7 +385,7 @@ private:
         }
     }
 
-    void Node(const aiNode& in, const aiMatrix4x4& parent) {
+    bool Node(const aiNode& in, const aiMatrix4x4& parent) {
         const aiMatrix4x4 world = parent * in.mTransformation;
         m_NodeWorld[in.mName.C_Str()] = world;
         NodeDesc n;
@@ -393,10 +395,54 @@ private:
         }
         if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
+            MaterialDesc::Kind kind = MaterialDesc::PLAIN;
+            if (!NodeMaterialKind(in, kind) || !SetMaterialKinds(n, kind)) return false;
             ToEngineMatrix(world, n.matrix);
             m_Scene.nodes.push_back(std::move(n));
         }
-        for (unsigned int i = 0; i < in.mNumChildren; ++i) Node(*in.mChildren[i], world);
+        for (unsigned int i = 0; i < in.mNumChildren; ++i)
+            if (!Node(*in.mChildren[i], world)) return false;
+        return true;
+    }
+
+    // The kind a node's extras ask of its materials ("material": "alpha-specular" or
+    // "sphere-environment"); plain without that key.
+    bool NodeMaterialKind(const aiNode& in, MaterialDesc::Kind& kind) {
+        kind = MaterialDesc::PLAIN;
+        const aiMetadata* extras = in.mMetaData;
+        const aiMetadataEntry* entry = nullptr;
+        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
+            if (extras->mKeys[i] == aiString(kMaterialExtra)) entry = &extras->mValues[i];
+        }
+        if (!entry) return true;
+        const std::string node = Quoted(in.mName.C_Str());
+        if (entry->mType != AI_AISTRING || !entry->mData) {
+            return Fail("node " + node + ": its extra \"material\" is not a text");
+        }
+        const std::string value = static_cast<const aiString*>(entry->mData)->C_Str();
+        if (value == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
+        else if (value == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
+        else return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
+                         ", neither \"alpha-specular\" nor \"sphere-environment\"");
+        return true;
+    }
+
+    // Every material of the node's meshes becomes of the kind; a material that another
+    // node made of another kind is refused (one material is drawn one way).
+    bool SetMaterialKinds(const NodeDesc& n, MaterialDesc::Kind kind) {
+        for (int mesh : n.meshes) {
+            const size_t index = static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material);
+            MaterialDesc& m = m_Scene.materials[index];
+            if (m_MaterialKindSet[index] && m.kind != kind) {
+                return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
+                            Quoted(n.name) + ")");
+            }
+            m_MaterialKindSet[index] = true;
+            m.kind = kind;
+            // Its alpha is the specular mask, not a transparency.
+            if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
+        }
+        return true;
     }
 
     // A scene without lights would show its lit materials at the ambient floor only, dark
@@ -460,6 +506,7 @@ private:
     std::vector<std::string> m_TextureNames;       // per material: its texture's name or ""
     std::vector<std::vector<int>> m_MeshPieces;    // per Assimp mesh: the meshes it became
     std::map<std::string, aiMatrix4x4> m_NodeWorld;
+    std::vector<bool> m_MaterialKindSet;           // per material: a node has given its kind
 };
 
 }  // namespace
