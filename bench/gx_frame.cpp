@@ -1,13 +1,17 @@
 // One 640 x 480 frame of the graphics stand-in: 20 000 textured, lit, depth-tested
 // triangles (an indexed 100 x 100 grid of quads filling the screen, like a mesh drawn by the
-// engine), then the display copy with clear. Reported in frames per second on one core.
+// engine), then the display copy with clear. Reported in frames per second on one core, with
+// the span kernels and with the general shader alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "Platform/GX/GX.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/Host/XfbFormat.h"
@@ -135,16 +139,37 @@ struct Scene {
     }
 };
 
+// state.range(0): 1 with the span kernels, 0 all through the general shader.
 void BM_TexturedLitFrame(benchmark::State& state) {
     Scene scene;
     scene.SetUp();
+    GXHost::SetSpanKernels(state.range(0) != 0);
     for (auto _ : state) {
         scene.Frame();
         benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(scene.indices.size() / 3);
+    GXHost::SetSpanKernels(true);
 }
-BENCHMARK(BM_TexturedLitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedLitFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Both paths timed in turn: frames per second and how many times faster the kernels draw.
+void BM_Ratio(benchmark::State& state) {
+    Scene scene;
+    scene.SetUp();
+    double seconds[2] = {};  // [kernels]
+    for (auto _ : state)
+        for (int kernels = 0; kernels < 2; ++kernels) {
+            GXHost::SetSpanKernels(kernels != 0);
+            seconds[kernels] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
+        }
+    GXHost::SetSpanKernels(true);
+    std::printf("textured lit frame: kernels %.1f frames/s, general shader %.1f frames/s, ratio %.2f\n",
+                1.0 / seconds[1], 1.0 / seconds[0], seconds[0] / seconds[1]);
+    state.counters["fps"] = 1.0 / seconds[1];
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

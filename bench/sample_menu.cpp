@@ -3,7 +3,8 @@
 // sets it up), beside the sample world's Render alone, each as a share of a 16.7 ms frame
 // (one retrace at 60 Hz). Both draw through the render device by the graphics stand-in's
 // rasterizer, on one core, on the lockstep clock. "Ratio" times both in turn and prints
-// the menu's cost as a multiple of the world's.
+// the menu's cost as a multiple of the world's, and the menu drawn by the graphics
+// stand-in's general shader alone beside its span kernels.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "Engine/World/CWorld.h"
 #include "Launcher/CSampleMenuView.h"
 #include "Launcher/CSampleWorldView.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/Host/Settings.h"
 #include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
@@ -87,17 +89,24 @@ using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     S();
-    double menu = 0, world = 0;
+    double menu = 0, world = 0, generalMenu = 0;
     for (auto _ : state) {
         menu = Seconds(MenuFrame, 30);
         world = Seconds(WorldFrame, 30);
+        // The same menu frames drawn by the general shader alone, beside the span kernels.
+        GXHost::SetSpanKernels(false);
+        generalMenu = Seconds(MenuFrame, 30);
+        GXHost::SetSpanKernels(true);
     }
     state.counters["menu_share"] = menu / kFrameSeconds;
     state.counters["world_share"] = world / kFrameSeconds;
     state.counters["menu_vs_world"] = menu / world;
+    state.counters["general_menu_share"] = generalMenu / kFrameSeconds;
     std::printf("sample menu: %.2f ms (%.1f%% of a 16.7 ms frame); sample world: %.2f ms (%.1f%%); menu / world %.3f\n",
                 menu * 1000.0, 100.0 * menu / kFrameSeconds, world * 1000.0, 100.0 * world / kFrameSeconds,
                 menu / world);
+    std::printf("sample menu with the general shader: %.2f ms (%.1f%%); general / kernels %.2f\n", generalMenu * 1000.0,
+                100.0 * generalMenu / kFrameSeconds, generalMenu / menu);
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXCommand.h"
 #include "Platform/GX/GXFrameBuffer.h"
@@ -75,6 +79,49 @@ const u8* GammaTable(u32 gamma) {
     return tables.t[gamma < 3 ? gamma : 0];
 }
 
+// The vertical filter of one display line: per channel (sum of tap weight x tap line's
+// value + 32) / 64, at most 255, into out (alpha left 0). Where the weights sum to at most
+// 256 the sums fit 16 bits and 4 pixels go at a time; out has room for a group past width.
+void FilterLine(const u32* const (&taps)[7], const u8 (&weights)[7], u32 width, u32* out) {
+    u32 sum = 0;
+    for (u8 w : weights) sum += w;
+    u32 x = 0;
+#if defined(__SSE2__)
+    if (sum <= 256) {
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(32);
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        for (; x + 4 <= width; x += 4) {
+            __m128i lo = round, hi = round;
+            for (int k = 0; k < 7; ++k) {
+                if (!weights[k]) continue;
+                const __m128i w = _mm_set1_epi16(weights[k]);
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[k] + x));
+                lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), w));
+                hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), w));
+            }
+            const __m128i v = _mm_packus_epi16(_mm_srli_epi16(lo, 6), _mm_srli_epi16(hi, 6));  // at most 255
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(v, rgb));
+        }
+    }
+#endif
+    for (; x < width; ++x) {
+        s32 acc[3] = {0, 0, 0};
+        for (int k = 0; k < 7; ++k) {
+            if (!weights[k]) continue;
+            const u32 c = taps[k][x];
+            acc[0] += weights[k] * static_cast<s32>(c & 255);
+            acc[1] += weights[k] * static_cast<s32>((c >> 8) & 255);
+            acc[2] += weights[k] * static_cast<s32>((c >> 16) & 255);
+        }
+        u32 v = 0;
+        for (int c = 0; c < 3; ++c) {
+            const s32 a = (acc[c] + 32) >> 6;
+            v |= static_cast<u32>(a > 255 ? 255 : a) << (8 * c);
+        }
+        out[x] = v;
+    }
+}
+
 }  // namespace
 
 void Exec::SetDispCopySrc(u16 left, u16 top, u16 width, u16 height) {
@@ -122,39 +169,32 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         const u32 stride = Host::XfbStride(st.dispDstWidth);
         const u8* gamma = GammaTable(st.copyGamma);
         std::vector<u8> rgb(static_cast<size_t>(width) * 3);
+        std::vector<u32> filtered(width + 3);
+        const s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
+        const s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
+                                                           : static_cast<s32>(FB::kHeight - 1);
         for (u32 j = 0; j < lines; ++j) {
             // Source line of this display line (nearest), then the vertical filter.
             s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
-            s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
-            s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
-                                                         : static_cast<s32>(FB::kHeight - 1);
             if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
-            const u32* colors = FB::Color();
-            if (!st.copyVf) {
-                const u32* row = colors + static_cast<size_t>(sy) * FB::kWidth + r.left;
-                for (u32 x = 0; x < width; ++x) {
-                    u32 c = row[x];
-                    rgb[3 * x] = gamma[c & 255];
-                    rgb[3 * x + 1] = gamma[(c >> 8) & 255];
-                    rgb[3 * x + 2] = gamma[(c >> 16) & 255];
+            const u32* row = FB::Color() + static_cast<size_t>(sy) * FB::kWidth + r.left;
+            if (st.copyVf) {
+                // The taps' lines, clamped to the copy or the frame buffer.
+                const u32* taps[7];
+                for (int k = 0; k < 7; ++k) {
+                    s32 y = sy + k - 3;
+                    y = y < minY ? minY : (y > maxY ? maxY : y);
+                    taps[k] = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
                 }
-            } else {
-                for (u32 x = 0; x < width; ++x) {
-                    s32 acc[3] = {0, 0, 0};
-                    for (int k = 0; k < 7; ++k) {
-                        if (!st.copyVFilter[k]) continue;
-                        s32 y = sy + k - 3;
-                        y = y < minY ? minY : (y > maxY ? maxY : y);
-                        u32 c = colors[static_cast<size_t>(y) * FB::kWidth + r.left + x];
-                        acc[0] += st.copyVFilter[k] * static_cast<s32>(c & 255);
-                        acc[1] += st.copyVFilter[k] * static_cast<s32>((c >> 8) & 255);
-                        acc[2] += st.copyVFilter[k] * static_cast<s32>((c >> 16) & 255);
-                    }
-                    for (int c = 0; c < 3; ++c) {
-                        s32 a = (acc[c] + 32) >> 6;
-                        rgb[3 * x + c] = gamma[a > 255 ? 255 : a];
-                    }
-                }
+                FilterLine(taps, st.copyVFilter, width, filtered.data());
+                row = filtered.data();
+            }
+            u8* out = rgb.data();
+            for (u32 x = 0; x < width; ++x, out += 3) {
+                const u32 c = row[x];
+                out[0] = gamma[c & 255];
+                out[1] = gamma[(c >> 8) & 255];
+                out[2] = gamma[(c >> 16) & 255];
             }
             Host::EncodeXfbLine(rgb.data(), width, static_cast<u8*>(dest) + static_cast<size_t>(j) * stride);
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Platform/GX/GXSpanKernels.h"
+
 namespace GXImpl {
 
 namespace {
@@ -155,6 +157,8 @@ void GXDrawConfig::Build(const GXState& state) {
         fogAt = static_cast<s32>(numVaryings);
         numVaryings += 1;
     }
+
+    GXSpanKernels::Choose(*this);
 }
 
 }  // namespace GXImpl

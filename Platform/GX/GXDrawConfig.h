@@ -2,13 +2,12 @@
 // changed: which interpolated values the stages need, where they sit, the samplers of
 // the texture maps the stages read, and the pixel-engine switches.
 #pragma once
+#include "Platform/GX/GXSpan.h"
+#include "Platform/GX/GXSpanKernel.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXTexSampler.h"
 
 namespace GXImpl {
-
-// Varying 0 is 1/w; the others are the values below, multiplied by 1/w.
-constexpr u32 kMaxVaryings = 1 + 2 * 4 + 8 * 3 + 1;
 
 class GXDrawConfig {
 public:
@@ -48,6 +47,11 @@ public:
     u32 fogCurve = 0;            // 0 none, 2 linear, 4 exp, 5 exp2, 6 reverse exp, 7 reverse exp2
     f32 fogStart = 0.0f, fogEnd = 1.0f;
     u8 fogColor[3] = {0, 0, 0};
+
+    // The specialised kernel that shades this set-up, chosen by its key; none (a null TEV
+    // part) leaves it to the general shader.
+    GXSpanKey key;
+    GXSpanKernel kernel;
 };
 
 }  // namespace GXImpl

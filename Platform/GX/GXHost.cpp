@@ -1,6 +1,8 @@
 #include "Platform/GX/GXHost.h"
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanKernels.h"
+#include "Platform/GX/GXState.h"
 #include "Platform/GX/GXThreadOwner.h"
 
 namespace GXHost {
@@ -15,6 +17,13 @@ u32 ReadDepth(u32 x, u32 y) {
     if (x >= kEfbWidth || y >= kEfbHeight) return 0;
     return GXImpl::GXFrameBuffer::Depth()[static_cast<size_t>(y) * kEfbWidth + x];
 }
+
+void SetSpanKernels(bool on) {
+    GXImpl::GXSpanKernels::SetEnabled(on);
+    GXImpl::State().pixelConfigDirty = true;
+}
+
+bool SpanKernels() { return GXImpl::GXSpanKernels::Enabled(); }
 
 u32 ForeignThreadCalls() { return GXImpl::GXThreadOwner::ForeignCalls(); }
 

@@ -15,6 +15,12 @@ u32 ReadDepth(u32 x, u32 y);
 // Graphics commands counted from threads other than the graphics thread.
 u32 ForeignThreadCalls();
 
+// Whether draws are shaded by the kernels specialised for their set-up (on by default) or
+// all by the general shader they are checked against; takes effect at the next draw.
+// For benchmarks and comparisons: the pixels are the same either way.
+void SetSpanKernels(bool on);
+bool SpanKernels();
+
 // Calls observer(user, name, arguments) for every graphics command the program sends,
 // run or recorded, before it takes effect; null stops it. name is the command's own
 // (for example "SetZMode", "LoadPosMtx" for GXLoadPosMtxImm); the arguments are given

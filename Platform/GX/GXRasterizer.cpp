@@ -2,8 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
 #include "Platform/GX/GXState.h"
 
@@ -46,6 +52,12 @@ void Pack(const GXDrawConfig& cfg, const TransformedVertex& t, ClipVertex& out) 
     for (int k = 0; k < 8; ++k)
         if (cfg.texAt[k] >= 0) std::memcpy(&out.v[cfg.texAt[k]], t.tex[k], 3 * sizeof(f32));
     if (cfg.fogAt >= 0) out.v[cfg.fogAt] = t.eyeDepth;
+}
+
+// A batch goes to the set-up's specialised kernel when it has one.
+inline void ShadeBatch(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
+    if (cfg.kernel.tev) GXSpanKernels::Shade(cfg, pl, batch);
+    else GXSpanShader::Shade(cfg, pl, batch);
 }
 
 // Signed distance of a vertex to clipping plane p (inside when >= 0).
@@ -101,10 +113,21 @@ int ClipPolygon(ClipVertex* poly, int count, u32 nv, bool clipEnabled) {
     return count;
 }
 
+// PlaneDistance(p, v) >= 0 for every active plane (a NaN distance counts as inside),
+// written out for the common case of a vertex that needs no clipping.
 bool Inside(const ClipVertex& v, bool clipEnabled) {
-    for (int p = 0; p < 7; ++p)
-        if (PlaneActive(p, clipEnabled) && PlaneDistance(p, v) < 0.0f) return false;
-    return true;
+    const f32 x = v.c[0], y = v.c[1], z = v.c[2], w = v.c[3];
+    const f32 tol = kPlaneTolerance * std::fabs(w);
+    bool out = w - kMinW < 0.0f;
+    out |= kGuardBand * w - x < 0.0f;
+    out |= kGuardBand * w + x < 0.0f;
+    out |= kGuardBand * w - y < 0.0f;
+    out |= kGuardBand * w + y < 0.0f;
+    if (clipEnabled) {
+        out |= z + w + tol < 0.0f;
+        out |= -z + tol < 0.0f;
+    }
+    return !out;
 }
 
 void Project(const GXState& st, const ClipVertex& c, u32 nv, ScreenVertex& s) {
@@ -131,13 +154,49 @@ inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
 inline s64 Snap(f32 v) {
     v = v > -1.0e7f ? v : -1.0e7f;
     v = v < 1.0e7f ? v : 1.0e7f;
-    return static_cast<s64>(std::floor(v * 16.0f + 0.5f));
+    // Rounded down without a library call: values of 2^24 and more are whole already.
+    const f32 x = v * 16.0f + 0.5f;
+    const s64 i = static_cast<s64>(x);
+    return static_cast<f32>(i) > x ? i - 1 : i;
 }
 
-struct Edge {
-    s64 a, b;     // E(P) = a (Px - Xa) + b (Py - Ya), in 1/16 pixel units
-    s64 xa, ya;
-    s64 threshold;
+// One edge's limit on the pixels of each row, E(P) = a (Px - Xa) + b (Py - Ya) >= threshold
+// in 1/16 pixel units: a left edge (a > 0) starts its row at ceil((threshold - E) / 16a), a
+// right edge (a < 0) ends it at floor((E - threshold) / -16a). Followed from row to row
+// without dividing: the bound is a quotient and a remainder in 0 .. divisor - 1 that move
+// by E's step per row divided once. A left edge keeps its bound negated, so that both kinds
+// step alike.
+struct EdgeWalk {
+    s64 q, r;     // the row's bound (pixels from the first column; negated on the left) and remainder
+    s64 div;      // 16 |a|
+    s64 dq, dr;   // E's step per row, 16 b, divided by div (floor; negated on the left) and its remainder
+
+    void Start(s64 a, s64 b, s64 e0, s64 threshold) {
+        // Left: -ceil((thr - E) / div) = floor((E - thr) / div), and thr - E falls as E grows.
+        // Right: floor((E - thr) / div). Both: floor(m / div) with m = E - thr growing by 16 b.
+        // Left and right differ only in div's sign, which is taken out.
+        div = a > 0 ? 16 * a : -16 * a;
+        const s64 m = e0 - threshold, dm = 16 * b;
+        q = FloorDiv(m, div);
+        r = m - q * div;
+        dq = FloorDiv(dm, div);
+        dr = dm - dq * div;
+    }
+
+    void NextRow() {
+        q += dq;
+        r += dr;
+        const s64 carry = r >= div;  // without a branch: carries come irregularly
+        q += carry;
+        r -= div & -carry;
+    }
+
+    // A walk that never bounds a row.
+    void Neutral() {
+        q = s64(1) << 60;
+        r = dq = dr = 0;
+        div = 1;
+    }
 };
 
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
@@ -175,18 +234,33 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     py1 = std::min(py1, sy1);
     if (px0 > px1 || py0 > py1) return;
 
-    Edge edges[3];
+    // Edges bounding each row on the left and on the right (a triangle has one or two of
+    // each; the unused slots never bound); an edge along a row (a = 0) bounds the rows
+    // instead, through E's sign.
+    EdgeWalk left[2], right[2];
+    left[1].Neutral();
+    right[1].Neutral();
+    s64 rowE = 0, rowStep = 0, rowThreshold = std::numeric_limits<s64>::min();
+    int lefts = 0, rights = 0;
     const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
     for (int e = 0; e < 3; ++e) {
         s64 xa = X[from[e]], ya = Y[from[e]], xb = X[to[e]], yb = Y[to[e]];
         s64 dx = xb - xa, dy = yb - ya;
-        edges[e].a = -dy;
-        edges[e].b = dx;
-        edges[e].xa = xa;
-        edges[e].ya = ya;
         // Top-left rule: pixels exactly on a top or left edge belong to the triangle.
         bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges[e].threshold = topLeft ? 0 : 1;
+        const s64 threshold = topLeft ? 0 : 1;
+        // E at the centre of the first pixel of the first row.
+        const s64 e0 = -dy * (16 * px0 + 8 - xa) + dx * (16 * py0 + 8 - ya);
+        if (dy < 0) {
+            left[lefts++].Start(-dy, dx, e0, threshold);
+        } else if (dy > 0) {
+            right[rights++].Start(-dy, dx, e0, threshold);
+        } else {
+            // With a non-zero area only one edge runs along a row.
+            rowE = e0;
+            rowStep = 16 * dx;
+            rowThreshold = threshold;
+        }
     }
 
     // Attribute planes over the snapped positions.
@@ -200,7 +274,22 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     // Pixel (x, y) is sampled at its centre (x + 0.5, y + 0.5).
     pl.x0 = x0 - 0.5f;
     pl.y0 = y0 - 0.5f;
-    for (u32 k = 0; k < nv; ++k) {
+    u32 k = 0;
+#if defined(__SSE2__)
+    // Four varyings at a time, the same operations in the same order.
+    {
+        const __m128 ey2v = _mm_set1_ps(ey2), ey1v = _mm_set1_ps(ey1), ex1v = _mm_set1_ps(ex1),
+                     ex2v = _mm_set1_ps(ex2), inv = _mm_set1_ps(invArea);
+        for (; k + 4 <= nv; k += 4) {
+            const __m128 a = _mm_loadu_ps(v0->v + k);
+            const __m128 d1 = _mm_sub_ps(_mm_loadu_ps(v1->v + k), a), d2 = _mm_sub_ps(_mm_loadu_ps(v2->v + k), a);
+            _mm_storeu_ps(pl.v0 + k, a);
+            _mm_storeu_ps(pl.dvdx + k, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d1, ey2v), _mm_mul_ps(d2, ey1v)), inv));
+            _mm_storeu_ps(pl.dvdy + k, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(d2, ex1v), _mm_mul_ps(d1, ex2v)), inv));
+        }
+    }
+#endif
+    for (; k < nv; ++k) {
         f32 d1 = v1->v[k] - v0->v[k], d2 = v2->v[k] - v0->v[k];
         pl.v0[k] = v0->v[k];
         pl.dvdx[k] = (d1 * ey2 - d2 * ey1) * invArea;
@@ -216,29 +305,39 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
 
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
-        s64 lo = px0, hi = px1;
-        const s64 Py = 16 * py + 8, Px = 16 * px0 + 8;
-        for (const Edge& e : edges) {
-            s64 e0 = e.a * (Px - e.xa) + e.b * (Py - e.ya);
-            s64 step = 16 * e.a;
-            if (step > 0) {
-                lo = std::max(lo, px0 + CeilDiv(e.threshold - e0, step));
-            } else if (step < 0) {
-                hi = std::min(hi, px0 + FloorDiv(e0 - e.threshold, -step));
-            } else if (e0 < e.threshold) {
-                hi = lo - 1;
-            }
-        }
+        // A left bound is kept negated: -ceil((thr - E) / div).
+        s64 lo = std::max(px0, px0 - std::min(left[0].q, left[1].q));
+        s64 hi = std::min(px1, px0 + std::min(right[0].q, right[1].q));
+        if (rowE < rowThreshold) hi = lo - 1;
+        rowE += rowStep;
+        for (EdgeWalk& e : left) e.NextRow();
+        for (EdgeWalk& e : right) e.NextRow();
         for (s64 x = lo; x <= hi; ++x) {
             batch.x[batch.n] = static_cast<u16>(x);
             batch.y[batch.n] = static_cast<u16>(py);
             if (++batch.n == kSpan) {
-                GXSpanShader::Shade(cfg, pl, batch);
+                ShadeBatch(cfg, pl, batch);
                 batch.n = 0;
             }
         }
     }
-    if (batch.n) GXSpanShader::Shade(cfg, pl, batch);
+    if (batch.n) ShadeBatch(cfg, pl, batch);
+}
+
+// Projected vertices of the current primitive, found by their serial.
+struct Projected {
+    u64 primitive = 0;    // the primitive it belongs to
+    u32 serial = 0;
+    bool inside = false;  // inside every clipping plane: screen holds its projection
+    ScreenVertex screen;
+};
+constexpr u32 kProjected = 256;  // as many as the vertex stream keeps transformed
+
+u64 g_primitive = 0;  // primitives begun so far
+
+Projected* ProjectedVertices() {
+    static Projected* p = new Projected[kProjected];
+    return p;
 }
 
 // Draws a screen-aligned quad p0, p1, p2, p3 (two triangles) without culling.
@@ -266,11 +365,48 @@ const GXDrawConfig& GXRasterizer::Config() {
     return cfg;
 }
 
+void GXRasterizer::BeginPrimitive() { ++g_primitive; }
+
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
     const GXState& st = State();
     if (st.cullMode == GX_CULL_ALL || !Finite(a) || !Finite(b) || !Finite(c)) return;
     const GXDrawConfig& cfg = Config();
     const u32 nv = cfg.numVaryings;
+    {
+        // Vertices inside every plane are projected once per primitive and reused.
+        const TransformedVertex* v[3] = {&a, &b, &c};
+        Projected* slot[3];
+        const ScreenVertex* screen[3];
+        ScreenVertex own[3];
+        bool inside = true;
+        for (int i = 0; i < 3 && inside; ++i) {
+            const u32 serial = v[i]->serial;
+            slot[i] = serial ? &ProjectedVertices()[serial % kProjected] : nullptr;
+            // A slot that an earlier vertex of this triangle holds stays its.
+            for (int j = 0; j < i; ++j)
+                if (slot[i] == slot[j] && v[j]->serial != serial) slot[i] = nullptr;
+            if (slot[i] && slot[i]->primitive == g_primitive && slot[i]->serial == serial) {
+                inside = slot[i]->inside;
+                screen[i] = &slot[i]->screen;
+                continue;
+            }
+            ClipVertex clip;
+            Pack(cfg, *v[i], clip);
+            inside = Inside(clip, st.clipEnabled);
+            ScreenVertex* out = slot[i] ? &slot[i]->screen : &own[i];
+            if (inside) Project(st, clip, nv, *out);
+            if (slot[i]) {
+                slot[i]->primitive = g_primitive;
+                slot[i]->serial = serial;
+                slot[i]->inside = inside;
+            }
+            screen[i] = out;
+        }
+        if (inside) {
+            RasterTriangle(st, cfg, screen[0], screen[1], screen[2], true);
+            return;
+        }
+    }
     ClipVertex poly[kMaxPolygon];
     Pack(cfg, a, poly[0]);
     Pack(cfg, b, poly[1]);

@@ -13,6 +13,8 @@ namespace GXImpl {
 
 class GXRasterizer {
 public:
+    // A primitive begins: vertices projected for the last one are forgotten.
+    static void BeginPrimitive();
     static void Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c);
     static void Line(const TransformedVertex& a, const TransformedVertex& b);
     static void Point(const TransformedVertex& a);

@@ -1,5 +1,6 @@
-// The unit of pixel work: up to kSpan pixels of one row of one primitive, shaded
-// together stage by stage (structure of arrays, one row per colour channel).
+// The unit of pixel work: up to kSpan pixels of one primitive, shaded together stage by
+// stage (structure of arrays, one row per colour channel), and what the rasterizer hands
+// over with them.
 #pragma once
 #include "Platform/Types.h"
 
@@ -7,7 +8,29 @@ namespace GXImpl {
 
 constexpr u32 kSpan = 64;
 
+// Varying 0 is 1/w; the others are colours, texture coordinates and the eye depth for fog,
+// multiplied by 1/w.
+constexpr u32 kMaxVaryings = 1 + 2 * 4 + 8 * 3 + 1;
+
 // Four channel rows R, G, B, A of one value per pixel.
 typedef s16 ChannelRows[4][kSpan];
+
+// The primitive's interpolation planes: value(x, y) = v0 + dvdx (x - x0) + dvdy (y - y0)
+// for the pixel (x, y), (x0, y0) chosen so that pixel centres are sampled.
+struct Planes {
+    f32 x0 = 0.0f, y0 = 0.0f;
+    f32 v0[kMaxVaryings];      // 0: 1/w; the others are varyings x 1/w
+    f32 dvdx[kMaxVaryings];
+    f32 dvdy[kMaxVaryings];
+    f64 z0 = 0.0, dzdx = 0.0, dzdy = 0.0;  // depth in 24-bit units
+};
+
+// Pixels gathered from any rows of one primitive, in raster order, each once (the kernels
+// read every stored pixel of a batch before they write any).
+struct PixelBatch {
+    u32 n = 0;
+    u16 x[kSpan];
+    u16 y[kSpan];
+};
 
 }  // namespace GXImpl

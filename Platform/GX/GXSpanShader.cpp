@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanStages.h"
 
 namespace GXImpl {
 
@@ -177,17 +178,6 @@ const s16* AlphaArg(u32 arg, const s16* const (&regs)[4][4], const ChannelRows* 
     }
 }
 
-f32 FogAmount(u32 curve, f32 t) {
-    switch (curve) {
-    case 2: return t;
-    case 4: return 1.0f - std::exp2(-8.0f * t);
-    case 5: return 1.0f - std::exp2(-8.0f * t * t);
-    case 6: return std::exp2(-8.0f * (1.0f - t));
-    case 7: return std::exp2(-8.0f * (1.0f - t) * (1.0f - t));
-    default: return 0.0f;
-    }
-}
-
 inline s32 SrcFactor(u32 f, s32 dst, s32 sa, s32 da) {
     switch (f) {
     case GX_BL_ZERO: return 0;
@@ -288,92 +278,21 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
     Buffers& b = B();
     const Program& prog = P();
 
-    f32 fx[kSpan], fy[kSpan];
-    u32 at[kSpan], z[kSpan];
-    u8 live[kSpan];
-    {
-        const u32 mask = cfg.z16 ? 0xFFFF00u : 0xFFFFFFu;
-        for (u32 i = 0; i < n; ++i) {
-            fx[i] = static_cast<f32>(batch.x[i]) - pl.x0;
-            fy[i] = static_cast<f32>(batch.y[i]) - pl.y0;
-            at[i] = static_cast<u32>(batch.y[i]) * GXFrameBuffer::kWidth + batch.x[i];
-            f64 d = pl.z0 + pl.dzdx * fx[i] + pl.dzdy * fy[i] + 0.5;
-            d = d > 0.0 ? d : 0.0;  // also turns a NaN into 0
-            d = d < 16777215.0 ? d : 16777215.0;
-            z[i] = static_cast<u32>(d) & mask;
-            live[i] = 1;
-        }
-    }
+    SpanPixels px;
+    GXSpanStages::Positions(cfg, pl, batch, true, px);
+    const u32* at = px.at;
+    const u32* z = px.z;
+    u8* live = px.live;
     u32 alive = n;
     if (cfg.zEnable && cfg.zBeforeTex) {
         alive = DepthTest(cfg, z, at, live, n);
         if (!alive) return;
     }
 
-    // Perspective: every varying is interpolated divided by w and multiplied back.
-    f32 w[kSpan];
-    {
-        const f32 v0 = pl.v0[0], dx = pl.dvdx[0], dy = pl.dvdy[0];
-        // Clipping keeps w positive; a degenerate value gives infinities that the clamps
-        // and the samplers' coordinate limits absorb.
-        for (u32 i = 0; i < n; ++i) w[i] = 1.0f / (v0 + dx * fx[i] + dy * fy[i]);
-    }
-
-    for (int ch = 0; ch < 2; ++ch) {
-        s32 base = cfg.colorAt[ch];
-        if (base < 0) continue;
-        for (int c = 0; c < 4; ++c) {
-            f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
-            s16* out = b.ras[ch][c];
-            for (u32 i = 0; i < n; ++i) {
-                f32 v = (v0 + dx * fx[i] + dy * fy[i]) * w[i] + 0.5f;
-                v = v > 0.0f ? v : 0.0f;  // also turns a NaN into 0
-                v = v < 255.0f ? v : 255.0f;
-                out[i] = static_cast<s16>(v);
-            }
-        }
-    }
-
-    for (u32 k = 0; k < cfg.numSamplers; ++k) {
-        const SamplerSetup& sampler = cfg.samplers[k];
-        f32 s[kSpan], t[kSpan], lod[kSpan];
-        u32 coord = cfg.samplerCoord[k];
-        s32 base = coord < 8 ? cfg.texAt[coord] : -1;
-        if (base < 0) {
-            for (u32 i = 0; i < n; ++i) s[i] = t[i] = lod[i] = 0.0f;
-        } else {
-            const f32 S0 = pl.v0[base], T0 = pl.v0[base + 1], Q0 = pl.v0[base + 2];
-            const f32 Sx = pl.dvdx[base], Tx = pl.dvdx[base + 1], Qx = pl.dvdx[base + 2];
-            const f32 Sy = pl.dvdy[base], Ty = pl.dvdy[base + 1], Qy = pl.dvdy[base + 2];
-            if (cfg.texQIsW[coord]) {
-                // q is 1: s/q is s x w.
-                for (u32 i = 0; i < n; ++i) {
-                    s[i] = (S0 + Sx * fx[i] + Sy * fy[i]) * w[i];
-                    t[i] = (T0 + Tx * fx[i] + Ty * fy[i]) * w[i];
-                }
-            } else {
-                for (u32 i = 0; i < n; ++i) {
-                    f32 rq = 1.0f / (Q0 + Qx * fx[i] + Qy * fy[i]);
-                    s[i] = (S0 + Sx * fx[i] + Sy * fy[i]) * rq;
-                    t[i] = (T0 + Tx * fx[i] + Ty * fy[i]) * rq;
-                }
-            }
-            if (sampler.needLod) {
-                const f32 W = static_cast<f32>(sampler.width), H = static_cast<f32>(sampler.height);
-                for (u32 i = 0; i < n; ++i) {
-                    f32 q = Q0 + Qx * fx[i] + Qy * fy[i];
-                    f32 S = S0 + Sx * fx[i] + Sy * fy[i], T = T0 + Tx * fx[i] + Ty * fy[i];
-                    f32 rq2 = q != 0.0f ? 1.0f / (q * q) : 0.0f;
-                    f32 dudx = (Sx * q - S * Qx) * rq2 * W, dvdx = (Tx * q - T * Qx) * rq2 * H;
-                    f32 dudy = (Sy * q - S * Qy) * rq2 * W, dvdy = (Ty * q - T * Qy) * rq2 * H;
-                    f32 rx = dudx * dudx + dvdx * dvdx, ry = dudy * dudy + dvdy * dvdy;
-                    f32 rho2 = rx > ry ? rx : ry;
-                    lod[i] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
-                }
-            }
-        }
-        sampler.Sample(s, t, lod, n, b.tex[k]);
-    }
+    GXSpanStages::InverseW(pl, px);
+    for (int ch = 0; ch < 2; ++ch)
+        if (cfg.colorAt[ch] >= 0) GXSpanStages::Colour(pl, cfg.colorAt[ch], px, b.ras[ch]);
+    for (u32 k = 0; k < cfg.numSamplers; ++k) GXSpanStages::Texture(cfg, k, pl, px, b.tex[k]);
 
     for (u32 st = 0; st < prog.numStages; ++st) {
         const TevStage& stage = cfg.stages[st];
@@ -385,10 +304,10 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
                   stage.alphaClamp);
     }
 
-    s32 out[4][kSpan];
+    ChannelRows out;
     for (int c = 0; c < 4; ++c) {
         const s16* src = prog.result[c];
-        for (u32 i = 0; i < n; ++i) out[c][i] = Clamp8(src[i]);
+        for (u32 i = 0; i < n; ++i) out[c][i] = static_cast<s16>(Clamp8(src[i]));
     }
 
     if (cfg.alphaTest) {
@@ -404,22 +323,10 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
         if (!alive) return;
     }
 
-    if (cfg.fogCurve && cfg.fogAt >= 0) {
-        f32 range = cfg.fogEnd - cfg.fogStart;
-        f32 v0 = pl.v0[cfg.fogAt], dx = pl.dvdx[cfg.fogAt], dy = pl.dvdy[cfg.fogAt];
-        for (u32 i = 0; i < n; ++i) {
-            f32 eye = (v0 + dx * fx[i] + dy * fy[i]) * w[i];
-            f32 t = range != 0.0f ? (eye - cfg.fogStart) / range : (eye >= cfg.fogEnd ? 1.0f : 0.0f);
-            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-            s32 f = static_cast<s32>(FogAmount(cfg.fogCurve, t) * 256.0f + 0.5f);
-            f = f < 0 ? 0 : (f > 256 ? 256 : f);
-            for (int c = 0; c < 3; ++c) out[c][i] = (out[c][i] * (256 - f) + cfg.fogColor[c] * f + 128) >> 8;
-        }
-    }
+    if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanStages::Fog(cfg, pl, px, out);
 
     if (cfg.dstAlphaEnable)
         for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;
-
     // Write masks: the bits of the stored colour the result leaves alone.
     const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
     if (keep == 0xFFFFFFFFu) return;

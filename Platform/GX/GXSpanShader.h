@@ -8,22 +8,6 @@
 
 namespace GXImpl {
 
-// The primitive's interpolation planes: value(x, y) = v0 + dvdx (x - x0) + dvdy (y - y0)
-// for the pixel (x, y), (x0, y0) chosen so that pixel centres are sampled.
-struct Planes {
-    f32 x0 = 0.0f, y0 = 0.0f;
-    f32 v0[kMaxVaryings];      // 0: 1/w; the others are varyings x 1/w
-    f32 dvdx[kMaxVaryings];
-    f32 dvdy[kMaxVaryings];
-    f64 z0 = 0.0, dzdx = 0.0, dzdy = 0.0;  // depth in 24-bit units
-};
-
-struct PixelBatch {
-    u32 n = 0;
-    u16 x[kSpan];
-    u16 y[kSpan];
-};
-
 class GXSpanShader {
 public:
     // Prepares the TEV programme of a freshly built configuration.

@@ -5,25 +5,17 @@
 
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/GX/GXTexelDecode.h"
+#include "Platform/GX/GXTexelFetch.h"
 
 namespace GXImpl {
 
-inline u32 PackRGBA(const GXTexelDecode::RGBA& c) {
-    return u32(c.r) | (u32(c.g) << 8) | (u32(c.b) << 16) | (u32(c.a) << 24);
+WordTables::WordTables() {
+    for (u32 v = 0; v < 65536; ++v) {
+        rgb565[v] = PackTexel(GXTexelDecode::FromRGB565(static_cast<u16>(v)));
+        rgb5a3[v] = PackTexel(GXTexelDecode::FromRGB5A3(static_cast<u16>(v)));
+    }
 }
 
-// Every 16-bit colour word decoded once: one look-up per texel instead of the bit work.
-struct WordTables {
-    static const WordTables& Get();
-    u32 rgb565[65536];
-    u32 rgb5a3[65536];
-    WordTables() {
-        for (u32 v = 0; v < 65536; ++v) {
-            rgb565[v] = PackRGBA(GXTexelDecode::FromRGB565(static_cast<u16>(v)));
-            rgb5a3[v] = PackRGBA(GXTexelDecode::FromRGB5A3(static_cast<u16>(v)));
-        }
-    }
-};
 const WordTables& WordTables::Get() {
     static const WordTables* t = new WordTables();
     return *t;
@@ -32,10 +24,6 @@ const WordTables& WordTables::Get() {
 namespace {
 
 using GXTexelDecode::RGBA;
-
-// Texel coordinates are kept inside this range before they become integers, so that a
-// wild coordinate wraps wrongly rather than overflowing.
-constexpr f32 kCoordLimit = 8388608.0f;
 
 inline s32 FloorToInt(f32 v) {
     if (!(v > -kCoordLimit)) v = -kCoordLimit;  // also catches NaN
@@ -59,29 +47,6 @@ inline u32 Wrap(s32 i, u32 size, u32 mode) {
     }
     default:
         return static_cast<u32>(i < 0 ? 0 : (i >= s ? s - 1 : i));
-    }
-}
-
-// Texels travel packed as R | G << 8 | B << 16 | A << 24, so that the filters can blend
-// two channels per multiplication.
-inline u32 Pack(const RGBA& c) { return u32(c.r) | (u32(c.g) << 8) | (u32(c.b) << 16) | (u32(c.a) << 24); }
-
-template <u32 Fmt>
-inline u32 Texel(const SamplerSetup& st, const u8* level, u32 index) {
-    if constexpr (Fmt == GX_TF_C4 || Fmt == GX_TF_C8 || Fmt == GX_TF_C14X2) {
-        u32 entry = GXTexelDecode::Index(level, index, Fmt);
-        if (!st.tlut || entry >= st.tlutEntries) return 0;
-        return Pack(GXTexelDecode::FromPaletteEntry(GXTexelDecode::Load16(st.tlut + 2 * entry), st.tlutFormat));
-    } else if constexpr (Fmt == GX_TF_RGB565) {
-        return st.words->rgb565[GXTexelDecode::Load16(level + 2 * index)];
-    } else if constexpr (Fmt == GX_TF_RGB5A3) {
-        return st.words->rgb5a3[GXTexelDecode::Load16(level + 2 * index)];
-    } else if constexpr (Fmt == GX_TF_RGBA8) {
-        u32 v;
-        std::memcpy(&v, level + 4 * index, 4);
-        return v;  // bytes R, G, B, A: the packed order on a little-endian host
-    } else {
-        return Pack(GXTexelDecode::Direct(level, index, Fmt));
     }
 }
 
@@ -131,14 +96,14 @@ inline u32 SampleLevel(const SamplerSetup& st, u32 level, f32 s, f32 t, bool lin
     if (!linear) {
         u32 x = Wrap(FloorToInt(u), w, st.wrapS);
         u32 y = Wrap(FloorToInt(v), h, st.wrapT);
-        return Texel<Fmt>(st, base, y * w + x);
+        return TexelAt<Fmt>(st, base, y * w + x);
     }
     s32 x0, y0;
     s32 fx = Split(u - 0.5f, x0), fy = Split(v - 0.5f, y0);
     u32 xa = Wrap(x0, w, st.wrapS), xb = Wrap(x0 + 1, w, st.wrapS);
     u32 ya = Wrap(y0, h, st.wrapT) * w, yb = Wrap(y0 + 1, h, st.wrapT) * w;
-    return Bilinear(Texel<Fmt>(st, base, ya + xa), Texel<Fmt>(st, base, ya + xb), Texel<Fmt>(st, base, yb + xa),
-                    Texel<Fmt>(st, base, yb + xb), fx, fy);
+    return Bilinear(TexelAt<Fmt>(st, base, ya + xa), TexelAt<Fmt>(st, base, ya + xb), TexelAt<Fmt>(st, base, yb + xa),
+                    TexelAt<Fmt>(st, base, yb + xb), fx, fy);
 }
 
 // Level 0 of a power-of-two texture repeated both ways, the common case: wrapping is a mask.
@@ -151,15 +116,15 @@ void SampleRepeatPow2(const SamplerSetup& st, const f32* s, const f32* t, u32 n,
     for (u32 i = 0; i < n; ++i) {
         f32 u = s[i] * fw, v = t[i] * fh;
         if (!Linear) {
-            Store(out, i, Texel<Fmt>(st, base, static_cast<u32>(FloorToInt(v) & mh) * w + static_cast<u32>(FloorToInt(u) & mw)));
+            Store(out, i, TexelAt<Fmt>(st, base, static_cast<u32>(FloorToInt(v) & mh) * w + static_cast<u32>(FloorToInt(u) & mw)));
             continue;
         }
         s32 x0, y0;
         s32 fx = Split(u - 0.5f, x0), fy = Split(v - 0.5f, y0);
         u32 xa = static_cast<u32>(x0 & mw), xb = static_cast<u32>((x0 + 1) & mw);
         u32 ya = static_cast<u32>(y0 & mh) * w, yb = static_cast<u32>((y0 + 1) & mh) * w;
-        Store(out, i, Bilinear(Texel<Fmt>(st, base, ya + xa), Texel<Fmt>(st, base, ya + xb), Texel<Fmt>(st, base, yb + xa),
-                               Texel<Fmt>(st, base, yb + xb), fx, fy));
+        Store(out, i, Bilinear(TexelAt<Fmt>(st, base, ya + xa), TexelAt<Fmt>(st, base, ya + xb), TexelAt<Fmt>(st, base, yb + xa),
+                               TexelAt<Fmt>(st, base, yb + xb), fx, fy));
     }
 }
 

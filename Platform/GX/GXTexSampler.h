@@ -7,6 +7,10 @@
 
 namespace GXImpl {
 
+// Texel coordinates are kept inside this range before they become integers, so that a
+// wild coordinate wraps wrongly rather than overflowing.
+constexpr f32 kCoordLimit = 8388608.0f;
+
 struct SamplerSetup;
 struct WordTables;
 typedef void (*SampleFn)(const SamplerSetup& setup, const f32* s, const f32* t, const f32* lod, u32 n,

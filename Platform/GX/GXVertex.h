@@ -24,6 +24,7 @@ struct TransformedVertex {
     f32 color[2][4];     // colour channels 0 and 1 after lighting, 0 to 255
     f32 tex[8][3];       // generated s, t, q
     f32 eyeDepth;        // distance in front of the eye along the view axis (fog)
+    u32 serial = 0;      // which vertex of its primitive this is (from 1; 0: none), for the rasterizer's reuse
 };
 
 }  // namespace GXImpl

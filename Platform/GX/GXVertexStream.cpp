@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/GX/GXPrimitiveAssembler.h"
+#include "Platform/GX/GXRasterizer.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXVertexLayout.h"
 #include "Platform/GX/GXVertexProcessor.h"
@@ -17,11 +18,12 @@ namespace {
 // indices, or the same direct values) transform to the same vertex. Indexed meshes send
 // every vertex several times; this spares all but the first.
 struct CacheEntry {
+    u64 primitive = 0;  // the primitive that filled it (entries of earlier ones are stale)
     u32 size = 0;
     u8 bytes[32];
     TransformedVertex vertex;
 };
-constexpr u32 kCacheSize = 64;
+constexpr u32 kCacheSize = 256;  // a few rows of a mesh drawn row by row
 
 struct Stream {
     GXVertexLayout layout;
@@ -33,6 +35,8 @@ struct Stream {
     u32 done = 0;
     u32 size = 0;
     u32 filled = 0;
+    u32 serial = 0;                 // of the last vertex transformed in this primitive
+    u64 primitive = 0;              // primitives begun so far
     bool overrunReported = false;
     u8 vertex[256];
     FetchedVertex fetched;
@@ -42,6 +46,22 @@ struct Stream {
 Stream& S() {
     static Stream* s = new Stream();
     return *s;
+}
+
+// Cache keys are the vertex's bytes, just written a value at a time: read back a byte at a
+// time, since wider reads of them would wait for the writes to settle.
+// The bytes are packed eight to a word (later ones folded in) and the word multiplied once.
+inline u32 Slot(const u8* key, u32 size) {
+    static_assert(kCacheSize == 256, "the slot is the product's top 8 bits");
+    u64 h = 0;
+    for (u32 i = 0; i < size; ++i) h = ((h << 8) | (h >> 56)) ^ key[i];
+    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+inline bool SameKey(const u8* a, const u8* b, u32 size) {
+    for (u32 i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -58,8 +78,10 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.filled = 0;
     s.open = count > 0;
     s.overrunReported = false;
+    s.serial = 0;
+    GXRasterizer::BeginPrimitive();
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
-    for (CacheEntry& e : s.cache) e.size = 0;
+    ++s.primitive;
 }
 
 void GXVertexStream::Write(const void* data, u32 size) {
@@ -75,7 +97,13 @@ void GXVertexStream::Write(const void* data, u32 size) {
         }
         u32 take = s.size - s.filled;
         if (take > size) take = size;
-        std::memcpy(s.vertex + s.filled, p, take);
+        // Values come one at a time, mostly of 1, 2 or 4 bytes: copies of known size.
+        switch (take) {
+        case 1: s.vertex[s.filled] = p[0]; break;
+        case 2: std::memcpy(s.vertex + s.filled, p, 2); break;
+        case 4: std::memcpy(s.vertex + s.filled, p, 4); break;
+        default: std::memcpy(s.vertex + s.filled, p, take); break;
+        }
         s.filled += take;
         p += take;
         size -= take;
@@ -83,19 +111,20 @@ void GXVertexStream::Write(const void* data, u32 size) {
             s.filled = 0;
             ++s.done;
             if (s.cacheable) {
-                u32 hash = 2166136261u;
-                for (u32 i = 0; i < s.size; ++i) hash = (hash ^ s.vertex[i]) * 16777619u;
-                CacheEntry& e = s.cache[(hash ^ (hash >> 16)) % kCacheSize];
-                if (e.size != s.size || std::memcmp(e.bytes, s.vertex, s.size) != 0) {
+                CacheEntry& e = s.cache[Slot(s.vertex, s.size)];
+                if (e.primitive != s.primitive || e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
+                    e.vertex.serial = ++s.serial;
                     std::memcpy(e.bytes, s.vertex, s.size);
                     e.size = s.size;
+                    e.primitive = s.primitive;
                 }
                 s.assembler.Add(e.vertex);
             } else {
                 s.layout.Decode(s.vertex, s.fetched);
                 GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
+                s.transformed.serial = ++s.serial;
                 s.assembler.Add(s.transformed);
             }
             if (s.done == s.expected) s.open = false;

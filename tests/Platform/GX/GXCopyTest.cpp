@@ -1,5 +1,7 @@
 // Copies out of the frame buffer, GXPeekARGB and display lists.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
@@ -192,6 +194,53 @@ TEST_F(GXCopy, DisplayCopyScalesLinesAndFilters) {
     Host::DecodeXfb(xfb.data(), 16, 16, rgb.data());
     EXPECT_EQ(rgb[3 * (5 * 16)], 50);                  // (40 + 2 x 50 + 60) / 4
     EXPECT_EQ(rgb[3 * (0 * 16)], (0 * 3 + 10 + 2) / 4);  // line -1 clamps to line 0
+}
+
+// The vertical filter over colours that differ in every channel, for weights whose sums fit
+// 16 bits (the fast path) and do not, widths that are not whole groups of four, clamped at
+// the copy's edges and at the frame buffer's: each display pixel is the per-channel sum of
+// weight x tap line's value, plus 32, over 64, at most 255, encoded as the encoder does.
+TEST_F(GXCopy, FilteredDisplayCopyOfEveryChannel) {
+    PaintPattern();
+    struct Case {
+        u8 filter[7];
+        u32 clamp;
+        u16 top, width, height;
+    };
+    const Case cases[] = {
+        {{0, 0, 16, 32, 16, 0, 0}, GX_CLAMP_TOP | GX_CLAMP_BOTTOM, 0, 64, 64},
+        {{4, 8, 12, 16, 12, 8, 4}, GX_CLAMP_NONE, 3, 37, 40},
+        {{63, 63, 63, 63, 4, 0, 0}, GX_CLAMP_TOP, 10, 21, 30},             // sum 256
+        {{40, 40, 60, 60, 60, 40, 40}, GX_CLAMP_BOTTOM, 5, 30, 50},        // sum 340: sums past 16 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "top " << c.top << " width " << c.width);
+        GXSetDispCopySrc(0, c.top, c.width, c.height);
+        GXSetDispCopyDst(c.width, c.height);
+        GXSetDispCopyYScale(1.0f);
+        GXSetCopyClamp(static_cast<GXFBClamp>(c.clamp));
+        GXSetCopyFilter(GX_FALSE, nullptr, GX_TRUE, c.filter);
+        const u32 stride = Host::XfbStride(c.width);
+        std::vector<u8> xfb(stride * c.height), expected(stride * c.height), rgb(3 * c.width);
+        GXCopyDisp(xfb.data(), GX_FALSE);
+        const s32 minY = (c.clamp & GX_CLAMP_TOP) ? c.top : 0;
+        const s32 maxY = (c.clamp & GX_CLAMP_BOTTOM) ? c.top + c.height - 1 : static_cast<s32>(GXHost::kEfbHeight) - 1;
+        for (s32 j = 0; j < c.height; ++j) {
+            for (u32 x = 0; x < c.width; ++x) {
+                s32 acc[3] = {0, 0, 0};
+                for (s32 k = 0; k < 7; ++k) {
+                    const s32 y = std::min(std::max(c.top + j + k - 3, minY), maxY);
+                    const GXColor p = Pixel(x, static_cast<u32>(y));
+                    acc[0] += c.filter[k] * p.r;
+                    acc[1] += c.filter[k] * p.g;
+                    acc[2] += c.filter[k] * p.b;
+                }
+                for (int ch = 0; ch < 3; ++ch) rgb[3 * x + ch] = static_cast<u8>(std::min((acc[ch] + 32) >> 6, 255));
+            }
+            Host::EncodeXfbLine(rgb.data(), c.width, expected.data() + j * stride);
+        }
+        EXPECT_TRUE(xfb == expected);
+    }
 }
 
 class GXDisplayList : public GXScene {

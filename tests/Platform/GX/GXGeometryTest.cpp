@@ -1,6 +1,8 @@
 // Vertices, matrices, clipping, the fill rule, culling, scissor and viewport.
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "tests/Platform/GX/GXTestScene.h"
 
@@ -439,4 +441,58 @@ TEST_F(GXGeometry, NonFiniteAndHugeInputsAreContained) {
     GXSetViewport(0, 0, kSize, kSize, 0, 1);
     Rect(0, 0, 2, 2, -0.5f, kRed);
     EXPECT_EQ(Pixel(0, 0), kRed);
+}
+
+// A mesh whose vertices each belong to several triangles, some beyond the near and far
+// planes, drawn as one indexed primitive and again one primitive per triangle, adding up
+// (so that every triangle shows): the rasterizer's reuse of a primitive's projected
+// vertices changes no pixel, also where two vertices of a triangle share its slot.
+TEST_F(GXClipping, SharedVerticesDrawAsUnsharedOnes) {
+    std::mt19937 rng(75);
+    std::uniform_real_distribution<f32> xy(-1.2f, 1.2f), z(-12.0f, -0.8f);
+    constexpr u16 kVertices = 300;
+    std::vector<f32> positions;
+    std::vector<u8> colours;
+    for (u16 v = 0; v < kVertices; ++v) {
+        const f32 depth = v < 2 ? -3.0f : z(rng);  // the hubs inside every plane
+        positions.insert(positions.end(), {xy(rng) * -depth, xy(rng) * -depth, depth});
+        for (int c = 0; c < 4; ++c) colours.push_back(static_cast<u8>(rng() % 3));
+    }
+    // Each triangle has one of two hub vertices, which stay projected while fresh vertices
+    // move the serials on: now and then a fresh vertex lands in a hub's slot.
+    std::vector<u16> indices;
+    for (int t = 0; t < 250; ++t) {
+        indices.push_back(static_cast<u16>(t % 2));
+        indices.push_back(static_cast<u16>(2 + rng() % (kVertices - 2)));
+        indices.push_back(static_cast<u16>(2 + rng() % (kVertices - 2)));
+    }
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+    GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+    GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
+    GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    GXSetArray(GX_VA_POS, positions.data(), 12);
+    GXSetArray(GX_VA_CLR0, colours.data(), 4);
+    auto draw = [&](size_t first, size_t count) {
+        GXBegin(GX_TRIANGLES, GX_VTXFMT1, static_cast<u16>(count));
+        for (size_t k = first; k < first + count; ++k) {
+            GXPosition1x16(indices[k]);
+            GXColor1x16(indices[k]);
+        }
+        GXEnd();
+    };
+    std::vector<GXColor> pictures[2];
+    for (int shared = 0; shared < 2; ++shared) {
+        Fill(kClear, 0xFFFFFF);
+        if (shared) draw(0, indices.size());
+        else
+            for (size_t k = 0; k < indices.size(); k += 3) draw(k, 3);
+        for (u32 y = 0; y < kSize; ++y)
+            for (u32 x = 0; x < kSize; ++x) pictures[shared].push_back(Pixel(x, y));
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_LT(std::count(pictures[1].begin(), pictures[1].end(), kClear), static_cast<long>(kSize * kSize) / 4);
 }

@@ -1,0 +1,174 @@
+#include "Platform/GX/GXPixelKernels.h"
+
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanStages.h"
+
+namespace GXImpl {
+
+namespace {
+
+template <u32 Func>
+GX_SIMD_INLINE bool Passes(u32 z, u32 stored) {
+    if constexpr (Func == GX_NEVER) return false;
+    else if constexpr (Func == GX_LESS) return z < stored;
+    else if constexpr (Func == GX_EQUAL) return z == stored;
+    else if constexpr (Func == GX_LEQUAL) return z <= stored;
+    else if constexpr (Func == GX_GREATER) return z > stored;
+    else if constexpr (Func == GX_NEQUAL) return z != stored;
+    else if constexpr (Func == GX_GEQUAL) return z >= stored;
+    else return true;
+}
+
+template <u32 Func, bool Update>
+u32 DepthKernel(SpanPixels& px) {
+    u32* efbZ = GXFrameBuffer::Depth();
+    u32 alive = 0;
+    for (u32 i = 0; i < px.n; ++i) {
+        if (!px.live[i]) continue;
+        const u32 at = px.at[i];
+        if (!Passes<Func>(px.z[i], efbZ[at])) {
+            px.live[i] = 0;
+            continue;
+        }
+        if constexpr (Update) efbZ[at] = px.z[i];
+        ++alive;
+    }
+    return alive;
+}
+
+template <u32 Func>
+constexpr DepthKernelFn DepthPair(bool update) {
+    return update ? &DepthKernel<Func, true> : &DepthKernel<Func, false>;
+}
+
+#if GX_SPAN_SIMD
+
+// A blend factor for 8 lanes of 16 bits: two pixels' R, G, B, A. s and d are the source
+// and destination channels; the alphas are broadcast from lanes 3 and 7.
+template <u32 F, bool IsSrc>
+GX_SIMD_INLINE __m128i Factor(__m128i s, __m128i d) {
+    const __m128i full = _mm_set1_epi16(255);
+    if constexpr (F == GX_BL_ZERO) return _mm_setzero_si128();
+    else if constexpr (F == GX_BL_ONE) return full;
+    else if constexpr (F == GX_BL_SRCCLR) return IsSrc ? d : s;  // the source's factor reads the destination's colour
+    else if constexpr (F == GX_BL_INVSRCCLR) return _mm_sub_epi16(full, IsSrc ? d : s);
+    else if constexpr (F == GX_BL_SRCALPHA) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    else if constexpr (F == GX_BL_INVSRCALPHA)
+        return _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+    else if constexpr (F == GX_BL_DSTALPHA) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF);
+    else return _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(d, 0xFF), 0xFF));
+}
+
+// (s x source factor + d x destination factor + 127) / 255 for one pixel's four channels,
+// s and d interleaved with their factors so that one multiply-add makes each sum.
+GX_SIMD_INLINE __m128i BlendSum(__m128i sd, __m128i factors) {
+    return GXSpanSimd::Div255(_mm_add_epi32(_mm_madd_epi16(sd, factors), _mm_set1_epi32(127)));
+}
+
+// Blends 4 source colours over 4 destination colours (packed bytes); at most 255 each.
+template <u32 Src, u32 Dst>
+GX_SIMD_INLINE __m128i Blend4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m128i s = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+        const __m128i d = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+        const __m128i fs = Factor<Src, true>(s, d), fd = Factor<Dst, false>(s, d);
+        const __m128i p0 = BlendSum(_mm_unpacklo_epi16(s, d), _mm_unpacklo_epi16(fs, fd));
+        const __m128i p1 = BlendSum(_mm_unpackhi_epi16(s, d), _mm_unpackhi_epi16(fs, fd));
+        half[h] = _mm_packs_epi32(p0, p1);
+    }
+    return _mm_packus_epi16(half[0], half[1]);  // saturates at 255
+}
+
+template <u32 Type, u32 Src, u32 Dst>
+void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep) {
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
+    u32* efb = GXFrameBuffer::Color();
+    alignas(16) u32 dst[kSpan], result[kSpan];
+    for (u32 i = 0; i < n; ++i) dst[i] = efb[px.at[i]];
+    for (u32 i = n; i < groups; ++i) dst[i] = 0;
+    // Destination alpha reads as 255 in the formats without alpha; a kept destination
+    // alpha is set over the blend's.
+    const __m128i daOr = _mm_set1_epi32(cfg.hasAlpha ? 0 : static_cast<int>(0xFF000000u));
+    const bool setAlpha = Type != GX_BM_NONE && cfg.dstAlphaEnable;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    for (u32 i = 0; i < groups; i += 8) {
+        __m128i s[2];
+        GXSpanSimd::PackRows(out, i, s[0], s[1]);
+        for (int h = 0; h < 2; ++h) {
+            const __m128i stored = _mm_load_si128(reinterpret_cast<const __m128i*>(dst + i + 4 * h));
+            __m128i r = s[h];
+            if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s[h], _mm_or_si128(stored, daOr));
+            else if constexpr (Type == GX_BM_SUBTRACT) r = _mm_subs_epu8(_mm_or_si128(stored, daOr), s[h]);
+            if (setAlpha) r = _mm_or_si128(_mm_and_si128(r, rgb), alpha);
+            r = _mm_or_si128(_mm_and_si128(stored, keepMask), _mm_andnot_si128(keepMask, r));
+            _mm_store_si128(reinterpret_cast<__m128i*>(result + i + 4 * h), r);
+        }
+    }
+    for (u32 i = 0; i < n; ++i)
+        if (px.live[i]) efb[px.at[i]] = result[i];
+}
+
+template <u32 Src, u32 Dst>
+constexpr GXPixelKernels::BlendForm Blend() {
+    return GXPixelKernels::BlendForm{GX_BM_BLEND, Src, Dst, &BlendKernel<GX_BM_BLEND, Src, Dst>};
+}
+
+// The blends the game's set-ups use, counted over its runs and image tests, and the usual
+// others of the render states.
+const GXPixelKernels::BlendForm kBlends[] = {
+    {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, &BlendKernel<GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO>},
+    Blend<GX_BL_SRCALPHA, GX_BL_INVSRCALPHA>(),  // transparency
+    Blend<GX_BL_ONE, GX_BL_ONE>(),               // adding light
+    Blend<GX_BL_SRCALPHA, GX_BL_ONE>(),          // adding by alpha
+    Blend<GX_BL_ONE, GX_BL_INVSRCALPHA>(),       // premultiplied transparency
+    Blend<GX_BL_DSTCLR, GX_BL_ZERO>(),           // multiplying
+    Blend<GX_BL_ZERO, GX_BL_SRCCLR>(),           // multiplying
+    Blend<GX_BL_ZERO, GX_BL_ONE>(),              // depth only
+    {GX_BM_SUBTRACT, 0, 0, &BlendKernel<GX_BM_SUBTRACT, 0, 0>},
+};
+
+#endif
+
+}  // namespace
+
+const GXPixelKernels::BlendForm* GXPixelKernels::BlendForms(u32& count) {
+#if GX_SPAN_SIMD
+    count = sizeof kBlends / sizeof kBlends[0];
+    return kBlends;
+#else
+    count = 0;
+    return nullptr;
+#endif
+}
+
+DepthKernelFn GXPixelKernels::Depth(u32 func, bool update) {
+    switch (func) {
+    case GX_NEVER: return DepthPair<GX_NEVER>(update);
+    case GX_LESS: return DepthPair<GX_LESS>(update);
+    case GX_EQUAL: return DepthPair<GX_EQUAL>(update);
+    case GX_LEQUAL: return DepthPair<GX_LEQUAL>(update);
+    case GX_GREATER: return DepthPair<GX_GREATER>(update);
+    case GX_NEQUAL: return DepthPair<GX_NEQUAL>(update);
+    case GX_GEQUAL: return DepthPair<GX_GEQUAL>(update);
+    default: return DepthPair<GX_ALWAYS>(update);
+    }
+}
+
+BlendKernelFn GXPixelKernels::Blend(const GXSpanKey& key) {
+    u32 count;
+    const BlendForm* forms = BlendForms(count);
+    for (u32 k = 0; k < count; ++k) {
+        const BlendForm& f = forms[k];
+        if (f.type == key.blendType && (f.type != GX_BM_BLEND || (f.src == key.blendSrc && f.dst == key.blendDst)))
+            return f.fn;
+    }
+    return nullptr;
+}
+
+}  // namespace GXImpl

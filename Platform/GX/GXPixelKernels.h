@@ -1,0 +1,23 @@
+// The pixel-engine part of the span kernels: the depth test for each compare and write
+// switch, and blending for the set-ups the game uses.
+#pragma once
+#include "Platform/GX/GXSpanKernel.h"
+
+namespace GXImpl {
+
+class GXPixelKernels {
+public:
+    // A blend set-up that has a kernel: GX_BM_NONE (a plain write), GX_BM_BLEND with its
+    // source and destination factors, or GX_BM_SUBTRACT.
+    struct BlendForm {
+        u8 type, src, dst;
+        BlendKernelFn fn;
+    };
+    static const BlendForm* BlendForms(u32& count);
+    // The depth kernel of a compare (GXCompare) and write switch.
+    static DepthKernelFn Depth(u32 func, bool update);
+    // The blend kernel of a key, or null.
+    static BlendKernelFn Blend(const GXSpanKey& key);
+};
+
+}  // namespace GXImpl

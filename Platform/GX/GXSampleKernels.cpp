@@ -1,0 +1,163 @@
+#include "Platform/GX/GXSampleKernels.h"
+
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXTexelFetch.h"
+
+namespace GXImpl {
+
+namespace {
+
+#if GX_SPAN_SIMD
+
+// The general sampler's FloorToInt: limited to the coordinate range (a NaN to its low end),
+// then rounded down.
+GX_SIMD_INLINE __m128i Floor(__m128 v) {
+    v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-kCoordLimit)), _mm_set1_ps(kCoordLimit));
+    const __m128i i = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), v)));  // -1 where truncation rounded up
+}
+
+// The weight of the texel after the sample point's, in 1/256 (0..256), as 16-bit lanes.
+GX_SIMD_INLINE __m128i Weight(__m128 u, __m128i i0) {
+    const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
+    const __m128i f16 = _mm_packs_epi32(f, f);  // saturating, so out-of-range values stay out of range
+    return _mm_min_epi16(_mm_max_epi16(f16, _mm_setzero_si128()), _mm_set1_epi16(256));
+}
+
+// A texel coordinate brought into 0..size - 1: masked (power-of-two repeat) or clamped.
+GX_SIMD_INLINE __m128i Wrap(__m128i i, bool repeat, u32 size) {
+    const __m128i last = _mm_set1_epi32(static_cast<int>(size - 1));
+    if (repeat) return _mm_and_si128(i, last);
+    i = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);  // below 0: 0
+    const __m128i over = _mm_cmpgt_epi32(i, last);
+    return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, i));
+}
+
+// (a x b) / 256 for 16-bit lanes whose product may reach 65536.
+GX_SIMD_INLINE __m128i MulShift8(__m128i a, __m128i b) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(a, b), 8), _mm_srli_epi16(_mm_mullo_epi16(a, b), 8));
+}
+
+// Each of 4 pixels' 16-bit weight repeated over its 4 channel lanes: pixels 0, 1 and 2, 3.
+GX_SIMD_INLINE void Spread(__m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i pairs = _mm_unpacklo_epi16(w, w);
+    lo = _mm_unpacklo_epi32(pairs, pairs);
+    hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// The general sampler's bilinear weights of the texels 00, 10, 01, 11 from the weights fx,
+// fy of the texels after the sample point, as 16-bit lanes.
+GX_SIMD_INLINE void Weights(__m128i fx, __m128i fy, __m128i (&w)[4]) {
+    const __m128i full = _mm_set1_epi16(256);
+    w[3] = MulShift8(fx, fy);
+    w[1] = MulShift8(fx, _mm_sub_epi16(full, fy));
+    w[2] = MulShift8(_mm_sub_epi16(full, fx), fy);
+    w[0] = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(full, w[1]), w[2]), w[3]);
+}
+
+// The general sampler's Bilinear for 4 pixels: per channel (sum of texel x weight + 128) / 256.
+GX_SIMD_INLINE __m128i Bilinear(const __m128i (&c)[4], __m128i fx, __m128i fy) {
+    __m128i weights[4];  // in the order of c: 00, 10, 01, 11
+    Weights(fx, fy, weights);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        __m128i sum = _mm_set1_epi16(128);
+        for (int k = 0; k < 4; ++k) {
+            __m128i lo, hi;
+            Spread(weights[k], lo, hi);
+            const __m128i texels = h ? _mm_unpackhi_epi8(c[k], zero) : _mm_unpacklo_epi8(c[k], zero);
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(texels, h ? hi : lo));  // at most 255 x 256 + 128 in all
+        }
+        half[h] = _mm_srli_epi16(sum, 8);
+    }
+    return _mm_packus_epi16(half[0], half[1]);
+}
+
+// 4 packed texels into the rows at i.
+GX_SIMD_INLINE void Store(__m128i texels, ChannelRows& out, u32 i) {
+    const __m128i byte = _mm_set1_epi32(255);
+    for (int c = 0; c < 4; ++c) {
+        const __m128i v = _mm_and_si128(_mm_srli_epi32(texels, 8 * c), byte);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v, v));
+    }
+}
+
+template <u32 Fmt, bool Linear>
+void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i one = _mm_set1_epi32(1);
+    const u8* base = st.data;
+    for (u32 i = 0; i < n; i += 4) {
+        const __m128 u = _mm_mul_ps(_mm_loadu_ps(s + i), fw), v = _mm_mul_ps(_mm_loadu_ps(t + i), fh);
+        const u32 lanes = n - i < 4 ? n - i : 4;
+        alignas(16) u32 texels[4][4] = {};
+        if constexpr (!Linear) {
+            alignas(16) u32 x[4], y[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(x), Wrap(Floor(u), repeatS, w));
+            _mm_store_si128(reinterpret_cast<__m128i*>(y), Wrap(Floor(v), repeatT, h));
+            for (u32 k = 0; k < lanes; ++k) texels[0][k] = TexelAt<Fmt>(st, base, y[k] * w + x[k]);
+            Store(_mm_load_si128(reinterpret_cast<const __m128i*>(texels[0])), out, i);
+        } else {
+            const __m128 uh = _mm_sub_ps(u, half), vh = _mm_sub_ps(v, half);
+            const __m128i x0 = Floor(uh), y0 = Floor(vh);
+            alignas(16) u32 xa[4], xb[4], ya[4], yb[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(xa), Wrap(x0, repeatS, w));
+            _mm_store_si128(reinterpret_cast<__m128i*>(xb), Wrap(_mm_add_epi32(x0, one), repeatS, w));
+            _mm_store_si128(reinterpret_cast<__m128i*>(ya), Wrap(y0, repeatT, h));
+            _mm_store_si128(reinterpret_cast<__m128i*>(yb), Wrap(_mm_add_epi32(y0, one), repeatT, h));
+            for (u32 k = 0; k < lanes; ++k) {
+                const u32 rowA = ya[k] * w, rowB = yb[k] * w;
+                texels[0][k] = TexelAt<Fmt>(st, base, rowA + xa[k]);
+                texels[1][k] = TexelAt<Fmt>(st, base, rowA + xb[k]);
+                texels[2][k] = TexelAt<Fmt>(st, base, rowB + xa[k]);
+                texels[3][k] = TexelAt<Fmt>(st, base, rowB + xb[k]);
+            }
+            __m128i c[4];
+            for (int k = 0; k < 4; ++k) c[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(texels[k]));
+            Store(Bilinear(c, Weight(uh, x0), Weight(vh, y0)), out, i);
+        }
+    }
+}
+
+template <u32 Fmt>
+SampleFn Filtered(bool linear) {
+    return linear ? &Sample<Fmt, true> : &Sample<Fmt, false>;
+}
+
+inline bool IsPow2(u32 v) { return v && !(v & (v - 1)); }
+
+#endif
+
+}  // namespace
+
+SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
+#if GX_SPAN_SIMD
+    if (!st.data || st.needLod) return nullptr;
+    // Repeating wraps by a mask only over a power of two; mirroring has no kernel.
+    if (st.wrapS == GX_MIRROR || st.wrapT == GX_MIRROR) return nullptr;
+    if ((st.wrapS == GX_REPEAT && !IsPow2(st.width)) || (st.wrapT == GX_REPEAT && !IsPow2(st.height))) return nullptr;
+    const bool linear = (st.magFilter & 1) != 0;
+    switch (st.format) {
+    case GX_TF_I4: return Filtered<GX_TF_I4>(linear);
+    case GX_TF_I8: return Filtered<GX_TF_I8>(linear);
+    case GX_TF_IA4: return Filtered<GX_TF_IA4>(linear);
+    case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
+    case GX_TF_RGB565: return Filtered<GX_TF_RGB565>(linear);
+    case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
+    case GX_TF_RGBA8: return Filtered<GX_TF_RGBA8>(linear);
+    case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
+    case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
+    case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);
+    default: return nullptr;
+    }
+#else
+    (void)st;
+    return nullptr;
+#endif
+}
+
+}  // namespace GXImpl

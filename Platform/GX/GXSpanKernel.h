@@ -1,0 +1,60 @@
+// A span kernel: the pieces that shade a batch in place of the general shader for one kind
+// of draw set-up, chosen once per state change (GXSpanKernels), and the key that decides
+// which. Every piece gives, bit for bit, what the general shader gives for the set-ups it
+// is chosen for.
+#pragma once
+#include "Platform/GX/GXSpan.h"
+#include "Platform/GX/GXTexSampler.h"
+
+namespace GXImpl {
+
+class GXDrawConfig;
+struct SpanPixels;
+
+// Where one input of the TEV's formula comes from: nothing, a value the whole draw shares
+// (a register, a konstant, one, a half), the rasterized colour or the texel.
+enum class TevSrc : u8 { kZero, kConst, kRas, kTex };
+
+// What a kernel is chosen by.
+struct GXSpanKey {
+    // No input of any stage varies over the primitive: the TEV gives one colour, worked out
+    // at set-up, whatever its stages.
+    bool constant = false;
+    // Otherwise one stage computing d + (a (256 - c') + b c') / 256, without bias or scale:
+    // inputs a, b, c, d of the colour (its three channels alike) and of the alpha.
+    TevSrc color[4] = {TevSrc::kZero, TevSrc::kZero, TevSrc::kZero, TevSrc::kZero};
+    TevSrc alpha[4] = {TevSrc::kZero, TevSrc::kZero, TevSrc::kZero, TevSrc::kZero};
+    // Depth compare (GXCompare) and write, when the depth test is on.
+    bool depth = false;
+    u8 zFunc = 0;
+    bool zUpdate = false;
+    // GX_BM_NONE for a plain write (also a blend of one and zero, or the copy logic
+    // operation), else GX_BM_BLEND with its factors or GX_BM_SUBTRACT.
+    u8 blendType = 0, blendSrc = 0, blendDst = 0;
+};
+
+// The TEV part: the pixels' colours before the alpha test.
+typedef void (*TevKernelFn)(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+// The depth test (and write) of the live pixels; returns how many stay live.
+typedef u32 (*DepthKernelFn)(SpanPixels& px);
+// Blending and the writes of the live pixels' colours; keep holds the stored bits that
+// the write masks leave alone.
+typedef void (*BlendKernelFn)(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep);
+
+struct GXSpanKernel {
+    TevKernelFn tev = nullptr;  // null: the general shader draws
+    DepthKernelFn depth = nullptr;
+    BlendKernelFn blend = nullptr;
+    bool needW = false;          // the TEV or fog reads interpolated values
+    // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c
+    // clamped to 0..255 as the TEV reads them, d as stored), or the row of the rasterized
+    // colour or the texel (after the stage's swap table). For a constant TEV, d is the colour.
+    s16 value[4][4] = {};
+    u8 row[4][4] = {};
+    s32 rasAt = -1;              // first varying of the rasterized colour
+    u32 sampler = 0;             // sampler of the texel
+    // The sampler's SSE2 kernel, or null for its own sampling.
+    SampleFn sample = nullptr;
+};
+
+}  // namespace GXImpl

@@ -1,0 +1,24 @@
+// Chooses, once per change of the pixel set-up, the span kernel that shades it (the TEV
+// part from GXTevKernels, depth and blending from GXPixelKernels) and runs it on batches in
+// the general shader's order. A set-up with no kernel for one of its parts is shaded by
+// the general shader, which stays the reference the kernels are tested against.
+#pragma once
+#include "Platform/GX/GXSpanKernel.h"
+
+namespace GXImpl {
+
+class GXSpanKernels {
+public:
+    // The key of cfg (built but for its kernel); false when some part of it has no kernel form.
+    static bool KeyOf(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel);
+    // Sets cfg's key and kernel; the kernel's TEV part stays null when there is none.
+    static void Choose(GXDrawConfig& cfg);
+    // Shades a batch with cfg's kernel, which must have been chosen.
+    static void Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch);
+    // Kernels are chosen unless switched off (for comparisons with the general shader);
+    // the switch applies from the next change of the set-up.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+};
+
+}  // namespace GXImpl

@@ -1,0 +1,39 @@
+// The steps of shading a batch that the general shader and the specialised kernels share,
+// so that both give the same values: pixel positions and depths, w, interpolated colours,
+// texture coordinates and sampling, and fog.
+#pragma once
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXSpan.h"
+
+namespace GXImpl {
+
+// A batch's pixels as the stages see them.
+struct SpanPixels {
+    u32 n = 0;
+    f32 fx[kSpan], fy[kSpan];  // pixel centre relative to the planes' origin
+    u32 at[kSpan];             // index into the embedded frame buffer
+    u32 z[kSpan];              // depth in the buffer's precision
+    f32 w[kSpan];              // w, from the interpolated 1/w
+    u8 live[kSpan];            // not yet killed by a depth or alpha test
+};
+
+class GXSpanStages {
+public:
+    // Positions, frame-buffer indices, every pixel live; depths too when asked.
+    static void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, bool depth,
+                          SpanPixels& px);
+    // w of every pixel (perspective: varyings are interpolated divided by w).
+    static void InverseW(const Planes& pl, SpanPixels& px);
+    // The four rows of a colour whose R, G, B, A varyings start at base.
+    static void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out);
+    // The coordinates of sampler k at the pixels, and their levels of detail when the
+    // sampler needs them.
+    static void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t,
+                          f32* lod);
+    // The texels of sampler k at the pixels.
+    static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+    // Fog over the colours of the pixels (alpha unchanged).
+    static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+};
+
+}  // namespace GXImpl

@@ -1,0 +1,326 @@
+#include "Platform/GX/GXTevKernels.h"
+
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXSampleKernels.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanStages.h"
+
+namespace GXImpl {
+
+namespace {
+
+constexpr TevSrc Z = TevSrc::kZero, K = TevSrc::kConst, R = TevSrc::kRas, T = TevSrc::kTex;
+
+inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+#if GX_SPAN_SIMD
+
+// GXSpanStages::Colour, 8 pixels at a time.
+void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 8);
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int c = 0; c < 4; ++c) {
+        const f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
+        for (u32 i = 0; i < groups; i += 8) {
+            __m128i v[2];
+            for (int h = 0; h < 2; ++h) {
+                const u32 at = i + 4 * h;
+                const __m128 p = GXSpanSimd::Plane(v0, dx, dy, _mm_loadu_ps(px.fx + at), _mm_loadu_ps(px.fy + at));
+                v[h] = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_mul_ps(p, _mm_loadu_ps(px.w + at)), half), 255.0f);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v[0], v[1]));
+        }
+    }
+}
+
+// GXSpanStages::TexCoords for a sampler without a level of detail, 4 pixels at a time.
+void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 4);
+    const u32 coord = cfg.samplerCoord[k];
+    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
+    if (base < 0) {
+        for (u32 i = 0; i < groups; i += 4) {
+            _mm_storeu_ps(s + i, _mm_setzero_ps());
+            _mm_storeu_ps(t + i, _mm_setzero_ps());
+        }
+        return;
+    }
+    const f32* v0 = pl.v0 + base;
+    const f32* dx = pl.dvdx + base;
+    const f32* dy = pl.dvdy + base;
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        // q is 1: s/q is s x w; otherwise s x 1/q.
+        const __m128 rq = cfg.texQIsW[coord] ? _mm_loadu_ps(px.w + i)
+                                              : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
+        _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
+        _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
+    }
+}
+
+// An input of the stage for 8 pixels: 0, a constant, or a row of 0..255.
+template <TevSrc S>
+GX_SIMD_INLINE __m128i In(const s16* row, s16 value, u32 i) {
+    if constexpr (S == Z) return _mm_setzero_si128();
+    else if constexpr (S == K) return _mm_set1_epi16(value);
+    else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+}
+
+// One channel of the stage: d + (a (256 - c') + b c') / 256 with c' = c + c / 128, clamped to
+// 0..255 (the pixel's colour is clamped so even where the stage does not clamp). Rows hold
+// 0..255 and constants a, b, c come clamped, so no input needs clamping, and the sum of
+// products is at most 255 x 256: it fits 16 unsigned bits.
+template <TevSrc A, TevSrc B, TevSrc C, TevSrc D>
+void Channel(const s16* const rows[4], const s16 values[4], s16* out, u32 n) {
+    const u32 groups = GXSpanSimd::Groups(n, 8);
+    for (u32 i = 0; i < groups; i += 8) {
+        __m128i c = In<C>(rows[2], values[2], i);
+        c = _mm_add_epi16(c, _mm_srli_epi16(c, 7));
+        __m128i lerp = _mm_setzero_si128();
+        if constexpr (A != Z) lerp = _mm_mullo_epi16(In<A>(rows[0], values[0], i), _mm_sub_epi16(_mm_set1_epi16(256), c));
+        if constexpr (B != Z) lerp = _mm_add_epi16(lerp, _mm_mullo_epi16(In<B>(rows[1], values[1], i), c));
+        __m128i v = _mm_srli_epi16(lerp, 8);
+        if constexpr (D != Z) {
+            // (d 256 + lerp) / 256 is d + lerp / 256 for lerp >= 0.
+            v = _mm_add_epi16(In<D>(rows[3], values[3], i), v);
+            v = _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(255));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+}
+
+template <TevSrc CA, TevSrc CB, TevSrc CC, TevSrc CD, TevSrc AA, TevSrc AB, TevSrc AC, TevSrc AD>
+void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    constexpr bool kRas = CA == R || CB == R || CC == R || CD == R || AA == R || AB == R || AC == R || AD == R;
+    constexpr bool kTex = CA == T || CB == T || CC == T || CD == T || AA == T || AB == T || AC == T || AD == T;
+    constexpr TevSrc kColor[4] = {CA, CB, CC, CD}, kAlpha[4] = {AA, AB, AC, AD};
+    const GXSpanKernel& k = cfg.kernel;
+    ChannelRows ras, tex;
+    if constexpr (kRas) Colour(pl, k.rasAt, px, ras);
+    if constexpr (kTex) {
+        if (k.sample) {
+            f32 s[kSpan], t[kSpan];
+            TexCoords(cfg, k.sampler, pl, px, s, t);
+            k.sample(cfg.samplers[k.sampler], s, t, nullptr, px.n, tex);
+        } else {
+            GXSpanStages::Texture(cfg, k.sampler, pl, px, tex);
+        }
+    }
+    for (int ch = 0; ch < 4; ++ch) {
+        const s16* rows[4];
+        s16 values[4];
+        for (int in = 0; in < 4; ++in) {
+            const TevSrc src = ch < 3 ? kColor[in] : kAlpha[in];
+            rows[in] = src == R ? ras[k.row[in][ch]] : (src == T ? tex[k.row[in][ch]] : nullptr);
+            values[in] = k.value[in][ch];
+        }
+        if (ch < 3) Channel<CA, CB, CC, CD>(rows, values, out[ch], px.n);
+        else Channel<AA, AB, AC, AD>(rows, values, out[ch], px.n);
+    }
+}
+
+// A TEV without varying inputs: its colour, worked out at set-up, for every pixel.
+void ConstantKernel(const GXDrawConfig& cfg, const Planes&, const SpanPixels& px, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 8);
+    for (int c = 0; c < 4; ++c) {
+        const __m128i v = _mm_set1_epi16(cfg.kernel.value[3][c]);
+        for (u32 i = 0; i < groups; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), v);
+    }
+}
+
+template <TevSrc... S>
+constexpr GXTevKernels::Form MakeForm() {
+    return GXTevKernels::Form{{S...}, &Stage<S...>};
+}
+
+// The shapes the game's set-ups use, counted over its runs and image tests, and the other
+// modes of GXSetTevOp. Inputs shown as colour a, b, c, d | alpha a, b, c, d.
+const GXTevKernels::Form kForms[] = {
+    MakeForm<Z, Z, Z, R, Z, Z, Z, R>(),  // rasterized colour (GX_PASSCLR)
+    MakeForm<R, Z, Z, Z, Z, Z, Z, R>(),  // rasterized colour, written as a and d
+    MakeForm<R, Z, Z, Z, R, Z, Z, Z>(),  // rasterized colour, written as a
+    MakeForm<Z, R, K, Z, Z, R, K, Z>(),  // rasterized colour x register (menus' colour transforms)
+    MakeForm<Z, T, R, Z, Z, T, R, Z>(),  // texel x rasterized colour (GX_MODULATE)
+    MakeForm<Z, T, K, Z, Z, T, K, Z>(),  // texel x register (text)
+    MakeForm<Z, T, K, K, Z, T, K, Z>(),  // texel x register + register
+    MakeForm<Z, Z, Z, T, Z, Z, Z, T>(),  // texel (GX_REPLACE)
+    MakeForm<R, T, T, Z, Z, Z, Z, R>(),  // GX_DECAL
+    MakeForm<R, K, T, Z, Z, T, R, Z>(),  // GX_BLEND
+};
+
+#endif
+
+// What input arg of stage s reads for channel c (3: alpha), with the registers as the
+// stages before the stage left them.
+struct Input {
+    TevSrc src;
+    s32 value;  // of a constant
+    u8 row;     // of the rasterized colour or texel, after the swap table
+};
+
+Input ReadInput(const GXDrawConfig& cfg, const s32 (&regs)[4][4], u32 s, u32 arg, int c) {
+    const TevStage& st = cfg.stages[s];
+    const bool tex = cfg.stageSampler[s] >= 0, ras = cfg.stageRas[s] >= 0;
+    const u8* texSwap = cfg.swapTable[st.texSwap & 3];
+    const u8* rasSwap = cfg.swapTable[st.rasSwap & 3];
+    if (c < 3) {
+        switch (arg) {
+        case GX_CC_CPREV: case GX_CC_C0: case GX_CC_C1: case GX_CC_C2: return {K, regs[arg / 2][c], 0};
+        case GX_CC_APREV: case GX_CC_A0: case GX_CC_A1: case GX_CC_A2: return {K, regs[arg / 2][3], 0};
+        case GX_CC_TEXC: return tex ? Input{T, 0, texSwap[c]} : Input{Z, 0, 0};
+        case GX_CC_TEXA: return tex ? Input{T, 0, texSwap[3]} : Input{Z, 0, 0};
+        case GX_CC_RASC: return ras ? Input{R, 0, rasSwap[c]} : Input{Z, 0, 0};
+        case GX_CC_RASA: return ras ? Input{R, 0, rasSwap[3]} : Input{Z, 0, 0};
+        case GX_CC_ONE: return {K, 255, 0};
+        case GX_CC_HALF: return {K, 128, 0};
+        case GX_CC_KONST: return {K, cfg.stageKonst[s][c], 0};
+        default: return {Z, 0, 0};
+        }
+    }
+    switch (arg) {
+    case GX_CA_APREV: case GX_CA_A0: case GX_CA_A1: case GX_CA_A2: return {K, regs[arg][3], 0};
+    case GX_CA_TEXA: return tex ? Input{T, 0, texSwap[3]} : Input{Z, 0, 0};
+    case GX_CA_RASA: return ras ? Input{R, 0, rasSwap[3]} : Input{Z, 0, 0};
+    case GX_CA_KONST: return {K, cfg.stageKonst[s][3], 0};
+    default: return {Z, 0, 0};
+    }
+}
+
+// One stage's operation on one value, as the general shader's rows compute it.
+s32 TevValue(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp) {
+    const s32 bias8 = bias == GX_TB_ADDHALF ? (128 << 8) : (bias == GX_TB_SUBHALF ? -(128 << 8) : 0);
+    const s32 sign = op == GX_TEV_SUB ? -1 : 1;
+    const s32 mul = scale == GX_CS_SCALE_2 ? 2 : (scale == GX_CS_SCALE_4 ? 4 : 1);
+    const s32 shift = scale == GX_CS_DIVIDE_2 ? 9 : 8;
+    const s32 lo = clamp ? 0 : -1024, hi = clamp ? 255 : 1023;
+    s32 av = Clamp8(a), bv = Clamp8(b), cv = Clamp8(c);
+    cv += cv >> 7;
+    s32 v = ((d * 256 + sign * (av * (256 - cv) + bv * cv) + bias8) * mul) >> shift;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
+const GXTevKernels::Form* GXTevKernels::Forms(u32& count) {
+#if GX_SPAN_SIMD
+    count = sizeof kForms / sizeof kForms[0];
+    return kForms;
+#else
+    count = 0;
+    return nullptr;
+#endif
+}
+
+TevKernelFn GXTevKernels::Find(const GXSpanKey& key) {
+    u32 count;
+    const Form* forms = Forms(count);
+#if GX_SPAN_SIMD
+    if (key.constant) return &ConstantKernel;
+#endif
+    for (u32 k = 0; k < count; ++k) {
+        const Form& f = forms[k];
+        bool same = true;
+        for (int k = 0; k < 4 && same; ++k) same = f.src[k] == key.color[k] && f.src[4 + k] == key.alpha[k];
+        if (same) return f.fn;
+    }
+    return nullptr;
+}
+
+void GXTevKernels::ConstantColour(const GXDrawConfig& cfg, s16 out[4]) {
+    s32 regs[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) regs[r][c] = cfg.initialRegs[r][c];
+    u32 colorOut = 0, alphaOut = 0;
+    for (u32 s = 0; s < cfg.numStages; ++s) {
+        const TevStage& st = cfg.stages[s];
+        // Every input reads the registers as the stages before left them.
+        s32 result[4];
+        for (int c = 0; c < 4; ++c) {
+            s32 in[4];
+            for (int k = 0; k < 4; ++k) in[k] = ReadInput(cfg, regs, s, c < 3 ? st.colorIn[k] : st.alphaIn[k], c).value;
+            result[c] = c < 3 ? TevValue(in[0], in[1], in[2], in[3], st.colorOp, st.colorBias, st.colorScale, st.colorClamp)
+                              : TevValue(in[0], in[1], in[2], in[3], st.alphaOp, st.alphaBias, st.alphaScale, st.alphaClamp);
+        }
+        colorOut = st.colorOut & 3;
+        alphaOut = st.alphaOut & 3;
+        for (int c = 0; c < 3; ++c) regs[colorOut][c] = result[c];
+        regs[alphaOut][3] = result[3];
+    }
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<s16>(Clamp8(regs[c < 3 ? colorOut : alphaOut][c]));
+}
+
+namespace {
+
+// A constant TEV's key, its colour in the kernel's input d.
+bool DescribeConstant(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
+    key.constant = true;
+    s16 colour[4];
+    GXTevKernels::ConstantColour(cfg, colour);
+    for (int c = 0; c < 4; ++c) kernel.value[3][c] = colour[c];
+    return true;
+}
+
+}  // namespace
+
+bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
+    s32 regs[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) regs[r][c] = cfg.initialRegs[r][c];
+    bool varying = false;
+    for (u32 s = 0; s < cfg.numStages; ++s)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) {
+                const TevStage& st = cfg.stages[s];
+                TevSrc src = ReadInput(cfg, regs, s, c < 3 ? st.colorIn[k] : st.alphaIn[k], c).src;
+                if (src == R || src == T) varying = true;
+            }
+    key.constant = false;
+    kernel.needW = false;
+    if (!varying) return DescribeConstant(cfg, key, kernel);
+    const TevStage& st = cfg.stages[0];
+    if (cfg.numStages != 1) return false;
+    if (st.colorOp != GX_TEV_ADD || st.colorBias != GX_TB_ZERO || st.colorScale != GX_CS_SCALE_1) return false;
+    if (st.alphaOp != GX_TEV_ADD || st.alphaBias != GX_TB_ZERO || st.alphaScale != GX_CS_SCALE_1) return false;
+    // One stage's result is clamped to 0..255 for the pixel whether the stage clamps or not.
+    for (int part = 0; part < 2; ++part) {
+        const int first = part == 0 ? 0 : 3, last = part == 0 ? 3 : 4;
+        TevSrc src[4];
+        for (int k = 0; k < 4; ++k) {
+            src[k] = Z;
+            bool anyNonZero = false;
+            for (int c = first; c < last; ++c) {
+                Input in = ReadInput(cfg, regs, 0, part == 0 ? st.colorIn[k] : st.alphaIn[k], c);
+                src[k] = in.src;
+                // a, b and c are read clamped; d as it is.
+                s32 v = k < 3 ? Clamp8(in.value) : in.value;
+                kernel.value[k][c] = static_cast<s16>(v);
+                kernel.row[k][c] = in.row;
+                if (v != 0) anyNonZero = true;
+            }
+            if (src[k] == K && !anyNonZero) src[k] = Z;
+        }
+        // Inputs that cannot change the result: b when c is 0, a when c is 255 (c' = 256),
+        // c when a and b are both 0.
+        bool cIsOne = src[2] == K;
+        for (int c = first; c < last; ++c) cIsOne = cIsOne && kernel.value[2][c] == 255;
+        if (src[2] == Z) src[1] = Z;
+        if (cIsOne) src[0] = Z;
+        if (src[0] == Z && src[1] == Z) src[2] = Z;
+        for (int k = 0; k < 4; ++k) (part == 0 ? key.color : key.alpha)[k] = src[k];
+    }
+    varying = false;
+    for (int k = 0; k < 4; ++k)
+        if (key.color[k] == R || key.color[k] == T || key.alpha[k] == R || key.alpha[k] == T) varying = true;
+    // What could vary has no effect: the one stage gives one colour.
+    if (!varying) return DescribeConstant(cfg, key, kernel);
+    if (cfg.stageRas[0] >= 0) kernel.rasAt = cfg.colorAt[cfg.stageRas[0]];
+    if (cfg.stageSampler[0] >= 0) {
+        kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);
+        kernel.sample = GXSampleKernels::Find(cfg.samplers[kernel.sampler]);
+    }
+    kernel.needW = true;
+    return true;
+}
+
+}  // namespace GXImpl

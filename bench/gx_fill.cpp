@@ -1,0 +1,144 @@
+// Fill rate of the graphics stand-in: full-screen 640 x 480 quads blended over each other
+// (source alpha, menu-like), untextured (vertex colours) and textured (an RGBA8 picture,
+// bilinear, times the vertex colour), drawn by the span kernels and by the general shader
+// alone. Reported in pixels per second; "Ratio" times both paths in turn and prints how
+// many times faster the kernels fill.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/BenchTiming.h"
+#include "Platform/GX/GX.h"
+#include "Platform/GX/GXHost.h"
+#include "Platform/GX/GXTexEncode.h"
+#include "Platform/GX/GXTexLayout.h"
+
+namespace {
+
+constexpr u16 kWidth = 640, kHeight = 480;
+constexpr int kQuads = 4;  // layers per frame
+constexpr double kPixels = static_cast<double>(kWidth) * kHeight * kQuads;
+
+struct Fill {
+    std::vector<u8> texture;
+    GXTexObj texObj;
+
+    Fill() {
+        std::vector<u8> rgba(128 * 128 * 4);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                u8* p = &rgba[4 * (y * 128 + x)];
+                p[0] = static_cast<u8>(x * 2);
+                p[1] = static_cast<u8>(y * 2);
+                p[2] = static_cast<u8>(((x / 16) + (y / 16)) & 1 ? 40 : 220);
+                p[3] = static_cast<u8>(128 + x);
+            }
+        texture.resize(GXTexLayout::LevelSize(128, 128, GX_TF_RGBA8));
+        GXTexEncode::EncodeLevel(rgba.data(), 128, 128, GX_TF_RGBA8, texture.data());
+    }
+
+    void SetUp(bool textured, bool kernels) {
+        GXInit(nullptr, 0);
+        GXHost::SetSpanKernels(kernels);
+        GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
+        GXSetScissor(0, 0, kWidth, kHeight);
+        Mtx44 proj;
+        C_MTXOrtho(proj, 0, kHeight, 0, kWidth, 0, 1);
+        GXSetProjection(proj, GX_ORTHOGRAPHIC);
+        Mtx ident;
+        C_MTXIdentity(ident);
+        GXLoadPosMtxImm(ident, GX_PNMTX0);
+        GXSetCurrentMtx(GX_PNMTX0);
+        GXSetCullMode(GX_CULL_NONE);
+        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetNumTevStages(1);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        if (textured) {
+            GXInitTexObj(&texObj, texture.data(), 128, 128, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXInitTexObjLOD(&texObj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            GXLoadTexObj(&texObj, GX_TEXMAP0);
+            GXSetNumTexGens(1);
+            GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+            GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+            GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+            GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+            GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        } else {
+            GXSetNumTexGens(0);
+            GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+            GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+        }
+        m_textured = textured;
+    }
+
+    void Vertex(f32 x, f32 y, GXColor c, f32 s, f32 t) const {
+        GXPosition3f32(x, y, -0.5f);
+        GXColor4u8(c.r, c.g, c.b, c.a);
+        if (m_textured) GXTexCoord2f32(s, t);
+    }
+
+    // kQuads full-screen quads, each a gradient from one translucent colour to another.
+    void Frame() const {
+        for (int q = 0; q < kQuads; ++q) {
+            const u8 k = static_cast<u8>(60 * q);
+            const GXColor a = {static_cast<u8>(200 - k), 80, k, 160}, b = {40, static_cast<u8>(100 + k), 220, 90};
+            GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+            Vertex(0, 0, a, 0, 0);
+            Vertex(kWidth, 0, b, 1, 0);
+            Vertex(kWidth, kHeight, a, 1, 1);
+            Vertex(0, kHeight, b, 0, 1);
+            GXEnd();
+        }
+        GXDrawDone();
+    }
+
+    bool m_textured = false;
+};
+
+Fill& F() {
+    static Fill* fill = new Fill;
+    return *fill;
+}
+
+// state.range(0): textured; state.range(1): the kernels (1) or the general shader (0).
+void BM_Fill(benchmark::State& state) {
+    Fill& f = F();
+    f.SetUp(state.range(0) != 0, state.range(1) != 0);
+    for (auto _ : state) f.Frame();
+    state.counters["pixels_per_s"] = benchmark::Counter(kPixels * static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
+    GXHost::SetSpanKernels(true);
+}
+BENCHMARK(BM_Fill)->ArgNames({"textured", "kernels"})->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+using BenchTiming::Seconds;
+
+void BM_Ratio(benchmark::State& state) {
+    Fill& f = F();
+    double seconds[2][2] = {};  // [textured][kernels]
+    for (auto _ : state)
+        for (int textured = 0; textured < 2; ++textured)
+            for (int kernels = 0; kernels < 2; ++kernels) {
+                f.SetUp(textured != 0, kernels != 0);
+                seconds[textured][kernels] = Seconds([&] { f.Frame(); }, 10);
+            }
+    GXHost::SetSpanKernels(true);
+    for (int textured = 0; textured < 2; ++textured) {
+        const double kernel = kPixels / seconds[textured][1], general = kPixels / seconds[textured][0];
+        std::printf("%s fill: kernels %.1f Mpixels/s, general shader %.1f Mpixels/s, ratio %.2f\n",
+                    textured ? "textured" : "untextured", kernel / 1e6, general / 1e6, kernel / general);
+        state.counters[textured ? "textured_ratio" : "untextured_ratio"] = kernel / general;
+    }
+}
+BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,667 @@
+// The span kernels against the general shader: random batches (vertex colours, texels,
+// stage constants, blend and alpha-compare parameters, depths, fog) shaded by a kernel and
+// by the general shader from the same stored pixels leave the same colour and depth
+// buffers, for every kernel; set-ups outside every key stay with the general shader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "Platform/GX/GX.h"
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXHost.h"
+#include "Platform/GX/GXPixelKernels.h"
+#include "Platform/GX/GXRasterizer.h"
+#include "Platform/GX/GXSpanKernels.h"
+#include "Platform/GX/GXSpanShader.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXState.h"
+#include "Platform/GX/GXTevKernels.h"
+#include "Platform/GX/GXTexLayout.h"
+#include "tests/Support/SettingsScope.h"
+
+using namespace GXImpl;
+
+namespace {
+
+using FB = GXFrameBuffer;
+constexpr TevSrc Z = TevSrc::kZero, K = TevSrc::kConst, R = TevSrc::kRas, T = TevSrc::kTex;
+
+// Random set-ups, planes and batches of a given kernel form.
+class SpanRig {
+public:
+    explicit SpanRig(u32 seed) : m_rng(seed) {
+        // Textures of the formats, sizes, wraps and filters the samplers treat differently,
+        // random texels, and a palette for the indexed one.
+        struct Texture {
+            u32 format, width, height, wrapS, wrapT;
+            bool mip;
+            u32 minFilter, magFilter;
+        };
+        const Texture textures[kTextures] = {
+            {GX_TF_RGBA8, 32, 32, GX_REPEAT, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_RGB565, 16, 8, GX_CLAMP, GX_CLAMP, false, GX_NEAR, GX_NEAR},
+            {GX_TF_RGB5A3, 24, 12, GX_CLAMP, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_I4, 8, 8, GX_REPEAT, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_IA8, 16, 16, GX_MIRROR, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_C8, 5, 7, GX_CLAMP, GX_CLAMP, false, GX_NEAR, GX_NEAR},
+            {GX_TF_RGBA8, 32, 32, GX_REPEAT, GX_CLAMP, true, GX_LIN_MIP_LIN, GX_LINEAR},
+            {GX_TF_IA4, 1, 1, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_NEAR},
+            {GX_TF_RGB565, 20, 64, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_IA4, 4, 2, GX_REPEAT, GX_REPEAT, false, GX_NEAR, GX_NEAR},
+            {GX_TF_RGBA8, 12, 6, GX_CLAMP, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+        };
+        for (u32 k = 0; k < kTextures; ++k) {
+            const Texture& x = textures[k];
+            const u32 levels = x.mip ? GXTexLayout::MaxLevels(x.width, x.height) : 1;
+            m_texels[k].resize(GXTexLayout::BufferSize(x.width, x.height, x.format, levels));
+            for (u8& b : m_texels[k]) b = static_cast<u8>(m_rng());
+            GXTexObj& obj = m_textures[k];
+            GXInitTexObj(&obj, m_texels[k].data(), static_cast<u16>(x.width), static_cast<u16>(x.height),
+                         static_cast<GXTexFmt>(x.format), static_cast<GXTexWrapMode>(x.wrapS),
+                         static_cast<GXTexWrapMode>(x.wrapT), x.mip ? GX_TRUE : GX_FALSE);
+            GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(x.minFilter), static_cast<GXTexFilter>(x.magFilter), 0, 8,
+                            0.5f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            if (x.format == GX_TF_C8) GXInitTexObjTlut(&obj, GX_TLUT0);
+        }
+        m_palette.resize(256);
+        for (u16& e : m_palette) e = static_cast<u16>(m_rng());
+    }
+
+    u32 Below(u32 n) { return static_cast<u32>(m_rng() % n); }
+    bool Chance(f64 p) { return std::uniform_real_distribution<f64>(0.0, 1.0)(m_rng) < p; }
+    f32 Uniform(f32 lo, f32 hi) { return std::uniform_real_distribution<f32>(lo, hi)(m_rng); }
+
+    // A value the planes can hold, now and then not a number, infinite, or past the
+    // samplers' coordinate limit.
+    f32 Wild(f32 v) {
+        if (!Chance(0.04)) return v;
+        const f32 specials[] = {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity(),
+                                -std::numeric_limits<f32>::infinity(), 0.0f, 1.2e7f, -3.0e9f};
+        return specials[Below(6)];
+    }
+
+    // The TEV of state st: one stage whose inputs are of the kinds src (colour a, b, c, d,
+    // then alpha), with random registers, konstants, swaps, channel and texture.
+    void Stage(GXState& st, const TevSrc (&src)[8]) {
+        bool ras = false, tex = false;
+        for (TevSrc s : src) {
+            ras = ras || s == R;
+            tex = tex || s == T;
+        }
+        CommonTev(st);
+        st.numTevStages = 1;
+        TevStage& s = st.tev[0];
+        const u32 channel = Below(2);
+        st.numChans = channel + 1 + Below(2 - channel);
+        const u32 colour = channel ? GX_COLOR1A1 : GX_COLOR0A0;
+        s.channel = static_cast<u8>(ras || Chance(0.5) ? colour : static_cast<u32>(GX_COLOR_NULL));
+        s.texMap = static_cast<u8>(tex || Chance(0.5) ? Below(8) : static_cast<u32>(GX_TEXMAP_NULL));
+        s.texCoord = static_cast<u8>(Below(st.numTexGens));
+        for (int k = 0; k < 4; ++k) {
+            s.colorIn[k] = static_cast<u8>(ColorArg(src[k], s));
+            s.alphaIn[k] = static_cast<u8>(AlphaArg(src[4 + k], s));
+        }
+        s.colorOp = GX_TEV_ADD;
+        s.alphaOp = GX_TEV_ADD;
+        s.colorBias = s.alphaBias = GX_TB_ZERO;
+        s.colorScale = s.alphaScale = GX_CS_SCALE_1;
+        s.colorClamp = Chance(0.5);
+        s.alphaClamp = Chance(0.5);
+        s.colorOut = static_cast<u8>(Below(4));
+        s.alphaOut = static_cast<u8>(Below(4));
+    }
+
+    // A TEV of 1 to 16 stages of any operation that reads no rasterized colour and no texel
+    // (inputs naming them read zero: no channel, no texture map).
+    void ConstantStages(GXState& st) {
+        CommonTev(st);
+        st.numTevStages = Chance(0.5) ? 1 + Below(3) : 1 + Below(16);
+        st.numChans = Below(3);
+        for (u32 k = 0; k < st.numTevStages; ++k) {
+            TevStage& s = st.tev[k];
+            s.channel = GX_COLOR_NULL;
+            s.texMap = GX_TEXMAP_NULL;
+            s.texCoord = static_cast<u8>(Below(st.numTexGens));
+            for (int i = 0; i < 4; ++i) {
+                s.colorIn[i] = static_cast<u8>(Below(16));
+                s.alphaIn[i] = static_cast<u8>(Below(8));
+            }
+            s.colorOp = static_cast<u8>(Below(2));
+            s.alphaOp = static_cast<u8>(Below(2));
+            s.colorBias = static_cast<u8>(Below(3));
+            s.alphaBias = static_cast<u8>(Below(3));
+            s.colorScale = static_cast<u8>(Below(4));
+            s.alphaScale = static_cast<u8>(Below(4));
+            s.colorClamp = Chance(0.5);
+            s.alphaClamp = Chance(0.5);
+            s.colorOut = static_cast<u8>(Below(4));
+            s.alphaOut = static_cast<u8>(Below(4));
+        }
+    }
+
+    // Depth, alpha compare, blend (one of form's when given), write masks, pixel format,
+    // destination alpha and fog.
+    void PixelEngine(GXState& st, const GXPixelKernels::BlendForm* form) {
+        st.zEnable = Chance(0.6);
+        st.zFunc = Below(8);
+        st.zUpdate = Chance(0.7);
+        st.zBeforeTex = Chance(0.5);
+        const u32 formats[] = {GX_PF_RGBA6_Z24, GX_PF_RGB8_Z24, GX_PF_RGB565_Z16};
+        st.pixelFmt = formats[Below(3)];
+        if (Chance(0.5)) {
+            st.alphaComp0 = st.alphaComp1 = GX_ALWAYS;
+            st.alphaOp = GX_AOP_AND;
+        } else {
+            st.alphaComp0 = Below(8);
+            st.alphaComp1 = Below(8);
+            st.alphaOp = Below(4);
+        }
+        st.alphaRef0 = static_cast<u8>(m_rng());
+        st.alphaRef1 = static_cast<u8>(m_rng());
+        if (!form) {
+            u32 count;
+            const GXPixelKernels::BlendForm* forms = GXPixelKernels::BlendForms(count);
+            form = &forms[Below(count)];
+        }
+        st.blendType = form->type;
+        st.blendSrc = form->src;
+        st.blendDst = form->dst;
+        st.logicOp = Below(16);
+        if (form->type == GX_BM_NONE) {
+            // The three ways of writing the source as it is.
+            switch (Below(3)) {
+            case 0: st.blendSrc = Below(8); st.blendDst = Below(8); break;
+            case 1: st.blendType = GX_BM_BLEND; st.blendSrc = GX_BL_ONE; st.blendDst = GX_BL_ZERO; break;
+            default: st.blendType = GX_BM_LOGIC; st.logicOp = GX_LO_COPY; break;
+            }
+        }
+        st.colorUpdate = Chance(0.9);
+        st.alphaUpdate = Chance(0.8);
+        st.dstAlphaEnable = Chance(0.2);
+        st.dstAlpha = static_cast<u8>(m_rng());
+        const u32 fogs[] = {0, 0, 0, 2, 4, 5, 6, 7};
+        st.fog.type = fogs[Below(8)];
+        st.fog.startZ = Uniform(-5, 50);
+        st.fog.endZ = Chance(0.1) ? st.fog.startZ : Uniform(-5, 150);
+        st.fog.color = GXColor{static_cast<u8>(m_rng()), static_cast<u8>(m_rng()), static_cast<u8>(m_rng()), 0};
+    }
+
+    // Interpolation planes for cfg's varyings: with and without perspective, colours and
+    // coordinates running past their ranges.
+    Planes RandomPlanes(const GXDrawConfig& cfg, bool flatDepth) {
+        Planes pl;
+        pl.x0 = Uniform(-4, 644);
+        pl.y0 = Uniform(-4, 532);
+        if (Chance(0.4)) {
+            pl.v0[0] = 1.0f;
+            pl.dvdx[0] = pl.dvdy[0] = 0.0f;
+        } else {
+            pl.v0[0] = Wild(Uniform(0.05f, 4.0f));
+            pl.dvdx[0] = Wild(Uniform(-0.004f, 0.004f));
+            pl.dvdy[0] = Wild(Uniform(-0.004f, 0.004f));
+        }
+        for (u32 k = 1; k < kMaxVaryings; ++k) {
+            const bool colour = (cfg.colorAt[0] >= 0 && k >= static_cast<u32>(cfg.colorAt[0]) && k < static_cast<u32>(cfg.colorAt[0]) + 4) ||
+                                (cfg.colorAt[1] >= 0 && k >= static_cast<u32>(cfg.colorAt[1]) && k < static_cast<u32>(cfg.colorAt[1]) + 4);
+            const f32 scale = colour ? 1.0f : 0.02f;
+            pl.v0[k] = Wild(Uniform(-60.0f, 320.0f) * scale);
+            pl.dvdx[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
+            pl.dvdy[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
+        }
+        if (cfg.fogAt >= 0) {
+            pl.v0[cfg.fogAt] = Wild(Uniform(-20.0f, 200.0f));
+            pl.dvdx[cfg.fogAt] = Uniform(-1.0f, 1.0f);
+            pl.dvdy[cfg.fogAt] = Uniform(-1.0f, 1.0f);
+        }
+        if (flatDepth) {
+            // Whole depths, so that stored depths can equal them.
+            pl.z0 = static_cast<f64>(Below(1 << 24));
+            pl.dzdx = pl.dzdy = 0.0;
+        } else {
+            pl.z0 = Chance(0.02) ? std::numeric_limits<f64>::quiet_NaN() : Uniform(-1.0e6f, 1.8e7f);
+            pl.dzdx = Uniform(-2.0e5f, 2.0e5f);
+            pl.dzdy = Uniform(-2.0e5f, 2.0e5f);
+        }
+        return pl;
+    }
+
+    // Distinct pixels in raster order: one run along a row, or scattered over four rows.
+    PixelBatch RandomBatch() {
+        PixelBatch b;
+        b.n = Chance(0.5) ? kSpan : 1 + Below(kSpan);
+        const u32 y0 = Below(FB::kHeight - 4);
+        if (Chance(0.5)) {
+            const u32 x0 = Below(FB::kWidth - b.n + 1);
+            for (u32 i = 0; i < b.n; ++i) {
+                b.x[i] = static_cast<u16>(x0 + i);
+                b.y[i] = static_cast<u16>(y0);
+            }
+            return b;
+        }
+        std::vector<u32> picks;
+        while (picks.size() < b.n) {
+            const u32 at = Below(4 * FB::kWidth);
+            bool seen = false;
+            for (u32 p : picks) seen = seen || p == at;
+            if (!seen) picks.push_back(at);
+        }
+        std::sort(picks.begin(), picks.end());
+        for (u32 i = 0; i < b.n; ++i) {
+            b.x[i] = static_cast<u16>(picks[i] % FB::kWidth);
+            b.y[i] = static_cast<u16>(y0 + picks[i] / FB::kWidth);
+        }
+        return b;
+    }
+
+    // Random stored colours and depths under the batch; some depths equal the planes' own.
+    void RandomStore(const PixelBatch& b, const Planes& pl) {
+        for (u32 i = 0; i < b.n; ++i) {
+            const u32 at = static_cast<u32>(b.y[i]) * FB::kWidth + b.x[i];
+            FB::Color()[at] = static_cast<u32>(m_rng());
+            const u32 near = std::isfinite(pl.z0) ? static_cast<u32>(std::fmin(std::fmax(pl.z0, 0.0), 16777215.0)) : 0;
+            const u32 depths[] = {static_cast<u32>(m_rng()) & 0xFFFFFF, near, near + 1, near - 1, 0, 0xFFFFFF};
+            FB::Depth()[at] = depths[Below(6)] & 0xFFFFFF;
+        }
+    }
+
+private:
+    void CommonTev(GXState& st) {
+        for (auto& reg : st.tevRegs)
+            for (s16& v : reg) v = static_cast<s16>(Chance(0.7) ? Below(256) : static_cast<s32>(Below(2048)) - 1024);
+        for (GXColor& k : st.kColors)
+            k = GXColor{static_cast<u8>(m_rng()), static_cast<u8>(m_rng()), static_cast<u8>(m_rng()), static_cast<u8>(m_rng())};
+        for (auto& table : st.swapTable)
+            for (u8& e : table) e = static_cast<u8>(Below(4));
+        st.numTexGens = 1 + Below(8);
+        for (u32 k = 0; k < 8; ++k) {
+            st.texGens[k].func = static_cast<u8>(Chance(0.7) ? GX_TG_MTX2x4 : GX_TG_MTX3x4);
+            st.texGens[k].postMtx = static_cast<u8>(Chance(0.8) ? GX_PTIDENTITY : GX_PTTEXMTX0);
+            st.texGens[k].normalize = Chance(0.1);
+        }
+        for (u32 m = 0; m < 8; ++m) {
+            st.texMaps[m] = m_textures[Below(kTextures)];
+            st.texMapLoaded[m] = true;
+        }
+        st.tluts[GX_TLUT0] = TlutSlot{reinterpret_cast<const u8*>(m_palette.data()), 256, static_cast<u8>(Below(3))};
+        for (u32 k = 0; k < static_cast<u32>(kMaxTevStages); ++k) {
+            st.tev[k].kColorSel = static_cast<u8>(Below(32));
+            st.tev[k].kAlphaSel = static_cast<u8>(Below(32));
+            st.tev[k].rasSwap = static_cast<u8>(Below(4));
+            st.tev[k].texSwap = static_cast<u8>(Below(4));
+        }
+    }
+
+    u32 ColorArg(TevSrc src, const TevStage& s) {
+        switch (src) {
+        case K: {
+            const u32 args[] = {GX_CC_CPREV, GX_CC_APREV, GX_CC_C0, GX_CC_A0, GX_CC_C1, GX_CC_A1,
+                                GX_CC_C2,    GX_CC_A2,    GX_CC_ONE, GX_CC_HALF, GX_CC_KONST};
+            return args[Below(11)];
+        }
+        case R: return Chance(0.8) ? GX_CC_RASC : GX_CC_RASA;
+        case T: return Chance(0.8) ? GX_CC_TEXC : GX_CC_TEXA;
+        default:
+            // Zero, or a varying input the stage has nothing to read from.
+            if (s.texMap == GX_TEXMAP_NULL && Chance(0.3)) return GX_CC_TEXC;
+            if (s.channel == GX_COLOR_NULL && Chance(0.3)) return GX_CC_RASA;
+            return GX_CC_ZERO;
+        }
+    }
+
+    u32 AlphaArg(TevSrc src, const TevStage& s) {
+        switch (src) {
+        case K: {
+            const u32 args[] = {GX_CA_APREV, GX_CA_A0, GX_CA_A1, GX_CA_A2, GX_CA_KONST};
+            return args[Below(5)];
+        }
+        case R: return GX_CA_RASA;
+        case T: return GX_CA_TEXA;
+        default:
+            if (s.texMap == GX_TEXMAP_NULL && Chance(0.3)) return GX_CA_TEXA;
+            return GX_CA_ZERO;
+        }
+    }
+
+    static constexpr u32 kTextures = 11;
+    std::mt19937 m_rng;
+    std::vector<u8> m_texels[kTextures];
+    GXTexObj m_textures[kTextures];
+    std::vector<u16> m_palette;
+};
+
+class SpanKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host: the general shader draws everything";
+        m_settings->clock = Host::ClockMode::Lockstep;
+        GXInit(nullptr, 0);
+    }
+    void TearDown() override {
+        GXHost::SetSpanKernels(true);
+        GXInit(nullptr, 0);
+    }
+
+    // Builds the set-up of the state (with its kernel) and its general programme.
+    GXDrawConfig& Build() {
+        m_cfg.Build(State());
+        GXSpanShader::Prepare(m_cfg);
+        return m_cfg;
+    }
+
+    // Shades the batch with the general shader and with the chosen kernel from the same
+    // stored pixels, and compares the rows the batch touches, colour and depth.
+    ::testing::AssertionResult SameAsGeneral(const Planes& pl, const PixelBatch& b) {
+        const u32 first = b.y[0] * FB::kWidth, count = (b.y[b.n - 1] + 1) * FB::kWidth - first;
+        std::vector<u32> color(FB::Color() + first, FB::Color() + first + count);
+        std::vector<u32> depth(FB::Depth() + first, FB::Depth() + first + count);
+        GXSpanShader::Shade(m_cfg, pl, b);
+        std::vector<u32> generalColor(FB::Color() + first, FB::Color() + first + count);
+        std::vector<u32> generalDepth(FB::Depth() + first, FB::Depth() + first + count);
+        std::copy(color.begin(), color.end(), FB::Color() + first);
+        std::copy(depth.begin(), depth.end(), FB::Depth() + first);
+        GXSpanKernels::Shade(m_cfg, pl, b);
+        for (u32 i = 0; i < count; ++i) {
+            const u32 c = FB::Color()[first + i], z = FB::Depth()[first + i];
+            if (c != generalColor[i] || z != generalDepth[i])
+                return ::testing::AssertionFailure()
+                       << "pixel (" << (first + i) % FB::kWidth << ", " << (first + i) / FB::kWidth << ") was "
+                       << std::hex << color[i] << "/" << depth[i] << ": kernel " << c << "/" << z << ", general "
+                       << generalColor[i] << "/" << generalDepth[i];
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Shades spans random batches of the state just set up both ways; false at the first
+    // difference.
+    bool Spans(SpanRig& rig, u32 spans) {
+        GXDrawConfig& cfg = Build();
+        if (!cfg.kernel.tev) return true;
+        for (u32 s = 0; s < spans; ++s) {
+            const Planes pl = rig.RandomPlanes(cfg, rig.Chance(0.3));
+            const PixelBatch b = rig.RandomBatch();
+            rig.RandomStore(b, pl);
+            const ::testing::AssertionResult same = SameAsGeneral(pl, b);
+            EXPECT_TRUE(same) << "span " << s;
+            if (!same) return false;
+        }
+        return true;
+    }
+
+    TestSupport::SettingsScope m_settings;
+    GXDrawConfig m_cfg;
+};
+
+constexpr u32 kStates = 250, kSpansPerState = 8;  // 2000 spans per kernel
+
+std::string Describe(const TevSrc (&src)[8]) {
+    const char names[] = {'Z', 'K', 'R', 'T'};
+    std::string s;
+    for (int k = 0; k < 8; ++k) {
+        if (k == 4) s += " | ";
+        s += names[static_cast<int>(src[k])];
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST_F(SpanKernels, EveryTevKernelShadesAsTheGeneralShader) {
+    SpanRig rig(105);
+    u32 count;
+    const GXTevKernels::Form* forms = GXTevKernels::Forms(count);
+    for (u32 f = 0; f < count; ++f) {
+        TevSrc src[8];
+        std::copy(forms[f].src, forms[f].src + 8, src);
+        SCOPED_TRACE(Describe(src));
+        u32 chosen = 0;
+        for (u32 s = 0; s < kStates; ++s) {
+            rig.Stage(State(), src);
+            rig.PixelEngine(State(), nullptr);
+            if (!Spans(rig, kSpansPerState)) return;
+            chosen += m_cfg.kernel.tev == forms[f].fn;
+        }
+        // Random registers may make an input irrelevant and the set-up another kernel's.
+        EXPECT_GT(chosen, kStates / 2);
+    }
+}
+
+TEST_F(SpanKernels, AConstantTevOfAnyStagesShadesAsTheGeneralShader) {
+    SpanRig rig(106);
+    u32 chosen = 0;
+    for (u32 s = 0; s < kStates; ++s) {
+        rig.ConstantStages(State());
+        rig.PixelEngine(State(), nullptr);
+        if (!Spans(rig, kSpansPerState)) return;
+        chosen += m_cfg.key.constant && m_cfg.kernel.tev;
+    }
+    EXPECT_EQ(chosen, kStates);
+}
+
+TEST_F(SpanKernels, EveryBlendKernelShadesAsTheGeneralShader) {
+    SpanRig rig(107);
+    u32 blends, tevs;
+    const GXPixelKernels::BlendForm* forms = GXPixelKernels::BlendForms(blends);
+    const GXTevKernels::Form* tevForms = GXTevKernels::Forms(tevs);
+    for (u32 f = 0; f < blends; ++f) {
+        SCOPED_TRACE(::testing::Message() << "blend " << int(forms[f].type) << " " << int(forms[f].src) << " "
+                                          << int(forms[f].dst));
+        u32 chosen = 0;
+        for (u32 s = 0; s < kStates; ++s) {
+            if (rig.Chance(0.2)) rig.ConstantStages(State());
+            else rig.Stage(State(), tevForms[rig.Below(tevs)].src);
+            rig.PixelEngine(State(), &forms[f]);
+            if (!Spans(rig, kSpansPerState)) return;
+            chosen += m_cfg.kernel.blend == forms[f].fn && m_cfg.kernel.tev;
+        }
+        EXPECT_GT(chosen, kStates / 2);
+    }
+}
+
+TEST_F(SpanKernels, EveryDepthKernelShadesAsTheGeneralShader) {
+    SpanRig rig(108);
+    u32 tevs;
+    const GXTevKernels::Form* tevForms = GXTevKernels::Forms(tevs);
+    for (u32 func = GX_NEVER; func <= GX_ALWAYS; ++func)
+        for (bool update : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "compare " << func << (update ? " and write" : ""));
+            u32 chosen = 0;
+            for (u32 s = 0; s < kStates / 2; ++s) {
+                rig.Stage(State(), tevForms[rig.Below(tevs)].src);
+                rig.PixelEngine(State(), nullptr);
+                State().zEnable = true;
+                State().zFunc = func;
+                State().zUpdate = update;
+                if (!Spans(rig, kSpansPerState)) return;
+                chosen += m_cfg.kernel.depth == GXPixelKernels::Depth(func, update) && m_cfg.kernel.tev;
+            }
+            EXPECT_GT(chosen, kStates / 4);
+        }
+}
+
+// floor(y / 255) over every sum a blend can make, (255 x 255) x 2 + 127.
+TEST(GXSpanSimd, DivisionBy255IsExactOverEveryBlendSum) {
+#if GX_SPAN_SIMD
+    for (s32 y = 0; y <= 2 * 255 * 255 + 127; y += 4) {
+        alignas(16) s32 q[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(q), GXSpanSimd::Div255(_mm_setr_epi32(y, y + 1, y + 2, y + 3)));
+        for (s32 k = 0; k < 4; ++k) ASSERT_EQ(q[k], (y + k) / 255) << y + k;
+    }
+#else
+    GTEST_SKIP() << "no SSE2 kernels on this host";
+#endif
+}
+
+// Each change takes a kernel's set-up outside every key: the general shader draws it.
+TEST_F(SpanKernels, SetUpsOutsideEveryKeyStayWithTheGeneralShader) {
+    struct Case {
+        const char* what;
+        void (*change)(GXState& st);
+    };
+    const Case cases[] = {
+        {"a second stage reading the rasterized colour",
+         [](GXState& st) {
+             st.numTevStages = 2;
+             st.tev[1] = st.tev[0];
+             st.tev[1].colorIn[3] = GX_CC_RASC;
+         }},
+        {"a colour bias", [](GXState& st) { st.tev[0].colorBias = GX_TB_ADDHALF; }},
+        {"an alpha scale", [](GXState& st) { st.tev[0].alphaScale = GX_CS_SCALE_2; }},
+        {"a subtracting stage", [](GXState& st) { st.tev[0].colorOp = GX_TEV_SUB; }},
+        {"inputs of no kernel's shape",
+         [](GXState& st) {
+             const u8 in[4] = {GX_CC_RASC, GX_CC_TEXC, GX_CC_RASA, GX_CC_TEXA};
+             std::memcpy(st.tev[0].colorIn, in, 4);
+         }},
+        {"a logic operation",
+         [](GXState& st) {
+             st.blendType = GX_BM_LOGIC;
+             st.logicOp = GX_LO_XOR;
+         }},
+        {"blend factors no kernel has",
+         [](GXState& st) {
+             st.blendType = GX_BM_BLEND;
+             st.blendSrc = GX_BL_DSTALPHA;
+             st.blendDst = GX_BL_INVDSTALPHA;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXInit(nullptr, 0);
+        GXState& st = State();
+        // Texture times rasterized colour, blended over the stored colour, depth tested.
+        st.numChans = 1;
+        st.tev[0].channel = GX_COLOR0A0;
+        st.tev[0].texMap = GX_TEXMAP0;
+        st.tev[0].texCoord = GX_TEXCOORD0;
+        st.texMapLoaded[0] = true;
+        const u8 color[4] = {GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO};
+        const u8 alpha[4] = {GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO};
+        std::memcpy(st.tev[0].colorIn, color, 4);
+        std::memcpy(st.tev[0].alphaIn, alpha, 4);
+        st.blendType = GX_BM_BLEND;
+        st.blendSrc = GX_BL_SRCALPHA;
+        st.blendDst = GX_BL_INVSRCALPHA;
+        ASSERT_NE(Build().kernel.tev, nullptr);
+        c.change(st);
+        EXPECT_EQ(Build().kernel.tev, nullptr);
+    }
+    // And every set-up when the kernels are switched off.
+    GXInit(nullptr, 0);
+    ASSERT_NE(Build().kernel.tev, nullptr);
+    GXHost::SetSpanKernels(false);
+    EXPECT_EQ(Build().kernel.tev, nullptr);
+}
+
+namespace {
+
+// Random triangles in perspective, coloured and textured per vertex.
+void DrawTriangles(u32 seed, const GXTexObj& texture) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<f32> centre(-1.2f, 1.2f), corner(-0.35f, 0.35f), z(-6.0f, -1.0f), st(-1.0f, 2.0f);
+    GXLoadTexObj(&texture, GX_TEXMAP0);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3 * 30);
+    f32 cx = 0.0f, cy = 0.0f;
+    for (int v = 0; v < 3 * 30; ++v) {
+        if (v % 3 == 0) {
+            cx = centre(rng);
+            cy = centre(rng);
+        }
+        const f32 depth = z(rng);
+        GXPosition3f32((cx + corner(rng)) * -depth, (cy + corner(rng)) * -depth, depth);
+        GXColor4u8(static_cast<u8>(rng()), static_cast<u8>(rng()), static_cast<u8>(rng()), static_cast<u8>(rng()));
+        GXTexCoord2f32(st(rng), st(rng));
+    }
+    GXEnd();
+}
+
+}  // namespace
+
+// The rasterizer hands its batches to the kernel of the set-up in force: whole draws come
+// out the same with the kernels on and off.
+TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
+    struct Case {
+        const char* what;
+        void (*setUp)();
+    };
+    const Case cases[] = {
+        {"vertex colours, depth tested",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"texture x colour, blended, fogged, depth after texturing",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetZCompLoc(GX_FALSE);
+             GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
+             GXSetFog(GX_FOG_LIN, 1.5f, 5.0f, 0.5f, 10.0f, GXColor{90, 120, 200, 255});
+         }},
+        {"texture added",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+         }},
+        {"texture x register, alpha tested",
+         [] {
+             GXSetTevColor(GX_TEVREG0, GXColor{200, 150, 90, 180});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A0, GX_CA_ZERO);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"one colour, subtracted",
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{30, 60, 90, 255});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C1);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A1);
+             GXSetBlendMode(GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+         }},
+    };
+    std::vector<u8> texels(GXTexLayout::LevelSize(32, 32, GX_TF_RGBA8));
+    std::mt19937 rng(7);
+    for (u8& b : texels) b = static_cast<u8>(rng());
+    GXTexObj texture;
+    GXInitTexObj(&texture, texels.data(), 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_MIRROR, GX_FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u32> pictures[2];
+        for (int on = 0; on < 2; ++on) {
+            GXInit(nullptr, 0);
+            GXHost::SetSpanKernels(on != 0);
+            std::fill(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight, 0x80A0C0E0u);  // blends over grey
+            Mtx44 proj;
+            C_MTXPerspective(proj, 70.0f, 640.0f / 480.0f, 0.5f, 20.0f);
+            GXSetProjection(proj, GX_PERSPECTIVE);
+            GXSetCullMode(GX_CULL_NONE);
+            GXSetNumChans(1);
+            GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+            GXSetNumTexGens(1);
+            GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+            GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+            GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+            c.setUp();
+            DrawTriangles(11, texture);
+            EXPECT_EQ(GXRasterizer::Config().kernel.tev != nullptr, on != 0);
+            const u32 pixels = FB::kWidth * 480;
+            pictures[on].assign(FB::Color(), FB::Color() + pixels);
+            pictures[on].insert(pictures[on].end(), FB::Depth(), FB::Depth() + pixels);
+            const u32 drawn = static_cast<u32>(pixels - std::count(FB::Color(), FB::Color() + pixels, 0x80A0C0E0u));
+            EXPECT_GT(drawn, pixels / 10);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
+}
