@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Core/NoxNew.h"
+#include "GameLib/Sound/RaceSounds.h"
+#include "GameLib/Sound/SoundScriptXml.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Mixer.h"
 #include "TonalLib/CQW_Sound.h"
@@ -16,9 +18,6 @@
 #include "TonalLib/CQW_SoundTemplate.h"
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "XMLLib/CQW_XmlModeText.h"
-#include "XMLLib/CQW_XmlTextConv.h"
 
 namespace {
 
@@ -31,32 +30,9 @@ CQW_Mixer* Mixer() {
     return manager ? manager->GetMixer() : nullptr;
 }
 
-// 8-bit text of what the XML layer hands out in its character mode; longer texts are cut
-// at the buffer, which is longer than any name the effect accepts.
-std::string Narrow(const QWchar* text) {
-    if (!text) return std::string();
-    char buffer[256];
-    if (CQW_AbsXmlMng::s_bUnicode)
-        CQW_XmlTextConv::WideToLatin1(buffer, sizeof buffer, text);
-    else
-        CQW_XmlTextConv::CopyNarrow(buffer, sizeof buffer, reinterpret_cast<const char*>(text));
-    return std::string(buffer);
-}
-
-std::string Attribute(CQW_AbsXmlElement* element, const char* name) {
-    return Narrow(element->GetAttribute(CQW_XmlModeText(name).Get(), nullptr, 0));
-}
-
-// Leading number of the text, as the game's conversions read it; a value beyond 32 bits
-// is held at the nearest end.
-int32_t ToInt(const std::string& text) {
-    const long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-float ToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+using SoundScriptXml::Attribute;
+using SoundScriptXml::ToFloat;
+using SoundScriptXml::ToInt;
 
 // A timer advanced by elapsed milliseconds, held at the top of its range.
 int32_t Advance(int32_t timer, int32_t elapsed) {
@@ -118,20 +94,7 @@ void CQW_SoundEffect::ForgetSounds() {
     for (CQW_Sound*& sound : m_apSounds) sound = nullptr;
 }
 
-void CQW_SoundEffect::ReleaseLibrary() {
-    if (!m_poSoundLib) return;
-    // Only a library the manager still lists is given back: one freed by a closed manager
-    // is not touched again.
-    if (CQW_AudioManager* manager = CQW_AudioManager::GetManager()) {
-        for (int slot = 0; slot < CQW_AudioManager::kMaxSoundLibs; ++slot) {
-            if (manager->GetSoundLib(slot) == m_poSoundLib) {
-                manager->DestroySoundLib(m_poSoundLib);
-                break;
-            }
-        }
-    }
-    m_poSoundLib = nullptr;
-}
+void CQW_SoundEffect::ReleaseLibrary() { RaceSounds::ReleaseLibrary(m_poSoundLib); }
 
 float CQW_SoundEffect::GetSavedVolume(int32_t category) const {
     for (int i = 0; i < kNumDucked; ++i) {
@@ -146,24 +109,15 @@ bool CQW_SoundEffect::Open(const char* scriptName, bool) {
     Close();
     m_poRoot = nullptr;
     if (!scriptName || std::strlen(scriptName) >= sizeof m_szScriptName) return false;
-    CQW_AbsXmlMng& xml = CQW_XmlMng::s_oMe;
-    m_poDoc = xml.OpenRead(scriptName);
+    m_poDoc = SoundScriptXml::Open(scriptName);
     if (!m_poDoc) return false;
-    if (!xml.DoSerialize(m_poDoc, false)) {
-        xml.Close(m_poDoc);
-        m_poDoc = nullptr;
-        return false;
-    }
     std::memcpy(m_szScriptName, scriptName, std::strlen(scriptName) + 1);
     return true;
 }
 
 bool CQW_SoundEffect::Close() {
     m_poRoot = nullptr;
-    if (!m_poDoc) return false;
-    CQW_XmlMng::s_oMe.Close(m_poDoc);
-    m_poDoc = nullptr;
-    return true;
+    return SoundScriptXml::Close(m_poDoc);
 }
 
 namespace {
@@ -217,19 +171,11 @@ bool CQW_SoundEffect::ReadSetting(CQW_AbsXmlElement* element, const std::string&
     return false;
 }
 
-std::string CQW_SoundEffect::TagOf(CQW_AbsXmlElement* element) {
-    return element && element->IsTag() ? Narrow(element->GetTagName(nullptr, 0)) : std::string();
-}
-
-std::string CQW_SoundEffect::AttributeOf(CQW_AbsXmlElement* element, const char* name) {
-    return element ? Attribute(element, name) : std::string();
-}
-
 bool CQW_SoundEffect::Load(bool) {
     if (!m_poDoc) return false;
     m_poRoot = m_poDoc->m_poRoot;
     for (CQW_AbsXmlElement* e = m_poRoot ? m_poRoot->GetFirstChild() : nullptr; e; e = e->m_poNextSibling) {
-        const std::string tag = TagOf(e);
+        const std::string tag = SoundScriptXml::Tag(e);
         if (tag.empty() || ReadSetting(e, tag) || strcasecmp(tag.c_str(), "File") != 0) continue;
         // A second File replaces the first library rather than keeping two references.
         ForgetSounds();
@@ -428,9 +374,16 @@ void CQW_SoundEffect::Process(int32_t elapsedMs) {
     }
 }
 
+bool CQW_SoundEffect::IsDucking() const {
+    const int32_t state = m_iDuckState == eSuspended ? m_iSavedDuckState : m_iDuckState;
+    return state == eFadingIn || state == eOn || state == eFadingOut;
+}
+
 void CQW_SoundEffect::StopEffect() {
+    // Only a ducking of this effect's own is undone: an effect that never ducked (the
+    // rewind talent resets its effect at every car's start) holds no mix worth writing.
+    if (IsDucking()) RestoreMix();
     m_iDuckState = eIdle;
-    RestoreMix();
     m_iSoundState = eIdle;
     SilenceEnabled();
 }
@@ -441,19 +394,25 @@ void CQW_SoundEffect::Reset() {
             if (sound) sound->Fade(0, 0.0f);
         }
     }
-    RestoreMix();
+    if (IsDucking()) RestoreMix();
     m_iDuckState = m_iSoundState = eIdle;
     m_iSavedDuckState = m_iSavedSoundState = eIdle;
 }
 
 void CQW_SoundEffect::Suspend(bool on) {
+    // The paused race asks for the effect back on every pass, and a higher talent may
+    // park it twice: only a parked effect takes its states back, and parking keeps the
+    // states it had before the first time.
     if (!on) {
+        if (m_iDuckState != eSuspended) return;
         m_iDuckState = m_iSavedDuckState;
         m_iSoundState = m_iSavedSoundState;
         return;
     }
-    m_iSavedDuckState = m_iDuckState;
-    m_iSavedSoundState = m_iSoundState;
+    if (m_iDuckState != eSuspended) {
+        m_iSavedDuckState = m_iDuckState;
+        m_iSavedSoundState = m_iSoundState;
+    }
     m_iDuckState = m_iSoundState = eSuspended;
     for (CQW_Sound* sound : m_apSounds) {
         if (sound && sound->IsPlaying()) sound->SetGain(0.0f, false);

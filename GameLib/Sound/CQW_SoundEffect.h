@@ -50,13 +50,15 @@ public:
     // Closes the document: false when none was open.
     virtual bool Close();
     virtual void DoEffect(float intensity);
-    // Ends the effect at once: the mix restored, the sounds silent and stopped.
+    // Ends the effect at once: the sounds silent and stopped, and the mix restored when
+    // this effect's ducking had started and not yet ended.
     virtual void StopEffect();
     // Advances the fades by elapsed milliseconds and updates the sounds.
     virtual void Process(int32_t elapsedMs);
-    // Fades the sounds out at once, restores the mix, both states idle.
+    // Fades the sounds out at once, restores the mix as StopEffect does, both states idle.
     virtual void Reset();
-    // Parks the effect (its sounds silent but running) or brings back the states it had.
+    // Parks the effect (its sounds silent but running) or brings back the states it had
+    // before it was first parked; bringing back an effect that is not parked does nothing.
     virtual void Suspend(bool on);
     virtual bool IsSuspended() const { return m_iDuckState == eSuspended; }
     virtual const char* GetScriptName() const { return m_szScriptName; }
@@ -108,9 +110,8 @@ protected:
     int KeepLoopingEffects();
     // A setting every effect script has: false for a tag that is none of them.
     bool ReadSetting(CQW_AbsXmlElement* element, const std::string& tag);
-    // An element's tag and an attribute's value as 8-bit text (empty when missing).
-    static std::string TagOf(CQW_AbsXmlElement* element);
-    static std::string AttributeOf(CQW_AbsXmlElement* element, const char* name);
+    // The ducking started and has not ended (also while parked by Suspend).
+    bool IsDucking() const;
     void ForgetSounds();
     void ReleaseLibrary();
 

@@ -2,9 +2,8 @@
 
 #include <strings.h>
 
-#include <cstdlib>
-
 #include "Core/NoxNew.h"
+#include "GameLib/Sound/SoundScriptXml.h"
 #include "TonalLib/CQW_Sound.h"
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
@@ -39,11 +38,11 @@ bool DUX_StaminaEffectSound::Load(const char* scriptName, bool flag) {
             {"iTime2Max", &DUX_StaminaEffectSound::iTime2Max},
         };
         for (CQW_AbsXmlElement* e = m_poRoot ? m_poRoot->GetFirstChild() : nullptr; e; e = e->m_poNextSibling) {
-            const std::string tag = TagOf(e);
+            const std::string tag = SoundScriptXml::Tag(e);
             for (const SKey& k : kKeys) {
                 if (strcasecmp(tag.c_str(), k.key) != 0) continue;
-                const std::string value = AttributeOf(e, "value");
-                if (!value.empty()) this->*k.field = std::strtof(value.c_str(), nullptr);
+                const std::string value = SoundScriptXml::Attribute(e, "value");
+                if (!value.empty()) this->*k.field = SoundScriptXml::ToFloat(value);
                 break;
             }
         }

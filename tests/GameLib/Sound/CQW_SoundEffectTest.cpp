@@ -309,6 +309,76 @@ TEST_F(EffectSound, ASuspendedEffectKeepsItsSoundsRunningSilentAndItsStates) {
     EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eOn);
 }
 
+TEST_F(EffectSound, ParkingTwiceKeepsTheFirstStatesAndOnlyAParkedEffectComesBack) {
+    std::unique_ptr<DUX_TigerEffectSound> effect = Loaded(200, 100, 100, 100);
+    effect->DoEffect(1.0f);
+    // The paused race asks for the effect back on every pass: an effect that is not
+    // parked keeps its states.
+    effect->Suspend(false);
+    EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eFadingIn);
+    EXPECT_EQ(effect->GetSoundState(), CQW_SoundEffect::eFadingIn);
+    // A higher talent parks it twice: the states from before the first time come back.
+    effect->Suspend(true);
+    effect->Suspend(true);
+    effect->Suspend(false);
+    EXPECT_FALSE(effect->IsSuspended());
+    EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eFadingIn);
+    EXPECT_EQ(effect->GetSoundState(), CQW_SoundEffect::eFadingIn);
+    effect->Suspend(false);
+    EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eFadingIn);
+    // And the effect is driven again.
+    effect->Process(100);
+    effect->DoEffect(0.05f);
+    EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eFadingOut);
+}
+
+TEST_F(EffectSound, OnlyAnEffectWhoseDuckingRunsGivesTheMixBack) {
+    // The mix as something else left it after the effect was made.
+    auto setMix = [this] {
+        mixer->GetCategory(CQW_Mixer::eCat_Engine).fCurrentVolume = 0.7f;
+        mixer->GetCategory(CQW_Mixer::eCat_Music).fCurrentVolume = 0.6f;
+        mixer->SetSendGain(0.4f);
+    };
+    auto untouched = [this](const char* what) {
+        EXPECT_EQ(Current(CQW_Mixer::eCat_Engine), 0.7f) << what;
+        EXPECT_EQ(Current(CQW_Mixer::eCat_Music), 0.6f) << what;
+        EXPECT_EQ(mixer->GetSendGain(), 0.4f) << what;
+    };
+    std::unique_ptr<DUX_TigerEffectSound> effect = Loaded(0, 0, 0, 100);
+    setMix();
+    effect->StopEffect();  // never ducked
+    untouched("stop, idle");
+    effect->Reset();
+    untouched("reset, idle");
+    {
+        CQW_Tiger tiger;  // resets its effect at every car's start
+        ASSERT_NE(tiger.GetEffectSound(), nullptr);
+        tiger.ResetStatus();
+        untouched("the rewind talent's reset");
+    }
+    // Ducked and ended by itself: the mix was given back then, and is not written again.
+    effect->DoEffect(1.0f);
+    effect->DoEffect(0.0f);
+    effect->Process(100);
+    ASSERT_EQ(effect->GetDuckState(), CQW_SoundEffect::eEnded);
+    setMix();
+    effect->StopEffect();
+    untouched("stop, ended");
+
+    // Ducking, and parked while ducking: the mix comes back.
+    for (bool parked : {false, true}) {
+        effect->DoEffect(1.0f);
+        if (parked) effect->Suspend(true);
+        ASSERT_LT(Current(CQW_Mixer::eCat_Engine), 1.0f);
+        effect->StopEffect();
+        EXPECT_EQ(Current(CQW_Mixer::eCat_Engine), 1.0f) << parked;
+        EXPECT_EQ(effect->GetDuckState(), CQW_SoundEffect::eIdle) << parked;
+    }
+    effect->DoEffect(1.0f);
+    effect->Reset();
+    EXPECT_EQ(Current(CQW_Mixer::eCat_Engine), 1.0f);
+}
+
 TEST_F(EffectSound, StoppingARunningRewindPlaysItsClosingSound) {
     std::unique_ptr<DUX_TigerEffectSound> effect = Loaded(0, 0, 100, 0);
     CQW_Sound* closing = effect->GetSound(effect->GetClosingSample());

@@ -1,11 +1,9 @@
 // The race sound singleton, and what a car's sound component offers the car: its
-// backfire sets, its nitro sound and the flags the race sets.
+// backfire sets and the flags the race sets (its nitro sound: CQW_NitroSoundTest.cpp).
 #include <gtest/gtest.h>
 
-#include "GameLib/Sound/CQW_NitroSound.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
-#include "TonalLib/CQW_Sound3D.h"
 
 TEST(RaceSoundManager, OneSingletonReadingTheAudioConfiguration) {
     ASSERT_EQ(CQW_SoundManager::s_poSoundManager, nullptr);
@@ -64,21 +62,4 @@ TEST(CarSoundComponent, TheBackfireSetThatPlays) {
     first->m_iPlayMode = 0;
     EXPECT_FALSE(first->MayPlay(false));
     EXPECT_TRUE(first->MayPlay(true));
-}
-
-TEST(CarSoundComponent, TheNitroSoundKeepsItsLevel) {
-    CQW_SoundComponent sound;
-    EXPECT_EQ(sound.GetNitroComponent(), nullptr);
-    sound.Reset();  // nothing bound: nothing to stop
-    CQW_NitroSound nitro;
-    CQW_Sound3D loop;
-    nitro.SetMainSound(&loop);
-    sound.SetNitroComponent(&nitro);
-    sound.GetNitroComponent()->SetAmount(1.0f);
-    EXPECT_EQ(nitro.GetRequestedAmount(), 1.0f);
-    loop.Play();
-    sound.Reset();
-    EXPECT_FALSE(loop.IsPlaying());
-    sound.Init();
-    EXPECT_EQ(nitro.GetRequestedAmount(), 0.0f);
 }
