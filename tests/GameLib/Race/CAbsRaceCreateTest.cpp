@@ -110,10 +110,14 @@ TEST_F(RaceCreate, HumanCarsTheSplitAndTheirPlayersInputDevices) {
     EXPECT_EQ(race->GetHumanVehicle(1), Data(3)->m_poVehicle);
     race.reset();
 
-    Cars(2, 0x2);
-    Create();  // no input manager
-    EXPECT_FALSE(race->IsSplit());
-    EXPECT_EQ(Data(1)->m_iPhysicalDevice, -1);
+    // One human is not split, two are; without an input manager no car has a device.
+    for (unsigned int humans : {0x2u, 0x3u}) {
+        Cars(2, humans);
+        Create();
+        EXPECT_EQ(race->IsSplit(), humans == 0x3u);
+        EXPECT_EQ(Data(1)->m_iPhysicalDevice, -1);
+        race.reset();
+    }
 }
 
 TEST_F(RaceCreate, TheGettersOfARaceWithoutHumans) {

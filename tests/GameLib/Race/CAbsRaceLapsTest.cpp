@@ -8,7 +8,17 @@
 namespace RaceTest {
 namespace {
 
-class RaceLaps : public RaceRig {};
+class RaceLaps : public RaceRig {
+protected:
+    // A time attack of the player's car alone: no lap limit, the clock from the line.
+    void StartTimeAttack() {
+        settings.m_uiRaceKind = CAbsRaceSettings::kKindTimeAttack;
+        settings.m_bTimeAttack = true;
+        settings.m_iNumLaps = 0;
+        Cars(1, 1);
+        Start();
+    }
+};
 
 TEST_F(RaceLaps, ThreeLapsThenTheFinishAndTheResultsOnTheNextStep) {
     Cars(1, 0);
@@ -41,11 +51,7 @@ TEST_F(RaceLaps, ThreeLapsThenTheFinishAndTheResultsOnTheNextStep) {
 }
 
 TEST_F(RaceLaps, ATimeAttacksFirstCrossingOnlyArmsTheCounting) {
-    settings.m_uiRaceKind = CAbsRaceSettings::kKindTimeAttack;
-    settings.m_bTimeAttack = true;
-    settings.m_iNumLaps = 0;
-    Cars(1, 1);
-    Start();
+    StartTimeAttack();
     Steps(5);
     EXPECT_EQ(records[0].m_fRaceTime, 0.0f);  // the clock waits for the line
     EXPECT_EQ(records[0].m_fLapTime, 0.0f);
@@ -208,11 +214,7 @@ TEST_F(RaceLaps, AForcedEndStopsEveryCarAndClassifiesTheComputerCars) {
 }
 
 TEST_F(RaceLaps, AForcedEndOfATimeAttackWritesTheResultsAtOnce) {
-    settings.m_uiRaceKind = CAbsRaceSettings::kKindTimeAttack;
-    settings.m_bTimeAttack = true;
-    settings.m_iNumLaps = 0;
-    Cars(1, 1);
-    Start();
+    StartTimeAttack();
     race->SetPause(true);
     events.events.clear();
     race->ForceEndRace();
