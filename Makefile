@@ -33,8 +33,14 @@ run: all
 
 test: deps check tsan
 
+# The sanitizer build is lightly optimised (-O1, as the fuzz build): the sanitizers check as
+# much, and the tests that run the program on the sample disc take a fraction of the time.
+# Line tables only (-g1): the sanitizers' reports keep their file and line, and the build
+# tree is a fraction of the size.
+SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
+
 check:
-	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON
+	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON $(SANITIZE_FLAGS)
 	cmake --build $(BUILD)/asan -j $(JOBS)
 	cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -50,7 +56,7 @@ bench: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_TESTS=OFF -DRR_FUZZ=ON \
-	  "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1"
+	  $(SANITIZE_FLAGS)
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_TARGETS)
 

@@ -141,7 +141,16 @@ void CCameraItem::SetFocal(NOX::CCamera* camera, float fov) {
     // that aspect (0.25 at 4:3).
     const float aspect = camera->GetFrustumAspectRatio();
     const float nearZ = 0.25f * std::tan(3.14159265f / 4.0f) * aspect / 1.3333334f;
-    camera->SetProjPerspective(fov * kRadToDeg, aspect, nearZ, camera->GetFar());
+    if (camera->GetProjectionType() == NOX::CCamera::ePROJECTION_PERSPECTIVE) {
+        // A perspective camera also drops its optical zoom.
+        camera->SetProjPerspective(fov * kRadToDeg, aspect, nearZ, camera->GetFar());
+        return;
+    }
+    // Any other camera gets the same planes but keeps its projection type and its zoom.
+    const float side = camera->GetCoordSystemType() == NOX::eCoordSystemLH ? 1.0f : -1.0f;
+    const float top = nearZ * std::tan(fov * 0.5f);
+    const float right = side * aspect * top;
+    camera->SetFrustumParams(NOX::SFrustumParams(right, -right, top, -top, nearZ, camera->GetFar()));
 }
 
 void CCameraItem::TakeBehaviourPlacement(NOX::CCamera* camera) {

@@ -168,7 +168,8 @@ public:
     void SetCamera(NOX::CWorld* world, NOX::CCamera* camera, IQW_CameraComponent* target, float, float frameTime,
                    bool, bool forceReset);
     // Rewrites the camera's frustum for a new field of view (radians), or when the item
-    // restarts; then normalises the near plane to the camera's aspect.
+    // restarts; then normalises the near plane to the camera's aspect. A perspective
+    // camera's optical zoom returns to 1; an orthographic camera keeps its zoom.
     void SetFocal(NOX::CCamera* camera, float fov);
     // Orients the camera at eye towards target; an up parallel to the view keeps the
     // camera's previous up.

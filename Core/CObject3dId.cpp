@@ -27,7 +27,7 @@ unsigned int CObject3dId::Serialize(GArchive& archive) {
     const u32 size = static_cast<u32>(sizeof(CObject3dId));
     if (!archive.IsWalking()) return size;
     unsigned int total = CObjectId::Serialize(archive);
-    total += archive >> m_uiUniqueId;
+    total += archive.StepRunNumber(m_uiUniqueId);
     if (archive.IsReading()) m_uiUniqueId = GenerateUniqueId();
     archive.AdvanceReadingPosition(size - total);
     return size;

@@ -20,7 +20,8 @@ public:
 
     u32 GetUniqueId() const { return m_uiUniqueId; }
 
-    // The name id's walk, then the unique number, which a loaded id draws afresh.
+    // The name id's walk, then the unique number, which an image stores as 0 and a
+    // loaded id draws afresh.
     unsigned int Serialize(GArchive& archive);
 
     // Adds 1 to the counter and returns it.

@@ -186,6 +186,16 @@ public:
         Advance(sizeof(T));
         return skipped + static_cast<unsigned int>(sizeof(T));
     }
+    // A number that a loaded object draws afresh (a scene node's run-time number, a
+    // material's set-up id):
+    // written as 0, since what it held in the writing run means nothing in another, so
+    // that an image depends only on what it holds; loading leaves the fix-up to the class.
+    unsigned int StepRunNumber(u32& v) {
+        if (m_bWriting) WriteImageU32(static_cast<u32>(PositionOf(&v)), 0);
+        const unsigned int skipped = AlignTo(&v);
+        Advance(4);
+        return skipped + 4;
+    }
     template <class T>
     unsigned int DeserializeMemory(T& first, unsigned int n) {
         return FixedStep(&first, static_cast<u32>(sizeof(T) * n));

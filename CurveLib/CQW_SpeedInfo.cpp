@@ -147,7 +147,8 @@ CQW_SplineInfo* CQW_SpeedInfo::AnalyseSpline(CQW_SplineInfo* samples, int count,
     if (!samples || count <= 0 || carIndex < 0) return nullptr;
     auto speed = [&](CQW_SplineInfo* s) { return s->m_pfSpeeds ? s->m_pfSpeeds[carIndex] * scale : 0.0f; };
 
-    // 1. Clear, and note where the next sample is faster. Every walk below covers at most one lap.
+    // 1. Clear, and note where the next sample is faster. The walks of steps 1 to 3 cover at
+    // most one lap.
     CQW_SplineInfo* s = samples;
     for (int k = 0; k < count && s; ++k) {
         CQW_SplineInfo* n = NextOf(s, samples);
@@ -198,11 +199,14 @@ CQW_SplineInfo* CQW_SpeedInfo::AnalyseSpline(CQW_SplineInfo* samples, int count,
         steps = 0;
     }
 
-    // 4. Backward from the first sample: every sample learns the extremum ahead of it.
+    // 4. Backward from the first sample: every sample learns the extremum ahead of it. The
+    // walk ends back at the first extremum it met, which can lie almost a lap behind the
+    // first sample, so it may take almost two laps; the bound only guards against a net
+    // that never comes back.
     CQW_SplineInfo* reference = nullptr;
     int distance = 0;
     s = samples;
-    for (int k = 0; k <= count && s; ++k, s = PrevOf(s, samples)) {
+    for (int k = 0; k < 2 * count && s; ++k, s = PrevOf(s, samples)) {
         if (isExtremum(s)) {
             if (!s->m_poPrevExtremum) break;
             s->m_iStepsToNextExtremum = 0;

@@ -205,6 +205,7 @@ public:
     // Gives a handle back (its nodes go to the free list). False, changing nothing, for
     // a handle that is not given out or not one of this pool's.
     bool RemoveList(neMultiList<T>* list) {
+        if (!list) return false;
         const int index = IndexOfList(list);
         if (m_uListsInUse == 0 || index < 0 || m_pInUse[index] == 0) return false;
         list->Reset();

@@ -1,7 +1,7 @@
 // Font glyph rectangles (".met") and spacing (".spc") of any bytes, read by one font on a
 // 256 x 128 page: every character then has a glyph of the font's records or none at all
 // (a font without glyphs), each glyph lies on the page, and the dynamic glyph table takes
-// every character of the code range. The same bytes are then read as the ".spc" file.
+// every character of the code range that a text can hold. The same bytes are then read as the ".spc" file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             range[n] = 0;
             font->PrepareDynamicGlyphs(range);
         }
-        Require(font->GetDynamicGlyph(static_cast<QWchar>(font->GetHighest())) != nullptr);
+        // A text never holds code 0 (it ends the text), so only a highest code above 0 can
+        // have been asked for; with repeated codes, code 0's glyph (the later record) is
+        // not the fallback that the 1 asked for in its place gets.
+        if (font->GetHighest() != 0) Require(font->GetDynamicGlyph(static_cast<QWchar>(font->GetHighest())) != nullptr);
         font->RemoveDynamicUser();
     }
     FuzzRamDrive::Install("f.spc", data, size);

@@ -6,7 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
           libpng-dev libsdl2-dev zlib1g-dev ncompress
           libjpeg62-turbo-dev libturbojpeg0-dev
           libfreetype-dev fonts-dejavu-core
-          libassimp-dev python3)
+          libassimp-dev python3
+          xvfb libx11-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -33,7 +33,7 @@ unsigned int CMaterial::Serialize(GArchive& archive) {
         total += archive.DeserializeEnum(m_ePipeline);
         total += archive >> m_uiReserved;
         total += archive >> m_Id;
-        total += archive >> m_uiCfgID;
+        total += archive.StepRunNumber(m_uiCfgID);
         total += archive >> m_uiReserved2;
         if (archive.IsReading()) {
             // The set-up the image recorded is not the graphics processor's.

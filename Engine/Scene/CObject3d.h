@@ -52,9 +52,11 @@ public:
     CObject3d();
     // The prototype the serialization registry builds: draws no unique number.
     explicit CObject3d(SSerializationPrototype);
-    // Each child loses its parent (its world placement becomes its local matrix) and
-    // this node's reference. The node is not taken out of its own parent's list: a node
-    // with a parent is destroyed through that parent's reference.
+    // Each child loses its parent and this node's reference but keeps its local matrix,
+    // not its world placement: a child held elsewhere goes on as a root placed by its
+    // local matrix alone (it moves unless this node's world matrix was the identity), its
+    // world matrix stale. The node is not taken out of its own parent's list: a node with a
+    // parent is destroyed through that parent's reference.
     ~CObject3d() override;
 
     void Dump() const override {}

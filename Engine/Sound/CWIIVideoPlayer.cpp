@@ -41,7 +41,10 @@ CWIIVideoPlayer::~CWIIVideoPlayer() {
 
 std::string CWIIVideoPlayer::MovieFileName(const char* name) {
     std::string file = name ? name : "";
-    const size_t dot = file.rfind('.');
+    // Only a '.' of the file's own name starts an extension, never one of a folder's.
+    const size_t slash = file.find_last_of("\\/");
+    size_t dot = file.rfind('.');
+    if (dot != std::string::npos && slash != std::string::npos && dot < slash) dot = std::string::npos;
     std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

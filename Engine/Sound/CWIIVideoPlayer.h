@@ -33,8 +33,8 @@ public:
     ~CWIIVideoPlayer() override;
     unsigned int GetClassId() const override { return kClassId; }
 
-    // The movie file of a name: its extension made ".thp" (unless it is that in any
-    // letter case), every '\' a '/'.
+    // The movie file of a name: the extension of its last path component made ".thp"
+    // (unless it is that in any letter case), every '\' a '/'.
     static std::string MovieFileName(const char* name);
 
     // Opens the movie, gives the platform its work memory (from the external heap; the

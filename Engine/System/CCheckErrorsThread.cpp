@@ -20,6 +20,7 @@
 #include "Engine/Render/WIITevSetup.h"
 #include "Engine/System/WorldStateHelper.h"
 #include "Platform/DVD/DVD.h"
+#include "Platform/Host/Settings.h"
 #include "Platform/GX/GX.h"
 #include "Platform/MTX/MTX.h"
 #include "Platform/SC/SC.h"
@@ -262,9 +263,12 @@ void CCheckErrorsThread::CheckErrorsThreadMain() {
 
 void CCheckErrorsThread::BeginError(CRenderDevice* device) {
     // The main thread stops at its next HOME-menu update; the frame it may be drawing now
-    // is presented first.
+    // is presented first. On the lockstep clock this thread's frames can only be shown
+    // once the main thread waits (they move the clock then), so it waits for that however
+    // long the main thread's frame takes; on the real clock at most kMainThreadWaitMs.
     m_bIdle.store(false, std::memory_order_release);
-    for (u32 waited = 0; waited < kMainThreadWaitMs && !IsMainThreadWaiting(); waited += kShortPollMs) {
+    const bool lockstep = Host::GetSettings().clock == Host::ClockMode::Lockstep;
+    for (u32 waited = 0; (lockstep || waited < kMainThreadWaitMs) && !IsMainThreadWaiting(); waited += kShortPollMs) {
         OSSleepMilliseconds(kShortPollMs);
     }
     device->Claim();
@@ -292,8 +296,8 @@ void CCheckErrorsThread::EndError(CRenderDevice* device) {
     m_bIdle.store(true, std::memory_order_release);
     if (m_bDrivesClock) {
         // Until the main thread has the lockstep clock again, a retrace wait here would
-        // move it.
-        for (u32 waited = 0; waited < 1000 && IsMainThreadWaiting(); ++waited) OSSleepMilliseconds(1);
+        // move it: wait for the main thread to take it, however long that takes.
+        while (IsMainThreadWaiting()) OSSleepMilliseconds(1);
         m_bDrivesClock = false;
     }
 }

@@ -44,7 +44,8 @@ public:
     };
     // Stack of the thread.
     static constexpr u32 kStackSize = 65536;
-    // How long an error's start waits for the main thread to stop before drawing anyway.
+    // How long an error's start waits for the main thread to stop before drawing anyway
+    // on the real clock (on the lockstep clock it waits for it however long it takes).
     static constexpr u32 kMainThreadWaitMs = 250;
 
     CCheckErrorsThread();

@@ -145,6 +145,9 @@ public:
     bool HasWrecked() const;
     // The car directly ahead (smallest positive gap below 1000) and directly behind
     // (smallest negative gap above -1000) along the lap; null when none.
+    // A ghost car replays an earlier run and can be driven through: it is no obstacle, so
+    // no decision (cars ahead and behind, attack, defence, braking) looks at it.
+    static bool IsGhost(CQW_BaseVehicle* vehicle);
     CQW_BaseVehicle* GetNextVehicle() const;
     CQW_BaseVehicle* GetPrevVehicle() const;
     // The rooms left to the two borders across the current sample (minus side: towards

@@ -55,12 +55,17 @@ bool CQW_AIComponent::IsKO() const { return m_pRPGResults && m_pRPGResults->fDri
 
 bool CQW_AIComponent::HasWrecked() const { return m_pRPGResults && m_pRPGResults->fCarCondition <= 0.0f; }
 
+bool CQW_AIComponent::IsGhost(CQW_BaseVehicle* vehicle) {
+    const CQW_PhysicsComponent* car = PhysicsOf(vehicle);
+    return car && car->CheckFlags(CVehicle::eFlag_Ghost);
+}
+
 CQW_BaseVehicle* CQW_AIComponent::GetNextVehicle() const {
     CQW_BaseVehicle* best = nullptr;
     float bestGap = kFarAway;
     for (int i = 0; m_pVehicles && i < m_iNumVehicles; ++i) {
         CQW_BaseVehicle* v = &CQW_BaseVehicle::At(m_pVehicles, i);
-        if (AIOf(v) == this || !AIOf(v)) continue;
+        if (AIOf(v) == this || !AIOf(v) || IsGhost(v)) continue;
         const float gap = GapTo(v);
         if (gap > 0.0f && gap < bestGap) {
             bestGap = gap;
@@ -75,7 +80,7 @@ CQW_BaseVehicle* CQW_AIComponent::GetPrevVehicle() const {
     float bestGap = kFarAway;
     for (int i = 0; m_pVehicles && i < m_iNumVehicles; ++i) {
         CQW_BaseVehicle* v = &CQW_BaseVehicle::At(m_pVehicles, i);
-        if (AIOf(v) == this || !AIOf(v)) continue;
+        if (AIOf(v) == this || !AIOf(v) || IsGhost(v)) continue;
         const float gap = GapTo(v);
         if (gap < 0.0f && -gap < bestGap) {
             bestGap = -gap;
@@ -219,7 +224,7 @@ bool CQW_AIComponent::CheckCollisionWithAnyVehicle(CQW_BaseVehicle** other) cons
         CQW_BaseVehicle* v = &CQW_BaseVehicle::At(m_pVehicles, i);
         const CQW_PhysicsComponent* car = v->GetPhysicsComponent();
         if (!car || car == m_pPhysics) continue;
-        if (car->CheckFlags(CVehicle::eFlag_Hidden)) continue;
+        if (car->CheckFlags(CVehicle::eFlag_Hidden | CVehicle::eFlag_Ghost)) continue;
         if (car->GetSpeed() > m_pPhysics->GetSpeed()) continue;
         if (slow && !car->CheckFlags(CVehicle::eFlag_Human)) continue;
         if (CheckCollisionWithVehicle(v)) {

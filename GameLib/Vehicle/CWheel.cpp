@@ -298,8 +298,9 @@ void CWheel::CalcForce(bool withTyre, float corneringScale) {
 
     // A locking wheel turns its force towards the slip.
     const float S = p.fSpinRatioThreshold;
-    // 1 + S is 0 for a threshold of exactly 1; with no room below it nothing locks.
-    const float k = ratio < S && V > 1.0f && 1.0f + S > 0.0f ? (S - ratio) / (1.0f + S) : 0.0f;
+    // Below a threshold of -1 the target is negative and drops the factor at once; only a
+    // threshold of exactly -1 has no target (it would divide by 0).
+    const float k = ratio < S && V > 1.0f && 1.0f + S != 0.0f ? (S - ratio) / (1.0f + S) : 0.0f;
     float& lock = s.fLockFactor;
     lock = k > lock ? 0.1f * lock + 0.9f * k : 0.95f * lock + 0.05f * k;
     if (lock < 0.0001f) lock = 0.0f;

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "Main/Career/CQW_RPG_DUX_Cars.h"
-#include "Main/Career/CQW_RPG_DUX_Items.h"
-#include "Main/Career/CQW_RPG_DUX_Tracks.h"
+#include "Main/Career/CQW_RPG_AwardXml.h"
 #include "Main/Career/CQW_RPG_XmlFile.h"
 
 const char* const CQW_RPG_Accomplishments::kFile = "DATA\\Accomplishments.xml";
@@ -20,39 +18,6 @@ constexpr int kLastSpeed = 7;
 // km/h as whole metres per second, computed wide so that no value overflows.
 int32_t MetresPerSecond(int kmh) { return static_cast<int32_t>(static_cast<int64_t>(kmh) * 1000 / 3600); }
 
-void ReadReward(CQW_AbsXmlElement* e, const CQW_RPG_DUX_Items* items, const CQW_RPG_DUX_Cars* cars,
-                const CQW_RPG_DUX_Tracks* tracks, CQW_RPG_Award& reward) {
-    const std::string type = X::Attribute(e, "Type");
-    const std::string text = X::Text(e);
-    if (type == "Item") {
-        reward.iType = CQW_RPG_Award::eItem;
-        const CQW_RPG_Item* item = items ? items->FindByTag(text.c_str()) : nullptr;
-        reward.iItemType = item ? item->iType : -1;
-        reward.iItemIndex = item ? item->iIndex : -1;
-    } else if (type == "Car") {
-        reward.iType = CQW_RPG_Award::eCar;
-        reward.iCarId = cars ? cars->FindByTag(text.c_str()) : -1;
-    } else if (type == "XP") {
-        reward.iType = CQW_RPG_Award::eXP;
-        reward.iXP = X::Int(e);
-    } else if (type == "SkillPoint") {
-        reward.iType = CQW_RPG_Award::eSkillPoint;
-        reward.iSkillPoints = X::Int(e);
-    } else if (type == "SpecificSkillPoint") {
-        reward.iType = CQW_RPG_Award::eSpecificSkillPoint;
-        reward.iSkillIndex = GetSkillId(X::Attribute(e, "Skill").c_str());
-        reward.iSkillPoints = X::Int(e);
-    } else if (type == "RandomItem") {
-        reward.iType = CQW_RPG_Award::eRandomItem;
-        reward.cItemGroup = text.empty() ? 0 : text[0];
-    } else if (type == "Track") {
-        reward.iType = CQW_RPG_Award::eTrack;
-        reward.iTrackId = tracks ? tracks->FindByTag(text.c_str()) : -1;
-    } else {
-        X::IdNotValid(type);
-    }
-}
-
 }  // namespace
 
 bool CQW_RPG_Accomplishments::LoadFromXML(const char* fileName, const CQW_RPG_DUX_Items* items,
@@ -65,7 +30,13 @@ bool CQW_RPG_Accomplishments::LoadFromXML(const char* fileName, const CQW_RPG_DU
         const int value = X::Int(e);
         aiValues[i] = i >= kFirstSpeed && i <= kLastSpeed ? MetresPerSecond(value) : value;
     }
-    if (e) ReadReward(e, items, cars, tracks, oReward);
+    if (e) {
+        CQW_RPG_AwardTables tables;
+        tables.poItems = items;
+        tables.poCars = cars;
+        tables.poTracks = tracks;
+        ReadAwardFromXML(e, tables, oReward);
+    }
     return true;
 }
 

@@ -7,7 +7,11 @@
 
 #include "Main/Career/CQW_RPG_TrackRecord.h"
 
+class CQW_RPG_DUX_Cars;
 class CQW_RPG_DUX_Tracks;
+class CQW_RPG_Opponents;
+class CQW_RPG_Race;
+class CQW_RPG_Random;
 
 class CQW_RPG_DUX_TrackRecords {
 public:
@@ -44,6 +48,14 @@ public:
     // is overwritten by the lap, which then takes its rank by time. So the four fastest
     // laps of a track stay, and so does the best lap of every other car.
     void UpdateWithNewRecord(const CQW_RPG_TrackRecord& record);
+    // The records of a new table, each by a drawn opponent at its track's reference time:
+    // one per track, car and weather, then four per track and weather of drawn cars;
+    // ordered. Records beyond the table's capacity are not made.
+    void PopulateRandomly(const CQW_RPG_Opponents& opponents, const CQW_RPG_DUX_Tracks& tracks,
+                          const CQW_RPG_DUX_Cars& cars, CQW_RPG_Random& random);
+    // After a Time Attack race that is not multiplayer: the best lap of the player, then of
+    // each opponent, offered as a new record (any other race changes nothing).
+    void UpdateAfterRace(CQW_RPG_Race& race);
 
 private:
     int32_t m_iCount = 0;

@@ -77,6 +77,12 @@ void CQW_RPG_Driver::ResetDriverStats() {
     std::fill(std::begin(m_aiPrevBestPos), std::end(m_aiPrevBestPos), kNoPosition);
 }
 
+void CQW_RPG_Driver::ResetToLevel(int level) {
+    m_iLevel = std::clamp(level, 1, kMaxLevel);
+    m_iXP = m_piLevelTresholds ? m_piLevelTresholds[m_iLevel - 1] : 0;
+    std::memset(m_aiSkills, 0, sizeof m_aiSkills);
+}
+
 void CQW_RPG_Driver::Init(int level, int skillPoints, CQW_RPG_Talent* talent, CQW_RPG_Team* team) {
     ClearDriver();
     // A level below 1 (the start level's default is 0) would start at an XP before the
@@ -135,6 +141,10 @@ int CQW_RPG_Driver::GetPrevBestPos(int raceId) const {
     return ValidRace(raceId) ? m_aiPrevBestPos[raceId] : kNoPosition;
 }
 
+void CQW_RPG_Driver::KeepBestAsPrevious(int raceId) {
+    if (ValidRace(raceId)) m_aiPrevBestPos[raceId] = m_aiBestPos[raceId];
+}
+
 int CQW_RPG_Driver::GetNOfTimesInPosition(int position) const {
     return position >= 0 && position < kNPositions ? m_aiTimesInPos[position] : 0;
 }
@@ -160,10 +170,13 @@ bool CQW_RPG_Driver::AddWonRace(int raceId) {
 }
 
 bool CQW_RPG_Driver::AddMedaledRace(int raceId) {
-    int32_t* end = m_aiMedaledRaces + m_iNMedaledRaces;
-    if (m_iNMedaledRaces >= kMaxRaces || std::find(m_aiMedaledRaces, end, raceId) != end) return false;
+    if (m_iNMedaledRaces >= kMaxRaces || HasMedaledRace(raceId)) return false;
     m_aiMedaledRaces[m_iNMedaledRaces++] = raceId;
     return true;
+}
+
+bool CQW_RPG_Driver::HasMedaledRace(int raceId) const {
+    return std::find(m_aiMedaledRaces, m_aiMedaledRaces + m_iNMedaledRaces, raceId) != m_aiMedaledRaces + m_iNMedaledRaces;
 }
 
 void CQW_RPG_Driver::SetLastXPInGame(int xp) { m_iMaxInGameXP = std::max(m_iMaxInGameXP, xp); }
@@ -175,6 +188,13 @@ void CQW_RPG_Driver::RestoreTmpSkills() { std::memcpy(m_aiSkills, m_aiSavedSkill
 void CQW_RPG_Driver::SetName(const QWchar* name) {
     std::memset(m_wszName, 0, sizeof m_wszName);
     if (name) CQW_XmlTextConv::CopyWide(m_wszName, kNameUnits, name);
+}
+
+void CQW_RPG_Driver::SetTag(const char* tag) { CQW_XmlTextConv::CopyNarrow(m_szTag, sizeof m_szTag, tag ? tag : ""); }
+
+void CQW_RPG_Driver::SetInitials(const QWchar* initials) {
+    std::memset(m_wszInitials, 0, sizeof m_wszInitials);
+    if (initials) CQW_XmlTextConv::CopyWide(m_wszInitials, sizeof m_wszInitials / sizeof m_wszInitials[0], initials);
 }
 
 // ---- items --------------------------------------------------------------------------

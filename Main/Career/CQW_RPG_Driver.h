@@ -15,6 +15,7 @@
 #include "GameLib/Race/sRPG_GeneralPars.h"
 #include "GenericLib/QWChar.h"
 #include "Main/Career/CQW_RPG_Award.h"
+#include "Main/Career/CQW_RPG_Int.h"
 #include "Main/Career/CQW_RPG_Names.h"
 
 class CQW_RPG_Car;
@@ -88,6 +89,8 @@ public:
     void Init(int level, int skillPoints, CQW_RPG_Talent* talent, CQW_RPG_Team* team);
     // Zeroes the statistics and the won and medalled lists; every best position 99.
     void ResetDriverStats();
+    // An opponent set to a level (taken as 1 to 41): the XP at which it starts, skills 0.
+    void ResetToLevel(int level);
     // Adds XP and gains the levels it reaches (never past 41), with
     // RPG_LEVELING_SKILLPOINTS skill points each; true when a level was gained.
     bool IncXP(int xp);
@@ -95,6 +98,9 @@ public:
     void SetBestPos(int raceId, int position);
     int GetBestPos(int raceId) const;
     int GetPrevBestPos(int raceId) const;
+    // The previous best of the race becomes its best (before a race's result is applied,
+    // so that finishing as well again earns no position XP).
+    void KeepBestAsPrevious(int raceId);
     int GetNOfTimesInPosition(int position) const;
     void SetLastPosition(int position);
     bool SetEquipedCar(CQW_RPG_Car* car);
@@ -102,17 +108,19 @@ public:
     bool HasWonRace(int raceId) const;
     bool AddWonRace(int raceId);
     bool AddMedaledRace(int raceId);
+    bool HasMedaledRace(int raceId) const;
     void SetLastXPInGame(int xp);
-    void IncOpponentPsycheOutCount(int n) { m_iPsycheOutCount += n; }
-    void IncTotalVictories(int n) { m_iVictories += n; }
-    void IncNOfRacesDone() { ++m_iRacesDone; }
-    void IncTotalKM(int metres) { m_iDistance += metres; }
+    // The statistics a race adds to; a count stops at the end of its range.
+    void IncOpponentPsycheOutCount(int n) { m_iPsycheOutCount = CQW_RPG_Int::Add(m_iPsycheOutCount, n); }
+    void IncTotalVictories(int n) { m_iVictories = CQW_RPG_Int::Add(m_iVictories, n); }
+    void IncNOfRacesDone() { m_iRacesDone = CQW_RPG_Int::Add(m_iRacesDone, 1); }
+    void IncTotalKM(int metres) { m_iDistance = CQW_RPG_Int::Add(m_iDistance, metres); }
     void IncTotalTime(float seconds) { m_fTotalTime += seconds; }
     void IncTotalTiger(float seconds) { m_fTigerTime += seconds; }
-    void IncTotalOvertakes(int n) { m_iOvertakes += n; }
-    void IncTotalCleanLaps(int n) { m_iCleanLaps += n; }
-    void IncPlayerKO(int n) { m_iKOCount += n; }
-    void IncTotalWrecks(int n) { m_iWrecks += n; }
+    void IncTotalOvertakes(int n) { m_iOvertakes = CQW_RPG_Int::Add(m_iOvertakes, n); }
+    void IncTotalCleanLaps(int n) { m_iCleanLaps = CQW_RPG_Int::Add(m_iCleanLaps, n); }
+    void IncPlayerKO(int n) { m_iKOCount = CQW_RPG_Int::Add(m_iKOCount, n); }
+    void IncTotalWrecks(int n) { m_iWrecks = CQW_RPG_Int::Add(m_iWrecks, n); }
     void SaveTmpSkills();
     void RestoreTmpSkills();
     // Applies one award; a random-item award becomes the item award it gave.
@@ -207,8 +215,29 @@ public:
     int GetNOfCleanLaps() const { return m_iCleanLaps; }
     int GetNOfVictories() const { return m_iVictories; }
     SAIParameters& GetAIParameters() { return m_oAIParams; }
+    const SAIParameters& GetAIParameters() const { return m_oAIParams; }
     bool IsPermanent() const { return m_bPermanent; }
     void SetPermanent(bool permanent) { m_bPermanent = permanent; }
+    // The tag of an opponent of "Opponents.xml" (cut to 49 characters).
+    const char* GetTag() const { return m_szTag; }
+    void SetTag(const char* tag);
+    const QWchar* GetInitials() const { return m_wszInitials; }
+    // Copies initials, cut to 4 units.
+    void SetInitials(const QWchar* initials);
+    float GetOppSkillValue(int skill) const {
+        return skill >= 0 && skill < CQW_RPG_Names::kNSkills ? m_afOppSkillValues[skill] : 0.0f;
+    }
+    void SetOppSkillValue(int skill, float value) {
+        if (skill >= 0 && skill < CQW_RPG_Names::kNSkills) m_afOppSkillValues[skill] = value;
+    }
+    int GetFavTeamClass() const { return m_iFavTeamClass; }
+    void SetFavTeamClass(int cls) { m_iFavTeamClass = cls; }
+    void SetTalent(CQW_RPG_Talent* talent) { m_poTalent = talent; }
+    // The look of the driver's car on the grid.
+    int GetCarPaintwork() const { return m_iCarPaintwork; }
+    void SetCarPaintwork(int paintwork) { m_iCarPaintwork = paintwork; }
+    int GetCarColor() const { return m_iCarColor; }
+    void SetCarColor(int color) { m_iCarColor = color; }
 
 private:
     bool Flag(int type, int index, int which) const;

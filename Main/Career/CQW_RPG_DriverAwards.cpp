@@ -3,17 +3,10 @@
 
 #include "Main/Career/CQW_RPG_DUX_Items.h"
 #include "Main/Career/CQW_RPG_Driver.h"
+#include "Main/Career/CQW_RPG_Int.h"
 #include "Main/Career/CQW_RPG_Random.h"
 
-namespace {
-
-// Sums of counts the data files feed stop at the ends of the range instead of wrapping.
-int32_t Add(int32_t a, int64_t b) {
-    const int64_t sum = a + b;
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
-}
-
-}  // namespace
+using CQW_RPG_Int::Add;
 
 bool CQW_RPG_Driver::IncXP(int xp) {
     m_iXP = Add(m_iXP, xp);

@@ -34,6 +34,17 @@ CQW_RPG_System::CQW_RPG_System() {
     // Every table is handed over at once; the loaders fill them in place.
     ConnectDriver(m_oPlayer);
     m_oTrackRecords.SetTracks(&m_oTracks);
+    CQW_RPG_Opponents::STables tables;
+    tables.poItems = &m_oItems;
+    tables.piLevelTresholds = m_aiLevelTresholds;
+    tables.piSkillLevels = m_aiSkillLevels;
+    tables.pafGameParRules = m_aafGameParRules;
+    tables.poPars = &m_oGeneralPars;
+    tables.piGameParStatIndices = m_aiGameParStatIndices;
+    tables.poRandom = &m_oRandom;
+    m_oOpponents.SetTables(tables);
+    m_oDynasty.SetGeneralPars(&m_oGeneralPars);
+    m_oDynasty.SetRandom(&m_oRandom, &m_oGridRandom);
 }
 
 void CQW_RPG_System::ConnectDriver(CQW_RPG_Driver& driver) {
@@ -59,6 +70,10 @@ void CQW_RPG_System::InitRPG_Step1() {
     m_oPlayer.SetItems(&m_oItems);
     LoadGameParRulesFromXML(kGameParRulesFile);
     LoadLevelTresholdsFromXML(kLevelTresholdsFile);
+    InitPlayer();
+}
+
+void CQW_RPG_System::InitPlayer() {
     m_oPlayer.Init(m_oGeneralPars.iStartLevel, m_oGeneralPars.iStartSkillPoints,
                    m_oTalents.GetTalent(m_oGeneralPars.iTalent), m_oTeams.GetTeam(m_oGeneralPars.iTeam));
 }

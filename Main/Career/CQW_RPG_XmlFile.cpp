@@ -91,6 +91,17 @@ void CQW_RPG_XmlFile::WideAttribute(CQW_AbsXmlElement* element, const char* name
     CQW_AbsXmlMng::s_bUnicode = false;
 }
 
+void CQW_RPG_XmlFile::WideText(CQW_AbsXmlElement* element, QWchar* out, size_t units) {
+    if (!out || units == 0) return;
+    out[0] = 0;
+    CQW_AbsXmlElement* first = element ? element->GetFirstChild() : nullptr;
+    if (!first || !first->IsText()) return;
+    CQW_AbsXmlMng::s_bUnicode = true;
+    const QWchar* text = first->GetText(nullptr, 0);
+    if (text) CQW_XmlTextConv::CopyWide(out, units, text);
+    CQW_AbsXmlMng::s_bUnicode = false;
+}
+
 void CQW_RPG_XmlFile::CopyText(char* field, size_t size, const std::string& text) {
     CQW_XmlTextConv::CopyNarrow(field, size, text.c_str());
 }

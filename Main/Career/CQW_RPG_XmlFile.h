@@ -46,6 +46,8 @@ public:
     static float AttributeFloat(CQW_AbsXmlElement* element, const char* name);
     // A wide attribute copied into units 16-bit units, cut to fit and always terminated.
     static void WideAttribute(CQW_AbsXmlElement* element, const char* name, QWchar* out, size_t units);
+    // The element's text, read wide, copied the same way.
+    static void WideText(CQW_AbsXmlElement* element, QWchar* out, size_t units);
 
     // Copies 8-bit text into a field of size bytes, cut to fit and always terminated.
     static void CopyText(char* field, size_t size, const std::string& text);

@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "Platform/Host/Exit.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/OS/OS.h"
+
+// Last: Xlib's headers define short macros (None, Bool, Status) that others may use.
+#include <X11/Xlib.h>
 
 namespace Host {
 
@@ -31,6 +35,29 @@ void (*g_listener)(const void*, void*) = nullptr;
 void* g_listenerUser = nullptr;
 std::atomic<bool> g_open{false};
 
+// The X server going away (killed, or the connection lost) ends Xlib's calls in its I/O
+// error handler, whose default exits through the C library: static destructors would then
+// run while the engine's threads still run. The program leaves as when its window is
+// closed instead.
+int OnDisplayLost(Display*) { Leave(kExitNormal, "the window's display went away"); }
+
+// Errors that say the window itself is gone (destroyed under the game by the server or
+// another client) close it as the window's close button does; any other error goes to
+// the handler that was there before.
+XErrorHandler g_previousErrorHandler = nullptr;
+int OnDisplayError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) Leave(kExitNormal, "window closed");
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+void WatchDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    XSetIOErrorHandler(&OnDisplayLost);
+    XErrorHandler previous = XSetErrorHandler(&OnDisplayError);
+    if (previous != &OnDisplayError) g_previousErrorHandler = previous;
+}
+
 bool Open(uint32_t width, uint32_t height) {
     Window& w = W();
     if (w.window) return true;
@@ -50,7 +77,9 @@ bool Open(uint32_t width, uint32_t height) {
         w.failed = true;
         return false;
     }
+    WatchDisplay();
     g_open = true;
+    OSReport("window: open, %ux%u\n", static_cast<unsigned>(width), static_cast<unsigned>(height));
     return true;
 }
 

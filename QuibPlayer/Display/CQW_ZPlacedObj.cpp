@@ -126,8 +126,9 @@ const char* CQW_ZPlacedObj::SetAlignment(const char* name) {
         }
     }
     if (*p != '_' || p == name) return name;
-    m_eVAlign = vertical;
-    m_eHAlign = horizontal;
+    // Each letter sets its own axis: a second prefix ("L_B_") keeps what the first set.
+    if (vertical != eVALIGN_NONE) m_eVAlign = vertical;
+    if (horizontal != eHALIGN_NONE) m_eHAlign = horizontal;
     return p[1] ? p + 1 : nullptr;
 }
 

@@ -191,10 +191,13 @@ void CQW_ZInputMng::SetEnabledOnlyDefPad(int pad) {
 }
 
 void CQW_ZInputMng::CloseDisplay(SPadDisplay& display) {
-    if (display.poMovie && m_poPlayer && m_poPlayer->IsPlaying(display.poMovie)) display.poMovie->RequestClose();
+    if (display.poMovie && m_poPlayer && m_poPlayer->GetFile(display.uiLoadIndex) == display.poMovie) {
+        display.poMovie->RequestClose();
+    }
     display.poMovie = nullptr;
     display.iLayoutId = 0;
     display.iAreaIndex = 0;
+    display.uiLoadIndex = 0;
 }
 
 void CQW_ZInputMng::MoveToArea(CQW_ZFlashFile* movie, s32 layoutId, s32 area) {
@@ -209,8 +212,9 @@ bool CQW_ZInputMng::Step(int kind, bool lowerActive) {
     SPadRequest& r = m_asRequests[kind];
     SPadDisplay& d = m_asDisplays[kind];
     const bool single = kind < eMSG_ANY_PAD;
-    // A movie that left the player meanwhile is no longer shown.
-    if (d.poMovie && m_poPlayer && !m_poPlayer->IsPlaying(d.poMovie)) d.poMovie = nullptr;
+    // A movie that left the player meanwhile (the game may unload every movie) is no longer
+    // shown; it is known by its load index, since its memory may have gone or been reused.
+    if (d.poMovie && m_poPlayer && m_poPlayer->GetFile(d.uiLoadIndex) != d.poMovie) d.poMovie = nullptr;
     if (d.poMovie) {
         if (!r.bActive || d.iLayoutId != r.iLayoutId || (single && lowerActive)) {
             CloseDisplay(d);
@@ -226,6 +230,7 @@ bool CQW_ZInputMng::Step(int kind, bool lowerActive) {
         CQW_ZFlashFile* movie = index ? m_poPlayer->GetFile(index) : nullptr;
         if (movie) {
             d.poMovie = movie;
+            d.uiLoadIndex = index;
             d.iLayoutId = r.iLayoutId;
             d.iAreaIndex = r.iAreaIndex;
             MoveToArea(movie, r.iLayoutId, r.iAreaIndex);

@@ -56,6 +56,7 @@ public:
         CQW_ZFlashFile* poMovie;
         s32 iLayoutId;
         s32 iAreaIndex;
+        u32 uiLoadIndex;  // the movie's, to know it again (or know it gone) by
     };
 
     CQW_ZInputMng();

@@ -132,7 +132,11 @@ void CQW_ZPlayer::DestroyMovie(CQW_ZFlashFile* movie) {
 }
 
 bool CQW_ZPlayer::IsPlaying(const CQW_ZFlashFile* movie) const {
-    return movie && (movie == m_poFirst || movie->GetNext() || movie->GetPrev());
+    // Looked for in the list, never read: a caller may ask about a movie that has gone.
+    for (const CQW_ZFlashFile* m = m_poFirst; movie && m; m = m->GetNext()) {
+        if (m == movie) return true;
+    }
+    return false;
 }
 
 void CQW_ZPlayer::Start(CQW_ZFlashFile* movie, const char* name) {

@@ -92,7 +92,7 @@ public:
     void SetStateMachine(CFSMMachine* machine) { m_poStateMachine = machine; }
     CFSMMachine* GetStateMachine() const { return m_poStateMachine; }
     CQW_ZFlashFile* GetFirstFile() const { return m_poFirst; }
-    // Whether the movie is in the play list.
+    // Whether the movie is in the play list (the pointer is compared, never read).
     bool IsPlaying(const CQW_ZFlashFile* movie) const;
     // The resident movie with that memory id, or null.
     CQW_ZFlashFile* GetResidentFile(u32 memoryId) const;

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "QuibPlayer/Textures/CQW_ZTextureLib.h"
+#include "QuibPlayer/Textures/CQW_ZTextureMng.h"
 #include "XMLLib/CQW_AbsXmlDoc.h"
 #include "XMLLib/CQW_AbsXmlElement.h"
 #include "XMLLib/CQW_XmlMng.h"
@@ -23,11 +25,17 @@ const char* FindExtension(const char* name) {
 }  // namespace
 
 CQW_ZPlayerTxtMng::CQW_ZPlayerTxtMng()
-    : m_apoLibraries(), m_ucCommon(kNoSlot), m_ucLoaded(0), m_ppszFiles(nullptr), m_iFileCount(0) {}
+    : m_apoLibraries(), m_ucCommon(kNoSlot), m_ucLoaded(0), m_ppszFiles(nullptr), m_iFileCount(0),
+      m_poHolders(nullptr) {}
 
 CQW_ZPlayerTxtMng::~CQW_ZPlayerTxtMng() {
     UnloadLibraries();
     FreeFileList();
+    // Managers that outlive the cache load nothing more from it.
+    while (CQW_ZTextureMng* holder = m_poHolders) {
+        RemoveHolder(holder);
+        holder->m_poPlayer = nullptr;
+    }
 }
 
 void CQW_ZPlayerTxtMng::FreeFileList() {
@@ -107,6 +115,13 @@ u8 CQW_ZPlayerTxtMng::LoadCommonLibrary(const char* name) {
 
 u8 CQW_ZPlayerTxtMng::LoadLibrary(const char* name, bool force) {
     if (!name) return kNoSlot;
+    // A library keeps its name in 32 characters: a longer one would be cut and never be
+    // found again (each load a new library).
+    if (std::strlen(name) >= CQW_ZTextureLib::kNameSize) {
+        NOX::CLog::OnConsole("CQW_ZPlayerTxtMng: the library name \"%s\" is longer than %u characters\n", name,
+                             CQW_ZTextureLib::kNameSize - 1);
+        return kNoSlot;
+    }
     if (!force && m_iFileCount > 0) {
         const char* extension = FindExtension(name);
         if (!extension) return kNoSlot;
@@ -114,7 +129,7 @@ u8 CQW_ZPlayerTxtMng::LoadLibrary(const char* name, bool force) {
             // Part of the common library. Its reference is taken only when it is really
             // there, so that the hold a movie drops later matches one it took.
             if (CQW_ZTextureLib* common = GetLibrary(m_ucCommon)) {
-                common->SetReferences(static_cast<u8>(common->GetReferences() + 1));
+                common->SetReferences(common->GetReferences() + 1);
             }
             return m_ucCommon;
         }
@@ -125,16 +140,33 @@ u8 CQW_ZPlayerTxtMng::LoadLibrary(const char* name, bool force) {
         if (!library) return Fill(slot, name) ? slot : kNoSlot;
         ++occupied;
         if (strcasecmp(library->GetName(), name) == 0) {
-            library->SetReferences(static_cast<u8>(library->GetReferences() + 1));
+            library->SetReferences(library->GetReferences() + 1);
             return slot;
         }
     }
     return kNoSlot;
 }
 
+void CQW_ZPlayerTxtMng::AddHolder(CQW_ZTextureMng* holder) {
+    if (!holder) return;
+    holder->m_poNextHolder = m_poHolders;
+    m_poHolders = holder;
+}
+
+void CQW_ZPlayerTxtMng::RemoveHolder(CQW_ZTextureMng* holder) {
+    for (CQW_ZTextureMng** at = &m_poHolders; *at; at = &(*at)->m_poNextHolder) {
+        if (*at != holder) continue;
+        *at = holder->m_poNextHolder;
+        holder->m_poNextHolder = nullptr;
+        return;
+    }
+}
+
 void CQW_ZPlayerTxtMng::Destroy(u8 slot) {
     CQW_ZTextureLib* library = m_apoLibraries[slot];
     m_apoLibraries[slot] = nullptr;
+    // No movie may keep an entry naming it.
+    for (CQW_ZTextureMng* holder = m_poHolders; holder; holder = holder->m_poNextHolder) holder->Forget(library);
     NOX::NoxDelete(library, NOX::gmem, __FILE__, __LINE__, __func__);
     if (m_ucLoaded > 0) --m_ucLoaded;
     if (slot == m_ucCommon) m_ucCommon = kNoSlot;
@@ -143,7 +175,7 @@ void CQW_ZPlayerTxtMng::Destroy(u8 slot) {
 void CQW_ZPlayerTxtMng::UnloadLibrary(u8 slot) {
     CQW_ZTextureLib* library = GetLibrary(slot);
     if (!library) return;
-    const u8 references = static_cast<u8>(library->GetReferences() - 1);
+    const u32 references = library->GetReferences() - 1;
     library->SetReferences(references);
     if (references == 0) Destroy(slot);
 }

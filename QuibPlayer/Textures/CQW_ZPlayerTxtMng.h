@@ -8,6 +8,7 @@
 #include "Platform/Types.h"
 
 class CQW_ZTextureLib;
+class CQW_ZTextureMng;
 
 class CQW_ZPlayerTxtMng {
 public:
@@ -31,14 +32,19 @@ public:
     // The slot of the library with one more reference, loading it into the first free
     // slot when no slot before it holds it. Without force and with a file list, a name
     // (cut at its ".lib") that is not listed is served by the common library. kNoSlot
-    // when nothing could be given: a name without ".lib" while the list decides, no free
-    // slot, no memory.
+    // when nothing could be given: a name without ".lib" while the list decides, a name
+    // of 32 characters or more (refused with a message), no free slot, no memory.
     u8 LoadLibrary(const char* name, bool force);
     // One reference fewer; the library is destroyed at 0. A free or invalid slot changes
     // nothing.
     void UnloadLibrary(u8 slot);
-    // Destroys every loaded library whatever its references.
+    // Destroys every loaded library whatever its references; the movies' entries that
+    // named them are freed.
     void UnloadLibraries();
+    // The movies' texture managers that hold libraries of this cache: a destroyed library
+    // leaves none of their entries naming it.
+    void AddHolder(CQW_ZTextureMng* holder);
+    void RemoveHolder(CQW_ZTextureMng* holder);
     // The slot's library; null for a free or invalid slot.
     CQW_ZTextureLib* GetLibrary(u8 slot) const { return slot < kMaxLibraries ? m_apoLibraries[slot] : nullptr; }
 
@@ -65,4 +71,5 @@ private:
     u8 m_ucLoaded;
     char** m_ppszFiles;
     s32 m_iFileCount;
+    CQW_ZTextureMng* m_poHolders;  // first of the list linked through the holders
 };

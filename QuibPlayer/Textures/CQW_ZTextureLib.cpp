@@ -102,7 +102,7 @@ NOX::ITexture2d* FindPage(CQW_ZTextureLib::TextureManager* manager, const char* 
 
 CQW_ZTextureLib::CQW_ZTextureLib()
     : m_szName(), m_ppoMemories(nullptr), m_ppoManagers(nullptr), m_ucResources(0), m_poTextures(nullptr),
-      m_ucTextures(0), m_ucReferences(0) {}
+      m_ucTextures(0), m_uiReferences(0) {}
 
 CQW_ZTextureLib::~CQW_ZTextureLib() { Destroy(); }
 

@@ -51,9 +51,10 @@ public:
     TextureManager* GetTextureManager(u8 resource) const {
         return resource < m_ucResources ? m_ppoManagers[resource] : nullptr;
     }
-    // The player's references.
-    u8 GetReferences() const { return m_ucReferences; }
-    void SetReferences(u8 count) { m_ucReferences = count; }
+    // The player's references: 32 bits, so that no number of holds wraps round to 0 and
+    // frees a library still in use.
+    u32 GetReferences() const { return m_uiReferences; }
+    void SetReferences(u32 count) { m_uiReferences = count; }
 
     CQW_ZTextureLib(const CQW_ZTextureLib&) = delete;
     CQW_ZTextureLib& operator=(const CQW_ZTextureLib&) = delete;
@@ -68,5 +69,5 @@ private:
     u8 m_ucResources;
     CQW_ZTexture* m_poTextures;
     u8 m_ucTextures;
-    u8 m_ucReferences;
+    u32 m_uiReferences;
 };

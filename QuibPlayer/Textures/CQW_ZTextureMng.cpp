@@ -5,9 +5,23 @@
 #include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 
-CQW_ZTextureMng::CQW_ZTextureMng(CQW_ZPlayerTxtMng* player) : m_aoEntries(), m_iInUse(0), m_poPlayer(player) {}
+CQW_ZTextureMng::CQW_ZTextureMng(CQW_ZPlayerTxtMng* player)
+    : m_aoEntries(), m_iInUse(0), m_poPlayer(player), m_poNextHolder(nullptr) {
+    if (m_poPlayer) m_poPlayer->AddHolder(this);
+}
 
-CQW_ZTextureMng::~CQW_ZTextureMng() { UnloadLibraries(); }
+CQW_ZTextureMng::~CQW_ZTextureMng() {
+    UnloadLibraries();
+    if (m_poPlayer) m_poPlayer->RemoveHolder(this);
+}
+
+void CQW_ZTextureMng::Forget(const CQW_ZTextureLib* library) {
+    for (SEntry& entry : m_aoEntries) {
+        if (!library || entry.poLibrary != library) continue;
+        entry = SEntry{0, nullptr, 0};
+        --m_iInUse;
+    }
+}
 
 void CQW_ZTextureMng::LoadLibrary(const char* name, bool force) {
     if (!name) return;
@@ -40,17 +54,22 @@ void CQW_ZTextureMng::UnloadLibrary(const char* name) {
     for (SEntry& entry : m_aoEntries) {
         if (!entry.poLibrary || strcasecmp(entry.poLibrary->GetName(), name) != 0) continue;
         if (--entry.iReferences > 0) return;
-        if (m_poPlayer) m_poPlayer->UnloadLibrary(entry.ucSlot);
+        // The entry goes first: the player's destruction of the library frees what still
+        // names it.
+        const u8 slot = entry.ucSlot;
         entry = SEntry{0, nullptr, 0};
         --m_iInUse;
+        if (m_poPlayer) m_poPlayer->UnloadLibrary(slot);
         return;
     }
 }
 
 void CQW_ZTextureMng::UnloadLibraries() {
     for (SEntry& entry : m_aoEntries) {
-        if (entry.iReferences > 0 && m_poPlayer) m_poPlayer->UnloadLibrary(entry.ucSlot);
+        const bool held = entry.iReferences > 0;
+        const u8 slot = entry.ucSlot;
         entry = SEntry{0, nullptr, 0};
+        if (held && m_poPlayer) m_poPlayer->UnloadLibrary(slot);
     }
     m_iInUse = 0;
 }

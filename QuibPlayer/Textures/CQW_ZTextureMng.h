@@ -18,9 +18,10 @@ public:
         s32 iReferences;
     };
 
-    // Every entry free; libraries come from player (may be null: nothing loads).
+    // Every entry free; libraries come from player (may be null: nothing loads), which
+    // counts this manager among its holders.
     explicit CQW_ZTextureMng(CQW_ZPlayerTxtMng* player);
-    // Drops every hold.
+    // Drops every hold and leaves the player's holders.
     ~CQW_ZTextureMng();
 
     // One more hold on the library of that name (compared without letter case): a held
@@ -39,6 +40,10 @@ public:
     // Count - 1 of that very texture, in the first held library that has it.
     void UnloadTexture(const CQW_ZTexture* texture);
 
+    // The player destroys that library: every entry naming it is freed, without giving
+    // the player a reference back.
+    void Forget(const CQW_ZTextureLib* library);
+
     s32 GetEntriesInUse() const { return m_iInUse; }
     const SEntry& GetEntry(int index) const { return m_aoEntries[index]; }
 
@@ -46,7 +51,10 @@ public:
     CQW_ZTextureMng& operator=(const CQW_ZTextureMng&) = delete;
 
 private:
+    friend class CQW_ZPlayerTxtMng;  // links the holders of its libraries
+
     SEntry m_aoEntries[kMaxEntries];
     s32 m_iInUse;
     CQW_ZPlayerTxtMng* m_poPlayer;
+    CQW_ZTextureMng* m_poNextHolder;  // the player's list of holders
 };

@@ -215,6 +215,44 @@ TEST(CameraItemFocal, SetFocalRewritesTheFrustumOnlyWhenItMust) {
     NOX::Release(camera);
 }
 
+// The new focal writes the same planes into every camera; only a perspective camera drops
+// its optical zoom, an orthographic one keeps it and stays orthographic.
+TEST(CameraItemFocal, SetFocalResetsTheZoomOfAPerspectiveCameraOnly) {
+    struct Case {
+        const char* name;
+        NOX::CCamera::eProjectionType type;
+        NOX::eCoordSystemType coords;
+        float zoomAfter;
+    };
+    const Case cases[] = {
+        {"perspective", NOX::CCamera::ePROJECTION_PERSPECTIVE, NOX::eCoordSystemLH, 1.0f},
+        {"orthographic", NOX::CCamera::ePROJECTION_ORTHOGONAL, NOX::eCoordSystemLH, 2.0f},
+        {"orthographic, mirrored", NOX::CCamera::ePROJECTION_ORTHOGONAL, NOX::eCoordSystemRH, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NOX::CCamera* camera = NOX_NEW NOX::CCamera();
+        camera->SetProjPerspective(50.0f, 16.0f / 9.0f, 0.1f, 1000.0f);
+        camera->SetProjectionType(c.type);
+        camera->SetCoordSystemType(c.coords);
+        camera->SetOpticalZoom(2.0f);
+        ASSERT_FLOAT_EQ(camera->GetOpticalZoom(), 2.0f);
+        CCameraItem item;
+        item.SetFocal(camera, 60.0f * 0.0174533f);
+        EXPECT_EQ(camera->GetProjectionType(), c.type);
+        EXPECT_FLOAT_EQ(camera->GetOpticalZoom(), c.zoomAfter);
+        EXPECT_NEAR(camera->GetNear(), 0.3333f, 1e-4f);
+        EXPECT_NEAR(camera->GetFOVDeg(), 60.0f, 1e-3f);
+        EXPECT_NEAR(camera->GetFrustumAspectRatio(), 16.0f / 9.0f, 1e-4f);
+        const NOX::SFrustumParams& p = camera->GetFrustumParams();
+        EXPECT_EQ(p.right > 0.0f, c.coords == NOX::eCoordSystemLH);
+        EXPECT_FLOAT_EQ(p.left, -p.right);
+        EXPECT_FLOAT_EQ(p.bottom, -p.top);
+        EXPECT_FLOAT_EQ(camera->GetFar(), 1000.0f);
+        NOX::Release(camera);
+    }
+}
+
 // An up along the view direction gave no side axis: the matrix became NaN.
 TEST(CameraItemFocal, LookAtWithAnUpAlongTheViewKeepsThePreviousUp) {
     NOX::CCamera* camera = NOX_NEW NOX::CCamera();

@@ -179,6 +179,48 @@ TEST_F(SpeedInfoTest, PeaksAndTroughsAroundTheLoop) {
     EXPECT_EQ(s[2].m_iStepsToNextExtremum, 1);
 }
 
+// The backward walk that tells each sample its next extremum ends back at the first extremum
+// it met; when that one lies well before the first sample the walk takes almost two laps, and
+// every sample between the last extremum and the first sample still learns its next one.
+TEST_F(SpeedInfoTest, EverySampleLearnsTheExtremumAheadOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<float> speeds;
+        std::vector<std::pair<int, int>> expected;  // (sample, steps to sample 1) checked by name
+    };
+    // 21 samples: a peak at sample 1, down to a trough at sample 11, then rising into sample 1.
+    std::vector<float> descentAndClimb;
+    for (int i = 0; i < 21; ++i) descentAndClimb.push_back(i == 0 ? 20.0f : i <= 11 ? 32.0f - 2.0f * i : i - 1.0f);
+    const Case cases[] = {
+        {"five samples", {20, 30, 10, 12, 15}, {{0, 1}, {4, 2}, {3, 3}}},
+        {"last extremum at sample 1 seen backwards", descentAndClimb, {{0, 1}, {20, 2}, {19, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.speeds.size());
+        auto net = Loop(n, 1);
+        CQW_SplineInfo* s = net->samples;
+        for (int i = 0; i < n; ++i) s[i].m_pfSpeeds[0] = c.speeds[static_cast<size_t>(i)];
+        ASSERT_NE(CQW_SpeedInfo::AnalyseSpline(s, n, 0, nullptr, 1.0f), nullptr);
+        for (const auto& e : c.expected) {
+            EXPECT_EQ(s[e.first].m_poNextExtremum, &s[1]) << "sample " << e.first;
+            EXPECT_EQ(s[e.first].m_iStepsToNextExtremum, e.second) << "sample " << e.first;
+        }
+        // Every sample: its next extremum is the first one ahead of it, so many steps away.
+        auto extremum = [&](int i) { return (s[i].m_iSpeedFlags & 6) != 0; };
+        for (int i = 0; i < n; ++i) {
+            if (extremum(i)) {
+                EXPECT_NE(s[i].m_poNextExtremum, nullptr) << "extremum " << i;
+                continue;
+            }
+            int steps = 1;
+            while (!extremum((i + steps) % n)) ++steps;
+            EXPECT_EQ(s[i].m_poNextExtremum, &s[(i + steps) % n]) << "sample " << i;
+            EXPECT_EQ(s[i].m_iStepsToNextExtremum, steps) << "sample " << i;
+        }
+    }
+}
+
 TEST_F(SpeedInfoTest, SpeedsWithoutExtremaEndAfterOneLap) {
     // All equal, as for a car no speed file names: nothing to link, every field cleared.
     auto net = Loop(5, 1);

@@ -1,8 +1,10 @@
 #include "tests/SampleWorld/ProgramRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,12 +28,26 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
-bool Run(const RunSettings& settings, Result& result, std::string& error) {
-    result = Result();
-    TestSupport::TempDir dir;
+Process::Process() = default;
+
+Process::~Process() {
+    // A program left running (a test that gave up on it) is ended with the test.
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+std::string Process::LogSoFar() const { return dir ? ReadAll(dir->Join("log.txt")) : std::string(); }
+
+bool Start(const RunSettings& settings, Process& process, std::string& error) {
+    process.settings = settings;
+    process.dir = std::make_unique<TestSupport::TempDir>();
+    const TestSupport::TempDir& dir = *process.dir;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "RR_", 3) != 0 && (settings.display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0))
+            env.push_back(*e);
     std::string dumps;
     for (int r : settings.retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
     env.push_back("RR_DISC=" + settings.disc);
@@ -46,6 +62,10 @@ bool Run(const RunSettings& settings, Result& result, std::string& error) {
     }
     if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
+    if (!settings.display.empty()) {
+        env.push_back("RR_WINDOW=1");
+        env.push_back("DISPLAY=" + settings.display);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
@@ -64,15 +84,40 @@ bool Run(const RunSettings& settings, Result& result, std::string& error) {
         error = "the program cannot be started";
         return false;
     }
+    process.pid = pid;
+    return true;
+}
+
+bool Finish(Process& process, Result& result, std::string& error, int seconds) {
+    result = Result();
+    if (process.pid <= 0 || !process.dir) {
+        error = "the program was not started";
+        return false;
+    }
+    const TestSupport::TempDir& dir = *process.dir;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    bool waited = false;
+    if (seconds > 0) {
+        for (int tenths = 0; tenths < seconds * 10 && !waited; ++tenths) {
+            waited = waitpid(process.pid, &status, WNOHANG) == process.pid;
+            if (!waited) usleep(100000);
+        }
+        if (!waited) {
+            error = "the program did not end within " + std::to_string(seconds) + " s";
+            return false;  // the process ends it
+        }
+    } else {
+        waited = waitpid(process.pid, &status, 0) == process.pid;
+    }
+    process.pid = -1;
+    if (!waited || !WIFEXITED(status)) {
         error = "the program did not end by itself (" + std::to_string(status) + ")";
         return false;
     }
     result.exitCode = WEXITSTATUS(status);
-    result.log = ReadAll(logPath);
-    if (settings.audio) result.wav = ReadAll(dir.Join("audio.wav"));
-    for (int r : settings.retraces) {
+    result.log = ReadAll(dir.Join("log.txt"));
+    if (process.settings.audio) result.wav = ReadAll(dir.Join("audio.wav"));
+    for (int r : process.settings.retraces) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06d.png", r);
         std::vector<u8> picture;
@@ -84,6 +129,11 @@ bool Run(const RunSettings& settings, Result& result, std::string& error) {
         result.pictures.push_back(picture);
     }
     return true;
+}
+
+bool Run(const RunSettings& settings, Result& result, std::string& error) {
+    Process process;
+    return Start(settings, process, error) && Finish(process, result, error);
 }
 
 bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {

@@ -3,10 +3,12 @@
 // copies of the sample disc without its menu, where the world is shown alone, and
 // without the oval's race, where the sample world is shown.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/Types.h"
+#include "tests/Support/TempDir.h"
 
 namespace ProgramRun {
 
@@ -16,6 +18,7 @@ struct RunSettings {
     std::vector<int> retraces;  // dumped, in this order
     std::string input;          // the input script's path, or none
     bool audio = false;         // the audio written to a WAV file
+    std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
 };
 
 struct Result {
@@ -25,6 +28,25 @@ struct Result {
     std::string wav;                        // the WAV file's bytes
 };
 
+// A run of the program under way.
+struct Process {
+    Process();
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    // What the program has logged so far.
+    std::string LogSoFar() const;
+
+    RunSettings settings;
+    std::unique_ptr<TestSupport::TempDir> dir;  // its devices, dumps, WAV and log
+    int pid = -1;
+};
+
+// Starts the program; false with the reason when it cannot be started.
+bool Start(const RunSettings& settings, Process& process, std::string& error);
+// Waits for a started program to end (at most seconds when above 0: then it is killed)
+// and collects what it left; false as Run.
+bool Finish(Process& process, Result& result, std::string& error, int seconds = 0);
 // Runs the program; false with the reason when it cannot be started, is killed, or a
 // picture asked for is missing. An exit code other than 0 is the result's, not a failure.
 bool Run(const RunSettings& settings, Result& result, std::string& error);

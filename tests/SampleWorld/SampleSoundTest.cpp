@@ -6,14 +6,9 @@
 // that frames the sample world's bounding sphere) and the lamp (CSampleSound). Two runs
 // give the same bytes.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,8 +18,6 @@
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/SampleSceneBounds.h"
 #include "tests/Support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -62,36 +55,24 @@ double LampSide(u32 frame) {
     return (rx * lx + rz * lz) / (std::sqrt(rx * rx + rz * rz) * std::sqrt(lx * lx + lz * lz));
 }
 
-std::string RunProgram(TestSupport::TempDir& dir, const std::string& wav) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
-    // The world's sound alone: a copy of the disc without the menu, which the launcher
-    // would otherwise frame and draw for nothing here, and without the race, which it
-    // would show in the sample world's place.
+// One run of the program for the world's sound alone: a copy of the disc without the menu,
+// which the launcher would otherwise frame and draw for nothing here, and without the race,
+// which it would show in the sample world's place. The WAV file's bytes, and the log.
+ProgramRun::Result RunProgram(TestSupport::TempDir& dir) {
     const bool copied = static_cast<bool>(std::ifstream(dir.Join("disc/Worlds/sample.bin")));
     if (!copied && (!ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, dir.Join("disc")) ||
                     !ProgramRun::RemoveRace(dir.Join("disc")))) {
         ADD_FAILURE() << "the disc cannot be copied";
     }
-    env.push_back("RR_DISC=" + dir.Join("disc"));
-    env.push_back("RR_FLASH=" + dir.Join("flash"));
-    env.push_back("RR_HOST=" + dir.Join("host"));
-    env.push_back("RR_FRAMES=" + std::to_string(kFrames));
-    env.push_back("RR_CLOCK=lockstep");
-    env.push_back("RR_AUDIO=" + wav);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = RR_PROGRAM;
-    char* argv[] = {&program[0], nullptr};
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ended with " << status;
-    std::ifstream in(wav, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ProgramRun::RunSettings settings;
+    settings.disc = dir.Join("disc");
+    settings.frames = kFrames;
+    settings.audio = true;
+    ProgramRun::Result result;
+    std::string error;
+    EXPECT_TRUE(ProgramRun::Run(settings, result, error)) << error;
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    return result;
 }
 
 }  // namespace
@@ -101,11 +82,15 @@ class SampleSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new TestSupport::TempDir;
-        s_first = RunProgram(*s_dir, s_dir->Join("first.wav"));
-        s_second = RunProgram(*s_dir, s_dir->Join("second.wav"));
+        const ProgramRun::Result first = RunProgram(*s_dir);
+        s_first = first.wav;
+        s_firstLog = first.log;
+        s_second = RunProgram(*s_dir).wav;
         Host::WavSound wav;
-        std::string error;
-        if (!Host::ReadWav(s_dir->Join("first.wav"), wav, &error) || wav.channels != 2) return;
+        if (!Host::ParseWav(reinterpret_cast<const uint8_t*>(s_first.data()), s_first.size(), wav) ||
+            wav.channels != 2) {
+            return;
+        }
         for (u32 i = 0; i < wav.Frames(); ++i) {
             s_left.push_back(wav.samples[2 * i]);
             s_right.push_back(wav.samples[2 * i + 1]);
@@ -139,17 +124,20 @@ protected:
     }
 
     static TestSupport::TempDir* s_dir;
-    static std::string s_first, s_second;
+    static std::string s_first, s_second, s_firstLog;
     static std::vector<s16> s_left, s_right;
 };
 
 TestSupport::TempDir* SampleSound::s_dir = nullptr;
-std::string SampleSound::s_first, SampleSound::s_second;
+std::string SampleSound::s_first, SampleSound::s_second, SampleSound::s_firstLog;
 std::vector<s16> SampleSound::s_left, SampleSound::s_right;
 
 TEST_F(SampleSound, TheSongFromTheFirstSecondAndAPositionalHumTheSameEveryRun) {
     ASSERT_FALSE(s_first.empty());
     EXPECT_TRUE(s_first == s_second) << "two runs differ";
+    // Every file the song and the hum need is where the game looks first: the disc's file
+    // system logs each open that fails.
+    EXPECT_EQ(s_firstLog.find("Can't open file"), std::string::npos) << s_firstLog;
     ASSERT_FALSE(s_left.empty());
     EXPECT_NEAR(static_cast<double>(s_left.size()), kFrames * kSamplesPerFrame, 2 * kSamplesPerFrame);
 

@@ -275,6 +275,52 @@ TEST_F(Music, AlbumsThatGiveNoSongs) {
     EXPECT_EQ(player.GetSongCount(), 1);
 }
 
+// An empty text is an empty text in every record form: the field after it is read as its
+// own, whichever of the texts is the empty one.
+TEST_F(Music, AnEmptyTextLeavesTheNextFieldItsOwnLine) {
+    Disc("");
+    ASSERT_TRUE(rig.Start());
+    const char* const forms[] = {"TXT0", "BIN0", "TXT1", "BIN1"};
+    enum { eTitle, eAuthor, eFile, eAlternate, eFormatName };
+    for (int form = 0; form < 4; ++form) {
+        for (int empty = eTitle; empty <= eFormatName; ++empty) {
+            SCOPED_TRACE(std::string(forms[form]) + ", empty text " + std::to_string(empty));
+            CRecordWriter::CMemorySink sink;
+            CRecordWriter writer(sink, form);
+            writer.WriteTag();
+            CQW_StreamPlayer::SAlbumHeader header{};
+            header.szSongs = 1;
+            header.fGain = 0.5f;  // read before the format name
+            std::strcpy(header.szFormat, empty == eFormatName ? "" : "ADPCM");
+            writer.Write(&header, &CQW_StreamPlayer::kHeaderDescriptor);
+            CQW_StreamPlayer::SSongRecord song{};
+            std::strcpy(song.szTitle, empty == eTitle ? "" : "Title");
+            std::strcpy(song.szAuthor, empty == eAuthor ? "" : "Author");
+            std::strcpy(song.szFile, empty == eFile ? "" : "a.str");
+            std::strcpy(song.szFileAlt, empty == eAlternate ? "" : "b.str");
+            song.fEntryPoint[0] = 2.0f;  // the field after the last text
+            song.fGain = 0.25f;
+            song.fLoopPoint2 = 1000.0f;
+            song.iLoopsNumber = 3;
+            writer.Write(&song, &CQW_StreamPlayer::kSongDescriptor);
+            rig.Files().Put("Music\\Empty.alb",
+                            std::string(reinterpret_cast<const char*>(sink.Data()), static_cast<size_t>(sink.Size())));
+            CQW_StreamPlayer player(0);
+            ASSERT_TRUE(player.Load("Music\\Empty.alb", false));
+            ASSERT_EQ(player.GetSongCount(), 1);
+            EXPECT_EQ(player.GetBaseGain(), 0.5f);
+            const CQW_StreamPlayer::SSong& read = player.GetSong(0);
+            EXPECT_STREQ(read.szTitle, empty == eTitle ? "" : "Title");
+            EXPECT_STREQ(read.szAuthor, empty == eAuthor ? "" : "Author");
+            EXPECT_STREQ(read.szFile, empty == eFile ? "Music\\" : "Music\\a.str");
+            EXPECT_STREQ(read.szFileAlt, empty == eAlternate ? "Music\\" : "Music\\b.str");
+            EXPECT_EQ(read.afEntryPoints[0], 2.0f);
+            EXPECT_EQ(read.fGain, 0.25f);
+            EXPECT_EQ(read.iLoopsNumber, 3);
+        }
+    }
+}
+
 // Albums hold 30 songs at most, and a song path that does not fit its field is refused.
 TEST_F(Music, LongAlbumsAndLongNames) {
     Disc("");

@@ -250,7 +250,8 @@ TEST(WorldBuildOrdinary, TexturesOfOtherSidesAreResampledWithAWarning) {
 }
 
 // JPEG files beside the scene, JPEG and PNG pictures in a .glb's buffer and in data URIs
-// are decoded.
+// are decoded; a file is read by its content whatever its name says, and only what had to
+// be decoded (a JPEG or an embedded picture) counts as decoded.
 TEST(WorldBuildOrdinary, JpegAndEmbeddedPicturesAreDecoded) {
     TestSupport::TempDir dir;
     const uint8_t colour[3] = {200, 100, 50};
@@ -259,19 +260,23 @@ TEST(WorldBuildOrdinary, JpegAndEmbeddedPicturesAreDecoded) {
         const char* scene;
         bool jpeg;
         bool binary;
-        bool file;  // a JPEG file named by an OBJ material
+        const char* file;  // a picture file named by an OBJ material, or null
     };
     const Case kCases[] = {
-        {"JPEG file", "scene.obj", true, false, true},   {"PNG in a .glb", "scene.glb", false, true, false},
-        {"JPEG in a .glb", "jpeg.glb", true, true, false}, {"PNG data URI", "scene.gltf", false, false, false},
-        {"JPEG data URI", "jpeg.gltf", true, false, false},
+        {"JPEG file", "scene.obj", true, false, "paint.jpg"},
+        {"PNG file named .jpg", "scene.obj", false, false, "paint.jpg"},
+        {"JPEG file named .png", "scene.obj", true, false, "paint.png"},
+        {"PNG in a .glb", "scene.glb", false, true, nullptr},
+        {"JPEG in a .glb", "jpeg.glb", true, true, nullptr},
+        {"PNG data URI", "scene.gltf", false, false, nullptr},
+        {"JPEG data URI", "jpeg.gltf", true, false, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const std::string picture = c.jpeg ? JpegBytes(8, 4, colour) : PngBytes(dir, 8, 4, colour);
         if (c.file) {
-            dir.WriteFile("paint.jpg", picture);
-            dir.WriteFile("scene.mtl", "newmtl paint\nKd 1 1 1\nmap_Kd paint.jpg\n");
+            dir.WriteFile(c.file, picture);
+            dir.WriteFile("scene.mtl", std::string("newmtl paint\nKd 1 1 1\nmap_Kd ") + c.file + "\n");
             dir.WriteFile("scene.obj", std::string("mtllib scene.mtl\n") + kQuadObj + "usemtl paint\nf 1/1/1 2/2/1 3/3/1 4/4/1\n");
         } else {
             WriteGltfQuad(dir, c.scene, picture, c.jpeg ? "image/jpeg" : "image/png", c.binary);

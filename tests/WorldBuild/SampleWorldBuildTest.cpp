@@ -1,7 +1,8 @@
 // The sample disc's world as the build made it (Worlds/sample.bin from the generated
 // scene): it loads in place with the scene's nodes, meshes, materials and texture,
-// released it destroys each of its objects once and gives both heaps back, and a second
-// run of the world builder writes the very same bytes.
+// released it destroys each of its objects once and gives both heaps back, and every other
+// build of the scene, in another run of the world builder or in this process, writes the
+// very same bytes.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include "tests/Support/MemoryFileSystem.h"
 #include "tests/Support/TempDir.h"
 #include "tools/worldbuild/WorldAssembly.h"
+#include "tools/worldbuild/WorldBuild.h"
 
 extern char** environ;
 
@@ -200,12 +202,22 @@ TEST_F(SampleWorld, NodesMeshesAndMaterialsKeepTheScenesValues) {
     EXPECT_EQ(texture->GetFormat(), eTEXTUREFORMAT_R5G6B5);
 }
 
-TEST(SampleWorldBuild, ASecondBuildWritesTheSameBytes) {
+// The bytes depend only on the scene: a second run of the program, and two builds one
+// after the other in this process (with the counters the engine keeps between them), write
+// what the disc's build wrote.
+TEST(SampleWorldBuild, EveryBuildWritesTheSameBytes) {
     TestSupport::TempDir dir;
     ASSERT_EQ(RunWorldBuild(kScene, dir.Join("again.bin")), 0);
+    WorldBuild::WorldCounts counts;
+    std::string error;
+    for (const char* name : {"inside1.bin", "inside2.bin"}) {
+        ASSERT_TRUE(WorldBuild::BuildWorld(kScene, dir.Join(name), counts, error)) << error;
+    }
     for (const char* ext : {".bin", ".ptr", ".res"}) {
         const std::string first = ReadBytes(kDiscWorld + ext);
         ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == ReadBytes(dir.Join(std::string("again") + ext))) << ext << " differs";
+        for (const char* build : {"again", "inside1", "inside2"}) {
+            EXPECT_TRUE(first == ReadBytes(dir.Join(std::string(build) + ext))) << build << ext << " differs";
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "Platform/Host/PngFile.h"
 #include "tests/Support/TempDir.h"
 #include "tools/worldbuild/SceneImport.h"
+#include "tools/worldbuild/WorldAssembly.h"
 #include "tools/worldbuild/WorldBuild.h"
 
 namespace {
@@ -187,6 +188,39 @@ TEST(WorldBuildScene, RefusedScenesWriteNothingAndSayWhy) {
         EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
         EXPECT_NE(error.find(bad.scene), std::string::npos) << "the message names the scene: " << error;
         EXPECT_TRUE(FilesIn(dir.Join("out")).empty());
+    }
+}
+
+// A mesh's indices are 16 bits: a described mesh of more vertices than they reach is
+// refused by name (the import splits large meshes; this is for descriptions made
+// otherwise), never written with indices cut short.
+TEST(WorldBuildScene, AMeshBeyondSixteenBitIndicesIsRefusedByName) {
+    for (const uint32_t vertices : {WorldBuild::kMaxMeshVertices, WorldBuild::kMaxMeshVertices + 1}) {
+        SCOPED_TRACE(vertices);
+        WorldBuild::SceneDesc scene;
+        scene.name = "wide";
+        scene.materials.emplace_back();
+        WorldBuild::MeshDesc mesh;
+        mesh.name = "fan";
+        for (uint32_t v = 0; v < vertices; ++v) mesh.positions.insert(mesh.positions.end(), {float(v), 0.0f, float(v % 2)});
+        mesh.indices = {0, vertices - 2, vertices - 1};  // the last vertex, past 16 bits in the larger mesh
+        scene.meshes.push_back(mesh);
+        WorldBuild::NodeDesc node{};
+        node.name = "fan";
+        for (int i = 0; i < 16; ++i) node.matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+        node.meshes = {0};
+        scene.nodes.push_back(node);
+        WorldBuild::ArchiveFiles files;
+        WorldBuild::WorldCounts counts;
+        std::string error;
+        const bool built = WorldBuild::AssembleWorld(scene, files, counts, error);
+        if (vertices <= WorldBuild::kMaxMeshVertices) {
+            EXPECT_TRUE(built) << error;
+        } else {
+            EXPECT_FALSE(built);
+            EXPECT_NE(error.find("mesh \"fan\" has 65537 vertices"), std::string::npos) << error;
+            EXPECT_TRUE(files.image.empty());
+        }
     }
 }
 

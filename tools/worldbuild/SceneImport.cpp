@@ -225,9 +225,10 @@ private:
         } else {
             fs::path file;
             if (!TexturePath(m_Folder, name, file, why)) return Fail(why), -1;
-            if (!ReadPicture(file.string(), texture, why)) return Fail(why), -1;
-            const std::string ext = file.extension().string();
-            if (ext != ".png" && ext != ".PNG") ++m_Scene.notes.decodedTextures;
+            PictureKind kind = PictureKind::Png;
+            if (!ReadPicture(file.string(), texture, why, &kind)) return Fail(why), -1;
+            // What the file holds counts, not what its name says.
+            if (kind != PictureKind::Png) ++m_Scene.notes.decodedTextures;
         }
         if (!PowerOfTwo(texture.width) || !PowerOfTwo(texture.height) || texture.width > kMaxTextureSide ||
             texture.height > kMaxTextureSide) {

@@ -77,14 +77,16 @@ bool DecodeJpeg(const uint8_t* bytes, size_t size, TextureDesc& texture, std::st
 
 }  // namespace
 
-bool DecodePicture(const uint8_t* bytes, size_t size, TextureDesc& texture, std::string& error) {
+bool DecodePicture(const uint8_t* bytes, size_t size, TextureDesc& texture, std::string& error, PictureKind* kind) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
     bool ok = false;
     if (size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0) {
         ok = DecodePng(bytes, size, texture, error);
+        if (kind) *kind = PictureKind::Png;
     } else if (size >= sizeof kJpeg && std::memcmp(bytes, kJpeg, sizeof kJpeg) == 0) {
         ok = DecodeJpeg(bytes, size, texture, error);
+        if (kind) *kind = PictureKind::Jpeg;
     } else {
         error = "is neither PNG nor JPEG";
     }
@@ -93,7 +95,7 @@ bool DecodePicture(const uint8_t* bytes, size_t size, TextureDesc& texture, std:
     return true;
 }
 
-bool ReadPicture(const std::string& path, TextureDesc& texture, std::string& error) {
+bool ReadPicture(const std::string& path, TextureDesc& texture, std::string& error, PictureKind* kind) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "missing texture file: " + path;
@@ -101,7 +103,7 @@ bool ReadPicture(const std::string& path, TextureDesc& texture, std::string& err
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    if (!DecodePicture(bytes.data(), bytes.size(), texture, why)) {
+    if (!DecodePicture(bytes.data(), bytes.size(), texture, why, kind)) {
         error = "texture file " + path + " " + why;
         return false;
     }

@@ -15,12 +15,17 @@ namespace WorldBuild {
 // texels take memory.
 constexpr uint32_t kMaxPictureSide = 8192;
 
-// Decodes PNG or JPEG bytes (told apart by their signature) into texture's size and RGBA
-// texels; false with a reason (without the texture's name: the caller adds it).
-bool DecodePicture(const uint8_t* bytes, size_t size, TextureDesc& texture, std::string& error);
+// The kinds of picture taken, told apart by their bytes (never by a file's name).
+enum class PictureKind { Png, Jpeg };
 
-// Reads a picture file; false with a reason naming the file.
-bool ReadPicture(const std::string& path, TextureDesc& texture, std::string& error);
+// Decodes PNG or JPEG bytes (told apart by their signature) into texture's size and RGBA
+// texels, the kind found into *kind when given; false with a reason (without the
+// texture's name: the caller adds it).
+bool DecodePicture(const uint8_t* bytes, size_t size, TextureDesc& texture, std::string& error,
+                   PictureKind* kind = nullptr);
+
+// Reads a picture file, as DecodePicture; false with a reason naming the file.
+bool ReadPicture(const std::string& path, TextureDesc& texture, std::string& error, PictureKind* kind = nullptr);
 
 // The side the graphics processor takes nearest to side: a power of two up to
 // kMaxTextureSide (halfway goes up).

@@ -94,6 +94,12 @@ public:
             m_Materials.push_back(material);
         }
         for (const MeshDesc& m : m_Scene.meshes) {
+            // The index buffers are 16 bits wide: more vertices would be cut short.
+            if (m.VertexCount() > kMaxMeshVertices) {
+                return Fail("mesh \"" + m.name + "\" has " + std::to_string(m.VertexCount()) +
+                            " vertices: a mesh holds at most " + std::to_string(kMaxMeshVertices) +
+                            " (its indices are 16 bits); split it");
+            }
             CMesh* mesh = Mesh(m);
             if (!mesh) return Fail("mesh \"" + m.name + "\" cannot be made");
             world->GetMeshManager()->Add(mesh);

@@ -98,7 +98,10 @@ TEST(MovieNames, TheExtensionBecomesThpAndBackslashesSlashes) {
         {"intro.mpg", "intro.thp"},
         {"movies\\WII\\intro", "movies/WII/intro.thp"},
         {"movies\\WII\\intro.avi", "movies/WII/intro.thp"},
-        {"movies.v2\\intro", "movies.thp"},  // the last '.' anywhere in the name
+        // A '.' in a folder's name is no extension.
+        {"movies.v2\\intro", "movies.v2/intro.thp"},
+        {"movies.v2/intro.avi", "movies.v2/intro.thp"},
+        {"movies.v2\\intro.Thp", "movies.v2/intro.Thp"},
         {"intro.", "intro.thp"},
         {"", ".thp"},
         {nullptr, ".thp"},

@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/TRegistry.h"
@@ -95,6 +97,10 @@ public:
         m_engine.Run();
     }
 
+    // Called at the start of every frame move with the retrace count (a test makes some
+    // frames slow with it, as a loaded machine would).
+    void SetBeforeFrame(std::function<void(uint64_t retrace)> hook) { m_beforeFrame = std::move(hook); }
+
     NOX::CEngine& Engine() { return m_engine; }
     NOX::CWIIHomeMenu* Menu() { return m_menu; }
     NOX::CRenderDevice* Device() { return m_engine.GetRenderDevice(); }
@@ -125,6 +131,7 @@ private:
 
     static void FrameMove(float t, float dt, void* user) {
         Rig* rig = static_cast<Rig*>(user);
+        if (rig->m_beforeFrame) rig->m_beforeFrame(Host::RetraceCount());
         NOX::DefaultOnFrameMove(t, dt, &rig->m_engine);
         NOX::CRenderDevice* device = rig->Device();
         Frame f;
@@ -153,6 +160,7 @@ private:
     NOX::CWorld* m_world = nullptr;
     NOX::ISound* m_sound = nullptr;
     std::vector<Frame> m_frames;
+    std::function<void(uint64_t retrace)> m_beforeFrame;
 };
 
 }  // namespace HomeTest

@@ -4,9 +4,13 @@
 // fatal drive error leaves the listener's mask at 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/System/CCheckErrorsThread.h"
@@ -56,6 +60,22 @@ std::string FrameFile(const std::string& dir, uint64_t retrace) {
     return dir + "/none";
 }
 
+// The retraces of the last frame before the game stood still for the disc (out at 20,
+// back at 80) and of the first after; the drive is polled every 100 ms (6 retraces), so
+// the game may run one more frame.
+void ExpectStoodStillForTheError(const std::vector<Frame>& game, uint64_t& frozenFrom, uint64_t& resumedAt) {
+    frozenFrom = resumedAt = 0;
+    for (size_t i = 1; i < game.size(); ++i) {
+        if (game[i].retrace - game[i - 1].retrace > 20) {
+            frozenFrom = game[i - 1].retrace;
+            resumedAt = game[i].retrace;
+        }
+    }
+    EXPECT_LE(frozenFrom, 28u);
+    EXPECT_GE(resumedAt, 80u);
+    EXPECT_LE(resumedAt, 96u);
+}
+
 }  // namespace
 
 TEST(DiscError, ADiscTakenOutShowsTheMessageOnBlackAndTheGameGoesOnWhenItIsBack) {
@@ -81,16 +101,7 @@ TEST(DiscError, ADiscTakenOutShowsTheMessageOnBlackAndTheGameGoesOnWhenItIsBack)
     // The game stood still while the disc was out: no frame move between retrace 20 and
     // 80, and one after that.
     uint64_t frozenFrom = 0, resumedAt = 0;
-    for (size_t i = 1; i < game.size(); ++i) {
-        if (game[i].retrace - game[i - 1].retrace > 20) {
-            frozenFrom = game[i - 1].retrace;
-            resumedAt = game[i].retrace;
-        }
-    }
-    // The drive is polled every 100 ms (6 retraces): the game may run one more frame.
-    EXPECT_LE(frozenFrom, 28u);
-    EXPECT_GE(resumedAt, 80u);
-    EXPECT_LE(resumedAt, 96u);
+    ExpectStoodStillForTheError(game, frozenFrom, resumedAt);
     for (const Frame& f : game) {
         if (f.retrace > frozenFrom && f.retrace < resumedAt) ADD_FAILURE() << "frame " << f.number << " ran in the error";
     }
@@ -129,6 +140,50 @@ TEST(DiscError, ADiscTakenOutShowsTheMessageOnBlackAndTheGameGoesOnWhenItIsBack)
     EXPECT_EQ(rig.Device()->GetClearColor().r, sky.r);
     EXPECT_EQ(rig.Device()->GetClearColor().g, sky.g);
     EXPECT_EQ(rig.Device()->GetClearColor().b, sky.b);
+    EXPECT_EQ(game.back().worldFlags, 3u);
+    EXPECT_FLOAT_EQ(game.back().volume, 0.5f);
+    EXPECT_EQ(game.back().errorState, NOX::CCheckErrorsThread::ERROR_NONE);
+    EXPECT_TRUE(thread.IsSleeping());
+}
+
+// On a loaded machine the main thread may reach its wait long after the error began: the
+// error thread waits for it however long that takes (only then can its frames move the
+// lockstep clock), and the game stands still for the error and goes on after it as ever.
+// Here every frame around the disc going takes 400 ms before it moves, longer than the
+// error thread ever waited on its own.
+TEST(DiscError, AMainThreadLateForTheErrorStillSeesItAndGoesOn) {
+    Rig rig("0 remote0 probe ok core\n20 drive eject\n80 drive insert\n");
+    rig.SetBeforeFrame([](uint64_t retrace) {
+        if (retrace >= 18 && retrace <= 30) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    rig.Start("Ridge Runners", 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // The error thread drawing without the clock would wait for a retrace nobody makes,
+    // and the game for it: end the test then rather than at the runner's time limit.
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (!done.wait_for(hold, std::chrono::seconds(60), [&] { return finished; })) {
+            std::fprintf(stderr, "the game and the disc-error thread wait for each other\n");
+            std::abort();
+        }
+    });
+    rig.Run(40);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+
+    const std::vector<Frame>& game = rig.Frames();
+    ASSERT_EQ(game.size(), 40u);
+    NOX::CCheckErrorsThread& thread = NOX::CWIIHomeMenu::s_oCheckErrorsThread;
+    EXPECT_GT(thread.GetDrawnFrames(), 10u);
+    uint64_t frozenFrom = 0, resumedAt = 0;
+    ExpectStoodStillForTheError(game, frozenFrom, resumedAt);
     EXPECT_EQ(game.back().worldFlags, 3u);
     EXPECT_FLOAT_EQ(game.back().volume, 0.5f);
     EXPECT_EQ(game.back().errorState, NOX::CCheckErrorsThread::ERROR_NONE);

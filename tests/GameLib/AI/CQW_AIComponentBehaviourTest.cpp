@@ -253,6 +253,9 @@ TEST_F(AIBehaviour, AHumanCarAheadMakesTheDriverBrakeBeforeTheNoBrakeDistance) {
         {CVehicle::eFlag_Human, 0.0f, true},
         {CVehicle::eFlag_AI, 0.0f, false},
         {CVehicle::eFlag_AI, 2000.0f, true},  // beyond the no-brake distance any car counts
+        // A ghost (which replays a player's input) is driven through: never a reason to brake.
+        {CVehicle::eFlag_Human | CVehicle::eFlag_Ghost, 0.0f, false},
+        {CVehicle::eFlag_Human | CVehicle::eFlag_Ghost, 2000.0f, false},
     };
     for (const Case& c : cases) {
         Car(1).ClearFlags(~0u);
@@ -272,6 +275,36 @@ TEST_F(AIBehaviour, AHumanCarAheadMakesTheDriverBrakeBeforeTheNoBrakeDistance) {
             EXPECT_NE(AI(0).GetCurrentState(), S::eState_Brake) << c.flags;
         }
     }
+}
+
+// A computer car behind a slower ghost on the straight drives as if the road ahead were
+// empty: the same speed, step for step, as with the ghost far behind it.
+TEST_F(AIBehaviour, AComputerCarBehindAGhostKeepsTheSpeedOfAnEmptyRoad) {
+    std::vector<float> speeds[2];
+    for (int run = 0; run < 2; ++run) {
+        MakeCars(2);
+        seed = 1;
+        Car(1).ClearFlags(~0u);
+        Car(1).SetFlags(CVehicle::eFlag_Human | CVehicle::eFlag_Ghost);
+        Place(0, 0.0f, 100.0f, 15.0f);
+        Track(0);
+        State(0, S::eState_FollowSpline);
+        float time = 5.0f;
+        for (int n = 0; n < 60; ++n) {
+            // The ghost, replayed, stays just ahead (or far behind); only car 0 is driven.
+            Place(1, 0.0f, run == 0 ? Car(0).m_vPosition.z + 6.0f : 10.0f, 5.0f);
+            Track(1);
+            AI(0).SetDistFromSpline(AI(0).GetCurveFollower().GetDistanceFromSpline(Car(0).m_vPosition));
+            AI(0).UpdateInfoAtCurrentGraphIndex(Car(0).m_vPosition, seed);
+            AI(0).SetRaceTime(time);
+            AI(0).SetFrameTime(2.0f * g_fFrameTime);
+            AI(0).DoBehaviour(seed);
+            for (int s = 0; s < 2; ++s, time += g_fFrameTime) CarTest::Step(Car(0), ground);
+            speeds[run].push_back(Car(0).GetSpeed());
+        }
+    }
+    for (size_t n = 0; n < speeds[0].size(); ++n) ASSERT_EQ(speeds[0][n], speeds[1][n]) << "step " << n;
+    EXPECT_GT(speeds[0].back(), 15.0f);
 }
 
 TEST_F(AIBehaviour, AHiddenCarIdlesUntilItIsShownAgain) {

@@ -163,14 +163,18 @@ TEST_F(VehicleManagerSetup, TheObjectsOfTheVariantsNotRacedAreHidden) {
 }  // namespace
 }  // namespace VehicleManagerTest
 
+#include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/Support/FuzzSeeds.h"
 
 namespace VehicleManagerTest {
 namespace {
 
 // The race fuzz target's seeds: a status record and car 1's state record of this rig's
-// race after a few steps, restored whole and in part.
+// race after a few steps, restored whole and in part. The race reads the sample disc's
+// files (the terrains among them) from the disc built beside the tests, whatever folder
+// the test runs in.
 TEST_F(VehicleManagerSetup, RaceFuzzSeeds) {
+    GameLibTest::DiscScope sampleDisc(RR_SAMPLE_DISC);
     MakeRace(2, 5.0f);
     manager->ai->GetSeed() = 12345;  // the race's seed comes from the clock
     for (int n = 0; n < 4; ++n) manager->Update(g_fFrameTime);

@@ -70,6 +70,32 @@ TEST_F(WheelTest, SlipAtWalkingPaceComesFromTheSlipSpeed) {
     }
 }
 
+// The lock factor follows its target fast upward and slowly downward; a threshold below
+// -1 makes the target negative, so that a locked wheel whose slip passes below the
+// threshold loses its lock at once (only a threshold of exactly -1, which would divide
+// by 0, gives no target).
+TEST_F(WheelTest, LockFactor) {
+    car.m_oState.fBrake = 1.0f;  // braking: the slip is not scaled down as free rolling
+    struct Case {
+        float threshold, before, spinSpeed;  // spinSpeed at 10 m/s forward: ratio (spin - 10) / 10
+        float after;
+    };
+    const Case cases[] = {
+        {-0.5f, 0.0f, 2.5f, 0.45f},   // ratio -0.75: target (-0.5 + 0.75) / 0.5 = 0.5, fast upward
+        {-0.5f, 0.8f, 10.0f, 0.76f},  // rolling: target 0, slowly downward
+        {-1.01f, 0.8f, -10.0f, 0.0f}, // ratio -2 below -1.01: a negative target, the lock gone at once
+        {-1.0f, 0.8f, -10.0f, 0.76f}, // exactly -1: no target, slowly downward
+    };
+    for (const Case& c : cases) {
+        CWheel& w = Prepare(0, GVector3(0.0f, 0.0f, 10.0f), c.spinSpeed);
+        w.m_oProperties.fSpinRatioThreshold = c.threshold;
+        w.m_oStatus.fLockFactor = c.before;
+        w.CalcForce(true, 1.0f);
+        EXPECT_NEAR(w.m_oStatus.fLockFactor, c.after, 1e-5f) << c.threshold << " " << c.before << " " << c.spinSpeed;
+        EXPECT_TRUE(std::isfinite(w.m_vTyreForce.Length()));
+    }
+}
+
 TEST_F(WheelTest, FrictionEllipse) {
     car.m_oState.fThrottle = 1.0f;
     struct Case {

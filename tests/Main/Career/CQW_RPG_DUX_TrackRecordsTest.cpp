@@ -1,6 +1,7 @@
-// The track records: a new lap displaces a slower record of its track and weather, never
-// one of the four fastest nor another car's best, and takes its rank by time; the save
-// record of one record.
+// The track records: populated at boot by the opponents at the tracks' reference times; a
+// new lap displaces a slower record of its track and weather, never one of the four
+// fastest nor another car's best, and takes its rank by time; the save record of one
+// record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Main/Career/CQW_RPG_DUX_TrackRecords.h"
 #include "Platform/Host/ByteOrder.h"
+#include "tests/Main/Career/CareerRig.h"
 
 namespace {
 
@@ -172,4 +174,52 @@ TEST(CQW_RPG_TrackRecord, SaveRecordKeepsTheName) {
     EXPECT_EQ(back.fFirstSplit, 27.5f);
     EXPECT_EQ(back.fSecondSplit, 55.25f);
     EXPECT_TRUE(back.bWet);
+}
+
+TEST(CQW_RPG_DUX_TrackRecords, PopulatedAtTheReferenceTimes) {
+    CareerTest::CareerRig rig;
+    rig.Set("Tracks", CareerTest::Repeat(3, "<T#><TrackRecord>1:#5:00</TrackRecord></T#>"));
+    rig.Set("Cars", "<A/><B/>");
+    rig.Set("Opponents", CareerTest::OpponentElements(4, false));
+    rig.Load();
+    const CQW_RPG_DUX_TrackRecords& table = *rig.career.GetTrackRecords();
+    // 2 x 3 tracks x 2 cars, and 8 a track.
+    ASSERT_EQ(table.GetNOfRecords(), 36);
+    int ofTrack[3] = {};
+    for (int i = 0; i < table.GetNOfRecords(); ++i) {
+        const CQW_RPG_TrackRecord& r = *table.GetRecord(i);
+        ASSERT_GE(r.iTrackId, 0);
+        ASSERT_LT(r.iTrackId, 3);
+        ++ofTrack[r.iTrackId];
+        const float reference = 65.0f + 10.0f * r.iTrackId;
+        EXPECT_FLOAT_EQ(r.fLapTime, reference);
+        EXPECT_FLOAT_EQ(r.fFirstSplit, reference / 3.0f);
+        EXPECT_FLOAT_EQ(r.fSecondSplit, 2.0f * (reference / 3.0f));
+        EXPECT_EQ(r.iRaceMode, 0);
+        EXPECT_EQ(r.wszDriverName[0], u'O');
+        EXPECT_EQ(r.iDriverLevel, 1);
+        if (i > 0) {
+            EXPECT_LE(table.GetRecord(i - 1)->fLapTime, r.fLapTime);
+        }
+    }
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(ofTrack[t], 12);
+        for (int car = 0; car < 2; ++car) {
+            EXPECT_NE(table.GetTrackRecord(t, false, car, 0), nullptr);
+            EXPECT_NE(table.GetTrackRecord(t, true, car, 0), nullptr);
+        }
+    }
+}
+
+TEST(CQW_RPG_DUX_TrackRecords, PopulatingStopsAtTheCapacity) {
+    CareerTest::CareerRig rig;
+    // 2 x 40 x 40 + 8 x 40 records would be 3520.
+    rig.Set("Tracks", CareerTest::Repeat(40, "<T#><TrackRecord>1:00:#</TrackRecord></T#>"));
+    rig.Set("Cars", CareerTest::Repeat(40, "<C#/>"));
+    rig.Load();
+    const CQW_RPG_DUX_TrackRecords& table = *rig.career.GetTrackRecords();
+    ASSERT_EQ(table.GetNOfRecords(), CQW_RPG_DUX_TrackRecords::kCapacity);
+    for (int i = 1; i < table.GetNOfRecords(); ++i) EXPECT_LE(table.GetRecord(i - 1)->fLapTime, table.GetRecord(i)->fLapTime);
+    // Without opponents the records have no driver.
+    EXPECT_EQ(table.GetRecord(0)->wszDriverName[0], 0);
 }

@@ -1,12 +1,16 @@
 // The career system's own files: the general parameters (keys, truth values, names and
-// lists), the three rule tables, and the first load step over them.
+// lists), the three rule tables, and the first load step over them; the names the second
+// step takes from the texts.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "Main/Career/CQW_RPG_System.h"
+#include "QuibPlayer/Text/CQW_ZTextMng.h"
+#include "tests/Main/Career/CareerRig.h"
 #include "tests/Main/Career/CareerTestSupport.h"
+#include "tools/ztiwrite/ZtiWriter.h"
 
 using CareerTest::Doc;
 using CareerTest::Repeat;
@@ -176,4 +180,22 @@ TEST(CQW_RPG_System, RuleTables) {
     EXPECT_FALSE(second.LoadSkillLevelsFromXML("DATA\\None.xml"));
     EXPECT_FALSE(second.LoadLevelTresholdsFromXML("DATA\\None.xml"));
     EXPECT_FALSE(second.LoadGameParRulesFromXML("DATA\\None.xml"));
+}
+
+// The second load step names the players and opponents from the menu player's shared
+// dictionaries; a row they lack leaves the name the files gave.
+TEST(CQW_RPG_System, NamesFromTheTexts) {
+    CareerTest::CareerRig rig;
+    rig.Set("Opponents", CareerTest::OpponentElements(2, true));
+    std::string dictionary, error;
+    ASSERT_TRUE(Zti::Write("MULTIPLAYER\n  Uno\nOPPONENTS\n  First one\n", &dictionary, &error)) << error;
+    rig.files.Put("Menu\\Text\\Common.zti", dictionary);
+    CQW_ZTextMng texts;
+    texts.LoadDictionary("Menu\\Text\\Common.xml");
+    ASSERT_NE(texts.GetDictionary(0), nullptr);
+    rig.Load(&texts);
+    EXPECT_EQ(std::u16string(rig.Dynasty().GetMultiplayerName(0)), u"Uno");
+    EXPECT_EQ(std::u16string(rig.Dynasty().GetMultiplayerName(1)), u"Player 2");
+    EXPECT_EQ(std::u16string(rig.Opponents().GetOpponent(1)->GetName()), u"First one");
+    EXPECT_EQ(std::u16string(rig.Opponents().GetOpponent(2)->GetName()), u"O1");
 }

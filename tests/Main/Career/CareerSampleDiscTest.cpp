@@ -183,12 +183,14 @@ TEST_F(CareerSampleDisc, TrophiesAndAccomplishments) {
     EXPECT_EQ(acc.oReward.iCarId, 2);
 }
 
-// The fuzz target's seed: the sample disc's eleven files and a saved player, joined.
+// The fuzz target's seed: the sample disc's sixteen files and a saved player, joined.
 TEST(CareerSampleSeed, MatchesTheDiscSources) {
-    const char* const files[11] = {"Talents.xml",         "Teams.xml",          "Cars.xml",
+    const char* const files[16] = {"Talents.xml",         "Teams.xml",          "Cars.xml",
                                    "Tracks.xml",          "Items.xml",          "Trophies.xml",
                                    "Accomplishments.xml", "GeneralRPGPars.xml", "SkillLevels.xml",
-                                   "GameParRules.xml",    "LevelTresholds.xml"};
+                                   "GameParRules.xml",    "LevelTresholds.xml", "RandomNames.xml",
+                                   "Opponents.xml",       "XPTable.xml",        "Races.xml",
+                                   "Awards.xml"};
     std::vector<std::string> parts;
     for (const char* name : files) {
         std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/disc/Data/" + name, std::ios::binary);

@@ -92,6 +92,9 @@ TEST_F(DisplayList, NameOptions) {
         {"HIDE_TXT_title", "TXT_title", 0, 0, true, false, false, 0xFF},
         {"PCBTN_confirm", "PCBTN_confirm", 0, 0, true, true, false, 0xFF},
         {"T_WII_HIDE_O_", "", CQW_ZPlacedObj::eVALIGN_TOP, 0, true, false, true, 0x80},
+        // A second alignment prefix sets only the axis it names.
+        {"L_b_c", "c", CQW_ZPlacedObj::eVALIGN_BOTTOM, CQW_ZPlacedObj::eHALIGN_LEFT, true, true, false, 0xFF},
+        {"T_R_c", "c", CQW_ZPlacedObj::eVALIGN_TOP, CQW_ZPlacedObj::eHALIGN_RIGHT, true, true, false, 0xFF},
     };
     for (const auto& c : kCases) {
         log.clear();

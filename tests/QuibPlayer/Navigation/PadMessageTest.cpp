@@ -88,6 +88,28 @@ TEST_F(PadMessages, ANeededMissingPadShowsItsMessageInLayerThreeAtTheChosenArea)
     EXPECT_EQ(Showing(), 0);
 }
 
+// The game unloads every movie while a pad message shows (the sample menu's flow does so
+// when it leaves for the world): the message's movie is gone, and the next frames neither
+// read it nor count it as shown; the pad's message comes back in a movie of its own.
+TEST_F(PadMessages, AMessageUnloadedByTheGameIsForgotten) {
+    CQW_ZFlashFile* menu = Menu();
+    menu->GetNavigationMng()->SetNeededOnlyPad(1);
+    Step(2);
+    CQW_ZFlashFile* shown = Display(CQW_ZInputMng::eMSG_SINGLE_PAD0 + 1).poMovie;
+    ASSERT_NE(shown, nullptr);
+    while (CQW_ZFlashFile* movie = player->GetFirstFile()) {
+        player->Unload(movie->GetLoadIndex());
+        if (player->GetFirstFile() == movie) break;
+    }
+    ASSERT_EQ(player->GetFirstFile(), nullptr);
+    Step();  // reads nothing of the freed movie (the sanitizer watches)
+    EXPECT_EQ(Display(CQW_ZInputMng::eMSG_SINGLE_PAD0 + 1).poMovie, nullptr);
+    Menu()->GetNavigationMng()->SetNeededOnlyPad(1);
+    Step(2);
+    EXPECT_NE(Display(CQW_ZInputMng::eMSG_SINGLE_PAD0 + 1).poMovie, nullptr);
+    EXPECT_EQ(Showing(), 1);
+}
+
 TEST_F(PadMessages, OfTwoMissingPadsTheLowerShowsAndTheOtherOnceItGoes) {
     CQW_ZFlashFile* a = Menu();
     a->GetNavigationMng()->SetNeededOnlyPad(2);

@@ -17,6 +17,7 @@
 #include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 #include "QuibPlayer/Textures/CQW_ZTextureMng.h"
 #include "tests/QuibPlayer/Support/GfxLibTestSupport.h"
+#include "tests/Support/LogCapture.h"
 
 using namespace QuibTest;
 
@@ -300,6 +301,66 @@ TEST_F(GfxLibrary, RequestsBeyondWhatIsHeldChangeNothing) {
     holds.LoadLibrary("L0", false);
     EXPECT_EQ(holds.GetEntriesInUse(), 0);
     EXPECT_EQ(Cache().GetLoadedCount(), 0);
+}
+
+// A library's count of references does not wrap: 300 holds and 300 releases destroy it
+// once, at the last release (an 8-bit count freed it at the 256th hold's wrap, under
+// those who still held it).
+TEST_F(GfxLibrary, ThreeHundredHoldsAndReleasesDestroyTheLibraryOnceAtTheLast) {
+    PutLibrary(disc, "Menu.lib", IconLibrary());
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(Cache().LoadLibrary("Menu.lib", true), 0) << i;
+    CQW_ZTextureLib* menu = Cache().GetLibrary(0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetReferences(), 300u);
+    for (int i = 0; i < 299; ++i) Cache().UnloadLibrary(0);
+    ASSERT_EQ(Cache().GetLibrary(0), menu);
+    EXPECT_EQ(menu->GetReferences(), 1u);
+    EXPECT_NE(menu->LoadTexture(100), nullptr);
+    Cache().UnloadLibrary(0);
+    EXPECT_EQ(Cache().GetLibrary(0), nullptr);
+    EXPECT_EQ(Cache().GetLoadedCount(), 0);
+}
+
+// The cache unloaded whole under a movie: no entry of the movie names a library any more,
+// so that the movie finds no texture of it (nothing of it is drawn) and its own release
+// later gives the cache nothing back.
+TEST_F(GfxLibrary, UnloadingTheCacheFreesTheMoviesEntries) {
+    PutLibrary(disc, "Menu.lib", IconLibrary());
+    PutLibrary(disc, "Other.lib", IconLibrary());
+    CQW_ZTextureMng holds(&Cache());
+    holds.LoadLibrary("Menu.lib", true);
+    holds.LoadLibrary("Other.lib", true);
+    ASSERT_EQ(holds.GetEntriesInUse(), 2);
+    CQW_ZTexture* texture = holds.LoadTexture(100);
+    ASSERT_NE(texture, nullptr);
+    holds.UnloadTexture(texture);
+    Cache().UnloadLibraries();
+    EXPECT_EQ(holds.GetEntriesInUse(), 0);
+    for (int i = 0; i < CQW_ZTextureMng::kMaxEntries; ++i) EXPECT_EQ(holds.GetEntry(i).poLibrary, nullptr) << i;
+    EXPECT_EQ(holds.LoadTexture(100), nullptr);
+    // A library loaded into the freed slot afterwards is not the movie's to release.
+    PutLibrary(disc, "Late.lib", IconLibrary());
+    ASSERT_EQ(Cache().LoadLibrary("Late.lib", true), 0);
+    holds.UnloadLibrary("Menu.lib");
+    holds.UnloadLibraries();
+    ASSERT_NE(Cache().GetLibrary(0), nullptr);
+    EXPECT_EQ(Cache().GetLibrary(0)->GetReferences(), 1u);
+}
+
+// A name the library could not keep whole (32 characters or more) is refused with a
+// message, rather than loaded again at every hold under a cut name that never matches.
+TEST_F(GfxLibrary, ALibraryNameTooLongToKeepIsRefused) {
+    const std::string longest(CQW_ZTextureLib::kNameSize - 5, 'n');  // with ".lib": 31 characters
+    const std::string tooLong(CQW_ZTextureLib::kNameSize - 4, 'n');  // 32
+    PutLibrary(disc, longest + ".lib", IconLibrary());
+    PutLibrary(disc, tooLong + ".lib", IconLibrary());
+    EXPECT_EQ(Cache().LoadLibrary((longest + ".lib").c_str(), true), 0);
+    EXPECT_EQ(Cache().LoadLibrary((longest + ".lib").c_str(), true), 0);
+    EXPECT_EQ(Cache().GetLibrary(0)->GetReferences(), 2u);
+    TestSupport::LogCapture log;
+    EXPECT_EQ(Cache().LoadLibrary((tooLong + ".lib").c_str(), true), CQW_ZPlayerTxtMng::kNoSlot);
+    EXPECT_NE(log.Text().find("is longer than 31 characters"), std::string::npos) << log.Text();
+    EXPECT_EQ(Cache().GetLoadedCount(), 1);
 }
 
 TEST_F(GfxLibrary, DefineBitsFindsItsTextureByIdAndGivesItBack) {
