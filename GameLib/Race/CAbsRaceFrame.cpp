@@ -55,6 +55,8 @@ void CAbsRace::Frame(float dt) {
 }
 
 int CAbsRace::Step() {
+    // A race whose creation failed has no cars to move.
+    if (!m_bCreated) return -1;
     CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     for (int s = 0; s < 2; ++s) {
         vm.Update(s_fStepTime);

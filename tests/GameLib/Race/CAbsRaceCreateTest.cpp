@@ -232,6 +232,8 @@ TEST_F(RaceCreate, AFailedCreationLeavesNoRaceToStep) {
         race->Init();
         race->PrepareToStart();
         race->Frame(10.0f * kStep);
+        EXPECT_EQ(race->Step(), -1);
+        race->StartRace();
         race->ForceEndRace();
         EXPECT_EQ(race->hooks, 0);
         EXPECT_TRUE(race->signals.empty());
