@@ -31,6 +31,15 @@ inline float fsqrt(float x) {
     return x * (y * 0.5f * (3.0f - x * y * y));
 }
 
+// The arcsine in radians, with the argument's last bit of noise taken as the pole: above
+// 0.9999 it is pi/2, below -0.9999 -pi/2 (exactly the float nearest pi/2).
+inline float asinrad(float x) {
+    constexpr float kHalfPi = 1.57079632679489661923f;
+    if (x > 0.9999f) return kHalfPi;
+    if (x < -0.9999f) return -kHalfPi;
+    return std::asin(x);
+}
+
 // a < b by at least 0.001; false when either is NaN.
 inline bool LesserThen(float a, float b) { return a < b && std::fabs(a - b) >= 0.001f; }
 

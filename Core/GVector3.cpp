@@ -45,6 +45,13 @@ void GVector3::TransformVect(const GMatrix& mat) {
     Set(px, py, pz);
 }
 
+void GVector3::InvTransformVectON(const GMatrix& mat) {
+    const float px = x * mat(0, 0) + y * mat(0, 1) + z * mat(0, 2);
+    const float py = x * mat(1, 0) + y * mat(1, 1) + z * mat(1, 2);
+    const float pz = x * mat(2, 0) + y * mat(2, 1) + z * mat(2, 2);
+    Set(px, py, pz);
+}
+
 void GVector3::Transform(const GQuaternion& q) {
     const GQuaternion rotated = q * GQuaternion(x, y, z, 0.0f) * GQuaternion(-q.x, -q.y, -q.z, q.w);
     Set(rotated.x, rotated.y, rotated.z);

@@ -56,6 +56,9 @@ struct GVector3 {
     void TransformPointAff(const GMatrix& mat);
     // In place: the direction times the upper 3x3 block; no translation.
     void TransformVect(const GMatrix& mat);
+    // In place: the direction turned back by an orthonormal matrix's rotation (times the
+    // transpose of its upper 3x3 block): each component the dot product with a row.
+    void InvTransformVectON(const GMatrix& mat);
     // In place: the vector part of q (v, 0) q*, q* the conjugate: the rotation by q when
     // q has unit length (any other length also scales by its square).
     void Transform(const GQuaternion& q);

@@ -7,8 +7,10 @@
 // reference.
 #pragma once
 #include <algorithm>
+#include <type_traits>
 
 #include "Core/CGrowableArray.h"
+#include "Core/CObjectId.h"
 #include "Core/GArchive.h"
 #include "Core/Object.h"
 
@@ -116,12 +118,23 @@ private:
     }
 };
 
+// The 64-bit name id of what an object's GetId answers: the number itself, or the hash of
+// a name id (scene nodes, textures).
+template <class Id>
+u64 NameIdOf(const Id& id) {
+    if constexpr (std::is_base_of<CObjectId, Id>::value) {
+        return id.GetHash();
+    } else {
+        return static_cast<u64>(id);
+    }
+}
+
 // Find predicates: the object's 64-bit name id (its GetId), and that with its class id.
 struct HasName {
     explicit HasName(u64 id) : m_uiId(id) {}
     template <class T>
     bool operator()(const T* o) const {
-        return o && static_cast<u64>(o->GetId()) == m_uiId;
+        return o && NameIdOf(o->GetId()) == m_uiId;
     }
     u64 m_uiId;
 };
@@ -130,7 +143,7 @@ struct HasTypeAndName {
     HasTypeAndName(u32 classId, u64 id) : m_uiClassId(classId), m_uiId(id) {}
     template <class T>
     bool operator()(const T* o) const {
-        return o && o->GetClassId() == m_uiClassId && static_cast<u64>(o->GetId()) == m_uiId;
+        return o && o->GetClassId() == m_uiClassId && NameIdOf(o->GetId()) == m_uiId;
     }
     u32 m_uiClassId;
     u64 m_uiId;

@@ -28,6 +28,36 @@ bool WalkChords(const CQW_HermiteCurvePoint& p0, const CQW_HermiteCurvePoint& p1
            WalkChords(p0, p1, m, t1, mid, b, length, walked, result);
 }
 
+// The lengths still to reach, and the parameters found for those reached.
+struct STargets {
+    const float* lengths;
+    int count;
+    int next;
+    float walked;
+    float* times;
+};
+
+// Walks every chord from left to right, giving each target its parameter in the chord
+// that reaches it.
+void WalkTargets(const CQW_HermiteCurvePoint& p0, const CQW_HermiteCurvePoint& p1, float t0, float t1,
+                 const NOX::GVector3& a, const NOX::GVector3& b, STargets& targets) {
+    if (targets.next >= targets.count) return;
+    const float d2 = (b - a).Length2();
+    const float m = (t0 + t1) * 0.5f;
+    if (d2 <= fDelta2Thresh || IsIndivisible(t0, m, t1)) {
+        const float chord = std::sqrt(d2);
+        for (; targets.next < targets.count && targets.walked + chord >= targets.lengths[targets.next]; ++targets.next) {
+            const float into = chord > 0.0f ? (targets.lengths[targets.next] - targets.walked) / chord : 0.0f;
+            targets.times[targets.next] = t0 + (t1 - t0) * std::fmin(std::fmax(into, 0.0f), 1.0f);
+        }
+        targets.walked += chord;
+        return;
+    }
+    const NOX::GVector3 mid = CQW_HermiteCurveCalculator::CalculatePoint(p0, p1, m);
+    WalkTargets(p0, p1, t0, m, a, mid, targets);
+    WalkTargets(p0, p1, m, t1, mid, b, targets);
+}
+
 }  // namespace
 
 NOX::GVector3 CQW_HermiteCurveCalculator::CalculatePoint(const CQW_HermiteCurvePoint& p0,
@@ -65,4 +95,13 @@ float CQW_HermiteCurveCalculator::CalculateTimeFromLen(const CQW_HermiteCurvePoi
 
 float CQW_HermiteCurveCalculator::CalculateLength(const CQW_HermiteCurvePoint& p0, const CQW_HermiteCurvePoint& p1) {
     return CalculateLengthPrecalculated(p0, p1, 0.0f, 1.0f, p0.m_vPosition, p1.m_vPosition);
+}
+
+void CQW_HermiteCurveCalculator::CalculateTimesFromLens(const CQW_HermiteCurvePoint& p0,
+                                                       const CQW_HermiteCurvePoint& p1, const float* lengths,
+                                                       int count, float* times) {
+    if (!lengths || !times || count <= 0) return;
+    STargets targets{lengths, count, 0, 0.0f, times};
+    WalkTargets(p0, p1, 0.0f, 1.0f, p0.m_vPosition, p1.m_vPosition, targets);
+    for (int k = targets.next; k < count; ++k) times[k] = 1.0f;
 }

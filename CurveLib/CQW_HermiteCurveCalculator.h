@@ -32,4 +32,11 @@ public:
 
     // The whole segment's arc length (t from 0 to 1).
     static float CalculateLength(const CQW_HermiteCurvePoint& p0, const CQW_HermiteCurvePoint& p1);
+
+    // In one walk of the chords: for each of count arc lengths from t = 0 (in increasing
+    // order), the parameter where the walk reaches it, interpolated along its chord; 1 for
+    // a length beyond the segment's. Things spread along a segment at even distances take
+    // their parameters from it.
+    static void CalculateTimesFromLens(const CQW_HermiteCurvePoint& p0, const CQW_HermiteCurvePoint& p1,
+                                       const float* lengths, int count, float* times);
 };

@@ -115,6 +115,13 @@ int ValuesPerNode(const Writer::SGraph& graph) {
 
 }  // namespace
 
+bool CQW_HermiteCurveGraphWriter::FormatFloat(float value, std::string& out) {
+    char text[kNumberText];
+    if (!::FormatFloat(value, text)) return false;
+    out += text;
+    return true;
+}
+
 bool CQW_HermiteCurveGraphWriter::WriteText(const SGraph& graph, std::string& out) {
     const bool oldForm = graph.form == eDF_Old;
     if (HasAny(graph.name, "\"\r\n")) return false;

@@ -62,6 +62,12 @@ public:
     // blanks at either end, brackets in the section) or a number as above.
     static bool WriteIni(const SGraph& graph, const char* section, std::string& out);
 
+    // Appends value as the plain decimal with the fewest decimals that the token and the
+    // INI readers both give back as the same float (other writers of INI text use it too).
+    // False, appending nothing, for a value without such a text (NaN, infinities, floats
+    // that need more than 127 characters).
+    static bool FormatFloat(float value, std::string& out);
+
     // The description of a loaded graph: its name, its dictionary's first `count`
     // entries, and for each node its geometry (the normal when it is not (0, 1, 0)), its
     // cells for those entries and its branches.

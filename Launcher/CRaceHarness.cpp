@@ -27,6 +27,7 @@
 #include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CQW_RaceView.h"
 #include "GameLib/Replay/CQW_StatusData.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
@@ -339,6 +340,8 @@ bool CRaceHarness::Load(const char* trackDescription, const SSettings& settings)
                       0);
     m_iStep = 0;
     m_bLoaded = true;
+    // The race the in-race views share, and the glows' clock.
+    CQW_RaceView::s_poRace = &m_oRace;
     return true;
 }
 
@@ -426,6 +429,7 @@ uint64_t CRaceHarness::HashState(uint64_t h) const {
 }
 
 void CRaceHarness::Unload() {
+    if (CQW_RaceView::s_poRace == &m_oRace) CQW_RaceView::s_poRace = nullptr;
     if (m_poCameraMng) {
         m_oRace.RemoveCameraMng(m_poCameraMng);
         m_poCameraMng->Deattach();

@@ -11,6 +11,9 @@
 // records' clocks) is kept here in the plainest form: a lap is counted when a car's lap
 // distance wraps forwards over the start line.
 //
+// While loaded, its race is the running race the in-race views share
+// (CQW_RaceView::s_poRace), whose clock the glows animate on.
+//
 // The computer drivers' random seed comes from the clock when the race is set up: on the
 // lockstep clock at the same retrace two runs are the same step for step.
 //

@@ -35,4 +35,11 @@ void SideBySide(benchmark::State& state, const std::string& aName, A a, const st
     state.counters[ratioName] = ratio;
 }
 
+// Runs frame once per iteration and reports the frames it makes a second.
+template <class F>
+void Frames(benchmark::State& state, F frame) {
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace BenchTiming

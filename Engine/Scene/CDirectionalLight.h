@@ -31,6 +31,9 @@ public:
     void SetAmbientColor(const GColor& color) { m_AmbientColor = color; }
     const GColor& GetDiffuseColor() const { return m_LightColor; }
     void SetDiffuseColor(const GColor& color) { m_LightColor = color; }
+    // Carried, copied and stored; the device does not load it.
+    const GColor& GetThirdColor() const { return m_ThirdColor; }
+    void SetThirdColor(const GColor& color) { m_ThirdColor = color; }
 
 private:
     void CopyFieldsTo(CObject3d& destination) const;

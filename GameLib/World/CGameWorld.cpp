@@ -4,13 +4,17 @@
 
 #include "Core/NoxNew.h"
 #include "Core/TRegistry.h"
+#include "Engine/Camera/CCamera.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/Render/ITexture2d.h"
 #include "Engine/Runtime/AfterFXBase.h"
 #include "Engine/Scene/CMesh.h"
 #include "Engine/World/CWorldManager.h"
 #include "GameLib/Base/CArchiveMemory.h"
 #include "GameLib/World/CGameStaticWorld.h"
+#include "GameLib/World/CQW_GlowGroup.h"
+#include "GameLib/World/CQW_GlowManager.h"
 
 namespace NOX {
 
@@ -46,6 +50,7 @@ void ReleaseDisplayLists(CMesh& mesh) { mesh.ReleaseCommandsBuffer(); }
 
 CGameWorld::CGameWorld()
     : m_uiNumViewportInfo(0),
+      m_oStateContext(nullptr),
       m_poAfxWaterMirror(nullptr),
       m_poAfxHeat(nullptr),
       m_poAfxMotionBlur(nullptr),
@@ -58,9 +63,25 @@ CGameWorld::CGameWorld()
       m_poStaticWorld(nullptr),
       m_poTrackArchiveWorld(nullptr),
       m_poTrackArchiveMemory(nullptr),
+      m_poGlowManager(nullptr),
+      m_mSkyMatrix(GMatrix::IdentityFlag),
+      m_poNearCamera(nullptr),
+      m_poFarCamera(nullptr),
+      m_poDynSpecularCamera(nullptr),
+      m_poEnvTexture(nullptr),
+      m_poSkyModel(nullptr),
+      m_poStaticSpecularSphere(nullptr),
+      m_poDynSpecularObject(nullptr),
+      m_mDynSpecularMatrix(GMatrix::IdentityFlag),
       m_bStaticWorldIsPVS(false),
-      m_pFallbackEnvTexture(nullptr),
-      m_bEnvTextureAssigned(false) {
+      m_iSpecularFirst(0),
+      m_iSpecularLast(0),
+      m_iOpaqueFirst(0),
+      m_iOpaqueLast(0),
+      m_iVertexAlphaFirst(0),
+      m_iVertexAlphaLast(0),
+      m_poDynamicSunLight(nullptr),
+      m_poStaticSunLight(nullptr) {
     std::memset(static_cast<void*>(m_aViewportInfo), 0, sizeof m_aViewportInfo);
 }
 
@@ -74,8 +95,16 @@ CGameWorld::~CGameWorld() {
     ForEachListedMesh(m_poStaticWorld, ReleaseDisplayLists);
     ForEachMesh(m_oShadowObjects, ReleaseDisplayLists);
     ForEachListedMesh(m_poDynamicWorld, ReleaseDisplayLists);
-    // 3. The textures and the sub-worlds.
-    Release(m_pFallbackEnvTexture);
+    // 3. The cameras, the environment texture, the sun lights and the sub-worlds.
+    Release(m_poFarCamera);
+    Release(m_poNearCamera);
+    Release(m_poEnvTexture);
+    Release(m_poDynSpecularCamera);
+    Release(m_poDynamicSunLight);
+    Release(m_poStaticSunLight);
+    m_poSkyModel = nullptr;
+    m_poStaticSpecularSphere = nullptr;
+    m_poDynSpecularObject = nullptr;
     Release(m_poDynamicWorld);
     Release(m_poStaticWorld);
     // 4. Every list. Objects loaded in place live in the archive memories handed back
@@ -90,6 +119,7 @@ CGameWorld::~CGameWorld() {
     GetAnimatorManager()->RemoveAll();
     GetLightManager()->RemoveAll();
     m_oGlowObjects.RemoveAll();
+    NOX_SAFE_DELETE(m_poGlowManager);  // its groups went with the glow list
     m_oSpecularStaticObjects.RemoveAll();
     m_oOpaqueStaticObjects.RemoveAll();
     m_oVertexAlphaStaticObjects.RemoveAll();
@@ -115,6 +145,7 @@ CWorld* CGameWorld::Create() { return NOX_NEW CGameWorld; }
 void CGameWorld::Register() {
     CGameStaticWorld::Register();
     if (TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance()) worlds->Register(kClassId, &Create);
+    CQW_GlowGroup::Register();
     (void)s_bRegistered;
 }
 
@@ -134,9 +165,11 @@ int CGameWorld::Initialize() {
             result = 1;
         }
     }
-    // The glow manager joins here with the glows. The after-effects are made whatever
-    // the result; each is null until its class is registered (it then has no texture
-    // of its own either).
+    // An empty glow manager, whatever the result; the glow files fill it.
+    NOX_SAFE_DELETE(m_poGlowManager);
+    m_poGlowManager = NOX_NEW CQW_GlowManager();
+    // The after-effects are made whatever the result; each is null until its class is
+    // registered (it then has no texture of its own either).
     AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};
     const u32 ids[] = {kAfxWaterMirrorClassId, kAfxMotionBlurClassId, kAfxHeatClassId, kAfxAntiAliasClassId};
     for (unsigned int i = 0; i < 4; ++i) {

@@ -1,16 +1,21 @@
 // The race's 3D world: a plain world extended with everything a race frame needs. It
 // keeps the static track world (the track's objects with its scene settings), a second
 // plain world for the cars, the memories of the archives both were loaded from, the
-// lists of static objects the scene set-up sorts out, the car shadows taken out of the
-// cars' world, the glow groups and particle systems, and the viewports with their
-// cameras, per-frame records and after-effects. It also keeps the one environment
-// texture that every sphere-environment material of its meshes reflects (or a fallback
-// of its own).
+// lists of static objects the scene set-up sorts out, the two sun lights, the sky and
+// the specular objects, the car shadows taken out of the cars' world, the cars' models
+// grouped for fast drawing, the glow groups and particle systems, and the viewports with
+// their cameras, per-frame records and after-effects.
 //
 // Made by class id 0xBABE812B through the world manager, then Initialize makes the two
 // sub-worlds and the after-effects. The track, the cars and their shadows are imported
-// while the race loads (CGameWorldImport.cpp); the scene set-up, the frame and the
-// passes come with the game-world rendering, which grows this class.
+// while the race loads (CGameWorldImport.cpp); SetUpWorld then prepares what the frame
+// needs and does not change during the race (CGameWorldSetUp.cpp: the static lists and
+// their ranges, the sun lights and ambient colours; CGameWorldSky.cpp: the sky, the
+// specular objects, the environment texture and the specular camera;
+// CGameWorldFastRender.cpp: the cars' fast-render lists, and the cloned hierarchies the
+// car graphics make). The object renderers and the static passes are in
+// CGameWorldRenderers.cpp, CGameWorldStaticPasses.cpp and
+// CGameWorldDynamicSpecular.cpp; the frame that runs them comes with the frame code.
 //
 // Destruction runs in a fixed order: the meshes' environment textures and display lists
 // go, then the cameras, textures, lights and sub-worlds, then every list, then the
@@ -19,17 +24,25 @@
 #pragma once
 #include "CameraLib/IQW_CameraWorld.h"
 #include "Core/CGrowableArray.h"
+#include "Core/GMatrix.h"
+#include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Engine/Runtime/AfterFXManager.h"
 #include "Engine/World/CGenericWorld.h"
 #include "GameLib/World/SAfxBools.h"
 #include "GameLib/World/SViewportInfo.h"
+#include "GameLib/World/sFastRenderDynModels.h"
+
+class CQW_GlowManager;
 
 namespace NOX {
 
 class AfterFXBase;
 class CArchiveMemory;
 class CCamera;
+class CDirectionalLight;
 class CGameStaticWorld;
+class CModel3d;
+class CRenderDevice;
 class CParticleArray;
 class CParticleSystem;
 class CWIITexture2d;
@@ -40,8 +53,19 @@ class ITexture2d;
 class CGameWorld : public CGenericWorld, public IQW_CameraWorld {
 public:
     static constexpr u32 kClassId = 0xBABE812Bu;
-    // The side of the fallback environment texture.
-    static constexpr unsigned int kFallbackEnvTextureSize = 128;
+    // The environment texture the cars reflect: its side and name.
+    static constexpr unsigned int kEnvTextureSize = 128;
+    static const char* const kEnvTextureName;
+    // The frame-buffer band the dynamic specular pass draws into before copying it to the
+    // environment texture: below the picture's first 240 lines.
+    static constexpr unsigned int kEnvBandTop = 240;
+    // The far distance the sky is scaled against.
+    static constexpr float kSkyDistance = 10000.0f;
+    // A first index while no object of its list has been met.
+    static constexpr s32 kNoFirstIndex = 4000000;
+    // The names of the two sun lights in the static world (before "@" and the scene name).
+    static const char* const kStaticSunLightName;
+    static const char* const kDynamicSunLightName;
     // The viewports the race describes each frame.
     static constexpr unsigned int kMaxViewports = 2;
     // The after-effects Initialize asks the world's manager for.
@@ -146,6 +170,20 @@ public:
     // list is not touched. 1.
     int ClearShadows(const GString& name);
 
+    // --- Glows (CGameWorldGlows.cpp).
+    // The glow file of path read by the glow manager into new groups of this world
+    // (parent: a car's root, which they follow; outName: the suffix a second car of the
+    // same model gets). 1 whatever it finds.
+    int ImportGlows(const char* path, CObject3d* parent, GString& outName);
+    // base when no glow group bears it, else the first of base + "_0", "_1" ... that none
+    // bears, the suffix into outSuffix. Empty (the suffix untouched) when no suffix tells
+    // the name apart: names are told apart by the hash of their first 126 characters.
+    GString FindNextAvailableGlowName(const GString& base, GString& outSuffix) const;
+    // Without a root, the first glow group with the name id; with one, the first node of
+    // root's hierarchy with it, each node's children (depth first) before the node.
+    CObject3d* FindGlowObject(CObject3d* root, const HasName& name) const;
+    CQW_GlowManager* GetGlowManager() const { return m_poGlowManager; }
+
     // --- Lists.
     CObjects3dManager& GetSpecularStaticObjects() { return m_oSpecularStaticObjects; }
     CObjects3dManager& GetOpaqueStaticObjects() { return m_oOpaqueStaticObjects; }
@@ -167,13 +205,127 @@ public:
     CWIITexture2d* FindTextureByName(const GString& name) const;
     CWIITexture2d* FindTextureByNameStaticWorld(const GString& name) const;
 
-    // On the first call, which makes the world's fallback texture (128 x 128, black and
-    // transparent: it reflects nothing), and on every call whose flag is true: every
-    // sphere-environment material of the world's meshes gets texture, or the fallback
-    // when texture is null, as its environment texture (SetTexture(texture, 1)). Other
-    // calls change nothing.
-    void SetEnvMaterialsTexture(const ITexture2d* texture, bool reassign);
-    const ITexture2d* GetFallbackEnvTexture() const { return m_pFallbackEnvTexture; }
+    // --- Scene set-up (CGameWorldSetUp.cpp), once the track and the cars are imported.
+    // The sky and the specular objects, the sun lights, the three static lists with their
+    // ranges, the ambient colours, and the cars' fast-render lists. 1; -1, with no light
+    // or list made, when the sky or a specular object is missing.
+    virtual int SetUpWorld();
+    // Finds the static world's "SunLight@<scene>" (else "SunLight") and "SunLightD@<scene>"
+    // (else "SunLightD") directional lights, or makes each missing one from the settings
+    // (logged) and switches it on.
+    void SetUpLights();
+    // A sun light made by SetUpLights from the settings: ambient and third colours white
+    // with alpha 0, the sun colour as its light colour, its Z axis the sun direction
+    // normalised ((0.1, 0.99, 0.1) for a zero direction), X = (0, 1, 0) x Z normalised
+    // ((0, 0, 1) in place of (0, 1, 0) when the sun is straight up or down), Y = Z x X,
+    // at the origin.
+    void SetStaticSunLight();
+    void SetDynamicSunLight();
+    // The static ambient colour to the instanced models (class 0xFE2A143F) of the race
+    // world's own list, the dynamic one to every object of the cars' world (::SetAmbientLight).
+    void SetAmbientLight();
+
+    // --- Sky, specular objects, environment texture, specular camera (CGameWorldSky.cpp).
+    // The sky model named by the settings (N@N first, then N, among the static world's
+    // CModel3d objects): hidden from the ordinary passes (flag value 1) and placed by
+    // SetSky. 1; -1 without it.
+    virtual int SetUpSky();
+    // The sky turned by the settings' rotation about y, raised to their height, and
+    // scaled so that its bounding sphere reaches kSkyDistance minus the far plane times
+    // its largest modelled scale; a sky with a bounding radius of 0, or a far plane that
+    // leaves no room (a factor not above 0), keeps its modelled scale. Its materials
+    // blend one, zero.
+    void SetSky();
+    // The specular sphere (blend: destination alpha, one; placed with the sky) and the
+    // dynamic specular object (blend one, zero; its modelled matrix kept as the base of
+    // the specular pass), both hidden from the ordinary passes. 1; -1 when either is
+    // missing (the sphere then still set up when it was found).
+    virtual int SetUpSpecular();
+    // The first call makes the 128 x 128 render target "ExtraCameraRenderTarget" and goes
+    // on whatever apply says; later calls go on only when apply is set. Going on: every
+    // sphere-environment material of the cars' world (both lists) gets texture, or the
+    // render target when texture is null, at stage 1, and every generic-lighting material
+    // of it blends by source alpha. 1.
+    int SetEnvMaterialsTexture(const ITexture2d* texture, bool apply);
+    // The perspective camera of the dynamic specular pass: mirrored, 120 degrees, aspect
+    // 1, near 0.05, far 10, at (0, 0, -1.01) looking down +z. The current camera is not
+    // used. 1.
+    int CreateExtraCamera(const CCamera* current);
+
+    // --- Fast-render lists and cloned hierarchies (CGameWorldFastRender.cpp).
+    // Appends to lists: the root models of opaqueObjects (no parent; null objects and bones
+    // left out), each non-animated one in front and each animated one at the end, with
+    // flag byte 1 and drawn-near byte 0; then for each object of alphaObjects the position
+    // of its hierarchy's root among those models, or -1 (for a root, or a root that is
+    // not listed).
+    void InitFastRenderDynModels(sFastRenderDynModels* lists, const CObjects3dManager* opaqueObjects,
+                                 const CObjects3dManager* alphaObjects);
+    // Copies source's hierarchy into the cars' world breadth first: each clone an instance
+    // of its node (a new object of the node's class in the world's list, in the alpha
+    // list too when the node is alpha-blended), placed under its parent's clone with the
+    // node's local matrix. With cloneMeshes each clone gets meshes of its own (instances
+    // of the node's) with materials copied once per source material for the whole call;
+    // without, every mesh and material is shared. The root clone goes to outRoot. 1; 0
+    // when no clone can be made of a node (the clones made stay in the world).
+    int CloneHierarchy(const CObject3d* source, const CObject3d** outRoot, bool cloneMeshes);
+    const sFastRenderDynModels& GetFastRenderDynModels() const { return m_oFastRenderDynModels; }
+    sFastRenderDynModels& GetFastRenderDynModels() { return m_oFastRenderDynModels; }
+
+    // --- Object renderers (CGameWorldRenderers.cpp). Both draw only roots that are not
+    // hidden, each with its whole hierarchy (hidden children included), in list order,
+    // seen by the device's world frustum.
+    // Nodes whose alpha-blended flag is alpha: rootTestOnly draws a visible root's
+    // hierarchy without further tests; otherwise every node is culled on its own and a
+    // culled node's sub-tree is skipped.
+    void RenderObject3dManager(const CRenderDeviceStateContext& context, const CObjects3dManager* objects,
+                               const CCamera* camera, bool alpha, bool rootTestOnly);
+    // One visibility byte per object of the list: bit value 1 culls node by node, else
+    // bit values 2 or 8 draw the hierarchy untested, anything else (and an object beyond
+    // the bytes) is skipped.
+    void RenderObject3dManager(const CRenderDeviceStateContext& context, const CObjects3dManager* objects,
+                               const CCamera* camera, bool alpha, const CGrowableArray<u8>& visibility);
+
+    // --- The static passes (CGameWorldStaticPasses.cpp, CGameWorldDynamicSpecular.cpp).
+    // The opaque, specular and vertex-alpha static objects seen by camera: a PVS track by
+    // its index range (drawn when its list is not empty, both ends included), any other
+    // from the list (root-only tests; the specular objects culled node by node). The
+    // opaque pass alpha-tests at 128.
+    void RenderSection_StaticOpaqueModel(CRenderDevice* device, float t, float dt, const CCamera* camera);
+    void RenderSection_StaticSpecularModel(CRenderDevice* device, float t, float dt, const CCamera* camera);
+    void RenderSection_StaticVertexAlphaModel(CRenderDevice* device, float t, float dt, const CCamera* camera);
+    // The specular sphere around the eye, seen by the far camera, fog off meanwhile.
+    // Nothing without a far camera or a sphere.
+    void RenderSection_StaticSpecularSphere(CRenderDevice* device, const GVector3& eye);
+    // The sky around the eye horizontally, at the settings' height, seen by the far
+    // camera, fog off meanwhile (a matrix given is multiplied into the view). Nothing
+    // drawn without a sky or a far camera.
+    void RenderSection_SkyModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye,
+                                const GMatrix* matrix);
+    // Draws the dynamic specular object, turned with camera's view around centre, into
+    // the environment texture through the frame-buffer band (kEnvBandTop), leaving the
+    // device's viewport and scissor as they were. 1; 0 without the specular camera, the
+    // object or an environment texture that can hold the band.
+    int RenderDynamicSpecular(CRenderDevice* device, const CCamera* camera, const GVector3& centre);
+
+    // --- What the set-up made.
+    CModel3d* GetSkyModel() const { return m_poSkyModel; }
+    const GMatrix& GetSkyMatrix() const { return m_mSkyMatrix; }
+    CObject3d* GetStaticSpecularSphere() const { return m_poStaticSpecularSphere; }
+    CObject3d* GetDynSpecularObject() const { return m_poDynSpecularObject; }
+    const GMatrix& GetDynSpecularMatrix() const { return m_mDynSpecularMatrix; }
+    const ITexture2d* GetEnvTexture() const { return m_poEnvTexture; }
+    CCamera* GetDynSpecularCamera() const { return m_poDynSpecularCamera; }
+    CCamera* GetFarCamera() const { return m_poFarCamera; }
+    CDirectionalLight* GetStaticSunLight() const { return m_poStaticSunLight; }
+    CDirectionalLight* GetDynamicSunLight() const { return m_poDynamicSunLight; }
+    // The index ranges of the three static lists in the static world's list.
+    s32 GetSpecularFirst() const { return m_iSpecularFirst; }
+    s32 GetSpecularLast() const { return m_iSpecularLast; }
+    s32 GetOpaqueFirst() const { return m_iOpaqueFirst; }
+    s32 GetOpaqueLast() const { return m_iOpaqueLast; }
+    s32 GetVertexAlphaFirst() const { return m_iVertexAlphaFirst; }
+    s32 GetVertexAlphaLast() const { return m_iVertexAlphaLast; }
+    CRenderDeviceStateContext& GetStateContext() { return m_oStateContext; }
 
     // --- After-effects: made and kept by the world's manager; null for an effect the
     // after-effect registry does not hold.
@@ -189,6 +341,7 @@ public:
 protected:
     SViewportInfo m_aViewportInfo[kMaxViewports];
     u32 m_uiNumViewportInfo;
+    CRenderDeviceStateContext m_oStateContext;  // handed to the object renderers
     AfterFXBase* m_poAfxWaterMirror;  // one reference each
     AfterFXBase* m_poAfxHeat;
     AfterFXBase* m_poAfxMotionBlur;
@@ -206,6 +359,7 @@ protected:
     CGameStaticWorld* m_poStaticWorld;   // one reference
     CWorld* m_poTrackArchiveWorld;       // lives in the track memory
     GArchiveMemory* m_poTrackArchiveMemory;  // owned, handed back at destruction
+    CQW_GlowManager* m_poGlowManager;        // owned, made by Initialize
     ArchiveArray m_aCarArchives;             // owned, handed back at destruction
     CObjects3dManager m_oSpecularStaticObjects;
     CObjects3dManager m_oOpaqueStaticObjects;
@@ -215,11 +369,38 @@ protected:
     CObjects3dManager m_oVertexAlphaStaticObjects;
     CObjects3dManager m_oParticleSystems;
     CGrowableArray<float> m_aParticleSortKeys;  // scratch of SortParticles
+    sFastRenderDynModels m_oFastRenderDynModels;
+    GMatrix m_mSkyMatrix;
+    CCamera* m_poNearCamera;         // one reference each
+    CCamera* m_poFarCamera;
+    CCamera* m_poDynSpecularCamera;
+    ITexture2d* m_poEnvTexture;      // one reference
+    CModel3d* m_poSkyModel;          // the static world's
+    CObject3d* m_poStaticSpecularSphere;  // the static world's
+    CObject3d* m_poDynSpecularObject;     // the static world's
+    GMatrix m_mDynSpecularMatrix;
     bool m_bStaticWorldIsPVS;
-    ITexture2d* m_pFallbackEnvTexture;  // one reference
-    bool m_bEnvTextureAssigned;
+    s32 m_iSpecularFirst, m_iSpecularLast;
+    s32 m_iOpaqueFirst, m_iOpaqueLast;
+    s32 m_iVertexAlphaFirst, m_iVertexAlphaLast;
+    CDirectionalLight* m_poDynamicSunLight;  // one reference each
+    CDirectionalLight* m_poStaticSunLight;
 
 private:
+    // The first object of the static world's list of exactly that class named first, else
+    // the first named second; null.
+    CObject3d* FindInStaticWorld(u32 classId, const GString& first, const GString& second) const;
+    // The static world's model named name + "@" + name, else name (CModel3d only), or null.
+    CModel3d* FindSpecialModel(const GString& name) const;
+    // The static world's directional light called base + "@" + scene name, else base, or null.
+    CDirectionalLight* FindSunLight(const char* base) const;
+    // slot holds the static world's light (a reference of its own), or a new one set from
+    // the settings by configure and switched on.
+    void SetUpSunLight(const char* base, CDirectionalLight*& slot, void (CGameWorld::*configure)());
+    // Draws first..last of the track archive's list (PVS) when the list has objects,
+    // else the list itself.
+    void RenderStaticObjects(CRenderDevice* device, float t, float dt, const CCamera* camera,
+                             const CObjects3dManager& list, s32 first, s32 last, bool rootTestOnly);
     // Appends a shadow object with its flag byte, keeping both lists the same length.
     void AppendShadow(CObject3d* object);
     CWIITexture2d* FindTexture(const CWorld* world, const GString& name) const;

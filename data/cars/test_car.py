@@ -8,6 +8,15 @@ shape and its four wheels, the nodes named as the car graphics look them up
 writes OUTDIR/TestCar.gltf and its buffer TestCar_data.bin, the same bytes on every
 run. The world builder turns it into Data/Cars/TestCar/TestCar.bin.
 
+It also writes the car's glow file OUTDIR/TestCar.glw (docs/formats/glw.md; the disc
+keeps it as Data/Cars/TestCar/TestCar.glw, beside the archive the car graphics import it
+for) and the glows' halo picture TestCar_glow.png, which the scene lists in a node's
+extras so that the car's archive keeps it under that name: the group "Front_Lights" with
+the headlights (kinds 1 and 2, left and right) and the high beams (17 and 18) on the
+chassis's front face, and "Back_Lights" with the brake lights (5 and 6) on its rear face
+and the central stop light (12) over the rear window; the car graphics switch them by
+kind.
+
 Units are metres, +Y up, the car faces +Z and its left side lies towards +X, so the
 right-hand wheels stand at x = -0.8 and the left-hand ones at x = 0.8 (the same model:
 a wheel looks the same from both sides; the launcher's race view draws all four). A wheel's rolling radius is half the height of its model's
@@ -23,7 +32,7 @@ import sys
 # leaving a byte-code cache in the source tree).
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes"))
-from sample_scene import Buffer  # noqa: E402
+from sample_scene import Buffer, rgba_png  # noqa: E402
 
 CAR = "TestCar"
 WHEEL_RADIUS = 0.35
@@ -35,6 +44,15 @@ WHEEL_Z = 1.3    # front at +z, rear at -z
 CHASSIS = ((-0.9, 0.3, -2.2), (0.9, 1.1, 2.2))
 CABIN = ((-0.8, 1.1, -1.2), (0.8, 1.6, 0.9))
 COLLISION_SHAPE = ((-0.95, 0.2, -2.25), (0.95, 1.6, 2.25))
+
+# The lamps, by the kind the car graphics switch them by: (kind, centre, width), a glow
+# a centimetre off the chassis's face (the car's left is +x).
+GLOW_PICTURE = CAR + "_glow.png"
+GLOW_PICTURE_SIDE = 32
+FRONT_LAMPS = [(1, (0.6, 0.75, 2.21), 0.9), (2, (-0.6, 0.75, 2.21), 0.9),
+               (17, (0.3, 0.75, 2.21), 0.7), (18, (-0.3, 0.75, 2.21), 0.7)]
+BACK_LAMPS = [(5, (0.65, 0.8, -2.21), 0.6), (6, (-0.65, 0.8, -2.21), 0.6),
+              (12, (0.0, 1.5, -1.21), 0.5)]
 
 
 def box(lo, hi):
@@ -119,11 +137,13 @@ def scene():
         {"name": "RWheel@" + CAR, "mesh": m_wheel, "translation": [WHEEL_X, WHEEL_Y, -WHEEL_Z]},
         {"name": "FLWheel@" + CAR, "mesh": m_wheel, "translation": [-WHEEL_X, WHEEL_Y, WHEEL_Z]},
         {"name": "RLWheel@" + CAR, "mesh": m_wheel, "translation": [-WHEEL_X, WHEEL_Y, -WHEEL_Z]},
+        # No mesh: the glows' picture, kept in the archive by name.
+        {"name": "pictures@" + CAR, "extras": {"textures": [GLOW_PICTURE]}},
     ]
     document = {
         "asset": {"version": "2.0", "generator": "test_car.py"},
         "scene": 0,
-        "scenes": [{"name": CAR, "nodes": [0, 1, 2, 3, 4, 5]}],
+        "scenes": [{"name": CAR, "nodes": list(range(len(nodes)))}],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,
@@ -132,6 +152,43 @@ def scene():
         "accessors": buf.accessors,
     }
     return document, bytes(buf.data)
+
+
+def glow_png():
+    """A white halo: alpha from opaque at the centre to nothing at the rim."""
+    half = GLOW_PICTURE_SIDE / 2.0
+
+    def texel(x, y):
+        left = max(0.0, 1.0 - math.hypot(x + 0.5 - half, y + 0.5 - half) / half)
+        return (255, 255, 255, int(round(255.0 * left * left)))
+    return rgba_png(GLOW_PICTURE_SIDE, GLOW_PICTURE_SIDE, texel)
+
+
+def number(v):
+    """A decimal the game's INI reader takes (no exponent for these figures)."""
+    return repr(float(v))
+
+
+def glow_file():
+    """The car's glows: two parented groups (type 1) that follow the car's root."""
+    lines = ["[GlowHeader]", "Version = 1.03", "LibraryPath = ", "GroupNumber = 2"]
+    groups = [("Front_Lights", (255, 250, 225, 255), (0.0, 0.0, 1.0), FRONT_LAMPS),
+              ("Back_Lights", (255, 30, 20, 255), (0.0, 0.0, -1.0), BACK_LAMPS)]
+    for index, (name, colour, normal, lamps) in enumerate(groups):
+        lines += ["[Group%d]" % index, "GroupName = " + name, "TextureName = " + GLOW_PICTURE,
+                  "GroupParent = NULL", "GlowOrientation = 0", "GlowType = 1", "Flags = 1",
+                  "Color = %d %d %d %d" % colour, "AlphaScale = 1.0", "AlphaMin = 0.0", "AlphaMinAngle = 100.0",
+                  "SizeMin = 0.5", "SizeMinAngle = 100.0", "Spline = false", "GlowNumber = %d" % len(lamps)]
+        for i, (kind, centre, width) in enumerate(lamps):
+            lines += ["ID%d = %d" % (i, kind), "Width%d = %s" % (i, number(width)),
+                      "Height%d = %s" % (i, number(width)), "TimeOffset%d = 0.0" % i,
+                      "Color%d = %d %d %d %d" % ((i,) + colour),
+                      "Position%d = %s" % (i, " ".join(number(c) for c in centre)),
+                      "Normal%d = %s" % (i, " ".join(number(c) for c in normal)),
+                      "Right%d = 1.0 0.0 0.0" % i]
+        lines += ["AlphaStrength = 255", "ScaleDistance = 4.0", "CircleWidth1 = 1.0", "CircleHeight1 = 1.0",
+                  "ScaleDistance1 = 10.0", "AlphaStrength1 = 255"]
+    return "\r\n".join(lines) + "\r\n"
 
 
 def main():
@@ -146,6 +203,10 @@ def main():
     with open(os.path.join(out, CAR + ".gltf"), "w", encoding="utf-8") as f:
         json.dump(document, f, indent=1, sort_keys=True)
         f.write("\n")
+    with open(os.path.join(out, GLOW_PICTURE), "wb") as f:
+        f.write(glow_png())
+    with open(os.path.join(out, CAR + ".glw"), "w", encoding="ascii", newline="") as f:
+        f.write(glow_file())
     return 0
 
 

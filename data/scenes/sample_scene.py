@@ -24,13 +24,13 @@ CHECKER_SIZE = 64
 CHECKS = 8
 
 
-def checker_png():
+def rgba_png(width, height, texel):
+    """A PNG of 8-bit RGBA texels, texel(x, y) giving each (rows top first)."""
     rows = []
-    for y in range(CHECKER_SIZE):
+    for y in range(height):
         row = bytearray([0])  # filter: none
-        for x in range(CHECKER_SIZE):
-            light = ((x * CHECKS // CHECKER_SIZE) + (y * CHECKS // CHECKER_SIZE)) % 2 == 0
-            row += bytes((200, 200, 190, 255) if light else (90, 100, 110, 255))
+        for x in range(width):
+            row += bytes(texel(x, y))
         rows.append(bytes(row))
     raw = b"".join(rows)
 
@@ -38,9 +38,16 @@ def checker_png():
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", CHECKER_SIZE, CHECKER_SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
+
+
+def checker_png():
+    def texel(x, y):
+        light = ((x * CHECKS // CHECKER_SIZE) + (y * CHECKS // CHECKER_SIZE)) % 2 == 0
+        return (200, 200, 190, 255) if light else (90, 100, 110, 255)
+    return rgba_png(CHECKER_SIZE, CHECKER_SIZE, texel)
 
 
 # ---- Geometry ------------------------------------------------------------------------

@@ -90,6 +90,35 @@ TEST(Math, ClampMinMaxAndLesserThen) {
     for (const auto& c : lesser) EXPECT_EQ(LesserThen(c.a, c.b), c.want) << c.a << " < " << c.b;
 }
 
+// The arcsine clamps its last bit of noise to the poles, each exactly the float nearest
+// pi/2; inside it is the plain arcsine.
+TEST(Math, AsinradClampsAtThePoles) {
+    const float halfPi = static_cast<float>(M_PI / 2);
+    EXPECT_EQ(asinrad(1.0f), halfPi);
+    EXPECT_EQ(asinrad(0.99995f), halfPi);
+    EXPECT_EQ(asinrad(1.5f), halfPi);
+    EXPECT_EQ(asinrad(-1.0f), -halfPi);
+    EXPECT_EQ(asinrad(-0.99995f), -halfPi);
+    EXPECT_EQ(asinrad(0.5f), std::asin(0.5f));
+    EXPECT_EQ(asinrad(-0.9999f), std::asin(-0.9999f));
+}
+
+// Turning back by an orthonormal matrix undoes TransformVect; the translation plays no part.
+TEST(Math, InvTransformVectONUndoesTheRotation) {
+    GMatrix turn;
+    GQuaternion(GVector3(1.0f, 2.0f, -0.5f), 0.7f, eEulerRadFlag).ToMatrix(turn);
+    turn.SetTranslation(GVector3(5.0f, -3.0f, 8.0f));
+    GVector3 v(0.3f, -1.2f, 2.5f);
+    v.TransformVect(turn);
+    v.InvTransformVectON(turn);
+    EXPECT_NEAR(v.x, 0.3f, 1e-5);
+    EXPECT_NEAR(v.y, -1.2f, 1e-5);
+    EXPECT_NEAR(v.z, 2.5f, 1e-5);
+    GVector3 axis(0.0f, 1.0f, 0.0f);
+    axis.InvTransformVectON(turn);
+    EXPECT_EQ(axis, GVector3(turn(0, 1), turn(1, 1), turn(2, 1)));
+}
+
 TEST(Math, SharedVectorConstants) {
     const struct {
         const GVector3& v;

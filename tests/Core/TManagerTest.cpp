@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Hash64.h"
 #include "Core/NoxNew.h"
 #include "Core/TManager.h"
 
@@ -156,4 +157,25 @@ TEST_F(TManagerTest, FindAnswersTheFirstMatchInListOrder) {
     EXPECT_EQ(list.Find(NOX::HasTypeAndName(0x30u, 7)), nullptr);
     list.Sort([](const Item* x, const Item* y) { return x->m_sName > y->m_sName; });
     EXPECT_EQ(Names(list), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+// Objects whose GetId answers a name id (scene nodes, textures) are found by its hash.
+TEST_F(TManagerTest, NamePredicatesTakeTheHashOfANameId) {
+    struct Named : public NOX::Object {
+        explicit Named(const char* name, u32 classId) : m_uiClassId(classId) { m_Id.SetName(NOX::GString(name)); }
+        const NOX::CObjectId& GetId() const { return m_Id; }
+        unsigned int GetClassId() const override { return m_uiClassId; }
+        NOX::CObjectId m_Id;
+        u32 m_uiClassId;
+    };
+    Named* glow = NOX_NEW Named("Front_Lights@Car", 0x40u);
+    Named* other = NOX_NEW Named("Back_Lights@Car", 0x40u);
+    NOX::TManager<Named> list;
+    list.Add(other);
+    list.Add(glow);
+    EXPECT_EQ(list.Find(NOX::HasName(NOX::Hash64("Front_Lights@Car"))), glow);
+    EXPECT_EQ(list.Find(NOX::HasTypeAndName(0x40u, NOX::Hash64("Back_Lights@Car"))), other);
+    EXPECT_EQ(list.Find(NOX::HasTypeAndName(0x41u, NOX::Hash64("Back_Lights@Car"))), nullptr);
+    NOX::Release(glow);
+    NOX::Release(other);
 }

@@ -91,3 +91,29 @@ TEST(HermiteCurveCalculatorTest, SegmentFarFromTheOriginStillEnds) {
     EXPECT_LT(t, 1.0f);
     EXPECT_EQ(fDelta2Thresh, 0.0001f);
 }
+
+// Many lengths in one walk: each parameter within its chord, so the arc up to it is the
+// length asked for; lengths past the segment's end give 1.
+TEST(HermiteCurveCalculatorTest, ParametersFromManyLengthsInOneWalk) {
+    const CQW_HermiteCurvePoint p0 = Point(GVector3(0, 0, 0), GVector3(10, 0, 10));
+    const CQW_HermiteCurvePoint p1 = Point(GVector3(10, 0, 10), GVector3(10, 0, -10));
+    const float whole = Calc::CalculateLength(p0, p1);
+    const float lengths[] = {0.0f, 0.1f * whole, 0.5f * whole, 0.5f * whole, 0.97f * whole, whole + 1.0f};
+    float times[6] = {};
+    Calc::CalculateTimesFromLens(p0, p1, lengths, 6, times);
+    EXPECT_EQ(times[0], 0.0f);
+    for (int k = 1; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const float arc = Calc::CalculateLengthPrecalculated(p0, p1, 0.0f, times[k], p0.m_vPosition,
+                                                             Calc::CalculatePoint(p0, p1, times[k]));
+        EXPECT_NEAR(arc, lengths[k], 1e-3f);
+        EXPECT_GE(times[k], times[k - 1]);
+    }
+    EXPECT_EQ(times[5], 1.0f);
+    // On a straight segment of even pace the parameters are the fractions of the length.
+    const CQW_HermiteCurvePoint a = Point(GVector3(0, 0, 0), GVector3(10, 0, 0));
+    const CQW_HermiteCurvePoint b = Point(GVector3(10, 0, 0), GVector3(10, 0, 0));
+    const float tenths[] = {1.0f, 2.5f, 7.0f};
+    Calc::CalculateTimesFromLens(a, b, tenths, 3, times);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(times[k], tenths[k] / 10.0f, 1e-5f);
+}

@@ -26,6 +26,7 @@
 #include "GameLib/AI/CQW_AIManager.h"
 #include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_RaceView.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CRaceHarness.h"
 #include "Platform/Host/Clock.h"
@@ -280,6 +281,14 @@ TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
     EXPECT_EQ(race.GetNumCars(), 2);
     race.Step();
     EXPECT_EQ(race.GetStep(), 1);
+}
+
+// While loaded, the harness's race is the running race the in-race views (and the glows'
+// clock) find; unloaded, there is none.
+TEST_F(RaceHarness, ItsRaceIsTheRunningRaceWhileLoaded) {
+    EXPECT_EQ(CQW_RaceView::GetRace(), &race.GetRace());
+    race.Unload();
+    EXPECT_EQ(CQW_RaceView::GetRace(), nullptr);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "CurveLib/CQW_SplineInfo.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
+#include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/World/CWorld.h"
 #include "GameLib/AI/CQW_AIManager.h"
@@ -59,6 +60,19 @@ protected:
         }
         file->Release();
         return open;
+    }
+
+    // A race world that imported the oval as the race will, from the path of its
+    // description record (null, with the failure recorded, when it cannot).
+    static NOX::CGameWorld* ImportedOval() {
+        WorldBuild::RegisterWorldBuildClasses();
+        NOX::CGameWorld::Register();
+        NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+        EXPECT_EQ(world->Initialize(), 1);
+        if (world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true) == 1) return world;
+        ADD_FAILURE() << "the oval cannot be imported";
+        NOX::Release(world);
+        return nullptr;
     }
 
     GameLibTest::DiscScope disc;
@@ -219,11 +233,8 @@ TEST_F(OvalDisc, TheMapsSurfacesAreTerrainsAndTheBonusRecordReads) {
 // The race world imports the oval as the race will, from the path of its description
 // record: its scene settings from Oval.xge, its models into the static world.
 TEST_F(OvalDisc, TheRaceWorldImportsTheOvalWithItsSceneSettings) {
-    WorldBuild::RegisterWorldBuildClasses();
-    NOX::CGameWorld::Register();
-    NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
-    ASSERT_EQ(world->Initialize(), 1);
-    ASSERT_EQ(world->ImportTrack("Data\\Tracks\\Oval\\Oval.bin", true), 1);
+    NOX::CGameWorld* world = ImportedOval();
+    ASSERT_NE(world, nullptr);
     const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
     EXPECT_STREQ(s.m_sSceneName.c_str(), "Oval");
     EXPECT_EQ(s.m_eClimate, NOX::WORLD_CLIMATE_SUN);
@@ -261,6 +272,48 @@ TEST_F(OvalDisc, TheRaceWorldImportsTheOvalWithItsSceneSettings) {
     ASSERT_EQ(other->Initialize(), 1);
     EXPECT_EQ(other->ImportTrack("..\\disc\\Data\\Tracks\\Oval\\Oval.bin", true), -1);
     NOX::Release(other);
+    NOX::Release(world);
+}
+
+// The race world sets the oval's scene up as the race will: the verges drawn with vertex
+// alpha, the gantry the one specular object, the road, walls and movable objects opaque;
+// the sky and specular models the settings name; the track's own sun lights.
+TEST_F(OvalDisc, TheRaceWorldSetsTheOvalsSceneUp) {
+    NOX::CGameWorld* world = ImportedOval();
+    ASSERT_NE(world, nullptr);
+    const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
+    EXPECT_STREQ(s.m_sSkyFilename.c_str(), "Sky");
+    EXPECT_STREQ(s.m_sSkyEnvFilename.c_str(), "SkyEnv");
+    EXPECT_STREQ(s.m_sDynSpecFilename.c_str(), "DynSpec");
+    ASSERT_EQ(world->SetUpWorld(), 1);
+
+    auto is = [](const NOX::CObject3d* o, const char* name) { return o && o->GetId().IsEqual(name); };
+    ASSERT_EQ(world->GetVertexAlphaStaticObjects().GetSize(), 1u);
+    EXPECT_TRUE(is(world->GetVertexAlphaStaticObjects().GetAt(0), "Verge"));
+    ASSERT_EQ(world->GetSpecularStaticObjects().GetSize(), 1u);
+    EXPECT_TRUE(is(world->GetSpecularStaticObjects().GetAt(0), "Gantry"));
+    const NOX::CObjects3dManager& opaque = world->GetOpaqueStaticObjects();
+    ASSERT_EQ(opaque.GetSize(), 7u);  // the road and walls, four cones, two boxes
+    EXPECT_TRUE(is(opaque.GetAt(0), "Track"));
+    EXPECT_TRUE(is(opaque.GetAt(6), "MO_Box01"));
+    EXPECT_EQ(world->GetVertexAlphaFirst(), 0);
+    EXPECT_EQ(world->GetVertexAlphaLast(), 0);
+    EXPECT_EQ(world->GetSpecularFirst(), 1);
+    EXPECT_EQ(world->GetSpecularLast(), 1);
+    EXPECT_EQ(world->GetOpaqueFirst(), 2);
+    EXPECT_EQ(world->GetOpaqueLast(), 8);
+    EXPECT_TRUE(is(world->GetSkyModel(), "Sky"));
+    EXPECT_TRUE(is(world->GetStaticSpecularSphere(), "SkyEnv"));
+    EXPECT_TRUE(is(world->GetDynSpecularObject(), "DynSpec"));
+    // The unit sky reaches 10000 less the far plane.
+    EXPECT_NEAR(world->GetSkyMatrix().GetXAxis().Length(), 9000.0f, 1.0f);
+    // The track's lights, shining away from the sun.
+    EXPECT_TRUE(is(world->GetStaticSunLight(), "SunLight@Oval"));
+    EXPECT_TRUE(is(world->GetDynamicSunLight(), "SunLightD@Oval"));
+    const GVector3 shine = world->GetDynamicSunLight()->GetWorldMatrix().GetZAxis();
+    const GVector3 sun = s.m_vDynamicSunDirection * (1.0f / s.m_vDynamicSunDirection.Length());
+    EXPECT_NEAR(shine.Dot(sun), -1.0f, 1e-5);
+    EXPECT_EQ(world->GetDynamicSunLight()->GetDiffuseColor().g, 244);
     NOX::Release(world);
 }
 

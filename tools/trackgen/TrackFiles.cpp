@@ -8,6 +8,8 @@
 #include "CurveLib/CQW_HermiteCurveGraphWriter.h"
 #include "CurveLib/CQW_SplineSampleWriter.h"
 #include "IOLib/CRecordWriter.h"
+#include "tools/glwwrite/GlowPicture.h"
+#include "tools/trackgen/TrackGlows.h"
 #include "tools/trackgen/TrackLayout.h"
 #include "tools/trackgen/TrackScene.h"
 #include "tools/worldbuild/WorldBuild.h"
@@ -183,7 +185,8 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     const TrackLayout layout(source);
     files.folder = "Data/Tracks/" + source.name;
     if (!BuildMap(layout, files.map, files.triangles, error) || !BuildSpline(layout, files.spline, error) ||
-        !BuildGrid(layout, files.grid, error) || !BuildRecord(source, files.record, error)) {
+        !BuildGrid(layout, files.grid, error) || !BuildRecord(source, files.record, error) ||
+        !BuildGlows(layout, files.glows, error)) {
         return false;
     }
     files.samples = BuildSamples(layout);
@@ -191,6 +194,10 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     files.world = BuildScene(layout);
     SceneSettings::SSceneSettings settings = source.scene;
     settings.sceneName = source.name;
+    // The special models of the track's scene (TrackScene.h).
+    settings.skyFilename = kSkyModel;
+    settings.skyEnvFilename = kSkyEnvModel;
+    settings.dynSpecFilename = kDynSpecModel;
     files.settings = SceneSettings::WriteSceneSettings(settings);
     return true;
 }
@@ -210,7 +217,8 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
                     WriteWhole(folder / (n + "Grid.spl"), files.grid.data(), files.grid.size()) &&
                     WriteWhole(folder / (n + ".dat"), files.record.data(), files.record.size()) &&
                     WriteWhole(folder / (n + ".scn"), files.scene.data(), files.scene.size()) &&
-                    WriteWhole(folder / (n + ".xge"), files.settings.data(), files.settings.size());
+                    WriteWhole(folder / (n + ".xge"), files.settings.data(), files.settings.size()) &&
+                    WriteWhole(folder / (n + ".glw"), files.glows.data(), files.glows.size());
     if (!ok) {
         error = folder.string() + ": the track's files could not be written";
         return false;
@@ -223,6 +231,7 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
         error = scenes.string() + ": the track's scene could not be written";
         return false;
     }
+    if (!GlwWrite::WriteGlowPicture((scenes / GlowPictureName(source)).string(), kGlowPictureSide, error)) return false;
     WorldBuild::WorldCounts counts;
     return WorldBuild::BuildWorld(gltf.string(), (folder / (n + ".bin")).string(), counts, error);
 }

@@ -33,6 +33,7 @@ struct STrackFiles {
     std::string record;              // <name>.dat
     std::string scene;               // <name>.scn
     std::string settings;            // <name>.xge, the scene settings
+    std::string glows;               // <name>.glw, with its picture <name>_glow.png beside the scene
     SSceneFiles world;               // <name>.gltf and its buffer, for the world builder
     size_t triangles = 0;
 };

@@ -18,7 +18,14 @@ struct TextureDesc {
 };
 
 struct MaterialDesc {
+    // What the race world sorts materials by, from the extras of the nodes that use them.
+    enum Kind {
+        PLAIN,               // unlit or lit as the scene shades it
+        ALPHA_SPECULAR,      // unlit, its alpha the specular mask (never translucent)
+        SPHERE_ENVIRONMENT,  // lit, reflecting the environment texture the race world gives
+    };
     std::string name;
+    Kind kind = PLAIN;
     bool lit = true;                           // false: the scene asks for no shading
     float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // base colour and opacity
     float ambient[3] = {0.0f, 0.0f, 0.0f};     // lit: the light floor; unlit: added colour

@@ -18,6 +18,7 @@
 namespace WorldBuild {
 
 const char* const kDefaultLightName = "default light";
+const char* const kMaterialExtra = "material";
 
 namespace {
 
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                       aiProcess_SortByPType | aiProcess_GenNormals | aiProcess_FlipUVs |
                                       aiProcess_ValidateDataStructure;
+
+// The node extra listing pictures the world keeps without a mesh drawing them.
+const char* const kTexturesExtra = "textures";
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -139,11 +143,13 @@ public:
             if (m_Scene.textures[static_cast<size_t>(m.texture)].translucent) m.translucent = true;
         }
         aiMatrix4x4 identity;
-        Node(*in->mRootNode, identity);
+        m_MaterialKindSet.assign(m_Scene.materials.size(), false);
+        if (!Node(*in->mRootNode, identity)) return false;
         for (unsigned int i = 0; i < in->mNumLights; ++i)
             if (!Light(*in, *in->mLights[i])) return false;
         if (m_Scene.nodes.empty()) return Fail("the scene places no mesh");
         if (m_Scene.lights.empty() && m_Options.defaultLight) DefaultLight();
+        if (!ExtraTextures(*in, *in->mRootNode)) return false;
         return true;
     }
 
@@ -383,7 +389,7 @@ private:
         }
     }
 
-    void Node(const aiNode& in, const aiMatrix4x4& parent) {
+    bool Node(const aiNode& in, const aiMatrix4x4& parent) {
         const aiMatrix4x4 world = parent * in.mTransformation;
         m_NodeWorld[in.mName.C_Str()] = world;
         NodeDesc n;
@@ -393,10 +399,54 @@ private:
         }
         if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
+            MaterialDesc::Kind kind = MaterialDesc::PLAIN;
+            if (!NodeMaterialKind(in, kind) || !SetMaterialKinds(n, kind)) return false;
             ToEngineMatrix(world, n.matrix);
             m_Scene.nodes.push_back(std::move(n));
         }
-        for (unsigned int i = 0; i < in.mNumChildren; ++i) Node(*in.mChildren[i], world);
+        for (unsigned int i = 0; i < in.mNumChildren; ++i)
+            if (!Node(*in.mChildren[i], world)) return false;
+        return true;
+    }
+
+    // The kind a node's extras ask of its materials ("material": "alpha-specular" or
+    // "sphere-environment"); plain without that key.
+    bool NodeMaterialKind(const aiNode& in, MaterialDesc::Kind& kind) {
+        kind = MaterialDesc::PLAIN;
+        const aiMetadata* extras = in.mMetaData;
+        const aiMetadataEntry* entry = nullptr;
+        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
+            if (extras->mKeys[i] == aiString(kMaterialExtra)) entry = &extras->mValues[i];
+        }
+        if (!entry) return true;
+        const std::string node = Quoted(in.mName.C_Str());
+        if (entry->mType != AI_AISTRING || !entry->mData) {
+            return Fail("node " + node + ": its extra \"material\" is not a text");
+        }
+        const std::string value = static_cast<const aiString*>(entry->mData)->C_Str();
+        if (value == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
+        else if (value == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
+        else return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
+                         ", neither \"alpha-specular\" nor \"sphere-environment\"");
+        return true;
+    }
+
+    // Every material of the node's meshes becomes of the kind; a material that another
+    // node made of another kind is refused (one material is drawn one way).
+    bool SetMaterialKinds(const NodeDesc& n, MaterialDesc::Kind kind) {
+        for (int mesh : n.meshes) {
+            const size_t index = static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material);
+            MaterialDesc& m = m_Scene.materials[index];
+            if (m_MaterialKindSet[index] && m.kind != kind) {
+                return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
+                            Quoted(n.name) + ")");
+            }
+            m_MaterialKindSet[index] = true;
+            m.kind = kind;
+            // Its alpha is the specular mask, not a transparency.
+            if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
+        }
+        return true;
     }
 
     // A scene without lights would show its lit materials at the ambient floor only, dark
@@ -450,6 +500,37 @@ private:
         return true;
     }
 
+    // Pictures that no material draws but the game finds by name (glow halos, paint,
+    // numbers, skid marks): listed by a node's extras as "textures", a text or a list of
+    // texts, they join the textures in node order (a picture a material uses already is
+    // not added twice).
+    bool ExtraTextures(const aiScene& scene, const aiNode& in) {
+        const aiMetadata* extras = in.mMetaData;
+        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
+            if (extras->mKeys[i] != aiString(kTexturesExtra)) continue;
+            const aiMetadataEntry& entry = extras->mValues[i];
+            std::vector<const aiMetadataEntry*> names;
+            if (entry.mType == AI_AIMETADATA && entry.mData) {
+                const aiMetadata& list = *static_cast<const aiMetadata*>(entry.mData);
+                for (unsigned int k = 0; k < list.mNumProperties; ++k) names.push_back(&list.mValues[k]);
+            } else {
+                names.push_back(&entry);
+            }
+            for (const aiMetadataEntry* name : names) {
+                if (name->mType != AI_AISTRING || !name->mData) {
+                    return Fail("node " + Quoted(in.mName.C_Str()) + ": its extra \"textures\" is not a text or a list of texts");
+                }
+                if (Texture(scene, static_cast<const aiString*>(name->mData)->C_Str()) < 0) {
+                    m_Error += " (node " + Quoted(in.mName.C_Str()) + ")";
+                    return false;
+                }
+            }
+        }
+        for (unsigned int i = 0; i < in.mNumChildren; ++i)
+            if (!ExtraTextures(scene, *in.mChildren[i])) return false;
+        return true;
+    }
+
     std::string m_Path;
     fs::path m_Folder;
     ImportOptions m_Options;
@@ -460,6 +541,7 @@ private:
     std::vector<std::string> m_TextureNames;       // per material: its texture's name or ""
     std::vector<std::vector<int>> m_MeshPieces;    // per Assimp mesh: the meshes it became
     std::map<std::string, aiMatrix4x4> m_NodeWorld;
+    std::vector<bool> m_MaterialKindSet;           // per material: a node has given its kind
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Materials/CWIIGenericLightingMaterial.h"
 #include "Engine/Materials/CWIIGenericMaterial.h"
+#include "Engine/Materials/CWIISphereEnvMaterial.h"
 #include "Engine/Render/CWIIIndexBuffer.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Render/CWIIVertexBuffer.h"
@@ -167,12 +168,25 @@ private:
     }
 
     CMaterial* Material(const MaterialDesc& m) {
-        const u32 classId = m.lit ? CWIIGenericLightingMaterial::kClassId : CWIIGenericMaterial::kClassId;
+        u32 classId = m.lit ? CWIIGenericLightingMaterial::kClassId : CWIIGenericMaterial::kClassId;
+        if (m.kind == MaterialDesc::ALPHA_SPECULAR) classId = CWIIGenericMaterial::kClassId;
+        if (m.kind == MaterialDesc::SPHERE_ENVIRONMENT) classId = CWIISphereEnvMaterial::kClassId;
         CMaterial* material = m_Held.Keep(CMaterialManager::Create(classId, eMATERIALPIPELINE_1));
         if (!material) return nullptr;
         material->SetName(GString(m.name.c_str()));
         material->SetDiffuse(Colour(m.diffuse, m.diffuse[3]), 0);
-        material->SetAmbient(Colour(m.ambient, m.lit ? 1.0f : 0.0f), 0);
+        if (m.kind == MaterialDesc::ALPHA_SPECULAR) {
+            // Unlit whatever the scene says: a lit material's light floor would be added.
+            static_cast<CWIIGenericMaterial*>(material)->SetAlphaAsSpecular(true);
+            const float none[3] = {0.0f, 0.0f, 0.0f};
+            material->SetAmbient(Colour(m.lit ? none : m.ambient, 0.0f), 0);
+        } else {
+            material->SetAmbient(Colour(m.ambient, m.lit || m.kind == MaterialDesc::SPHERE_ENVIRONMENT ? 1.0f : 0.0f), 0);
+        }
+        // The environment stage reads the sphere coordinates of the vertex normals.
+        if (m.kind == MaterialDesc::SPHERE_ENVIRONMENT) {
+            static_cast<CWIISphereEnvMaterial*>(material)->SelectTechniqueByName(GString("TexturedMaterial_Normals"));
+        }
         material->SetCullMode(m.twoSided ? eCULL_NONE : kCullBackFaces, 0);
         if (m.texture >= 0) material->SetTexture(m_Textures[static_cast<size_t>(m.texture)], 0);
         return material;

@@ -101,6 +101,7 @@ TEST(GameWorldLifetime, AFailedInitialiseIsDestroyedWhole) {
         CGameWorld* world = static_cast<CGameWorld*>(CGameWorld::Create());
         EXPECT_EQ(world->Initialize(), -1);
         EXPECT_EQ(world->GetStaticWorld(), nullptr);
+        EXPECT_NE(world->GetGlowManager(), nullptr);  // made whatever the result
         if (missing == NOX::CGenericWorld::kClassId) {
             EXPECT_EQ(world->GetDynamicWorld(), nullptr);
         }

@@ -1,0 +1,3 @@
+#include "GameLib/Race/CQW_RaceView.h"
+
+CAbsRace* CQW_RaceView::s_poRace = nullptr;
