@@ -85,6 +85,11 @@ public:
     void Sort(Pred pred) {
         std::sort(m_List.begin(), m_List.end(), pred);
     }
+    // Sorts keeping the order of objects the predicate holds equal.
+    template <class Pred>
+    void StableSort(Pred pred) {
+        std::stable_sort(m_List.begin(), m_List.end(), pred);
+    }
     const List& GetList() const { return m_List; }
 
     // The manager walk: the array after the virtual-table word, then one reference for

@@ -2,10 +2,16 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
+#include "CurveLib/CQW_HermiteCurveGraph.h"
+#include "Engine/Runtime/CEngine.h"
+#include "GameLib/AI/CQW_AIManager.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
 
 // The game's rate until SetFrameRate says otherwise.
@@ -25,11 +31,17 @@ void CAbsRace::SetFrameRate(int rate) {
     g_fFrameTime = s_fStepTime;
 }
 
+float CAbsRace::GetTimeSpeedFactor(ETimeSpeed speed) {
+    static const float kFactors[kNumTimeSpeeds] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
+    return speed >= 0 && speed < kNumTimeSpeeds ? kFactors[speed] : 1.0f;
+}
+
 CAbsRace::CAbsRace()
     : m_bSplit(false),
       m_poSettings(nullptr),
       m_bInitialised(false),
       m_poWorld(nullptr),
+      m_poInputManager(nullptr),
       m_apVehicleData(),
       m_iNumVehicles(0),
       m_iNumHumans(0),
@@ -37,16 +49,39 @@ CAbsRace::CAbsRace()
       m_fRaceTime(0.0f),
       m_bRaceStarted(false),
       m_bRaceOver(false),
+      m_bResultsPending(false),
       m_bPaused(false),
+      m_fTimeScale(1.0f),
+      m_eTimeSpeed(eTimeSpeed_Normal),
+      m_fTimeAccumulator(0.0f),
+      m_iFrameCount(0),
+      m_fFinishTimer(0.0f),
+      m_poVehicleManager(nullptr),
       m_poObstacleManager(nullptr),
       m_apCameraMngs(),
-      m_iNumCameraMngs(0) {}
+      m_iNumCameraMngs(0),
+      m_poRaceResults(nullptr),
+      m_bCreated(false),
+      m_bWorldListed(false) {
+    // The archive images the menus handed back go before the race loads its own.
+    if (g_pEngine) g_pEngine->GetArchiveManager()->ReleaseArchives();
+}
 
-CAbsRace::~CAbsRace() {
+CAbsRace::~CAbsRace() { Destroy(); }
+
+void CAbsRace::Destroy() {
+    if (m_poVehicleManager) NOX::NoxDelete(m_poVehicleManager, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poVehicleManager = nullptr;
+    m_poObstacleManager = nullptr;
     // ReleaseVehiclesData is virtual: a derived race has released its own records in its
     // destructor; what is left goes back through this class's.
     ReleaseAllVehiclesData();
+    if (m_poWorld && m_bWorldListed && g_pEngine) g_pEngine->GetWorldManager()->Remove(m_poWorld);
+    m_bWorldListed = false;
     NOX::Release(m_poWorld);
+    m_iNumHumans = 0;
+    m_bSplit = false;
+    m_bCreated = false;
 }
 
 void CAbsRace::ReleaseAllVehiclesData() {
@@ -93,23 +128,20 @@ void CAbsRace::SetWorld(NOX::CGameWorld* world) {
     m_poWorld = world;
 }
 
-void CAbsRace::StartRace() {
-    m_bRaceStarted = true;
-    m_fRaceTime = 0.0f;
-    const float start = IsNegRaceTimeCount() ? m_poSettings->m_fTimeLimit : 0.0f;
-    for (int i = 0; i < m_iNumVehicles; ++i) {
-        SCompetitorRaceData* record = m_apVehicleData[i] ? m_apVehicleData[i]->m_poRaceData : nullptr;
-        if (!record) continue;
-        record->m_fRaceTime = start;
-        record->m_fLapTime = 0.0f;
-    }
-}
-
 void CAbsRace::BeforeStartRace(bool) {}
 
 bool CAbsRace::IsSplit() const { return m_iNumHumans > 1; }
 
 bool CAbsRace::IsNegRaceTimeCount() const { return m_poSettings && m_poSettings->m_fTimeLimit > 0.0f; }
+
+bool CAbsRace::DoResetBestLapTime() const {
+    return m_poSettings && (m_poSettings->m_uiRaceKind & CAbsRaceSettings::kKindTimeAttack) != 0;
+}
+
+unsigned int CAbsRace::GetVehicleProperties() const {
+    if (!m_poSettings || !(m_poSettings->m_uiRaceKind & CAbsRaceSettings::kKindTimeAttack)) return 0;
+    return m_poSettings->m_bGhostEnabled ? 3u : 1u;
+}
 
 CAbsVehicleData* CAbsRace::NewVehiclesData() {
     CAbsVehicleData* data = NOX_NEW CAbsVehicleData();
@@ -119,6 +151,41 @@ CAbsVehicleData* CAbsRace::NewVehiclesData() {
 void CAbsRace::ReleaseVehiclesData(CAbsVehicleData* data) { NOX::NoxDelete(data, NOX::gmem, __FILE__, __LINE__, __func__); }
 
 CAbsVehicleData* CAbsRace::GetVData(int i) const { return i >= 0 && i < kMaxVehicles ? m_apVehicleData[i] : nullptr; }
+
+CAbsVehicleData* CAbsRace::GetVData(const CQW_BaseVehicle* vehicle) const {
+    for (int i = 0; vehicle && i < m_iNumVehicles; ++i) {
+        if (m_apVehicleData[i] && m_apVehicleData[i]->m_poVehicle == vehicle) return m_apVehicleData[i];
+    }
+    return nullptr;
+}
+
+CAbsVehicleData* CAbsRace::GetHumanVData(int n, bool) const {
+    for (int i = 0; i < m_iNumVehicles; ++i) {
+        CAbsVehicleData* data = m_apVehicleData[i];
+        if (data && (data->m_uiFlags & CVehicleCfg::kFlagHuman) && n-- == 0) return data;
+    }
+    return nullptr;
+}
+
+CQW_BaseVehicle* CAbsRace::GetHumanVehicle(int n, bool unused) const {
+    const CAbsVehicleData* data = GetHumanVData(n, unused);
+    return data ? data->m_poVehicle : nullptr;
+}
+
+CQW_VehicleReplay* CAbsRace::GetReplay() const {
+    return m_poVehicleManager ? &m_poVehicleManager->GetReplay() : nullptr;
+}
+
+CQW_HermiteCurveGraph* CAbsRace::GetTrackSpline() const {
+    const CQW_AIManager* ai = m_poVehicleManager ? m_poVehicleManager->GetAIManager() : nullptr;
+    return ai ? ai->GetGraph() : nullptr;
+}
+
+bool CAbsRace::IsComputerDriven(int vehicle) const {
+    const CAbsVehicleData* data = GetVData(vehicle);
+    const CQW_PhysicsComponent* car = data && data->m_poVehicle ? data->m_poVehicle->GetPhysicsComponent() : nullptr;
+    return car && car->CheckFlags(CVehicle::eFlag_AI);
+}
 
 bool CAbsRace::IsTutorial() const { return m_poSettings && m_poSettings->IsTutorial(); }
 

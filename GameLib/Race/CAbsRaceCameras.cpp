@@ -20,7 +20,7 @@ bool CAbsRace::AddCameraMng(CCameraMng* manager) {
         }
         m_apCameraMngs[m_iNumCameraMngs++] = manager;
     }
-    if (m_bInitialised) manager->Init();
+    if (m_bInitialised) manager->Reset();
     CQW_CamBehavMng* list = manager->GetBuiltInItem()->GetBehaviours();
     if (!list->IsInitialized()) {
         list->Clear();

@@ -76,7 +76,7 @@ public:
     // collision manager and registers the replay channels and rewind slots. With rebind
     // the recorded cars' inputs are re-pointed instead. False, and no race to step,
     // when the track's map cannot be loaded.
-    bool InitVehicles(bool rebind);
+    virtual bool InitVehicles(bool rebind);
     // Start positions from the grid curve (nodes 2 on), or spread along the guidance
     // samples from offset metres behind the first sample.
     void MakeStartingGrid(CQW_HermiteCurveGraph* grid, sRPG_TutorialSettings* tutorial, float offset,
@@ -86,6 +86,16 @@ public:
     void PutVehiclesOnTrack();
     // The field for duration seconds with every car driven by its AI (a rolling start).
     void RunUpdate(float duration, bool aiDrivesPlayers);
+    // Car k on the autopilot: automatic gears, traction control and anti-lock brakes (on
+    // the car and its four wheels), flag 2 set and 1 cleared, the AI's two blocked
+    // counters cleared and its state FollowSpline. Nothing for a car the race lacks.
+    void SwitchToAutoPilot(int k);
+    // Car k back to its player: the aids of its configuration, flag 1 set and 2 cleared,
+    // the AI's state HumanControlled.
+    void HandBackToPlayer(int k, const CVehicleCfg& cfg);
+    // The aids of a configuration: automatic gears for gear mode 0, traction control and
+    // anti-lock brakes (car and wheels) as configured.
+    void ApplyDrivingAids(int k, const CVehicleCfg& cfg);
 
     // One step of input handling before Update: the rewind controller, the ghost, the
     // start countdown and the replay's step. Answers the replay's result (1 with a ghost).
@@ -98,7 +108,7 @@ public:
 
     // After the race's own effects: the car graphics, the rewind's time factor applied
     // to dt, the rewind talent's cost; answers the rewind result.
-    int PostPhysicsUpdate(float& dt);
+    virtual int PostPhysicsUpdate(float& dt);
 
     // IQW_VehicleReplayOwner
     void GetStatusData(CQW_StatusData* status) override;

@@ -272,18 +272,8 @@ void CQW_BaseVehicleManager::PutVehiclesOnTrack() {
 void CQW_BaseVehicleManager::RunUpdate(float duration, bool aiDrivesPlayers) {
     if (!m_pVehicles) return;
     for (int k = 0; aiDrivesPlayers && k < m_iNumVehicles; ++k) {
-        CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
-        CQW_PhysicsComponent& car = *v.GetPhysicsComponent();
-        if (!IsHumanCfg(car) || car.CheckFlags(CVehicle::eFlag_AI)) continue;
-        car.m_oEngine.m_bAutomatic = true;
-        car.m_bABS = car.m_bTCS = true;
-        for (int w = 0; w < CVehicle::kNumWheels; ++w) car.GetWheel(w).m_bABS = true;
-        car.ClearFlags(CVehicle::eFlag_Human);
-        car.SetFlags(car.GetFlags() | CVehicle::eFlag_AI);
-        if (CQW_AIComponent* ai = v.GetAIComponent()) {
-            ai->m_aiCounters[0] = ai->m_aiCounters[1] = 0;
-            ai->GoToFollowSpline();
-        }
+        const CQW_PhysicsComponent& car = PhysicsOf(m_pVehicles, k);
+        if (IsHumanCfg(car) && !car.CheckFlags(CVehicle::eFlag_AI)) SwitchToAutoPilot(k);
     }
     for (float t = 0.0f; t < duration; t += g_fFrameTime) {
         if (m_poAIManager) {
@@ -306,4 +296,35 @@ void CQW_BaseVehicleManager::RunUpdate(float duration, bool aiDrivesPlayers) {
             m_poObstacleManager->ManageVehiclesCollisions(t);
         }
     }
+}
+
+void CQW_BaseVehicleManager::SwitchToAutoPilot(int k) {
+    if (!m_pVehicles || k < 0 || k >= m_iNumTotalVehicles) return;
+    CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
+    CQW_PhysicsComponent& car = *v.GetPhysicsComponent();
+    car.m_oEngine.m_bAutomatic = true;
+    car.m_bABS = car.m_bTCS = true;
+    for (int w = 0; w < CVehicle::kNumWheels; ++w) car.GetWheel(w).m_bABS = true;
+    car.SetFlags(CVehicle::eFlag_AI);
+    if (CQW_AIComponent* ai = v.GetAIComponent()) {
+        ai->m_aiCounters[0] = ai->m_aiCounters[1] = 0;
+        ai->GoToFollowSpline();
+    }
+}
+
+void CQW_BaseVehicleManager::HandBackToPlayer(int k, const CVehicleCfg& cfg) {
+    if (!m_pVehicles || k < 0 || k >= m_iNumTotalVehicles) return;
+    CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
+    ApplyDrivingAids(k, cfg);
+    v.GetPhysicsComponent()->SetFlags(CVehicle::eFlag_Human);
+    if (CQW_AIComponent* ai = v.GetAIComponent()) ai->GoToHumanControlled();
+}
+
+void CQW_BaseVehicleManager::ApplyDrivingAids(int k, const CVehicleCfg& cfg) {
+    if (!m_pVehicles || k < 0 || k >= m_iNumTotalVehicles) return;
+    CQW_PhysicsComponent& car = PhysicsOf(m_pVehicles, k);
+    car.m_oEngine.m_bAutomatic = cfg.m_iGearMode == 0;
+    car.m_bTCS = cfg.m_bTractionControl;
+    car.m_bABS = cfg.m_bAbs;
+    for (int w = 0; w < CVehicle::kNumWheels; ++w) car.GetWheel(w).m_bABS = cfg.m_bAbs;
 }

@@ -206,7 +206,13 @@ protected:
         manager.reset(new TestManager());
         manager->Init();
         ASSERT_TRUE(manager->SetVehicles(count, flags));
-        count = manager->GetNumTotalVehicles();
+        FillRace(speed);
+    }
+
+    // The rest of MakeRace, for a manager whose Init and SetVehicles have run: the cars,
+    // the map, the samples, the cone.
+    void FillRace(float speed) {
+        const int count = manager->GetNumTotalVehicles();
         CAdjMapWriter writer;
         ASSERT_TRUE(CAdjMapGenerator::FlatPlain(writer, 700.0f, 8));
         const std::vector<uint8_t> bytes = writer.Build();

@@ -31,26 +31,6 @@ public:
     int Initialize() override { return 0; }
 };
 
-// The registry entry of a world class changed for one scope, then put back.
-class WorldClassScope {
-public:
-    WorldClassScope(u32 classId, NOX::TRegistry<CWorld>::CreateFunc create) : m_uiId(classId) {
-        NOX::TRegistry<CWorld>* worlds = NOX::TRegistry<CWorld>::GetInstance();
-        m_pSaved = worlds->GetCreateFunc(classId);
-        if (create) worlds->Register(classId, create);
-        else worlds->Unregister(classId);
-    }
-    ~WorldClassScope() {
-        NOX::TRegistry<CWorld>* worlds = NOX::TRegistry<CWorld>::GetInstance();
-        if (m_pSaved) worlds->Register(m_uiId, m_pSaved);
-        else worlds->Unregister(m_uiId);
-    }
-
-private:
-    u32 m_uiId;
-    NOX::TRegistry<CWorld>::CreateFunc m_pSaved;
-};
-
 // The files of a track with a shadowed car model, and of a second car.
 void PutRaceFiles(RecordingFileSystem& fs) {
     fs.Put("Oval.xge", SunnySettings());

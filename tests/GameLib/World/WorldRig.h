@@ -46,6 +46,26 @@ inline void RegisterWorldClasses() {
     NOX::TRegistry<NOX::AfterFXBase>::GetInstance();
 }
 
+// The registry entry of a world class changed for one scope, then put back.
+class WorldClassScope {
+public:
+    WorldClassScope(u32 classId, NOX::TRegistry<NOX::CWorld>::CreateFunc create) : m_uiId(classId) {
+        NOX::TRegistry<NOX::CWorld>* worlds = NOX::TRegistry<NOX::CWorld>::GetInstance();
+        m_pSaved = worlds->GetCreateFunc(classId);
+        if (create) worlds->Register(classId, create);
+        else worlds->Unregister(classId);
+    }
+    ~WorldClassScope() {
+        NOX::TRegistry<NOX::CWorld>* worlds = NOX::TRegistry<NOX::CWorld>::GetInstance();
+        if (m_pSaved) worlds->Register(m_uiId, m_pSaved);
+        else worlds->Unregister(m_uiId);
+    }
+
+private:
+    u32 m_uiId;
+    NOX::TRegistry<NOX::CWorld>::CreateFunc m_pSaved;
+};
+
 // A memory file system that notes each name asked for, found or not.
 class RecordingFileSystem : public TestSupport::MemoryFileSystem {
 public:
