@@ -6,7 +6,6 @@
 // prints IsCarUnlocked / bare scan.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "Main/Career/CQW_RPG_System.h"
@@ -97,17 +96,9 @@ BENCHMARK(BM_BareScan)->Unit(benchmark::kMicrosecond);
 void BM_Ratio(benchmark::State& state) {
     SRig& rig = Rig();
     if (rig.Unlocked() != kCars || rig.Bare() != kCars) state.SkipWithError("not every car is unlocked");
-    double ratio = 0.0;
-    for (auto _ : state) {
-        const int runs = 500;
-        volatile int sink = 0;
-        const double unlocked = BenchTiming::Seconds([&] { sink = sink + rig.Unlocked(); }, runs);
-        const double bare = BenchTiming::Seconds([&] { sink = sink + rig.Bare(); }, runs);
-        ratio = unlocked / std::max(bare, 1e-9);
-        state.counters["is_car_unlocked_us"] = unlocked * 1e6;
-        state.counters["bare_scan_us"] = bare * 1e6;
-    }
-    state.counters["is_car_unlocked_vs_bare"] = ratio;
+    BenchTiming::SideBySide(
+        state, "is_car_unlocked", [&] { return rig.Unlocked(); }, "bare_scan", [&] { return rig.Bare(); },
+        "is_car_unlocked_vs_bare");
 }
 BENCHMARK(BM_Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,8 @@
 // end with the file). Blank lines and lines starting with '#' are skipped. The fields of
 // a record are laid out in the order given, each at its own natural alignment.
 // Between records, a line "key <word> <number>" writes the word and the number as the
-// reader's ReadStr and ReadInt take them (the counts that introduce lists of records).
+// reader's ReadStr and ReadInt take them, and a line "count <number>" the number alone as
+// ReadInt takes it (the counts that introduce lists of records).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -163,6 +164,17 @@ bool WriteKey(CRecordWriter& writer, const std::string& line, const std::string&
     return writer.WriteStr(word.c_str()) && writer.WriteInt(static_cast<int>(value));
 }
 
+bool WriteCount(CRecordWriter& writer, const std::string& line, const std::string& source, int lineNumber) {
+    std::istringstream in(line);
+    std::string word, number, extra;
+    in >> word >> number >> extra;
+    long long value = 0;
+    if (!extra.empty() || !ParseLong(number, 10, value) || value < INT32_MIN || value > INT32_MAX) {
+        return Fail(source, lineNumber, "\"count <number>\" is wanted");
+    }
+    return writer.WriteInt(static_cast<int>(value));
+}
+
 bool WriteRecord(CRecordWriter& writer, SRecord& record) {
     // The structure's size is rounded as a compiler would round it.
     record.bytes.resize((record.bytes.size() + 3) / 4 * 4, 0);
@@ -206,12 +218,15 @@ int main(int argc, char** argv) {
             record = SRecord();
             continue;
         }
-        if (line.compare(first, 4, "key ") == 0) {
+        const bool key = line.compare(first, 4, "key ") == 0;
+        if (key || line.compare(first, 6, "count ") == 0) {
             if (!record.fields.empty()) {
-                ok = Fail(source, lineNumber, "a key comes between records (after \"EndStruct\")");
+                ok = Fail(source, lineNumber,
+                          std::string(key ? "a key" : "a count") + " comes between records (after \"EndStruct\")");
                 continue;
             }
-            ok = WriteKey(writer, line.substr(first), source, lineNumber);
+            ok = key ? WriteKey(writer, line.substr(first), source, lineNumber)
+                     : WriteCount(writer, line.substr(first), source, lineNumber);
             continue;
         }
         ok = AddField(record, line.substr(first), source, lineNumber);

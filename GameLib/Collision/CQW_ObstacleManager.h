@@ -115,9 +115,20 @@ public:
     void ApplyTrackContacts(CQW_PhysicsComponent* car, float time);
     // Moves the car out of the walls its border corners and edge contacts crossed.
     void PushOut(CQW_PhysicsComponent* car, int walls);
-    // Merges a correction into the push: perpendicular ones add, along one line the
-    // larger wins.
-    static void MergePush(NOX::GVector3& push, const NOX::GVector3& proj);
+    // One wall crossed: the body must move depth along the normal (a unit vector in the
+    // ground plane) to be out of it.
+    struct SWallCrossing {
+        NOX::GVector3 normal;
+        float depth;
+    };
+    // Eight border corners and four edge contacts at most.
+    static constexpr int kMaxWallCrossings = 12;
+    // The shortest push that takes the body out of every crossing (the first
+    // kMaxWallCrossings): over one wall its deepest crossing, wedged between two its
+    // deepest crossing of each; corrections along one line are not added up, and a
+    // crossing already cleared by the others adds nothing. Where no push clears them all
+    // (walls on both sides of a body wider than the gap), the deeper crossings win.
+    static NOX::GVector3 MergePushes(const SWallCrossing* crossings, int count);
 
 private:
     void FreeTerrains();

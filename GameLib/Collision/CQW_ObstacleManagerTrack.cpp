@@ -159,7 +159,14 @@ int CQW_ObstacleManager::EdgeTrackCollision(int vehicle, int& walls, GVector3& w
         const GVector3 m = (c1 + c2) * 0.5f;
         const GVector3 from(cm.x, cm.y + kEdgeLift, cm.z);
         const GVector3 to(cm.x + 2.0f * (m.x - cm.x), cm.y + kEdgeLift, cm.z + 2.0f * (m.z - cm.z));
-        if (!BorderSegment(from, to, records[a], q, copy)) continue;
+        // The probe out of the centre of mass starts on the triangle the walk to it just
+        // reached. The corner's own triangle seldom holds the centre of mass, and a walk
+        // that does not start in its triangle starts from the triangle's centroid: the
+        // probe then ran along another line and met the wall elsewhere (or not at all), so
+        // whether an edge made a contact depended on how the road was cut into triangles.
+        CQW_AdjColliInfo underCM;
+        underCM.Clone(copy);
+        if (!BorderSegment(from, to, underCM, q, copy)) continue;
         const GVector3 c3 = q.m_vHitPoint;
         const float d = (c3 - starts[a]).Dot(n);
         if (!(d > 0.0f)) continue;
@@ -172,25 +179,84 @@ int CQW_ObstacleManager::EdgeTrackCollision(int vehicle, int& walls, GVector3& w
     return result;
 }
 
-void CQW_ObstacleManager::MergePush(GVector3& push, const GVector3& proj) {
-    if (push.Length2() < 1.0e-6f) {
-        push += proj;
-        return;
+namespace {
+
+// A candidate push clears a crossing when it moves the body out along the crossing's
+// normal by its depth, rounding aside.
+bool Clears(const GVector3& push, const CQW_ObstacleManager::SWallCrossing& c) {
+    return push.Dot(c.normal) >= c.depth - 1.0e-5f * (1.0f + c.depth);
+}
+
+// The shortest push that clears every crossing of the set, when there is one. The
+// normals lie in the ground plane, so the shortest push is either one crossing's own
+// push (depth along its normal) or the point that meets two crossings exactly; two
+// normals within about half a degree of one line are left to the single pushes.
+bool ShortestClearingPush(const CQW_ObstacleManager::SWallCrossing* crossings, const int* set, int count,
+                          GVector3& push) {
+    bool found = false;
+    float best = 0.0f;
+    auto consider = [&](const GVector3& candidate) {
+        const float length2 = candidate.Length2();
+        if (found && length2 >= best) return;
+        for (int k = 0; k < count; ++k) {
+            if (!Clears(candidate, crossings[set[k]])) return;
+        }
+        found = true;
+        best = length2;
+        push = candidate;
+    };
+    for (int i = 0; i < count; ++i) consider(crossings[set[i]].normal * crossings[set[i]].depth);
+    for (int i = 0; i < count; ++i) {
+        const CQW_ObstacleManager::SWallCrossing& a = crossings[set[i]];
+        for (int j = i + 1; j < count; ++j) {
+            const CQW_ObstacleManager::SWallCrossing& b = crossings[set[j]];
+            const float c = a.normal.Dot(b.normal);
+            const float det = 1.0f - c * c;
+            if (det < 1.0e-4f) continue;
+            const float ka = (a.depth - c * b.depth) / det;
+            const float kb = (b.depth - c * a.depth) / det;
+            consider(a.normal * ka + b.normal * kb);
+        }
     }
-    const float length = push.Length();
-    const GVector3 u = push * (1.0f / length);
-    const float p = proj.Dot(u);
-    if (p < 0.0f) {
-        if (std::fabs(p) > length) push = proj;
-    } else if (p > length) {
-        push = proj;
-    } else {
-        push += proj - u * p;
+    return found;
+}
+
+}  // namespace
+
+GVector3 CQW_ObstacleManager::MergePushes(const SWallCrossing* crossings, int count) {
+    // The crossings to clear, deepest first (a corner already on the track's side of its
+    // wall asks for nothing).
+    int order[kMaxWallCrossings];
+    int n = 0;
+    for (int i = 0; i < count && n < kMaxWallCrossings; ++i) {
+        if (!(crossings[i].depth > 0.0f)) continue;
+        int k = n++;
+        while (k > 0 && crossings[order[k - 1]].depth < crossings[i].depth) {
+            order[k] = order[k - 1];
+            --k;
+        }
+        order[k] = i;
     }
+    GVector3 push = GVector3::ZERO;
+    if (n == 0 || ShortestClearingPush(crossings, order, n, push)) return push;
+    // No push clears them all (walls on opposite sides of a body wider than the gap):
+    // the deeper crossings win, and a shallower one is cleared only where that keeps
+    // every deeper one cleared.
+    int kept[kMaxWallCrossings];
+    int numKept = 0;
+    for (int i = 0; i < n; ++i) {
+        kept[numKept] = order[i];
+        GVector3 candidate;
+        if (!ShortestClearingPush(crossings, kept, numKept + 1, candidate)) continue;
+        ++numKept;
+        push = candidate;
+    }
+    return push;
 }
 
 void CQW_ObstacleManager::PushOut(CQW_PhysicsComponent* car, int walls) {
-    GVector3 push = GVector3::ZERO;
+    SWallCrossing crossings[kMaxWallCrossings];
+    int count = 0;
     const CQW_AdjColliInfo* records = car->GetBBoxAdjColliInfo();
     const CQW_ColliInfo* queries = car->GetCollisionInfo();
     const GVector3* corners = car->GetBBoxPointWorld();
@@ -199,14 +265,13 @@ void CQW_ObstacleManager::PushOut(CQW_PhysicsComponent* car, int walls) {
         if (!records[i].IsBorderCollision()) continue;
         ++used;
         const GVector3& normal = queries[i].m_vHitNormal;
-        const GVector3 w = queries[i].m_vHitPoint - corners[i];
-        MergePush(push, normal * w.Dot(normal));
+        crossings[count++] = SWallCrossing{normal, (queries[i].m_vHitPoint - corners[i]).Dot(normal)};
     }
     const CQW_ColliData* contacts = car->GetColliData();
-    for (int c = 0; c < car->GetNumColliData(); ++c) {
-        if (contacts[c].iKind == 3) MergePush(push, contacts[c].vNormal * contacts[c].fDepth);
+    for (int c = 0; c < car->GetNumColliData() && count < kMaxWallCrossings; ++c) {
+        if (contacts[c].iKind == 3) crossings[count++] = SWallCrossing{contacts[c].vNormal, contacts[c].fDepth};
     }
-    car->Move(push);
+    car->Move(MergePushes(crossings, count));
 }
 
 void CQW_ObstacleManager::TrackCollision(CQW_PhysicsComponent* car, int vehicle) {

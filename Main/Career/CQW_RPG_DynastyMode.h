@@ -101,6 +101,7 @@ public:
 
     // ---- the current selection ----
     SSelection& GetSelection() { return m_oSelection; }
+    const SSelection& GetSelection() const { return m_oSelection; }
     int GetCurSeasonType() const { return m_oSelection.iSeason; }
     void SetCurSeasonType(int season) { m_oSelection.iSeason = season; }
     int GetCurChampionshipType() const { return m_oSelection.iChampionship; }

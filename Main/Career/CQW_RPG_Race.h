@@ -138,6 +138,14 @@ public:
     int GetTrackId() const { return m_iTrackId; }
     int GetNOfLaps() const { return m_iNOfLaps; }
     bool IsWet() const { return m_bWet; }
+    // What the game model changes of a quick or attract race. The counts stay within the
+    // grid's tables (0 to kMaxOpponents opponents, 0 to kMaxHumans humans).
+    void SetOpponentsLevel(int level) { m_iOpponentsLevel = level; }
+    void SetTrackId(int trackId) { m_iTrackId = trackId; }
+    void SetNOfLaps(int laps) { m_iNOfLaps = laps; }
+    void SetWet(bool wet) { m_bWet = wet; }
+    void SetNOfTotalOpponents(int n) { m_iNOpponents = n < 0 ? 0 : n > kMaxOpponents ? kMaxOpponents : n; }
+    void SetNOfHumanDrivers(int n) { m_iNHumans = n < 0 ? 0 : n > kMaxHumans ? kMaxHumans : n; }
     const char* GetRaceNameKey() const { return m_szRaceNameKey; }
     int GetRaceNameRow() const { return m_iRaceNameRow; }
     CQW_RPG_Award& GetAward() { return m_oAward; }

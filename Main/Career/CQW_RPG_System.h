@@ -107,12 +107,16 @@ public:
     void UpdateNewCarsTracksFlags(int championship);
     void UpdateNewTeamFlags(int season);
     bool IsSeasonJustStarted(int season) const;
+    // Every Veteran season race of championships 0 to 4 won (Hidden ones count, they are
+    // not asked for): the rule that unlocks car 16.
+    bool VeteranSeasonWon() const;
     int GetTotalNOfOpponentsInCareer() const;
     // The k-th permanent opponent (ids 1 ... G + F), null when there are fewer.
     CQW_RPG_Driver* GetOpponentInCareer(int k) const;
 
     CQW_RPG_Driver* GetPlayerDriver() { return &m_oPlayer; }
     CQW_RPG_DUX_Cars* GetDUXCars() { return &m_oCars; }
+    const CQW_RPG_DUX_Cars* GetDUXCars() const { return &m_oCars; }
     CQW_RPG_DUX_Items* GetDUXItems() { return &m_oItems; }
     CQW_RPG_DUX_Teams* GetTeams() { return &m_oTeams; }
     CQW_RPG_DUX_Tracks* GetTracks() { return &m_oTracks; }
@@ -122,6 +126,7 @@ public:
     CQW_RPG_DUX_TrackRecords* GetTrackRecords() { return &m_oTrackRecords; }
     CQW_RPG_Opponents* GetOpponents() { return &m_oOpponents; }
     CQW_RPG_DynastyMode* GetDynastyMode() { return &m_oDynasty; }
+    const CQW_RPG_DynastyMode* GetDynastyMode() const { return &m_oDynasty; }
     CQW_RPG_SpecialEvents* GetSpecialEvents() { return &m_oSpecialEvents; }
     const sRPG_GeneralPars& GetGeneralPars() const { return m_oGeneralPars; }
     const int32_t* GetLevelTresholds() const { return m_aiLevelTresholds; }
@@ -148,8 +153,6 @@ private:
     // to its latest unlocked championship.
     bool Counts(const CQW_RPG_Race& race) const;
     bool IsUnlockedRace(const CQW_RPG_Race& race, int latestSeason, int latestChampionship) const;
-    // Every Veteran season race won (the rule of car 16).
-    bool VeteranSeasonWon() const;
     // Whether the car or track (what, of a race) belongs to an unlocked Season race.
     template <class What>
     bool InUnlockedRace(What what, int id) const;

@@ -58,6 +58,7 @@ Settings Read() {
     if (const char* v = Env("RR_INPUT")) s.inputScript = v;
     if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
     if (const char* v = Env("RR_LANGUAGE")) s.language = v;
+    if (const char* v = Env("RR_SOUND_MODE")) s.soundMode = v;
     if (const char* v = Env("RR_ASPECT")) s.aspect = v;
     if (const char* v = Env("RR_TV_FORMAT")) s.tvFormat = v;
     s.progressive = Flag(Env("RR_PROGRESSIVE"));

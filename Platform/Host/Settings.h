@@ -25,6 +25,7 @@ struct Settings {
     std::string inputScript;         // RR_INPUT: per-frame input script file
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
+    std::string soundMode = "stereo";  // RR_SOUND_MODE: console sound mode, "mono", "stereo" or "surround"
     std::string aspect = "4:3";      // RR_ASPECT: "4:3" or "16:9"
     std::string tvFormat = "ntsc";   // RR_TV_FORMAT: "ntsc", "pal", "mpal" or "eurgb60"
     bool progressive = false;        // RR_PROGRESSIVE=1

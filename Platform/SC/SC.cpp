@@ -28,4 +28,9 @@ u8 SCGetProgressiveMode() {
     return Host::GetSettings().progressive ? SC_PROGRESSIVE_MODE_ON : SC_PROGRESSIVE_MODE_OFF;
 }
 
-u8 SCGetSoundMode() { return SC_SOUND_MODE_STEREO; }
+u8 SCGetSoundMode() {
+    const std::string& mode = Host::GetSettings().soundMode;
+    if (strcasecmp(mode.c_str(), "mono") == 0) return SC_SOUND_MODE_MONO;
+    if (strcasecmp(mode.c_str(), "surround") == 0) return SC_SOUND_MODE_SURROUND;
+    return SC_SOUND_MODE_STEREO;
+}

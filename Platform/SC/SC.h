@@ -1,5 +1,5 @@
 // The console's system settings, as the game reads them: from the stand-in's settings
-// (RR_LANGUAGE, RR_ASPECT, RR_PROGRESSIVE).
+// (RR_LANGUAGE, RR_ASPECT, RR_PROGRESSIVE, RR_SOUND_MODE).
 #pragma once
 #include "Platform/Types.h"
 
@@ -40,5 +40,6 @@ u8 SCGetLanguage();
 // RR_ASPECT "16:9" gives 16:9, anything else 4:3.
 u8 SCGetAspectRatio();
 u8 SCGetProgressiveMode();
-// Stereo: the stand-in has no setting for it.
+// RR_SOUND_MODE "mono" or "surround" (any letter case) gives that mode, anything else
+// stereo.
 u8 SCGetSoundMode();

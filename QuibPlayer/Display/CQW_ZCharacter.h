@@ -16,6 +16,7 @@ struct GMatrix2D;
 }
 class CQW_ZCharacterMng;
 class CQW_ZPlacedObj;
+class CQW_ZTextureLib;
 struct SQW_ZSpriteDef;
 
 class CQW_ZCharacter {
@@ -51,6 +52,10 @@ public:
     virtual void DecreaseReference();
     // A sprite's timeline; null for the others.
     virtual const SQW_ZSpriteDef* GetDefinition();
+    // The graphics library is being destroyed: the character lets go of every texture
+    // (and page) of it that it took, and from then on draws without them. Characters
+    // that take no texture keep nothing.
+    virtual void ForgetTextures(const CQW_ZTextureLib&) {}
     // The hit tests of the pad navigation, for the object or under a matrix.
     virtual bool Intersection(CQW_ZPlacedObj* obj, const NOX::GVector2& origin, const NOX::GVector2& direction,
                               NOX::GVector2* out) = 0;

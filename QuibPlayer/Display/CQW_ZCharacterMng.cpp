@@ -64,6 +64,14 @@ void CQW_ZCharacterMng::CleanCharacterList() {
     m_ppoTable = nullptr;
 }
 
+void CQW_ZCharacterMng::ForgetTextures(const CQW_ZTextureLib& library) {
+    if (!m_ppoTable) return;
+    const unsigned int entries = static_cast<unsigned int>(m_usMovieCharacters) + m_usUserDefined;
+    for (unsigned int i = 0; i < entries; ++i) {
+        if (m_ppoTable[i]) m_ppoTable[i]->ForgetTextures(library);
+    }
+}
+
 void CQW_ZCharacterMng::AgeIdleCharacters() {
     CQW_ZCharacter* character = m_poIdleList;
     while (character) {

@@ -9,6 +9,7 @@
 
 class CQW_ZCharacter;
 class CQW_ZFlashFile;
+class CQW_ZTextureLib;
 
 class CQW_ZCharacterMng {
 public:
@@ -30,6 +31,8 @@ public:
     // One parsed frame of the movie: every idle character ages by one, and one that
     // reaches CQW_ZPlayerCfg::s_iGarbageFrame is uninitialised (it stays in the table).
     void AgeIdleCharacters();
+    // Every character of the table lets go of the textures of that library.
+    void ForgetTextures(const CQW_ZTextureLib& library);
 
     // The number of ids the table indexes directly; taken from the header unless the
     // table exists already.

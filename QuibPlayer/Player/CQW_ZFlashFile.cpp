@@ -130,6 +130,7 @@ int CQW_ZFlashFile::Open(const char* name) {
         Reset();
         return 0;
     }
+    m_poTextureMng->SetCharacters(m_poCharacterMng);
     char library[CQW_ZPlayerCfg::kPathSize];
     if (GetLibraryName(name, library, sizeof library)) m_poTextureMng->LoadLibrary(library, false);
     // Its sound library likewise; without one its sounds come from the standard library.
@@ -165,6 +166,8 @@ void CQW_ZFlashFile::Reset() {
     m_szName = nullptr;
     NOX::NoxDelete(m_poDisplayList, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poDisplayList = nullptr;
+    // Libraries destroyed from here on have no characters of this movie to tell.
+    if (m_poTextureMng) m_poTextureMng->SetCharacters(nullptr);
     NOX::NoxDelete(m_poCharacterMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poCharacterMng = nullptr;
     // After the characters, whose bitmaps give their textures back to it.

@@ -44,6 +44,8 @@ public:
     const QW_RGB& GetColor() const { return m_oColor; }
     const CQW_ZGradient* GetGradient() const { return m_poGradient; }
     const CQW_ZTexture* GetTexture() const { return m_poTexture; }
+    // The texture's library goes: the fill draws without a texture from then on.
+    void DropTexture() { m_poTexture = nullptr; }
     const NOX::GMatrix2D& GetMatrix() const { return m_oMatrix; }
     const NOX::GMatrix2D& GetMapping() const { return m_oMapping; }
 

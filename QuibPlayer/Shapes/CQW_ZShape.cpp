@@ -12,6 +12,7 @@
 #include "QuibPlayer/Shapes/CQW_ZPolygon.h"
 #include "QuibPlayer/Shapes/CQW_ZShapeRecord.h"
 #include "QuibPlayer/Shapes/CQW_ZSubPoly.h"
+#include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 
 namespace {
 
@@ -306,6 +307,18 @@ void CQW_ZShape::Draw(CQW_ZPlacedObj* obj) {
 void CQW_ZShape::ChangeTexture(const CQW_ZTexture* texture) {
     for (u16 i = 0; i < m_usPolygonCount; ++i) m_ppoPolygons[i]->ChangeTexture(texture);
     for (u16 i = 0; i < m_usLineCount; ++i) m_ppoLines[i]->ChangeTexture(texture);
+}
+
+void CQW_ZShape::ForgetTextures(const CQW_ZTextureLib& library) {
+    for (u16 i = 0; m_poFillStyles && i < m_usFillStyleCount; ++i) {
+        if (library.Owns(m_poFillStyles[i].GetTexture())) m_poFillStyles[i].DropTexture();
+    }
+    for (u16 i = 0; i < m_usPolygonCount; ++i) {
+        if (library.Owns(m_ppoPolygons[i]->GetTexture())) m_ppoPolygons[i]->DropTexture();
+    }
+    for (u16 i = 0; i < m_usLineCount; ++i) {
+        if (library.Owns(m_ppoLines[i]->GetTexture())) m_ppoLines[i]->DropTexture();
+    }
 }
 
 bool CQW_ZShape::Intersection(CQW_ZPlacedObj* obj, const NOX::GVector2& origin, const NOX::GVector2& direction,

@@ -49,6 +49,9 @@ public:
 
     // Another picture for the textured strips; null detaches them for good.
     void ChangeTexture(const CQW_ZTexture* texture);
+    // The library goes: its textures leave the fill styles (a shape not yet tessellated)
+    // and the strips, which are drawn untextured from then on.
+    void ForgetTextures(const CQW_ZTextureLib& library) override;
     void EnableFiltering(bool) {}
 
     // What the definition tag gives; the shape owns the arrays from then on.

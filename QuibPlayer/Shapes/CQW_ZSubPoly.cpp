@@ -130,6 +130,12 @@ void CQW_ZSubPoly::ChangeTexture(const CQW_ZTexture* texture) {
     }
 }
 
+void CQW_ZSubPoly::DropTexture() {
+    m_poTexture = nullptr;
+    m_poEngineTexture = nullptr;
+    for (u32 v = 0; v < m_uiVertexCount && m_poMappedTexCoords; ++v) m_poMappedTexCoords[v].Set(0.0f, 0.0f);
+}
+
 bool CQW_ZSubPoly::LineIntersection(const NOX::GVector2& p, const NOX::GVector2& d, const NOX::GVector2& a,
                                     const NOX::GVector2& b, NOX::GVector2* out) {
     return CQW_ZCharacter::LineIntersection(p, d, a, b, out);

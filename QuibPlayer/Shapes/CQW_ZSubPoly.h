@@ -34,6 +34,9 @@ public:
     void Draw(bool apply, const CQW_ZCXForm& cxform);
     // A textured strip takes the texture (a null one detaches it for good).
     void ChangeTexture(const CQW_ZTexture* texture);
+    // The texture's library goes: the strip lets go of the texture and its page and is
+    // drawn untextured from then on (detached for good).
+    void DropTexture();
 
     // The ray test of the characters, with the same arithmetic.
     static bool LineIntersection(const NOX::GVector2& p, const NOX::GVector2& d, const NOX::GVector2& a,

@@ -30,6 +30,8 @@ public:
     // No middle point: out is left as it was.
     void GetMiddlePoint(CQW_ZPlacedObj*, NOX::GVector2*) override {}
     void GetMiddlePoint(const NOX::GMatrix2D&, NOX::GVector2*) override {}
+    // A texture of the library goes: the bitmap has none from then on.
+    void ForgetTextures(const CQW_ZTextureLib& library) override;
 
     u32 GetTextureId() const { return m_uiTextureId; }
     u16 GetWidth() const { return m_usWidth; }

@@ -240,6 +240,13 @@ bool CQW_ZTextureLib::UnloadTexture(const CQW_ZTexture* texture) {
     return false;
 }
 
+bool CQW_ZTextureLib::Owns(const CQW_ZTexture* texture) const {
+    for (u8 i = 0; texture && i < m_ucTextures; ++i) {
+        if (&m_poTextures[i] == texture) return true;
+    }
+    return false;
+}
+
 CQW_ZTextureLib::TextureManager* CQW_ZTextureLib::ImportSerialisedTextures(NOX::CArchiveMemory* memory,
                                                                            const char* resource) {
     if (!memory || !resource) return nullptr;

@@ -37,6 +37,8 @@ public:
     CQW_ZTexture* LoadTexture(s32 id);
     // Count - 1 of that very texture; true if it is one of this library's.
     bool UnloadTexture(const CQW_ZTexture* texture);
+    // Whether that very texture is one of this library's.
+    bool Owns(const CQW_ZTexture* texture) const;
     // Loads "<graphics path><resource without extension>.bin" into memory: its root
     // texture manager, or null.
     static TextureManager* ImportSerialisedTextures(NOX::CArchiveMemory* memory, const char* resource);

@@ -2,11 +2,12 @@
 
 #include <strings.h>
 
+#include "QuibPlayer/Display/CQW_ZCharacterMng.h"
 #include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 
 CQW_ZTextureMng::CQW_ZTextureMng(CQW_ZPlayerTxtMng* player)
-    : m_aoEntries(), m_iInUse(0), m_poPlayer(player), m_poNextHolder(nullptr) {
+    : m_aoEntries(), m_iInUse(0), m_poPlayer(player), m_poCharacters(nullptr), m_poNextHolder(nullptr) {
     if (m_poPlayer) m_poPlayer->AddHolder(this);
 }
 
@@ -16,11 +17,15 @@ CQW_ZTextureMng::~CQW_ZTextureMng() {
 }
 
 void CQW_ZTextureMng::Forget(const CQW_ZTextureLib* library) {
+    if (!library) return;
     for (SEntry& entry : m_aoEntries) {
-        if (!library || entry.poLibrary != library) continue;
+        if (entry.poLibrary != library) continue;
         entry = SEntry{0, nullptr, 0};
         --m_iInUse;
     }
+    // The bitmaps and shapes keep the textures and pages they took when they were
+    // defined; none may draw from the library once it is gone.
+    if (m_poCharacters) m_poCharacters->ForgetTextures(*library);
 }
 
 void CQW_ZTextureMng::LoadLibrary(const char* name, bool force) {

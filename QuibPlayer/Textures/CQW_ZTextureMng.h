@@ -4,6 +4,7 @@
 #pragma once
 #include "Platform/Types.h"
 
+class CQW_ZCharacterMng;
 class CQW_ZPlayerTxtMng;
 class CQW_ZTexture;
 class CQW_ZTextureLib;
@@ -41,8 +42,11 @@ public:
     void UnloadTexture(const CQW_ZTexture* texture);
 
     // The player destroys that library: every entry naming it is freed, without giving
-    // the player a reference back.
+    // the player a reference back, and the movie's characters let go of its textures
+    // (whether or not the movie still held it).
     void Forget(const CQW_ZTextureLib* library);
+    // The movie's characters, which take textures of these libraries (null: none).
+    void SetCharacters(CQW_ZCharacterMng* characters) { m_poCharacters = characters; }
 
     s32 GetEntriesInUse() const { return m_iInUse; }
     const SEntry& GetEntry(int index) const { return m_aoEntries[index]; }
@@ -56,5 +60,6 @@ private:
     SEntry m_aoEntries[kMaxEntries];
     s32 m_iInUse;
     CQW_ZPlayerTxtMng* m_poPlayer;
+    CQW_ZCharacterMng* m_poCharacters;
     CQW_ZTextureMng* m_poNextHolder;  // the player's list of holders
 };

@@ -3,7 +3,7 @@
 // of every car stands on a triangle of the map, every car keeps within its road, no
 // car's state is not a number, the chase camera stays behind car 0, and no step
 // allocates. The same race in a second process gives the same state hash after every
-// step.
+// step. A computer car put nose-on against a wall gets free and rejoins its path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +15,16 @@
 #include <vector>
 
 #include "CameraLib/CCameraMng.h"
+#include "CollisionLib/CQW_AdjColliInfo.h"
+#include "CollisionLib/CQW_ColliInfo.h"
+#include "CollisionLib/CQW_CollisionManager.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "CurveLib/CQW_HermiteCurveGraphNode.h"
 #include "CurveLib/CQW_SplineInfo.h"
 #include "Engine/Camera/CCamera.h"
 #include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/AI/CQW_AIManager.h"
+#include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CRaceHarness.h"
@@ -275,4 +280,103 @@ TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
     EXPECT_EQ(race.GetNumCars(), 2);
     race.Step();
     EXPECT_EQ(race.GetStep(), 1);
+}
+
+namespace {
+
+// Puts car k at rest facing the inner wall of the first bend, around radians into it,
+// with 0.1 m between its nose and the wall, on the ground and on its driver's samples.
+void PutNoseOnInnerWall(CRaceHarness& race, int k, float around) {
+    CQW_VehicleManager& vm = race.GetVehicleManager();
+    CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
+    const CQW_AIManager& ai = *vm.GetAIManager();
+    const int n = ai.GetNumSplineInfo();
+    const CQW_SplineInfo* samples = ai.GetSplineInfo();
+    // The bend's first sample: the first of the most curved stretch, samples 2 m apart.
+    int most = 0;
+    for (int i = 0; i < n; ++i) {
+        if (std::fabs(samples[i].m_fInvRadius) > std::fabs(samples[most].m_fInvRadius)) most = i;
+    }
+    int first = most;
+    while (std::fabs(samples[(first + n - 1) % n].m_fInvRadius) > 0.5f * std::fabs(samples[most].m_fInvRadius)) {
+        first = (first + n - 1) % n;
+    }
+    const float radius = 1.0f / std::fabs(samples[most].m_fInvRadius);
+    const int at = (first + static_cast<int>(around * radius / 2.0f)) % n;
+    const CQW_SplineInfo& s = samples[at];
+    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
+    inwards.y = 0.0f;
+    inwards = inwards * (1.0f / inwards.Length());
+    const GVector3 wall = s.m_vPosition + inwards * (inwards.Dot(s.m_vSide) > 0.0f ? s.m_fHalfWidthSide : s.m_fHalfWidthOpposite);
+    float nose = 0.0f;
+    for (int c = 0; c < CQW_PhysicsComponent::kNumCorners; ++c) nose = std::fmax(nose, car.GetBBoxPoint()[c].z);
+    // The ground under the car now (for its height above it) and where it goes.
+    auto ground = [&vm](const GVector3& p, CQW_AdjColliInfo& record) {
+        CQW_ColliInfo probe;
+        probe.m_pAdjInfo = &record;
+        probe.m_vStart = p + GVector3(0.0f, 50.0f, 0.0f);
+        probe.m_vEnd = p - GVector3(0.0f, 50.0f, 0.0f);
+        vm.GetCollisionManager()->SegmentDetectAllCollisions(vm.GetObstacleManager()->GetTrackHandle(), &probe, 0.01f,
+                                                             0.01f, GVector3::ZERO, nullptr, false);
+        EXPECT_TRUE(probe.IsHit());
+        return probe.m_vHitPoint;
+    };
+    CQW_AdjColliInfo record;
+    const float height = car.m_vPosition.y - ground(car.m_vPosition, record).y;
+    const GVector3 under = ground(wall - inwards * (nose + 0.1f), record);
+    car.InitPosition(under, inwards, GVector3::UNIT_Y, height);
+    car.ResetCarTrackAdjColliInfo(&record, under + GVector3(0.0f, 0.02f, 0.0f));
+    car.PrecalculateBBoxPointWorld();
+    car.Precalculate2DBBoxWorldYProj();
+    vm.GetObstacleManager()->CalcWheelsCollision(&car);
+    vm.GetVehicle(k)->GetAIComponent()->InitInfoAtCurrentGraphIndex(car.m_vPosition);
+}
+
+}  // namespace
+
+// A computer car stopped nose-on against the inner wall of a bend gets free: it backs
+// away (Recover) and drives on until it rejoins its path, on the road at more than 5 m/s
+// along its sample's direction. It takes several reversings. Steering away from its path
+// puts the front wheels at about 55 degrees, and at walking pace the car does not turn: below
+// 0.5 m/s the vehicle manager's standstill hold takes every sideways motion of the body
+// away (the automatic box is in gear), so the car cannot swing round its rear axle, its
+// front tyres slide sideways, and their side force holds it below the hold's 0.5 m/s
+// (backing at about 0.37 m/s, turning about 5 degrees a reversing). Measured: 9
+// reversings and 48 s; with the hold taken out for a trial, 2 reversings and 14 s, the
+// first backing at 0.8 m/s. The hold, the tyres' side force at walking pace and the
+// reversing steering are all as the game's rules give them. The figures are printed.
+TEST_F(RaceHarness, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
+    CRaceHarness::SSettings cars;
+    cars.iNumCars = 1;
+    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    // Well after the start.
+    for (int s = 0; s < 300; ++s) race.Step();
+    PutNoseOnInnerWall(race, 0, 0.8f);
+    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    const CQW_AIComponent& ai = *race.GetVehicleManager().GetVehicle(0)->GetAIComponent();
+    const float start = race.GetRaceTime();
+    int reversings = 0;
+    int state = ai.GetCurrentState();
+    float fastestBack = 0.0f;  // the highest speed of the first reversing
+    bool rejoined = false;
+    while (!rejoined && race.GetRaceTime() - start < 90.0f) {
+        race.Step();
+        if (ai.GetCurrentState() != state && ai.GetCurrentState() == CQW_AIComponent::eState_Recover) ++reversings;
+        state = ai.GetCurrentState();
+        if (state == CQW_AIComponent::eState_Recover && reversings == 1) fastestBack = std::fmax(fastestBack, car.GetSpeed());
+        for (int c = 0; c < CQW_PhysicsComponent::kNumCorners; ++c) {
+            ASSERT_GE(car.GetBBoxAdjColliInfo()[c].m_iTriangle, 0) << "corner " << c;
+        }
+        const CQW_SplineInfo* s = ai.GetCurrentSplineInfo();
+        ASSERT_NE(s, nullptr);
+        rejoined = car.GetSpeed() > 5.0f && car.m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
+    }
+    const float took = race.GetRaceTime() - start;
+    std::printf("nose-on against the wall: rejoined its path after %.1f s and %d reversings, the first backing at "
+                "%.2f m/s at most\n",
+                took, reversings, fastestBack);
+    EXPECT_TRUE(rejoined) << took << " s";
+    EXPECT_GE(reversings, 1);
+    // Reversing at full lock from the wall the car stays below the standstill hold's 0.5 m/s.
+    EXPECT_LT(fastestBack, 0.5f);
 }

@@ -1,11 +1,15 @@
 // The car body against the track: a car driven into a wall stays on the track, a car in
 // the open makes no contact, a wall contact acts at the height of the centre of mass,
-// the push-out merges its corrections, an edge contact's depth is capped, each of the
-// step's contacts takes its share of the impulse, and a grazing hit is reported stronger.
+// the push-out is the shortest push out of every wall crossed (one corner to four over a
+// wall, two walls, a tooth of wall across the box's side), an edge contact's depth is
+// capped, each of the step's contacts takes its share of the impulse, and a grazing hit
+// is reported stronger.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
+#include <vector>
 
 #include "XMLLib/CQW_XmlMng.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
@@ -34,6 +38,50 @@ protected:
     static void Refresh(CQW_PhysicsComponent& car) {
         car.PrecalculateBBoxPointWorld();
         car.Precalculate2DBBoxWorldYProj();
+    }
+    // A road of large triangles from z = 0 to 40 with a hole from x = 6 to 10 between
+    // z = 20 and 21: a tooth of wall whose corners stand into the road.
+    CQW_PhysicsComponent& OnToothedRoad() {
+        CAdjMapWriter writer;
+        CAdjMapGenerator::SGrid grid;
+        grid.x0 = -10.0f;
+        grid.x1 = 10.0f;
+        grid.cellsX = 5;
+        grid.z0 = 0.0f;
+        grid.z1 = 20.0f;
+        EXPECT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
+        grid.z0 = 21.0f;
+        grid.z1 = 40.0f;
+        EXPECT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
+        grid.x1 = 6.0f;
+        grid.cellsX = 4;
+        grid.z0 = 20.0f;
+        grid.z1 = 21.0f;
+        EXPECT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
+        EXPECT_TRUE(track.LoadMap(writer));
+        track.MakeCars(1, &m_cfg);
+        track.MakeManager();
+        return track.Car(0);
+    }
+    // The car at rest over (x, z), turned by yaw about the vertical and rolled by roll
+    // towards its right (+x when yaw is 0), its starts under it.
+    void PlaceTurned(CQW_PhysicsComponent& car, float x, float z, float yaw, float roll) {
+        const GVector3 forward(std::sin(yaw), 0.0f, std::cos(yaw));
+        const GVector3 right(std::cos(yaw), 0.0f, -std::sin(yaw));
+        track.Place(0, x, z, forward);
+        const GVector3 ground = car.m_vPosition - GVector3::UNIT_Y * CarTest::RestHeight();
+        car.InitPosition(ground, forward, GVector3::UNIT_Y * std::cos(roll) + right * std::sin(roll),
+                         CarTest::RestHeight());
+        Refresh(car);
+    }
+    // The largest x and z of the car's corners.
+    static GVector3 Farthest(const CQW_PhysicsComponent& car) {
+        GVector3 far(-1e9f, 0.0f, -1e9f);
+        for (int k = 0; k < CQW_PhysicsComponent::kNumCorners; ++k) {
+            far.x = std::fmax(far.x, car.GetBBoxPointWorld()[k].x);
+            far.z = std::fmax(far.z, car.GetBBoxPointWorld()[k].z);
+        }
+        return far;
     }
     int Count(CQW_PhysicsComponent& car, int kind) {
         int n = 0;
@@ -132,26 +180,146 @@ TEST_F(BodyAgainstTrack, AWallContactActsAtTheCentreOfMassHeight) {
 }
 
 TEST_F(BodyAgainstTrack, PushesMerge) {
+    using Crossing = CQW_ObstacleManager::SWallCrossing;
+    const float r = std::sqrt(0.5f);
+    const GVector3 x(1, 0, 0), z(0, 0, 1), diagonal(r, 0, r);
+    // The normal of a wall that meets the x one at 60 degrees, and of one two degrees off it.
+    const GVector3 sharp(-0.5f, 0, std::sqrt(0.75f));
+    const GVector3 bent(std::cos(0.035f), 0, std::sin(0.035f));
     struct Case {
-        GVector3 first, second, push;
+        const char* what;
+        std::vector<Crossing> crossings;
+        GVector3 push;
     };
     const Case cases[] = {
-        {{0.3f, 0, 0}, {0, 0, -0.2f}, {0.3f, 0, -0.2f}},  // perpendicular walls: the sum
-        {{0.3f, 0, 0}, {0.1f, 0, 0}, {0.3f, 0, 0}},       // one wall: the larger
-        {{0.1f, 0, 0}, {0.3f, 0, 0}, {0.3f, 0, 0}},
-        {{0.3f, 0, 0}, {-0.1f, 0, 0}, {0.3f, 0, 0}},      // against it, smaller: kept
-        {{0.1f, 0, 0}, {-0.3f, 0, 0}, {-0.3f, 0, 0}},     // against it, larger: replaced
-        {{0.2f, 0, 0}, {0.1f, 0, 0.1f}, {0.2f, 0, 0.1f}}, // the part along it is not added
+        {"perpendicular walls: the sum", {{x, 0.3f}, {z * -1.0f, 0.2f}}, {0.3f, 0, -0.2f}},
+        {"one wall: the deeper", {{x, 0.3f}, {x, 0.1f}}, {0.3f, 0, 0}},
+        {"one wall, the deeper last", {{x, 0.1f}, {x, 0.3f}}, {0.3f, 0, 0}},
+        {"a corner on the track's side asks nothing", {{x, 0.2f}, {z, -0.1f}}, {0.2f, 0, 0}},
+        {"already cleared by the other wall", {{x, 0.2f}, {diagonal, 0.1f}}, {0.2f, 0, 0}},
+        // Both corners of the nose, top and bottom, in a square corner: each wall's own
+        // crossing (the merge by direction gave (-0.145, 0, -0.121)).
+        {"a nose in a square corner",
+         {{z * -1.0f, 0.1009f}, {x * -1.0f, 0.1032f}, {z * -1.0f, 0.1009f}, {x * -1.0f, 0.1032f}},
+         {-0.1032f, 0, -0.1009f}},
+        // One corner over two walls that meet: it ends where they meet.
+        {"a corner of 135 degrees", {{x, 0.1f}, {diagonal, 0.1f}}, {0.1f, 0, 0.1f * (std::sqrt(2.0f) - 1.0f)}},
+        {"a corner of 60 degrees", {{x, 0.1f}, {sharp, 0.1f}}, {0.1f, 0, 0.15f / std::sqrt(0.75f)}},
+        // Walls almost in line: the deeper crossing's own push, not a slide along them.
+        {"a wall bent by two degrees", {{x, 0.1f}, {bent, 0.2f}}, bent * 0.2f},
+        {"an edge contact deeper than the wall", {{x, 0.1f}, {GVector3(0.8f, 0, 0.6f), 0.25f}}, {0.2f, 0, 0.15f}},
+        // Walls on both sides of a body wider than the gap: the deeper ones win.
+        {"opposite walls", {{x, 0.1f}, {x * -1.0f, 0.3f}, {z, 0.05f}}, {-0.3f, 0, 0.05f}},
+        {"nothing crossed", {}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        GVector3 push = GVector3::ZERO;
-        CQW_ObstacleManager::MergePush(push, c.first);
-        CQW_ObstacleManager::MergePush(push, c.second);
-        EXPECT_NEAR(push.x, c.push.x, 1e-6f);
-        EXPECT_NEAR(push.y, c.push.y, 1e-6f);
-        EXPECT_NEAR(push.z, c.push.z, 1e-6f);
+        const GVector3 push = CQW_ObstacleManager::MergePushes(c.crossings.data(), static_cast<int>(c.crossings.size()));
+        EXPECT_NEAR(push.x, c.push.x, 1e-5f) << c.what;
+        EXPECT_EQ(push.y, 0.0f) << c.what;
+        EXPECT_NEAR(push.z, c.push.z, 1e-5f) << c.what;
     }
 }
+
+namespace {
+
+// A layout of the car against walls. The car is put clear of the walls, its starts
+// taken, then moved across them; one sweep and push-out follow. Corners count the box's
+// corners, top and bottom.
+struct WallLayout {
+    const char* what;
+    bool tooth;          // the toothed road, else the road between x = +-12 ending at z = 200
+    float yaw, roll;
+    float x, z;          // where the car stands before the move; on the road, NaN puts its
+                         // farthest corner 0.1 short of the wall at x = 12, or of the end
+    float moveX, moveZ;
+    int wallCorners;     // wall contacts expected
+    int edges;           // edge contacts expected
+};
+
+void PrintTo(const WallLayout& layout, std::ostream* os) { *os << layout.what; }
+
+class BodyLayout : public BodyAgainstTrack, public ::testing::WithParamInterface<WallLayout> {};
+
+const float kNan = std::nanf("");
+const float kPi = 3.14159265f;
+
+const WallLayout kWallLayouts[] = {
+    {"one corner over one wall", false, 0.3f, 0.1f, kNan, 60.0f, 0.2f, 0.0f, 1, 0},
+    {"two corners over one wall", false, 0.3f, 0.0f, kNan, 60.0f, 0.2f, 0.0f, 2, 0},
+    {"three corners over one wall", false, 0.02f, 0.1f, kNan, 60.0f, 0.3f, 0.0f, 3, 0},
+    {"four corners over one wall", false, 0.0f, 0.0f, kNan, 60.0f, 0.2f, 0.0f, 4, 0},
+    {"the nose wedged into the corner of two walls", false, 0.4f, 0.0f, kNan, kNan, 0.2f, 0.2f, 4, 0},
+    {"the right side across the tooth's corner", true, -0.4f, 0.0f, 4.0f, 21.5f, 0.8f, 0.0f, 0, 1},
+    // The same footprint turned half a turn: the left side is the one across.
+    {"the left side across the tooth's corner", true, kPi - 0.4f, 0.0f, 4.0f, 21.5f, 0.8f, 0.0f, 0, 1},
+    // The nose, then the tail, over the whole tooth, both its corners inside the box.
+    {"the front across the tooth", true, 0.5f * kPi, 0.0f, 3.5f, 20.5f, 0.6f, 0.0f, 0, 1},
+    {"the rear across the tooth", true, -0.5f * kPi, 0.0f, 3.5f, 20.5f, 0.6f, 0.0f, 0, 1},
+    {"rear corners in the tooth, the side across its corner", true, 0.0f, 0.0f, 4.0f, 22.5f, 1.7f, 0.0f, 2, 1},
+};
+
+}  // namespace
+
+TEST_P(BodyLayout, IsPushedOutByItsDeepestCrossing) {
+    const WallLayout& l = GetParam();
+    CQW_PhysicsComponent& car = l.tooth ? OnToothedRoad() : OnRoad();
+    float x = l.x, z = l.z;
+    if (std::isnan(x) || std::isnan(z)) {
+        PlaceTurned(car, 0.0f, 100.0f, l.yaw, l.roll);
+        const GVector3 far = Farthest(car);
+        if (std::isnan(x)) x = 11.9f - far.x;
+        if (std::isnan(z)) z = 199.9f - (far.z - 100.0f);
+    }
+    PlaceTurned(car, x, z, l.yaw, l.roll);
+    track.manager->TrackCollision(&car, 0);
+    ASSERT_EQ(car.GetNumColliData(), 0);
+    car.m_vPosition += GVector3(l.moveX, 0.0f, l.moveZ);
+    Refresh(car);
+    const GVector3 before = car.m_vPosition;
+    track.manager->TrackCollision(&car, 0);
+    const GVector3 push = car.m_vPosition - before;
+    EXPECT_EQ(Count(car, 2), l.wallCorners);
+    EXPECT_EQ(Count(car, 3), l.edges);
+    EXPECT_EQ(Count(car, 1), 0);
+    EXPECT_EQ(push.y, 0.0f);
+    // Along each wall's normal, the push is that wall's deepest crossing as the sweep
+    // measured it (from the corner to where it met the wall), or as an edge along the
+    // same normal measured it.
+    for (int c = 0; c < car.GetNumColliData(); ++c) {
+        const CQW_ColliData& contact = car.GetColliData()[c];
+        if (contact.iKind != 2) continue;
+        float deepest = 0.0f;
+        for (int o = 0; o < car.GetNumColliData(); ++o) {
+            const CQW_ColliData& other = car.GetColliData()[o];
+            if (other.vNormal.Dot(contact.vNormal) < 0.9999f) continue;
+            if (other.iKind == 3) deepest = std::fmax(deepest, other.fDepth);
+            if (other.iKind != 2) continue;
+            const CQW_ColliInfo& q = car.GetCollisionInfo()[other.iCorner];
+            deepest = std::fmax(deepest, (q.m_vHitPoint - car.GetBBoxPointWorld()[other.iCorner]).Dot(q.m_vHitNormal));
+        }
+        EXPECT_GT(deepest, 0.05f);
+        EXPECT_NEAR(push.Dot(contact.vNormal), deepest, 1e-5f) << "corner " << contact.iCorner;
+    }
+    // An edge contact is cleared; alone, by exactly its depth.
+    for (int c = 0; c < car.GetNumColliData(); ++c) {
+        const CQW_ColliData& contact = car.GetColliData()[c];
+        if (contact.iKind != 3) continue;
+        EXPECT_GT(contact.fDepth, 0.0f);
+        EXPECT_GE(push.Dot(contact.vNormal), contact.fDepth - 1e-5f);
+        if (l.wallCorners == 0) {
+            EXPECT_NEAR(push.Length(), contact.fDepth, 1e-5f);
+        }
+    }
+    // On the road, every corner ends inside the walls.
+    if (!l.tooth) {
+        Refresh(car);
+        const GVector3 far = Farthest(car);
+        EXPECT_LE(far.x, 12.0f);
+        EXPECT_LE(far.z, 200.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyAgainstTrack, BodyLayout, ::testing::ValuesIn(kWallLayouts));
 
 TEST_F(BodyAgainstTrack, TwoBorderCornersPushByTheirMergedProjections) {
     CQW_PhysicsComponent& car = OnRoad();
@@ -190,28 +358,8 @@ TEST_F(BodyAgainstTrack, TwoBorderCornersPushByTheirMergedProjections) {
 }
 
 TEST_F(BodyAgainstTrack, AnEdgeContactIsNoDeeperThan07) {
-    // A road of large triangles with a hole from x = 6 to 10 between z = 20 and 21,
-    // which the car's right side reaches over without a corner touching it.
-    CAdjMapWriter writer;
-    CAdjMapGenerator::SGrid grid;
-    grid.x0 = -10.0f;
-    grid.x1 = 10.0f;
-    grid.cellsX = 5;
-    grid.z0 = 0.0f;
-    grid.z1 = 20.0f;
-    ASSERT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
-    grid.z0 = 21.0f;
-    grid.z1 = 40.0f;
-    ASSERT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
-    grid.x1 = 6.0f;
-    grid.cellsX = 4;
-    grid.z0 = 20.0f;
-    grid.z1 = 21.0f;
-    ASSERT_TRUE(CAdjMapGenerator::AddGrid(writer, grid));
-    ASSERT_TRUE(track.LoadMap(writer));
-    track.MakeCars(1, &m_cfg);
-    track.MakeManager();
-    CQW_PhysicsComponent& car = track.Car(0);
+    // The car's right side reaches over the tooth without a corner touching it.
+    CQW_PhysicsComponent& car = OnToothedRoad();
 
     struct Case {
         float z;

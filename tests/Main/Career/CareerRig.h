@@ -68,15 +68,17 @@ struct CareerRig {
     // The file "DATA\<name>.xml" with a root of that name around body.
     void Set(const std::string& name, const std::string& body) { m_files[name] = Doc(name, body); }
     // Both load steps (the names from texts when given).
-    void Load(const CQW_ZTextMng* texts = nullptr) {
+    void Load(const CQW_ZTextMng* texts = nullptr) { LoadInto(career, texts); }
+    // The same into another career (the game model's own).
+    void LoadInto(CQW_RPG_System& into, const CQW_ZTextMng* texts = nullptr) {
         for (const auto& f : m_files) files.Put("DATA\\" + f.first + ".xml", f.second);
-        career.InitRPG_Step1();
-        career.InitRPG_Step2(texts);
+        into.InitRPG_Step1();
+        into.InitRPG_Step2(texts);
     }
     // Selects the race of the career list of that id (or the multiplayer list's) with
     // its own mode and keys.
-    CQW_RPG_Race* Select(int raceId) {
-        CQW_RPG_DynastyMode& d = *career.GetDynastyMode();
+    CQW_RPG_Race* Select(int raceId) { return SelectIn(*career.GetDynastyMode(), raceId); }
+    static CQW_RPG_Race* SelectIn(CQW_RPG_DynastyMode& d, int raceId) {
         for (int multi = 0; multi < 2; ++multi) {
             d.SetMultiplayerMode(multi != 0);
             const int n = multi ? d.GetNOfMultiplayerRaces() : d.GetNOfCareerRaces();

@@ -187,5 +187,13 @@ TEST(SystemSettings, ComeFromTheStandInsSettings) {
     EXPECT_EQ(SCGetProgressiveMode(), SC_PROGRESSIVE_MODE_ON);
     settings->progressive = false;
     EXPECT_EQ(SCGetProgressiveMode(), SC_PROGRESSIVE_MODE_OFF);
-    EXPECT_EQ(SCGetSoundMode(), SC_SOUND_MODE_STEREO);
+    const struct {
+        const char* setting;
+        u8 mode;
+    } modes[] = {{"mono", SC_SOUND_MODE_MONO}, {"Surround", SC_SOUND_MODE_SURROUND}, {"stereo", SC_SOUND_MODE_STEREO},
+                 {"dolby", SC_SOUND_MODE_STEREO}};
+    for (const auto& row : modes) {
+        settings->soundMode = row.setting;
+        EXPECT_EQ(SCGetSoundMode(), row.mode) << row.setting;
+    }
 }

@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Runtime/CArchiveManager.h"
+#include "QuibPlayer/Display/CQW_ZCharacterMng.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Shapes/CQW_ZShape.h"
+#include "QuibPlayer/Shapes/CQW_ZSubPoly.h"
+#include "QuibPlayer/Textures/CQW_ZBitmap.h"
+#include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/QuibPlayer/Support/GfxLibTestSupport.h"
 
@@ -64,6 +71,16 @@ std::vector<u8> Expected(const TexWrite::Page& page) {
     return FrameTest::ThroughDisplayBuffer(p.rgb);
 }
 
+// Both shapes' rectangles white: bitmap fills drawn without a texture.
+std::vector<u8> Untextured() {
+    Picture p;
+    const u8 white[3] = {255, 255, 255};
+    for (int y = 40; y < 72; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((x >= 40 && x < 104) || (x >= 200 && x < 264)) p.Set(x, y, white);
+    return FrameTest::ThroughDisplayBuffer(p.rgb);
+}
+
 ::testing::AssertionResult Matches(const std::vector<u8>& picture, const std::vector<u8>& expected) {
     if (picture.size() != expected.size()) return ::testing::AssertionFailure() << "sizes differ";
     for (int y = 0; y < kHeight; ++y)
@@ -96,6 +113,46 @@ TEST_F(BitmapFillImage, BitmapFilledShapesShowTheirRectanglesTexelForTexel) {
         player->Frame(1.0f / 30.0f);
         const std::vector<u8> picture = FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), settings, dir);
         EXPECT_TRUE(Matches(picture, Expected(page))) << "frame " << frame;
+    }
+}
+
+// The player's cache unloaded under a movie that shows its bitmaps: the shape drawn
+// before, and the one first shown after (whose fill took its texture when it was
+// defined), draw nothing of the freed library, even once its pages are gone, and the
+// bitmaps, fills and strips keep no texture of it.
+TEST_F(BitmapFillImage, AfterTheCacheIsUnloadedTheMovieDrawsNothingOfTheFreedLibrary) {
+    const TexWrite::Page page = CoordinatePage("Icons", 64, 32);
+    PutTextureArchive(disc, "Icons", {page});
+    PutLibrary(disc, "Bits.lib",
+               OnePageLibrary("Icons", "Icons", 64, 32, {{100, 0, 8, 24, 4, 12, false}, {101, 0, 32, 48, 0, 32, true}}));
+    std::string movie = kMovie;
+    // Shape 4 appears on the second frame only.
+    const std::string place4 = "PlaceObject2 depth=2 id=4\n";
+    movie.replace(movie.find(place4), place4.size(), "ShowFrame\n" + place4);
+    disc.Put("Menu\\Bits.vxf", Movie(movie));
+    const u32 index = player->Load("Menu\\Bits.vxf");
+    ASSERT_NE(index, 0u);
+    FrameTest::StartCleared(*device, NOX::GColor(0, 0, 0, 255));
+    player->Frame(1.0f / 30.0f);
+    FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), settings, dir);
+    player->GetTxtMng().UnloadLibraries();
+    // The pages go when the next frame starts.
+    engine->GetArchiveManager()->ReleaseArchives();
+    for (int frame = 0; frame < 2; ++frame) {
+        player->Frame(1.0f / 30.0f);
+        const std::vector<u8> picture = FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), settings, dir);
+        EXPECT_TRUE(Matches(picture, Untextured())) << "frame " << frame;
+    }
+    CQW_ZCharacterMng& characters = *player->GetFile(index)->GetCharacterMng();
+    for (u16 id : {1, 2}) {
+        ASSERT_NE(characters.GetCharacter(id), nullptr);
+        EXPECT_EQ(static_cast<CQW_ZBitmap*>(characters.GetCharacter(id))->GetZTexture(), nullptr) << id;
+    }
+    for (u16 id : {3, 4}) {
+        const CQW_ZShape* shape = static_cast<const CQW_ZShape*>(characters.GetCharacter(id));
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(shape->GetPolygonCount(), 1) << id;
+        EXPECT_EQ(shape->GetPolygonSubPoly(0)->GetTexture(), nullptr) << id;
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include "Core/Hash64.h"
 #include "Engine/Render/ITexture2d.h"
+#include "Core/NoxNew.h"
 #include "QuibPlayer/Display/CQW_ZCharacterMng.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Textures/CQW_ZBitmap.h"
 #include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
 #include "QuibPlayer/Textures/CQW_ZTexture.h"
@@ -395,6 +397,38 @@ TEST_F(GfxLibrary, DefineBitsFindsItsTextureByIdAndGivesItBack) {
     EXPECT_EQ(library->GetTexture(1)->GetReferences(), 0);
     EXPECT_EQ(library->GetReferences(), 1);
     Cache().UnloadLibrary(0);
+    EXPECT_EQ(Cache().GetLoadedCount(), 0);
+}
+
+// The movie's last hold on its library released while its bitmaps stand: the library
+// is destroyed, and the bitmaps keep no texture of it (a texture of another library
+// stays).
+TEST_F(GfxLibrary, ABitmapLetsGoOfItsTextureWhenItsLibraryIsDestroyed) {
+    PutLibrary(disc, "Bits.lib", IconLibrary());
+    PutLibrary(disc, "Other.lib", OnePageLibrary("Icons", "Icons", 64, 32, {{200, 0, 0, 8, 0, 8, false}}));
+    disc.Put("Menu\\Bits.vxf", Movie("header rate=30 characters=4\n"
+                                     "DefineBits id=1 texture=101 width=16 height=32\n"
+                                     "DoAction Stop\nShowFrame\n"));
+    const u32 index = player->Load("Menu\\Bits.vxf");
+    ASSERT_NE(index, 0u);
+    CQW_ZFlashFile* movie = player->GetFile(index);
+    movie->GetTextureMng()->LoadLibrary("Other.lib", true);
+    player->Frame(1.0f / 30.0f);
+    CQW_ZCharacterMng& characters = *movie->GetCharacterMng();
+    // A second bitmap, of the other library, defined by the game.
+    CQW_ZTexture* other = movie->GetTextureMng()->LoadTexture(200);
+    ASSERT_NE(other, nullptr);
+    CQW_ZBitmap* kept = NOX_NEW CQW_ZBitmap(&characters, 300, 200, 8, 8, other);
+    ASSERT_EQ(characters.GetCharacter(300), kept);
+    const CQW_ZBitmap* bitmap = static_cast<const CQW_ZBitmap*>(characters.GetCharacter(1));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_NE(bitmap->GetZTexture(), nullptr);
+    movie->GetTextureMng()->UnloadLibrary("Bits.lib");
+    EXPECT_EQ(Cache().GetLibrary(0), nullptr);
+    EXPECT_EQ(bitmap->GetZTexture(), nullptr);
+    EXPECT_EQ(kept->GetZTexture(), other);
+    // Closing the movie gives the other library's texture back and nothing else.
+    player->Unload(index);
     EXPECT_EQ(Cache().GetLoadedCount(), 0);
 }
 
