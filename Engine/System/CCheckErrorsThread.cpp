@@ -46,12 +46,13 @@ bool IsDriveError(s32 status) {
 
 CWIISystemListener* Listener() { return TSingleton<CWIISystemListener>::GetInstance(); }
 
-class MessageLock {
+// Holds a mutex for a scope.
+class MutexScope {
 public:
-    explicit MessageLock(OSMutex& mutex) : m_rMutex(mutex) { OSLockMutex(&m_rMutex); }
-    ~MessageLock() { OSUnlockMutex(&m_rMutex); }
-    MessageLock(const MessageLock&) = delete;
-    MessageLock& operator=(const MessageLock&) = delete;
+    explicit MutexScope(OSMutex& mutex) : m_rMutex(mutex) { OSLockMutex(&m_rMutex); }
+    ~MutexScope() { OSUnlockMutex(&m_rMutex); }
+    MutexScope(const MutexScope&) = delete;
+    MutexScope& operator=(const MutexScope&) = delete;
 
 private:
     OSMutex& m_rMutex;
@@ -84,6 +85,8 @@ CCheckErrorsThread::CCheckErrorsThread()
       m_bMuteApplied(false),
       m_uiDrawnFrames(0) {
     OSInitMutex(&m_oMessageLock);
+    OSInitMutex(&m_oHandOverLock);
+    OSInitCond(&m_oHandOver);
 }
 
 CCheckErrorsThread::~CCheckErrorsThread() {
@@ -122,8 +125,14 @@ void CCheckErrorsThread::Stop() {
     m_bIdle = true;
 }
 
+void CCheckErrorsThread::SetMainThreadWaiting(bool waiting) {
+    MutexScope lock(m_oHandOverLock);
+    m_bMainWaiting.store(waiting, std::memory_order_release);
+    OSSignalCond(&m_oHandOver);
+}
+
 GString CCheckErrorsThread::GetMessage() const {
-    MessageLock lock(m_oMessageLock);
+    MutexScope lock(m_oMessageLock);
     return m_sMessage;
 }
 
@@ -240,7 +249,7 @@ void CCheckErrorsThread::CheckErrorsThreadMain() {
         // 7. An error: the message, every presented frame.
         if (m_iErrorState.load() != ERROR_NONE) {
             {
-                MessageLock lock(m_oMessageLock);
+                MutexScope lock(m_oMessageLock);
                 m_sMessage = text ? text : "";
                 ReplaceTagWithText(&m_sMessage, 1, m_sTitle.c_str());
             }
@@ -296,8 +305,14 @@ void CCheckErrorsThread::EndError(CRenderDevice* device) {
     m_bIdle.store(true, std::memory_order_release);
     if (m_bDrivesClock) {
         // Until the main thread has the lockstep clock again, a retrace wait here would
-        // move it: wait for the main thread to take it, however long that takes.
-        while (IsMainThreadWaiting()) OSSleepMilliseconds(1);
+        // move it: wait for the main thread to take it, however long that takes. It says
+        // so only once it has, and this thread goes on at once then: the main thread's
+        // next retrace waits for it to block again, so its next pass falls at the same
+        // retrace on every run (a sleep here could end on either side of that retrace).
+        // (A cancelled wait gives the mutex back itself.)
+        OSLockMutex(&m_oHandOverLock);
+        while (IsMainThreadWaiting()) OSWaitCond(&m_oHandOver, &m_oHandOverLock);
+        OSUnlockMutex(&m_oHandOverLock);
         m_bDrivesClock = false;
     }
 }

@@ -75,8 +75,9 @@ public:
     bool IsSleeping() const { return m_bIdle.load(std::memory_order_acquire); }
 
     // ---- the main thread's side (the HOME-menu world's update)
-    // Set while the main thread waits for the error to end.
-    void SetMainThreadWaiting(bool waiting) { m_bMainWaiting.store(waiting, std::memory_order_release); }
+    // Set while the main thread waits for the error to end; cleared once it has taken
+    // the lockstep clock back (the error's end waits for that).
+    void SetMainThreadWaiting(bool waiting);
     bool IsMainThreadWaiting() const { return m_bMainWaiting.load(std::memory_order_acquire); }
     // Mutes or restores the engine's sounds as this thread asked (main thread only).
     void ApplyAudioRequests(CEngine* engine);
@@ -139,6 +140,8 @@ private:
     GColor m_SavedClearColor;
     // Hand-over with the main thread.
     std::atomic<bool> m_bMainWaiting;
+    OSMutex m_oHandOverLock;
+    OSCond m_oHandOver;  // m_bMainWaiting changed
     std::atomic<bool> m_bMuteWanted;
     bool m_bMuteApplied;  // main thread only
     std::atomic<u32> m_uiDrawnFrames;

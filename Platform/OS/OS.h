@@ -32,8 +32,9 @@ typedef s64 OSTime;
 OSTick OSGetTick();
 // The whole time base, in ticks.
 OSTime OSGetTime();
-// Blocks the calling thread for the given number of ticks (real time on the host,
-// also in lockstep mode, so that other threads progress).
+// Blocks the calling thread for the given number of ticks: real time, except on the
+// lockstep clock for a thread other than the one that moves it, which sleeps until the
+// clock has moved that far (see Host/LockstepSchedule.h).
 void OSSleepTicks(OSTime ticks);
 void OSSleepMilliseconds(u32 ms);
 
@@ -51,6 +52,7 @@ struct OSMutex {
 };
 struct OSCond {
     std::condition_variable_any impl;
+    std::atomic<u64> signals{0};  // a waiter returns once this has moved
 };
 
 void OSInitMutex(OSMutex* mutex);

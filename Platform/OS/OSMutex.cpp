@@ -1,13 +1,17 @@
 #include <chrono>
 
+#include "Platform/Host/LockstepSchedule.h"
 #include "Platform/OS/OS.h"
 
 void OSInitMutex(OSMutex* mutex) {
     if (mutex) mutex->initialised = true;
 }
 
+// A mutex another thread holds is a blocking point (see Host/LockstepSchedule.h).
 void OSLockMutex(OSMutex* mutex) {
-    if (mutex) mutex->impl.lock();
+    if (!mutex || mutex->impl.try_lock()) return;
+    Host::LockstepSchedule::Blocking blocking;
+    mutex->impl.lock();
 }
 
 void OSUnlockMutex(OSMutex* mutex) {
@@ -23,15 +27,24 @@ void OSInitCond(OSCond*) {}
 // thread waits for it forever.
 void OSWaitCond(OSCond* cond, OSMutex* mutex) {
     if (!cond || !mutex) return;
+    Host::LockstepSchedule::Blocking blocking;
+    const u64 seen = cond->signals.load();
     for (;;) {
         if (OSHostIsCancelRequested()) {
             mutex->impl.unlock();
             OSHostTestCancel();
         }
-        if (cond->impl.wait_for(mutex->impl, std::chrono::milliseconds(5)) == std::cv_status::no_timeout) return;
+        // The signal is counted, not only notified: one that comes as a slice ends would
+        // otherwise be lost, and the waiter would wait on for the next.
+        if (cond->impl.wait_for(mutex->impl, std::chrono::milliseconds(5),
+                                [&] { return cond->signals.load() != seen; })) {
+            return;
+        }
     }
 }
 
 void OSSignalCond(OSCond* cond) {
-    if (cond) cond->impl.notify_all();
+    if (!cond) return;
+    ++cond->signals;
+    cond->impl.notify_all();
 }

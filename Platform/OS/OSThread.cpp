@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Platform/Host/LockstepSchedule.h"
 #include "Platform/OS/OS.h"
 #include "Platform/OS/OSThreadControl.h"
 
@@ -105,6 +106,7 @@ void OSExitThread(void* value) {
 BOOL OSJoinThread(OSThread* thread, void** value) {
     if (!thread || !thread->control || (thread->attr & OS_THREAD_ATTR_DETACH)) return FALSE;
     std::shared_ptr<OSThreadControl> control = thread->control;
+    Host::LockstepSchedule::Blocking blocking;
     std::unique_lock<std::mutex> lock(control->lock);
     while (control->state != OSThreadControl::kEnded) {
         control->changed.wait_for(lock, std::chrono::milliseconds(5));
@@ -132,6 +134,7 @@ void OSHostWaitForThreadEnd(OSThread* thread) {
     if (!thread || !thread->control) return;
     std::shared_ptr<OSThreadControl> control = thread->control;
     if (control == t_control) return;  // a thread never waits for itself
+    Host::LockstepSchedule::Blocking blocking;
     std::unique_lock<std::mutex> lock(control->lock);
     control->changed.wait(lock, [&] { return control->state != OSThreadControl::kRunning; });
 }

@@ -12,6 +12,7 @@
 #include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/FrameDump.h"
 #include "Platform/Host/InterruptLock.h"
+#include "Platform/Host/LockstepSchedule.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/RetracePacer.h"
 #include "Platform/Host/Settings.h"
@@ -50,8 +51,6 @@ struct State {
     Shown last;
     bool presentedOnce = false;
     std::vector<u8> picture;  // last picture shown, for the window
-    bool hasDriver = false;   // a thread drives the lockstep retrace
-    std::thread::id driver;
 };
 
 State& S() {
@@ -155,29 +154,22 @@ VIRetraceCallback VIDisplay::SetPostCallback(VIRetraceCallback callback) {
     return old;
 }
 
-void VIDisplay::SetLockstepDriver() {
-    State& s = S();
-    std::lock_guard<std::mutex> lock(s.lock);
-    s.hasDriver = true;
-    s.driver = std::this_thread::get_id();
-}
+void VIDisplay::SetLockstepDriver() { Host::LockstepSchedule::SetDriver(); }
 
 void VIDisplay::WaitForRetrace() {
     OSHostTestCancel();
-    State& s = S();
     if (Host::GetSettings().clock == Host::ClockMode::Lockstep) {
-        bool drives;
-        {
-            std::lock_guard<std::mutex> lock(s.lock);
-            drives = !s.hasDriver || s.driver == std::this_thread::get_id();
-        }
-        if (drives) {
+        if (Host::LockstepSchedule::Drives()) {
             Retrace();
             return;
         }
-    } else {
-        EnsurePacer();
+        // The driver's retrace wakes this thread and lets it run to its next wait.
+        if (!Host::LockstepSchedule::WaitForRetrace(&OSHostIsCancelRequested)) OSHostTestCancel();
+        return;
     }
+    EnsurePacer();
+    State& s = S();
+    Host::LockstepSchedule::Blocking blocking;
     std::unique_lock<std::mutex> lock(s.lock);
     const u64 start = s.completed;
     while (s.completed <= start) {
@@ -192,6 +184,8 @@ void VIDisplay::WaitForRetrace() {
 }
 
 void VIDisplay::Retrace() {
+    // Threads still running for the clock reach their next wait before it moves.
+    Host::LockstepSchedule::BeforeRetrace();
     State& s = S();
     u32 count;
     VIRetraceCallback pre;
@@ -244,6 +238,7 @@ void VIDisplay::Retrace() {
         ++s.completed;
     }
     s.retraced.notify_all();
+    Host::LockstepSchedule::AfterRetrace(count);
 }
 
 void VIDisplay::NoteFrameBufferWritten(const void* frameBuffer) {
@@ -276,7 +271,7 @@ void VIDisplay::Reset() {
     s.flushed = false;
     s.field = 1;
     s.pre = s.post = nullptr;
-    s.hasDriver = false;
+    Host::LockstepSchedule::ClearDriver();
     s.writes.clear();
     s.presentedOnce = false;
     s.picture.clear();

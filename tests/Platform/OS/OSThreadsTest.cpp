@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "Platform/Host/InterruptLock.h"
@@ -52,3 +54,39 @@ TEST(OSThread, EachThreadHasItsOwnRecord) {
     EXPECT_NE(mine, theirs);
 }
 
+
+// The wait is taken in slices; a signal that comes just as one ends must still end it
+// (a lost one leaves the waiter waiting for the next signal, which may never come). The
+// signals here come at and around the slice's length.
+TEST(OSCond, EverySignalEndsTheWaitAlsoWhenItComesAsASliceEnds) {
+    OSMutex mutex;
+    OSCond cond;
+    OSInitMutex(&mutex);
+    OSInitCond(&cond);
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<bool> waiting{false}, woken{false};
+        std::thread waiter([&] {
+            OSLockMutex(&mutex);
+            waiting = true;
+            OSWaitCond(&cond, &mutex);
+            woken = true;
+            OSUnlockMutex(&mutex);
+        });
+        while (!waiting.load()) std::this_thread::yield();
+        OSLockMutex(&mutex);  // the waiter has let it go: it waits
+        OSUnlockMutex(&mutex);
+        std::this_thread::sleep_for(std::chrono::microseconds(4000 + (round % 40) * 50));
+        OSSignalCond(&cond);
+        const auto signalled = std::chrono::steady_clock::now();
+        while (!woken.load() && std::chrono::steady_clock::now() - signalled < std::chrono::seconds(1)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const bool lost = !woken.load();
+        while (!woken.load()) {
+            OSSignalCond(&cond);  // free the waiter whatever happened
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        waiter.join();
+        ASSERT_FALSE(lost) << "round " << round << ": the signal was lost";
+    }
+}
