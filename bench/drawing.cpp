@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchDevice.h"
 #include "bench/BenchTiming.h"
 #include "Core/GVector2.h"
 #include "Engine/Render/CRenderDevice.h"
@@ -22,8 +23,6 @@
 #include "Engine/Render/CWIIVertexBuffer.h"
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXTexEncode.h"
-#include "Platform/Host/Settings.h"
-#include "Platform/VI/VI.h"
 
 namespace {
 
@@ -50,15 +49,8 @@ struct Scene {
 
 Scene& S() {
     static Scene* scene = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        VIInit();
         Scene* s = new Scene;
-        s->device.reset(new CRenderDevice());
-        static SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiSwapInterval = 2;
-        s->device->Initialize(&params, nullptr);
+        s->device = BenchDevice::Start();
         // A pixel camera, the view and world identities.
         Mtx44 ortho;
         C_MTXOrtho(ortho, 0, 480, 0, 640, 0, 1);

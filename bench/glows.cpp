@@ -26,8 +26,7 @@
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/CQW_GlowManager.h"
-#include "Platform/Host/Settings.h"
-#include "Platform/VI/VI.h"
+#include "bench/BenchDevice.h"
 #include "bench/BenchTiming.h"
 
 namespace {
@@ -53,14 +52,7 @@ struct Scene {
     float time = 0.0f;
 
     Scene() {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        VIInit();
-        device.reset(new CRenderDevice());
-        static SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiSwapInterval = 2;
-        device->Initialize(&params, nullptr);
+        device = BenchDevice::Start();
         RegisterPlatformClasses();
         RegisterLightClasses();
         RegisterSceneNodeClasses();

@@ -22,8 +22,7 @@
 #include "Engine/Render/CWIIDisplayBuffer.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
-#include "Platform/Host/Settings.h"
-#include "Platform/VI/VI.h"
+#include "bench/BenchDevice.h"
 #include "bench/BenchTiming.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tools/worldbuild/WorldAssembly.h"
@@ -61,18 +60,10 @@ struct Scene {
 
 Scene& S() {
     static Scene* scene = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        VIInit();
         CWIIDisplayBuffer::Register();
         CWIIDepthStencil::Register();
         Scene* s = new Scene;
-        s->device.reset(new CRenderDevice());
-        static SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        s->device->Initialize(&params, nullptr);
+        s->device = BenchDevice::Start(24);
         s->device->SetClearColor(GColor(96, 144, 200, 255));
 
         WorldBuild::RegisterWorldBuildClasses();

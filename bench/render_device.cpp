@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchDevice.h"
 #include "bench/BenchTiming.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Platform/GX/GX.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/Host/XfbFormat.h"
-#include "Platform/VI/VI.h"
 
 namespace {
 
@@ -25,14 +25,7 @@ using NOX::RenderStateValue;
 
 NOX::CRenderDevice& Device() {
     static std::unique_ptr<NOX::CRenderDevice> device = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;  // no pacing thread, no waits
-        Host::MutableSettings().dumpFrames.clear();
-        VIInit();
-        std::unique_ptr<NOX::CRenderDevice> d(new NOX::CRenderDevice());
-        static NOX::SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiSwapInterval = 2;
-        d->Initialize(&params, nullptr);
+        std::unique_ptr<NOX::CRenderDevice> d = BenchDevice::Start();
         d->SetClearColor(NOX::GColor(30, 40, 50, 255));
         return d;
     }();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchDevice.h"
 #include "bench/BenchTiming.h"
 #include "Core/GMatrix.h"
 #include "Engine/Camera/CCamera.h"
@@ -25,8 +26,6 @@
 #include "Engine/World/WorldClasses.h"
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Launcher/CSampleWorldView.h"
-#include "Platform/Host/Settings.h"
-#include "Platform/VI/VI.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tools/worldbuild/WorldAssembly.h"
 
@@ -53,18 +52,10 @@ struct Scene {
 
 Scene& S() {
     static Scene* scene = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        VIInit();
         CWIIDisplayBuffer::Register();
         CWIIDepthStencil::Register();
         Scene* s = new Scene;
-        s->device.reset(new CRenderDevice());
-        static SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        s->device->Initialize(&params, nullptr);
+        s->device = BenchDevice::Start(24);
         s->device->SetClearColor(GColor(96, 144, 200, 255));
 
         WorldBuild::RegisterWorldBuildClasses();

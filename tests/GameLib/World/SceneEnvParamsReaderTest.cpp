@@ -70,7 +70,7 @@ std::string EveryKey() {
     s.waterMirror = true;
     s.skyFilename = "Sky.bin";
     s.skyEnvFilename = "SkyEnv.bin";
-    s.dynSpecFilename = "Spec & Co.bin";  // escaped in the file, read back as written
+    s.dynSpecFilename = "Shine & Co.bin";  // escaped in the file, read back as written
     s.nearPlane = 0.5f;
     s.farPlane = 2500.0f;
     s.horizFov = 72.5f;
@@ -97,7 +97,7 @@ void ExpectEveryKey(const SceneEnvParams& p) {
     EXPECT_TRUE(p.m_bWaterMirror);
     EXPECT_STREQ(p.m_sSkyFilename.c_str(), "Sky.bin");
     EXPECT_STREQ(p.m_sSkyEnvFilename.c_str(), "SkyEnv.bin");
-    EXPECT_STREQ(p.m_sDynSpecFilename.c_str(), "Spec & Co.bin");
+    EXPECT_STREQ(p.m_sDynSpecFilename.c_str(), "Shine & Co.bin");
     EXPECT_EQ(p.m_fNearPlane, 0.5f);
     EXPECT_EQ(p.m_fFarPlane, 2500.0f);
     EXPECT_EQ(p.m_fHorizFOV, 72.5f);
