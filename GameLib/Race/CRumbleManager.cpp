@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Core/CLog.h"
 #include "Engine/Base/TinyXmlFile.h"
 #include "Engine/Input/CInputManager.h"
 
@@ -36,13 +35,14 @@ int CRumbleManager::NameLess::Compare(const char* a, int la, const char* b, int 
 CRumbleManager::CRumbleManager() : m_bEnabled(true), m_bMuted(false), m_bLoaded(false), m_uiPatternSize(0) {
     for (bool& enabled : m_abPlayerEnabled) enabled = true;
     for (int i = 0; i < kMaxEffects; ++i) m_aoEffectInfo[i].m_iEffect = i;
-    for (int i = 0; i < kBuiltInEffects; ++i) m_oEffectIndices[NOX::GString(s_apszEffectNames[i])] = i;
 }
 
 int CRumbleManager::EffectIndex(const char* name) const {
     if (!name) return 0;
-    const auto it = m_oEffectIndices.find(name);
-    return it == m_oEffectIndices.end() ? 0 : it->second;
+    for (int i = 1; i < kBuiltInEffects; ++i) {
+        if (std::strcmp(name, s_apszEffectNames[i]) == 0) return i;
+    }
+    return 0;
 }
 
 const NOX::CGrowableArray<sMotorParameters>* CRumbleManager::FindEffect(const char* name) const {
@@ -53,10 +53,7 @@ const NOX::CGrowableArray<sMotorParameters>* CRumbleManager::FindEffect(const ch
 
 bool CRumbleManager::LoadXMLParameters(const NOX::GString& path) {
     TiXmlDocument document;
-    if (!NOX::ReadTinyXmlFile(path.c_str(), document, kMaxFileBytes, kMaxFileElements)) {
-        NOX::CLog::OnConsole("Rumble: cannot read %s\n", path.c_str());
-        return false;
-    }
+    if (!NOX::ReadTinyXmlFile(path.c_str(), document, kMaxFileBytes, kMaxFileElements)) return false;
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* effect = root ? root->FirstChildElement() : nullptr; effect;
          effect = effect->NextSiblingElement()) {
@@ -82,7 +79,7 @@ bool CRumbleManager::LoadXMLParameters(const NOX::GString& path) {
 
 void CRumbleManager::FreeSlot(SEffectPlaybackInfo& slot) {
     slot.m_iEffect = -1;
-    slot.m_sName = "";
+    slot.m_sName[0] = '\0';
     slot.m_fPhase = slot.m_fDuration = slot.m_fInvDuration = slot.m_fIntensity = 0.0f;
 }
 
@@ -113,7 +110,8 @@ void CRumbleManager::RumbleEffect(const char* name, int player, float intensity,
         SEffectPlaybackInfo& slot = slots[s];
         if (slot.m_iEffect != -1) continue;
         slot.m_iEffect = effect;
-        slot.m_sName = name;
+        std::strncpy(slot.m_sName, name, kMaxNameLength);
+        slot.m_sName[kMaxNameLength] = '\0';
         slot.m_fIntensity = intensity;
         slot.m_fDuration = duration;
         slot.m_fInvDuration = 1.0f / duration;
@@ -168,7 +166,7 @@ void CRumbleManager::UpdateFeedBack(NOX::CInputManager* input, int player, float
             if (slot.m_iEffect >= 0 && slot.m_iEffect < kMaxEffects && m_aoEffectInfo[slot.m_iEffect].m_bRandom)
                 amplitude *= static_cast<float>(std::rand()) / 32767.0f;
             if (timed) amplitude *= slot.m_fDuration * slot.m_fInvDuration;
-            const CurveList* curves = FindEffect(slot.m_sName.c_str());
+            const CurveList* curves = FindEffect(slot.m_sName);
             if (!curves) continue;
             for (unsigned long j = 0; j < curves->size() && j < m_afPattern.size(); ++j) {
                 const NOX::CGrowableArray<float>& samples = (*curves)[j].m_afValues;

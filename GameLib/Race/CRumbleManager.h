@@ -31,6 +31,7 @@ public:
     static constexpr int kSlotsPerPlayer = 3;
     static constexpr int kMaxEffects = 20;
     static constexpr int kBuiltInEffects = 7;
+    static constexpr int kMaxNameLength = 31;
     // No pattern entry goes above this.
     static constexpr float kMaxIntensity = 0.8f;
     static const char* const kFileName;  // "Data\rumbleEffect.tml"
@@ -50,10 +51,11 @@ public:
         float m_fInvDuration = 0.0f;
         float m_fIntensity = 0.0f;
         int32_t m_iEffect = -1;
-        NOX::GString m_sName;
+        // The effect's name (selects its curves); names longer than the game's are cut.
+        char m_sName[kMaxNameLength + 1] = {};
     };
 
-    // Every slot free, every player enabled, nothing loaded; the built-in names indexed.
+    // Every slot free, every player enabled, nothing loaded.
     CRumbleManager();
 
     // Reads the effect file (XML: the root's children are effects with a "name", their
@@ -99,8 +101,6 @@ private:
     using CurveList = NOX::CGrowableArray<sMotorParameters>;
     using EffectMap = std::map<NOX::GString, CurveList, NameLess,
                                NOX::GSTLAllocator<std::pair<const NOX::GString, CurveList>>>;
-    using IndexMap = std::map<NOX::GString, int32_t, NameLess,
-                              NOX::GSTLAllocator<std::pair<const NOX::GString, int32_t>>>;
 
     static void FreeSlot(SEffectPlaybackInfo& slot);
     bool IsValidPlayer(int player) const { return player >= 0 && player < kMaxPlayers; }
@@ -111,7 +111,6 @@ private:
     bool m_abPlayerEnabled[kMaxPlayers];
     bool m_bEnabled;
     bool m_bMuted;
-    IndexMap m_oEffectIndices;
     bool m_bLoaded;
     uint32_t m_uiPatternSize;
     NOX::CGrowableArray<float> m_afPattern;

@@ -113,8 +113,10 @@ TEST_F(VehicleManagerIntimidation, TheCarOnePlaceBehindIntimidatesOnceStarted) {
 
 TEST_F(VehicleManagerIntimidation, NotMoreThanHalfALapBehindInRaceDistance) {
     Prepare(0.0f);
-    Play(1).m_fDistanceFromEnd = 1000.0f + 0.5f * kLength + 1.0f;
+    // A lap down: the ranking counts a whole lap more for it to drive.
+    Play(1).m_sLap = Play(1).m_sMaxLap = static_cast<int16_t>(Play(0).m_sLap - 1);
     Steps();
+    ASSERT_GT(Play(1).m_fDistanceFromEnd, Play(0).m_fDistanceFromEnd + 0.5f * kLength);
     EXPECT_TRUE(manager->intimidations.empty());
 }
 

@@ -133,7 +133,7 @@ TEST(Rumble, Effects) {
                  t.rumble.RumbleEffect(name, 0, 1.0f, -1.0f);
              float tarmac = 0.0f;
              for (int s = 0; s < CRumbleManager::kSlotsPerPlayer; ++s)
-                 tarmac += t.rumble.GetSlot(0, s).m_sName == "Tarmac2";
+                 tarmac += std::string(t.rumble.GetSlot(0, s).m_sName) == "Tarmac2";
              return float(t.UsedSlots()) + tarmac;
          },
          3.0f},
