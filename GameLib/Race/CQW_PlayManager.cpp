@@ -407,20 +407,19 @@ void CQW_PlayManager::SetTutorialStartOrder(int human) {
     m_bTutorialOrder = true;
     const int racing = RankedCount();
     if (human < 0 || racing < 3 || !m_pVehicles) return;
-    auto setLaps = [this](int rank, int16_t laps) {
-        const int car = m_aRanks[rank].iVehicle;
+    auto setLaps = [this](int car, int16_t laps) {
         CQW_PlayComponent* play = car >= 0 && car < RankedCount() ? PlayOf(m_pVehicles, car) : nullptr;
         if (play) play->m_sLap = play->m_sMaxLap = laps;
     };
-    for (int r = 0; r < racing; ++r) setLaps(r, 1);
+    for (int car = 0; car < racing; ++car) setLaps(car, 1);
     SetInitialRacePosition();
     const int rank = FindRank(human);
     if (rank < 0) return;
     // The human drives in the middle: the cars too far behind go a lap ahead, those too
     // far ahead a lap behind.
     const int k = rank - racing / 2;
-    for (int r = racing + k; k < 0 && r < racing; ++r) setLaps(r, 2);
-    for (int r = 0; r < k; ++r) setLaps(r, 0);
+    for (int r = racing + k; k < 0 && r < racing; ++r) setLaps(m_aRanks[r].iVehicle, 2);
+    for (int r = 0; r < k; ++r) setLaps(m_aRanks[r].iVehicle, 0);
     SetInitialRacePosition();
 }
 
