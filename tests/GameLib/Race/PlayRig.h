@@ -67,6 +67,7 @@ protected:
     void Make(int racing, bool ghost = false) {
         m_iCount = racing + (ghost ? 1 : 0);
         ResetGeneralPars(general);
+        log.entries.clear();
         log.entries.reserve(4096);
         log.count = m_iCount;
         for (int i = 0; i < m_iCount; ++i) {
