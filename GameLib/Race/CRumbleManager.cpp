@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "Engine/Base/TinyXmlFile.h"
 #include "Engine/Input/CInputManager.h"
@@ -110,8 +111,9 @@ void CRumbleManager::RumbleEffect(const char* name, int player, float intensity,
         SEffectPlaybackInfo& slot = slots[s];
         if (slot.m_iEffect != -1) continue;
         slot.m_iEffect = effect;
-        std::strncpy(slot.m_sName, name, kMaxNameLength);
-        slot.m_sName[kMaxNameLength] = '\0';
+        const size_t length = std::min(std::strlen(name), static_cast<size_t>(kMaxNameLength));
+        std::memcpy(slot.m_sName, name, length);
+        slot.m_sName[length] = '\0';
         slot.m_fIntensity = intensity;
         slot.m_fDuration = duration;
         slot.m_fInvDuration = 1.0f / duration;
