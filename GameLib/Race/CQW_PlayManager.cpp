@@ -125,6 +125,29 @@ int CQW_PlayManager::RacePosCompare(const void* a, const void* b) {
     return x.iVehicle < y.iVehicle ? -1 : (x.iVehicle > y.iVehicle ? 1 : 0);
 }
 
+bool CQW_PlayManager::CountLaps(int car, float& distance) {
+    CQW_PhysicsComponent* physics = PhysicsOf(m_pVehicles, car);
+    CQW_PlayComponent* play = PlayOf(m_pVehicles, car);
+    if (!physics || !play || physics->CheckFlags(CQW_PlayComponent::kVehFinished)) return false;
+    bool lapDone = false;
+    distance = play->ComputeRaceDistanceFromEnd(lapDone);
+    return lapDone;
+}
+
+void CQW_PlayManager::NoteBestLap(int car) {
+    const CQW_PhysicsComponent* physics = PhysicsOf(m_pVehicles, car);
+    CQW_PlayComponent* play = PlayOf(m_pVehicles, car);
+    if (!physics || !play || physics->CheckFlags(CQW_PlayComponent::kVehGhost)) return;
+    const CQW_AIComponent* ai = play->GetAIComponent();
+    const SCompetitorRaceData* lap = ai ? ai->m_pLapRecord : nullptr;
+    if (!lap || !(lap->m_fLastLapTime < m_fBestLapTime)) return;
+    m_fBestLapTime = lap->m_fLastLapTime;
+    if (sRPGSystem_RaceResults* results = play->GetRPGResults()) {
+        results->ucFlags |= sRPGSystem_RaceResults::kFlagBestLap;
+        if (results->ucBestLaps < 255) ++results->ucBestLaps;
+    }
+}
+
 void CQW_PlayManager::CheckRacePosition(float dt) {
     const int racing = RankedCount();
     const int total = std::min<int>(m_iNumTotalVehicles, kMaxVehicles);
@@ -137,28 +160,12 @@ void CQW_PlayManager::CheckRacePosition(float dt) {
         const int car = entry.iVehicle;
         if (car < 0 || car >= total) continue;
         previous[car] = entry.iPosition;
-        CQW_PhysicsComponent* physics = PhysicsOf(m_pVehicles, car);
-        CQW_PlayComponent* play = PlayOf(m_pVehicles, car);
-        if (!physics || !play || physics->CheckFlags(CQW_PlayComponent::kVehFinished)) continue;
-        bool lapDone = false;
-        entry.fDistance = play->ComputeRaceDistanceFromEnd(lapDone);
-        if (!lapDone || physics->CheckFlags(CQW_PlayComponent::kVehGhost)) continue;
-        const CQW_AIComponent* ai = play->GetAIComponent();
-        const SCompetitorRaceData* lap = ai ? ai->m_pLapRecord : nullptr;
-        if (!lap || !(lap->m_fLastLapTime < m_fBestLapTime)) continue;
-        m_fBestLapTime = lap->m_fLastLapTime;
-        if (sRPGSystem_RaceResults* results = play->GetRPGResults()) {
-            results->ucFlags |= sRPGSystem_RaceResults::kFlagBestLap;
-            if (results->ucBestLaps < 255) ++results->ucBestLaps;
-        }
+        if (CountLaps(car, entry.fDistance)) NoteBestLap(car);
     }
     // The ghost car counts its laps too, outside the ranking.
     for (int car = racing; car < total; ++car) {
-        CQW_PhysicsComponent* physics = PhysicsOf(m_pVehicles, car);
-        CQW_PlayComponent* play = PlayOf(m_pVehicles, car);
-        if (!physics || !play || physics->CheckFlags(CQW_PlayComponent::kVehFinished)) continue;
-        bool lapDone = false;
-        play->ComputeRaceDistanceFromEnd(lapDone);
+        float distance = 0.0f;
+        CountLaps(car, distance);
     }
 
     if (racing > 1) std::qsort(m_aRanks, static_cast<size_t>(racing), sizeof(SQW_RankEntry), &RacePosCompare);

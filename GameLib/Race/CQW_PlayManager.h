@@ -104,6 +104,11 @@ private:
     // The rank of the car in the table, or -1.
     int FindRank(int car) const;
     void ResetEffects();
+    // A car's laps and its distance to the finish (left alone for a finished car); true
+    // when it completed a lap.
+    bool CountLaps(int car, float& distance);
+    // A completed lap below the race's best becomes the best (not a ghost car's).
+    void NoteBestLap(int car);
     // The sound of an effect level for the car that holds it; null when there is none or
     // no viewport follows the car.
     CQW_SoundEffect* LevelSound(int level) const;

@@ -8,22 +8,24 @@
 namespace PlayTest {
 namespace {
 
-using Ranking = PlayRig;
-
-// On the last lap the distance to drive is the distance to the line.
-void LastLap(PlayRig& rig, CQW_PlayComponent& play) {
-    (void)rig;
-    play.m_sLap = play.m_sMaxLap = 2;
-}
+class Ranking : public PlayRig {
+protected:
+    // On the last lap the distance to drive is the distance to the line.
+    void LastLap(int car) { Play(car).m_sLap = Play(car).m_sMaxLap = 2; }
+    // Three cars on the last lap, 300, 100 and 200 m before the line, ranked.
+    void ThreeOnTheLastLap() {
+        Make(3);
+        const float toLine[3] = {300.0f, 100.0f, 200.0f};
+        for (int i = 0; i < 3; ++i) {
+            LastLap(i);
+            Place(i, toLine[i]);
+        }
+        manager.SetInitialRacePosition();
+    }
+};
 
 TEST_F(Ranking, CarsAreRankedByTheDistanceTheyStillHaveToDrive) {
-    Make(3);
-    const float toLine[3] = {300.0f, 100.0f, 200.0f};
-    for (int i = 0; i < 3; ++i) {
-        LastLap(*this, Play(i));
-        Place(i, toLine[i]);
-    }
-    manager.SetInitialRacePosition();
+    ThreeOnTheLastLap();
     const int expected[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -44,13 +46,7 @@ TEST_F(Ranking, EveryCarHasItsRankBeforeTheFirstStep) {
 }
 
 TEST_F(Ranking, AMoveUpReportsTheRanksAndLeavesAnOvertakePendingUntilASwapBack) {
-    Make(3);
-    const float toLine[3] = {300.0f, 100.0f, 200.0f};
-    for (int i = 0; i < 3; ++i) {
-        LastLap(*this, Play(i));
-        Place(i, toLine[i]);
-    }
-    manager.SetInitialRacePosition();
+    ThreeOnTheLastLap();
     log.entries.clear();
 
     Move(0, 150.0f);  // car 0 passes car 2
@@ -75,7 +71,7 @@ TEST_F(Ranking, AMoveUpReportsTheRanksAndLeavesAnOvertakePendingUntilASwapBack) 
 
 TEST_F(Ranking, AnUnrankedCarLeavesNoOvertake) {
     Make(2);
-    for (int i = 0; i < 2; ++i) LastLap(*this, Play(i));
+    for (int i = 0; i < 2; ++i) LastLap(i);
     Place(0, 100.0f);
     Place(1, 200.0f);
     manager.SetInitialRacePosition();
@@ -89,7 +85,7 @@ TEST_F(Ranking, AnUnrankedCarLeavesNoOvertake) {
 
 TEST_F(Ranking, ACarPastTheFinishIsFinishedAndKeepsItsRank) {
     Make(3);
-    for (int i = 0; i < 3; ++i) LastLap(*this, Play(i));
+    for (int i = 0; i < 3; ++i) LastLap(i);
     manager.SetInitialRacePosition();
     // Car 1 crosses the line for the last time.
     Play(1).m_sLap = Play(1).m_sMaxLap = 3;
