@@ -275,6 +275,79 @@ TEST_F(Career, ACollisionBelowTheCrashMinimumChangesNothing) {
     EXPECT_EQ(Step(0) & CQW_PlayComponent::kStateCrash, CQW_PlayComponent::kStateCrash);
 }
 
+TEST_F(Career, LeadingIsTimedAndLosingALongLeadIsReported) {
+    Make(2);
+    Human(0);
+    Play(0).m_cRacePosition = 0;
+    for (int s = 0; s < 90; ++s) Step(0);
+    EXPECT_NEAR(Play(0).m_fLeadTime, 1.5f, 1e-4f);
+    EXPECT_NEAR(results[0].fLeadTime, 1.5f, 1e-4f);
+    Play(0).m_cRacePosition = 1;
+    Step(0);
+    EXPECT_EQ(log.Count(0, 9), 1);
+    EXPECT_EQ(Play(0).m_fLeadTime, 0.0f);
+    // A short lead is lost without a word.
+    Play(0).m_cRacePosition = 0;
+    for (int s = 0; s < 30; ++s) Step(0);
+    Play(0).m_cRacePosition = 1;
+    Step(0);
+    EXPECT_EQ(log.Count(0, 9), 1);
+}
+
+TEST_F(Career, OffTheTrackTheCarWearsAndTheRaceIsNoLongerClean) {
+    struct Row {
+        bool human;
+        uint8_t noDamage;  // the race's no-damage rules
+        float wear;        // per step at 20 m/s
+        bool challenge;
+    };
+    // penalty 0.00004 x dt x 400 x 100, half for a computer car
+    const float full = 0.00004f * kStep * 400.0f * 100.0f;
+    const Row rows[] = {{true, 0, full, false}, {false, 0, 0.5f * full, false}, {true, 1, full, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.human);
+        Make(1);
+        if (row.human) Human(0);
+        challenge.m_uiNoDamageMask = row.noDamage;
+        params[0].fCarConditionDamage = 1.0f;
+        Car(0).m_oState.fSpeed = 20.0f;
+        Car(0).m_ucTrackState = CQW_PlayComponent::kTrackStateOff;
+        results[0].ucFlags |= sRPGSystem_RaceResults::kFlagOnTrack;
+        Step(0);
+        EXPECT_NEAR(Play(0).m_fCarCondition, 100.0f - row.wear, 1e-4f);
+        EXPECT_NEAR(results[0].fCarCondition, 100.0f - row.wear, 1e-4f);
+        EXPECT_NEAR(results[0].fChallengeDamage, row.challenge ? row.wear : 0.0f, 1e-6f);
+        EXPECT_FALSE(results[0].ucFlags & sRPGSystem_RaceResults::kFlagCleanRace);
+        EXPECT_FALSE(results[0].ucFlags & sRPGSystem_RaceResults::kFlagOnTrack);
+        EXPECT_EQ(Play(0).m_ucLapFlags, 0x06);
+        EXPECT_EQ(results[0].fTopSpeed, 20.0f);
+        challenge.m_uiNoDamageMask = 0;
+        Car(0).RemoveListener(&log);
+    }
+}
+
+TEST_F(Career, AKnockedOutDriverComesBack) {
+    Make(1);
+    Human(0);
+    params[0].fDriverConditionRegen = 1.0f;
+    results[0].fDriverCondition = 0.0f;
+    Play(0).m_fKOTime = 0.5f;
+    for (int s = 0; s < 25; ++s)
+        EXPECT_EQ(Step(0) & CQW_PlayComponent::kStateKnockedOut, CQW_PlayComponent::kStateKnockedOut);
+    EXPECT_EQ(log.Count(0, 6), 0);
+    int steps = 25;
+    while (Play(0).m_fKOTime > 0.0f && steps < 100) {
+        Step(0);
+        ++steps;
+    }
+    EXPECT_GE(steps, 30);  // half a second, give or take the float sum
+    EXPECT_LE(steps, 31);
+    EXPECT_EQ(Play(0).m_ucRPGState & CQW_PlayComponent::kStateKnockedOut, 0);
+    EXPECT_EQ(log.Count(0, 6), 1);
+    // Back with the human delay's worth of regeneration, and this step's.
+    EXPECT_NEAR(results[0].fDriverCondition, 15.0f + kStep, 1e-4f);
+}
+
 TEST_F(Career, TheRewindStartsWithItsButtonAndAPoint) {
     struct Row {
         bool button;

@@ -217,6 +217,11 @@ TEST_F(Ranking, ResetPutsEveryCarBackForARestart) {
         p.SetSceneCollision(NOX::GVector3(0, 0, 0), NOX::GVector3(0, 0, 0), static_cast<EQW_TerrainType>(0), NOX::GVector3(0, 0, 0),
                             500.0f);
     }
+    manager.ResetCollisionInfo();
+    EXPECT_EQ(Play(0).GetNbCollisions(), 0);
+    EXPECT_EQ(Play(1).GetNbCollisions(), 0);
+    Play(0).SetSceneCollision(NOX::GVector3(0, 0, 0), NOX::GVector3(0, 0, 0), static_cast<EQW_TerrainType>(0),
+                              NOX::GVector3(0, 0, 0), 500.0f);
     manager.Reset();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
