@@ -13,6 +13,7 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
     : m_vAcceleration(0.0f, 0.0f, 0.0f),
       m_vPrevVelocity(0.0f, 0.0f, 0.0f),
       m_mWorld(NOX::GMatrix::IdentityFlag),
+      m_bPartsShown(true),
       m_iAppliedAlpha(kOpaque),
       m_iAlpha(kOpaque),
       m_poWorld(nullptr),
@@ -40,7 +41,14 @@ void CQW_GraphicsComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_Pla
     m_poCamera = camera;
 }
 
+bool CQW_GraphicsComponent::ApplyAlpha() {
+    if (m_iAppliedAlpha == m_iAlpha) return false;
+    m_iAppliedAlpha = m_iAlpha;
+    return true;
+}
+
 void CQW_GraphicsComponent::Init() {
+    m_bPartsShown = true;
     m_iAppliedAlpha = kOpaque;
     m_iAlpha = kOpaque;
     if (m_poWaterSpray) m_poWaterSpray->SetHidden(false);

@@ -59,6 +59,15 @@ public:
     // Ghost opacity 0 to 255 (255 opaque).
     void SetAlpha(int alpha) { m_iAlpha = alpha; }
     int GetAlpha() const { return m_iAlpha; }
+    // The opacity last given to the car's models; ApplyAlpha gives them the current one
+    // when it changed (the models' transparency comes with the car graphics' drawing).
+    int GetAppliedAlpha() const { return m_iAppliedAlpha; }
+    bool ApplyAlpha();
+
+    // Whether the car's parts are shown in the viewport about to be drawn (a split
+    // screen hides a car in the viewport that looks from inside it).
+    bool ArePartsShown() const { return m_bPartsShown; }
+    void SetPartsShown(bool shown) { m_bPartsShown = shown; }
 
     // The exhaust backfire shows for the next kBackFireFrames frames.
     void DoBackFire();
@@ -94,6 +103,7 @@ private:
     static void MotionFields(Self& self, Stream& s);
 
     NOX::GMatrix m_mWorld;
+    bool m_bPartsShown;
     int32_t m_iAppliedAlpha;
     int32_t m_iAlpha;
     NOX::CGameWorld* m_poWorld;
