@@ -6,6 +6,7 @@
 #include "GenericLib/QWHash.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "QuibPlayer/Text/CQW_ZTextDictionary.h"
 
 namespace {
@@ -13,10 +14,17 @@ namespace {
 const QWchar kSeparator[] = u":";
 const QWchar kSectionSign = 0x00A7;
 
-// A separator of the movie's own dictionary, row 0; empty when the movie has none.
+// A separator, row 0, of the movie's own dictionary (which asks the shared ones for a
+// key it lacks); a movie without dictionary of its own reads the shared ones directly.
 const QWchar* Separator(CQW_ZFlashFile* movie, const char* key) {
-    const CQW_ZTextDictionary* dictionary = movie ? movie->GetTextDictionary() : nullptr;
-    const QWchar* text = dictionary ? dictionary->GetString(static_cast<s32>(QBID(key)), 0) : nullptr;
+    if (!movie) return u"";
+    const s32 id = static_cast<s32>(QBID(key));
+    const QWchar* text = nullptr;
+    if (const CQW_ZTextDictionary* dictionary = movie->GetTextDictionary()) {
+        text = dictionary->GetString(id, 0);
+    } else if (CQW_ZPlayer* player = movie->GetPlayer()) {
+        text = player->GetTextMng().GetString(id, 0);
+    }
     return text ? text : u"";
 }
 
