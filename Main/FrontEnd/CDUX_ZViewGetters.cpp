@@ -94,8 +94,10 @@ int CDUX_ZView::GetGameModeDescRow() {
                                                   : eROW_CHALLENGE_BASE + race->GetChallengeType();
     }
     case 2: {
+        // A ghost slot whose block was refused leaves an empty ghost: no ghost to race.
         CDUX_GhostManager* ghosts = IQW_App::s_poApp ? IQW_App::s_poApp->GetGhostManager() : nullptr;
-        return ghosts && ghosts->GetLoadedReplayInfo() ? eROW_TIME_ATTACK_GHOST : eROW_TIME_ATTACK;
+        const CDUX_ReplayInfo* loaded = ghosts ? ghosts->GetLoadedReplayInfo() : nullptr;
+        return loaded && loaded->GetReplayLength() > 0 ? eROW_TIME_ATTACK_GHOST : eROW_TIME_ATTACK;
     }
     case 3:
         return dynasty->IsMultiplayerMode() ? eROW_INSTANT_MULTIPLAYER : eROW_INSTANT_ACTION;
