@@ -38,8 +38,10 @@
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
+#include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Support/RamDriveFiles.h"
 #include "tests/Support/SettingsScope.h"
+#include "tests/Support/TempDir.h"
 
 namespace MenuTest {
 
@@ -284,6 +286,32 @@ protected:
         return movie && movie->GetDisplayList() ? Find(movie->GetDisplayList()->GetFirstObj(), name) : nullptr;
     }
 
+    // One game frame drawn by the player's drawing world over black and shown: the
+    // picture as RGB rows (needs withDevice).
+    std::vector<u8> DrawnFrame() {
+        NOX::CRenderDevice* device = engine->GetRenderDevice();
+        EXPECT_NE(device, nullptr);
+        if (!device) return {};
+        FrameTest::StartCleared(*device, NOX::GColor(0, 0, 0, 255));
+        ReadControllers();
+        flow.Tick();
+        player->Frame(kDt);
+        return FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), m_frameSettings, m_frameDir);
+    }
+    // The colour a uniform picture of (r, g, b) has once shown (the display buffer's
+    // encoding rounds it).
+    static std::vector<u8> ShownColour(u8 r, u8 g, u8 b) {
+        std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+        const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
+        return {shown[0], shown[1], shown[2]};
+    }
+    static std::vector<u8> PixelAt(const std::vector<u8>& picture, int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * FrameTest::kWidth + x) * 3;
+        return at + 2 < picture.size() ? std::vector<u8>{picture[at], picture[at + 1], picture[at + 2]}
+                                       : std::vector<u8>{};
+    }
+
     static constexpr float kDt = 1.0f / 60.0f;
 
     // Before SetUp.
@@ -306,6 +334,8 @@ protected:
     CDUX_GhostManager* ghosts = nullptr;
 
 private:
+    TestSupport::SettingsScope m_frameSettings;
+    TestSupport::TempDir m_frameDir;
     uint32_t m_xmlOptions = 0;
     CEnFile::EAccessPriority m_savedPriority = CEnFile::eAP_FileThenMix;
     u8 m_savedNotification = 0;
