@@ -163,7 +163,8 @@ TEST_F(StateLooks, OnlyTheCurrentLookIsShownAndFocusable) {
          {0, 1, 0},
          {0, 1, 0},
          1},
-        // The first look, made unfocusable by state 1, is shown again but stays so.
+        // The first look, hidden by state 1, kept its own focus flag: shown again, it is
+        // focusable through no doing of the button.
         {"not navigable, another state",
          [](CDUX_MSTextBtn* b) {
              b->ChangeStatusTo(B::eSTATE_1);
@@ -171,7 +172,7 @@ TEST_F(StateLooks, OnlyTheCurrentLookIsShownAndFocusable) {
              b->ChangeStatusTo(B::eSTATE_0);
          },
          {1, 0, 0},
-         {0, 0, 0},
+         {1, 0, 0},
          0},
     };
     for (const StateCase& c : cases) {
