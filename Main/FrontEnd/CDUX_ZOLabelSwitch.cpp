@@ -4,13 +4,10 @@
 
 #include "Core/NoxNew.h"
 #include "GenericLib/QWFormat.h"
-#include "GenericLib/QWHash.h"
 #include "Main/FrontEnd/CDUX_ZCBMouseFocused.h"
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
-#include "QuibPlayer/Player/CQW_ZFlashFile.h"
-#include "QuibPlayer/Text/CQW_ZTextDictionary.h"
 #include "QuibPlayer/Views/CQW_ZMovieInterface.h"
 
 namespace {
@@ -100,11 +97,8 @@ bool CDUX_ZOLabelSwitch::SetCallBackObj(CQW_ZCallbackObj* obj, const char* name)
 void CDUX_ZOLabelSwitch::UpdateText() {
     if (m_bExternal) {
         if (m_szTextKey) {
-            CQW_ZFlashFile* movie = m_poView ? m_poView->GetFile() : nullptr;
-            const CQW_ZTextDictionary* dictionary = movie ? movie->GetTextDictionary() : nullptr;
-            const QWchar* text = dictionary ? dictionary->GetString(static_cast<s32>(QBID(m_szTextKey)),
-                                                                    static_cast<unsigned int>(m_iValue))
-                                            : nullptr;
+            const QWchar* text = CDUX_ZView::GetMovieString(m_poView ? m_poView->GetFile() : nullptr, m_szTextKey,
+                                                            static_cast<unsigned int>(m_iValue));
             // At most length - 1 characters, always terminated.
             int n = 0;
             for (; text && text[n] && n < m_iExternalLength - 1; ++n) m_pwszExternal[n] = text[n];

@@ -84,6 +84,11 @@ public:
     // The text of field i as it stands (null past the fields).
     const CDUX_ZOTextEntry* GetFieldText(int index) const;
 
+    // Row of a key in the movie's own dictionary (which asks the shared ones for a key it
+    // lacks); a movie without dictionary of its own reads the shared ones. Null when
+    // there is no movie.
+    static const QWchar* GetMovieString(CQW_ZFlashFile* movie, const char* key, unsigned int row);
+
     // The game model of the application's flow; null without an application.
     static CDUX_GameModel* GetGameModel();
 

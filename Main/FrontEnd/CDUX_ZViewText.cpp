@@ -14,17 +14,8 @@ namespace {
 const QWchar kSeparator[] = u":";
 const QWchar kSectionSign = 0x00A7;
 
-// A separator, row 0, of the movie's own dictionary (which asks the shared ones for a
-// key it lacks); a movie without dictionary of its own reads the shared ones directly.
 const QWchar* Separator(CQW_ZFlashFile* movie, const char* key) {
-    if (!movie) return u"";
-    const s32 id = static_cast<s32>(QBID(key));
-    const QWchar* text = nullptr;
-    if (const CQW_ZTextDictionary* dictionary = movie->GetTextDictionary()) {
-        text = dictionary->GetString(id, 0);
-    } else if (CQW_ZPlayer* player = movie->GetPlayer()) {
-        text = player->GetTextMng().GetString(id, 0);
-    }
+    const QWchar* text = CDUX_ZView::GetMovieString(movie, key, 0);
     return text ? text : u"";
 }
 
@@ -35,6 +26,14 @@ int Clamp99(float value) {
 }
 
 }  // namespace
+
+const QWchar* CDUX_ZView::GetMovieString(CQW_ZFlashFile* movie, const char* key, unsigned int row) {
+    if (!movie || !key) return nullptr;
+    const s32 id = static_cast<s32>(QBID(key));
+    if (const CQW_ZTextDictionary* dictionary = movie->GetTextDictionary()) return dictionary->GetString(id, row);
+    CQW_ZPlayer* player = movie->GetPlayer();
+    return player ? player->GetTextMng().GetString(id, row) : nullptr;
+}
 
 const QWchar* CDUX_ZView::CreateTimeString(float seconds, bool withHundredths, bool withHours, bool compact) {
     // Hundredths in single precision, truncated; the sign is not shown.

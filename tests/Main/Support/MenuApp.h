@@ -144,7 +144,7 @@ private:
 class MenuAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_settings->discDir = RR_SAMPLE_DISC;
+        m_settings->discDir = discDir;
         m_settings->clock = Host::ClockMode::Lockstep;
         Host::SetRetraceCount(1000);
         Host::InputFeed::Reset();
@@ -315,6 +315,7 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     // Before SetUp.
+    std::string discDir = RR_SAMPLE_DISC;
     bool withDevice = false;
     bool withCareer = true;
     std::vector<std::string> states = {"menu"};
