@@ -59,6 +59,13 @@ bool CQW_ZCreditsSupport::Exists(const CDUX_ZOTextEntry* entry) const {
     return texts && entry->Exist(texts);
 }
 
+CDUX_ZOTextEntry* CQW_ZCreditsSupport::NextOfMainKey() {
+    CDUX_ZOTextEntry* entry = Prepare(m_szMainKey, m_iRow);
+    if (!entry || !Exists(entry)) return nullptr;
+    ++m_iRow;
+    return HandOut();
+}
+
 CDUX_ZOTextEntry* CQW_ZCreditsSupport::GetNextGroup() {
     char key[kKeySize];
     if (!m_szMainKey || !m_szGroupKey) return nullptr;
@@ -74,11 +81,7 @@ CDUX_ZOTextEntry* CQW_ZCreditsSupport::GetNextGroup() {
         entry = Prepare(key, m_iRow);
         return entry && Exists(entry) ? HandOut() : nullptr;
     }
-    std::snprintf(key, sizeof key, "%s", m_szMainKey);
-    CDUX_ZOTextEntry* entry = Prepare(key, m_iRow);
-    if (!entry || !Exists(entry)) return nullptr;
-    ++m_iRow;
-    return HandOut();
+    return NextOfMainKey();
 }
 
 CDUX_ZOTextEntry* CQW_ZCreditsSupport::GetNextTitle() {
@@ -90,9 +93,5 @@ CDUX_ZOTextEntry* CQW_ZCreditsSupport::GetNextTitle() {
         CDUX_ZOTextEntry* entry = Prepare(key, m_iRow);
         return entry && Exists(entry) ? HandOut() : nullptr;
     }
-    std::snprintf(key, sizeof key, "%s", m_szMainKey);
-    CDUX_ZOTextEntry* entry = Prepare(key, m_iRow);
-    if (!entry || !Exists(entry)) return nullptr;
-    ++m_iRow;
-    return HandOut();
+    return NextOfMainKey();
 }

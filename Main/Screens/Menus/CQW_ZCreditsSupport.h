@@ -43,6 +43,8 @@ private:
     // The next free entry set to the key and row; null when every entry is used.
     CDUX_ZOTextEntry* Prepare(const char* key, int row);
     bool Exists(const CDUX_ZOTextEntry* entry) const;
+    // Without a group key: the main key's next row, heading or line alike.
+    CDUX_ZOTextEntry* NextOfMainKey();
     CDUX_ZOTextEntry* HandOut() { return &m_aoEntries[m_iUsed++]; }
     bool HasGroupKey() const { return m_szGroupKey && m_szGroupKey[0]; }
 

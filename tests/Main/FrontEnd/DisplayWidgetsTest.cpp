@@ -7,7 +7,6 @@
 #include <iterator>
 #include <vector>
 
-#include "Engine/Runtime/WIIRegistrations.h"
 #include "GenericLib/QWHash.h"
 #include "Main/FrontEnd/CDUX_ZOBitmap.h"
 #include "Main/FrontEnd/CDUX_ZOLabelSwitch.h"
@@ -286,8 +285,6 @@ protected:
                              "Contour 0,0 200,0 200,200 0,200 close fill0=1\nEndShape\n" +
                              Place(1, 2, "IMG_pic", 220, 140) + "DoAction Stop\nShowFrame\n"));
         MenuAppTest::SetUp();
-        // The texture archives' classes, for the engine just started.
-        NOX::RegisterPlatformClasses();
         ASSERT_NE(player->Load("Menu\\pics.vxf"), 0u);
         Step();
         ASSERT_NE(g_bitmap, nullptr);

@@ -20,6 +20,7 @@
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Input/CInputManager.h"
 #include "Engine/Runtime/CEngine.h"
+#include "Engine/Runtime/WIIRegistrations.h"
 #include "FSMLib/CFSMMachine.h"
 #include "FSMLib/CFSMState.h"
 #include "IOLib/CEnFile.h"
@@ -39,6 +40,7 @@
 #include "XMLLib/CQW_XmlMng.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
+#include "tests/QuibPlayer/Support/PadTestSupport.h"
 #include "tests/Support/RamDriveFiles.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
@@ -144,6 +146,9 @@ private:
 class MenuAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // An engine that ended in an earlier test (the career's readers start one for
+        // their files) left the engine's class registries released.
+        EngineTest::ForgetReleasedHolders();
         m_settings->discDir = discDir;
         m_settings->clock = Host::ClockMode::Lockstep;
         Host::SetRetraceCount(1000);
@@ -165,6 +170,9 @@ protected:
             params.uiColorBits = 32;
             params.uiDepthBits = 24;
             ASSERT_EQ(engine->Initialize(&params), 1);
+            // An earlier engine's end may have emptied the class registries; this engine's
+            // end empties them again.
+            NOX::RegisterPlatformClasses();
             ASSERT_EQ(engine->InitRenderDevice(&params), 1);
         }
         CQW_Z2dManager::Register();
@@ -243,19 +251,7 @@ protected:
     }
 
     // Script lines for the next frame.
-    void Next(const std::string& lines) {
-        const std::string frame = std::to_string(Host::RetraceCount() + 1) + " ";
-        std::string text;
-        size_t at = 0;
-        while (at < lines.size()) {
-            size_t end = lines.find('\n', at);
-            if (end == std::string::npos) end = lines.size();
-            text += frame + lines.substr(at, end - at) + "\n";
-            at = end + 1;
-        }
-        std::string error;
-        ASSERT_TRUE(Host::InputFeed::LoadScriptText(text, error)) << error;
-    }
+    void Next(const std::string& lines) { QuibTest::LoadNextFrameScript(lines); }
     void ReadControllers() {
         Host::StepRetrace();
         if (input) input->Update();
@@ -267,12 +263,6 @@ protected:
             flow.Tick();
             player->Frame(kDt);
         }
-    }
-    void Press(const std::string& buttons) {
-        Next("remote0 hold " + buttons);
-        Step();
-        Next("remote0 hold none");
-        Step();
     }
     // The first placed object of that name in the movie (depth first).
     static CQW_ZPlacedObj* Find(CQW_ZPlacedObj* first, const char* name) {
