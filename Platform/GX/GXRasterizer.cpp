@@ -331,7 +331,7 @@ struct Projected {
     bool inside = false;  // inside every clipping plane: screen holds its projection
     ScreenVertex screen;
 };
-constexpr u32 kProjected = 256;  // as many as the vertex stream keeps transformed
+constexpr u32 kProjected = 256;  // serials a row or two of a mesh apart
 
 u64 g_primitive = 0;  // primitives begun so far
 

@@ -23,7 +23,10 @@ struct CacheEntry {
     u8 bytes[32];
     TransformedVertex vertex;
 };
-constexpr u32 kCacheSize = 256;  // a few rows of a mesh drawn row by row
+// The last two rows of a mesh drawn row by row, with room to spare: with 256 slots the
+// rows of a 100 x 100 grid shared slots often enough to transform a sixth of its vertices
+// twice.
+constexpr u32 kCacheSize = 1024;
 
 struct Stream {
     GXVertexLayout layout;
@@ -52,10 +55,10 @@ Stream& S() {
 // time, since wider reads of them would wait for the writes to settle.
 // The bytes are packed eight to a word (later ones folded in) and the word multiplied once.
 inline u32 Slot(const u8* key, u32 size) {
-    static_assert(kCacheSize == 256, "the slot is the product's top 8 bits");
+    static_assert(kCacheSize == 1024, "the slot is the product's top 10 bits");
     u64 h = 0;
     for (u32 i = 0; i < size; ++i) h = ((h << 8) | (h >> 56)) ^ key[i];
-    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 56);
+    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 54);
 }
 
 inline bool SameKey(const u8* a, const u8* b, u32 size) {
