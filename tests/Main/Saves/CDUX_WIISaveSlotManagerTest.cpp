@@ -255,23 +255,14 @@ TEST_F(SlotManager, AVersion1ImageLoadsAndIsRewrittenAsVersion2) {
     const Bytes settings1 = SavesTest::Write(*std::make_unique<CDUX_SaveSetting001>(model), 0);
     const Bytes career1 = SavesTest::Write(*std::make_unique<CDUX_SaveGame001>(model), 0);
     const Bytes career2 = CareerBlock();
-    // version, settings, one slot, its block, no ghost, checksum.
-    Bytes bytes(4, 0);
-    Host::StoreBE32(bytes.data(), 1);
-    bytes.insert(bytes.end(), settings1.begin(), settings1.end());
+    // One slot with its version-1 block, no ghost.
     Bytes header(H::kSlotSize);
     H::MakeEmptySlot(header.data());
     header[H::kUsed] = 1;
     header[H::kDataPresent] = 1;
     H::SetInt(header.data(), H::kBlockVersion, 1);
     H::SetDataSize(header.data(), static_cast<uint32_t>(career1.size()));
-    Bytes count(4, 0);
-    Host::StoreBE32(count.data(), 1);
-    bytes.insert(bytes.end(), count.begin(), count.end());
-    bytes.insert(bytes.end(), header.begin(), header.end());
-    bytes.insert(bytes.end(), career1.begin(), career1.end());
-    bytes.insert(bytes.end(), 8, 0);  // no ghost, then the checksum
-    Host::StoreBE32(&bytes[bytes.size() - 4], SaveChecksum(bytes.data(), bytes.size() - 4));
+    const Bytes bytes = SavesTest::Assemble(1, settings1, {{header, career1}}, {});
 
     Career().Reset();
     ASSERT_EQ(slots.ReadFromBuffer(bytes.data(), static_cast<uint32_t>(bytes.size())), 1);

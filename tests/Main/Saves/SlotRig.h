@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Main/Saves/CDUX_GhostManager.h"
 #include "Main/Saves/CDUX_SaveGame.h"
@@ -54,6 +55,32 @@ struct Image {
     void Set32(size_t at, uint32_t v) { Host::StoreBE32(&bytes[at], v); }
 };
 
+// A slot or ghost of an image built by hand: its header and block.
+struct Part {
+    Bytes header;
+    Bytes block;
+};
+
+// The image of a settings block of that version, slots and ghosts, with its checksum.
+inline Bytes Assemble(uint32_t version, const Bytes& settings, const std::vector<Part>& slots,
+                      const std::vector<Part>& ghosts) {
+    Bytes out;
+    auto put32 = [&out](uint32_t v) {
+        out.resize(out.size() + 4);
+        Host::StoreBE32(&out[out.size() - 4], v);
+    };
+    auto put = [&out](const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); };
+    put32(version);
+    put(settings);
+    for (const std::vector<Part>* list : {&slots, &ghosts}) {
+        put32(static_cast<uint32_t>(list->size()));
+        for (const Part& p : *list) put(p.header);
+        for (const Part& p : *list) put(p.block);
+    }
+    put32(SaveChecksum(out.data(), out.size()));
+    return out;
+}
+
 // The sample career's model, its ghosts, and a slot manager over them.
 class SlotRig : public SampleModel {
 protected:
@@ -85,6 +112,17 @@ protected:
     Bytes CareerBlock() {
         CDUX_SaveGame002 block(model);
         return Write(block, 0);
+    }
+    // A slot or ghost of the manager as it holds it.
+    Part SlotOf(uint32_t i) const {
+        const unsigned char* h = slots.GetSlotHeader(i);
+        return {Bytes(h, h + SlotHeader::kSlotSize),
+                Bytes(slots.GetSlotBlock(i), slots.GetSlotBlock(i) + SlotHeader::GetDataSize(h))};
+    }
+    Part GhostOf(uint32_t k) const {
+        const unsigned char* h = slots.GetGhostHeader(k);
+        return {Bytes(h, h + SlotHeader::kGhostSize),
+                Bytes(slots.GetGhostBlock(k), slots.GetGhostBlock(k) + SlotHeader::GetDataSize(h))};
     }
     Bytes SettingsBlock() {
         CDUX_SaveSetting002 block(model);
