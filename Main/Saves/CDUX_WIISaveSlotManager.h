@@ -28,6 +28,9 @@ public:
     static constexpr uint32_t kMaxSlots = 20;
     // A ghost block: the ghost's 1908-byte header and its replay data.
     static constexpr uint32_t kGhostDataSize = 1908 + 52804;
+    // The largest image a save can hold (the save-game library's largest file less its
+    // header): an image that would grow past it in memory could never be written back.
+    static constexpr uint32_t kMaxImageSize = (64u << 20) - 252u;
 
     // Empty; the career and options of model are saved and loaded, ghosts through the
     // ghost manager (null: no ghost can be saved or loaded).
@@ -43,8 +46,9 @@ public:
     // (nothing written) without loaded data.
     int CopyToBuffer(void* buffer);
     // Reads an image of length bytes: 1 when it is accepted whole (checksum, counts,
-    // versions, every size against the bytes left, nothing after the checksum); 0
-    // otherwise, with the manager empty. An image held before is dropped first (the
+    // versions, every size against the bytes left, nothing after the checksum, at most
+    // kMaxImageSize bytes once its ghosts have their sizes); 0 otherwise, with the
+    // manager empty. An image held before is dropped first (the
     // reset flag tells).
     int ReadFromBuffer(const void* buffer, uint32_t length);
     // A fresh image: the live settings, 5 empty driver slots, 8 empty ghost slots. 1, or

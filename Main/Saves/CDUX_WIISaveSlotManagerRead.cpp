@@ -10,6 +10,11 @@
 #include "Main/Saves/SaveChecksum.h"
 #include "Main/Saves/SaveMemory.h"
 #include "Platform/Host/ByteOrder.h"
+#include "SaveGameLib/CQW_WIISaveGame.h"
+
+static_assert(CDUX_WIISaveSlotManager::kMaxImageSize ==
+                  CQW_WIISaveGame::kMaxFileSize - CQW_WIISaveGame::kHeaderSize,
+              "an image must fit the largest save");
 
 using SlotHeader::kGhostSize;
 using SlotHeader::kSlotSize;
@@ -38,7 +43,8 @@ int CDUX_WIISaveSlotManager::ReadFromBuffer(const void* buffer, uint32_t length)
     }
     const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
     uint32_t at = 0, version = 0;
-    if (!bytes || !Take32(bytes, length, &at, &version) || (version != 1 && version != 2)) return 0;
+    if (!bytes || length > kMaxImageSize || !Take32(bytes, length, &at, &version) || (version != 1 && version != 2))
+        return 0;
 
     // The settings block says how many track records it holds; its size follows from
     // that count and its version.
@@ -96,6 +102,9 @@ bool CDUX_WIISaveSlotManager::ReadGhosts(const unsigned char* bytes, uint32_t le
         std::memcpy(m_pGhostHeaders, bytes + *at, static_cast<size_t>(kGhostSize) * g);
     }
     *at += kGhostSize * g;
+    // What the ghosts' blocks add to the image beyond their bytes in the file: many
+    // ghosts stored short would otherwise grow a small file past any save.
+    uint64_t grown = 0;
     for (uint32_t k = 0; k < g; ++k) {
         unsigned char* header = m_pGhostHeaders + static_cast<size_t>(kGhostSize) * k;
         const uint32_t stored = SlotHeader::GetDataSize(header);
@@ -105,6 +114,8 @@ bool CDUX_WIISaveSlotManager::ReadGhosts(const unsigned char* bytes, uint32_t le
         // the next ghost starts after them.
         const uint32_t size =
             stored == kGhostDataSize ? stored : SlotHeader::IsUsed(header) ? std::max(stored, kGhostDataSize) : kGhostDataSize;
+        if (size > stored) grown += size - stored;
+        if (length + grown > kMaxImageSize) return false;
         if (!(m_ppGhostBlocks[k] = SaveMemory::AllocBlock(size))) return false;
         std::memcpy(m_ppGhostBlocks[k], bytes + *at, std::min(stored, size));
         SlotHeader::SetDataSize(header, size);

@@ -9,7 +9,6 @@
 #include "SaveGameLib/CAbsMemDevice.h"
 #include "SaveGameLib/CAbsSaveGame.h"
 #include "SaveGameLib/CAbsSaveGameMng.h"
-#include "SaveGameLib/CQW_WIISaveGame.h"
 
 const char16_t CDUX_WIISavingSupport::kSaveName[] = u"Saved Data";
 const char* const CDUX_WIISavingSupport::kEventProceed = "MCPROCEED";
@@ -31,14 +30,14 @@ bool IsSaveName(const char16_t* name) {
     return *name == *want;
 }
 
-// A version text that is a size: decimal digits only, at most the largest save content.
+// A version text that is a size: decimal digits only, at most the largest image.
 bool ParseSize(const char* text, uint32_t* size) {
     if (!text || !*text) return false;
     uint64_t value = 0;
     for (const char* c = text; *c; ++c) {
         if (*c < '0' || *c > '9') return false;
         value = value * 10 + static_cast<uint64_t>(*c - '0');
-        if (value > CQW_WIISaveGame::kMaxFileSize) return false;
+        if (value > CDUX_WIISaveSlotManager::kMaxImageSize) return false;
     }
     *size = static_cast<uint32_t>(value);
     return true;

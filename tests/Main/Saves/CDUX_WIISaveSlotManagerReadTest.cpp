@@ -189,6 +189,23 @@ TEST_F(SaveReader, GhostSizesArePutRightAndTheNextGhostIsReadFromItsOwnPlace) {
     }
 }
 
+TEST_F(SaveReader, GhostsStoredShortAreRefusedBeforeTheyGrowPastTheLargestSave) {
+    // 1300 empty ghosts of no bytes: 260 KB in the file, 71 MB once each has its block.
+    Part empty{Bytes(H::kGhostSize), Bytes()};
+    H::MakeEmptyGhost(empty.header.data());
+    H::SetDataSize(empty.header.data(), 0);
+    const Bytes bytes = SavesTest::Assemble(2, SettingsBlock(), {}, std::vector<Part>(1300, empty));
+    ASSERT_LT(bytes.size(), 300000u);
+    Slots m(model, &ghosts);
+    EXPECT_EQ(Read(m, bytes), 0);
+    EXPECT_FALSE(m.IsLoaded());
+    EXPECT_EQ(m.GetGhostHeader(0), nullptr);
+    // A few of them are read, each at the usual size.
+    const Bytes few = SavesTest::Assemble(2, SettingsBlock(), {}, std::vector<Part>(3, empty));
+    ASSERT_EQ(Read(m, few), 1);
+    EXPECT_EQ(m.GetFileVersion(), few.size() + 3 * kGhost);
+}
+
 // Seeds of the save-file fuzz target, written by the manager: one saved profile, one
 // saved ghost, a short used ghost before a short unused one, and a version-1 image.
 TEST_F(SaveReader, FuzzSeeds) {
