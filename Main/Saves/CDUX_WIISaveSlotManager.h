@@ -108,6 +108,9 @@ private:
     // The chosen slot of a list: its index, or -1 when the list kind or index does not
     // name a slot of the image (of the image FillWithEmptyData builds, when empty).
     int32_t ChosenSlot(int32_t kind) const;
+    // The chosen slot of a loaded image when it is used and has a block: its index, with
+    // its header and block; -1 otherwise.
+    int32_t ChosenUsedSlot(int32_t kind, const unsigned char** header, const unsigned char** block) const;
     // Reads the parts of an image after its settings block; false when refused.
     bool ReadSlots(const unsigned char* bytes, uint32_t length, uint32_t* at);
     bool ReadGhosts(const unsigned char* bytes, uint32_t length, uint32_t* at);

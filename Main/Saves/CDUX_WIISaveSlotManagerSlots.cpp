@@ -20,7 +20,29 @@ namespace {
 // The largest season type a header records.
 constexpr int32_t kLastSeason = 3;
 
+// What every saved slot's header records: used, the block's version, the time, the
+// player's name, XP and level, and that data is present.
+void Stamp(unsigned char* header, int32_t version, const NOX::SCalendarTime& time, const CQW_RPG_Driver& player) {
+    header[SlotHeader::kUsed] = 1;
+    SlotHeader::SetInt(header, SlotHeader::kBlockVersion, version);
+    SlotHeader::SetTime(header, time);
+    SlotHeader::SetName(header, player.GetName());
+    header[SlotHeader::kDataPresent] = 1;
+    SlotHeader::SetInt(header, SlotHeader::kXP, player.GetXP());
+    SlotHeader::SetInt(header, SlotHeader::kLevel, player.GetLevel());
+}
+
 }  // namespace
+
+int32_t CDUX_WIISaveSlotManager::ChosenUsedSlot(int32_t kind, const unsigned char** header,
+                                                const unsigned char** block) const {
+    const int32_t slot = ChosenSlot(kind);
+    if (slot < 0 || !m_bLoaded) return -1;
+    const bool drivers = kind == eLK_Drivers;
+    *header = drivers ? m_pSlotHeaders + kSlotSize * slot : m_pGhostHeaders + kGhostSize * slot;
+    *block = drivers ? m_ppSlotBlocks[slot] : m_ppGhostBlocks[slot];
+    return *block && SlotHeader::IsUsed(*header) ? slot : -1;
+}
 
 int32_t CDUX_WIISaveSlotManager::ChosenSlot(int32_t kind) const {
     if (m_iListKind != kind || m_iCurrentIndex < 0) return -1;
@@ -53,15 +75,9 @@ int CDUX_WIISaveSlotManager::SaveCurrentGame(NOX::SCalendarTime time) {
 
     CQW_RPG_System& career = *m_oModel.GetRPGSystem();
     const CQW_RPG_Driver& player = *career.GetPlayerDriver();
-    header[SlotHeader::kUsed] = 1;
-    SlotHeader::SetInt(header, SlotHeader::kBlockVersion, 2);
-    SlotHeader::SetTime(header, time);
-    SlotHeader::SetName(header, player.GetName());
-    header[SlotHeader::kDataPresent] = 1;
+    Stamp(header, 2, time, player);
     const int32_t season = career.GetDynastyMode()->GetCurSeasonType();
     SlotHeader::SetInt(header, SlotHeader::kSeason, season > kLastSeason ? kLastSeason : season);
-    SlotHeader::SetInt(header, SlotHeader::kXP, player.GetXP());
-    SlotHeader::SetInt(header, SlotHeader::kLevel, player.GetLevel());
     SlotHeader::SetInt(header, SlotHeader::kTalentRow, player.GetTalent() ? player.GetTalent()->iTextRow : -1);
     m_iLastGameSlot = slot;
     return 1;
@@ -87,11 +103,7 @@ int CDUX_WIISaveSlotManager::SaveCurrentGhost(NOX::SCalendarTime time) {
     best->SaveToBuffer(m_ppGhostBlocks[slot], kGhostDataSize);
 
     const CQW_RPG_Driver& player = *m_oModel.GetRPGSystem()->GetPlayerDriver();
-    header[SlotHeader::kUsed] = 1;
-    SlotHeader::SetInt(header, SlotHeader::kBlockVersion, 1);
-    SlotHeader::SetTime(header, time);
-    SlotHeader::SetName(header, player.GetName());
-    header[SlotHeader::kDataPresent] = 1;
+    Stamp(header, 1, time, player);
     SlotHeader::SetInt(header, SlotHeader::kTrack, best->GetTrackId());
     SlotHeader::SetInt(header, SlotHeader::kCar, best->GetCarModel());
     header[SlotHeader::kWet] = best->IsWet() ? 1 : 0;
@@ -101,18 +113,15 @@ int CDUX_WIISaveSlotManager::SaveCurrentGhost(NOX::SCalendarTime time) {
     header[SlotHeader::kLapMinutes] = minutes;
     header[SlotHeader::kLapSeconds] = seconds;
     Host::StoreBE16(header + SlotHeader::kLapMilliseconds, ms);
-    SlotHeader::SetInt(header, SlotHeader::kXP, player.GetXP());
-    SlotHeader::SetInt(header, SlotHeader::kLevel, player.GetLevel());
     m_iLastGhostSlot = slot;
     return 1;
 }
 
 int CDUX_WIISaveSlotManager::LoadGame() {
     m_iLastGameSlot = -1;
-    const int32_t slot = ChosenSlot(eLK_Drivers);
-    if (slot < 0 || !m_bLoaded || !m_ppSlotBlocks[slot]) return 0;
-    const unsigned char* header = m_pSlotHeaders + kSlotSize * slot;
-    if (!SlotHeader::IsUsed(header)) return 0;
+    const unsigned char *header = nullptr, *data = nullptr;
+    const int32_t slot = ChosenUsedSlot(eLK_Drivers, &header, &data);
+    if (slot < 0) return 0;
     if (SlotHeader::HasData(header)) {
         const int32_t version = SlotHeader::GetInt(header, SlotHeader::kBlockVersion);
         if (version != 1 && version != 2) return 0;
@@ -121,7 +130,7 @@ int CDUX_WIISaveSlotManager::LoadGame() {
         CDUX_SaveBlock& block = version == 1 ? static_cast<CDUX_SaveBlock&>(one) : two;
         // A block the live career refuses leaves it as it was; the slot is still the
         // one loaded.
-        block.ReadFromBytes(m_ppSlotBlocks[slot], SlotHeader::GetDataSize(header));
+        block.ReadFromBytes(data, SlotHeader::GetDataSize(header));
         m_oModel.UpdateVeteranMedals();
     }
     m_iLastGameSlot = slot;
@@ -130,13 +139,12 @@ int CDUX_WIISaveSlotManager::LoadGame() {
 
 int CDUX_WIISaveSlotManager::LoadGhost() {
     m_iLastGhostSlot = -1;
-    const int32_t slot = ChosenSlot(eLK_Ghosts);
-    if (slot < 0 || !m_bLoaded || !m_ppGhostBlocks[slot]) return 0;
-    const unsigned char* header = m_pGhostHeaders + kGhostSize * slot;
-    if (!SlotHeader::IsUsed(header)) return 0;
+    const unsigned char *header = nullptr, *data = nullptr;
+    const int32_t slot = ChosenUsedSlot(eLK_Ghosts, &header, &data);
+    if (slot < 0) return 0;
     if (SlotHeader::HasData(header)) {
         if (!m_poGhosts) return 0;
-        m_poGhosts->LoadGhost(m_ppGhostBlocks[slot], SlotHeader::GetDataSize(header));
+        m_poGhosts->LoadGhost(data, SlotHeader::GetDataSize(header));
     }
     m_iLastGhostSlot = slot;
     return 1;
