@@ -32,6 +32,19 @@ void Stamp(unsigned char* header, int32_t version, const NOX::SCalendarTime& tim
     SlotHeader::SetInt(header, SlotHeader::kLevel, player.GetLevel());
 }
 
+// Gives a slot a block of size bytes when its block is missing or of another size (a
+// version-1 career, a ghost read at another size); false, with the slot as it was,
+// without memory.
+bool SizeBlock(unsigned char** block, unsigned char* header, uint32_t size) {
+    if (*block && SlotHeader::GetDataSize(header) == size) return true;
+    unsigned char* sized = SaveMemory::AllocBlock(size);
+    if (!sized) return false;
+    SaveMemory::FreeBlock(*block);
+    *block = sized;
+    SlotHeader::SetDataSize(header, size);
+    return true;
+}
+
 }  // namespace
 
 int32_t CDUX_WIISaveSlotManager::ChosenUsedSlot(int32_t kind, const unsigned char** header,
@@ -62,15 +75,8 @@ int CDUX_WIISaveSlotManager::SaveCurrentGame(NOX::SCalendarTime time) {
     CDUX_SaveGame002 block(m_oModel);
     const uint32_t size = static_cast<uint32_t>(block.GetBufferSize());
     unsigned char* header = m_pSlotHeaders + kSlotSize * slot;
-    // A slot read as version 1 holds a smaller block: the version-2 career gets a block
-    // of its own size (the old one stays when there is no memory for it).
-    if (!m_ppSlotBlocks[slot] || SlotHeader::GetDataSize(header) != size) {
-        unsigned char* bigger = SaveMemory::AllocBlock(size);
-        if (!bigger) return 0;
-        SaveMemory::FreeBlock(m_ppSlotBlocks[slot]);
-        m_ppSlotBlocks[slot] = bigger;
-        SlotHeader::SetDataSize(header, size);
-    }
+    // A slot read as version 1 holds a smaller block than the version-2 career.
+    if (!SizeBlock(&m_ppSlotBlocks[slot], header, size)) return 0;
     if (block.CopyToBuffer(m_ppSlotBlocks[slot]) != 1) return Discard();
 
     CQW_RPG_System& career = *m_oModel.GetRPGSystem();
@@ -91,14 +97,7 @@ int CDUX_WIISaveSlotManager::SaveCurrentGhost(NOX::SCalendarTime time) {
     if (!m_bLoaded && !FillWithEmptyData()) return 0;
 
     unsigned char* header = m_pGhostHeaders + kGhostSize * slot;
-    if (!m_ppGhostBlocks[slot] || SlotHeader::GetDataSize(header) != kGhostDataSize) {
-        // Without memory for the block the image stays as it was.
-        unsigned char* block = SaveMemory::AllocBlock(kGhostDataSize);
-        if (!block) return 0;
-        SaveMemory::FreeBlock(m_ppGhostBlocks[slot]);
-        m_ppGhostBlocks[slot] = block;
-        SlotHeader::SetDataSize(header, kGhostDataSize);
-    }
+    if (!SizeBlock(&m_ppGhostBlocks[slot], header, kGhostDataSize)) return 0;
     std::fill(m_ppGhostBlocks[slot], m_ppGhostBlocks[slot] + kGhostDataSize, 0);
     best->SaveToBuffer(m_ppGhostBlocks[slot], kGhostDataSize);
 
