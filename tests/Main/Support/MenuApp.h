@@ -228,6 +228,20 @@ protected:
         m_fileSystem.Destroy();
         CQW_XmlMng::s_oMe.SetOptions(m_xmlOptions);
         CQW_ZPlayerCfg::s_bPadNotificationEnabled = m_savedNotification;
+        if (m_configured) {
+            CQW_ZPlayerCfg::s_uiPlacedObj = m_savedPools[0];
+            CQW_ZPlayerCfg::s_uiNavigationObj = m_savedPools[1];
+            CQW_ZPlayerCfg::s_uiExtraPlacedObj = m_savedPools[2];
+            CQW_ZPlayerCfg::s_uiExtraNavigationObj = m_savedPools[3];
+            CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = m_savedPools[4];
+            CQW_ZPlayerCfg::s_uiSemistatic = m_savedPools[5];
+            CQW_ZPlayerCfg::s_uiStatic = m_savedPools[6];
+            CQW_ZPlayerCfg::s_uiDynamic = m_savedPools[7];
+            CQW_ZPlayerCfg::s_vScreenSize = m_savedSizes[0];
+            CQW_ZPlayerCfg::s_vLogicalSize = m_savedSizes[1];
+            CQW_ZPlayerCfg::s_vInverseLogicalSize = m_savedSizes[2];
+            CQW_ZPlayerCfg::s_vSizeRatio = m_savedSizes[3];
+        }
         Host::InputFeed::Reset();
     }
 
@@ -239,6 +253,13 @@ protected:
 
     // The player's settings as the application sets them, and the disc's options.
     void ConfigurePlayer() {
+        m_savedPools = {CQW_ZPlayerCfg::s_uiPlacedObj,          CQW_ZPlayerCfg::s_uiNavigationObj,
+                        CQW_ZPlayerCfg::s_uiExtraPlacedObj,     CQW_ZPlayerCfg::s_uiExtraNavigationObj,
+                        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark, CQW_ZPlayerCfg::s_uiSemistatic,
+                        CQW_ZPlayerCfg::s_uiStatic,             CQW_ZPlayerCfg::s_uiDynamic};
+        m_savedSizes = {CQW_ZPlayerCfg::s_vScreenSize, CQW_ZPlayerCfg::s_vLogicalSize,
+                        CQW_ZPlayerCfg::s_vInverseLogicalSize, CQW_ZPlayerCfg::s_vSizeRatio};
+        m_configured = true;
         const float width = 640.0f, height = 480.0f;
         CQW_ZPlayerCfg::s_vScreenSize = NOX::GVector2(width, height);
         CQW_ZPlayerCfg::s_vLogicalSize = NOX::GVector2(width, height * 420.0f / 388.0f);
@@ -248,6 +269,15 @@ protected:
                                                      CQW_ZPlayerCfg::s_vScreenSize.y / CQW_ZPlayerCfg::s_vLogicalSize.y);
         CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
         CQW_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml");
+        // The pools of a whole front end, after the options so that they win.
+        CQW_ZPlayerCfg::s_uiPlacedObj = 768;
+        CQW_ZPlayerCfg::s_uiNavigationObj = 128;
+        CQW_ZPlayerCfg::s_uiExtraPlacedObj = 512;
+        CQW_ZPlayerCfg::s_uiExtraNavigationObj = 64;
+        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = 192;
+        CQW_ZPlayerCfg::s_uiSemistatic = 128;
+        CQW_ZPlayerCfg::s_uiStatic = 384;
+        CQW_ZPlayerCfg::s_uiDynamic = 64;
     }
 
     // Script lines for the next frame.
@@ -328,6 +358,10 @@ private:
     TestSupport::SettingsScope m_frameSettings;
     TestSupport::TempDir m_frameDir;
     uint32_t m_xmlOptions = 0;
+    // The player's statics as the test found them.
+    bool m_configured = false;
+    std::vector<u16> m_savedPools;
+    std::vector<NOX::GVector2> m_savedSizes;
     CEnFile::EAccessPriority m_savedPriority = CEnFile::eAP_FileThenMix;
     u8 m_savedNotification = 0;
 };
