@@ -23,6 +23,6 @@ public:
 private:
     const char* m_szBoxName = nullptr;
     CDUX_MSTextBtn* m_apoRows[kRows];
-    char m_aszRowNames[kRows][16];
+    char m_aszRowNames[kRows][24];
     QWchar m_awszNumbers[kRows][3];
 };
