@@ -25,6 +25,7 @@
 #include "FSMLib/CFSMState.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/IQW_App.h"
+#include "Main/App/QuibPlayerSettings.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Saves/CDUX_GhostManager.h"
 #include "Platform/DVD/DVD.h"
@@ -260,24 +261,10 @@ protected:
         m_savedSizes = {CQW_ZPlayerCfg::s_vScreenSize, CQW_ZPlayerCfg::s_vLogicalSize,
                         CQW_ZPlayerCfg::s_vInverseLogicalSize, CQW_ZPlayerCfg::s_vSizeRatio};
         m_configured = true;
-        const float width = 640.0f, height = 480.0f;
-        CQW_ZPlayerCfg::s_vScreenSize = NOX::GVector2(width, height);
-        CQW_ZPlayerCfg::s_vLogicalSize = NOX::GVector2(width, height * 420.0f / 388.0f);
-        CQW_ZPlayerCfg::s_vInverseLogicalSize =
-            NOX::GVector2(1.0f / CQW_ZPlayerCfg::s_vLogicalSize.x, 1.0f / CQW_ZPlayerCfg::s_vLogicalSize.y);
-        CQW_ZPlayerCfg::s_vSizeRatio = NOX::GVector2(CQW_ZPlayerCfg::s_vScreenSize.x / CQW_ZPlayerCfg::s_vLogicalSize.x,
-                                                     CQW_ZPlayerCfg::s_vScreenSize.y / CQW_ZPlayerCfg::s_vLogicalSize.y);
+        QuibPlayerSettings::SetScreenGeometry(640.0f, 480.0f);
         CQW_XmlMng::s_oMe.SetOptions(CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
         CQW_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml");
-        // The pools of a whole front end, after the options so that they win.
-        CQW_ZPlayerCfg::s_uiPlacedObj = 768;
-        CQW_ZPlayerCfg::s_uiNavigationObj = 128;
-        CQW_ZPlayerCfg::s_uiExtraPlacedObj = 512;
-        CQW_ZPlayerCfg::s_uiExtraNavigationObj = 64;
-        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = 192;
-        CQW_ZPlayerCfg::s_uiSemistatic = 128;
-        CQW_ZPlayerCfg::s_uiStatic = 384;
-        CQW_ZPlayerCfg::s_uiDynamic = 64;
+        QuibPlayerSettings::SetFrontEndPools();
     }
 
     // Script lines for the next frame.
