@@ -7,6 +7,7 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
+#include "Main/App/QuibPlayerSettings.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
@@ -44,10 +45,6 @@ public:
     }
 };
 
-// The screen the menus are laid out for is 420 lines high where the picture has 388.
-constexpr float kLogicalLines = 420.0f;
-constexpr float kScreenLines = 388.0f;
-
 }  // namespace
 
 CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char*) {
@@ -61,24 +58,11 @@ void CSampleMenuView::Configure(NOX::CEngine* engine) {
         width = static_cast<float>(params.uiWidth);
         height = static_cast<float>(params.uiHeight);
     }
-    CQW_ZPlayerCfg::s_vScreenSize = NOX::GVector2(width, height);
-    CQW_ZPlayerCfg::s_vLogicalSize = NOX::GVector2(width, height * kLogicalLines / kScreenLines);
-    CQW_ZPlayerCfg::s_vInverseLogicalSize =
-        NOX::GVector2(1.0f / CQW_ZPlayerCfg::s_vLogicalSize.x, 1.0f / CQW_ZPlayerCfg::s_vLogicalSize.y);
-    CQW_ZPlayerCfg::s_vSizeRatio = NOX::GVector2(CQW_ZPlayerCfg::s_vScreenSize.x / CQW_ZPlayerCfg::s_vLogicalSize.x,
-                                                 CQW_ZPlayerCfg::s_vScreenSize.y / CQW_ZPlayerCfg::s_vLogicalSize.y);
+    QuibPlayerSettings::SetScreenGeometry(width, height);
     if (!CQW_ZPlayerCfg::LoadOptions(OPTIONS_FILE)) {
         NOX::CLog::OnConsole("CSampleMenuView: the player options \"%s\" are missing or incomplete\n", OPTIONS_FILE);
     }
-    // The pools of a whole front end, set after the options so that they win.
-    CQW_ZPlayerCfg::s_uiPlacedObj = 768;
-    CQW_ZPlayerCfg::s_uiNavigationObj = 128;
-    CQW_ZPlayerCfg::s_uiExtraPlacedObj = 512;
-    CQW_ZPlayerCfg::s_uiExtraNavigationObj = 64;
-    CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = 192;
-    CQW_ZPlayerCfg::s_uiSemistatic = 128;
-    CQW_ZPlayerCfg::s_uiStatic = 384;
-    CQW_ZPlayerCfg::s_uiDynamic = 64;
+    QuibPlayerSettings::SetFrontEndPools();
 }
 
 bool CSampleMenuView::Load(NOX::CEngine* engine) {

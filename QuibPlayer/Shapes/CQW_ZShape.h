@@ -52,7 +52,9 @@ public:
     // The library goes: its textures leave the fill styles (a shape not yet tessellated)
     // and the strips, which are drawn untextured from then on.
     void ForgetTextures(const CQW_ZTextureLib& library) override;
-    void EnableFiltering(bool) {}
+    // The game asks for smoothed textures on pictures it scales; kept for the strips.
+    void EnableFiltering(bool on) { m_bFiltering = on ? 1 : 0; }
+    bool IsFilteringEnabled() const { return m_bFiltering != 0; }
 
     // What the definition tag gives; the shape owns the arrays from then on.
     void SetBounds(float left, float top, float right, float bottom);
@@ -98,6 +100,7 @@ private:
     CQW_ZShapeRecord** m_ppoRecords;
     u16 m_usPolygonCount;
     u16 m_usLineCount;
+    u8 m_bFiltering = 0;
     CQW_ZSubPoly** m_ppoPolygons;
     CQW_ZSubPoly** m_ppoLines;
     NOX::CRenderDevice* m_poRenderDevice;

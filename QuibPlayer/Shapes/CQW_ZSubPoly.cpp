@@ -122,8 +122,12 @@ void CQW_ZSubPoly::Draw(bool apply, const CQW_ZCXForm& x) {
 
 void CQW_ZSubPoly::ChangeTexture(const CQW_ZTexture* texture) {
     if (!m_poTexture) return;
+    // Detached, the strip draws untextured, as one whose library went.
+    if (!texture) {
+        DropTexture();
+        return;
+    }
     m_poTexture = texture;
-    if (!texture) return;
     TakeTexture(texture);
     for (u32 v = 0; v < m_uiVertexCount && m_poTexCoords; ++v) {
         m_poMappedTexCoords[v] = texture->GetMappingCoords(m_poTexCoords[v]);

@@ -22,6 +22,21 @@
 
 namespace QuibTest {
 
+// Input script lines for the next retrace, loaded as the script.
+inline void LoadNextFrameScript(const std::string& lines) {
+    const std::string frame = std::to_string(Host::RetraceCount() + 1) + " ";
+    std::string text;
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        text += frame + lines.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    std::string error;
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText(text, error)) << error;
+}
+
 inline std::string SampleDiscFile(const char* name) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/disc/Data/" + name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -123,19 +138,7 @@ protected:
     }
 
     // Script lines for the next frame.
-    void Next(const std::string& lines) {
-        const std::string frame = std::to_string(Host::RetraceCount() + 1) + " ";
-        std::string text;
-        size_t at = 0;
-        while (at < lines.size()) {
-            size_t end = lines.find('\n', at);
-            if (end == std::string::npos) end = lines.size();
-            text += frame + lines.substr(at, end - at) + "\n";
-            at = end + 1;
-        }
-        std::string error;
-        ASSERT_TRUE(Host::InputFeed::LoadScriptText(text, error)) << error;
-    }
+    void Next(const std::string& lines) { LoadNextFrameScript(lines); }
     // One retrace and the engine's input frame.
     void ReadControllers() {
         Host::StepRetrace();

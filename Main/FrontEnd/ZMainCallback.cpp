@@ -1,0 +1,145 @@
+#include "Main/FrontEnd/ZMainCallback.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "Core/NoxNew.h"
+#include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+
+namespace {
+
+typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
+
+// The common view, for every screen whose own view is not part of the game yet.
+CQW_ZView* CommonView(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZView(file, nullptr); }
+
+// The pad-disconnection overlay: a plain player view over everything, on layer 3.
+CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
+    CQW_ZView* view = NOX_NEW CQW_ZView(file);
+    if (view && file) file->SetLayer(CQW_ZFlashFile::eLAYER_3);
+    return view;
+}
+
+CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
+
+struct SRow {
+    const char* szPrefix;
+    RowBuilder pfnBuild;
+};
+
+// In this order; no prefix begins another, so the order never changes the choice.
+const SRow kTable[ZMainCallbackTable::kRows] = {
+    {"Menu\\splash.", CommonView},                         // 1
+    {"Menu\\fmv_intro.", CommonView},                      // 2
+    {"Menu\\strap_reminder.", CommonView},                 // 3
+    {"Menu\\legal.", CommonView},                          // 4
+    {"Menu\\licensee_titles.", CommonView},                // 5
+    {"Menu\\gear_menu.", CommonView},                      // 6
+    {"Menu\\start_page.", CommonView},                     // 7
+    {"Menu\\language_menu.", CommonView},                  // 8
+    {"Menu\\language_menu_US.", CommonView},               // 9
+    {"Menu\\Main_page.", CommonView},                      // 10
+    {"Menu\\insert_name.", CommonView},                    // 11
+    {"Menu\\garage.", CommonView},                         // 12
+    {"Menu\\gear_award.", CommonView},                     // 13
+    {"Menu\\season_complete.", CommonView},                // 14
+    {"Menu\\unlock_award.", CommonView},                   // 15
+    {"Menu\\unlock_caraward.", CommonView},                // 16
+    {"Menu\\Driver_stats.", CommonView},                   // 17
+    {"Menu\\quick_race_menu.", CommonView},                // 18
+    {"Menu\\vsopponents_menu.", CommonView},               // 19
+    {"Menu\\single_race_mode.", CommonView},               // 20
+    {"Menu\\survivor_selection.", CommonView},             // 21
+    {"Menu\\survivor_menu.", CommonView},                  // 22
+    {"Menu\\tournament_selection.", CommonView},           // 23
+    {"Menu\\tournament_mode.", CommonView},                // 24
+    {"Menu\\quickrace_results.", CommonView},              // 25
+    {"Menu\\race_result_vsclock.", CommonView},            // 26
+    {"Menu\\multiplayer_menu.", CommonView},               // 27
+    {"Menu\\pause_game_multiplayer.", CommonView},         // 28
+    {"Menu\\pause_game_season.", CommonView},              // 29
+    {"Menu\\NunchukDisconnected1.", PadDisconnected},      // 30
+    {"Menu\\NunchukDisconnected2.", PadDisconnected},      // 31
+    {"Menu\\challenge_result.", CommonView},               // 32
+    {"Menu\\vsclock_results.", CommonView},                // 33
+    {"Menu\\vs_clock_scoreboard.", CommonView},            // 34
+    {"Menu\\vs_clock_attemp.", CommonView},                // 35
+    {"Menu\\race_results.", CommonView},                   // 36
+    {"Menu\\race_result2.", CommonView},                   // 37
+    {"Menu\\end_loading.", CommonView},                    // 38
+    {"Menu\\loading_screen", CommonView},                  // 39
+    {"Menu\\loading_start.", CommonView},                  // 40
+    {"Menu\\multiplayerrace_result.", CommonView},         // 41
+    {"Menu\\multiplayerrace_results1.", CommonView},       // 42
+    {"Menu\\multiplayerrace_results2.", CommonView},       // 43
+    {"Menu\\multiplayerrace_results3.", CommonView},       // 44
+    {"Menu\\vs_clock_menu.", CommonView},                  // 45
+    {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
+    {"Menu\\delete_ghost.", CommonView},                   // 47
+    {"Menu\\view_save_ghost.", CommonView},                // 48
+    {"Menu\\driver_selection.", CommonView},               // 49
+    {"Menu\\view_driver.", CommonView},                    // 50
+    {"Menu\\delete_driver.", CommonView},                  // 51
+    {"Menu\\credits.", Credits},                           // 52
+    {"Menu\\audio.", CommonView},                          // 53
+    {"Menu\\language_selection.", CommonView},             // 54
+    {"Menu\\language_selection_US.", CommonView},          // 55
+    {"Menu\\controller_setup.", CommonView},               // 56
+    {"Menu\\driving_aids.", CommonView},                   // 57
+    {"Menu\\options.", CommonView},                        // 58
+    {"Menu\\options_US.", CommonView},                     // 59
+    {"Menu\\options_PC.", CommonView},                     // 60
+    {"Menu\\replay_screen.", CommonView},                  // 61
+    {"Menu\\challenge_menu.", CommonView},                 // 62
+    {"Menu\\season_overview", CommonView},                 // 63
+    {"Menu\\team_selection.", CommonView},                 // 64
+    {"Menu\\driver_overview.", CommonView},                // 65
+    {"Menu\\practice_menu.", CommonView},                  // 66
+};
+
+ZViewFactory s_pfnOverprint = nullptr;
+
+}  // namespace
+
+namespace ZMainCallbackTable {
+
+int FindRow(const char* name) {
+    if (!name) return 0;
+    for (int i = 0; i < kRows; ++i) {
+        const char* prefix = kTable[i].szPrefix;
+        if (strncasecmp(name, prefix, std::strlen(prefix)) == 0) return i + 1;
+    }
+    return 0;
+}
+
+const char* GetPrefix(int row) { return row >= 1 && row <= kRows ? kTable[row - 1].szPrefix : nullptr; }
+
+int FindDialogModel(const char* name) {
+    if (!name) return -1;
+    const char* dot = std::strchr(name, '.');
+    const size_t stem = dot ? static_cast<size_t>(dot - name) : std::strlen(name);
+    const int models = CQW_ZPlayerCfg::GetNrDialogModel();
+    for (int i = 0; i < models; ++i) {
+        const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(i);
+        if (model && strncasecmp(name, model->szName, stem) == 0) return i;
+    }
+    return -1;
+}
+
+void SetOverprintCallback(ZViewFactory overlay) { s_pfnOverprint = overlay; }
+
+ZViewFactory GetOverprintCallback() { return s_pfnOverprint; }
+
+}  // namespace ZMainCallbackTable
+
+CQW_ZView* ZMainCallback(CQW_ZFlashFile* file, const char* name) {
+    if (const int row = ZMainCallbackTable::FindRow(name)) return kTable[row - 1].pfnBuild(file);
+    if (s_pfnOverprint) {
+        if (CQW_ZView* overlay = s_pfnOverprint(file, name)) return overlay;
+    }
+    if (ZMainCallbackTable::FindDialogModel(name) >= 0) return CommonView(file);
+    return nullptr;
+}

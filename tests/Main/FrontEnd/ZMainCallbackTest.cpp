@@ -1,0 +1,167 @@
+// The view factory: names to rows of the prefix table, the overlay hook before the
+// dialog models, the views built, and no view for an unknown name or without memory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+#include <strings.h>
+
+#include "Core/IAllocator.h"
+#include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+
+namespace {
+
+TEST(ZMainCallbackTable, NamesSelectTheirRows) {
+    const struct {
+        const char* name;
+        int row;
+    } cases[] = {
+        {"menu\\main_page.vxf", 10},
+        {"Menu\\Main_page.vxf", 10},
+        {"Menu\\loading_screen2.vxf", 39},
+        {"Menu\\loading_screen.vxf", 39},
+        {"Menu\\season_overview_2.vxf", 63},
+        // "multiplayerrace_result." wants a dot where this name has an s.
+        {"Menu\\multiplayerrace_results2.vxf", 43},
+        {"Menu\\multiplayerrace_result.vxf", 41},
+        {"Menu\\credits.vxf", 52},
+        {"Menu\\splash.vxf", 1},
+        {"Menu\\practice_menu.vxf", 66},
+        {"Menu\\language_menu_US.vxf", 9},
+        {"Menu\\language_menu.vxf", 8},
+        {"Menu\\NunchukDisconnected2.vxf", 31},
+        {"Menu\\credits2.vxf", 0},
+        {"Menu\\unknown.vxf", 0},
+        {"Menu\\main_page", 0},
+        {"", 0},
+        {nullptr, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZMainCallbackTable::FindRow(c.name), c.row) << (c.name ? c.name : "null");
+}
+
+TEST(ZMainCallbackTable, NoPrefixBeginsAnother) {
+    for (int a = 1; a <= ZMainCallbackTable::kRows; ++a)
+        for (int b = 1; b <= ZMainCallbackTable::kRows; ++b) {
+            if (a == b) continue;
+            const char* pa = ZMainCallbackTable::GetPrefix(a);
+            const char* pb = ZMainCallbackTable::GetPrefix(b);
+            EXPECT_NE(strncasecmp(pb, pa, std::strlen(pa)), 0) << pa << " begins " << pb;
+            // Each prefix selects its own row.
+        }
+    for (int row = 1; row <= ZMainCallbackTable::kRows; ++row)
+        EXPECT_EQ(ZMainCallbackTable::FindRow(ZMainCallbackTable::GetPrefix(row)), row);
+    EXPECT_EQ(ZMainCallbackTable::GetPrefix(0), nullptr);
+    EXPECT_EQ(ZMainCallbackTable::GetPrefix(67), nullptr);
+}
+
+// Dialog models set for a test and put back.
+class DialogModels {
+public:
+    explicit DialogModels(std::initializer_list<const char*> names) : m_saved(CQW_ZPlayerCfg::s_psCfgData) {
+        m_models.resize(names.size());
+        size_t i = 0;
+        for (const char* n : names) std::strncpy(m_models[i++].szName, n, sizeof m_models[0].szName - 1);
+        m_data.iCount = static_cast<s32>(m_models.size());
+        m_data.pModels = m_models.data();
+        CQW_ZPlayerCfg::s_psCfgData = &m_data;
+    }
+    ~DialogModels() { CQW_ZPlayerCfg::s_psCfgData = m_saved; }
+
+private:
+    CQW_ZPlayerCfg::SCfgData* m_saved;
+    CQW_ZPlayerCfg::SCfgData m_data{};
+    std::vector<CQW_ZPlayerCfg::SCfgDialogData> m_models;
+};
+
+TEST(ZMainCallbackTable, DialogModelsMatchOnTheNamesStem) {
+    DialogModels models({"Menu\\dlg_ok.xml", "Menu\\dlg_yesno.xml"});
+    EXPECT_EQ(ZMainCallbackTable::FindDialogModel("Menu\\Dlg_YesNo.vxf"), 1);
+    // Only the stem's characters are compared: a shorter stem matches a longer model.
+    EXPECT_EQ(ZMainCallbackTable::FindDialogModel("Menu\\dlg_yes.vxf"), 1);
+    EXPECT_EQ(ZMainCallbackTable::FindDialogModel("Menu\\dlg_yesnomaybe.vxf"), -1);
+    EXPECT_EQ(ZMainCallbackTable::FindDialogModel("Menu\\dlg_o"), 0);
+}
+
+// The overlay hook, counting its calls; it builds a view for "Menu\hud".
+int g_overlayCalls = 0;
+CQW_ZView* g_overlayView = nullptr;
+CQW_ZView* Overlay(CQW_ZFlashFile* file, const char* name) {
+    ++g_overlayCalls;
+    if (std::strncmp(name, "Menu\\hud", 8) != 0) return nullptr;
+    g_overlayView = NOX_NEW CQW_ZView(file);
+    return g_overlayView;
+}
+
+class Factory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_overlayCalls = 0;
+        g_overlayView = nullptr;
+        ZMainCallbackTable::SetOverprintCallback(&Overlay);
+    }
+    void TearDown() override { ZMainCallbackTable::SetOverprintCallback(nullptr); }
+    static void Free(CQW_ZView* view) { NOX::NoxDelete(view, NOX::gmem, __FILE__, __LINE__, __func__); }
+};
+
+TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
+    CQW_ZView* main = ZMainCallback(nullptr, "menu\\main_page.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZView*>(main), nullptr);
+    CQW_ZView* credits = ZMainCallback(nullptr, "Menu\\credits.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZVCredits*>(credits), nullptr);
+    CQW_ZView* pad = ZMainCallback(nullptr, "Menu\\NunchukDisconnected1.vxf");
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(dynamic_cast<CDUX_ZView*>(pad), nullptr);
+    EXPECT_EQ(g_overlayCalls, 0);
+    for (CQW_ZView* v : {main, credits, pad}) Free(v);
+}
+
+TEST_F(Factory, OverlayHookComesBeforeTheDialogModels) {
+    DialogModels models({"Menu\\hud_dialog.xml", "Menu\\Dlg_YesNo.xml"});
+    CQW_ZView* hud = ZMainCallback(nullptr, "Menu\\hud_dialog.vxf");
+    EXPECT_EQ(hud, g_overlayView);
+    EXPECT_EQ(g_overlayCalls, 1);
+    CQW_ZView* dialog = ZMainCallback(nullptr, "Menu\\Dlg_YesNo.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZView*>(dialog), nullptr);
+    EXPECT_EQ(g_overlayCalls, 2);
+    EXPECT_EQ(ZMainCallback(nullptr, "Menu\\unknown.vxf"), nullptr);
+    EXPECT_EQ(g_overlayCalls, 3);
+    Free(hud);
+    Free(dialog);
+}
+
+// An allocator that has no memory, for the test's lifetime.
+class NoMemory : public NOX::IAllocator {
+public:
+    NoMemory() : m_saved(NOX::IAllocator::Instance()) { NOX::IAllocator::Instance() = this; }
+    ~NoMemory() override { NOX::IAllocator::Instance() = m_saved; }
+    void* Alloc(unsigned long, const char*, unsigned int, const char*, NOX::eAllocType) override { return nullptr; }
+    void* Calloc(unsigned long, unsigned long, const char*, unsigned int, const char*) override { return nullptr; }
+    void* Realloc(void*, unsigned long, const char*, unsigned int, const char*) override { return nullptr; }
+    void Dealloc(void* p, const char* f, unsigned int l, const char* fn, NOX::eAllocType k) override {
+        m_saved->Dealloc(p, f, l, fn, k);
+    }
+    void* MemAlign(unsigned long, unsigned long, const char*, unsigned int, const char*, NOX::eAllocType) override {
+        return nullptr;
+    }
+    void* MemAlignRealloc(void*, unsigned long, unsigned long, const char*, unsigned int, const char*) override {
+        return nullptr;
+    }
+    void MemAlignFree(void* p, const char* f, unsigned int l, const char* fn, NOX::eAllocType k) override {
+        m_saved->MemAlignFree(p, f, l, fn, k);
+    }
+
+private:
+    NOX::IAllocator* m_saved;
+};
+
+TEST_F(Factory, NoViewWithoutMemory) {
+    NoMemory none;
+    for (const char* name : {"menu\\main_page.vxf", "Menu\\credits.vxf", "Menu\\NunchukDisconnected1.vxf"})
+        EXPECT_EQ(ZMainCallback(nullptr, name), nullptr) << name;
+}
+
+}  // namespace
