@@ -1,7 +1,8 @@
 // Loading the sample disc's oval into the game's race: the files in the race's order
-// (record, track world, scene file, collision map, spline and samples, camera settings,
-// grid curve), the names handed to their owners, and the record and scene files that
-// are missing, empty or name paths that do not fit.
+// (record, track world, glows, scene file, spline and samples, camera settings, grid
+// curve; the collision map when the cars are first put on the track), the names handed
+// to their owners, and the record and scene files that are missing, empty or name paths
+// that do not fit or leave the disc.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,7 +92,7 @@ TEST_F(RaceLoad, TheOvalsFilesInTheRacesOrder) {
     CRace& r = Make();
     ASSERT_TRUE(r.Load());
     EXPECT_TRUE(r.IsLoaded());
-    const char* const order[] = {"Oval.dat", "Oval.xge", "Oval.bin", "Oval.scn", "Oval.spl",
+    const char* const order[] = {"Oval.dat", "Oval.xge", "Oval.bin", "Oval.glw", "Oval.scn", "Oval.spl",
                                  "Oval.buf", "Cameras.bml", "OvalGrid.spl"};
     int last = -1;
     for (const char* name : order) {
@@ -166,6 +167,19 @@ TEST_F(RaceLoad, ARecordThatGivesNoMapLoadsNothing) {
         race = nullptr;
         files.opened.clear();
     }
+}
+
+// A map whose name leaves the disc's folder is refused by the file layer, though through
+// ".." it names the disc's own oval: nothing of it is imported, nor the scene file
+// beside it.
+TEST_F(RaceLoad, AMapOutsideTheDiscImportsNothing) {
+    const std::string disc = std::string(RR_SAMPLE_DISC);
+    const std::string folder = disc.substr(disc.find_last_of("/\\") + 1);
+    files.Put(kTrack, "TXT1szMap\t..\\" + folder + "\\Data\\Tracks\\Oval\\Oval.bin\nEndStruct\n");
+    CRace& r = Make();
+    ASSERT_TRUE(r.Load());
+    EXPECT_EQ(r.GetWorld()->GetTrackArchiveWorld(), nullptr);
+    EXPECT_EQ(r.GetBaseVehicleMng()->GetAIManager()->GetSplineInfo(), nullptr);
 }
 
 // "folder\value" that does not fit the race's 260 characters counts as missing, rather
