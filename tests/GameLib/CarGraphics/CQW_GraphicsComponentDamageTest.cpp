@@ -12,6 +12,7 @@
 #include "GameLib/CarGraphics/SQW_DamageInfo.h"
 #include "Platform/Host/ByteOrder.h"
 #include "tests/GameLib/CarGraphics/CarDamageRig.h"
+#include "tests/Support/FuzzSeeds.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST_F(CarDamage, DamageFilesTheCarsOwnFirstWithTheirDefaults) {
             EXPECT_EQ(car.GetPart(bumper).GetDisplaceDir(), GVector3(0.0f, 0.0f, 1.0f));
             EXPECT_EQ(car.GetPart(bumper).GetBumperDisplacement(), 1.0f);
         }
+    }
+}
+
+TEST_F(CarDamage, FuzzSeedsAreFilesTheCarReads) {
+    const std::string seeds[][2] = {
+        {"typical.xml", File(Key("fMaxImpulse", "1000") + Key("fMaxDamage", "40") + Key("fBrokenLimit", "10") +
+                             Key("fDisplaceLimit", "20") + Key("fBumperMass", "2") + Key("fBumperStiffness", "30") +
+                             Key("fBumperFriction", "1") + Key("fBumperMaxElongY", "0.5") +
+                             Key("fBumperMaxElongZ", "0.2") + Key("fAccelerationUpBound", "9") +
+                             Key("fSpeedUpBound", "50") + Key("fBumperDisplacement", "0.3"))},
+        {"cases_and_zeros.xml", File(Key("FMAXIMPULSE", "0") + Key("fbumpermass", "0") + Key("fMaxDamage", "") +
+                                     "<fUnknown value=\"1\"/>")},
+    };
+    int n = 0;
+    for (const auto& seed : seeds) {
+        TestSupport::MatchSeed("car_damage", seed[0], seed[1]);
+        const std::string folder = "Seed" + std::to_string(n++);
+        Put("Data\\Cars\\" + folder + "\\Damage.xml", seed[1]);
+        ASSERT_TRUE(graphics.SetDamageFiles(folder.c_str()));
+        EXPECT_TRUE(graphics.LoadDamageParam()) << seed[0];
     }
 }
 
