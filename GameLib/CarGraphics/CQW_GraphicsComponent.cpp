@@ -17,7 +17,34 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
     : m_vAcceleration(0.0f, 0.0f, 0.0f),
       m_vPrevVelocity(0.0f, 0.0f, 0.0f),
       m_mWorld(NOX::GMatrix::IdentityFlag),
+      m_bClonedModel(false),
+      m_sGlowSuffix(),
+      m_bRaceCar(false),
+      m_iCarIndex(0),
       m_szCarName(),
+      m_poModel(nullptr),
+      m_poPilot(nullptr),
+      m_poNumber(nullptr),
+      m_poWindowTop(nullptr),
+      m_poCollisionShape(nullptr),
+      m_poEngineSmoke(nullptr),
+      m_apWheel(),
+      m_apWheelBlur(),
+      m_apRimBlur(),
+      m_aiWheelIndex(),
+      m_afWheelRadius(),
+      m_afWheelHalfWidth(),
+      m_apExhaustDummy(),
+      m_ucNumExhausts(0),
+      m_bSharedRearLights(false),
+      m_poFrontGlows(nullptr),
+      m_poRearGlows(nullptr),
+      m_ucPaintwork(0),
+      m_ucNumber(0),
+      m_bPartsVisibilityFlag(false),
+      m_oMatStore(),
+      m_iNumGhostModels(0),
+      m_apGhostModels(nullptr),
       m_iAppliedAlpha(kOpaque),
       m_iAlpha(kOpaque),
       m_poWorld(nullptr),
@@ -52,6 +79,7 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
       m_poPhysics(nullptr),
       m_poCamera(nullptr),
       m_poWaterSpray(nullptr) {
+    for (NOX::GMatrix& m : m_amExhaust) m.SetIdentity();
     // The tables are constant: a component set up in code damages like a loaded one.
     SetQuadrants();
     SetChassisPartsIndexes();
@@ -59,7 +87,10 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
     SetConstObjIndexes();
 }
 
-CQW_GraphicsComponent::~CQW_GraphicsComponent() { NOX::NOX_SAFE_DELETE(m_poWaterSpray); }
+CQW_GraphicsComponent::~CQW_GraphicsComponent() {
+    NOX::NOX_SAFE_DELETE_A(m_apGhostModels);
+    NOX::NOX_SAFE_DELETE(m_poWaterSpray);
+}
 
 void CQW_GraphicsComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_PlayComponent* play,
                                           CQW_AIComponent* ai, CQW_SoundComponent* sound,

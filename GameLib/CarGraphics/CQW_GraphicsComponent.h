@@ -10,13 +10,18 @@
 #include <cstdint>
 
 #include "Core/GMatrix.h"
+#include "Core/GString.h"
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
 #include "GameLib/CarGraphics/EQW_DamageableParts.h"
+#include "GameLib/World/NOX_ModelMaterialStore.h"
 
 namespace NOX {
 class CGameWorld;
+class CLODModel3d;
 class CModel3d;
+class CObject3d;
+class CObjects3dManager;
 class CWIITexture2d;
 }
 class CQW_AIComponent;
@@ -47,6 +52,8 @@ public:
     // Part lists of the four corners (front-left, front-right, rear-left, rear-right).
     static constexpr int kFrontQuadParts = 5;
     static constexpr int kRearQuadParts = 10;
+    static constexpr int kWheels = 4;
+    static constexpr int kMaxExhausts = 4;
 
     CQW_GraphicsComponent();
     // Frees the water spray.
@@ -71,6 +78,75 @@ public:
     // The menu car's: the same damage reset, opaque wanted, nothing else.
     void InitMenu();
     bool IsMenuCar() const { return m_bMenuCar; }
+
+    // The race car's models (CQW_GraphicsComponentLoad.cpp): its archive and its shadow's
+    // imported into the race world (or the hierarchy of cloneSource, a car of the same
+    // model already loaded, cloned), each part found by name, the left wheels made from
+    // the right ones, the glow groups found. vehicleCfg is the car's CVehicleCfg;
+    // particles and iniTable are the effects' and not used here. With ghost, every node
+    // of the car is listed for the ghost's transparency. False, with a log line, for a
+    // car refused: a name or folder that does not fit, an archive that does not load,
+    // or a model without its root, a right wheel or its collision shape.
+    bool Load(void* vehicleCfg, void* particles, void* iniTable, bool ghost, CQW_GraphicsComponent* cloneSource,
+              bool skipDamageAndEffects);
+    // The first node of the name under root (depth first, each node's children before
+    // it, root last), or of the race world's cars' list without a root: a CModel3d, else a
+    // CLODModel3d, else a CAnimatedModel3d; null when none.
+    NOX::CModel3d* FindModel(const char* name, NOX::CObject3d* root) const;
+    // The root "chassis" model, the pilot, the number plate, the window top, the
+    // collision shape, the wheels (0 front left, 1 front right, 2 rear left, 3 rear
+    // right) with their blurred wheels and rims, the exhausts.
+    NOX::CModel3d* GetModel() const { return m_poModel; }
+    NOX::CModel3d* GetPilot() const { return m_poPilot; }
+    NOX::CModel3d* GetNumberPlate() const { return m_poNumber; }
+    NOX::CModel3d* GetWindowTop() const { return m_poWindowTop; }
+    NOX::CModel3d* GetCollisionShape() const { return m_poCollisionShape; }
+    NOX::CModel3d* GetEngineSmoke() const { return m_poEngineSmoke; }
+    NOX::CModel3d* GetWheel(int i) const { return m_apWheel[i]; }
+    NOX::CModel3d* GetWheelBlur(int i) const { return m_apWheelBlur[i]; }
+    NOX::CModel3d* GetRimBlur(int i) const { return m_apRimBlur[i]; }
+    float GetWheelRadius(int i) const { return m_afWheelRadius[i]; }
+    float GetWheelHalfWidth(int i) const { return m_afWheelHalfWidth[i]; }
+    int GetWheelIndex(int i) const { return m_aiWheelIndex[i]; }
+    int GetNumExhausts() const { return m_ucNumExhausts; }
+    NOX::CObject3d* GetExhaustDummy(int i) const { return m_apExhaustDummy[i]; }
+    const NOX::GMatrix& GetExhaustMatrix(int i) const { return m_amExhaust[i]; }
+    bool HasSharedRearLights() const { return m_bSharedRearLights; }
+    bool IsClonedModel() const { return m_bClonedModel; }
+    bool IsRaceCar() const { return m_bRaceCar; }
+    NOX::CObject3d* GetFrontGlows() const { return m_poFrontGlows; }
+    NOX::CObject3d* GetRearGlows() const { return m_poRearGlows; }
+    int GetNumGhostModels() const { return m_iNumGhostModels; }
+    NOX::CObject3d* GetGhostModel(int i) const { return m_apGhostModels[i]; }
+    // The collision shape's local box; false (nothing written) without one.
+    bool GetCarBoundingBox(NOX::GVector3* min, NOX::GVector3* max) const;
+
+    // Looks (CQW_GraphicsComponentLooks.cpp). The chassis materials "NOX_side@<car>",
+    // "NOX_mat@<car>", "NOX_glossy@<car>" and "NOX_glossy_satin@<car>" take the textures
+    // of the paintwork ("Side<letter>_00@<car>" for the first, "Chassis<letter>_00@<car>"
+    // for the others, 'A' for paintwork 0); with a number other than -1 the number plate
+    // shows "number<letter>_0<number>@<car>".
+    void SetChassisTextures(int paintwork, int number);
+    // Only a paintwork other than the current one changes anything.
+    void SetPaintwork(int paintwork, int number);
+    void SetColor(int) {}
+    int GetPaintwork() const { return m_ucPaintwork; }
+    void SetNumber(int number) { m_ucNumber = static_cast<uint8_t>(number); }
+    // The distinct materials of the chassis parts, the lights, the wheels and the number
+    // plate, in that order, with their colours.
+    void InitMatStore();
+    const NOX_ModelMaterialStore& GetMaterialStore() const { return m_oMatStore; }
+    // The ghost's transparency on every node of the car: 15 or below hides the whole
+    // car, above shows it with that alpha in every material's ambient colour.
+    void UpdateGhostValues(unsigned int alpha);
+    void SetGhostArray(NOX::CObject3d* model, float factor);
+    void SetGhost(NOX::CModel3d*, unsigned int alpha, bool) { m_iAlpha = static_cast<int32_t>(alpha); }
+    int GetAppliedAlpha() const { return m_iAppliedAlpha; }
+    // Shows or hides the parts, pilot, number plate, window top and every wheel model.
+    void SetPartsVisible(bool visible, unsigned int, bool flag);
+    // The menu's car (subsystem of the set-up screens): the race car's set-up under the
+    // name "<base>Menu", lights off, pilot hidden, the ghost list built, transparent.
+    bool LoadMenu(void* vehicleCfg, int&);
 
     // The car's name, the suffix of its part and texture names; false (the name left as
     // it was) for one that does not fit kCarNameSize.
@@ -193,6 +269,21 @@ public:
     NOX::GVector3 m_vPrevVelocity;  // car-space velocity of the previous physics step
 
 private:
+    // The load's steps, in their order.
+    bool ImportArchives(const char* archive, const char* car);
+    bool InitDamPartsArray(const char* car, NOX::CModel3d* root);
+    NOX::CModel3d* SetPartModel(const char* car, int part, const char* partName, NOX::CModel3d* root);
+    void LoadExhausts(const char* car, NOX::CModel3d* root);
+    void CheckLightPosition();
+    void SetupGlows(const char* car);
+    void SetupWheels(const char* car, bool cloned, NOX::CModel3d* root);
+    void SetupWheel(const char* car, const char* kind, NOX::CModel3d** slots, NOX::CModel3d* const* parents, int wheel,
+                    bool cloned, NOX::CModel3d* root);
+    // Every node of the car, for the ghost's transparency.
+    void BuildGhostList();
+    // The model named "<part>@<car>" under root.
+    NOX::CModel3d* FindPart(const char* part, const char* car, NOX::CObject3d* root) const;
+
     // The seven values after the parts in the replay part, for both directions.
     template <class Self, class Stream>
     static void MotionFields(Self& self, Stream& s);
@@ -207,7 +298,35 @@ private:
     float ConditionFactor() const;
 
     NOX::GMatrix m_mWorld;
+    bool m_bClonedModel;
+    NOX::GString m_sGlowSuffix;
+    bool m_bRaceCar;
+    int32_t m_iCarIndex;
     char m_szCarName[kCarNameSize];
+    NOX::CModel3d* m_poModel;  // the world's, as every model below
+    NOX::CModel3d* m_poPilot;
+    NOX::CModel3d* m_poNumber;
+    NOX::CModel3d* m_poWindowTop;
+    NOX::CModel3d* m_poCollisionShape;
+    NOX::CModel3d* m_poEngineSmoke;
+    NOX::CModel3d* m_apWheel[kWheels];
+    NOX::CModel3d* m_apWheelBlur[kWheels];
+    NOX::CModel3d* m_apRimBlur[kWheels];
+    int32_t m_aiWheelIndex[kWheels];
+    float m_afWheelRadius[kWheels];
+    float m_afWheelHalfWidth[kWheels];
+    NOX::CObject3d* m_apExhaustDummy[kMaxExhausts];
+    NOX::GMatrix m_amExhaust[kMaxExhausts];
+    uint8_t m_ucNumExhausts;
+    bool m_bSharedRearLights;
+    NOX::CObject3d* m_poFrontGlows;
+    NOX::CObject3d* m_poRearGlows;
+    uint8_t m_ucPaintwork;
+    uint8_t m_ucNumber;
+    bool m_bPartsVisibilityFlag;
+    NOX_ModelMaterialStore m_oMatStore;
+    int32_t m_iNumGhostModels;
+    NOX::CObject3d** m_apGhostModels;  // owned array of the world's nodes
     int32_t m_iAppliedAlpha;
     int32_t m_iAlpha;
     NOX::CGameWorld* m_poWorld;
