@@ -120,8 +120,15 @@ bool CQW_GraphicsComponent::SetDamageFiles(const char* folder) {
 
 void CQW_GraphicsComponent::Init() {
     m_bMenuCar = false;
-    m_iAppliedAlpha = kOpaque;
+    m_szCarName[0] = '\0';
+    m_iAppliedAlpha = 0;
     m_iAlpha = kOpaque;
+    // Only a car whose nodes are listed for a ghost has its materials made opaque.
+    if (m_apGhostModels) {
+        for (int i = 0; i < m_iNumGhostModels; ++i) SetGhostArray(m_apGhostModels[i], 1.0f);
+        m_iAppliedAlpha = kOpaque;
+    }
+    SetPartsVisible(true, 0, false);
     if (m_poWaterSpray) m_poWaterSpray->SetHidden(false);
     m_uiCarLOD = 0;
     m_bBackFire = false;

@@ -159,9 +159,11 @@ protected:
     }
     void TearDown() override { NOX::Release(world); }
 
-    // The car's archive "dvd:Cars\<name>.bin" and its textures in the cars' world.
-    void PutCar(const CarSpec& spec) {
-        GameWorldTest::WriteArchive(CarWorldBuilder(spec).Build(), "dvd:Cars\\" + spec.name + ".bin");
+    // The car's archive "dvd:Cars\<archive>.bin" (the car's name by default) and its
+    // textures in the cars' world.
+    void PutCar(const CarSpec& spec, std::string archive = "") {
+        if (archive.empty()) archive = spec.name;
+        GameWorldTest::WriteArchive(CarWorldBuilder(spec).Build(), "dvd:Cars\\" + archive + ".bin");
         for (const std::string& base : TextureNames()) {
             NOX::ITexture* texture = NOX::CWIITexture2d::Create();
             texture->SetName(NOX::GString((base + "@" + spec.name).c_str()));
