@@ -8,6 +8,9 @@
 #include <string>
 
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
+#include "GameLib/Race/CQW_Vehicle.h"
+#include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
 #include "tests/Support/LogCapture.h"
 
@@ -165,6 +168,37 @@ TEST_F(CarModel, CarsWithoutWhatTheSetUpNeedsAreRefused) {
     CQW_GraphicsComponent longName, none;
     EXPECT_FALSE(Load(longName, "ABCDEFGHIJKLMNOP"));
     EXPECT_FALSE(Load(none, "None"));
+}
+
+TEST_F(CarModel, TheManagerRefusesTheSameCarsNamingTheArchive) {
+    CarTest::GlobalsScope globals;
+    struct Case {
+        const char* missing;
+        bool loads;
+    };
+    const Case cases[] = {{"", true}, {"chassis", false}, {"FWheel", false}, {"RWheel", false}, {"collisionshape", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        CarSpec spec;
+        if (*c.missing) spec.missing.insert(c.missing);
+        PutCar(spec);
+        CQW_Vehicle vehicle;
+        vehicle.InitComponents();
+        vehicle.ConnectComponents(0, false);
+        CQW_GraphicsManager graphics;
+        graphics.SetVehicles(1, 1, &vehicle);
+        CVehicleCfg cfg = Cfg("Car");
+        CVehicleCfg* cfgs[1] = {&cfg};
+        TestSupport::LogCapture log;
+        graphics.Load(cfgs);
+        const std::string text = log.Text();
+        NOX::GVector3 lo, hi;
+        EXPECT_EQ(graphics.GetCarBoundingBox(0, &lo, &hi), c.loads);
+        EXPECT_EQ(vehicle.GetPhysicsComponent()->GetWheel(1).m_fRadius > 0.0f, c.loads);
+        if (!c.loads) {
+            EXPECT_NE(text.find("\"dvd:Cars\\Car.bin\""), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace
