@@ -13,6 +13,9 @@
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
 #include "tests/Support/LogCapture.h"
+#include "IOLib/CEnFile.h"
+#include "IOLib/CMixerFileSystem.h"
+#include "tools/glwwrite/GlwWriter.h"
 
 namespace {
 
@@ -146,6 +149,46 @@ TEST_F(CarModel, ASecondCarOfTheModelClonesTheFirst) {
     }
     EXPECT_NE(second.GetPart(eQW_FrontBumper).Get3dModel(), first.GetPart(eQW_FrontBumper).Get3dModel());
     EXPECT_TRUE(Named(second.GetPart(eQW_FrontBumper).Get3dModel(), "fbumper@Car"));
+}
+
+TEST_F(CarModel, GlowGroupsByNameASecondCarsWithItsSuffix) {
+    PutCar(CarSpec());
+    CarSpec other;
+    other.name = "Other";
+    PutCar(other);
+    GlwWrite::SFile file;
+    file.version = "1.03";
+    for (const char* name : {"Front_Lights", "Back_Lights"}) {
+        GlwWrite::SGroup group;
+        group.name = name;
+        group.texture = "halo.png";
+        GlwWrite::SGlow glow;
+        glow.id = 1;
+        group.glows.push_back(glow);
+        file.groups.push_back(group);
+    }
+    std::string text, error;
+    ASSERT_TRUE(GlwWrite::WriteGlw(file, text, error)) << error;
+    // The glow file is read through the game's file layer, from the test's files (no
+    // mixer archives in between).
+    fs.Put("dvd:Cars\\Car.glw", text);
+    CEnFile::SetMixerFileSystemFactory(nullptr);
+    CEnFile::AllocStaticResources();
+    CQW_GraphicsComponent first, second;
+    ASSERT_TRUE(Load(first, "Car"));
+    ASSERT_TRUE(Load(second, "Car", false, &first));
+    EXPECT_TRUE(Named(first.GetFrontGlows(), "Front_Lights@Car"));
+    EXPECT_TRUE(Named(first.GetRearGlows(), "Back_Lights@Car"));
+    EXPECT_TRUE(Named(second.GetFrontGlows(), "Front_Lights@Car_0"));
+    EXPECT_TRUE(Named(second.GetRearGlows(), "Back_Lights@Car_0"));
+
+    // A car without a glow file has no groups.
+    CQW_GraphicsComponent third;
+    ASSERT_TRUE(Load(third, "Other"));
+    EXPECT_EQ(third.GetFrontGlows(), nullptr);
+    EXPECT_EQ(third.GetRearGlows(), nullptr);
+    CEnFile::FreeStaticResources();
+    CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
 }
 
 TEST_F(CarModel, CarsWithoutWhatTheSetUpNeedsAreRefused) {
