@@ -253,6 +253,12 @@ void CQW_GraphicsComponent::SimpleMoveBumper(CQW_DamageableObj& part, float posi
 }
 
 void CQW_GraphicsComponent::ApplyPartState(CQW_DamageableObj& part, EQW_PartState state) {
+    // A part the car's model lacks stays intact whatever a record says.
+    if (!part.Get3dModel()) {
+        part.SetPivotPos(0);
+        part.SetPartState(eQW_PartIntact);
+        return;
+    }
     if (part.GetPartState() == eQW_PartDisplaced && state != eQW_PartDisplaced) {
         part.RestoreInitPosition();
         part.SetPivotPos(0);
@@ -266,13 +272,7 @@ void CQW_GraphicsComponent::SetDamageInfo(const SQW_DamageInfo* damage) {
     if (!damage) return;
     for (int i = 0; i < kDamageableParts; ++i) {
         CQW_DamageableObj& part = m_aoParts[i];
-        if (!part.Get3dModel()) {
-            part.SetDamage(0.0f);
-            part.SetPivotPos(0);
-            part.SetPartState(eQW_PartIntact);
-            continue;
-        }
-        part.SetDamage(damage[i].m_fDamage);
+        part.SetDamage(part.Get3dModel() ? damage[i].m_fDamage : 0.0f);
         const int32_t state = damage[i].m_iState;
         // A state the parts do not know counts as intact.
         ApplyPartState(part, state == eQW_PartBroken || state == eQW_PartDisplaced ? static_cast<EQW_PartState>(state)
@@ -286,11 +286,6 @@ void CQW_GraphicsComponent::SetSimpleDamageInfo(const CQW_SimpleDamageInfo* dama
     if (!damage) return;
     for (int i = 0; i < kDamageableParts; ++i) {
         CQW_DamageableObj& part = m_aoParts[i];
-        if (!part.Get3dModel()) {
-            part.SetPivotPos(0);
-            part.SetPartState(eQW_PartIntact);
-            continue;
-        }
         const bool damaged = (damage->m_uiParts & CQW_SimpleDamageInfo::PartBit(i)) != 0;
         const bool bumper = i == eQW_FrontBumper || i == eQW_RearBumper;
         ApplyPartState(part, !damaged ? eQW_PartIntact : bumper ? eQW_PartDisplaced : eQW_PartBroken);

@@ -23,8 +23,7 @@
 #include "GameLib/Race/sRPGSystem_RaceResults.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "tests/GameLib/Rigs/CarTestSupport.h"
+#include "tests/GameLib/Rigs/XmlFilesTest.h"
 
 namespace CarDamageTest {
 
@@ -46,13 +45,10 @@ inline GVector3 PartPlace(int part) {
     return GVector3(0.0f, 0.4f, front ? 2.1f : -2.1f);
 }
 
-class CarDamage : public IOLibTest::EnFileTest {
+class CarDamage : public GameLibTest::XmlFilesTest {
 protected:
     void SetUp() override {
-        IOLibTest::EnFileTest::SetUp();
-        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
-        m_uOptions = CQW_XmlMng::s_oMe.GetOptions();
-        CQW_XmlMng::s_oMe.SetOptions(m_uOptions | CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
+        XmlFilesTest::SetUp();
         NOX::CMaterialManager::RegisterClasses();
 
         // The car is made once the file layer is the test's: it reads the cars' globals.
@@ -83,8 +79,7 @@ protected:
         NOX::ITexture* off = alphaOff;
         NOX::Release(on);
         NOX::Release(off);
-        CQW_XmlMng::s_oMe.SetOptions(m_uOptions);
-        IOLibTest::EnFileTest::TearDown();
+        XmlFilesTest::TearDown();
     }
 
     // A model placed at the translation with a local box of the half sizes about its
@@ -132,10 +127,6 @@ protected:
         }
     }
 
-    // Damage files, served by the RAM drive.
-    void Put(const std::string& name, const std::string& text) {
-        IOLibTest::g_ramDrive->files.push_back({name, text, true});
-    }
     static std::string File(const std::string& elements) { return "<Damage>" + elements + "</Damage>"; }
     static std::string Key(const char* key, const char* value) {
         return std::string("<") + key + " value=\"" + value + "\"/>";
@@ -169,9 +160,6 @@ protected:
     NOX::CModel3d* root = nullptr;
     NOX::CWIITexture2d* alphaOn = nullptr;
     NOX::CWIITexture2d* alphaOff = nullptr;
-
-private:
-    uint32_t m_uOptions = 0;
 };
 
 }  // namespace CarDamageTest
