@@ -18,7 +18,7 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
       m_vPrevVelocity(0.0f, 0.0f, 0.0f),
       m_mWorld(NOX::GMatrix::IdentityFlag),
       m_bClonedModel(false),
-      m_sGlowSuffix(),
+      m_szGlowSuffix(),
       m_bRaceCar(false),
       m_iCarIndex(0),
       m_szCarName(),

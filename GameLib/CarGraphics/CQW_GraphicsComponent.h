@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "Core/GMatrix.h"
-#include "Core/GString.h"
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
 #include "GameLib/CarGraphics/EQW_DamageableParts.h"
@@ -271,6 +270,7 @@ public:
 private:
     // The load's steps, in their order.
     bool ImportArchives(const char* archive, const char* car);
+    void ImportGlows(const char* archive, NOX::CModel3d* root);
     bool InitDamPartsArray(const char* car, NOX::CModel3d* root);
     NOX::CModel3d* SetPartModel(const char* car, int part, const char* partName, NOX::CModel3d* root);
     void LoadExhausts(const char* car, NOX::CModel3d* root);
@@ -299,7 +299,7 @@ private:
 
     NOX::GMatrix m_mWorld;
     bool m_bClonedModel;
-    NOX::GString m_sGlowSuffix;
+    char m_szGlowSuffix[16];  // "_<n>" the race world gave a cloned car's glow groups
     bool m_bRaceCar;
     int32_t m_iCarIndex;
     char m_szCarName[kCarNameSize];

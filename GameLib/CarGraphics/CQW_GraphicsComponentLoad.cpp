@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Core/CLog.h"
+#include "Core/GString.h"
 #include "Core/Hash64.h"
 #include "Core/NoxNew.h"
 #include "Core/TManager.h"
@@ -111,19 +112,13 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
     if (!cloneSource) {
         if (!ImportArchives(archive, car)) return false;
         root = FindPart("chassis", car, nullptr);
-        if (root) {
-            char glows[CQW_GraphicsManager::kNameSize];
-            std::snprintf(glows, sizeof glows, "%.*s.glw", static_cast<int>(std::strlen(archive) - 4), archive);
-            m_poWorld->ImportGlows(glows, root, m_sGlowSuffix);
-        }
+        ImportGlows(archive, root);
     } else if (cloneSource->m_poModel) {
         const CObject3d* clone = nullptr;
         if (m_poWorld->CloneHierarchy(cloneSource->m_poModel, &clone, false) == 1 && clone) {
             root = static_cast<CModel3d*>(const_cast<CObject3d*>(clone));
             m_bClonedModel = true;
-            char glows[CQW_GraphicsManager::kNameSize];
-            std::snprintf(glows, sizeof glows, "%.*s.glw", static_cast<int>(std::strlen(archive) - 4), archive);
-            m_poWorld->ImportGlows(glows, root, m_sGlowSuffix);
+            ImportGlows(archive, root);
         }
     }
     m_bRaceCar = true;
@@ -135,6 +130,16 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
     }
     if (ghost) BuildGhostList();
     return true;
+}
+
+void CQW_GraphicsComponent::ImportGlows(const char* archive, CModel3d* root) {
+    if (!root) return;
+    // The glow file lies beside the archive: "<folder><car>.glw".
+    char glows[CQW_GraphicsManager::kNameSize];
+    std::snprintf(glows, sizeof glows, "%.*s.glw", static_cast<int>(std::strlen(archive) - 4), archive);
+    NOX::GString suffix;
+    m_poWorld->ImportGlows(glows, root, suffix);
+    std::snprintf(m_szGlowSuffix, sizeof m_szGlowSuffix, "%s", suffix.c_str());
 }
 
 bool CQW_GraphicsComponent::ImportArchives(const char* archive, const char* car) {
@@ -279,7 +284,7 @@ void CQW_GraphicsComponent::SetupGlows(const char* car) {
     for (unsigned int i = 0; list && i < list->GetSize() && !found; ++i)
         found = list->GetAt(i) && list->GetAt(i)->GetId().GetHash() == gate;
     if (!found) return;
-    const char* suffix = m_bClonedModel ? m_sGlowSuffix.c_str() : "";
+    const char* suffix = m_bClonedModel ? m_szGlowSuffix : "";
     std::snprintf(name, sizeof name, "Front_Lights@%s%s", car, suffix);
     m_poFrontGlows = m_poWorld->FindGlowObject(nullptr, NOX::HasName(NOX::Hash64(name)));
     std::snprintf(name, sizeof name, "Back_Lights@%s%s", car, suffix);

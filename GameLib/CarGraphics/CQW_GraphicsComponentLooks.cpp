@@ -3,6 +3,7 @@
 // transparency and the showing and hiding of the car's models.
 #include <cstdio>
 
+#include "Core/GString.h"
 #include "Core/Hash64.h"
 #include "Engine/Materials/CMaterial.h"
 #include "Engine/Render/CWIITexture2d.h"
