@@ -13,8 +13,6 @@
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
 #include "tests/Support/LogCapture.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/CMixerFileSystem.h"
 #include "tools/glwwrite/GlwWriter.h"
 
 namespace {
@@ -169,11 +167,7 @@ TEST_F(CarModel, GlowGroupsByNameASecondCarsWithItsSuffix) {
     }
     std::string text, error;
     ASSERT_TRUE(GlwWrite::WriteGlw(file, text, error)) << error;
-    // The glow file is read through the game's file layer, from the test's files (no
-    // mixer archives in between).
     fs.Put("dvd:Cars\\Car.glw", text);
-    CEnFile::SetMixerFileSystemFactory(nullptr);
-    CEnFile::AllocStaticResources();
     CQW_GraphicsComponent first, second;
     ASSERT_TRUE(Load(first, "Car"));
     ASSERT_TRUE(Load(second, "Car", false, &first));
@@ -187,8 +181,6 @@ TEST_F(CarModel, GlowGroupsByNameASecondCarsWithItsSuffix) {
     ASSERT_TRUE(Load(third, "Other"));
     EXPECT_EQ(third.GetFrontGlows(), nullptr);
     EXPECT_EQ(third.GetRearGlows(), nullptr);
-    CEnFile::FreeStaticResources();
-    CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
 }
 
 TEST_F(CarModel, CarsWithoutWhatTheSetUpNeedsAreRefused) {

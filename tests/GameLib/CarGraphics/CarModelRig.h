@@ -25,6 +25,8 @@
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/World/CGameWorld.h"
+#include "IOLib/CEnFile.h"
+#include "IOLib/CMixerFileSystem.h"
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/GameLib/World/WorldRig.h"
 
@@ -154,10 +156,18 @@ class CarModel : public ::testing::Test {
 protected:
     void SetUp() override {
         GameWorldTest::RegisterWorldClasses();
+        // The glow files are read through the game's file layer, from the test's files
+        // (no mixer archives in between); its caches and RAM drive go with the test.
+        CEnFile::SetMixerFileSystemFactory(nullptr);
+        CEnFile::AllocStaticResources();
         world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
         ASSERT_EQ(world->Initialize(), 1);
     }
-    void TearDown() override { NOX::Release(world); }
+    void TearDown() override {
+        NOX::Release(world);
+        CEnFile::FreeStaticResources();
+        CEnFile::SetMixerFileSystemFactory(&CMixerFileSystem::Create);
+    }
 
     // The car's archive "dvd:Cars\<archive>.bin" (the car's name by default) and its
     // textures in the cars' world.
