@@ -109,7 +109,9 @@ int CQW_AIComponent::ManageChallenges(const CQW_SplineInfo* previous) {
         const int others = m_iNumRaceCars - 1;
         uint8_t reason = eEnd_None;
         if (c.m_bMinPosEndsRace && m_pPlay) {
-            if (m_pPlay->GetRacePosition() > c.m_uiMinPosRank) {
+            // A car not ranked yet (a negative rank) is not leading.
+            const int rank = m_pPlay->GetRacePosition();
+            if (rank < 0 || rank > c.m_uiMinPosRank) {
                 m_fChallengeTimer = 0.0f;
             } else {
                 m_fChallengeTimer += m_fFrameTime;

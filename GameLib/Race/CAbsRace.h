@@ -150,6 +150,9 @@ public:
     // One step; answers the rewind's stepping request (1 step on back to back, 0 no more
     // steps this frame, -1 none).
     virtual int Step();
+    // Each sub-step: the controller rumble of every car a player drives (stopped while
+    // the race runs slow or fast).
+    void Rumble();
     // The car's clocks by dt: the race time counts up, or down from the time limit; the
     // lap time counts up.
     virtual void UpdateVehicleData(CAbsVehicleData* data, float dt);

@@ -5,7 +5,9 @@
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Sound/DUX_TigerEffectSound.h"
 
@@ -60,6 +62,7 @@ int CAbsRace::Step() {
     CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     for (int s = 0; s < 2; ++s) {
         vm.Update(s_fStepTime);
+        Rumble();
         ++m_iStepCount;
     }
     // The rewind may scale the step (slow motion, time running backwards).
@@ -83,6 +86,20 @@ int CAbsRace::Step() {
         for (int i = 0; i < m_iNumCameraMngs; ++i) m_apCameraMngs[i]->Move(s_fFrameTime, true, false);
     }
     return request;
+}
+
+void CAbsRace::Rumble() {
+    for (int i = 0; i < m_iNumVehicles; ++i) {
+        const CAbsVehicleData* data = m_apVehicleData[i];
+        CQW_PlayComponent* play = data->m_poVehicle ? data->m_poVehicle->GetPlayComponent() : nullptr;
+        if (!play || data->m_iPhysicalDevice < 0) continue;
+        // Slowed or sped up, the race feels nothing in the hands.
+        if (m_eTimeSpeed != eTimeSpeed_Normal) {
+            play->StopRumble(m_poInputManager, data->m_iPhysicalDevice, s_fFrameRate);
+        } else {
+            play->DoRumble(m_poInputManager, data->m_iPhysicalDevice, s_fFrameRate);
+        }
+    }
 }
 
 void CAbsRace::UpdateVehicleData(CAbsVehicleData* data, float dt) {

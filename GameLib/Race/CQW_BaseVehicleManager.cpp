@@ -232,7 +232,12 @@ void CQW_BaseVehicleManager::StepVehiclePhysics(int k) {
     car.SetStepTime(g_fFrameTime);
 }
 
-void CQW_BaseVehicleManager::IntimidationRPG(int, int, float, float) {}
+void CQW_BaseVehicleManager::IntimidationRPG(int car, int target, float distance, float dt) {
+    if (!m_pVehicles || car < 0 || car >= m_iNumTotalVehicles || target < 0 || target >= m_iNumTotalVehicles) return;
+    CQW_PlayComponent* play = CQW_BaseVehicle::At(m_pVehicles, car).GetPlayComponent();
+    CQW_PlayComponent* targetPlay = CQW_BaseVehicle::At(m_pVehicles, target).GetPlayComponent();
+    if (play && targetPlay) play->IntimidationRPG(target, targetPlay, distance, dt);
+}
 
 void CQW_BaseVehicleManager::Slipstream(bool started, float dt2) {
     const float halfLength = m_poAIManager ? 0.5f * m_poAIManager->GetTrackLength() : 0.0f;

@@ -163,14 +163,14 @@ protected:
     void StepVehiclePhysics(int k);
     // Slipstream between the racing cars and the intimidation of the car one place ahead.
     void Slipstream(bool started, float dt2);
-    // This car, behind target by distance, intimidates it (the play component's career
-    // effect, which comes with the race).
+    // This car, behind target by distance, intimidates it (the play components' career
+    // effect).
     virtual void IntimidationRPG(int car, int target, float distance, float dt);
     // While the rewind controller moves the cars: each car's box corner 0 follows the
     // car as it is shown.
     void FollowShownCars();
-    // Whether the player of car asks for the rewind in this step (the career talent,
-    // which comes with the race).
+    // Whether the player of car asks for the rewind in this step (the play component's
+    // rewind talent).
     virtual bool TigerActivated(int car);
     // While the race is rewound: each player's rewind gauge pays for the step (dt, as
     // the rewind's time factor scaled it) and the talent's activation starts over.

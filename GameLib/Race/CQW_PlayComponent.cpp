@@ -82,12 +82,17 @@ CQW_PlayComponent::CQW_PlayComponent()
       m_aCollisions(),
       m_iVehicleIndex(-1),
       m_bTimeAttack(false),
+      m_oRumble(),
+      m_aMotorOff(),
       m_pAIComponent(nullptr),
       m_pSoundComponent(nullptr),
       m_pGraphicsComponent(nullptr),
       m_pPhysicsComponent(nullptr),
       m_pCameraComponent(nullptr) {
     ResetCollisionState();
+    m_aMotorOff.push_back(0.0f);
+    // Without the file the car has no rumble.
+    m_oRumble.LoadXMLParameters(CRumbleManager::kFileName);
 }
 
 void CQW_PlayComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_AIComponent* ai,
@@ -204,16 +209,6 @@ void CQW_PlayComponent::SetCollisionState(uint8_t kinds, float impulse, int zone
     m_aucCollisionZones[0] |= zoneBits != 0 ? zoneBits : ZoneBit(zone);
     m_ucCollisionKinds |= kinds;
     CollisionRPG(impulse, kinds);
-}
-
-void CQW_PlayComponent::CollisionRPG(float, uint8_t) {
-    // In the tutorial a collision spoils the slipstream being built up. The damage and
-    // the crash effect follow from the career's general parameters, which the race
-    // brings.
-    if (!m_bCollisionResetsDraft) return;
-    m_fReserved = 0.0f;
-    std::memset(m_ausSlipstreamFrames, 0, sizeof m_ausSlipstreamFrames);
-    std::memset(m_ausSlipstreamGrace, 0, sizeof m_ausSlipstreamGrace);
 }
 
 void CQW_PlayComponent::SetSceneCollision(const NOX::GVector3& vA, const NOX::GVector3& vB, EQW_TerrainType terrain,

@@ -3,18 +3,22 @@
 // record, its laps and distance to the finish, and the collisions of the current
 // collision pass and of the displayed frame.
 //
-// This part holds the component's fields, the collision hand-ins of the obstacle
-// manager, the record of the frame's collisions, and the component's part of a car's
-// state record for replays and the rewind. The per-step career effects and the lap
-// counting come with the race, which completes this class.
+// The per-step career effects are in CQW_PlayComponentRPG.cpp, the lap counting in
+// CQW_PlayComponentLaps.cpp and the controller rumble in CQW_PlayComponentRumble.cpp.
 #pragma once
 #include <cstdint>
 
+#include "Core/CGrowableArray.h"
 #include "Core/GVector3.h"
+#include "GameLib/Race/CRumbleManager.h"
 #include "GameLib/Race/SQW_CollisionInfo.h"
 #include "GameLib/Vehicle/EQW_TerrainType.h"
 
+namespace NOX {
+class CInputManager;
+}
 class CQW_AIComponent;
+class CQW_BaseVehicle;
 class CQW_CameraComponent;
 class CQW_GraphicsComponent;
 class CQW_PhysicsComponent;
@@ -37,6 +41,26 @@ public:
     static constexpr uint8_t kStateNitro = 0x01;
     static constexpr uint8_t kStateKnockedOut = 0x02;
     static constexpr uint8_t kStateCrash = 0x04;
+    static constexpr uint8_t kStateRewind = 0x08;  // what the play manager adds for the rewind
+    // The vehicle flags the component reads (the physics component's flag word).
+    static constexpr uint32_t kVehHuman = 0x01;
+    static constexpr uint32_t kVehOutOfPlay = 0x04;  // being placed, or held at the start
+    static constexpr uint32_t kVehGhost = 0x08;
+    static constexpr uint32_t kVehNotRanked = 0x40;
+    static constexpr uint32_t kVehAutoPilot = 0x80;
+    static constexpr uint32_t kVehFinished = 0x100;
+    static constexpr uint32_t kVehRewinding = 0x200;
+    static constexpr uint32_t kVehBrokenDown = 0x400;
+    // No career effect and no rumble for a car with any of these (all but human, 0x10
+    // and the autopilot start).
+    static constexpr uint32_t kVehNoEffects = 0x7EE;
+    // The physics component's track state off the track.
+    static constexpr uint8_t kTrackStateOff = 4;
+    // The rumble effects by number (0 none).
+    static constexpr int kRumbleEffects = 8;
+    static const char* const s_pszRumbleEffect[kRumbleEffects];
+    // A lap shorter than this does not count (a line crossed back and forth).
+    static constexpr float kMinLapTime = 3.0f;
     // A time not set yet (best lap, splits, check-point speeds).
     static constexpr float kNoTime = 999999.0f;
     // The career modes of a race whose rules the component follows (see InitRPG).
@@ -63,6 +87,31 @@ public:
     void SetTimeAttackMode(bool timeAttack) { m_bTimeAttack = timeAttack; }
     bool IsTimeAttackMode() const { return m_bTimeAttack; }
     int GetRacePosition() const { return m_cRacePosition; }
+    // The result record's driver and car condition (0 without a record); the car's
+    // start condition in *max.
+    float GetDriverCondition() const;
+    float GetCarCondition(float* max) const;
+
+    // One step of career effects (dt = one step); vehicles: the race's cars. Answers the
+    // play state, 0 for a car out of play, broken down or with any of kVehNoEffects.
+    // Sets *overtaken when an overtake was confirmed.
+    uint8_t UpdateRPG(float dt, CQW_BaseVehicle* vehicles, bool* overtaken);
+    // The breakdown count-down once the car condition is gone: 1 while it lasts.
+    int CarConditionRPG(float dt);
+    // This car, behind target, intimidates it at this distance.
+    void IntimidationRPG(int target, CQW_PlayComponent* targetPlay, float distance, float dt);
+    // On the target: 0 no effect, 1 applied, 2 knocked out by it.
+    int ApplyIntimidationRPG(int source, float amount, float dt, bool force);
+    // 1 while the rewind talent is, or becomes, active for this car.
+    int TigerActivatedRPG();
+    // The race distance still to drive, counting the laps as the car crosses the line;
+    // lapDone tells that a lap was completed.
+    float ComputeRaceDistanceFromEnd(bool& lapDone);
+    // The controller rumble of a human car, once per sub-step (frameRate: steps a second).
+    void DoRumble(NOX::CInputManager* input, int player, float frameRate);
+    // Stops the rumble at once (the race at a time speed other than normal).
+    void StopRumble(NOX::CInputManager* input, int player, float frameRate);
+    CRumbleManager& GetRumbleManager() { return m_oRumble; }
 
     // The car's in-race career values at a start, from its race parameters and the
     // career's tuning values (sRPG_GeneralPars, kept; null leaves their defaults): full
@@ -73,6 +122,8 @@ public:
     // (Tutorial).
     void InitRPG(const void* generalParams, int careerMode = -1);
     const sRPG_GeneralPars* GetGeneralParams() const { return m_pGeneralParams; }
+    // The career's tuning values, or their defaults without the tuning record.
+    const sRPG_GeneralPars& General() const;
     // The lap counters at a start: laps when 0 or more; otherwise -1 for a car that
     // stands within half a lap before the line (it has the line still to cross) unless
     // it starts under the autopilot, else 0.
@@ -161,6 +212,18 @@ public:
     int32_t m_iNbLaps;
 
 private:
+    bool HasFlags(uint32_t flags) const;
+    bool IsHuman() const { return HasFlags(kVehHuman); }
+    bool IsOffTrack() const;
+    void Fire(int kind, int argument) const;
+    // Lap cleanliness lost (off the track, a counting collision).
+    void SpoilLap();
+    // Wear of the car condition: subtracted while the condition is above 0, added to
+    // the challenge damage when the race forbids that kind, clamped, copied.
+    void WearCar(float wear, uint8_t noDamageBits);
+    void FlushSeconds(float& stint, float& total);
+    // The time of the lap in progress (the race's lap record), 0 without one.
+    float LapTime() const;
     // The fields of the replay part in order, for both directions.
     template <class Self, class Stream>
     static void ReplayFields(Self& self, Stream& s);
@@ -174,6 +237,8 @@ private:
     SQW_CollisionInfo m_aCollisions[kMaxVehicles];
     int32_t m_iVehicleIndex;
     bool m_bTimeAttack;
+    CRumbleManager m_oRumble;
+    NOX::CGrowableArray<float> m_aMotorOff;  // one entry 0.0: stops the motor
     CQW_AIComponent* m_pAIComponent;
     CQW_SoundComponent* m_pSoundComponent;
     CQW_GraphicsComponent* m_pGraphicsComponent;

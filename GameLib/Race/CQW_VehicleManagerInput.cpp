@@ -31,7 +31,11 @@ constexpr unsigned int kGhostBlobSize = 52804;
 
 }  // namespace
 
-bool CQW_BaseVehicleManager::TigerActivated(int) { return false; }
+bool CQW_BaseVehicleManager::TigerActivated(int car) {
+    if (!m_pVehicles || car < 0 || car >= m_iNumTotalVehicles) return false;
+    CQW_PlayComponent* play = CQW_BaseVehicle::At(m_pVehicles, car).GetPlayComponent();
+    return play && play->TigerActivatedRPG() != 0;
+}
 
 void CQW_BaseVehicleManager::TigerUpdate() {
     m_iTigerResult = -1;

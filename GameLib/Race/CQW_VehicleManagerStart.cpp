@@ -24,6 +24,7 @@
 #include "GameLib/Replay/IQW_GhostManager.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "GameLib/World/CGameWorld.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GenericLib/PathUtils.h"
 
@@ -86,6 +87,8 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
         }
         if (m_poPlayManager) {
             m_poPlayManager->SetObstacleManager(m_poObstacleManager);
+            // The nitro screen effect goes through the race world's after-effects.
+            m_poPlayManager->SetAfterFX(m_poWorld ? static_cast<NOX::IQW_CameraWorld*>(m_poWorld) : nullptr);
             m_poPlayManager->Init();
         }
     }
@@ -109,6 +112,10 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
         if (ai) ai->ComputeResetPosition(k, start, direction, up, startFlag);
         car.InitPosition(start, direction, up, 1.0f);
         car.ClearFlags(CVehicle::eFlag_Hidden | CVehicle::eFlag_AIControl | CVehicle::eFlag_Placed);
+        // Career effects (conditions, breakdowns, knock-outs) need the career's values:
+        // a race without them has none.
+        car.m_ucRPGEffects = m_poRPGParameters ? 1 : 0;
+        car.m_ucTrackState = 0;
         if (ai) {
             ai->InitInfoAtCurrentGraphIndex(car.m_vPosition);
             ai->InitRPG(m_poRPGParameters);

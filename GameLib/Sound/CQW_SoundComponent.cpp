@@ -38,6 +38,7 @@ void CQW_SoundComponent::Init() {
 }
 
 void CQW_SoundComponent::Reset() {
+    m_bSilenced = false;
     CQW_Sound* loop = m_poNitro ? m_poNitro->GetMainSound() : nullptr;
     if (loop) loop->Stop();
 }

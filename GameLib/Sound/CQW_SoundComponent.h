@@ -16,6 +16,7 @@ class CQW_GraphicsComponent;
 class CQW_NitroSound;
 class CQW_PhysicsComponent;
 class CQW_PlayComponent;
+class CQW_SoundEffect;
 
 class CQW_SoundComponent {
 public:
@@ -35,7 +36,7 @@ public:
 
     // Before each race start: the nitro sound is asked for nothing.
     void Init();
-    // At race start and restart: the nitro sound's loop stops.
+    // At race start and restart: the nitro sound's loop stops; the car is heard again.
     void Reset();
 
     // One of the three candidate backfire sets (null for another index).
@@ -49,6 +50,17 @@ public:
     // The queue of the collision sounds bound to the car; null while none is.
     CQW_CollisionQueue* GetCollisionQueue() const { return m_poCollisionQueue; }
     void SetCollisionQueue(CQW_CollisionQueue* queue) { m_poCollisionQueue = queue; }
+
+    // The driver's knock-out (stamina) and crash effect sounds, bound by the race sound
+    // manager (not owned); null while none is. The play manager plays them for the car a
+    // viewport follows.
+    CQW_SoundEffect* GetStaminaEffect() const { return m_poStaminaEffect; }
+    void SetStaminaEffect(CQW_SoundEffect* effect) { m_poStaminaEffect = effect; }
+    CQW_SoundEffect* GetCrashEffect() const { return m_poCrashEffect; }
+    void SetCrashEffect(CQW_SoundEffect* effect) { m_poCrashEffect = effect; }
+    // A broken-down car falls silent; Reset lets it be heard again.
+    bool IsSilenced() const { return m_bSilenced; }
+    void SetSilenced(bool silenced) { m_bSilenced = silenced; }
 
     CQW_PhysicsComponent* GetPhysicsComponent() const { return m_poPhysics; }
     CQW_PlayComponent* GetPlayComponent() const { return m_poPlay; }
@@ -77,4 +89,7 @@ private:
     CQW_BackfireSoundSet m_aoBackfire[kBackfireSets];
     CQW_NitroSound* m_poNitro;               // not owned: the race sound manager's
     CQW_CollisionQueue* m_poCollisionQueue;  // not owned: the bound collision sounds'
+    CQW_SoundEffect* m_poStaminaEffect = nullptr;  // not owned: the race sound manager's
+    CQW_SoundEffect* m_poCrashEffect = nullptr;
+    bool m_bSilenced = false;
 };

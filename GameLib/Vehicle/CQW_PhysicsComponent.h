@@ -251,6 +251,11 @@ public:
     int32_t m_iNumColliData;
     int32_t m_iVehicleIndex;
     unsigned int m_uiBBoxObstacleId;
+    // Where the car is on the track for the career effects: 4 off the track.
+    uint8_t m_ucTrackState = 0;
+    // The car's career effects run (the play manager's update): set at the car's
+    // initialisation in a race with the career's parameters.
+    uint8_t m_ucRPGEffects = 0;
 
 private:
     bool IsRoadTerrain(int32_t type) const;

@@ -31,6 +31,8 @@ CDUX_GameModel::CDUX_GameModel()
       m_bExitingFromRace(false),
       m_iUnlockViewKind(-1),
       m_bSeasonUnlockLatched(false),
+      m_bVeteranMedals(false),
+      m_bVeteranMedalsWithHidden(false),
       m_pAttractTrackFlags(nullptr),
       m_pAttractCarFlags(nullptr),
       m_iNAttractTracks(0),

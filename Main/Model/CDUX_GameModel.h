@@ -145,6 +145,15 @@ public:
     QWchar* GetNewDriverName() const { return m_pwszNewDriverName; }
     void SetNewDriverName(QWchar* name) { m_pwszNewDriverName = name; }
 
+    // ---- veteran medals ----
+    // Recomputed when a profile is loaded: both cleared, then the Veteran Season races of
+    // championships 0 to 5 whose ids are in the player's medalled list are counted; the
+    // first flag is set when that count equals the number of those races in
+    // championships 0 to 4, the second when it equals the number in 0 to 5.
+    void UpdateVeteranMedals();
+    bool HasVeteranMedals() const { return m_bVeteranMedals; }
+    bool HasVeteranMedalsWithHidden() const { return m_bVeteranMedalsWithHidden; }
+
     // ---- tip dialogs ----
     void SetTipDialogAlreadyShown(int tip, bool shown);
     bool IsTipDialogAlreadyShown(int tip) const;
@@ -183,6 +192,8 @@ private:
     bool m_bExitingFromRace;
     int32_t m_iUnlockViewKind;
     bool m_bSeasonUnlockLatched;
+    bool m_bVeteranMedals;
+    bool m_bVeteranMedalsWithHidden;
     uint8_t* m_pAttractTrackFlags;
     uint8_t* m_pAttractCarFlags;
     int32_t m_iNAttractTracks;

@@ -168,6 +168,8 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         if (lines > st.dispDstHeight) lines = st.dispDstHeight;
         const u32 stride = Host::XfbStride(st.dispDstWidth);
         const u8* gamma = GammaTable(st.copyGamma);
+        // Gamma 1.0 leaves every value as it is: the pixels are encoded as they stand.
+        const bool identity = gamma == GammaTable(GX_GM_1_0);
         std::vector<u8> rgb(static_cast<size_t>(width) * 3);
         std::vector<u32> filtered(width + 3);
         const s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
@@ -189,6 +191,11 @@ void Exec::CopyDisp(void* dest, u8 clear) {
                 FilterLine(taps, st.copyVFilter, width, filtered.data());
                 row = filtered.data();
             }
+            u8* const line = static_cast<u8*>(dest) + static_cast<size_t>(j) * stride;
+            if (identity) {
+                Host::EncodeXfbPixels(row, width, line);
+                continue;
+            }
             u8* out = rgb.data();
             for (u32 x = 0; x < width; ++x, out += 3) {
                 const u32 c = row[x];
@@ -196,7 +203,7 @@ void Exec::CopyDisp(void* dest, u8 clear) {
                 out[1] = gamma[(c >> 8) & 255];
                 out[2] = gamma[(c >> 16) & 255];
             }
-            Host::EncodeXfbLine(rgb.data(), width, static_cast<u8*>(dest) + static_cast<size_t>(j) * stride);
+            Host::EncodeXfbLine(rgb.data(), width, line);
         }
         VIImpl::VIDisplay::NoteFrameBufferWritten(dest);
     }

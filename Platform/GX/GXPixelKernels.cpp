@@ -88,6 +88,18 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
     u32* efb = GXFrameBuffer::Color();
     alignas(16) u32 dst[kSpan], result[kSpan];
+    if (Type == GX_BM_NONE && keep == 0) {
+        // A plain write of every bit: the stored colours are not needed.
+        for (u32 i = 0; i < groups; i += 8) {
+            __m128i s[2];
+            GXSpanSimd::PackRows(out, i, s[0], s[1]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(result + i), s[0]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(result + i + 4), s[1]);
+        }
+        for (u32 i = 0; i < n; ++i)
+            if (px.live[i]) efb[px.at[i]] = result[i];
+        return;
+    }
     for (u32 i = 0; i < n; ++i) dst[i] = efb[px.at[i]];
     for (u32 i = n; i < groups; ++i) dst[i] = 0;
     // Destination alpha reads as 255 in the formats without alpha; a kept destination

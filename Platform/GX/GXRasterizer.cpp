@@ -145,9 +145,6 @@ inline s64 FloorDiv(s64 a, s64 b) {  // b > 0
     s64 q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-inline s64 CeilDiv(s64 a, s64 b) {  // b > 0
-    return -FloorDiv(-a, b);
-}
 
 // A screen coordinate in 1/16 pixel, rounded to nearest. The guard band keeps it small;
 // a wild viewport is held to a range whose edge products still fit 64 bits.
@@ -190,14 +187,39 @@ struct EdgeWalk {
         q += carry;
         r -= div & -carry;
     }
-
-    // A walk that never bounds a row.
-    void Neutral() {
-        q = s64(1) << 60;
-        r = dq = dr = 0;
-        div = 1;
-    }
 };
+
+// The rows py0..py1 of a triangle bounded by L left and R right edges (a triangle has one
+// or two of each), and with Flat by an edge along a row, whose E bounds the rows through its
+// sign; their pixels in batches to the shader.
+template <int L, int R, bool Flat>
+void Rows(const GXDrawConfig& cfg, const Planes& pl, EdgeWalk* left, EdgeWalk* right, s64 px0, s64 px1, s64 py0,
+          s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    PixelBatch batch;
+    for (s64 py = py0; py <= py1; ++py) {
+        // A left bound is kept negated: -ceil((thr - E) / div).
+        s64 lq = left[0].q, rq = right[0].q;
+        if constexpr (L == 2) lq = std::min(lq, left[1].q);
+        if constexpr (R == 2) rq = std::min(rq, right[1].q);
+        const s64 lo = std::max(px0, px0 - lq);
+        s64 hi = std::min(px1, px0 + rq);
+        if constexpr (Flat) {
+            if (rowE < rowThreshold) hi = lo - 1;
+            rowE += rowStep;
+        }
+        for (int k = 0; k < L; ++k) left[k].NextRow();
+        for (int k = 0; k < R; ++k) right[k].NextRow();
+        for (s64 x = lo; x <= hi; ++x) {
+            batch.x[batch.n] = static_cast<u16>(x);
+            batch.y[batch.n] = static_cast<u16>(py);
+            if (++batch.n == kSpan) {
+                ShadeBatch(cfg, pl, batch);
+                batch.n = 0;
+            }
+        }
+    }
+    if (batch.n) ShadeBatch(cfg, pl, batch);
+}
 
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
 // quads that stand for lines and points).
@@ -223,8 +245,10 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     // Pixel rectangle: bounding box, scissor and frame buffer.
     s64 minX = std::min(X[0], std::min(X[1], X[2])), maxX = std::max(X[0], std::max(X[1], X[2]));
     s64 minY = std::min(Y[0], std::min(Y[1], Y[2])), maxY = std::max(Y[0], std::max(Y[1], Y[2]));
-    s64 px0 = CeilDiv(minX - 8, 16), px1 = FloorDiv(maxX - 8, 16);
-    s64 py0 = CeilDiv(minY - 8, 16), py1 = FloorDiv(maxY - 8, 16);
+    // Pixel centres (16 p + 8) inside [min, max]: divisions by 16 rounded down are
+    // arithmetic shifts.
+    s64 px0 = -((8 - minX) >> 4), px1 = (maxX - 8) >> 4;
+    s64 py0 = -((8 - minY) >> 4), py1 = (maxY - 8) >> 4;
     s64 sx0 = st.scissorLeft, sy0 = st.scissorTop;
     s64 sx1 = std::min<s64>(static_cast<s64>(st.scissorLeft) + st.scissorWidth, GXFrameBuffer::kWidth) - 1;
     s64 sy1 = std::min<s64>(static_cast<s64>(st.scissorTop) + st.scissorHeight, GXFrameBuffer::kHeight) - 1;
@@ -235,11 +259,8 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     if (px0 > px1 || py0 > py1) return;
 
     // Edges bounding each row on the left and on the right (a triangle has one or two of
-    // each; the unused slots never bound); an edge along a row (a = 0) bounds the rows
-    // instead, through E's sign.
+    // each); an edge along a row (a = 0) bounds the rows instead, through E's sign.
     EdgeWalk left[2], right[2];
-    left[1].Neutral();
-    right[1].Neutral();
     s64 rowE = 0, rowStep = 0, rowThreshold = std::numeric_limits<s64>::min();
     int lefts = 0, rights = 0;
     const int from[3] = {0, 1, 2}, to[3] = {1, 2, 0};
@@ -303,25 +324,13 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     pl.dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
     pl.dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
 
-    PixelBatch batch;
-    for (s64 py = py0; py <= py1; ++py) {
-        // A left bound is kept negated: -ceil((thr - E) / div).
-        s64 lo = std::max(px0, px0 - std::min(left[0].q, left[1].q));
-        s64 hi = std::min(px1, px0 + std::min(right[0].q, right[1].q));
-        if (rowE < rowThreshold) hi = lo - 1;
-        rowE += rowStep;
-        for (EdgeWalk& e : left) e.NextRow();
-        for (EdgeWalk& e : right) e.NextRow();
-        for (s64 x = lo; x <= hi; ++x) {
-            batch.x[batch.n] = static_cast<u16>(x);
-            batch.y[batch.n] = static_cast<u16>(py);
-            if (++batch.n == kSpan) {
-                ShadeBatch(cfg, pl, batch);
-                batch.n = 0;
-            }
-        }
+    if (rowThreshold != std::numeric_limits<s64>::min()) {
+        Rows<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+    } else if (lefts == 2) {
+        Rows<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+    } else {
+        Rows<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     }
-    if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 
 // Projected vertices of the current primitive, found by their serial.
@@ -331,7 +340,7 @@ struct Projected {
     bool inside = false;  // inside every clipping plane: screen holds its projection
     ScreenVertex screen;
 };
-constexpr u32 kProjected = 256;  // as many as the vertex stream keeps transformed
+constexpr u32 kProjected = 256;  // serials a row or two of a mesh apart
 
 u64 g_primitive = 0;  // primitives begun so far
 

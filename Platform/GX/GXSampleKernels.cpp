@@ -7,6 +7,9 @@ namespace GXImpl {
 
 namespace {
 
+// Texel indices are worked out in 16-bit halves: the kernels take levels up to this side.
+constexpr u32 kMaxSide = 32767;
+
 #if GX_SPAN_SIMD
 
 // The general sampler's FloorToInt: limited to the coordinate range (a NaN to its low end),
@@ -83,6 +86,22 @@ GX_SIMD_INLINE void Store(__m128i texels, ChannelRows& out, u32 i) {
     }
 }
 
+// Eight RGB565 words in 16-bit lanes as their channels 0..255 (GXTexelDecode::FromRGB565).
+GX_SIMD_INLINE void DecodeRGB565(__m128i words, __m128i& r, __m128i& g, __m128i& b) {
+    const __m128i r5 = _mm_srli_epi16(words, 11);
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(words, 5), _mm_set1_epi16(63));
+    const __m128i b5 = _mm_and_si128(words, _mm_set1_epi16(31));
+    r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+    g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+    b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+}
+
+// y w + x for texel coordinates inside a level of at most kMaxSide texels a side: x and y
+// paired in 16-bit halves, multiplied and added by (1, w) in one step.
+GX_SIMD_INLINE __m128i Index(__m128i x, __m128i y, __m128i rowStep) {
+    return _mm_madd_epi16(_mm_or_si128(y, _mm_slli_epi32(x, 16)), rowStep);
+}
+
 template <u32 Fmt, bool Linear>
 void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
     const u32 w = st.width, h = st.height;
@@ -91,6 +110,7 @@ void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128i one = _mm_set1_epi32(1);
     const u8* base = st.data;
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));  // (w, 1) per lane
     for (u32 i = 0; i < n; i += 4) {
         const __m128 u = _mm_mul_ps(_mm_loadu_ps(s + i), fw), v = _mm_mul_ps(_mm_loadu_ps(t + i), fh);
         const u32 lanes = n - i < 4 ? n - i : 4;
@@ -104,22 +124,78 @@ void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 
         } else {
             const __m128 uh = _mm_sub_ps(u, half), vh = _mm_sub_ps(v, half);
             const __m128i x0 = Floor(uh), y0 = Floor(vh);
-            alignas(16) u32 xa[4], xb[4], ya[4], yb[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(xa), Wrap(x0, repeatS, w));
-            _mm_store_si128(reinterpret_cast<__m128i*>(xb), Wrap(_mm_add_epi32(x0, one), repeatS, w));
-            _mm_store_si128(reinterpret_cast<__m128i*>(ya), Wrap(y0, repeatT, h));
-            _mm_store_si128(reinterpret_cast<__m128i*>(yb), Wrap(_mm_add_epi32(y0, one), repeatT, h));
-            for (u32 k = 0; k < lanes; ++k) {
-                const u32 rowA = ya[k] * w, rowB = yb[k] * w;
-                texels[0][k] = TexelAt<Fmt>(st, base, rowA + xa[k]);
-                texels[1][k] = TexelAt<Fmt>(st, base, rowA + xb[k]);
-                texels[2][k] = TexelAt<Fmt>(st, base, rowB + xa[k]);
-                texels[3][k] = TexelAt<Fmt>(st, base, rowB + xb[k]);
-            }
+            const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
+            const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
+            // Texel indices y w + x of the corners 00, 10, 01, 11, four lanes each.
+            alignas(16) u32 at[4][4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
             __m128i c[4];
-            for (int k = 0; k < 4; ++k) c[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(texels[k]));
+            for (int k = 0; k < 4; ++k) {
+                for (u32 l = 0; l < lanes; ++l) texels[k][l] = TexelAt<Fmt>(st, base, at[k][l]);
+                c[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(texels[k]));
+            }
             Store(Bilinear(c, Weight(uh, x0), Weight(vh, y0)), out, i);
         }
+    }
+}
+
+// Lane L's four colour words (corners 00, 10, 01, 11 at the indices at) into the 16-bit
+// lanes L and L + 4 of top and bottom.
+template <int L>
+GX_SIMD_INLINE void GatherLane(const u8* base, const u32 (&at)[4][4], __m128i& top, __m128i& bottom) {
+    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + 2 * at[0][L]), L);
+    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + 2 * at[1][L]), L + 4);
+    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + 2 * at[2][L]), L);
+    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + 2 * at[3][L]), L + 4);
+}
+
+// Bilinear RGB565, the most drawn texture: the colour words are gathered straight into
+// registers (four pixels' corners 00 and 10 in one, 01 and 11 in another), decoded there
+// into channel lanes and blended per channel, so that no texel is packed and unpacked
+// again. The same sums as Bilinear: (128 + sum of channel x weight) / 256 per channel; the
+// weights add up to 256, so alpha (255 in every texel) stays 255.
+void SampleRGB565Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i one = _mm_set1_epi32(1), round = _mm_set1_epi16(128), opaque = _mm_set1_epi16(255);
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    const u8* base = st.data;
+    for (u32 i = 0; i < n; i += 4) {
+        const __m128 uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
+        const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
+        const __m128i x0 = Floor(uh), y0 = Floor(vh);
+        const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
+        const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
+        alignas(16) u32 at[4][4];  // corners 00, 10, 01, 11
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
+        // All four lanes: those past n have wrapped coordinates inside the level too.
+        __m128i top = _mm_setzero_si128(), bottom = _mm_setzero_si128();
+        GatherLane<0>(base, at, top, bottom);
+        GatherLane<1>(base, at, top, bottom);
+        GatherLane<2>(base, at, top, bottom);
+        GatherLane<3>(base, at, top, bottom);
+        __m128i weights[4];
+        Weights(Weight(uh, x0), Weight(vh, y0), weights);
+        const __m128i wTop = _mm_unpacklo_epi64(weights[0], weights[1]);
+        const __m128i wBottom = _mm_unpacklo_epi64(weights[2], weights[3]);
+        __m128i topC[3], bottomC[3];
+        DecodeRGB565(top, topC[0], topC[1], topC[2]);
+        DecodeRGB565(bottom, bottomC[0], bottomC[1], bottomC[2]);
+        for (int c = 0; c < 3; ++c) {
+            // At most 255 x 256 + 128 in all: unsigned 16 bits.
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(topC[c], wTop), _mm_mullo_epi16(bottomC[c], wBottom));
+            const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), round), 8);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + i), v);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out[3] + i), opaque);
     }
 }
 
@@ -137,6 +213,7 @@ inline bool IsPow2(u32 v) { return v && !(v & (v - 1)); }
 SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
 #if GX_SPAN_SIMD
     if (!st.data || st.needLod) return nullptr;
+    if (st.width > kMaxSide || st.height > kMaxSide) return nullptr;
     // Repeating wraps by a mask only over a power of two; mirroring has no kernel.
     if (st.wrapS == GX_MIRROR || st.wrapT == GX_MIRROR) return nullptr;
     if ((st.wrapS == GX_REPEAT && !IsPow2(st.width)) || (st.wrapT == GX_REPEAT && !IsPow2(st.height))) return nullptr;
@@ -146,7 +223,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_I8: return Filtered<GX_TF_I8>(linear);
     case GX_TF_IA4: return Filtered<GX_TF_IA4>(linear);
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
-    case GX_TF_RGB565: return Filtered<GX_TF_RGB565>(linear);
+    case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
     case GX_TF_RGBA8: return Filtered<GX_TF_RGBA8>(linear);
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);

@@ -10,9 +10,13 @@
 namespace GXImpl {
 
 WordTables::WordTables() {
-    for (u32 v = 0; v < 65536; ++v) {
-        rgb565[v] = PackTexel(GXTexelDecode::FromRGB565(static_cast<u16>(v)));
-        rgb5a3[v] = PackTexel(GXTexelDecode::FromRGB5A3(static_cast<u16>(v)));
+    for (u32 v = 0; v < 65536; ++v) rgb5a3[v] = PackTexel(GXTexelDecode::FromRGB5A3(static_cast<u16>(v)));
+    // Each expanded RGB565 channel bit comes from one byte of the word (green's top bits
+    // are repeated from the high byte), so a texel is the OR of its two bytes' parts.
+    for (u32 v = 0; v < 256; ++v) {
+        rgb565High[v] = PackTexel(GXTexelDecode::FromRGB565(static_cast<u16>(v << 8)));
+        const GXTexelDecode::RGBA low = GXTexelDecode::FromRGB565(static_cast<u16>(v));
+        rgb565Low[v] = PackTexel(GXTexelDecode::RGBA{0, low.g, low.b, 0});
     }
 }
 

@@ -14,9 +14,12 @@ inline u32 PackTexel(const GXTexelDecode::RGBA& c) {
 }
 
 // Every 16-bit colour word decoded once: one look-up per texel instead of the bit work.
+// RGB565 decodes as the OR of its high and low byte's parts: two tables of 256 that stay
+// in the first-level cache, where one of 65536 would miss it on most texels.
 struct WordTables {
     static const WordTables& Get();
-    u32 rgb565[65536];
+    u32 rgb565High[256];  // red, green's top three bits (repeated at the bottom), alpha
+    u32 rgb565Low[256];   // green's low three bits, blue
     u32 rgb5a3[65536];
     WordTables();
 };
@@ -28,7 +31,8 @@ inline u32 TexelAt(const SamplerSetup& st, const u8* level, u32 index) {
         if (!st.tlut || entry >= st.tlutEntries) return 0;
         return PackTexel(GXTexelDecode::FromPaletteEntry(GXTexelDecode::Load16(st.tlut + 2 * entry), st.tlutFormat));
     } else if constexpr (Fmt == GX_TF_RGB565) {
-        return st.words->rgb565[GXTexelDecode::Load16(level + 2 * index)];
+        const u16 word = GXTexelDecode::Load16(level + 2 * index);
+        return st.words->rgb565High[word >> 8] | st.words->rgb565Low[word & 255];
     } else if constexpr (Fmt == GX_TF_RGB5A3) {
         return st.words->rgb5a3[GXTexelDecode::Load16(level + 2 * index)];
     } else if constexpr (Fmt == GX_TF_RGBA8) {

@@ -20,10 +20,14 @@ namespace {
 struct CacheEntry {
     u64 primitive = 0;  // the primitive that filled it (entries of earlier ones are stale)
     u32 size = 0;
-    u8 bytes[32];
+    u64 head = 0;       // a vertex of at most 8 bytes: its bytes, as Stream::head
+    u8 bytes[32];       // a longer one: its bytes
     TransformedVertex vertex;
 };
-constexpr u32 kCacheSize = 256;  // a few rows of a mesh drawn row by row
+// The last two rows of a mesh drawn row by row, with room to spare: with 256 slots the
+// rows of a 100 x 100 grid shared slots often enough to transform a sixth of its vertices
+// twice.
+constexpr u32 kCacheSize = 1024;
 
 struct Stream {
     GXVertexLayout layout;
@@ -39,6 +43,7 @@ struct Stream {
     u64 primitive = 0;              // primitives begun so far
     bool overrunReported = false;
     u8 vertex[256];
+    u64 head = 0;                   // the vertex's first 8 bytes, byte i at bit 8 i, 0 past them
     FetchedVertex fetched;
     TransformedVertex transformed;
 };
@@ -48,14 +53,31 @@ Stream& S() {
     return *s;
 }
 
-// Cache keys are the vertex's bytes, just written a value at a time: read back a byte at a
-// time, since wider reads of them would wait for the writes to settle.
-// The bytes are packed eight to a word (later ones folded in) and the word multiplied once.
+// Cache keys are the vertex's bytes. Most vertices (indices, short values) fit 8 bytes: their
+// key is the word the writes packed as they came (Stream::head). Longer ones are read back
+// a byte at a time, since wider reads of bytes just written a value at a time would wait for
+// the writes to settle; they are packed eight to a word (later ones folded in).
+inline u32 SlotOf(u64 h) {
+    static_assert(kCacheSize == 1024, "the slot is the product's top 10 bits");
+    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 54);
+}
+
 inline u32 Slot(const u8* key, u32 size) {
-    static_assert(kCacheSize == 256, "the slot is the product's top 8 bits");
     u64 h = 0;
     for (u32 i = 0; i < size; ++i) h = ((h << 8) | (h >> 56)) ^ key[i];
-    return static_cast<u32>((h * 0x9E3779B97F4A7C15ull) >> 56);
+    return SlotOf(h);
+}
+
+// Adds the value of take bytes just written at offset filled to the packed head.
+inline void Fold(Stream& s, const u8* p, u32 filled, u32 take) {
+    if (filled >= 8) return;
+    if (take == 2 && filled <= 6) {
+        u16 v;
+        std::memcpy(&v, p, 2);
+        s.head |= static_cast<u64>(v) << (8 * filled);
+        return;
+    }
+    for (u32 i = 0; i < take && filled + i < 8; ++i) s.head |= static_cast<u64>(p[i]) << (8 * (filled + i));
 }
 
 inline bool SameKey(const u8* a, const u8* b, u32 size) {
@@ -79,6 +101,7 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.open = count > 0;
     s.overrunReported = false;
     s.serial = 0;
+    s.head = 0;
     GXRasterizer::BeginPrimitive();
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
     ++s.primitive;
@@ -104,6 +127,7 @@ void GXVertexStream::Write(const void* data, u32 size) {
         case 4: std::memcpy(s.vertex + s.filled, p, 4); break;
         default: std::memcpy(s.vertex + s.filled, p, take); break;
         }
+        Fold(s, p, s.filled, take);
         s.filled += take;
         p += take;
         size -= take;
@@ -111,12 +135,15 @@ void GXVertexStream::Write(const void* data, u32 size) {
             s.filled = 0;
             ++s.done;
             if (s.cacheable) {
-                CacheEntry& e = s.cache[Slot(s.vertex, s.size)];
-                if (e.primitive != s.primitive || e.size != s.size || !SameKey(e.bytes, s.vertex, s.size)) {
+                const bool small = s.size <= 8;
+                CacheEntry& e = s.cache[small ? SlotOf(s.head) : Slot(s.vertex, s.size)];
+                if (e.primitive != s.primitive || e.size != s.size ||
+                    !(small ? e.head == s.head : SameKey(e.bytes, s.vertex, s.size))) {
                     s.layout.Decode(s.vertex, s.fetched);
                     GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
                     e.vertex.serial = ++s.serial;
-                    std::memcpy(e.bytes, s.vertex, s.size);
+                    if (small) e.head = s.head;
+                    else std::memcpy(e.bytes, s.vertex, s.size);
                     e.size = s.size;
                     e.primitive = s.primitive;
                 }
@@ -127,6 +154,7 @@ void GXVertexStream::Write(const void* data, u32 size) {
                 s.transformed.serial = ++s.serial;
                 s.assembler.Add(s.transformed);
             }
+            s.head = 0;
             if (s.done == s.expected) s.open = false;
         }
     }

@@ -12,6 +12,9 @@ inline uint32_t XfbStride(uint32_t width) { return ((width + 15u) & ~15u) * 2u; 
 
 // Encodes width pixels given as R, G, B bytes into one line.
 void EncodeXfbLine(const uint8_t* rgb, uint32_t width, uint8_t* line);
+// The same from pixels packed R | G << 8 | B << 16 (the top byte ignored), as the embedded
+// frame buffer holds them: eight at a time where the host has SSE2.
+void EncodeXfbPixels(const uint32_t* pixels, uint32_t width, uint8_t* line);
 // Decodes one line into width pixels of R, G, B bytes.
 void DecodeXfbLine(const uint8_t* line, uint32_t width, uint8_t* rgb);
 // Decodes a whole display buffer of width x height pixels into R, G, B bytes.

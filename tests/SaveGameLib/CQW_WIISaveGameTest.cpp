@@ -2,7 +2,7 @@
 
 #include "Platform/DVD/DVD.h"
 #include "Platform/Host/ByteOrder.h"
-#include "Core/CDefaultAllocator.h"
+#include "tests/Support/NoAlignedBlocks.h"
 #include "tests/SaveGameLib/ObservingFileSystem.h"
 #include "tests/SaveGameLib/SaveGameFixture.h"
 
@@ -36,22 +36,7 @@ protected:
     }
 };
 
-// The engine allocator without aligned blocks (the save's image), for one scope; every
-// other allocation works.
-class NoAlignedBlocks : public NOX::CDefaultAllocator {
-public:
-    NoAlignedBlocks() : m_pSaved(NOX::IAllocator::Instance()) { NOX::IAllocator::Instance() = this; }
-    ~NoAlignedBlocks() override { NOX::IAllocator::Instance() = m_pSaved; }
-    void* MemAlign(unsigned long, unsigned long, const char*, unsigned int, const char*, NOX::eAllocType) override {
-        return nullptr;
-    }
-    void* MemAlignRealloc(void*, unsigned long, unsigned long, const char*, unsigned int, const char*) override {
-        return nullptr;
-    }
-
-private:
-    NOX::IAllocator* m_pSaved;
-};
+using TestSupport::NoAlignedBlocks;
 
 // Every 16-bit word of [begin, begin + bytes) is `texel` in host order.
 bool AllTexels(const std::string& file, std::size_t begin, std::size_t bytes, u16 texel) {

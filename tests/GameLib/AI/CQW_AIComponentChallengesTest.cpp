@@ -556,6 +556,13 @@ TEST_F(ChallengeTest, LeadingLongerThanTheTimeLimitEndsAndSecondPlaceStartsAgain
     play.m_cRacePosition = 2;
     Stay();
     EXPECT_EQ(ai.m_fChallengeTimer, 0.0f);
+    // A car with no rank yet is not leading.
+    challenge.m_uiMinPosRank = 0;
+    play.m_cRacePosition = 0;
+    Stay();
+    play.m_cRacePosition = -1;
+    Stay();
+    EXPECT_EQ(ai.m_fChallengeTimer, 0.0f);
 }
 
 // The race's set-up hands the tuning record over and restarts the timer; a null keeps

@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Sound/DUX_TigerEffectSound.h"
+#include "GameLib/Vehicle/STerrain.h"
 #include "tests/GameLib/Race/RaceRig.h"
+#include "tests/Support/MemoryFileSystem.h"
 
 namespace RaceTest {
 namespace {
@@ -107,6 +110,41 @@ TEST_F(RaceFrame, AStepIsTwoSubStepsThePostPhysicsUpdateThenTheCamerasInViewport
     race->RemoveCameraMng(second);
     first->Release();
     second->Release();
+}
+
+// Each sub-step rumbles the controller of a car a player drives, unless the race runs
+// slow or fast.
+TEST_F(RaceFrame, EachSubStepRumblesThePlayersCar) {
+    Create();
+    {
+        TestSupport::MemoryFileSystem fs;
+        fs.Put(CRumbleManager::kFileName, "<R><E name=\"Grass\"><C><S val=\"1\"/></C></E></R>");
+        for (int i = 0; i < 2; ++i) {
+            CQW_PlayComponent& play = *Data(i)->m_poVehicle->GetPlayComponent();
+            ASSERT_TRUE(play.GetRumbleManager().LoadXMLParameters(CRumbleManager::kFileName));
+        }
+    }
+    STerrain grass;
+    grass.SetDefaults(1);
+    for (int i = 0; i < 2; ++i) {
+        for (int w = 0; w < 4; ++w) Phys(i).GetWheel(w).SetTerrain(&grass);
+        Phys(i).m_oState.fSpeed = 10.0f;
+    }
+    Data(0)->m_iPhysicalDevice = 0;  // car 1 is nobody's
+    Phys(0).ClearFlags(CQW_PlayComponent::kVehNoEffects);  // on the move, racing
+    Phys(0).SetFlags(Phys(0).GetFlags() | CVehicle::eFlag_Human);
+    const CRumbleManager& rumble0 = Data(0)->m_poVehicle->GetPlayComponent()->GetRumbleManager();
+    const CRumbleManager& rumble1 = Data(1)->m_poVehicle->GetPlayComponent()->GetRumbleManager();
+    race->Step();
+    EXPECT_STREQ(rumble0.GetSlot(0, 0).m_sName, "Grass");
+    // Two sub-steps of a sixtieth each went by.
+    EXPECT_NEAR(rumble0.GetSlot(0, 0).m_fPhase, 1.0f + 2.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(rumble1.GetSlot(0, 0).m_iEffect, -1);
+    race->SetTimeSpeed(eTimeSpeed_Half);
+    race->Step();
+    EXPECT_EQ(rumble0.GetSlot(0, 0).m_iEffect, -1);
+    EXPECT_EQ(Data(0)->m_poVehicle->GetPlayComponent()->m_iRumbleEffect, 0);
+    race->SetTimeSpeed(eTimeSpeed_Normal);
 }
 
 TEST_F(RaceFrame, TheClocksRunOnlyAfterTheStartByTheStepAsScaled) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GameLib/Race/CQW_VehicleManager.h"
+#include "GameLib/Race/sRPGSystem_RaceResults.h"
 #include "GameLib/Race/sRPG_GeneralPars.h"
+#include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/Race/VehicleManagerRig.h"
@@ -113,8 +115,10 @@ TEST_F(VehicleManagerIntimidation, TheCarOnePlaceBehindIntimidatesOnceStarted) {
 
 TEST_F(VehicleManagerIntimidation, NotMoreThanHalfALapBehindInRaceDistance) {
     Prepare(0.0f);
-    Play(1).m_fDistanceFromEnd = 1000.0f + 0.5f * kLength + 1.0f;
+    // A lap down: the ranking counts a whole lap more for it to drive.
+    Play(1).m_sLap = Play(1).m_sMaxLap = static_cast<int16_t>(Play(0).m_sLap - 1);
     Steps();
+    ASSERT_GT(Play(1).m_fDistanceFromEnd, Play(0).m_fDistanceFromEnd + 0.5f * kLength);
     EXPECT_TRUE(manager->intimidations.empty());
 }
 
@@ -126,6 +130,42 @@ TEST_F(VehicleManagerIntimidation, NotBeforeTheStartTimeNorWhileCarZeroIsHalted)
     Phys(0).SetFlags(Phys(0).GetFlags() | CVehicle::eFlag_Halted);
     Steps();
     EXPECT_TRUE(manager->intimidations.empty());
+}
+
+// The intimidation reaches the play components: the car ahead loses condition.
+TEST_F(VehicleManagerIntimidation, ReachesTheCarAhead) {
+    Prepare(0.0f);
+    sQW_RPGGameParameters params[2] = {};
+    sRPGSystem_RaceResults results[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        params[i].fIntimidationPower = 30.0f;
+        params[i].fIntimidationRange = 50.0f;
+        params[i].fConditionDamageMult = 1.0f;
+        params[i].fCarConditionStart = params[i].fDriverConditionStart = params[i].fDriverConditionMax = 100.0f;
+        Play(i).SetRPGRecords(&params[i], &results[i]);
+        Play(i).InitRPG(&career);
+    }
+    Steps();
+    ASSERT_EQ(manager->intimidations.size(), 1u);
+    EXPECT_NEAR(results[0].fDriverCondition, 100.0f - 30.0f * manager->intimidations[0][3], 1e-4f);
+    EXPECT_EQ(Play(1).m_cTarget, 0);
+    EXPECT_EQ(results[1].fDriverCondition, 100.0f);
+    for (int i = 0; i < 2; ++i) Play(i).SetRPGRecords(nullptr, nullptr);
+}
+
+// The rewind hook asks the player's play component: its button with a point to spend.
+TEST_F(VehicleManagerUpdate, ThePlayersRewindButtonAsksForTheRewind) {
+    MakeRace(2);
+    Phys(0).SetFlags(CVehicle::eFlag_Human);
+    Phys(0).GetInput()[2] = 0x01;
+    Play(0).m_fTigerPoints = 1.0f;
+    manager->TigerUpdate();
+    EXPECT_EQ(Play(0).m_ucTigerState, 1);
+    Phys(0).GetInput()[2] = 0x00;
+    Play(0).m_fTigerPoints = 0.5f;
+    manager->TigerUpdate();
+    manager->TigerUpdate();
+    EXPECT_NE(Play(0).m_ucTigerState, 1);
 }
 
 TEST_F(VehicleManagerUpdate, SixHundredStepsAllocateNothing) {

@@ -36,7 +36,7 @@ TEST_F(VehicleEntity, ComponentsAreRemadeWithoutLeaks) {
         EXPECT_EQ(vehicle->GetPhysicsComponent(), nullptr);
         vehicle->InitComponents();
         const std::size_t once = heap.LiveBlocks();
-        EXPECT_EQ(once, 7u);  // the entity and six components
+        EXPECT_EQ(once, 8u);  // the entity, six components and the motor-stop pattern
         vehicle->InitComponents();
         EXPECT_EQ(heap.LiveBlocks(), once);
         EXPECT_NE(vehicle->GetPhysicsComponent(), nullptr);

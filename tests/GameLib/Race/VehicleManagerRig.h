@@ -187,6 +187,7 @@ protected:
     void IntimidationRPG(int car, int target, float distance, float dt) override {
         log.Add("intimidate", distance, car);
         if (intimidations.size() < intimidations.capacity()) intimidations.push_back({float(car), float(target), distance, dt});
+        CQW_BaseVehicleManager::IntimidationRPG(car, target, distance, dt);
     }
 };
 

@@ -55,6 +55,10 @@ public:
             {GX_TF_RGB565, 20, 64, GX_CLAMP, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
             {GX_TF_IA4, 4, 2, GX_REPEAT, GX_REPEAT, false, GX_NEAR, GX_NEAR},
             {GX_TF_RGBA8, 12, 6, GX_CLAMP, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
+            // RGB565 filtered has a sampler of its own: repeating both ways, and clamped
+            // on a level of odd sides.
+            {GX_TF_RGB565, 64, 32, GX_REPEAT, GX_REPEAT, false, GX_LINEAR, GX_LINEAR},
+            {GX_TF_RGB565, 7, 3, GX_CLAMP, GX_CLAMP, false, GX_LINEAR, GX_LINEAR},
         };
         for (u32 k = 0; k < kTextures; ++k) {
             const Texture& x = textures[k];
@@ -328,7 +332,7 @@ private:
         }
     }
 
-    static constexpr u32 kTextures = 11;
+    static constexpr u32 kTextures = 13;
     std::mt19937 m_rng;
     std::vector<u8> m_texels[kTextures];
     GXTexObj m_textures[kTextures];

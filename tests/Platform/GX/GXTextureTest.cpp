@@ -1,10 +1,12 @@
 // Texture and palette formats, the texel layout, wrap modes, filters, mipmaps and the
 // two-palette chain.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
+#include "Platform/GX/GXTexelFetch.h"
 #include "tests/Platform/GX/GXTestScene.h"
 
 using namespace GXTest;
@@ -91,6 +93,22 @@ TEST_F(GXTexture, EveryFormatDecodesAKnownTexel) {
         std::vector<u8> rgba(4 * 16);
         ASSERT_TRUE(GXTexEncode::DecodeLevel(level.data(), 4, 4, c.fmt, rgba.data(), tlut.data(), 1024, c.tlutFmt));
         EXPECT_EQ((GXColor{rgba[36], rgba[37], rgba[38], rgba[39]}), c.expected);
+    }
+}
+
+// Every RGB565 word as both samplers read it (its two bytes' table parts) against the
+// word's bit fields, each widened by repeating its top bits.
+TEST(GXTexelFetch, EveryRgb565WordReadsAsItsBitFields) {
+    GXImpl::SamplerSetup st;
+    st.words = &GXImpl::WordTables::Get();
+    for (u32 w = 0; w < 65536; ++w) {
+        const u16 word = static_cast<u16>(w);
+        const u32 r5 = w >> 11, g6 = (w >> 5) & 63, b5 = w & 31;
+        const u32 expected = ((r5 << 3) | (r5 >> 2)) | (((g6 << 2) | (g6 >> 4)) << 8) | (((b5 << 3) | (b5 >> 2)) << 16) |
+                             0xFF000000u;
+        u8 level[2];
+        std::memcpy(level, &word, 2);  // 16-bit texels are host-order words
+        ASSERT_EQ(GXImpl::TexelAt<GX_TF_RGB565>(st, level, 0), expected) << std::hex << w;
     }
 }
 

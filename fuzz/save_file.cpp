@@ -1,0 +1,58 @@
+// "Saved Data" of any bytes, read by the slot manager over the sample career. A refused
+// image leaves the manager empty. An accepted one is loaded as the flow loads it (the
+// settings block, then every profile and every ghost) and written again; that image is
+// accepted in turn and written the same.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Main/Saves/CDUX_GhostManager.h"
+#include "Main/Saves/CDUX_SaveSetting.h"
+#include "Main/Saves/CDUX_WIISaveSlotManager.h"
+#include "fuzz/CareerChecks.h"
+#include "fuzz/SampleCareerModel.h"
+
+namespace {
+
+using FuzzCareer::Check;
+using Slots = CDUX_WIISaveSlotManager;
+
+std::vector<unsigned char> Write(Slots& slots) {
+    std::vector<unsigned char> out(slots.GetFileVersion());
+    Check(slots.CopyToBuffer(out.data()) == 1);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    CDUX_GameModel& model = FuzzCareer::SampleModel();
+    CDUX_GhostManager ghosts(model.GetRPGSystem());
+    Slots slots(model, &ghosts);
+    if (slots.ReadFromBuffer(data, static_cast<uint32_t>(size)) != 1) {
+        Check(!slots.IsLoaded() && !slots.GetSettingsBuffer() && !slots.GetSlotHeader(0) && !slots.GetGhostHeader(0));
+        return 0;
+    }
+    Check(slots.GetFileVersion() >= 16);
+    CDUX_SaveSetting001 settings1(model);
+    CDUX_SaveSetting002 settings2(model);
+    CDUX_SaveBlock& settings = slots.GetSettingsVersion() == 1 ? static_cast<CDUX_SaveBlock&>(settings1) : settings2;
+    settings.ReadFromBytes(slots.GetSettingsBuffer(), slots.GetSettingsSize());
+    slots.SetListKind(Slots::eLK_Drivers);
+    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
+        slots.SetCurrentIndex(static_cast<int32_t>(i));
+        slots.LoadGame();
+        FuzzCareer::CheckDriver(*model.GetRPGSystem()->GetPlayerDriver());
+    }
+    slots.SetListKind(Slots::eLK_Ghosts);
+    for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k) {
+        slots.SetCurrentIndex(static_cast<int32_t>(k));
+        slots.LoadGhost();
+    }
+    const std::vector<unsigned char> image = Write(slots);
+    Slots again(model, &ghosts);
+    Check(again.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())) == 1);
+    Check(Write(again) == image);
+    return 0;
+}

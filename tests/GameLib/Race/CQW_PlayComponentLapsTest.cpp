@@ -1,0 +1,153 @@
+// A car's laps: crossings of the line forward and back, which laps count, the clean lap
+// and the race distance still to drive.
+#include <gtest/gtest.h>
+
+#include "tests/GameLib/Race/PlayRig.h"
+
+namespace PlayTest {
+namespace {
+
+using LapCount = PlayRig;
+
+TEST_F(LapCount, ACrossingForwardCountsALapAndTheJumpBackTakesItBack) {
+    Make(1);
+    Play(0).m_sLap = Play(0).m_sMaxLap = 1;
+    Place(0, 5.0f);
+    Move(0, 995.0f);
+    bool lapDone = false;
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_TRUE(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, 2);
+    EXPECT_EQ(Play(0).m_sMaxLap, 2);
+    EXPECT_EQ(log.Count(0, 0), 1);
+    EXPECT_EQ(log.Last(0, 0), 2);
+    EXPECT_EQ(results[0].sLapsCompleted, 2);
+
+    Move(0, 5.0f);  // back over the line
+    lapDone = false;
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_FALSE(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, 1);
+    EXPECT_EQ(Play(0).m_sMaxLap, 2);
+    // Crossing forward again reaches no new lap: nothing is counted twice.
+    Move(0, 995.0f);
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_FALSE(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, 2);
+    EXPECT_EQ(log.Count(0, 0), 1);
+}
+
+TEST_F(LapCount, AStartBeforeTheLineIsLapMinusOneAndItsFirstCrossingFiresNothing) {
+    Make(1);
+    Place(0, 20.0f);
+    Play(0).ComputeInitialLaps(-1);
+    EXPECT_EQ(Play(0).m_sLap, -1);
+    Move(0, 990.0f);
+    bool lapDone = false;
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_FALSE(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, 0);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(LapCount, WhichCrossingsCount) {
+    struct Row {
+        const char* what;
+        bool human;
+        bool timeAttack;
+        int16_t lapBefore;
+        float lapTime;
+        uint8_t lapFlags;
+        bool counts;
+        uint8_t lapDone;    // m_ucLapDone after
+        int cleanMessages;  // message 4
+    };
+    const Row rows[] = {
+        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1},
+        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0},
+        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0},
+        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0},
+        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1},
+        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0},
+        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0},
+        {"a time attack lap", true, true, 1, 60.0f, 7, true, 3, 0},
+        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Make(1);
+        if (row.human) Human(0);
+        Play(0).SetTimeAttackMode(row.timeAttack);
+        Play(0).m_sLap = Play(0).m_sMaxLap = row.lapBefore;
+        Play(0).m_ucLapFlags = row.lapFlags;
+        Play(0).m_ucLapDone = 0;
+        laps[0].m_fLapTime = row.lapTime;
+        log.entries.clear();
+        Place(0, 5.0f);
+        Move(0, 995.0f);
+        bool lapDone = false;
+        Play(0).ComputeRaceDistanceFromEnd(lapDone);
+        EXPECT_EQ(lapDone, row.counts);
+        EXPECT_EQ(Play(0).m_ucLapDone, row.lapDone);
+        EXPECT_EQ(log.Count(0, 0), row.counts ? 1 : 0);
+        EXPECT_EQ(log.Count(0, 4), row.cleanMessages);
+        if (row.counts) {
+            EXPECT_EQ(Play(0).m_ucLapFlags, row.lapFlags & 0x02 ? 7 : 3);
+        }
+        Car(0).RemoveListener(&log);
+    }
+}
+
+TEST_F(LapCount, ACountedLapKeepsTheBestLapAndItsSplits) {
+    Make(1);
+    Play(0).m_sLap = Play(0).m_sMaxLap = 1;
+    Play(0).m_afSplitTimes[0] = 20.0f;
+    Play(0).m_afSplitTimes[1] = 40.0f;
+    laps[0].m_fLapTime = 61.5f;
+    Place(0, 5.0f);
+    Move(0, 995.0f);
+    bool lapDone = false;
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_EQ(results[0].fBestLapTime, 61.5f);
+    EXPECT_EQ(results[0].afBestLapSplit[0], 20.0f);
+    EXPECT_EQ(results[0].afBestLapSplit[1], 40.0f);
+    EXPECT_EQ(results[0].ucLapsLed, 1);  // in the lead (rank 0)
+    EXPECT_EQ(results[0].ucCleanLaps, 1);
+}
+
+TEST_F(LapCount, DistanceFromTheEnd) {
+    struct Row {
+        int16_t lap;
+        float toLine;
+        float expected;
+    };
+    // Three laps of 1000 m.
+    const Row rows[] = {{-1, 20.0f, 3020.0f}, {0, 700.0f, 2700.0f}, {2, 300.0f, 300.0f}, {3, 990.0f, -10.0f}};
+    Make(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lap);
+        Play(0).m_sLap = Play(0).m_sMaxLap = row.lap;
+        Place(0, row.toLine);
+        bool lapDone = false;
+        EXPECT_FLOAT_EQ(Play(0).ComputeRaceDistanceFromEnd(lapDone), row.expected);
+        EXPECT_FLOAT_EQ(Play(0).m_fDistanceFromEnd, row.expected);
+    }
+}
+
+TEST_F(LapCount, ACarOutOfPlayOrUnderTheStartAutopilotStartsItsLapsAgain) {
+    Make(1);
+    Play(0).m_sLap = Play(0).m_sMaxLap = 2;
+    Place(0, 100.0f);
+    Car(0).SetFlags(Car(0).GetFlags() | CQW_PlayComponent::kVehOutOfPlay);
+    bool lapDone = false;
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, -1);
+    Car(0).ClearFlags(CQW_PlayComponent::kVehOutOfPlay);
+    Car(0).SetFlags(Car(0).GetFlags() | CQW_PlayComponent::kVehAutoPilot);
+    Play(0).ComputeRaceDistanceFromEnd(lapDone);
+    EXPECT_EQ(Play(0).m_sLap, 0);
+    EXPECT_TRUE(Play(0).m_ucLapFlags & 0x08);
+}
+
+}  // namespace
+}  // namespace PlayTest
