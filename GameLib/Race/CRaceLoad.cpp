@@ -12,6 +12,7 @@
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "Engine/System/CWIIHomeMenu.h"
 #include "GameLib/AI/CQW_AIManager.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 #include "GameLib/Collision/CQW_MobObjMngr.h"
 #include "GameLib/Collision/CQW_ObstacleManager.h"
@@ -150,11 +151,14 @@ bool CRace::Load() {
     vm.LoadVehicles(m_poSettings->m_apVehicleCfg, m_oTrack.szEnvSoundScript);
     NOX::CWIIHomeMenu::UpdateHomeMenu();
 
-    // The race cameras' settings for the car the (first) player drives.
+    // The race cameras' settings for the car the (first) player drives, named as its
+    // graphics took it (its configuration's name when its model did not load).
     const CAbsVehicleData* human = GetHumanVData(0);
     const int named = human ? human->m_iIndex : 0;
+    const CQW_GraphicsComponent* looks = vm.GetVehicle(named)->GetGraphicsComponent();
     const CVehicleCfg* cfg = m_poSettings->m_apVehicleCfg[named];
-    CCameraItem::InitInfos(m_iNumHumans > 1 ? kCamerasSplit : kCameras, cfg ? cfg->m_szCarName : "");
+    const char* carName = looks && looks->GetCarName()[0] ? looks->GetCarName() : cfg ? cfg->m_szCarName : "";
+    CCameraItem::InitInfos(m_iNumHumans > 1 ? kCamerasSplit : kCameras, carName);
     NOX::CWIIHomeMenu::UpdateHomeMenu();
     CQW_SoundManager::GetManager();
 

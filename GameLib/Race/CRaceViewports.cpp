@@ -62,10 +62,13 @@ void CRace::ShowInViewport(const CCameraMng& cameras) {
         const CQW_BaseVehicle* vehicle = m_poVehicleManager->GetVehicle(k);
         CQW_GraphicsComponent* graphics = vehicle->GetGraphicsComponent();
         if (!graphics) continue;
-        graphics->ApplyAlpha();
+        // A ghost's opacity changed since it was last given to the car's models.
+        if (graphics->GetAlpha() != graphics->GetAppliedAlpha())
+            graphics->UpdateGhostValues(static_cast<unsigned int>(graphics->GetAlpha()));
         const IQW_CameraComponent* own = vehicle->GetCameraComponent();
         const bool hide = fromInside && target && own == target;
         graphics->SetPartsShown(!hide);
+        graphics->SetPartsVisible(!hide, 0, true);
         if (CQW_SprinklingOfWater* spray = graphics->GetSprinklingOfWater()) spray->SetHidden(hide);
     }
 }

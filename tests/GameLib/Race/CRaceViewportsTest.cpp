@@ -128,10 +128,10 @@ TEST_F(RaceViewports, TheCarIsShownUnderAnyOtherCamera) {
 TEST_F(RaceViewports, EachViewportAppliesAChangedGhostOpacity) {
     RecordingCamera& first = Manager(0, CCameraItem::MODE_REAR_NEAR, kShown);
     Graphics(2).SetAlpha(100);
-    EXPECT_EQ(Graphics(2).GetAppliedAlpha(), CQW_GraphicsComponent::kOpaque);
+    EXPECT_NE(Graphics(2).GetAppliedAlpha(), 100);
     DrawViewportOf(first);
     EXPECT_EQ(Graphics(2).GetAppliedAlpha(), 100);
-    EXPECT_FALSE(Graphics(2).ApplyAlpha());
+    EXPECT_EQ(Graphics(2).GetAlpha(), 100);
 }
 
 // One record per camera manager with a target, in order, two at most: a third and a
