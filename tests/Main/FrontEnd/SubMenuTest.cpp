@@ -1,0 +1,320 @@
+// The sub-menu: its stepping and window rules as tables, then scripted over a written
+// movie (a head button, a panel clip that opens with "FRM_OPENED" and closes with
+// "FRM_END", arrows whose pressed look plays the scroll animation ending in "FRM_REST",
+// five row clips with their new marks), with a second sub-menu beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Main/FrontEnd/CDUX_ZOSubMenu.h"
+#include "Main/FrontEnd/CDUX_ZView.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Views/CQW_ZMovieInterface.h"
+#include "tests/Main/Support/MenuApp.h"
+#include "tests/Main/Support/MenuMovies.h"
+
+using namespace MenuTest;
+
+namespace {
+
+// ---- the rules, without a movie --------------------------------------------------------
+
+struct ListCase {
+    int items, rows, cursor, current;
+    bool wrap;
+    int up, down;  // the item after a step, -2 when the step is not possible
+};
+
+class SubMenuSteps : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(SubMenuSteps, StepsAndTheirLimits) {
+    const ListCase c = GetParam();
+    CDUX_ZOSubMenu menu(1, nullptr, "MC_panel", nullptr);
+    menu.SetList(c.items, c.rows, c.cursor);
+    menu.SetWrap(c.wrap);
+    menu.SetStartItem(c.current);
+    EXPECT_EQ(menu.CanStep(-1) ? menu.SteppedItem(-1) : -2, c.up);
+    EXPECT_EQ(menu.CanStep(1) ? menu.SteppedItem(1) : -2, c.down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SubMenuSteps,
+    ::testing::Values(
+        // Wrapping: up from 0 is the last item, down from the last the first.
+        ListCase{5, 5, 0, 0, true, 4, 1}, ListCase{5, 5, 0, 4, true, 3, 0},
+        // Not wrapping, 10 items in 4 rows: the item stops at 6, and at 0.
+        ListCase{10, 4, 0, 6, false, 5, -2}, ListCase{10, 4, 0, 0, false, -2, 1}, ListCase{10, 4, 0, 5, false, 4, 6},
+        // A list shorter than its window never steps below item 0.
+        ListCase{3, 5, 0, 0, false, -2, -2},
+        // An empty list steps nothing, wrapping or not.
+        ListCase{0, 5, 0, 0, true, -2, -2}, ListCase{0, 5, 0, 0, false, -2, -2}));
+
+TEST(SubMenuRows, WindowAroundTheCursorRow) {
+    CDUX_ZOSubMenu menu(1, nullptr, "MC_panel", nullptr);
+    menu.SetList(5, 4, 2);
+    // Cursor row 2 on item 0 of a wrapping list of 5: items 3, 4, 0, 1.
+    const int expected[] = {3, 4, 0, 1};
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(menu.ItemInRow(r), expected[r]) << r;
+    EXPECT_EQ(menu.ItemInRow(-1), 0);
+    // An empty list shows no item in any row.
+    CDUX_ZOSubMenu empty(2, nullptr, "MC_panel", nullptr);
+    empty.SetList(0, 4, 2);
+    for (int r = -1; r < 4; ++r) EXPECT_EQ(empty.ItemInRow(r), -1) << r;
+}
+
+TEST(SubMenuMarks, NewFlagsPerItemAndAFourthColumnRefused) {
+    CDUX_ZOSubMenu menu(1, nullptr, "MC_panel", nullptr);
+    for (int k = 0; k < 4; ++k) menu.SetList(5, 3, 1);
+    EXPECT_EQ(menu.GetMarkColumns(), 3);
+    menu.SetNew(1, true);
+    menu.SetNew(3, true);
+    menu.SetNew(7, true);
+    menu.SetNew(-1, true);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(menu.IsNew(i), i == 1 || i == 3) << i;
+    menu.SetNew(1, false);
+    EXPECT_FALSE(menu.IsNew(1));
+    CDUX_ZOSubMenu plain(2, nullptr, "MC_panel", nullptr);
+    plain.SetMarksEnabled(false);
+    plain.SetList(5, 3, 1);
+    EXPECT_EQ(plain.GetMarkColumns(), 0);
+    plain.SetNew(1, true);
+    EXPECT_FALSE(plain.IsNew(1));
+}
+
+// ---- scripted over a movie ------------------------------------------------------------
+
+// A view with two sub-menus: "MC_panel" beside "BTN_head" (5 items, 5 rows, cursor row
+// 0, items 1 and 3 new) and "MC_panel2" beside "BTN_head2". It logs what it hears.
+struct SubMenuRig {
+    CDUX_ZOSubMenu* menus[2] = {};
+    CQW_ZMovieInterface* heads[2] = {};
+    std::vector<std::string> heard;
+    // Arrows, and marks, that reached the view's own objects past the sub-menus.
+    int arrowsPast = 0;
+    int marksPast = 0;
+};
+SubMenuRig* g_rig = nullptr;
+
+class SubMenuView : public CDUX_ZView {
+public:
+    explicit SubMenuView(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr) {
+        m_oRig.heads[0] = NOX_NEW CQW_ZMovieInterface("BTN_head");
+        m_oRig.heads[1] = NOX_NEW CQW_ZMovieInterface("BTN_head2");
+        m_oRig.menus[0] = NOX_NEW CDUX_ZOSubMenu(1, this, "MC_panel", m_oRig.heads[0]);
+        m_oRig.menus[1] = NOX_NEW CDUX_ZOSubMenu(2, this, "MC_panel2", m_oRig.heads[1]);
+        for (CDUX_ZOSubMenu* menu : m_oRig.menus) {
+            menu->SetList(5, 5, 0);
+            menu->SetStartItem(0);
+        }
+        m_oRig.menus[0]->SetNew(1, true);
+        m_oRig.menus[0]->SetNew(3, true);
+        g_rig = &m_oRig;
+    }
+    ~SubMenuView() override {
+        for (CDUX_ZOSubMenu*& menu : m_oRig.menus) NOX::NOX_SAFE_DELETE(menu);
+        for (CQW_ZMovieInterface*& head : m_oRig.heads) {
+            if (head && head->GetCallbackObj()) head->GetCallbackObj()->SetHooks(nullptr, nullptr, nullptr);
+            NOX::NOX_SAFE_DELETE(head);
+        }
+        g_rig = nullptr;
+    }
+    bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
+        if (CDUX_ZView::RegisterObj(obj, name)) return true;
+        for (CQW_ZMovieInterface* head : m_oRig.heads)
+            if (head->SetCallbackObj(obj)) return true;
+        const std::string n = name;
+        if (n == "BTN_UP" || n == "BTN_DOWN") ++m_oRig.arrowsPast;
+        if (n == "MOV_new_sm") ++m_oRig.marksPast;
+        return false;
+    }
+    using CDUX_ZView::RegisterObj;
+    void NotifySMOpen(unsigned int id, int sel, bool flag) override {
+        Hear("open", id, sel);
+        CDUX_ZView::NotifySMOpen(id, sel, flag);
+    }
+    void NotifySMClose(unsigned int id, int sel, bool flag) override {
+        Hear("close", id, sel);
+        CDUX_ZView::NotifySMClose(id, sel, flag);
+    }
+    void NotifySMSelChange(unsigned int id, int sel, bool flag) override {
+        Hear("change", id, sel);
+        CDUX_ZView::NotifySMSelChange(id, sel, flag);
+    }
+    void NotifySMSelStable(unsigned int id, int sel, bool) override { Hear("stable", id, sel); }
+
+private:
+    void Hear(const char* what, unsigned int id, int sel) {
+        m_oRig.heard.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(sel));
+    }
+    SubMenuRig m_oRig;
+};
+CQW_ZView* SubMenuFactory(CQW_ZFlashFile* file, const char*) { return NOX_NEW SubMenuView(file); }
+
+// The panel: frame 1 empty (the panel is placed closed); frame 2 the arrows, the row
+// clips and a row button, "FRM_OPENED" and a stop; frame 3 "FRM_END" and a stop. The
+// arrows' pressed look places the scroll animation, whose only frame carries
+// "FRM_REST". Two clips whose names carry no row (too short) or a row past the window.
+std::string SubMenuMovie() {
+    std::string m = "header rate=30 characters=20\n" + Rect(1, 40, 20, "90,90,90,255") +
+                    "DefineButton2 id=2\nRecord states=normal,focused,pressed,hit id=1 depth=1\nEndButton\n"
+                    "DefineSprite id=3\nFrameLabel FRM_REST\nDoAction Stop\nShowFrame\nEndSprite\n"
+                    "DefineButton2 id=4\nRecord states=normal,focused,hit id=1 depth=1\n"
+                    "Record states=pressed id=3 depth=2\nEndButton\n" +
+                    Rect(5, 10, 10, "255,255,0,255") + "DefineSprite id=6\n" + Place(1, 5, "MOV_new_sm") +
+                    "ShowFrame\nEndSprite\nDefineSprite id=7\nShowFrame\n" + Place(1, 4, "BTN_UP", 150, 0) +
+                    Place(2, 4, "BTN_DOWN", 150, 100) + Place(3, 2, "BTN_row");
+    for (int r = 0; r < 5; ++r) m += Place(10 + r, 6, "SM_ROW_CLIP_" + std::to_string(r), 60, 20 * r);
+    m += Place(20, 6, "SM_ROW", 100, 0) + Place(21, 6, "SM_ROW_CLIP_7", 100, 20);
+    m += "FrameLabel FRM_OPENED\nDoAction Stop\nShowFrame\nFrameLabel FRM_END\nDoAction Stop\nShowFrame\nEndSprite\n";
+    m += Place(1, 2, "BTN_head", 100, 100) + Place(2, 7, "MC_panel", 300, 100) + Place(3, 2, "BTN_head2", 100, 300) +
+         Place(4, 7, "MC_panel2", 300, 300);
+    return m + "DoAction Stop\nShowFrame\n";
+}
+
+class SubMenuScript : public MenuAppTest {
+protected:
+    void SetUp() override {
+        factory = &SubMenuFactory;
+        withCareer = false;
+        Serve("Menu\\submenu.vxf", Movie(SubMenuMovie()));
+        MenuAppTest::SetUp();
+        ASSERT_NE(player->Load("Menu\\submenu.vxf"), 0u);
+        Step(2);
+        movie = player->GetFirstFile();
+        ASSERT_NE(g_rig, nullptr);
+        menu = g_rig->menus[0];
+    }
+    void Press(const char* button) {
+        Next(std::string("remote0 hold ") + button);
+        Step();
+        Next("remote0 hold none");
+        Step();
+    }
+    // Frames until the condition holds (at most 30).
+    template <class F>
+    bool StepUntil(F done) {
+        for (int i = 0; i < 30 && !done(); ++i) Step();
+        return done();
+    }
+    std::string Focus() {
+        CQW_ZNavigationObj* f = movie->GetNavigationMng()->GetFocus();
+        return f && f->GetName() ? f->GetName() : "(none)";
+    }
+    int Heard(const std::string& what) {
+        int n = 0;
+        for (const std::string& h : g_rig->heard) n += h == what;
+        return n;
+    }
+    bool Open() {
+        Press("RIGHT");
+        return StepUntil([this] { return menu->IsOpen(); });
+    }
+    CQW_ZFlashFile* movie = nullptr;
+    CDUX_ZOSubMenu* menu = nullptr;
+};
+
+TEST_F(SubMenuScript, OpensOnRightAndClosesOnLeftGivingTheFocusBack) {
+    CQW_ZPlacedObj* panel = Find(movie, "MC_panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsVisible());
+    ASSERT_EQ(Focus(), "BTN_head");
+    menu->SetStartItem(2);
+    Next("remote0 hold RIGHT");
+    Step();
+    Next("remote0 hold none");
+    // Opening: the navigation waits for the panel.
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(movie->GetNavigationMng()->IsActive());
+    ASSERT_TRUE(StepUntil([this] { return menu->IsOpen(); }));
+    EXPECT_TRUE(movie->GetNavigationMng()->IsActive());
+    EXPECT_EQ(Focus(), "BTN_row");
+    EXPECT_EQ(menu->GetCurrent(), 2);
+    EXPECT_EQ(Heard("open 1 2"), 1);
+    // The first frame of the open panel settles the selection once.
+    Step(3);
+    EXPECT_EQ(Heard("stable 1 2"), 1);
+    // The panel's arrows and marks never reach the view's own objects; only the two
+    // marks of the misnamed row clips do.
+    EXPECT_EQ(g_rig->arrowsPast, 0);
+    EXPECT_EQ(g_rig->marksPast, 2);
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_EQ(Focus(), "BTN_head");
+    EXPECT_EQ(Heard("close 1 2"), 1);
+    EXPECT_EQ(Heard("stable 1 2"), 1);
+}
+
+TEST_F(SubMenuScript, StepsApplyAtRestAndSettleAfterTheLastOne) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    g_rig->heard.clear();
+    // Up from 0 of a wrapping list of 5: item 4, applied at "FRM_REST"; the change
+    // carries the item before the step.
+    Next("remote0 hold UP");
+    Step();
+    Next("remote0 hold none");
+    EXPECT_EQ(menu->GetCurrent(), 0);
+    EXPECT_FALSE(menu->IsReady());
+    // A second step before the rest only restarts the timer.
+    Next("remote0 hold UP");
+    Step();
+    Next("remote0 hold none");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); }));
+    EXPECT_EQ(menu->GetCurrent(), 4);
+    EXPECT_EQ(Heard("change 1 0"), 1);
+    EXPECT_EQ(Heard("stable 1 4"), 0);
+    // 0.2 s after the last step (12 frames of 1/60 s), once.
+    Step(14);
+    EXPECT_EQ(Heard("stable 1 4"), 1);
+    Step(5);
+    EXPECT_EQ(Heard("stable 1 4"), 1);
+}
+
+TEST_F(SubMenuScript, ClosingUnsettledSettlesAtOnce) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    g_rig->heard.clear();
+    Press("DOWN");
+    EXPECT_FALSE(menu->IsSettled());
+    Press("LEFT");
+    EXPECT_EQ(Heard("stable 1 0") + Heard("stable 1 1"), 1);
+    ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+    EXPECT_EQ(Heard("stable 1 0") + Heard("stable 1 1"), 1);
+}
+
+TEST_F(SubMenuScript, MarksFollowTheirItemsAndMisnamedRowsBindNothing) {
+    ASSERT_TRUE(Open());
+    // Cursor row 0 on item 0: rows 1 and 3 show the new items 1 and 3.
+    for (int r = 0; r < 5; ++r) {
+        CQW_ZMovieInterface* mark = menu->GetMarkRow(0, r);
+        ASSERT_NE(mark->GetCallbackObj(), nullptr) << r;
+        EXPECT_EQ(mark->GetCallbackObj()->IsEnabled(), r == 1 || r == 3) << r;
+    }
+    for (const char* clip : {"SM_ROW", "SM_ROW_CLIP_7"}) {
+        CQW_ZPlacedObj* mark = Find(movie, clip)->GetFirstChild();
+        ASSERT_NE(mark, nullptr) << clip;
+        EXPECT_EQ(mark->GetCallbackInterface(), nullptr) << clip;
+    }
+    // Down one: rows 0 and 2 show items 1 and 3.
+    Step(3);
+    Press("DOWN");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady() && menu->GetCurrent() == 1; }));
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(menu->GetMarkRow(0, r)->GetCallbackObj()->IsEnabled(), r == 0 || r == 2) << r;
+}
+
+TEST_F(SubMenuScript, TheOtherHeadIsLockedWhileOneIsOpen) {
+    CQW_ZNavigationObj* other = dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "BTN_head2"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->CanHaveFocus());
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(other->CanHaveFocus());
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+    EXPECT_TRUE(other->CanHaveFocus());
+}
+
+}  // namespace
