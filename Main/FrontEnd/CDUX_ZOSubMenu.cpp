@@ -273,11 +273,15 @@ bool CDUX_ZOSubMenu::CommandFilter(const SInputMessage* msg) {
     return true;
 }
 
-void CDUX_ZOSubMenu::FrameLabel(const char* label) {
-    if (!label || !m_bSubMenuEnabled || !m_poOwner || !m_poObj) return;
+CQW_ZPlacedObj* CDUX_ZOSubMenu::LabelSource() const {
     CQW_ZFlashFile* movie = MovieOf(m_poObj);
     CQW_ZBinSpriteBookMark* current = movie && movie->GetParser() ? movie->GetParser()->GetCurrentSprite() : nullptr;
-    CQW_ZPlacedObj* source = current ? current->GetPlacedObj() : nullptr;
+    return current ? current->GetPlacedObj() : nullptr;
+}
+
+void CDUX_ZOSubMenu::FrameLabel(const char* label) {
+    if (!label || !m_bSubMenuEnabled || !m_poOwner || !m_poObj) return;
+    CQW_ZPlacedObj* source = LabelSource();
     const bool mine = InPanel(source);
     if (strcasecmp(label, "FRM_OPENED") == 0) {
         if (!mine) {

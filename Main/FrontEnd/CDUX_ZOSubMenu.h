@@ -98,6 +98,8 @@ protected:
     bool PanelShown() const;
     // The object is the panel or inside it.
     bool InPanel(const CQW_ZPlacedObj* obj) const;
+    // The object whose timeline is being parsed (the one whose label is heard).
+    CQW_ZPlacedObj* LabelSource() const;
     // Plays the panel's timeline on towards "FRM_END"; the head may take the focus again.
     void Close();
     void ShowMarks();

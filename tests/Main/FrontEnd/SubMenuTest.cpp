@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Main/FrontEnd/CDUX_MSTextBtn.h"
+#include "Main/FrontEnd/CDUX_ZOSMText.h"
+#include "Main/FrontEnd/CDUX_ZOSMTextInfo.h"
 #include "Main/FrontEnd/CDUX_ZOSubMenu.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
@@ -173,19 +176,19 @@ std::string SubMenuMovie() {
     return m + "DoAction Stop\nShowFrame\n";
 }
 
-class SubMenuScript : public MenuAppTest {
+// A movie with sub-menu panels scripted by pads.
+class PanelRig : public MenuAppTest {
 protected:
-    void SetUp() override {
-        factory = &SubMenuFactory;
+    void Start(CQW_ZPlayer::ViewFactory viewFactory, const char* file, const std::string& source) {
+        factory = viewFactory;
         withCareer = false;
-        Serve("Menu\\submenu.vxf", Movie(SubMenuMovie()));
+        Serve(file, Movie(source));
         MenuAppTest::SetUp();
-        ASSERT_NE(player->Load("Menu\\submenu.vxf"), 0u);
+        ASSERT_NE(player->Load(file), 0u);
         Step(2);
         movie = player->GetFirstFile();
-        ASSERT_NE(g_rig, nullptr);
-        menu = g_rig->menus[0];
     }
+    void SetUp() override {}
     void Press(const char* button) {
         Next(std::string("remote0 hold ") + button);
         Step();
@@ -202,17 +205,26 @@ protected:
         CQW_ZNavigationObj* f = movie->GetNavigationMng()->GetFocus();
         return f && f->GetName() ? f->GetName() : "(none)";
     }
-    int Heard(const std::string& what) {
-        int n = 0;
-        for (const std::string& h : g_rig->heard) n += h == what;
-        return n;
-    }
     bool Open() {
         Press("RIGHT");
         return StepUntil([this] { return menu->IsOpen(); });
     }
     CQW_ZFlashFile* movie = nullptr;
     CDUX_ZOSubMenu* menu = nullptr;
+};
+
+class SubMenuScript : public PanelRig {
+protected:
+    void SetUp() override {
+        Start(&SubMenuFactory, "Menu\\submenu.vxf", SubMenuMovie());
+        ASSERT_NE(g_rig, nullptr);
+        menu = g_rig->menus[0];
+    }
+    int Heard(const std::string& what) {
+        int n = 0;
+        for (const std::string& h : g_rig->heard) n += h == what;
+        return n;
+    }
 };
 
 TEST_F(SubMenuScript, OpensOnRightAndClosesOnLeftGivingTheFocusBack) {
@@ -315,6 +327,157 @@ TEST_F(SubMenuScript, TheOtherHeadIsLockedWhileOneIsOpen) {
     Press("LEFT");
     ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
     EXPECT_TRUE(other->CanHaveFocus());
+}
+
+// ---- the text sub-menu ----------------------------------------------------------------
+
+// Items "I0" to "I4" in five rows around cursor row 2, item 3 disabled, confirming only
+// enabled items; a second column "J0" to "J4".
+struct TextRig {
+    CDUX_ZOSMText* menu = nullptr;
+    std::vector<std::string> changes;
+};
+TextRig* g_text = nullptr;
+const QWchar* const kItems[] = {u"I0", u"I1", u"I2", u"I3", u"I4"};
+const QWchar* const kSecond[] = {u"J0", u"J1", u"J2", u"J3", u"J4"};
+
+class TextSubMenuView : public CDUX_ZView {
+public:
+    explicit TextSubMenuView(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr), m_oHead("BTN_head") {
+        for (int i = 0; i < 5; ++i) {
+            m_aoInfos[i].SetText(kItems[i], true);
+            m_aoSecond[i].SetText(kSecond[i], false);
+        }
+        m_aoInfos[3].SetState(false);
+        m_oRig.menu = NOX_NEW CDUX_ZOSMText(1, this, "MC_panel", &m_oHead);
+        m_oRig.menu->SetList(5, 5, 2);
+        m_oRig.menu->SetConfirmOnlyEnabled(true);
+        m_oRig.menu->SetText(m_aoInfos, 5, "ROW_", "TXT_item", 300, false);
+        m_oRig.menu->SetNextText(m_aoSecond, 5, "ROW_", "TXT_second", 310, false);
+        g_text = &m_oRig;
+    }
+    ~TextSubMenuView() override {
+        NOX::NOX_SAFE_DELETE(m_oRig.menu);
+        if (m_oHead.GetCallbackObj()) m_oHead.GetCallbackObj()->SetHooks(nullptr, nullptr, nullptr);
+        g_text = nullptr;
+    }
+    bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
+        return CDUX_ZView::RegisterObj(obj, name) || m_oHead.SetCallbackObj(obj);
+    }
+    using CDUX_ZView::RegisterObj;
+    void NotifySMSelChange(unsigned int id, int sel, bool flag) override {
+        m_oRig.changes.push_back(std::to_string(sel) + (flag ? " on" : " off"));
+        CDUX_ZView::NotifySMSelChange(id, sel, flag);
+    }
+
+private:
+    CQW_ZMovieInterface m_oHead;
+    CDUX_ZOSMTextInfo m_aoInfos[5];
+    CDUX_ZOSMTextInfo m_aoSecond[5];
+    TextRig m_oRig;
+};
+CQW_ZView* TextSubMenuFactory(CQW_ZFlashFile* file, const char*) { return NOX_NEW TextSubMenuView(file); }
+
+// The rows: buttons whose look holds the two text fields, each with a disabled look
+// at the same place.
+std::string TextSubMenuMovie() {
+    std::string m = "header rate=30 characters=20\n" + EditText(10) + Rect(1, 40, 20, "90,90,90,255") +
+                    "DefineButton2 id=2\nRecord states=normal,focused,pressed,hit id=1 depth=1\nEndButton\n"
+                    "DefineSprite id=3\nFrameLabel FRM_REST\nDoAction Stop\nShowFrame\nEndSprite\n"
+                    "DefineButton2 id=4\nRecord states=normal,focused,hit id=1 depth=1\n"
+                    "Record states=pressed id=3 depth=2\nEndButton\nDefineSprite id=8\n" +
+                    Place(1, 10, "TXT_item") + Place(2, 10, "TXT_second", 100) + "ShowFrame\nEndSprite\n" +
+                    "DefineButton2 id=9\nRecord states=normal,focused,pressed,hit id=8 depth=1\nEndButton\n"
+                    "DefineSprite id=7\nShowFrame\n" + Place(1, 4, "BTN_UP", 250, 0) + Place(2, 4, "BTN_DOWN", 250, 200);
+    for (int r = 0; r < 5; ++r) {
+        m += Place(10 + 2 * r, 9, "ROW_" + std::to_string(r), 0, 40 * r);
+        m += Place(11 + 2 * r, 9, "ROW_" + std::to_string(r) + "_dis", 0, 40 * r);
+    }
+    m += "FrameLabel FRM_OPENED\nDoAction Stop\nShowFrame\nFrameLabel FRM_END\nDoAction Stop\nShowFrame\nEndSprite\n";
+    return m + Place(1, 2, "BTN_head", 20, 100) + Place(2, 7, "MC_panel", 200, 20) + "DoAction Stop\nShowFrame\n";
+}
+
+class TextSubMenuScript : public PanelRig {
+protected:
+    void SetUp() override {
+        Start(&TextSubMenuFactory, "Menu\\textsubmenu.vxf", TextSubMenuMovie());
+        ASSERT_NE(g_text, nullptr);
+        menu = g_text->menu;
+    }
+    // The texts row r shows, and whether its disabled look is the one shown.
+    std::string Row(int r) {
+        CDUX_MSTextBtn* row = g_text->menu->GetRow(r);
+        std::string out = Narrow(row->GetText(0)->GetText(&player->GetTextMng())) + "/" +
+                          Narrow(row->GetText(1)->GetText(&player->GetTextMng()));
+        return out + (row->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_1 ? " dis" : "");
+    }
+};
+
+TEST_F(TextSubMenuScript, RowsShowTheirItemsTextsAndDisabledLooks) {
+    EXPECT_EQ(g_text->menu->GetTextColumns(), 2);
+    EXPECT_EQ(Narrow(g_text->menu->GetText(1, 4)), "J4");
+    EXPECT_EQ(g_text->menu->GetText(2, 0), nullptr);
+    EXPECT_EQ(g_text->menu->GetText(0, 5), nullptr);
+    ASSERT_TRUE(Open());
+    const char* const rows[] = {"I3/J3 dis", "I4/J4", "I0/J0", "I1/J1", "I2/J2"};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(Row(r), rows[r]) << r;
+    EXPECT_FALSE(g_text->menu->IsEnabled(3));
+    EXPECT_TRUE(g_text->menu->IsEnabled(0));
+}
+
+TEST_F(TextSubMenuScript, StepTellsTheItemAfterItAndFocusesTheCursorRow) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    // While the list scrolls no row has the focus.
+    Next("remote0 hold UP");
+    bool unfocused = false;
+    for (int i = 0; i < 10 && !(unfocused && menu->IsReady()); ++i) {
+        Step();
+        Next("remote0 hold none");
+        unfocused = unfocused || Focus() == "(none)";
+    }
+    EXPECT_TRUE(unfocused);
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); }));
+    ASSERT_EQ(g_text->changes.size(), 1u);
+    EXPECT_EQ(g_text->changes[0], "4 on");
+    EXPECT_EQ(Row(2), "I4/J4");
+    EXPECT_EQ(Focus(), "ROW_2");
+}
+
+TEST_F(TextSubMenuScript, LeftOnADisabledItemPressesTheRowAndKeepsThePanelOpen) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    // Up twice to item 3 (disabled).
+    for (int i = 0; i < 2; ++i) {
+        Press("UP");
+        ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); })) << i;
+        Step(2);
+    }
+    ASSERT_EQ(menu->GetCurrent(), 3);
+    EXPECT_EQ(Row(2), "I3/J3 dis");
+    EXPECT_EQ(g_text->changes.back(), "3 off");
+    Press("LEFT");
+    Step(10);
+    EXPECT_TRUE(menu->IsOpen());
+    // An enabled item closes it.
+    Press("DOWN");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); }));
+    Press("LEFT");
+    EXPECT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+}
+
+TEST(TextSubMenuInfo, CopiedTextsAreOwnedAndBorrowedOnesAreNot) {
+    QWchar text[] = u"abc";
+    CDUX_ZOSMTextInfo copied, borrowed;
+    copied.SetText(text, true);
+    borrowed.SetText(text, false);
+    text[0] = u'x';
+    EXPECT_EQ(Narrow(copied.GetText()), "abc");
+    EXPECT_EQ(Narrow(borrowed.GetText()), "xbc");
+    // Replacing an owned text frees it (the address sanitizer reports a leak else).
+    copied.SetText(u"de", true);
+    EXPECT_EQ(Narrow(copied.GetText()), "de");
+    EXPECT_TRUE(copied.GetState());
 }
 
 }  // namespace
