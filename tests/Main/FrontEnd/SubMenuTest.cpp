@@ -4,6 +4,7 @@
 // five row clips with their new marks), with a second sub-menu beside it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct SubMenuRig {
     int marksPast = 0;
 };
 SubMenuRig* g_rig = nullptr;
+// Replaces the first sub-menu's list and marks when set.
+std::function<void(CDUX_ZOSubMenu*)> g_configureFirst;
 
 class SubMenuView : public CDUX_ZView {
 public:
@@ -108,11 +111,17 @@ public:
         m_oRig.menus[0] = NOX_NEW CDUX_ZOSubMenu(1, this, "MC_panel", m_oRig.heads[0]);
         m_oRig.menus[1] = NOX_NEW CDUX_ZOSubMenu(2, this, "MC_panel2", m_oRig.heads[1]);
         for (CDUX_ZOSubMenu* menu : m_oRig.menus) {
+            if (menu == m_oRig.menus[0] && g_configureFirst) {
+                g_configureFirst(menu);
+                continue;
+            }
             menu->SetList(5, 5, 0);
             menu->SetStartItem(0);
         }
-        m_oRig.menus[0]->SetNew(1, true);
-        m_oRig.menus[0]->SetNew(3, true);
+        if (!g_configureFirst) {
+            m_oRig.menus[0]->SetNew(1, true);
+            m_oRig.menus[0]->SetNew(3, true);
+        }
         g_rig = &m_oRig;
     }
     ~SubMenuView() override {
@@ -327,6 +336,69 @@ TEST_F(SubMenuScript, TheOtherHeadIsLockedWhileOneIsOpen) {
     Press("LEFT");
     ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
     EXPECT_TRUE(other->CanHaveFocus());
+}
+
+// Marks drawn: items 1 and 3 of 5 new, 3 rows around cursor row 1, start item 2. The
+// yellow squares are found in the frame: their rows and colour.
+class SubMenuMarksImage : public SubMenuScript {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        g_configureFirst = [](CDUX_ZOSubMenu* m) {
+            m->SetList(5, 3, 1);
+            m->SetStartItem(2);
+            m->SetNew(1, true);
+            m->SetNew(3, true);
+        };
+        SubMenuScript::SetUp();
+    }
+    void TearDown() override {
+        SubMenuScript::TearDown();
+        g_configureFirst = nullptr;
+    }
+    // The screen rows holding yellow pixels in the column through the marks, as runs
+    // (first row of each run).
+    std::vector<int> YellowRuns() {
+        const std::vector<u8> frame = DrawnFrame(), yellow = ShownColour(255, 255, 0);
+        std::vector<int> runs;
+        int column = -1;
+        for (int x = 0; x < 640 && column < 0; ++x)
+            for (int y = 0; y < 480 && column < 0; ++y)
+                if (PixelAt(frame, x, y) == yellow) column = x + 2;
+        bool inside = false;
+        for (int y = 0; y < 480 && column >= 0; ++y) {
+            const bool now = PixelAt(frame, column, y) == yellow;
+            if (now && !inside) runs.push_back(y);
+            inside = now;
+        }
+        return runs;
+    }
+};
+
+TEST_F(SubMenuMarksImage, NewSquaresShowOnTheRowsOfTheirItemsAndFollowThem) {
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(menu->GetCurrent(), 2);
+    // Rows 0, 1, 2 show items 1, 2, 3: squares on rows 0 and 2, row 1 shows what lies
+    // behind (nothing: black). The clips of rows 3 and 4 lie outside the window of 3:
+    // they bind nothing and keep their squares.
+    const std::vector<int> before = YellowRuns();
+    ASSERT_EQ(before.size(), 4u);
+    // The row pitch on screen (20 movie units scaled to the screen), from rows 0 and 4.
+    const float top = static_cast<float>(before[0]);
+    const float pitch = static_cast<float>(before[3] - before[0]) / 4.0f;
+    ASSERT_GT(pitch, 10.0f);
+    // Each square within a pixel of its row (rounding of the scaled rows).
+    auto expectRows = [&](const std::vector<int>& runs, std::vector<int> rows) {
+        ASSERT_EQ(runs.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_NEAR(static_cast<float>(runs[i]), top + pitch * static_cast<float>(rows[i]), 1.0f) << rows[i];
+    };
+    expectRows(before, {0, 2, 3, 4});
+    // Down one: rows show items 2, 3, 4: the square moves to row 1.
+    Step(3);
+    Press("DOWN");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady() && menu->GetCurrent() == 3; }));
+    expectRows(YellowRuns(), {1, 3, 4});
 }
 
 // ---- the text sub-menu ----------------------------------------------------------------
