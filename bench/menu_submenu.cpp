@@ -7,10 +7,6 @@
 #include <string>
 
 #include "Core/NoxNew.h"
-#include "Engine/Camera/CCamera.h"
-#include "Engine/Runtime/CEngine.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
 #include "InputLib/SInputMessage.h"
 #include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Career/CQW_RPG_Driver.h"
@@ -20,16 +16,14 @@
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
-#include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "QuibPlayer/Views/CQW_ZMovieInterface.h"
-#include "bench/BenchTiming.h"
+#include "bench/BenchMenuPlayers.h"
 #include "tools/vxfwrite/VxfWriter.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kItems = 12;
 constexpr int kBars = 3;
 
@@ -67,18 +61,6 @@ const std::string& MovieBytes() {
     }();
     return bytes;
 }
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "Menu\\bench_sm.vxf")) return false;
-        *data = MovieBytes().data();
-        *size = static_cast<int>(MovieBytes().size());
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 const QWchar* const kTexts[kItems] = {u"Alpha", u"Bravo", u"Charlie", u"Delta", u"Echo",  u"Foxtrot",
                                       u"Golf",  u"Hotel", u"India",   u"Juliet", u"Kilo", u"Lima"};
@@ -138,58 +120,25 @@ private:
 };
 
 CQW_ZView* WithView(CQW_ZFlashFile* file, const char*) { return NOX_NEW PageView(file); }
-CQW_ZView* WithoutView(CQW_ZFlashFile*, const char*) { return nullptr; }
 
-struct Players {
-    NOX::CEngine engine;
-    CQW_ZPlayer* viewed;
-    CQW_ZPlayer* bare;
-    Players() {
-        CEnFile::SetRamDriveFactory(&MakeRamDrive);
-        CEnFile::AllocStaticResources();
-        CQW_Z2dManager::Register();
-        NOX::CCamera::Register();
-        viewed = new CQW_ZPlayer(&engine);
-        viewed->AttachCBView(&WithView);
-        bare = new CQW_ZPlayer(&engine);
-        bare->AttachCBView(&WithoutView);
-        if (!viewed->Load("Menu\\bench_sm.vxf") || !bare->Load("Menu\\bench_sm.vxf")) std::abort();
-        for (int i = 0; i < 30; ++i) {
-            viewed->Frame(kDt);
-            bare->Frame(kDt);
-        }
-        PageView* view = static_cast<PageView*>(viewed->GetFirstFile()->GetView());
+BenchMenu::Players& ThePlayers() {
+    static BenchMenu::Players* p = [] {
+        auto* players = new BenchMenu::Players("Menu\\bench_sm.vxf", MovieBytes(), &WithView, 30);
+        PageView* view = static_cast<PageView*>(players->viewed->GetFirstFile()->GetView());
         // The page must really scroll, or the comparison measures nothing.
         if (!view || !view->Scrolled()) std::abort();
-    }
-};
-
-Players& ThePlayers() {
-    static Players* p = new Players;
+        return players;
+    }();
     return *p;
 }
 
-void BM_PageFrameWithView(benchmark::State& state) {
-    CQW_ZPlayer* player = ThePlayers().viewed;
-    for (auto _ : state) player->Frame(kDt);
-}
+void BM_PageFrameWithView(benchmark::State& state) { BenchMenu::FrameLoop(state, ThePlayers().viewed); }
 BENCHMARK(BM_PageFrameWithView);
 
-void BM_PageFrameWithoutView(benchmark::State& state) {
-    CQW_ZPlayer* player = ThePlayers().bare;
-    for (auto _ : state) player->Frame(kDt);
-}
+void BM_PageFrameWithoutView(benchmark::State& state) { BenchMenu::FrameLoop(state, ThePlayers().bare); }
 BENCHMARK(BM_PageFrameWithoutView);
 
-void BM_PageViewOverBareFrame(benchmark::State& state) {
-    Players& p = ThePlayers();
-    double ratio = 0;
-    for (auto _ : state) {
-        ratio = BenchTiming::Seconds([&p] { p.viewed->Frame(kDt); }, 2000) /
-                BenchTiming::Seconds([&p] { p.bare->Frame(kDt); }, 2000);
-    }
-    state.counters["ratio"] = ratio;
-}
+void BM_PageViewOverBareFrame(benchmark::State& state) { BenchMenu::Ratio(state, ThePlayers()); }
 BENCHMARK(BM_PageViewOverBareFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
