@@ -1,0 +1,266 @@
+// The driver selection from the sample disc over a save with drivers in slots 1 and 4:
+// the slots' looks and labels, the panel and description following the focus, the
+// presses and what they record, the extra buttons by device and space, and the release
+// of the save access.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Saves/CDUX_WIISavingSupport.h"
+#include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "SaveGameLib/CAbsSaveGameMng.h"
+#include "SaveGameLib/CQW_WIIMemDeviceMU.h"
+#include "tests/Main/Support/MenuApp.h"
+#include "tests/Main/Support/MenuMovies.h"
+
+using namespace MenuTest;
+
+namespace {
+
+// A memory device whose answers the test sets.
+class TestDevice : public CQW_WIIMemDeviceMU {
+public:
+    bool IsConnected() override { return connected; }
+    bool IsMemoryCard() override { return true; }
+    bool IsGameSaveable(u32 size, bool, u32* required, u32) override {
+        asked = size;
+        if (required) *required = room ? 0 : size;
+        return room;
+    }
+    bool connected = true;
+    bool room = true;
+    u32 asked = 0;
+};
+
+class TestDeviceMng : public CAbsSaveGameMng {
+public:
+    bool Init() override { return true; }
+    bool Poll() override { return true; }
+    CAbsMemDevice* GetFirstMemDevice() override { return &device; }
+    CAbsMemDevice* GetNextMemDevice(u32*) override { return nullptr; }
+    CAbsMemDevice* GetMemDevice(u32, u32) override { return &device; }
+    TestDevice device;
+};
+
+// 14/03/2009 07:05:09.
+NOX::SCalendarTime SaveTime() {
+    NOX::SCalendarTime t;
+    t.uiDay = 14;
+    t.iMonth = 3;
+    t.uiYear = 2009;
+    t.uiHour = 7;
+    t.uiMinute = 5;
+    t.uiSecond = 9;
+    return t;
+}
+
+const char* const kQueued[] = {"LOAD_PROFILE_RQ", "LOAD_PROFILE", "REPLACE_RQ", "SAVE_PROFILE", "DELETE_PROFILE",
+                               "BTN_pro1",        "BTN_pro2",     "BTN_pro3",   "BTN_pro4",     "BTN_pro5",
+                               "BTN_new",         "BTN_save",     "BTN_delete", "NEW_PROFILE"};
+
+class DriverSelection : public MenuAppTest {
+protected:
+    void SetUp() override {}
+    // Opens the screen over a save with drivers "Max" (slot 1) and "Bo" (slot 4), the
+    // career then named profile ("" for no profile loaded), unless withSave is false.
+    void Open(bool withSave = true, const char16_t* profile = u"Max") {
+        factory = &ZMainCallback;
+        states = {"profiles", "next"};
+        MenuAppTest::SetUp();
+        for (const char* name : kQueued) flow.AddTransition("profiles", name, "next");
+        support.reset(new CDUX_WIISavingSupport(&manager, *model, ghosts));
+        app.saving = support.get();
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        if (withSave) {
+            ASSERT_NE(slots.FillWithEmptyData(), 0);
+            slots.SetListKind(1);
+            for (const auto& driver : {std::make_pair(0, u"Max"), std::make_pair(3, u"Bo")}) {
+                Career()->GetPlayerDriver()->SetName(driver.second);
+                slots.SetCurrentIndex(driver.first);
+                ASSERT_NE(slots.SaveCurrentGame(SaveTime()), 0);
+            }
+        }
+        Career()->GetPlayerDriver()->SetName(profile);
+        ASSERT_NE(player->Load("Menu\\driver_selection.vxf"), 0u);
+        Step();
+        movie = player->GetFirstFile();
+        ASSERT_NE(movie, nullptr);
+        view = dynamic_cast<CQW_ZVDriverSelection*>(movie->GetView());
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        app.saving = nullptr;
+        MenuAppTest::TearDown();
+        support.reset();
+    }
+    CQW_RPG_System* Career() { return model->GetRPGSystem(); }
+    std::string Text(const char* object) {
+        // As the movie shows it: its own dictionary, which asks the shared ones.
+        CQW_ZPlacedObj* o = Find(movie, object);
+        if (!o || !o->GetTextEntry()) return "(no text)";
+        return Narrow(o->GetTextEntry()->GetText(movie->GetTextDictionary()));
+    }
+    std::string Label(int slot) { return Narrow(view->GetSlotButton(slot)->GetText(0)->GetText(&player->GetTextMng())); }
+    CQW_ZNavigationObj* Focus() { return movie->GetNavigationMng()->GetFocus(); }
+    void FocusOn(const char* name) {
+        movie->GetNavigationMng()->SetObjWithFocus(dynamic_cast<CQW_ZNavigationObj*>(Find(movie, name)));
+        Step();
+    }
+    // The names waiting in the movie's transition slots.
+    std::vector<std::string> Queued() {
+        std::vector<std::string> names;
+        CQW_ZTransitionMng* t = movie->GetTransitionMng();
+        for (unsigned int i = 0; i < CQW_ZTransitionMng::kSlots; ++i)
+            if (t->GetSlot(i).szName[0]) names.push_back(t->GetSlot(i).szName);
+        return names;
+    }
+    int Request(const char* name) {
+        CQW_ZTransitionMng::SQW_ZTransition t{};
+        t.Set(name, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+        return view->TransitionRequest(&t);
+    }
+
+    TestDeviceMng manager;
+    std::unique_ptr<CDUX_WIISavingSupport> support;
+    CQW_ZFlashFile* movie = nullptr;
+    CQW_ZVDriverSelection* view = nullptr;
+};
+
+TEST_F(DriverSelection, UsedSlotsSelectableAndTheRestEmpty) {
+    Open();
+    const bool used[] = {true, false, false, true, false};
+    const char* labels[] = {"Max", "Empty slot", "Empty slot", "Bo", "Empty slot"};
+    for (int i = 0; i < CQW_ZVDriverSelection::kSlots; ++i) {
+        EXPECT_EQ(view->GetSlotButton(i)->GetStatus(),
+                  used[i] ? CDUX_ZOAbsMultiStatBtn::eSTATE_0 : CDUX_ZOAbsMultiStatBtn::eSTATE_1)
+            << i;
+        EXPECT_EQ(Label(i), labels[i]) << i;
+    }
+    EXPECT_EQ(Focus(), Find(movie, "BTN_pro1"));
+    // The focused slot's panel, and the header texts.
+    EXPECT_EQ(Text("TXT_info1"), "14/03/2009");
+    EXPECT_EQ(Text("TXT_info2"), "07:05:09");
+    EXPECT_EQ(Text("TXT_desc"), "Load this driver");
+    EXPECT_EQ(Text("TXT_pl_name"), "Max");
+    EXPECT_TRUE(Find(movie, "MOV_pl_info")->IsVisible());
+}
+
+TEST_F(DriverSelection, FocusOnNewShowsItsDescriptionAndAnEmptyPanel) {
+    Open();
+    FocusOn("BTN_new");
+    EXPECT_EQ(view->GetDescriptionOnShow(), CQW_ZVDriverSelection::kNew);
+    EXPECT_EQ(Text("TXT_desc"), "Start a new driver");
+    for (const char* panel : {"TXT_info1", "TXT_info2", "TXT_info3", "TXT_info4", "TXT_info5"})
+        EXPECT_EQ(Text(panel), "") << panel;
+    FocusOn("BTN_pro4");
+    EXPECT_EQ(Text("TXT_desc"), "Load this driver");
+    EXPECT_EQ(Text("TXT_info1"), "14/03/2009");
+}
+
+struct PressCase {
+    const char* name;
+    bool profile;
+    int answer;
+    int kind;      // the slot manager's list kind after the press
+    int index;     // and its current index
+    std::vector<std::string> queued;
+};
+
+TEST_F(DriverSelection, Presses) {
+    const PressCase cases[] = {
+        {"BTN_pro3", true, -1, 1, 2, {"LOAD_PROFILE_RQ"}},
+        {"btn_PRO3", false, -1, 1, 2, {"LOAD_PROFILE"}},
+        {"BTN_new", true, 0, 0, -1, {"REPLACE_RQ"}},
+        {"BTN_new", false, -1, 0, -1, {}},
+        {"BTN_save", true, 0, 0, -1, {"SAVE_PROFILE"}},
+        {"BTN_delete", true, 0, 0, -1, {"DELETE_PROFILE"}},
+        // Numbers that name no slot are dropped, nothing recorded.
+        {"BTN_pro0", true, 0, 0, -1, {}},
+        {"BTN_pro6", true, 0, 0, -1, {}},
+        {"BTN_pro", true, 0, 0, -1, {}},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(true, c.profile ? u"Max" : u"");
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        slots.SetListKind(0);
+        slots.SetCurrentIndex(-1);
+        EXPECT_EQ(Request(c.name), c.answer);
+        EXPECT_EQ(slots.GetListKind(), c.kind);
+        EXPECT_EQ(slots.GetCurrentIndex(), c.index);
+        EXPECT_EQ(Queued(), c.queued);
+        TearDown();
+    }
+}
+
+TEST_F(DriverSelection, ExtraButtonsFollowTheDevice) {
+    struct Case {
+        bool connected, room, withSave, profile;
+        bool save, remove;  // selectable after the first idle frame
+    };
+    const Case cases[] = {
+        {true, true, true, true, true, true},
+        {false, true, true, true, false, false},
+        // No save loaded: the space test decides "BTN_save"; nothing to delete.
+        {true, false, false, true, false, false},
+        {true, true, false, true, true, false},
+        // With a save loaded there is room whatever the device says.
+        {true, false, true, true, true, true},
+        {true, true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.connected << c.room << c.withSave << c.profile);
+        manager.device.connected = c.connected;
+        manager.device.room = c.room;
+        Open(c.withSave, c.profile ? u"Max" : u"");
+        Step();
+        EXPECT_EQ(view->GetSaveButton()->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_0, c.save);
+        EXPECT_EQ(view->GetDeleteButton()->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_0, c.remove);
+        EXPECT_EQ(view->GetNewButton()->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
+        EXPECT_EQ(Find(movie, "MOV_pl_info")->IsVisible(), c.profile);
+        TearDown();
+    }
+}
+
+TEST_F(DriverSelection, NoSaveShowsFiveEmptySlots) {
+    Open(false);
+    for (int i = 0; i < CQW_ZVDriverSelection::kSlots; ++i) {
+        EXPECT_EQ(view->GetSlotButton(i)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1);
+        EXPECT_EQ(Label(i), "Empty slot");
+    }
+}
+
+TEST_F(DriverSelection, RebuildShowsTheSaveAsItNowIs) {
+    Open();
+    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+    Career()->GetPlayerDriver()->SetName(u"Cy");
+    slots.SetListKind(1);
+    slots.SetCurrentIndex(1);
+    ASSERT_NE(slots.SaveCurrentGame(SaveTime()), 0);
+    EXPECT_EQ(Request("SAVE_FOCUSED"), -1);
+    EXPECT_EQ(Label(1), "Cy");
+    EXPECT_EQ(view->GetSlotButton(1)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
+    // The slot last written takes the focus.
+    EXPECT_EQ(Focus(), Find(movie, "BTN_pro2"));
+}
+
+TEST_F(DriverSelection, LeavingReleasesTheSaveAccess) {
+    Open();
+    ASSERT_EQ(support->GetManager(), &manager);
+    ASSERT_EQ(support->GetCurrentDevice(), &manager.device);
+    CQW_ZTransitionMng::SQW_ZTransition t{};
+    t.Set("SAVE_FOCUSED", CQW_ZTransitionMng::ePRIORITY_VIEW, nullptr);
+    view->ExecuteTransition(&t);
+    EXPECT_EQ(support->GetManager(), &manager);
+    t.Set("NEW_PROFILE", CQW_ZTransitionMng::ePRIORITY_VIEW, nullptr);
+    view->ExecuteTransition(&t);
+    EXPECT_EQ(support->GetManager(), nullptr);
+    EXPECT_EQ(support->GetCurrentDevice(), nullptr);
+}
+
+}  // namespace
