@@ -150,6 +150,21 @@ TEST_F(DriverSelection, UsedSlotsSelectableAndTheRestEmpty) {
     EXPECT_TRUE(Find(movie, "MOV_pl_info")->IsVisible());
 }
 
+// The movie's slot n is at x 40 to 300, y 70 + 50 (n - 1) and 40 high on its stage, which
+// the player draws scaled to the screen's lines: the slot's middle row is at about
+// 113 + 46.4 (n - 1). At x 296 the look's own colour shows (its text ends at 290).
+TEST_F(DriverSelection, LooksOfUsedEmptyAndFocusedSlots) {
+    withDevice = true;
+    Open();
+    Step(3);
+    const std::vector<u8> picture = DrawnFrame();
+    const std::vector<u8> focused = ShownColour(200, 160, 40), normal = ShownColour(40, 80, 160),
+                          empty = ShownColour(70, 70, 70);
+    const std::vector<u8>* want[] = {&focused, &empty, &empty, &normal, &empty};
+    for (int n = 1; n <= CQW_ZVDriverSelection::kSlots; ++n)
+        EXPECT_EQ(PixelAt(picture, 296, 113 + 464 * (n - 1) / 10), *want[n - 1]) << n;
+}
+
 TEST_F(DriverSelection, FocusOnNewShowsItsDescriptionAndAnEmptyPanel) {
     Open();
     FocusOn("BTN_new");
@@ -247,6 +262,18 @@ TEST_F(DriverSelection, RebuildShowsTheSaveAsItNowIs) {
     EXPECT_EQ(view->GetSlotButton(1)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
     // The slot last written takes the focus.
     EXPECT_EQ(Focus(), Find(movie, "BTN_pro2"));
+}
+
+TEST_F(DriverSelection, DriverNamedAsTheEmptySlotCountsAsEmpty) {
+    Open();
+    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+    Career()->GetPlayerDriver()->SetName(u"eMPTY sLOT");
+    slots.SetListKind(1);
+    slots.SetCurrentIndex(0);
+    ASSERT_NE(slots.SaveCurrentGame(SaveTime()), 0);
+    Request("EXIT");
+    EXPECT_EQ(view->GetSlotButton(0)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1);
+    EXPECT_EQ(view->GetSlotButton(3)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
 }
 
 TEST_F(DriverSelection, LeavingReleasesTheSaveAccess) {
