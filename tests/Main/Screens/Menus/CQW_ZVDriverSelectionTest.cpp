@@ -4,130 +4,20 @@
 // of the save access.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "Main/Career/CQW_RPG_System.h"
-#include "Main/FrontEnd/ZMainCallback.h"
-#include "Main/Saves/CDUX_WIISavingSupport.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
-#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
-#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
-#include "SaveGameLib/CAbsSaveGameMng.h"
-#include "SaveGameLib/CQW_WIIMemDeviceMU.h"
-#include "tests/Main/Support/MenuApp.h"
-#include "tests/Main/Support/MenuMovies.h"
+#include "tests/Main/Screens/Menus/DriverSlotsRig.h"
 
 using namespace MenuTest;
 
 namespace {
 
-// A memory device whose answers the test sets.
-class TestDevice : public CQW_WIIMemDeviceMU {
-public:
-    bool IsConnected() override { return connected; }
-    bool IsMemoryCard() override { return true; }
-    bool IsGameSaveable(u32 size, bool, u32* required, u32) override {
-        asked = size;
-        if (required) *required = room ? 0 : size;
-        return room;
-    }
-    bool connected = true;
-    bool room = true;
-    u32 asked = 0;
-};
-
-class TestDeviceMng : public CAbsSaveGameMng {
-public:
-    bool Init() override { return true; }
-    bool Poll() override { return true; }
-    CAbsMemDevice* GetFirstMemDevice() override { return &device; }
-    CAbsMemDevice* GetNextMemDevice(u32*) override { return nullptr; }
-    CAbsMemDevice* GetMemDevice(u32, u32) override { return &device; }
-    TestDevice device;
-};
-
-// 14/03/2009 07:05:09.
-NOX::SCalendarTime SaveTime() {
-    NOX::SCalendarTime t;
-    t.uiDay = 14;
-    t.iMonth = 3;
-    t.uiYear = 2009;
-    t.uiHour = 7;
-    t.uiMinute = 5;
-    t.uiSecond = 9;
-    return t;
-}
-
-const char* const kQueued[] = {"LOAD_PROFILE_RQ", "LOAD_PROFILE", "REPLACE_RQ", "SAVE_PROFILE", "DELETE_PROFILE",
-                               "BTN_pro1",        "BTN_pro2",     "BTN_pro3",   "BTN_pro4",     "BTN_pro5",
-                               "BTN_new",         "BTN_save",     "BTN_delete", "NEW_PROFILE"};
-
-class DriverSelection : public MenuAppTest {
+class DriverSelection : public DriverSlotsRig {
 protected:
-    void SetUp() override {}
-    // Opens the screen over a save with drivers "Max" (slot 1) and "Bo" (slot 4), the
-    // career then named profile ("" for no profile loaded), unless withSave is false.
     void Open(bool withSave = true, const char16_t* profile = u"Max") {
-        factory = &ZMainCallback;
-        states = {"profiles", "next"};
-        MenuAppTest::SetUp();
-        for (const char* name : kQueued) flow.AddTransition("profiles", name, "next");
-        support.reset(new CDUX_WIISavingSupport(&manager, *model, ghosts));
-        app.saving = support.get();
-        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-        if (withSave) {
-            ASSERT_NE(slots.FillWithEmptyData(), 0);
-            slots.SetListKind(1);
-            for (const auto& driver : {std::make_pair(0, u"Max"), std::make_pair(3, u"Bo")}) {
-                Career()->GetPlayerDriver()->SetName(driver.second);
-                slots.SetCurrentIndex(driver.first);
-                ASSERT_NE(slots.SaveCurrentGame(SaveTime()), 0);
-            }
-        }
-        Career()->GetPlayerDriver()->SetName(profile);
-        ASSERT_NE(player->Load("Menu\\driver_selection.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        view = dynamic_cast<CQW_ZVDriverSelection*>(movie->GetView());
+        OpenMovie("Menu\\driver_selection.vxf", withSave, profile);
+        view = dynamic_cast<CQW_ZVDriverSelection*>(slotsView);
         ASSERT_NE(view, nullptr);
     }
-    void TearDown() override {
-        app.saving = nullptr;
-        MenuAppTest::TearDown();
-        support.reset();
-    }
-    CQW_RPG_System* Career() { return model->GetRPGSystem(); }
-    std::string Text(const char* object) {
-        // As the movie shows it: its own dictionary, which asks the shared ones.
-        CQW_ZPlacedObj* o = Find(movie, object);
-        if (!o || !o->GetTextEntry()) return "(no text)";
-        return Narrow(o->GetTextEntry()->GetText(movie->GetTextDictionary()));
-    }
-    std::string Label(int slot) { return Narrow(view->GetSlotButton(slot)->GetText(0)->GetText(&player->GetTextMng())); }
-    CQW_ZNavigationObj* Focus() { return movie->GetNavigationMng()->GetFocus(); }
-    void FocusOn(const char* name) {
-        movie->GetNavigationMng()->SetObjWithFocus(dynamic_cast<CQW_ZNavigationObj*>(Find(movie, name)));
-        Step();
-    }
-    // The names waiting in the movie's transition slots.
-    std::vector<std::string> Queued() {
-        std::vector<std::string> names;
-        CQW_ZTransitionMng* t = movie->GetTransitionMng();
-        for (unsigned int i = 0; i < CQW_ZTransitionMng::kSlots; ++i)
-            if (t->GetSlot(i).szName[0]) names.push_back(t->GetSlot(i).szName);
-        return names;
-    }
-    int Request(const char* name) {
-        CQW_ZTransitionMng::SQW_ZTransition t{};
-        t.Set(name, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
-        return view->TransitionRequest(&t);
-    }
-
-    TestDeviceMng manager;
-    std::unique_ptr<CDUX_WIISavingSupport> support;
-    CQW_ZFlashFile* movie = nullptr;
     CQW_ZVDriverSelection* view = nullptr;
 };
 
