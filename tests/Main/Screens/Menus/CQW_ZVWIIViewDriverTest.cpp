@@ -7,13 +7,33 @@
 #include <algorithm>
 
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "tests/Main/Saves/SlotRig.h"
 #include "tests/Main/Screens/Menus/DriverSlotsRig.h"
 
 using namespace MenuTest;
 
 namespace {
 
-class SlotScreens : public DriverSlotsRig {};
+class SlotScreens : public DriverSlotsRig {
+protected:
+    // The save read again with only its first n driver slots.
+    void KeepSlots(uint32_t n) {
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        std::vector<SavesTest::Part> kept, ghosts;
+        auto part = [](const unsigned char* header, unsigned int size, const unsigned char* block) {
+            return SavesTest::Part{SavesTest::Bytes(header, header + size),
+                                   SavesTest::Bytes(block, block + SlotHeader::GetDataSize(header))};
+        };
+        for (uint32_t i = 0; i < n; ++i)
+            kept.push_back(part(slots.GetSlotHeader(i), SlotHeader::kSlotSize, slots.GetSlotBlock(i)));
+        for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k)
+            ghosts.push_back(part(slots.GetGhostHeader(k), SlotHeader::kGhostSize, slots.GetGhostBlock(k)));
+        const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
+        const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, kept, ghosts);
+        ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
+        ASSERT_EQ(slots.GetNOfSlots(), n);
+    }
+};
 
 struct SelectableCase {
     const char* movie;
@@ -67,6 +87,29 @@ TEST_F(SlotScreens, Requests) {
         EXPECT_EQ(slots.GetListKind(), c.kind);
         EXPECT_EQ(slots.GetCurrentIndex(), c.index);
         EXPECT_EQ(Queued(), c.queued);
+        TearDown();
+    }
+}
+
+// A save of three driver slots: rows 4 and 5 show empty slots that no screen offers, and
+// a press there records nothing.
+TEST_F(SlotScreens, SlotsPastASmallerSave) {
+    for (const char* movie : {"Menu\\view_driver.vxf", "Menu\\delete_driver.vxf", "Menu\\driver_selection.vxf"}) {
+        SCOPED_TRACE(movie);
+        OpenMovie(movie, true, u"Max");
+        KeepSlots(3);
+        Request("EXIT");
+        for (int i = 3; i < CQW_ZVDriverSlots::kSlots; ++i) {
+            EXPECT_EQ(slotsView->GetSlotButton(i)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1) << i;
+            EXPECT_EQ(Label(i), "Empty slot");
+        }
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        slots.SetListKind(0);
+        slots.SetCurrentIndex(-1);
+        EXPECT_EQ(Request("BTN_pro4"), 0);
+        EXPECT_EQ(slots.GetListKind(), 0);
+        EXPECT_EQ(slots.GetCurrentIndex(), -1);
+        EXPECT_TRUE(Queued().empty());
         TearDown();
     }
 }
