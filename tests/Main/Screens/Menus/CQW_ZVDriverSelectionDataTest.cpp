@@ -8,6 +8,7 @@
 #include "GenericLib/QWString.h"
 #include "Main/Saves/CDUX_SlotHeader.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
+#include "tests/Main/Saves/SlotRig.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ protected:
     void SetUp() override {
         SlotHeader::MakeEmptySlot(header);
         header[SlotHeader::kUsed] = 1;
-        NOX::SCalendarTime time;
-        time.uiDay = 14;
-        time.iMonth = 3;
-        time.uiYear = 2009;
-        time.uiHour = 7;
-        time.uiMinute = 5;
-        time.uiSecond = 9;
-        SlotHeader::SetTime(header, time);
+        SlotHeader::SetTime(header, SavesTest::SaveTime());
         SlotHeader::SetName(header, u"Max");
         SlotHeader::SetInt(header, SlotHeader::kSeason, 1);
         SlotHeader::SetInt(header, SlotHeader::kXP, 1234);

@@ -67,42 +67,6 @@ TEST_F(DriverSelection, FocusOnNewShowsItsDescriptionAndAnEmptyPanel) {
     EXPECT_EQ(Text("TXT_info1"), "14/03/2009");
 }
 
-struct PressCase {
-    const char* name;
-    bool profile;
-    int answer;
-    int kind;      // the slot manager's list kind after the press
-    int index;     // and its current index
-    std::vector<std::string> queued;
-};
-
-TEST_F(DriverSelection, Presses) {
-    const PressCase cases[] = {
-        {"BTN_pro3", true, -1, 1, 2, {"LOAD_PROFILE_RQ"}},
-        {"btn_PRO3", false, -1, 1, 2, {"LOAD_PROFILE"}},
-        {"BTN_new", true, 0, 0, -1, {"REPLACE_RQ"}},
-        {"BTN_new", false, -1, 0, -1, {}},
-        {"BTN_save", true, 0, 0, -1, {"SAVE_PROFILE"}},
-        {"BTN_delete", true, 0, 0, -1, {"DELETE_PROFILE"}},
-        // Numbers that name no slot are dropped, nothing recorded.
-        {"BTN_pro0", true, 0, 0, -1, {}},
-        {"BTN_pro6", true, 0, 0, -1, {}},
-        {"BTN_pro", true, 0, 0, -1, {}},
-    };
-    for (const PressCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Open(true, c.profile ? u"Max" : u"");
-        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-        slots.SetListKind(0);
-        slots.SetCurrentIndex(-1);
-        EXPECT_EQ(Request(c.name), c.answer);
-        EXPECT_EQ(slots.GetListKind(), c.kind);
-        EXPECT_EQ(slots.GetCurrentIndex(), c.index);
-        EXPECT_EQ(Queued(), c.queued);
-        TearDown();
-    }
-}
-
 TEST_F(DriverSelection, ExtraButtonsFollowTheDevice) {
     struct Case {
         bool connected, room, withSave, profile;

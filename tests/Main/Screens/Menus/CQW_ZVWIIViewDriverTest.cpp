@@ -61,32 +61,42 @@ TEST_F(SlotScreens, SelectableSlots) {
 struct RequestCase {
     const char* movie;
     const char* name;
+    bool profile;  // a profile loaded
     int answer;
-    int kind, index;
+    int kind, index;  // the slot manager's list kind and current index after it
     std::vector<std::string> queued;
 };
 
 TEST_F(SlotScreens, Requests) {
+    const char* const select = "Menu\\driver_selection.vxf";
+    const char* const save = "Menu\\view_driver.vxf";
+    const char* const remove = "Menu\\delete_driver.vxf";
     const RequestCase cases[] = {
-        {"Menu\\view_driver.vxf", "BTN_pro2", 0, 1, 1, {"OK"}},
-        {"Menu\\view_driver.vxf", "BTN_pro0", 0, 0, -1, {}},
-        {"Menu\\view_driver.vxf", "BTN_pro9", 0, 0, -1, {}},
-        {"Menu\\view_driver.vxf", "MC_CHANGED", -1, 0, -1, {}},
-        {"Menu\\view_driver.vxf", "SAVE_FOCUSED", -1, 0, -1, {}},
-        {"Menu\\delete_driver.vxf", "BTN_pro4", 0, 1, 3, {"OK"}},
-        {"Menu\\delete_driver.vxf", "MC_CHANGED", 1, 0, -1, {}},
-        {"Menu\\delete_driver.vxf", "EXIT", -1, 0, -1, {}},
+        // The driver selection: the press then goes to the flow.
+        {select, "BTN_pro3", true, -1, 1, 2, {"LOAD_PROFILE_RQ"}},
+        {select, "btn_PRO3", false, -1, 1, 2, {"LOAD_PROFILE"}},
+        {select, "BTN_new", true, 0, 0, -1, {"REPLACE_RQ"}},
+        {select, "BTN_new", false, -1, 0, -1, {}},
+        {select, "BTN_save", true, 0, 0, -1, {"SAVE_PROFILE"}},
+        {select, "BTN_delete", true, 0, 0, -1, {"DELETE_PROFILE"}},
+        {select, "MC_CHANGED", true, -1, 0, -1, {}},
+        // Numbers that name no slot are dropped, nothing recorded.
+        {select, "BTN_pro0", true, 0, 0, -1, {}},
+        {select, "BTN_pro6", true, 0, 0, -1, {}},
+        {select, "BTN_pro", true, 0, 0, -1, {}},
+        {save, "BTN_pro2", true, 0, 1, 1, {"OK"}},
+        {save, "BTN_pro0", true, 0, 0, -1, {}},
+        {save, "BTN_pro9", true, 0, 0, -1, {}},
+        {save, "MC_CHANGED", true, -1, 0, -1, {}},
+        {save, "SAVE_FOCUSED", true, -1, 0, -1, {}},
+        {remove, "BTN_pro4", true, 0, 1, 3, {"OK"}},
+        {remove, "MC_CHANGED", true, 1, 0, -1, {}},
+        {remove, "EXIT", true, -1, 0, -1, {}},
     };
     for (const RequestCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.movie << " " << c.name);
-        OpenMovie(c.movie, true, u"Max");
-        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-        slots.SetListKind(0);
-        slots.SetCurrentIndex(-1);
-        EXPECT_EQ(Request(c.name), c.answer);
-        EXPECT_EQ(slots.GetListKind(), c.kind);
-        EXPECT_EQ(slots.GetCurrentIndex(), c.index);
-        EXPECT_EQ(Queued(), c.queued);
+        SCOPED_TRACE(::testing::Message() << c.movie << " " << c.name << " " << c.profile);
+        OpenMovie(c.movie, true, c.profile ? u"Max" : u"");
+        ExpectRequest(c.name, c.answer, c.kind, c.index, c.queued);
         TearDown();
     }
 }
@@ -103,13 +113,7 @@ TEST_F(SlotScreens, SlotsPastASmallerSave) {
             EXPECT_EQ(slotsView->GetSlotButton(i)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1) << i;
             EXPECT_EQ(Label(i), "Empty slot");
         }
-        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-        slots.SetListKind(0);
-        slots.SetCurrentIndex(-1);
-        EXPECT_EQ(Request("BTN_pro4"), 0);
-        EXPECT_EQ(slots.GetListKind(), 0);
-        EXPECT_EQ(slots.GetCurrentIndex(), -1);
-        EXPECT_TRUE(Queued().empty());
+        ExpectRequest("BTN_pro4", 0, 0, -1, {});
         TearDown();
     }
 }

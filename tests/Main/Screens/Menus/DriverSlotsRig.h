@@ -19,6 +19,7 @@
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "SaveGameLib/CAbsSaveGameMng.h"
 #include "SaveGameLib/CQW_WIIMemDeviceMU.h"
+#include "tests/Main/Saves/SlotRig.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
 
@@ -49,17 +50,7 @@ public:
     TestDevice device;
 };
 
-// 14/03/2009 07:05:09.
-inline NOX::SCalendarTime SaveTime() {
-    NOX::SCalendarTime t;
-    t.uiDay = 14;
-    t.iMonth = 3;
-    t.uiYear = 2009;
-    t.uiHour = 7;
-    t.uiMinute = 5;
-    t.uiSecond = 9;
-    return t;
-}
+using SavesTest::SaveTime;
 
 constexpr const char* kQueued[] = {"LOAD_PROFILE_RQ", "LOAD_PROFILE", "REPLACE_RQ", "SAVE_PROFILE", "DELETE_PROFILE",
                                "BTN_pro1",        "BTN_pro2",     "BTN_pro3",   "BTN_pro4",     "BTN_pro5",
@@ -124,6 +115,17 @@ protected:
         for (unsigned int i = 0; i < CQW_ZTransitionMng::kSlots; ++i)
             if (t->GetSlot(i).szName[0]) names.push_back(t->GetSlot(i).szName);
         return names;
+    }
+    // The request from a slot manager with nothing chosen: the view's answer, the choice
+    // recorded and the names queued.
+    void ExpectRequest(const char* name, int answer, int kind, int index, const std::vector<std::string>& queued) {
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        slots.SetListKind(0);
+        slots.SetCurrentIndex(-1);
+        EXPECT_EQ(Request(name), answer);
+        EXPECT_EQ(slots.GetListKind(), kind);
+        EXPECT_EQ(slots.GetCurrentIndex(), index);
+        EXPECT_EQ(Queued(), queued);
     }
     int Request(const char* name) {
         CQW_ZTransitionMng::SQW_ZTransition t{};
