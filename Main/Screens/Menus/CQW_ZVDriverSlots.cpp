@@ -41,7 +41,7 @@ CQW_ZPlacedObj* CQW_ZVDriverSlots::MainObject(const CDUX_MSTextBtn* button) {
 
 CQW_ZVDriverSlots::CQW_ZVDriverSlots(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr), m_poLastFocused(kNoFocusYet) {
     for (int i = 0; i < kSlots; ++i) {
-        char name[16];
+        char name[32];  // the prefix, any int and "_dis"
         std::snprintf(name, sizeof name, "%s%d", kSlotPrefix, i + 1);
         m_apoSlots[i] = NOX_NEW CDUX_MSTextBtn(this, name, "TXT_menu",
                                                static_cast<unsigned short>(kFirstSlotCharacter + i), nullptr, false);
