@@ -23,13 +23,15 @@ using namespace QuibTest;
 namespace {
 
 // Text 1 has its left bound at 0 and shows "NAME" ("Hello"); text 2 its left bound at 10;
-// text 4 is 25 high from its top bound 15, room for two lines; shape 3 is 8 wide from
-// its left bound 4. "TXT_far" ends left of the movie's origin.
+// text 4 is 25 high from its top bound 15, room for two lines; text 5 is right-aligned
+// in 100; shape 3 is 8 wide from its left bound 4. "TXT_far" ends left of the movie's
+// origin.
 const char kMovie[] =
     "header characters=20\n"
     "DefineEditText id=1 bounds=0,0,300,20 font=\"Cells\" height=20 text=NAME\n"
     "DefineEditText id=2 bounds=10,0,300,20 font=\"Cells\" height=20 text=NAME\n"
     "DefineEditText id=4 bounds=0,15,300,40 font=\"Cells\" height=20 text=NAME\n"
+    "DefineEditText id=5 bounds=0,0,100,20 font=\"Cells\" height=20 align=1 text=NAME\n"
     "DefineShape id=3 bounds=4,0,12,10\nFillStyle solid color=255,0,0,255\n"
     "Contour 4,0 12,0 12,10 4,10 close fill0=1\nEndShape\n"
     "PlaceObject2 depth=1 id=1 name=TXT_name matrix=1,1,0,0,100,50\n"
@@ -38,10 +40,12 @@ const char kMovie[] =
     "PlaceObject2 depth=4 id=1 name=TXT_far matrix=1,1,0,0,-200,90\n"
     "PlaceObject2 depth=5 id=3 name=IMG_mark matrix=1,1,0,0,20,120\n"
     "PlaceObject2 depth=6 id=4 name=TXT_lines matrix=1,1,0,0,60,150\n"
+    "PlaceObject2 depth=7 id=5 name=TXT_right matrix=1,1,0,0,0,200\n"
     "ShowFrame\nShowFrame\n";
 
-const char* const kNames[] = {"TXT_name", "TXT_score", "TXT_other", "TXT_far", "IMG_mark", "TXT_lines"};
-constexpr int kObjects = 6;
+const char* const kNames[] = {"TXT_name",  "TXT_score", "TXT_other", "TXT_far",
+                              "IMG_mark", "TXT_lines", "TXT_right"};
+constexpr int kObjects = 7;
 
 // The width of a string in the font: 8 a glyph, 4 a space.
 float Width(const std::string& text) {
@@ -96,7 +100,7 @@ protected:
         return block && block->GetRecordCount() ? X(object) + block->GetRecords()[0].placed[0].x : -1.0e6f;
     }
 
-    enum { kName, kScore, kOther, kFar, kMark, kLines };
+    enum { kName, kScore, kOther, kFar, kMark, kLines, kRight };
     CQW_ZFlashFile* glued = nullptr;
     CQW_ZPlacedObj* objs[kObjects] = {};
     CQW_ZMovieInterface interfaces[kObjects];
@@ -116,6 +120,7 @@ TEST_F(Glued, TheSecondTextStartsAGapAfterTheEndOfTheFirst) {
         {"no gap", kName, kScore, "A", 0, 100 + 8},
         {"the first's left bound counts", kScore, kOther, "XYZ", 5, 300 + 10 + Width("XYZ")},
         {"an empty first text ends at its object", kName, kOther, " ", 5, 100},
+        {"a right-aligned first text ends at its right bound", kRight, kOther, "AB", 5, 0 + 100},
     };
     for (const Case& c : cases) {
         if (!c.firstText.empty()) Show(c.first, c.firstText);
