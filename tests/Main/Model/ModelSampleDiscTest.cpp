@@ -8,6 +8,7 @@
 
 #include "Core/Hash64.h"
 #include "Engine/Input/CInputManager.h"
+#include "GameLib/Race/CAbsRace.h"
 #include "IOLib/CEnFile.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Model/CDUX_EnginePadMaps.h"
@@ -54,7 +55,7 @@ TEST(ModelSampleDisc, LanguageRowsOfTheAmericanSet) {
 }
 
 // Each layout, set as the options set it, loads the file the options name, with every
-// driving action.
+// driving action: the first has the race's thirteen, the others their own seven.
 TEST(ModelSampleDisc, EveryPadLayoutLoads) {
     CareerTest::SampleDisc disc(RR_SAMPLE_DISC);
     ASSERT_TRUE(disc.Ok());
@@ -70,7 +71,12 @@ TEST(ModelSampleDisc, EveryPadLayoutLoads) {
         const int map = input.FindActionMap(INPUT_SETTINGS::GAME_ACTION_MAP, 1);
         ASSERT_GE(map, 0);
         EXPECT_EQ(input.GetPhysicalDevice(map), 1);
-        for (const char* action : kActions) EXPECT_TRUE(input.ActionExist(map, NOX::Hash64(action))) << action;
+        if (layout == 0) {
+            for (const char* action : CAbsRace::kInputActionNames)
+                EXPECT_TRUE(input.ActionExist(map, NOX::Hash64(action))) << action;
+        } else {
+            for (const char* action : kActions) EXPECT_TRUE(input.ActionExist(map, NOX::Hash64(action))) << action;
+        }
         EXPECT_EQ(s.GetGameOptions().iLoadedControllerCfg[1], layout);
     }
     // Rumble follows the option.
