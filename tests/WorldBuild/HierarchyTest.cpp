@@ -14,6 +14,9 @@
 #include <tuple>
 #include <vector>
 
+#include "Engine/Materials/CMaterial.h"
+#include "Engine/Materials/CWIIGenericLightingMaterial.h"
+#include "Engine/Materials/CWIISphereEnvMaterial.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
 #include "Engine/Render/IVertexBuffer.h"
@@ -60,9 +63,10 @@ const float kColours[12] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f
 
 // A car-like scene: a level-of-detail chassis (levels "chassis_hi" and "chassis_lo", then
 // a wheel with its blur below it and an exhaust dummy), a triangle with vertex colours and
-// the shadow fan twice, once marked "unjoined". chassisExtras replaces the chassis's
-// extras, levels its first children.
-std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5]}",
+// the shadow fan twice, once marked "unjoined". The low level's material "glossy" is
+// asked to reflect the environment, "paint" is plain. chassisExtras replaces the
+// chassis's extras, levels its first children.
+std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5], \"material\": {\"glossy\": \"sphere-environment\"}}",
                      const std::string& levels = "{\"name\": \"chassis_hi\", \"mesh\": 0}, {\"name\": \"chassis_lo\", \"mesh\": 1}",
                      const std::string& shadowExtras = "{\"unjoined\": true}") {
     WorldBuildTest::GltfBuffer buffer;
@@ -73,8 +77,8 @@ std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5]}",
     std::vector<float> up;
     for (size_t v = 0; v < fan.size() / 3; ++v) up.insert(up.end(), {0.0f, 1.0f, 0.0f});
     const int normals = buffer.Floats(up, 3);
-    const auto mesh = [](const std::string& attributes) {
-        return "{\"primitives\": [{\"attributes\": {" + attributes + "}, \"material\": 0}]}";
+    const auto mesh = [](const std::string& attributes, int material = 0) {
+        return "{\"primitives\": [{\"attributes\": {" + attributes + "}, \"material\": " + std::to_string(material) + "}]}";
     };
     const std::string position = "\"POSITION\": " + std::to_string(triangle);
     const std::string fanAttributes = "\"POSITION\": " + std::to_string(shadow) + ", \"NORMAL\": " + std::to_string(normals);
@@ -83,13 +87,13 @@ std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5]}",
            levels + ",\n"
            "{\"name\": \"FWheel@Car\", \"mesh\": 0, \"translation\": [-0.8, 0.35, 1.3], \"children\": [5]},\n"
            "{\"name\": \"DUMMY_EXHAUST0@Car\", \"translation\": [0.3, 0.2, -2.1]},\n"
-           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 1, \"translation\": [0, 0, 0.5]},\n"
+           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 0, \"translation\": [0, 0, 0.5]},\n"
            "{\"name\": \"painted\", \"mesh\": 2},\n"
            "{\"name\": \"shadow\", \"mesh\": 3, \"extras\": " + shadowExtras + "},\n"
            "{\"name\": \"shadow_joined\", \"mesh\": 4}],\n"
-           "\"meshes\": [" + mesh(position) + ", " + mesh(position) + ", " +
+           "\"meshes\": [" + mesh(position) + ", " + mesh(position, 1) + ", " +
            mesh(position + ", \"COLOR_0\": " + std::to_string(colours)) + ", " + mesh(fanAttributes) + ", " + mesh(fanAttributes) + "],\n"
-           "\"materials\": [{\"name\": \"paint\"}],\n" + buffer.Json() + "}\n";
+           "\"materials\": [{\"name\": \"paint\"}, {\"name\": \"glossy\"}],\n" + buffer.Json() + "}\n";
 }
 
 WorldBuild::ImportOptions Hierarchy() {
@@ -164,6 +168,12 @@ TEST_F(WorldBuildCarScene, KeepsEveryNodeRelativeToItsParent) {
     EXPECT_EQ(chassis.meshes.size(), 2u);
     EXPECT_EQ(chassis.levelEnds, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(chassis.distances, (std::vector<float>{10.0f, 40.5f}));
+    // One group, two kinds of material: those it names take theirs, the others stay plain.
+    const auto kind = [&](size_t level) {
+        return m_scene.materials[static_cast<size_t>(m_scene.meshes[static_cast<size_t>(chassis.meshes[level])].material)].kind;
+    };
+    EXPECT_EQ(kind(0), WorldBuild::MaterialDesc::PLAIN);
+    EXPECT_EQ(kind(1), WorldBuild::MaterialDesc::SPHERE_ENVIRONMENT);
 }
 
 TEST_F(WorldBuildCarScene, FlattenedBuildsAreAsBefore) {
@@ -210,6 +220,10 @@ TEST(WorldBuildHierarchy, ExtrasThatCannotBeHonouredAreRefusedByNode) {
         {"{\"lod\": [10, 40]}", "{\"name\": \"chassis_hi\", \"mesh\": 0}, {\"name\": \"chassis_lo\"}", "{}",
          "its level \"chassis_lo\" must carry meshes"},
         {"{\"lod\": [10, 40]}", twoLevels, "{\"unjoined\": \"yes\"}", "node \"shadow\": its extra \"unjoined\" is not true or false"},
+        {"{\"lod\": [10, 40], \"material\": {\"glossy\": \"shiny\"}}", twoLevels, "{}",
+         "node \"chassis@Car\": its extra \"material\" asks of material \"glossy\" neither"},
+        {"{\"lod\": [10, 40], \"material\": {\"chrome\": \"sphere-environment\"}}", twoLevels, "{}",
+         "names \"chrome\", a material none of its meshes uses"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chassis + " " + c.shadow);
@@ -276,6 +290,8 @@ TEST_F(WorldBuildCarArchive, HoldsTheHierarchyUnderItsRoots) {
     EXPECT_EQ(lod.GetLevelEnds()[1], 2u);
     EXPECT_FLOAT_EQ(lod.GetLevelLimits()[0], 100.0f);
     EXPECT_FLOAT_EQ(lod.GetLevelLimits()[1], 40.5f * 40.5f);
+    EXPECT_EQ((*lod.GetMeshArray())[0]->GetMaterial()->GetClassId(), CWIIGenericLightingMaterial::kClassId);
+    EXPECT_EQ((*lod.GetMeshArray())[1]->GetMaterial()->GetClassId(), CWIISphereEnvMaterial::kClassId);
 
     CObject3d* wheel = Child(*chassis, "FWheel@Car");
     CObject3d* dummy = Child(*chassis, "DUMMY_EXHAUST0@Car");

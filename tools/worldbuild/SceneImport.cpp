@@ -447,8 +447,7 @@ private:
         }
         if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
-            MaterialDesc::Kind kind = MaterialDesc::PLAIN;
-            if (!NodeMaterialKind(in, kind) || !SetMaterialKinds(n, kind)) return false;
+            if (!MaterialKinds(in, n)) return false;
             ToEngineMatrix(world, n.matrix);
             m_Scene.nodes.push_back(std::move(n));
         }
@@ -503,8 +502,7 @@ private:
             if (!LodGroup(in, *lod, n)) return false;
             levels = static_cast<unsigned int>(n.distances.size());
         }
-        MaterialDesc::Kind kind = MaterialDesc::PLAIN;
-        if (!NodeMaterialKind(in, kind) || !SetMaterialKinds(n, kind)) return false;
+        if (!MaterialKinds(in, n)) return false;
         const int index = static_cast<int>(m_Scene.nodes.size());
         m_Scene.nodes.push_back(std::move(n));
         aiMatrix4x4 identity;
@@ -548,43 +546,73 @@ private:
         return true;
     }
 
-    // The kind a node's extras ask of its materials ("material": "alpha-specular" or
-    // "sphere-environment"); plain without that key.
-    bool NodeMaterialKind(const aiNode& in, MaterialDesc::Kind& kind) {
-        kind = MaterialDesc::PLAIN;
-        const aiMetadata* extras = in.mMetaData;
-        const aiMetadataEntry* entry = nullptr;
-        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
-            if (extras->mKeys[i] == aiString(kMaterialExtra)) entry = &extras->mValues[i];
-        }
-        if (!entry) return true;
-        const std::string node = Quoted(in.mName.C_Str());
-        if (entry->mType != AI_AISTRING || !entry->mData) {
-            return Fail("node " + node + ": its extra \"material\" is not a text");
-        }
-        const std::string value = static_cast<const aiString*>(entry->mData)->C_Str();
-        if (value == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
-        else if (value == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
-        else return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
-                         ", neither \"alpha-specular\" nor \"sphere-environment\"");
+    // A kind's name in the extras.
+    static bool KindNamed(const aiMetadataEntry& entry, MaterialDesc::Kind& kind, std::string& name) {
+        if (entry.mType != AI_AISTRING || !entry.mData) return false;
+        name = static_cast<const aiString*>(entry.mData)->C_Str();
+        if (name == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
+        else if (name == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
+        else return false;
         return true;
     }
 
-    // Every material of the node's meshes becomes of the kind; a material that another
-    // node made of another kind is refused (one material is drawn one way).
-    bool SetMaterialKinds(const NodeDesc& n, MaterialDesc::Kind kind) {
+    // The kinds a node's extras ask of its meshes' materials: "material" a text
+    // ("alpha-specular" or "sphere-environment") gives every one that kind; an object
+    // gives the materials it names their kinds and leaves the others plain (a car's
+    // chassis, glossy and matt); without the key all are plain.
+    bool MaterialKinds(const aiNode& in, const NodeDesc& n) {
+        const aiMetadataEntry* entry = Extra(in, kMaterialExtra);
+        const std::string node = Quoted(in.mName.C_Str());
+        MaterialDesc::Kind all = MaterialDesc::PLAIN;
+        std::map<std::string, MaterialDesc::Kind> named;
+        std::string value;
+        if (entry && entry->mType == AI_AIMETADATA && entry->mData) {
+            const aiMetadata& list = *static_cast<const aiMetadata*>(entry->mData);
+            for (unsigned int k = 0; k < list.mNumProperties; ++k) {
+                const std::string material = list.mKeys[k].C_Str();
+                MaterialDesc::Kind kind = MaterialDesc::PLAIN;
+                if (!KindNamed(list.mValues[k], kind, value)) {
+                    return Fail("node " + node + ": its extra \"material\" asks of material " + Quoted(material) +
+                                " neither \"alpha-specular\" nor \"sphere-environment\"");
+                }
+                const bool used = std::any_of(n.meshes.begin(), n.meshes.end(), [&](int mesh) {
+                    return m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].name == material;
+                });
+                if (!used) {
+                    return Fail("node " + node + ": its extra \"material\" names " + Quoted(material) +
+                                ", a material none of its meshes uses");
+                }
+                named[material] = kind;
+            }
+        } else if (entry) {
+            if (entry->mType != AI_AISTRING || !entry->mData) {
+                return Fail("node " + node + ": its extra \"material\" is not a text or an object naming materials");
+            }
+            if (!KindNamed(*entry, all, value)) {
+                return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
+                            ", neither \"alpha-specular\" nor \"sphere-environment\"");
+            }
+        }
         for (int mesh : n.meshes) {
             const size_t index = static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material);
-            MaterialDesc& m = m_Scene.materials[index];
-            if (m_MaterialKindSet[index] && m.kind != kind) {
-                return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
-                            Quoted(n.name) + ")");
-            }
-            m_MaterialKindSet[index] = true;
-            m.kind = kind;
-            // Its alpha is the specular mask, not a transparency.
-            if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
+            const std::map<std::string, MaterialDesc::Kind>::const_iterator kind = named.find(m_Scene.materials[index].name);
+            if (!SetMaterialKind(index, kind == named.end() ? all : kind->second, n.name)) return false;
         }
+        return true;
+    }
+
+    // The material becomes of the kind; a material that another node made of another
+    // kind is refused (one material is drawn one way).
+    bool SetMaterialKind(size_t index, MaterialDesc::Kind kind, const std::string& node) {
+        MaterialDesc& m = m_Scene.materials[index];
+        if (m_MaterialKindSet[index] && m.kind != kind) {
+            return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
+                        Quoted(node) + ")");
+        }
+        m_MaterialKindSet[index] = true;
+        m.kind = kind;
+        // Its alpha is the specular mask, not a transparency.
+        if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
         return true;
     }
 
