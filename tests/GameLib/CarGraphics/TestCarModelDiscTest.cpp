@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "Engine/Materials/CMaterial.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
+#include "Engine/Render/CWIIArchiveMemory.h"
 #include "Engine/Render/IVertexBuffer.h"
 #include "Engine/Scene/CLODModel3d.h"
 #include "Engine/Scene/CMesh.h"
 #include "Engine/Scene/CNullObject.h"
+#include "Engine/World/WorldImage.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/EQW_DamageableParts.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
@@ -79,6 +83,28 @@ TEST_F(TestCarModel, EveryPartIsFoundByName) {
     }
     for (const char* name : {"LIGHT_ON@TestCar", "LIGHT_OFF@TestCar", "ALPHA_ON@TestCar", "ALPHA_OFF@TestCar"})
         EXPECT_NE(Texture(name), nullptr) << name;
+}
+
+// The shadow keeps its strip's vertices as stored: 30 over 12 positions, with colours.
+TEST_F(TestCarModel, TheShadowKeepsItsThirtyVertices) {
+    NOX::CWIIArchiveMemory memory;
+    NOX::CWorld* shadow = nullptr;
+    ASSERT_EQ(NOX::LoadWorldImage("dvd:Cars\\Shadow.bin", memory, shadow), NOX::ARCHIVE_OK);
+    const NOX::CObject3d* node = NOX::FindWorldNode(shadow, "shadow@TestCar");
+    ASSERT_NE(node, nullptr);
+    NOX::IVertexBuffer* vertices = (*node->GetMeshArray())[0]->GetVertexBuffer(0);
+    EXPECT_EQ(vertices->GetNumElements(), 30u);
+    EXPECT_TRUE(vertices->HasC());
+    std::set<std::tuple<float, float, float>> positions;
+    vertices->LockData(NOX::LOCKMODE_READONLY);
+    for (unsigned int v = 0; v < vertices->GetNumElements(); ++v) {
+        float x = 0, y = 0, z = 0;
+        vertices->GetXYZ(v, x, y, z);
+        positions.emplace(x, y, z);
+    }
+    vertices->UnlockData();
+    EXPECT_EQ(positions.size(), 12u);
+    memory.ReleaseMemory();
 }
 
 TEST_F(TestCarModel, PaintworkOnePaintsTheChassisAndSidesB) {
