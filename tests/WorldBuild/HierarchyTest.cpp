@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,13 +35,6 @@
 using namespace NOX;
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // The shadow's fan: ten triangles round a centre, 30 vertices over 12 positions.
 std::vector<float> ShadowFan() {
@@ -246,7 +237,7 @@ protected:
         ASSERT_TRUE(WorldBuild::BuildWorld(m_dir.Join("car.gltf"), m_dir.Join("car.bin"), counts, error, Hierarchy())) << error;
         m_heaps.emplace();
         m_memory.emplace();
-        for (const char* ext : {".bin", ".ptr", ".res"}) m_fs.Put(std::string("host:car") + ext, ReadBytes(m_dir.Join(std::string("car") + ext)));
+        for (const char* ext : {".bin", ".ptr", ".res"}) m_fs.Put(std::string("host:car") + ext, m_dir.ReadFile(std::string("car") + ext));
         CWIIArchive archive("host:car.bin");
         ASSERT_EQ(archive.StartLoad("host:car.bin", *m_memory), ARCHIVE_OK);
         archive.GetDeserializedData(m_world);
@@ -258,7 +249,7 @@ protected:
         if (!m_memory) return;
         m_memory->ReleaseMemory();
         if (m_world) {
-            EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(ReadBytes(m_dir.Join("car.bin")), ReadBytes(m_dir.Join("car.ptr")),
+            EXPECT_TRUE(TestSupport::EveryObjectReleasedOnce(m_dir.ReadFile("car.bin"), m_dir.ReadFile("car.ptr"),
                                                              m_memory->begin(), 1));
         }
         m_memory.reset();
@@ -337,8 +328,8 @@ TEST(WorldBuildHierarchy, TwoBuildsWriteTheSameBytes) {
     for (const char* name : {"one.bin", "two.bin"})
         ASSERT_TRUE(WorldBuild::BuildWorld(dir.Join("car.gltf"), dir.Join(name), counts, error, Hierarchy())) << error;
     for (const char* ext : {".bin", ".ptr", ".res"}) {
-        const std::string first = ReadBytes(dir.Join(std::string("one") + ext));
+        const std::string first = dir.ReadFile(std::string("one") + ext);
         ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == ReadBytes(dir.Join(std::string("two") + ext))) << ext << " differs";
+        EXPECT_TRUE(first == dir.ReadFile(std::string("two") + ext)) << ext << " differs";
     }
 }
