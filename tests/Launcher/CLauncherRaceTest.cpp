@@ -95,7 +95,7 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
 TEST_F(LauncherRace, WheelsHangOnTheChassisAndTheLeftOnesAreTheRightOnesTurned) {
     ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
     Run(30);
-    const CVehicle& car = *race.GetHarness().GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    const CVehicle& car = *race.GetRace().GetRace()->GetBaseVehicleMng()->GetVehicle(0)->GetPhysicsComponent();
     NOX::CObject3d* chassis = NOX::FindWorldNode(race.GetWorld(), "chassis@TestCar");
     ASSERT_NE(chassis, nullptr);
     const struct {
