@@ -60,28 +60,20 @@ void CQW_VCR::Pause() {
     Flush(4);
 }
 
-void CQW_VCR::PlaySlow() {
-    Unpause();
-    if (m_poRace->m_eTimeSpeed == eTimeSpeed_Half) {
-        Sounds(true);
-        SetSpeed(eTimeSpeed_Normal);
-        return;
-    }
-    Sounds(false);
-    Flush(1);
-    SetSpeed(eTimeSpeed_Half);
-}
+void CQW_VCR::PlaySlow() { ToggleSpeed(eTimeSpeed_Half); }
 
-void CQW_VCR::PlayFast() {
+void CQW_VCR::PlayFast() { ToggleSpeed(eTimeSpeed_Double); }
+
+void CQW_VCR::ToggleSpeed(int speed) {
     Unpause();
-    if (m_poRace->m_eTimeSpeed == eTimeSpeed_Double) {
+    if (m_poRace->m_eTimeSpeed == speed) {
         Sounds(true);
         SetSpeed(eTimeSpeed_Normal);
         return;
     }
     Sounds(false);
     Flush(1);
-    SetSpeed(eTimeSpeed_Double);
+    SetSpeed(speed);
 }
 
 void CQW_VCR::Restart() {

@@ -41,6 +41,9 @@ public:
 private:
     // Unpaused (the race told) when it was paused.
     void Unpause();
+    // Unpaused, then the speed, or normal when the race plays at it already; the sounds
+    // are off away from normal speed.
+    void ToggleSpeed(int speed);
     // Normal, slow or fast: the speed, its factor, no time carried over.
     void SetSpeed(int speed);
 
