@@ -9,6 +9,7 @@
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Replay/CQW_VCR.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
@@ -63,7 +64,8 @@ CAbsRace::CAbsRace()
       m_poRaceResults(nullptr),
       m_aapInputActions(),
       m_bCreated(false),
-      m_bWorldListed(false) {
+      m_bWorldListed(false),
+      m_poVCR(nullptr) {
     // The archive images the menus handed back go before the race loads its own.
     if (g_pEngine) g_pEngine->GetArchiveManager()->ReleaseArchives();
 }
@@ -71,6 +73,8 @@ CAbsRace::CAbsRace()
 CAbsRace::~CAbsRace() { Destroy(); }
 
 void CAbsRace::Destroy() {
+    if (m_poVCR) NOX::NoxDelete(m_poVCR, NOX::gmem, __FILE__, __LINE__, __func__);
+    m_poVCR = nullptr;
     if (m_poVehicleManager) NOX::NoxDelete(m_poVehicleManager, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poVehicleManager = nullptr;
     m_poObstacleManager = nullptr;

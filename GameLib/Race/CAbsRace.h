@@ -30,6 +30,7 @@ class CQW_BaseVehicle;
 class CQW_BaseVehicleManager;
 class CQW_HermiteCurveGraph;
 class CQW_ObstacleManager;
+class CQW_VCR;
 class CQW_VehicleReplay;
 class IQW_RaceResults;
 struct CAbsRaceSettings;
@@ -245,6 +246,8 @@ public:
     NOX::CGameWorld* GetWorld() const { return m_poWorld; }
     NOX::CInputManager* GetInputManager() const { return m_poInputManager; }
     CQW_BaseVehicleManager* GetBaseVehicleMng() const { return m_poVehicleManager; }
+    // The replay viewer's controls, made by Create; null before, or without memory.
+    CQW_VCR* GetVCR() const { return m_poVCR; }
     // The vehicle manager's recorder; null without a vehicle manager.
     CQW_VehicleReplay* GetReplay() const;
     // The computer drivers' track spline; null without a vehicle manager.
@@ -346,6 +349,13 @@ private:
     // The record's car, sender among the cars' physics components, or -1.
     int FindSender(const IObject* sender) const;
 
+    // The replay viewer writes the pause and the time speed as its commands need.
+    friend class CQW_VCR;
+    // After a replay's end: the viewer back at the start, the race paused at normal
+    // speed, the game sounds off and flushed.
+    void EndReplay();
+
     bool m_bCreated;
     bool m_bWorldListed;  // the race world is in the engine's world list
+    CQW_VCR* m_poVCR;     // owned
 };

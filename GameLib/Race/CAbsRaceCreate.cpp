@@ -14,6 +14,7 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_PlayManager.h"
 #include "GameLib/Race/CQW_VehicleManager.h"
+#include "GameLib/Replay/CQW_VCR.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
@@ -48,6 +49,9 @@ bool CAbsRace::Create(CAbsRaceSettings* settings, NOX::CRenderDevice*, NOX::CInp
     ReleaseAllVehiclesData();
     m_poSettings = settings;
     m_poInputManager = input;
+    // A race without its viewer still runs; only the replay's end needs it.
+    m_poVCR = NOX_NEW CQW_VCR(this);
+    if (!m_poVCR) NOX::CLog::OnConsole("CAbsRace: no memory for the replay viewer\n");
     if (!CreateWorld() || !CreateVehicleManager()) {
         Destroy();
         m_poSettings = nullptr;

@@ -9,6 +9,8 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Sound/DUX_TigerEffectSound.h"
 
 namespace {
@@ -54,6 +56,24 @@ void CAbsRace::Frame(float dt) {
     SignalTime(simulated);
 
     if (IsNegRaceTimeCount() && m_poSettings->m_fTimeLimit <= m_fRaceTime && !m_bRaceOver) FinishUnfinishedCars();
+
+    // The input hook stops the steps only when the replay has played to its end.
+    if (hook != 0 && m_poVCR) EndReplay();
+}
+
+void CAbsRace::EndReplay() {
+    m_poVCR->Restart();
+    if (!m_bPaused) {
+        m_bPaused = true;
+        GameInPause();
+    }
+    SetTimeSpeed(eTimeSpeed_Normal);
+    m_fTimeAccumulator = 0.0f;
+    if (CQW_SoundManager* sounds = CQW_SoundManager::GetManager()) {
+        sounds->ActivateGameSounds(false);
+        // Every playing car sound fades out at once.
+        for (int i = 0; i < 4; ++i) sounds->Update(0.0f);
+    }
 }
 
 int CAbsRace::Step() {

@@ -5,6 +5,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/Base/CQW_BEReader.h"
 #include "GameLib/Base/CQW_BEWriter.h"
+#include "GameLib/Replay/ReplayFileIO.h"
 
 namespace {
 
@@ -99,3 +100,48 @@ int CQW_Backup::SetGhostData(const void* src, int slot, unsigned int size) {
     CQW_BEReader in(src, size);
     return ReadGhostPart(in, slot) ? 1 : 0;
 }
+
+bool CQW_Backup::SaveBackupPart(std::FILE* f) const {
+    using namespace ReplayFileIO;
+    if (!f) return false;
+    bool ok = WriteField(f, m_iCommonSize) && WriteField(f, m_iNbItems) && WriteField(f, m_iItemSize);
+    if (ok && m_pCommonData) ok = WriteBytes(f, m_pCommonData, m_iCommonSize);
+    for (int i = 0; ok && i < m_iNbItems; ++i) ok = WriteBytes(f, m_apItems[i], m_iItemSize);
+    return ok;
+}
+
+bool CQW_Backup::LoadBackupPart(CEnFile* f, bool bCreate) {
+    using namespace ReplayFileIO;
+    if (!f) return false;
+    if (bCreate) BackupReset();
+    int32_t commonSize = -1, items = -1, itemSize = -1;
+    if (!ReadField(f, commonSize) || !ReadField(f, items) || !ReadField(f, itemSize)) return false;
+    // Every count and size is checked before anything is sized by it.
+    if (commonSize < 0 || items < 0 || items > kMaxItems || itemSize < 0 || (items > 0 && itemSize < 1)) {
+        return false;
+    }
+    if (bCreate) {
+        // Nothing is allocated for data the file does not hold.
+        const long long left = static_cast<long long>(f->GetSize()) - f->GetPos();
+        if (commonSize + static_cast<long long>(items) * itemSize > left) return false;
+        if (commonSize >= 1) {
+            BackupSetCommonData(commonSize, nullptr);
+            if (!m_pCommonData) return false;
+        }
+        for (int i = 0; i < items; ++i) {
+            BackupAddItem(itemSize, nullptr);
+            if (!GetItem(i)) return false;
+        }
+    } else if (items != m_iNbItems || itemSize != m_iItemSize || commonSize != m_iCommonSize) {
+        return false;
+    }
+    if (m_pCommonData && !ReadBytes(f, m_pCommonData, m_iCommonSize)) return false;
+    for (int i = 0; i < m_iNbItems; ++i) {
+        if (!ReadBytes(f, m_apItems[i], m_iItemSize)) return false;
+    }
+    return true;
+}
+
+int CQW_Backup::Save(std::FILE* f) const { return SaveBackupPart(f) ? 1 : 0; }
+
+int CQW_Backup::Load(CEnFile* f, bool bCreate) { return LoadBackupPart(f, bCreate) ? 1 : 0; }

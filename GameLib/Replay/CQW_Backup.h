@@ -4,11 +4,16 @@
 //
 // A ghost blob begins with the store's part, big-endian: the common size, the item count
 // (always 2: the ghost race's two cars), the item size, the common data and one item.
+//
+// The replay file begins with the same part (docs/formats/race-records.md): the common
+// size, the item count, the item size, the common data and every item.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "GenericLib/IObject.h"
 
+class CEnFile;
 class CQW_BEReader;
 class CQW_BEWriter;
 
@@ -37,6 +42,14 @@ public:
     unsigned char* GetItem(int i) const;
     unsigned char* GetCommonData() const { return m_pCommonData; }
 
+    // Writes the store's part of the replay file to f: 1, or 0 when a write fell short.
+    virtual int Save(std::FILE* f) const;
+    // Reads the store's part of a replay file. Creating, the store is emptied and then
+    // built from the file; checking, the file's sizes and item count must be this
+    // store's. 1, or 0 for a count or size that does not fit (what was read before stays)
+    // or a file that ends early.
+    virtual int Load(CEnFile* f, bool bCreate);
+
     // The most bytes a ghost blob of this recorder can take.
     virtual unsigned int GetGhostSize() const;
     // Writes a ghost blob of item slot into dst (GetGhostSize() bytes at least); 1, or 0
@@ -49,6 +62,9 @@ public:
     int SetGhostData(const void* src, int slot) { return SetGhostData(src, slot, GetGhostSize()); }
 
 protected:
+    // The store's part of the replay file.
+    bool SaveBackupPart(std::FILE* f) const;
+    bool LoadBackupPart(CEnFile* f, bool bCreate);
     // The store's part of a ghost blob.
     bool WriteGhostPart(CQW_BEWriter& out, int slot) const;
     bool ReadGhostPart(CQW_BEReader& in, int slot);

@@ -6,6 +6,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/Base/CQW_BEReader.h"
 #include "GameLib/Base/CQW_BEWriter.h"
+#include "GameLib/Replay/ReplayFileIO.h"
 
 CQW_Replay::CQW_Replay()
     : m_iGhostMode(0),
@@ -45,7 +46,7 @@ void CQW_Replay::ClearStorage(int slot) {
 int CQW_Replay::GetNbRuns(int channel) const { return IsChannel(channel) ? m_aiNbRuns[channel] : 0; }
 
 void CQW_Replay::ReplayAddItem(int size, unsigned char* live) {
-    if (size < 1 || m_iNbChannels >= kMaxChannels || (m_iNbChannels > 0 && size != m_iRecordSize)) return;
+    if (size < 1 || size > kMaxRecordSize || m_iNbChannels >= kMaxChannels || (m_iNbChannels > 0 && size != m_iRecordSize)) return;
     unsigned char* storage = NOX::NoxNewA<unsigned char>(static_cast<unsigned long>(size + 1) * kSlots, __FILE__,
                                                          __LINE__, __func__, kAlign);
     if (!storage) {
@@ -324,5 +325,65 @@ int CQW_Replay::SetGhostData(const void* src, int slot, unsigned int size) {
     m_iNbFrames = 0;
     m_iGhostFrames = frames;
     m_iGhostMode = 2;
+    return 1;
+}
+
+int CQW_Replay::HeldRuns(int channel) const {
+    const unsigned char* storage = Storage(channel);
+    if (!storage) return 0;
+    const unsigned char* repeats = storage + static_cast<size_t>(m_iRecordSize) * kSlots;
+    int runs = 0;
+    for (long frames = 0; frames < m_iNbFrames && runs < kSlots && repeats[runs] != 0; ++runs) {
+        frames += repeats[runs];
+    }
+    return runs;
+}
+
+int CQW_Replay::Save(std::FILE* f) const {
+    using namespace ReplayFileIO;
+    if (!SaveBackupPart(f)) return 0;
+    bool ok = WriteField(f, m_iNbChannels) && WriteField(f, m_iRecordSize) && WriteField(f, m_iNbFrames);
+    for (int c = 0; ok && c < m_iNbChannels; ++c) {
+        const int32_t runs = HeldRuns(c);
+        const unsigned char* storage = Storage(c);
+        ok = WriteField(f, runs) && WriteBytes(f, storage, runs * m_iRecordSize) &&
+             WriteBytes(f, storage + static_cast<size_t>(m_iRecordSize) * kSlots, runs);
+    }
+    return ok ? 1 : 0;
+}
+
+int CQW_Replay::Load(CEnFile* f, bool bCreate) {
+    using namespace ReplayFileIO;
+    if (bCreate) {
+        ReplayReset();
+    } else {
+        ReplaySetStatus(RS_ERASE);
+    }
+    if (!LoadBackupPart(f, bCreate)) return 0;
+    int32_t channels = -1, recordSize = -1, frames = -1;
+    if (!ReadField(f, channels) || !ReadField(f, recordSize) || !ReadField(f, frames)) return 0;
+    if (channels < 0 || channels > kMaxChannels || recordSize < 0 || recordSize > kMaxRecordSize ||
+        (channels > 0 && recordSize < 1) || frames < 0) {
+        return 0;
+    }
+    if (bCreate) {
+        for (int c = 0; c < channels; ++c) {
+            ReplayAddItem(recordSize, nullptr);
+            if (m_iNbChannels != c + 1) return 0;  // no storage for it
+        }
+    } else if (channels != m_iNbChannels || recordSize != m_iRecordSize) {
+        return 0;
+    }
+    m_iNbFrames = frames;
+    m_iGhostFrames = 0;
+    for (int c = 0; c < m_iNbChannels; ++c) {
+        int32_t runs = -1;
+        if (!ReadField(f, runs) || runs < 0 || runs > kSlots) return 0;
+        unsigned char* storage = Storage(c);
+        if (!ReadBytes(f, storage, runs * m_iRecordSize) ||
+            !ReadBytes(f, storage + static_cast<size_t>(m_iRecordSize) * kSlots, runs)) {
+            return 0;
+        }
+    }
     return 1;
 }

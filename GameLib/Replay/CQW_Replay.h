@@ -35,6 +35,8 @@ public:
     static constexpr int kSlots = 30000;
     static constexpr int kMaxRuns = kSlots - 1;
     static constexpr uint8_t kMaxRepeat = 255;
+    // The largest record a channel takes: its storage's size stays an int.
+    static constexpr int kMaxRecordSize = 0x7FFFFFFF / kSlots - 1;
     // A ghost blob holds fewer runs than this.
     static constexpr int kMaxGhostRuns = 10000;
     // The ghost record the save keeps for a ghost: the largest blob of the game's sizes
@@ -48,8 +50,8 @@ public:
     ~CQW_Replay() override;
 
     // Adds a channel of size bytes a frame whose live record is live (may come later
-    // with ReplaySetBuffer). Ignored for a size below 1, a fifth channel, or a size other
-    // than the first channel's; a channel whose storage cannot be had is not added.
+    // with ReplaySetBuffer). Ignored for a size below 1 or above kMaxRecordSize, a fifth
+    // channel, or a size other than the first channel's; a channel whose storage cannot be had is not added.
     // Every recording is cleared.
     void ReplayAddItem(int size, unsigned char* live);
     // The channel's live record; ignored for a channel that does not exist.
@@ -74,6 +76,16 @@ public:
     int GetGhostMode() const { return m_iGhostMode; }
     int GetGhostSlot() const { return m_iGhostSlot; }
     int GetGhostFrames() const { return m_iGhostFrames; }
+
+    // Writes the whole replay file (docs/formats/race-records.md): the snapshots, then
+    // every channel's runs that cover the recorded frames. 1, or 0 when a write fell short.
+    int Save(std::FILE* f) const override;
+    // Reads a replay file. Creating, the recorder is emptied and built from the file (its
+    // channels have no live record until ReplaySetBuffer); checking, everything recorded
+    // is erased and the file's counts and sizes must be this recorder's. 1, or 0 for a
+    // count or size that does not fit or a file that ends early (what was read before
+    // stays). Playback of what was read starts after RS_STOP.
+    int Load(CEnFile* f, bool bCreate) override;
 
     // Common size + item size + (record size + 1) x kMaxGhostRuns + 28: the largest blob.
     unsigned int GetGhostSize() const override;
@@ -108,6 +120,9 @@ protected:
     // The channel's current record into its live record.
     void Deliver(int channel);
     bool IsChannel(int channel) const { return channel >= 0 && channel < m_iNbChannels; }
+    // The runs of the channel's own storage that hold its recorded frames, whatever its
+    // cursors are doing.
+    int HeldRuns(int channel) const;
     // Bytes of a ghost blob with this many runs.
     unsigned int GhostBlobSize(int runs) const;
 

@@ -4,6 +4,8 @@
 
 #include "Core/NoxNew.h"
 #include "GameLib/Sound/DUX_TigerEffectSound.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Mixer.h"
 
 CQW_SoundManager* CQW_SoundManager::s_poSoundManager = nullptr;
 bool CQW_SoundManager::s_bInit = false;
@@ -81,4 +83,17 @@ void CQW_SoundManager::SetVehicles(int count, int total, CQW_BaseVehicle* vehicl
     m_iNbVehicles = count;
     m_iNbTotalVehicles = total;
     m_pVehicles = vehicles;
+}
+
+void CQW_SoundManager::ActivateGameSounds(bool on) {
+    CQW_AudioManager* audio = CQW_AudioManager::GetManager();
+    CQW_Mixer* mixer = audio ? audio->GetMixer() : nullptr;
+    if (!mixer) return;
+    for (const int32_t category :
+         {CQW_Mixer::eCat_Sfx, CQW_Mixer::eCat_Environment, CQW_Mixer::eCat_Engine, CQW_Mixer::eCat_Effects}) {
+        mixer->GetCategory(category).bEnabled = on;
+    }
+    CQW_Mixer::SCategory& sfx = mixer->GetCategory(CQW_Mixer::eCat_Sfx);
+    mixer->GetCategory(CQW_Mixer::eCat_Engine).bHold = sfx.bHold;
+    sfx.bHold = false;
 }

@@ -39,6 +39,10 @@ public:
     virtual void Reset();
     // The race frame, in seconds.
     virtual void Update(float frameTime);
+    // The game's sound categories of the audio mixer (effects, environment, engines and
+    // their effects) on or off; music and menu sounds are left alone. Switching also
+    // releases the effects' hold and hands it to the engines. Nothing without a mixer.
+    void ActivateGameSounds(bool on);
 
     // The audio configuration file: its path is kept (false for a path that does not
     // fit, which keeps the previous one). The file's mixer volumes and presets are read

@@ -46,7 +46,8 @@ TEST_F(RaceFrame, RealTimeBecomesWholeSteps) {
         {"paused", 0, eTimeSpeed_Normal, true, 0, {}, 2.5f * kStep, 0, {0.0f}, 0.5f, 1, 2},
         {"rewind back to back, then stop", 0, eTimeSpeed_Normal, false, 0, {1, 1, 0}, kStep, 3, {3.0f}, 0.0f, 1, 0},
         {"rewind, then none", 0, eTimeSpeed_Normal, false, 0, {1, -1}, kStep, 60, {60.0f}, 0.0f, 1, 0},
-        {"the replay at its end", 0, eTimeSpeed_Normal, false, 1, {}, 3.0f * kStep, 0, {0.0f}, 0.0f, 1, 0},
+        // The viewer restarts the race at the replay's end: its frame count starts again.
+        {"the replay at its end", 0, eTimeSpeed_Normal, false, 1, {}, 3.0f * kStep, 0, {0.0f}, 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

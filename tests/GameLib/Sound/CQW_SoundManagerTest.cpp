@@ -4,6 +4,8 @@
 
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Mixer.h"
 
 TEST(RaceSoundManager, OneSingletonReadingTheAudioConfiguration) {
     ASSERT_EQ(CQW_SoundManager::s_poSoundManager, nullptr);
@@ -62,4 +64,29 @@ TEST(CarSoundComponent, TheBackfireSetThatPlays) {
     first->m_iPlayMode = 0;
     EXPECT_FALSE(first->MayPlay(false));
     EXPECT_TRUE(first->MayPlay(true));
+}
+
+TEST(RaceSoundManager, GameSoundsSwitchTheGameCategoriesOnly) {
+    CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+    ASSERT_NE(CQW_AudioManager::GetManager(), nullptr);
+    CQW_Mixer& mixer = *CQW_AudioManager::GetManager()->GetMixer();
+    CQW_SoundManager sounds;
+    const struct {
+        bool on, sfxHeld;
+    } rows[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+    for (const auto& row : rows) {
+        mixer.GetCategory(CQW_Mixer::eCat_Sfx).bHold = row.sfxHeld;
+        mixer.GetCategory(CQW_Mixer::eCat_Engine).bHold = !row.sfxHeld;
+        sounds.ActivateGameSounds(row.on);
+        for (const int c : {CQW_Mixer::eCat_Sfx, CQW_Mixer::eCat_Environment, CQW_Mixer::eCat_Engine,
+                            CQW_Mixer::eCat_Effects}) {
+            EXPECT_EQ(mixer.GetCategory(c).bEnabled, row.on) << c;
+        }
+        EXPECT_TRUE(mixer.GetCategory(CQW_Mixer::eCat_Music).bEnabled);
+        EXPECT_TRUE(mixer.GetCategory(CQW_Mixer::eCat_Menu).bEnabled);
+        // The effects' hold passes to the engines.
+        EXPECT_FALSE(mixer.GetCategory(CQW_Mixer::eCat_Sfx).bHold);
+        EXPECT_EQ(mixer.GetCategory(CQW_Mixer::eCat_Engine).bHold, row.sfxHeld);
+    }
+    CQW_AudioManager::CloseManager(true);
 }

@@ -1,0 +1,180 @@
+// The replay viewer's controls over a created race: pause, slow and fast playback and
+// their sounds, restart from the first frame with the after-race camera, the next driver
+// in race order and the next replay camera; and the race restarting its viewer when the
+// replay reaches its end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/Race/CQW_PlayManager.h"
+#include "GameLib/Replay/CQW_VCR.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Mixer.h"
+#include "tests/GameLib/Race/RaceRig.h"
+
+namespace RaceTest {
+namespace {
+
+// A camera manager that writes down the modes it is set to.
+class ModeLog : public CCameraMng {
+public:
+    bool SetMode(CCameraItem::EMode mode, bool b, const char* group, bool* changed, float frameTime) override {
+        modes.push_back(mode);
+        return CCameraMng::SetMode(mode, b, group, changed, frameTime);
+    }
+    std::vector<CCameraItem::EMode> modes;
+};
+
+// A started race of three cars, its viewer showing through the rig's camera, and the
+// audio mixer whose game categories the viewer switches.
+class Viewer : public RaceRig {
+protected:
+    void SetUp() override {
+        RaceRig::SetUp();
+        // Without audio the manager still keeps its mixer.
+        CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+        ASSERT_NE(CQW_AudioManager::GetManager(), nullptr);
+        ASSERT_NE(CQW_AudioManager::GetManager()->GetMixer(), nullptr);
+        Cars(3, 1);
+        Start();
+        vcr = race->GetVCR();
+        ASSERT_NE(vcr, nullptr);
+        camera = new (NOX::gmem, __FILE__, __LINE__, __func__) ModeLog;
+        vcr->SetCameraMng(camera);
+    }
+    void TearDown() override {
+        if (camera) camera->Release();
+        RaceRig::TearDown();
+        CQW_AudioManager::CloseManager(true);
+    }
+    bool SoundsOn() const {
+        return CQW_AudioManager::GetManager()->GetMixer()->GetCategory(CQW_Mixer::eCat_Engine).bEnabled;
+    }
+    int Count(int kind) const {
+        int n = 0;
+        for (const EventLog::Event& e : events.events) n += e.kind == kind;
+        return n;
+    }
+    CQW_CameraComponent* CarCamera(int i) { return race->GetVData(i)->m_poVehicle->GetCameraComponent(); }
+
+    CQW_VCR* vcr = nullptr;
+    ModeLog* camera = nullptr;
+};
+
+TEST_F(Viewer, TheCommandsMoveBetweenPlayingPausedSlowAndFast) {
+    enum Command { kPlay, kPause, kSlow, kFast };
+    const struct {
+        const char* name;
+        std::vector<Command> commands;
+        bool playing;
+        ETimeSpeed speed;
+        bool sounds;
+        int pauses, resumes;
+    } rows[] = {
+        {"slow twice goes back to normal", {kSlow, kSlow}, true, eTimeSpeed_Normal, true, 0, 0},
+        {"fast while slow goes to fast", {kSlow, kFast}, true, eTimeSpeed_Double, false, 0, 0},
+        {"fast twice goes back to normal", {kFast, kFast}, true, eTimeSpeed_Normal, true, 0, 0},
+        {"pause on a paused race pauses once", {kPause, kSlow, kPause, kPause}, false, eTimeSpeed_Normal, false, 2, 1},
+        {"slow on a paused race resumes it", {kPause, kSlow}, true, eTimeSpeed_Half, false, 1, 1},
+        {"play resumes at normal speed", {kFast, kPause, kPlay}, true, eTimeSpeed_Normal, true, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        vcr->Play();
+        events.events.clear();
+        for (const Command c : row.commands) {
+            race->SetTimeAccumulator(0.5f * kStep);
+            switch (c) {
+                case kPlay: vcr->Play(); break;
+                case kPause: vcr->Pause(); break;
+                case kSlow: vcr->PlaySlow(); break;
+                case kFast: vcr->PlayFast(); break;
+            }
+            // Every command starts the new speed with no time carried over.
+            EXPECT_EQ(race->GetTimeAccumulator(), 0.0f);
+        }
+        EXPECT_EQ(vcr->IsPlaying(), row.playing);
+        EXPECT_EQ(race->IsInPause(), !row.playing);
+        EXPECT_EQ(race->GetTimeSpeed(), row.speed);
+        EXPECT_EQ(race->GetTimeScale(), CAbsRace::GetTimeSpeedFactor(row.speed));
+        EXPECT_EQ(vcr->IsPlayingSlow(), row.speed == eTimeSpeed_Half);
+        EXPECT_EQ(vcr->IsPlayingFast(), row.speed == eTimeSpeed_Double);
+        EXPECT_EQ(SoundsOn(), row.sounds);
+        EXPECT_EQ(Count(CAbsRace::eEvent_Pause), row.pauses);
+        EXPECT_EQ(Count(CAbsRace::eEvent_Resume), row.resumes);
+    }
+}
+
+TEST_F(Viewer, RestartingAPausedRacePlaysFromTheFirstFrameWithTheAfterRaceCamera) {
+    CQW_VehicleReplay& replay = race->vm->GetReplay();
+    vcr->PlayFast();
+    vcr->Pause();
+    Steps(5);
+    events.events.clear();
+    vcr->Restart();
+    EXPECT_TRUE(vcr->IsPlaying());
+    EXPECT_EQ(race->GetTimeSpeed(), eTimeSpeed_Normal);
+    EXPECT_TRUE(SoundsOn());
+    EXPECT_EQ(camera->GetReplaySlot(), CCameraItem::kReplaySlot);
+    EXPECT_EQ(camera->modes.size(), 1u);
+    EXPECT_EQ(race->GetStepCount(), 0);  // the race is back at its start
+    EXPECT_EQ(replay.GetStatus(), RS_PLAY);
+    EXPECT_EQ(replay.GetCurFrame(), 0);
+}
+
+TEST_F(Viewer, TheNextDriverFollowsTheRaceOrder) {
+    // Without a current camera there is nothing to move.
+    vcr->SetNextPilot();
+    EXPECT_EQ(camera->GetTarget(), nullptr);
+
+    camera->SetMode(CCameraItem::MODE_REAR_FAR, false, nullptr, nullptr, 0.0f);
+    ASSERT_NE(camera->GetCurrentItem(), nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(CarCamera(i), nullptr);
+    SQW_RankEntry* ranks = race->vm->GetPlayManager()->GetVehicleRanks();
+    const int order[] = {0, 2, 1};
+    for (int r = 0; r < 3; ++r) ranks[r].iVehicle = order[r];
+
+    // Following no car: the first car.
+    vcr->SetNextPilot();
+    EXPECT_EQ(camera->GetTarget(), CarCamera(0));
+    const int expected[] = {2, 1, 0, 2};  // after the last in race order comes the first
+    for (const int car : expected) {
+        vcr->SetNextPilot();
+        EXPECT_EQ(camera->GetTarget(), CarCamera(car));
+    }
+    camera->SetTarget(nullptr, false);
+}
+
+TEST_F(Viewer, TheNextCameraIsTheNextReplayMode) {
+    const int replayCameras = CCameraItem::m_iNumReplayCameraIndex;
+    CCameraItem::m_iNumReplayCameraIndex = 3;
+    camera->SetAfterRaceCamera();
+    camera->modes.clear();
+    vcr->SetNextCamera();
+    EXPECT_EQ(camera->GetReplaySlot(), CCameraItem::kReplaySlot + 1);
+    EXPECT_EQ(camera->modes.size(), 1u);
+    CCameraItem::m_iNumReplayCameraIndex = replayCameras;
+}
+
+TEST_F(Viewer, TheReplaysEndPausesTheRaceOnceAndRestartsTheViewer) {
+    race->SetTimeSpeed(eTimeSpeed_Double);
+    race->hook = 1;  // the replay has played to its end
+    race->Frame(kStep);
+    EXPECT_EQ(race->steps + race->GetStepCount(), 0);
+    EXPECT_TRUE(race->IsInPause());
+    EXPECT_EQ(race->GetTimeSpeed(), eTimeSpeed_Normal);
+    EXPECT_EQ(race->GetTimeAccumulator(), 0.0f);
+    EXPECT_FALSE(SoundsOn());
+    EXPECT_EQ(Count(CAbsRace::eEvent_Pause), 1);
+    EXPECT_EQ(race->vm->GetReplay().GetStatus(), RS_PLAY);
+    EXPECT_EQ(camera->GetReplaySlot(), CCameraItem::kReplaySlot);
+    // Paused, the race asks nothing more of the replay.
+    const int hooks = race->hooks;
+    for (int i = 0; i < 10; ++i) race->Frame(kStep);
+    EXPECT_EQ(race->hooks, hooks);
+    EXPECT_EQ(Count(CAbsRace::eEvent_Pause), 1);
+}
+
+}  // namespace
+}  // namespace RaceTest
