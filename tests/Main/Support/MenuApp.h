@@ -160,7 +160,9 @@ protected:
         m_savedPriority = CEnFile::GetAccessPriority();
         m_savedNotification = CQW_ZPlayerCfg::s_bPadNotificationEnabled;
         m_fileSystem.Initialize();
-        CEnFile::SetRamDriveFactory(&TestSupport::RamDriveFiles::Make);
+        // The file layer's own RAM drive for the tests that preload into it; otherwise
+        // the drive serves the files a test writes.
+        CEnFile::SetRamDriveFactory(ownRamDrive ? nullptr : &TestSupport::RamDriveFiles::Make);
         CEnFile::AllocStaticResources();
         CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
 
@@ -325,6 +327,7 @@ protected:
     std::string discDir = RR_SAMPLE_DISC;
     bool withDevice = false;
     bool withCareer = true;
+    bool ownRamDrive = false;
     std::vector<std::string> states = {"menu"};
     std::vector<const char*> dictionaries;
     CQW_ZPlayer::ViewFactory factory = nullptr;
