@@ -9,6 +9,7 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/FrontEnd/PreloadTestSupport.h"
 #include "tests/Main/Model/ModelTestSupport.h"
+#include "tests/Support/FuzzSeeds.h"
 #include "tests/Support/LogCapture.h"
 
 using PreloadTest::DriveState;
@@ -126,4 +127,25 @@ TEST_F(PreloaderLists, ReadingAListAgainReplacesIt) {
     preloader.UnloadMenuFiles();
     preloader.UnloadMenuFiles();
     EXPECT_TRUE(Snapshot().empty());
+}
+
+// The fuzz target's seeds: three lists cut from one input (two 16-bit little-endian
+// lengths, then the files, pages and texture-library lists).
+TEST(PreloaderSeeds, MenuPreloadLists) {
+    struct Seed {
+        const char* name;
+        std::string files, pages, textures;
+    } seeds[] = {
+        {"lists", List({"a", "Menu\\p.vxf", "missing"}), List({"p", "q"}), List({"Common"})},
+        {"empty", List({}), List({}), List({})},
+        {"twice", List({"a", "a", "GfxPak\\p.lib"}), List({"p", "p"}), ""},
+    };
+    for (const Seed& s : seeds) {
+        std::string bytes;
+        for (size_t length : {s.files.size(), s.pages.size()}) {
+            bytes += static_cast<char>(length & 0xFF);
+            bytes += static_cast<char>(length >> 8);
+        }
+        TestSupport::MatchSeed("menu_preload", s.name, bytes + s.files + s.pages + s.textures);
+    }
 }
