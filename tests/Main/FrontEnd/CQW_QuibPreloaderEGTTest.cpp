@@ -26,6 +26,7 @@ struct EGTCase {
     bool body;       // a body item fitted
     bool team;       // the player drives for team 0
     int itemAwards;  // pending Item awards
+    int carAwards;   // pending Car awards
     std::vector<const char*> names;  // expected names 0 to 16 (null: none)
 };
 
@@ -54,7 +55,8 @@ TEST_P(PreloaderEGT, NamesByCareerState) {
     }
     r.rig.Set("Items", items);
     r.rig.Set("Teams", Repeat(4, "<Rookie# CategoryId=\"#\" ClassID=\"1\" DriverTexture=\"team_#\" Season=\"Rookie\"/>"));
-    r.rig.Set("Awards", Repeat(c.itemAwards, "<A#><C Type=\"Level\">1</C><R Type=\"Item\">Body5</R></A#>"));
+    r.rig.Set("Awards", Repeat(c.itemAwards, "<A#><C Type=\"Level\">1</C><R Type=\"Item\">Body5</R></A#>") +
+                            Repeat(c.carAwards, "<B#><C Type=\"Level\">1</C><R Type=\"Car\">C0</R></B#>"));
     r.Load();
     MenuTest::TestApp app;
     app.model = &r.model;
@@ -68,6 +70,7 @@ TEST_P(PreloaderEGT, NamesByCareerState) {
     preloader.PreloadEGTData();
     if (c.names[CQW_QuibPreloader::kFirstAwardName]) {
         EXPECT_EQ(r.model.GetNOfPendingAwards(CQW_RPG_Award::eItem, CDUX_GameModel::eAS_Global), c.itemAwards);
+        EXPECT_EQ(r.model.GetNOfPendingAwards(CQW_RPG_Award::eCar, CDUX_GameModel::eAS_Global), c.carAwards);
     }
     for (int i = 0; i < CQW_QuibPreloader::kNEGTNames; ++i) {
         SCOPED_TRACE(i);
@@ -83,16 +86,19 @@ TEST_P(PreloaderEGT, NamesByCareerState) {
 INSTANTIATE_TEST_SUITE_P(
     , PreloaderEGT,
     ::testing::Values(
-        EGTCase{"NoMenuMode", CDUX_GameModel::eMM_None, CQW_RPG_Race::eSeason, true, true, 2, Names({}, 0)},
+        EGTCase{"NoMenuMode", CDUX_GameModel::eMM_None, CQW_RPG_Race::eSeason, true, true, 2, 0, Names({}, 0)},
         EGTCase{"FittedEngineAndSuspensionsNoBodyATeam", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, false,
-                true, 0, Names({"t_suspensions_1", "t_engine_1", nullptr, "team_0"}, 0)},
-        EGTCase{"ChallengeWithBodyNoTeam", CDUX_GameModel::eMM_Challenges, CQW_RPG_Race::eChallenge, true, false, 0,
+                true, 0, 0, Names({"t_suspensions_1", "t_engine_1", nullptr, "team_0"}, 0)},
+        EGTCase{"ChallengeWithBodyNoTeam", CDUX_GameModel::eMM_Challenges, CQW_RPG_Race::eChallenge, true, false, 0, 0,
                 Names({"t_suspensions_1", "t_engine_1", "t_body_1", nullptr}, 0)},
-        EGTCase{"OtherRaceMode", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eChallenge + 1, true, true, 2,
+        EGTCase{"OtherRaceMode", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eChallenge + 1, true, true, 2, 0,
                 Names({}, 0)},
-        EGTCase{"ThreeAwards", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, true, true, 3,
+        EGTCase{"ThreeAwards", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, true, true, 3, 0,
                 Names({"t_suspensions_1", "t_engine_1", "t_body_1", "team_0"}, 3)},
+        // A Car award names the item of the selected race's own award: none here.
+        EGTCase{"CarAwardWithoutASelectedRace", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, true, true, 2, 1,
+                Names({"t_suspensions_1", "t_engine_1", "t_body_1", "team_0"}, 2)},
         // The awards past the ten names are not taken (nothing is written past them).
-        EGTCase{"TwelveAwardsGiveTenNames", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, true, true, 12,
+        EGTCase{"TwelveAwardsGiveTenNames", CDUX_GameModel::eMM_Career, CQW_RPG_Race::eSeason, true, true, 12, 0,
                 Names({"t_suspensions_1", "t_engine_1", "t_body_1", "team_0"}, 10)}),
     [](const ::testing::TestParamInfo<EGTCase>& info) { return std::string(info.param.name); });
