@@ -1,18 +1,27 @@
-// One car's graphics state, the fourth of its six components. This part holds what the
-// car's physics, collisions, ghost logic and replays hand it: where the car is shown,
-// its ghost opacity, the exhaust backfire to show, the impacts on its body, its 26
-// damageable parts, its water spray, and its part of a car's state record. Loading the
-// car's models, drawing them and the damage they show come with the car graphics, which
-// complete this class.
+// One car's graphics state, the fourth of its six components. It holds what the car's
+// physics, collisions, ghost logic and replays hand it: where the car is shown, its
+// ghost opacity, the exhaust backfire to show, its water spray, and its part of a car's
+// state record; and the damage its model shows (CQW_GraphicsComponentDamage.cpp): 26
+// damageable parts sorted into the car's four corners, the damage parameters of the
+// car's damage file (CQW_GraphicsComponentDamageParams.cpp), the impacts that break and
+// displace parts, the bumpers swinging on their springs, and the whole and compact
+// damage records of the race, the replay and the rewind.
 #pragma once
 #include <cstdint>
 
 #include "Core/GMatrix.h"
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
+#include "GameLib/CarGraphics/EQW_DamageableParts.h"
+#include "GameLib/World/NOX_ModelMaterialStore.h"
 
 namespace NOX {
 class CGameWorld;
+class CLODModel3d;
+class CModel3d;
+class CObject3d;
+class CObjects3dManager;
+class CWIITexture2d;
 }
 class CQW_AIComponent;
 class CQW_CameraComponent;
@@ -20,6 +29,7 @@ class CQW_PhysicsComponent;
 class CQW_PlayComponent;
 class CQW_SoundComponent;
 class CQW_SprinklingOfWater;
+struct CQW_SimpleDamageInfo;
 struct SQW_DamageInfo;
 
 class CQW_GraphicsComponent {
@@ -30,6 +40,19 @@ public:
     // Frames a backfire shows for.
     static constexpr int32_t kBackFireFrames = 8;
     static constexpr int32_t kOpaque = 255;
+    // Room for the car's name with its terminator; the menu car appends "Menu".
+    static constexpr int kCarNameSize = 16;
+    // Room for a damage file's path with its terminator.
+    static constexpr int kDamageFileSize = 64;
+    // Impacts closer together than this (seconds) count once.
+    static constexpr float kCollisionInterval = 1.0f;
+    // Seconds the spring of a swinging bumper advances each frame.
+    static constexpr float kBumperStep = 0.04f;
+    // Part lists of the four corners (front-left, front-right, rear-left, rear-right).
+    static constexpr int kFrontQuadParts = 5;
+    static constexpr int kRearQuadParts = 10;
+    static constexpr int kWheels = 4;
+    static constexpr int kMaxExhausts = 4;
 
     CQW_GraphicsComponent();
     // Frees the water spray.
@@ -47,9 +70,92 @@ public:
     CQW_SoundComponent* GetSoundComponent() const { return m_poSound; }
     CQW_CameraComponent* GetCameraComponent() const { return m_poCamera; }
 
-    // The race car's start state: opaque, no backfire, no impact yet, every part intact
-    // and undamaged, the water spray shown.
+    // The race car's start state: opaque, no backfire, no impact yet, the bumpers' springs
+    // at rest, every part intact, undamaged, back in place and shown, the water spray
+    // shown.
     void Init();
+    // The menu car's: the same damage reset, opaque wanted, nothing else.
+    void InitMenu();
+    bool IsMenuCar() const { return m_bMenuCar; }
+
+    // The race car's models (CQW_GraphicsComponentLoad.cpp): its archive and its shadow's
+    // imported into the race world (or the hierarchy of cloneSource, a car of the same
+    // model already loaded, cloned), each part found by name, the left wheels made from
+    // the right ones, the glow groups found. vehicleCfg is the car's CVehicleCfg;
+    // particles and iniTable are the effects' and not used here. With ghost, every node
+    // of the car is listed for the ghost's transparency. False, with a log line, for a
+    // car refused: a name or folder that does not fit, an archive that does not load,
+    // or a model without its root, a right wheel or its collision shape.
+    bool Load(void* vehicleCfg, void* particles, void* iniTable, bool ghost, CQW_GraphicsComponent* cloneSource,
+              bool skipDamageAndEffects);
+    // The first node of the name under root (depth first, each node's children before
+    // it, root last), or of the race world's cars' list without a root: a CModel3d, else a
+    // CLODModel3d, else a CAnimatedModel3d; null when none.
+    NOX::CModel3d* FindModel(const char* name, NOX::CObject3d* root) const;
+    // The root "chassis" model, the pilot, the number plate, the window top, the
+    // collision shape, the wheels (0 front left, 1 front right, 2 rear left, 3 rear
+    // right) with their blurred wheels and rims, the exhausts.
+    NOX::CModel3d* GetModel() const { return m_poModel; }
+    NOX::CModel3d* GetPilot() const { return m_poPilot; }
+    NOX::CModel3d* GetNumberPlate() const { return m_poNumber; }
+    NOX::CModel3d* GetWindowTop() const { return m_poWindowTop; }
+    NOX::CModel3d* GetCollisionShape() const { return m_poCollisionShape; }
+    NOX::CModel3d* GetEngineSmoke() const { return m_poEngineSmoke; }
+    NOX::CModel3d* GetWheel(int i) const { return m_apWheel[i]; }
+    NOX::CModel3d* GetWheelBlur(int i) const { return m_apWheelBlur[i]; }
+    NOX::CModel3d* GetRimBlur(int i) const { return m_apRimBlur[i]; }
+    float GetWheelRadius(int i) const { return m_afWheelRadius[i]; }
+    float GetWheelHalfWidth(int i) const { return m_afWheelHalfWidth[i]; }
+    int GetWheelIndex(int i) const { return m_aiWheelIndex[i]; }
+    int GetNumExhausts() const { return m_ucNumExhausts; }
+    NOX::CObject3d* GetExhaustDummy(int i) const { return m_apExhaustDummy[i]; }
+    const NOX::GMatrix& GetExhaustMatrix(int i) const { return m_amExhaust[i]; }
+    bool HasSharedRearLights() const { return m_bSharedRearLights; }
+    bool IsClonedModel() const { return m_bClonedModel; }
+    bool IsRaceCar() const { return m_bRaceCar; }
+    NOX::CObject3d* GetFrontGlows() const { return m_poFrontGlows; }
+    NOX::CObject3d* GetRearGlows() const { return m_poRearGlows; }
+    int GetNumGhostModels() const { return m_iNumGhostModels; }
+    NOX::CObject3d* GetGhostModel(int i) const { return m_apGhostModels[i]; }
+    // The collision shape's local box; false (nothing written) without one.
+    bool GetCarBoundingBox(NOX::GVector3* min, NOX::GVector3* max) const;
+
+    // Looks (CQW_GraphicsComponentLooks.cpp). The chassis materials "NOX_side@<car>",
+    // "NOX_mat@<car>", "NOX_glossy@<car>" and "NOX_glossy_satin@<car>" take the textures
+    // of the paintwork ("Side<letter>_00@<car>" for the first, "Chassis<letter>_00@<car>"
+    // for the others, 'A' for paintwork 0); with a number other than -1 the number plate
+    // shows "number<letter>_0<number>@<car>".
+    void SetChassisTextures(int paintwork, int number);
+    // Only a paintwork other than the current one changes anything.
+    void SetPaintwork(int paintwork, int number);
+    void SetColor(int) {}
+    int GetPaintwork() const { return m_ucPaintwork; }
+    void SetNumber(int number) { m_ucNumber = static_cast<uint8_t>(number); }
+    // The distinct materials of the chassis parts, the lights, the wheels and the number
+    // plate, in that order, with their colours.
+    void InitMatStore();
+    const NOX_ModelMaterialStore& GetMaterialStore() const { return m_oMatStore; }
+    // The ghost's transparency on every node of the car: 15 or below hides the whole
+    // car, above shows it with that alpha in every material's ambient colour.
+    void UpdateGhostValues(unsigned int alpha);
+    void SetGhostArray(NOX::CObject3d* model, float factor);
+    void SetGhost(NOX::CModel3d*, unsigned int alpha, bool) { m_iAlpha = static_cast<int32_t>(alpha); }
+    int GetAppliedAlpha() const { return m_iAppliedAlpha; }
+    // Shows or hides the parts, pilot, number plate, window top and every wheel model.
+    void SetPartsVisible(bool visible, unsigned int, bool flag);
+    // The menu's car (subsystem of the set-up screens): the race car's set-up under the
+    // name "<base>Menu", lights off, pilot hidden, the ghost list built, transparent.
+    bool LoadMenu(void* vehicleCfg, int&);
+
+    // The car's name, the suffix of its part and texture names; false (the name left as
+    // it was) for one that does not fit kCarNameSize.
+    bool SetCarName(const char* name);
+    const char* GetCarName() const { return m_szCarName; }
+    // "Data\Cars\<folder>\Damage.xml" and "Data\Cars\<folder>\<car>Dmg.xml" with the
+    // current car name; false (both emptied) for a folder or name that does not fit.
+    bool SetDamageFiles(const char* folder);
+    const char* GetDamageFile() const { return m_szDamageFile; }
+    const char* GetDamageFileAlt() const { return m_szDamageFileAlt; }
 
     // The car's world matrix of the frame, and the position at which the car is shown.
     const NOX::GMatrix& GetWorldMatrix() const { return m_mWorld; }
@@ -60,24 +166,97 @@ public:
     void SetAlpha(int alpha) { m_iAlpha = alpha; }
     int GetAlpha() const { return m_iAlpha; }
 
-    // The exhaust backfire shows for the next kBackFireFrames frames.
+    // The exhaust backfire shows for the next kBackFireFrames frames, unless the car is
+    // hidden (flag 0x40) or not active; a component without a physics car takes it.
     void DoBackFire();
     bool IsBackFiring() const { return m_bBackFire; }
     int GetBackFireFrames() const { return m_iBackFireFrames; }
 
-    // A hit on the car's body at a point in the car's own frame, at the given race time.
+    // A hit on the car's body at a point in the car's own frame (from its centre of mass),
+    // at the given race time. Every hit is kept as the last reported; it damages the car
+    // when the car takes damage (its race parameters' "fCarConditionDamage" above 0 and
+    // its damage file's "fMaxImpulse" above 0) and more than kCollisionInterval has passed
+    // since the last damaging hit.
     void UpdateObjCollision(float raceTime, const NOX::GVector3& point, float impulse);
+    // The time of the last damaging hit.
     float GetLastCollisionTime() const { return m_fLastCollisionTime; }
+    float GetLastImpactTime() const { return m_fLastImpactTime; }
     const NOX::GVector3& GetLastImpactPoint() const { return m_vLastImpactPoint; }
     float GetLastImpactImpulse() const { return m_fLastImpactImpulse; }
+
+    // The damage parameters from the first of GetDamageFileAlt() and GetDamageFile() that
+    // the XML layer reads; false, nothing changed, when neither is. The bumpers get their
+    // springs.
+    bool LoadDamageParam();
+    float GetBrokenLimit() const { return m_fBrokenLimit; }
+    float GetDisplaceLimit() const { return m_fDisplaceLimit; }
+    float GetMaxDamage() const { return m_fMaxDamage; }
+    float GetMaxImpulse() const { return m_fMaxImpulse; }
+    float GetAccelerationUpBound() const { return m_fAccelerationUpBound; }
+    float GetSpeedUpBound() const { return m_fSpeedUpBound; }
+    float GetBumperMaxElongZ() const { return m_fBumperMaxElongZ; }
+
+    // The impact strength of a hit in model coordinates (y from the chassis's bottom) on
+    // each corner's parts.
+    void UpdateFrontLeftQuad(const NOX::GVector3& q, float strength);
+    void UpdateFrontRightQuad(const NOX::GVector3& q, float strength);
+    void UpdateRearLeftQuad(const NOX::GVector3& q, float strength);
+    void UpdateRearRightQuad(const NOX::GVector3& q, float strength);
+    // The strength of a hit: the impulse's share of "fMaxImpulse" (at most 1) times 50
+    // for a car in full condition up to 150 for a worn-out one; 0 for a car whose
+    // "fMaxImpulse" is 0 or below.
+    float ImpactStrength(float impulse) const;
+    // Whether the hit reaches the part along the car's length.
+    bool IsColliding(const NOX::GVector3& q, int part, float strength) const;
+    void CheckDamageState(int part, bool bumper);
+    // Each window shows its broken or whole glass texture.
+    void CheckWindowsState();
+    void DisplaceObj(CQW_DamageableObj& part);
+
+    // A displaced bumper's swing for one frame under the car's acceleration.
+    void MoveBumper(CQW_DamageableObj& part, const NOX::GVector3& acceleration, EQW_DamageableParts which, float dt);
+    // A displaced bumper at a given spring position (the rewind).
+    void SimpleMoveBumper(CQW_DamageableObj& part, float position);
+    // The rotation by the angle whose tangent is a / e about axis 0, 1 or 2; the identity
+    // when both are 0.
+    static void SetBumperRotMatrix(float a, float e, NOX::GMatrix& out, int axis);
+
+    void SetCarLOD(unsigned int lod) { m_uiCarLOD = lod; }
+    unsigned int GetCarLOD() const { return m_uiCarLOD; }
+    bool GetDamageFlag() const { return m_bDamageFlag; }
+
+    // The textures a window shows whole ("ALPHA_OFF@<car>") and broken ("ALPHA_ON@<car>").
+    void SetWindowTextures(NOX::CWIITexture2d* alphaOn, NOX::CWIITexture2d* alphaOff) {
+        m_poAlphaOnTex = alphaOn;
+        m_poAlphaOffTex = alphaOff;
+    }
+
+    // The part tables: each corner's parts, the chassis parts, the light parts and the
+    // parts the lights' logic switches.
+    void SetQuadrants();
+    void SetChassisPartsIndexes();
+    void SetLightsIndexes();
+    void SetConstObjIndexes();
+    const uint8_t* GetQuadrants() const { return m_aucQuadrants; }
+    const uint8_t* GetChassisParts() const { return m_aucChassisParts; }
+    const uint8_t* GetLightParts() const { return m_aucLightParts; }
+    const uint8_t* GetConstParts() const { return m_aucConstParts; }
 
     // The water spray, or null for a car without one. The component owns it.
     CQW_SprinklingOfWater* GetSprinklingOfWater() const { return m_poWaterSpray; }
     void SetSprinklingOfWater(CQW_SprinklingOfWater* spray);
 
     CQW_DamageableObj& GetPart(int part) { return m_aoParts[part]; }
-    // A whole damage record (kDamageableParts entries in part order) becomes the parts'.
+    const CQW_DamageableObj& GetPart(int part) const { return m_aoParts[part]; }
+    // A whole damage record (kDamageableParts entries in part order) becomes the parts':
+    // a part the model lacks stays intact; a bumper leaving the displaced state goes back
+    // to its place, one entering it is displaced where it is.
     void SetDamageInfo(const SQW_DamageInfo* damage);
+    // The compact record of the rewind: state 2 for a damaged bumper, 1 for any other
+    // damaged part, the bumpers at their springs' positions.
+    void SetSimpleDamageInfo(const CQW_SimpleDamageInfo* damage);
+    // Every part undamaged, intact, in place and shown.
+    void ResetDamage();
 
     // The component's part of a car's state record, kReplaySize bytes, big-endian: each
     // part's damage and state, then the body acceleration, the last impact's time and
@@ -89,19 +268,93 @@ public:
     NOX::GVector3 m_vPrevVelocity;  // car-space velocity of the previous physics step
 
 private:
+    // The load's steps, in their order.
+    bool ImportArchives(const char* archive, const char* car);
+    void ImportGlows(const char* archive, NOX::CModel3d* root);
+    bool InitDamPartsArray(const char* car, NOX::CModel3d* root);
+    NOX::CModel3d* SetPartModel(const char* car, int part, const char* partName, NOX::CModel3d* root);
+    void LoadExhausts(const char* car, NOX::CModel3d* root);
+    void CheckLightPosition();
+    void SetupGlows(const char* car);
+    void SetupWheels(const char* car, bool cloned, NOX::CModel3d* root);
+    void SetupWheel(const char* car, const char* kind, NOX::CModel3d** slots, NOX::CModel3d* const* parents, int wheel,
+                    bool cloned, NOX::CModel3d* root);
+    // Every node of the car, for the ghost's transparency.
+    void BuildGhostList();
+    // The model named "<part>@<car>" under root.
+    NOX::CModel3d* FindPart(const char* part, const char* car, NOX::CObject3d* root) const;
+
     // The seven values after the parts in the replay part, for both directions.
     template <class Self, class Stream>
     static void MotionFields(Self& self, Stream& s);
+    // One corner's parts against a hit; the bumper's hinge goes on the hit's side.
+    void UpdateQuad(const uint8_t* parts, int count, const NOX::GVector3& q, float strength, bool left);
+    // A part takes a new state with the moves SetDamageInfo and SetSimpleDamageInfo share.
+    void ApplyPartState(CQW_DamageableObj& part, EQW_PartState state);
+    // The springs of both bumpers back at rest.
+    void ResetSprings();
+    // Whether the car takes damage and the strength factor of its condition.
+    bool TakesDamage() const;
+    float ConditionFactor() const;
 
     NOX::GMatrix m_mWorld;
+    bool m_bClonedModel;
+    char m_szGlowSuffix[16];  // "_<n>" the race world gave a cloned car's glow groups
+    bool m_bRaceCar;
+    int32_t m_iCarIndex;
+    char m_szCarName[kCarNameSize];
+    NOX::CModel3d* m_poModel;  // the world's, as every model below
+    NOX::CModel3d* m_poPilot;
+    NOX::CModel3d* m_poNumber;
+    NOX::CModel3d* m_poWindowTop;
+    NOX::CModel3d* m_poCollisionShape;
+    NOX::CModel3d* m_poEngineSmoke;
+    NOX::CModel3d* m_apWheel[kWheels];
+    NOX::CModel3d* m_apWheelBlur[kWheels];
+    NOX::CModel3d* m_apRimBlur[kWheels];
+    int32_t m_aiWheelIndex[kWheels];
+    float m_afWheelRadius[kWheels];
+    float m_afWheelHalfWidth[kWheels];
+    NOX::CObject3d* m_apExhaustDummy[kMaxExhausts];
+    NOX::GMatrix m_amExhaust[kMaxExhausts];
+    uint8_t m_ucNumExhausts;
+    bool m_bSharedRearLights;
+    NOX::CObject3d* m_poFrontGlows;
+    NOX::CObject3d* m_poRearGlows;
+    uint8_t m_ucPaintwork;
+    uint8_t m_ucNumber;
+    bool m_bPartsVisibilityFlag;
+    NOX_ModelMaterialStore m_oMatStore;
+    int32_t m_iNumGhostModels;
+    NOX::CObject3d** m_apGhostModels;  // owned array of the world's nodes
     int32_t m_iAppliedAlpha;
     int32_t m_iAlpha;
     NOX::CGameWorld* m_poWorld;
     bool m_bBackFire;
     int32_t m_iBackFireFrames;
     float m_fLastCollisionTime;
+    float m_fLastImpactTime;
     NOX::GVector3 m_vLastImpactPoint;
     float m_fLastImpactImpulse;
+    bool m_bDamageFlag;
+    bool m_bMenuCar;
+    uint32_t m_uiCarLOD;
+    int32_t m_iBumperSeed;  // the bumpers' shake draws its own sequence
+    char m_szDamageFile[kDamageFileSize];
+    char m_szDamageFileAlt[kDamageFileSize];
+    float m_fBrokenLimit;
+    float m_fDisplaceLimit;
+    float m_fMaxDamage;
+    float m_fMaxImpulse;
+    float m_fAccelerationUpBound;
+    float m_fSpeedUpBound;
+    float m_fBumperMaxElongZ;
+    uint8_t m_aucChassisParts[8];
+    uint8_t m_aucLightParts[18];
+    uint8_t m_aucConstParts[9];
+    NOX::CWIITexture2d* m_poAlphaOnTex;   // not owned: the world's
+    NOX::CWIITexture2d* m_poAlphaOffTex;  // not owned
+    uint8_t m_aucQuadrants[2 * kFrontQuadParts + 2 * kRearQuadParts];
     CQW_DamageableObj m_aoParts[kDamageableParts];
     CQW_AIComponent* m_poAI;
     CQW_SoundComponent* m_poSound;

@@ -117,11 +117,21 @@ bool CQW_GraphicsManager::LoadCarModel(int car, const CVehicleCfg& cfg) {
                              car, result);
         return false;
     }
-    SetupCar(car, world, name);
+    // The wheel set-up and the car's box use these without a test: a model without one
+    // of them is refused.
+    const char* lacking = nullptr;
+    for (const char* part : {"chassis", "FWheel", "RWheel", "collisionshape"})
+        if (!lacking && !FindPart(world, part, name)) lacking = part;
+    if (lacking) {
+        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d has no \"%s@%s\"\n", archivePath, car,
+                             lacking, name);
+    } else {
+        SetupCar(car, world, name);
+    }
     // The race world's import keeps the models; until it exists only what the car's
     // physics needs is kept.
     memory.ReleaseMemory();
-    return true;
+    return !lacking;
 }
 
 void CQW_GraphicsManager::SetupCar(int car, NOX::CWorld* world, const char* name) {

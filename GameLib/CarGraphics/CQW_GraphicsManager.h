@@ -83,7 +83,8 @@ private:
         NOX::GVector3 vMax;
     };
 
-    // Reads one car's archive; false, with a log line, when it cannot be loaded.
+    // Reads one car's archive; false, with a log line naming it, when it cannot be
+    // loaded or lacks the chassis, a right-hand wheel or the collision shape.
     bool LoadCarModel(int car, const CVehicleCfg& cfg);
     // The wheels and the collision shape of a loaded car model.
     void SetupCar(int car, NOX::CWorld* world, const char* name);

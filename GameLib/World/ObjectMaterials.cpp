@@ -4,20 +4,6 @@
 #include "Engine/Scene/CMesh.h"
 #include "Engine/Scene/CObjects3dManager.h"
 
-namespace {
-
-// Calls f on the material of each of the object's own meshes that has one.
-template <class F>
-void ForEachOwnMaterial(const NOX::CObject3d& object, F f) {
-    const NOX::CObject3d::MeshArray* meshes = object.GetMeshArray();
-    for (unsigned long m = 0; meshes && m < meshes->size(); ++m) {
-        NOX::CMesh* mesh = (*meshes)[m];
-        if (mesh && mesh->GetMaterial()) f(*mesh->GetMaterial());
-    }
-}
-
-}  // namespace
-
 void SetAmbientLight(const NOX::CObjects3dManager* list, NOX::GColor colour, unsigned int classId) {
     if (!list) return;
     for (unsigned int i = 0; i < list->GetSize(); ++i) {

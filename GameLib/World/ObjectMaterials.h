@@ -4,12 +4,24 @@
 // are touched, never its children's.
 #pragma once
 #include "Core/GColor.h"
+#include "Engine/Materials/CMaterial.h"
 #include "Engine/Render/RenderStates.h"
+#include "Engine/Scene/CMesh.h"
+#include "Engine/Scene/CObject3d.h"
 
 namespace NOX {
-class CObject3d;
 class CObjects3dManager;
 }  // namespace NOX
+
+// Calls f on the material of each of the object's own meshes that has one.
+template <class F>
+void ForEachOwnMaterial(const NOX::CObject3d& object, F f) {
+    const NOX::CObject3d::MeshArray* meshes = object.GetMeshArray();
+    for (unsigned long m = 0; meshes && m < meshes->size(); ++m) {
+        NOX::CMesh* mesh = (*meshes)[m];
+        if (mesh && mesh->GetMaterial()) f(*mesh->GetMaterial());
+    }
+}
 
 // Every object of the list that has a mesh array and whose class id is classId (any
 // class for 0xFFFFFFFF): each mesh's material gets the colour as its pass-0 ambient

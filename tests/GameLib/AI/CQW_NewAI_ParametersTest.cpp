@@ -3,26 +3,13 @@
 
 #include "GameLib/AI/CQW_NewAI_Parameters.h"
 #include "XMLLib/CQW_XmlMng.h"
-#include "tests/GameLib/Rigs/CarTestSupport.h"
+#include "tests/GameLib/Rigs/XmlFilesTest.h"
 
 namespace {
 
-// XML files read as text (no binary cache looked for first), put back afterwards.
-class AIParametersTest : public IOLibTest::EnFileTest {
+class AIParametersTest : public GameLibTest::XmlFilesTest {
 protected:
-    void SetUp() override {
-        IOLibTest::EnFileTest::SetUp();
-        // Only the files the test serves, not the sample disc's.
-        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
-        m_uOptions = CQW_XmlMng::s_oMe.GetOptions();
-        CQW_XmlMng::s_oMe.SetOptions(m_uOptions | CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-    }
-    void TearDown() override {
-        CQW_XmlMng::s_oMe.SetOptions(m_uOptions);
-        IOLibTest::EnFileTest::TearDown();
-    }
-    uint32_t m_uOptions = 0;
-    void Put(const std::string& text) { IOLibTest::g_ramDrive->files.push_back({CQW_NewAI_Parameters::kFile, text, true}); }
+    static void Put(const std::string& text) { XmlFilesTest::Put(CQW_NewAI_Parameters::kFile, text); }
 };
 
 TEST_F(AIParametersTest, DefaultsAreZeroButTheFactorsOfOne) {

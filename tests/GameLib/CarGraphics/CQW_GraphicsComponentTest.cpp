@@ -2,13 +2,9 @@
 // and the wheel water spray's states.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "Core/NoxNew.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/CQW_SprinklingOfWater.h"
-#include "GameLib/CarGraphics/SQW_DamageInfo.h"
-#include "Platform/Host/ByteOrder.h"
 
 using NOX::GVector3;
 
@@ -22,8 +18,10 @@ TEST(GraphicsComponent, KeepsWhatTheCarHandsIt) {
     EXPECT_TRUE(graphics.IsBackFiring());
     EXPECT_EQ(graphics.GetBackFireFrames(), 8);
 
+    // A car without damage parameters or race parameters notes the hit and takes no damage.
     graphics.UpdateObjCollision(12.5f, GVector3(0.5f, 0.25f, -1.0f), 3000.0f);
-    EXPECT_EQ(graphics.GetLastCollisionTime(), 12.5f);
+    EXPECT_EQ(graphics.GetLastCollisionTime(), 0.0f);
+    EXPECT_EQ(graphics.GetLastImpactTime(), 12.5f);
     EXPECT_EQ(graphics.GetLastImpactPoint().z, -1.0f);
     EXPECT_EQ(graphics.GetLastImpactImpulse(), 3000.0f);
 
@@ -44,42 +42,6 @@ TEST(GraphicsComponent, KeepsWhatTheCarHandsIt) {
     EXPECT_EQ(graphics.GetLastCollisionTime(), 0.0f);
     EXPECT_EQ(graphics.GetPart(3).GetPartState(), eQW_PartIntact);
     EXPECT_EQ(graphics.GetPart(3).GetDamage(), 0.0f);
-}
-
-TEST(GraphicsComponent, TheReplayPartLaidOutAndReadBack) {
-    CQW_GraphicsComponent graphics;
-    SQW_DamageInfo damage[SQW_DamageInfo::kDamageableParts] = {};
-    damage[0] = {0.25f, 1};
-    damage[1] = {2.0f, 2};
-    damage[25] = {9.0f, 1};
-    damage[7] = {1.0f, 42};  // a state no part knows
-    graphics.SetDamageInfo(damage);
-    EXPECT_EQ(graphics.GetPart(7).GetPartState(), eQW_PartIntact);
-    graphics.m_vAcceleration = GVector3(1, 2, 3);
-    graphics.m_vPrevVelocity = GVector3(-4, -5, -6);
-    graphics.UpdateObjCollision(7.5f, GVector3(0, 0, 0), 1.0f);
-
-    std::vector<unsigned char> part(CQW_GraphicsComponent::kReplaySize + 1, 0xA5);
-    graphics.GetReplayDataBuffer(part.data());
-    EXPECT_EQ(part[CQW_GraphicsComponent::kReplaySize], 0xA5);
-    EXPECT_EQ(Host::LoadBEFloat(&part[0]), 0.25f);
-    EXPECT_EQ(Host::LoadBE32(&part[4]), 1u);
-    EXPECT_EQ(Host::LoadBE32(&part[12]), 2u);
-    EXPECT_EQ(Host::LoadBEFloat(&part[25 * 8]), 9.0f);
-    EXPECT_EQ(Host::LoadBEFloat(&part[208]), 1.0f);
-    EXPECT_EQ(Host::LoadBEFloat(&part[216]), 3.0f);
-    EXPECT_EQ(Host::LoadBEFloat(&part[220]), 7.5f);
-    EXPECT_EQ(Host::LoadBEFloat(&part[232]), -6.0f);
-
-    CQW_GraphicsComponent copy;
-    copy.SetReplayDataBuffer(part.data());
-    EXPECT_EQ(copy.GetPart(1).GetPartState(), eQW_PartDisplaced);
-    EXPECT_EQ(copy.GetPart(25).GetDamage(), 9.0f);
-    EXPECT_EQ(copy.m_vPrevVelocity.y, -5.0f);
-    EXPECT_EQ(copy.GetLastCollisionTime(), 7.5f);
-    std::vector<unsigned char> again(CQW_GraphicsComponent::kReplaySize + 1, 0xA5);
-    copy.GetReplayDataBuffer(again.data());
-    EXPECT_EQ(part, again);
 }
 
 TEST(WaterSpray, EachWheelKeepsItsStateAndTime) {

@@ -69,7 +69,7 @@ TEST_F(CarAgainstCar, AHeadOnPair) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(track.Play(i).m_ucCollisionKinds, CQW_PlayComponent::kCollisionVehicle);
         EXPECT_GT(track.Play(i).m_fCollisionImpulse, 0.0f);
-        EXPECT_EQ(track.Graphics(i).GetLastCollisionTime(), 1.5f);
+        EXPECT_EQ(track.Graphics(i).GetLastImpactTime(), 1.5f);
     }
     EXPECT_EQ(track.Play(2).m_ucCollisionKinds, 0);
 }
