@@ -12,8 +12,10 @@
 #include "Engine/Input/CInputManager.h"
 #include "Engine/Runtime/CEngine.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
-#include "GameLib/Race/CQW_VehicleManager.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
 #include "Launcher/CCarPose.h"
@@ -23,8 +25,6 @@ using NOX::GMatrix;
 using NOX::GVector3;
 
 const char* const CLauncherRace::DRIVING_MAP_FILE = "Data\\JoyGameScript1.tml";
-const char* const CLauncherRace::DRIVING_MAP = "JoyGameScript1";
-const int CLauncherRace::kDrivingControllers[kNumDrivingControllers] = {0, 4};
 
 namespace {
 
@@ -34,6 +34,8 @@ constexpr float kDefaultFovDeg = 60.0f;
 
 }  // namespace
 
+CLauncherRace::CLauncherRace() : m_Options(0.0f, 127.0f) {}
+
 bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
     Unload();
     if (!engine) return false;
@@ -42,32 +44,44 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
         CEnFile::AllocStaticResources();
         m_bInstalledFiles = true;
     }
-    CRaceHarness::SSettings settings;
+    m_pEngine = engine;
+    m_pSavedOptions = IQW_GameOptions::GetAppInstance();
+    IQW_GameOptions::SetAppInstance(&m_Options);
+    // Player 0's driving actions, which the race attaches to the human car when it is made.
+    NOX::CInputManager* input = engine->GetInputManager();
+    if (humanCar >= 0 && input) {
+        m_bDrivingMap = input->LoadActionMap(DRIVING_MAP_FILE, CAbsRace::kGameActionMap, kDrivingController, 0);
+        if (!m_bDrivingMap)
+            NOX::CLog::OnConsole("CLauncherRace: the driving map \"%s\" cannot be read\n", DRIVING_MAP_FILE);
+    }
+    CSampleRace::SSettings settings;
     settings.iNumCars = kNumCars;
     settings.iHumanCar = humanCar;
-    if (!m_Harness.Load(CRaceHarness::kOvalTrack, settings)) {
-        NOX::CLog::OnConsole("CLauncherRace: no race on this disc (\"%s\")\n", CRaceHarness::kOvalTrack);
+    if (!m_Race.Start(CSampleRace::kOvalTrack, settings, input)) {
+        NOX::CLog::OnConsole("CLauncherRace: no race on this disc (\"%s\")\n", CSampleRace::kOvalTrack);
         Unload();
         return false;
     }
-    if (!m_View.Load(engine, m_Harness.GetWorld(), CRaceHarness::kCarModel, m_Harness.GetNumCars())) {
+    if (!m_View.Load(engine, m_Race.GetRace()->GetWorld()->GetStaticWorld(), CSampleRace::kCarModel,
+                     m_Race.GetNumCars())) {
         Unload();
         return false;
     }
-    m_pEngine = engine;
-    m_iHumanCar = humanCar;
-    if (humanCar >= 0) LoadDrivingMaps();
     Place(1);
     m_bLogPoses = !Host::GetSettings().dumpFrames.empty();
     return true;
 }
 
 void CLauncherRace::Unload() {
-    UnloadDrivingMaps();
-    m_pEngine = nullptr;
-    m_iHumanCar = -1;
     m_View.Unload();
-    if (m_Harness.IsLoaded()) m_Harness.Unload();
+    m_Race.Stop();
+    NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
+    if (input && m_bDrivingMap) input->UnloadActionMap(CAbsRace::kGameActionMap, 0);
+    m_bDrivingMap = false;
+    if (m_pEngine) IQW_GameOptions::SetAppInstance(m_pSavedOptions);
+    m_pSavedOptions = nullptr;
+    m_pEngine = nullptr;
+    m_iStep = 0;
     m_iBehind = 0;
     m_bLogPoses = false;
     if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
@@ -76,66 +90,14 @@ void CLauncherRace::Unload() {
 
 void CLauncherRace::Update(u32 frame, float t) {
     if (!IsLoaded()) return;
-    if (m_iHumanCar >= 0) ReadDriver();
     const int due = static_cast<int>(std::lround(static_cast<double>(t) * 60.0)) - m_iBehind;
-    for (int n = 0; m_Harness.GetStep() < due && n < kMaxStepsPerFrame; ++n) m_Harness.Step();
-    if (m_Harness.GetStep() < due) m_iBehind += due - m_Harness.GetStep();
+    for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame; ++n, ++m_iStep) m_Race.Frame();
+    if (m_iStep < due) m_iBehind += due - m_iStep;
     Place(frame);
 }
 
-void CLauncherRace::LoadDrivingMaps() {
-    NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
-    if (!input) return;
-    // Player i reads controller i of the list: the map's name and player find it again.
-    for (int i = 0; i < kNumDrivingControllers; ++i) {
-        if (input->LoadActionMap(DRIVING_MAP_FILE, nullptr, kDrivingControllers[i], i)) {
-            m_aiDrivingMaps[i] = input->FindActionMap(DRIVING_MAP, i);
-        } else {
-            NOX::CLog::OnConsole("CLauncherRace: the driving map \"%s\" cannot be read for controller %d\n",
-                                 DRIVING_MAP_FILE, kDrivingControllers[i]);
-        }
-    }
-}
-
-void CLauncherRace::UnloadDrivingMaps() {
-    NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
-    for (int i = 0; i < kNumDrivingControllers; ++i) {
-        if (input && m_aiDrivingMaps[i] >= 0) input->UnloadActionMap(DRIVING_MAP, i);
-        m_aiDrivingMaps[i] = -1;
-    }
-}
-
-CRaceHarness::SDriverInput CLauncherRace::DriverInput(const int accelerate[], const int brake[], const int steer[],
-                                                      int count) {
-    CRaceHarness::SDriverInput in;
-    for (int i = 0; i < count; ++i) {
-        if (accelerate[i] != 0) in.iThrottle = CVehicle::kPedalMax;
-        if (brake[i] != 0) in.iBrake = CVehicle::kPedalMax;
-        if (std::abs(steer[i]) > std::abs(in.iSteer)) in.iSteer = steer[i];
-    }
-    in.iSteer = std::max(-127, std::min(127, in.iSteer));
-    return in;
-}
-
-void CLauncherRace::ReadDriver() {
-    NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
-    if (!input) return;
-    static const u64 kAccelerate = NOX::Hash64("accelerate");
-    static const u64 kBrake = NOX::Hash64("brake");
-    static const u64 kSteer = NOX::Hash64("steer");
-    int accelerate[kNumDrivingControllers] = {}, brake[kNumDrivingControllers] = {}, steer[kNumDrivingControllers] = {};
-    for (int i = 0; i < kNumDrivingControllers; ++i) {
-        const int map = m_aiDrivingMaps[i];
-        if (map < 0) continue;
-        if (const NOX::CInputManager::Action* a = input->GetActionByHash(map, kAccelerate)) accelerate[i] = a->m_iValue;
-        if (const NOX::CInputManager::Action* a = input->GetActionByHash(map, kBrake)) brake[i] = a->m_iValue;
-        if (const NOX::CInputManager::Action* a = input->GetActionByHash(map, kSteer)) steer[i] = a->m_iValue;
-    }
-    m_Harness.SetDriverInput(DriverInput(accelerate, brake, steer, kNumDrivingControllers));
-}
-
 void CLauncherRace::Place(u32 frame) {
-    CQW_VehicleManager& vehicles = m_Harness.GetVehicleManager();
+    const CQW_BaseVehicleManager& vehicles = *m_Race.GetRace()->GetBaseVehicleMng();
     const int cars = std::min(vehicles.GetNumVehicles(), m_View.GetNumCars());
     GMatrix body0(GMatrix::IdentityFlag);
     for (int i = 0; i < cars; ++i) {
@@ -150,7 +112,7 @@ void CLauncherRace::Place(u32 frame) {
     }
 
     // The chase camera: where the manager's current camera stands and looks this frame.
-    CCameraMng* cameras = m_Harness.GetCameraMng();
+    CCameraMng* cameras = m_Race.GetCameraMng();
     CCameraItem* item = cameras ? cameras->GetCurrentItem() : nullptr;
     if (item) {
         CQW_CamBehavData* d = item->GetCamBehavData();
@@ -165,7 +127,7 @@ void CLauncherRace::Place(u32 frame) {
             NOX::CLog::OnConsole(
                 "CLauncherRace: frame %u step %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g fov %.9g "
                 "car0 %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
-                frame, m_Harness.GetStep(), eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z, fov,
+                frame, m_iStep, eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z, fov,
                 m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
         }
     }

@@ -1,9 +1,11 @@
-// The race on the sample disc's oval, headless, through the race harness: one 1/60 s step
-// (input, two sub-steps of 1/120 s, the post-physics update, the chase camera manager's
-// Move) of 8 computer cars beside the same step of 1 car, each as a share of a 16.7 ms
-// frame on one core (the 8-car figure is "cars8_frame_share_%", its target at most 3 %),
-// with their ratio; and how many times faster than real time the whole race of four cars
-// over three laps runs (its set-up timed apart).
+// The game's race on the sample disc's oval, headless, started as the launcher starts it:
+// the race's frame of 1/60 s (CRace::Frame: the input, one step of two sub-steps of
+// 1/120 s, the post-physics update, the clocks, the chase camera manager's Move, the
+// viewport records) of 8 computer cars as a share of a 16.7 ms frame on one core
+// ("cars8_frame_share_%", its target at most 3 %), beside the bare step of the same 8
+// cars (the vehicle manager's two sub-steps and post-physics update, the camera's Move)
+// and the frame of 1 car, with the ratios; and how many times faster than real time the
+// whole race of four cars over three laps runs (its set-up timed apart).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +15,10 @@
 #include "bench/BenchTiming.h"
 #include "Core/CWIIFileSystem.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CRaceHarness.h"
+#include "CameraLib/CCameraMng.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CRace.h"
+#include "Launcher/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"
 
@@ -36,52 +41,71 @@ void OpenDisc() {
     (void)open;
 }
 
-// A race of n computer cars, run for the first seconds so that the field is spread and
-// at speed before anything is timed.
-CRaceHarness* MakeRace(int n) {
+// A race of n computer cars without a lap limit, run for the first seconds so that the
+// field is spread and at speed before anything is timed.
+CSampleRace* MakeRace(int n) {
     OpenDisc();
     Host::SetRetraceCount(0);
-    CRaceHarness* race = new CRaceHarness();
-    CRaceHarness::SSettings settings;
+    CSampleRace* race = new CSampleRace();
+    CSampleRace::SSettings settings;
     settings.iNumCars = n;
-    if (!race->Load(CRaceHarness::kOvalTrack, settings)) {
+    settings.iNumLaps = 0;
+    if (!race->Start(CSampleRace::kOvalTrack, settings, nullptr)) {
         std::fprintf(stderr, "race_step: the oval in %s cannot be raced\n", RR_DISC_DIR);
         std::exit(1);
     }
-    for (int s = 0; s < 600; ++s) race->Step();
+    for (int s = 0; s < 600; ++s) race->Frame();
     return race;
 }
 
-void BM_RaceStep(benchmark::State& state) {
-    CRaceHarness* race = MakeRace(static_cast<int>(state.range(0)));
-    for (auto _ : state) race->Step();
-    benchmark::DoNotOptimize(race->GetRaceTime());
+// The bare step: the vehicle manager and the camera, without the race around them.
+void BareStep(CSampleRace& race) {
+    CQW_BaseVehicleManager& vm = *race.GetRace()->GetBaseVehicleMng();
+    vm.ProcessInput(false);
+    for (int s = 0; s < 2; ++s) vm.Update(CAbsRace::s_fStepTime);
+    float dt = CAbsRace::s_fFrameTime;
+    vm.PostPhysicsUpdate(dt);
+    race.GetCameraMng()->Move(CAbsRace::s_fFrameTime, true, false);
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+    CSampleRace* race = MakeRace(static_cast<int>(state.range(0)));
+    for (auto _ : state) race->Frame();
+    benchmark::DoNotOptimize(race->GetRace()->GetRaceTime());
     delete race;
 }
-BENCHMARK(BM_RaceStep)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrame)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
-// The step of 8 cars and of 1 car as shares of a frame, timed in turn, and their ratio.
+// The race's frame of 8 cars, the bare step of 8 cars and the frame of 1 car as shares of
+// a frame, timed in turn, and their ratios.
 void BM_RaceStepFrameShare(benchmark::State& state) {
-    CRaceHarness* one = MakeRace(1);
-    CRaceHarness* eight = MakeRace(8);
+    CSampleRace* one = MakeRace(1);
+    CSampleRace* eight = MakeRace(8);
+    CSampleRace* bare = MakeRace(8);
     double shareOne = 0.0;
     double shareEight = 0.0;
+    double shareBare = 0.0;
     for (auto _ : state) {
-        shareOne = BenchTiming::Seconds([&] { one->Step(); }, 1200) / kFrame;
-        shareEight = BenchTiming::Seconds([&] { eight->Step(); }, 600) / kFrame;
+        shareOne = BenchTiming::Seconds([&] { one->Frame(); }, 1200) / kFrame;
+        shareEight = BenchTiming::Seconds([&] { eight->Frame(); }, 600) / kFrame;
+        shareBare = BenchTiming::Seconds([&] { BareStep(*bare); }, 600) / kFrame;
     }
     state.counters["cars1_frame_share_%"] = 100.0 * shareOne;
     state.counters["cars8_frame_share_%"] = 100.0 * shareEight;
+    state.counters["cars8_bare_step_share_%"] = 100.0 * shareBare;
+    state.counters["ratio_frame_to_bare_step"] = shareEight / shareBare;
     state.counters["ratio_8_to_1"] = shareEight / shareOne;
-    std::printf("race step: 8 cars %.3f %% of a frame, 1 car %.3f %%, ratio %.2f\n", 100.0 * shareEight,
-                100.0 * shareOne, shareEight / shareOne);
+    std::printf("race frame: 8 cars %.3f %% of a frame, their bare step %.3f %% (ratio %.2f), 1 car %.3f %% "
+                "(ratio 8 to 1 %.2f)\n",
+                100.0 * shareEight, 100.0 * shareBare, shareEight / shareBare, 100.0 * shareOne, shareEight / shareOne);
     delete one;
     delete eight;
+    delete bare;
 }
 BENCHMARK(BM_RaceStepFrameShare)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The whole race of four cars until each has done three laps: race time over the wall
-// time of its steps, and the set-up's wall time.
+// The whole race of four cars until its results are out: race time over the wall time of
+// its frames, and the set-up's wall time.
 void BM_WholeRace(benchmark::State& state) {
     OpenDisc();
     double factor = 0.0;
@@ -90,19 +114,15 @@ void BM_WholeRace(benchmark::State& state) {
     for (auto _ : state) {
         Host::SetRetraceCount(0);
         const auto start = std::chrono::steady_clock::now();
-        CRaceHarness race;
-        CRaceHarness::SSettings settings;
-        if (!race.Load(CRaceHarness::kOvalTrack, settings)) std::exit(1);
+        CSampleRace race;
+        CSampleRace::SSettings settings;
+        settings.iNumLaps = kLaps;
+        if (!race.Start(CSampleRace::kOvalTrack, settings, nullptr)) std::exit(1);
         const auto loaded = std::chrono::steady_clock::now();
-        auto done = [&race] {
-            for (int k = 0; k < race.GetNumCars(); ++k)
-                if (race.GetLapsDone(k) < kLaps) return false;
-            return true;
-        };
-        while (!done() && race.GetRaceTime() < 240.0f) race.Step();
+        while (race.GetRace()->IsResultsPending() && race.GetRace()->GetRaceTime() < 240.0f) race.Frame();
         const auto end = std::chrono::steady_clock::now();
         setup = std::chrono::duration<double>(loaded - start).count();
-        raceTime = race.GetRaceTime();
+        raceTime = race.GetRace()->GetRaceTime();
         factor = raceTime / std::chrono::duration<double>(end - loaded).count();
     }
     state.counters["race_s"] = raceTime;

@@ -24,6 +24,18 @@ void ForEachInHierDepthFirst(TNode* node, F f) {
     detail::ForEachInHierDepthFirstStep(node, f);
 }
 
+// The first node under root that pred accepts, each node's children (depth first, in
+// child order) before the node itself and root last; null when none does.
+template <class Pred>
+CObject3d* FindInHierDepthFirst(CObject3d* root, const Pred& pred) {
+    if (!root) return nullptr;
+    const CObject3d::ChildArray& children = root->GetChildren();
+    for (unsigned long i = 0; i < children.size(); ++i) {
+        if (CObject3d* found = FindInHierDepthFirst(children[i], pred)) return found;
+    }
+    return pred(root) ? root : nullptr;
+}
+
 // Renders each node it is called with (Render with the stored context, camera and render
 // flags), or, with the alpha filter on, only the nodes whose alpha flag is the wanted
 // value. Always true: the walk goes on into the children.

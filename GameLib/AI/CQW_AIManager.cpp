@@ -41,6 +41,7 @@ CQW_AIManager::CQW_AIManager()
       m_pChallenge(nullptr),
       m_pSamples(nullptr),
       m_pStartSample(nullptr),
+      m_vStartPoint(0.0f, 0.0f, 0.0f),
       m_fTrackLength(0.0f),
       m_iNumSamples(0),
       m_ucNumCheckPoints(0),
@@ -239,6 +240,7 @@ int CQW_AIManager::LoadSplineSamples(const char* path) {
 }
 
 void CQW_AIManager::SetStartPoint(const GVector3& position) {
+    m_vStartPoint = position;
     CQW_CurveFollower follower;
     follower.Initialize(m_pSamples, m_iNumSamples, position);
     m_pStartSample = follower.IsInitialized() && follower.GetCurrentSplineInfo() ? follower.GetCurrentSplineInfo()

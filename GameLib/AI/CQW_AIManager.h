@@ -52,7 +52,9 @@ public:
     // manager without samples and graph (0).
     virtual int LoadSplineSamples(const char* path);
     virtual void LoadAIParameters();
+    // The point the race starts from; the start sample is the one nearest it.
     virtual void SetStartPoint(const NOX::GVector3& position);
+    const NOX::GVector3& GetStartPoint() const { return m_vStartPoint; }
     virtual void SetStartLine(bool placeFirstCar);
     virtual void SetObstacleManager(void* manager);
     // An inactive challenge is cleared (its check points with it) before the cars get it.
@@ -112,6 +114,7 @@ protected:
     SQW_ChallengeSettings* m_pChallenge;
     CQW_SplineInfo* m_pSamples;
     CQW_SplineInfo* m_pStartSample;
+    NOX::GVector3 m_vStartPoint;
     float m_fTrackLength;
     int32_t m_iNumSamples;
     uint8_t m_ucNumCheckPoints;

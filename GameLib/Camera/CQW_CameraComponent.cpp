@@ -79,7 +79,7 @@ const NOX::GMatrix& CQW_CameraComponent::GetRotation() const { return m_pPhysics
 
 float CQW_CameraComponent::GetCameraRotation() const {
     if (!m_pPhysics) return 0.0f;
-    return static_cast<float>(static_cast<int8_t>(m_pPhysics->m_aucControls[CVehicle::eControl_Camera])) / 127.0f;
+    return m_pPhysics->GetCameraLook();
 }
 
 const GVector3& CQW_CameraComponent::GetCM() const { return m_pPhysics ? m_pPhysics->GetCM() : kZero; }

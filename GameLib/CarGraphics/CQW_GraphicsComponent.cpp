@@ -17,6 +17,7 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
     : m_vAcceleration(0.0f, 0.0f, 0.0f),
       m_vPrevVelocity(0.0f, 0.0f, 0.0f),
       m_mWorld(NOX::GMatrix::IdentityFlag),
+      m_bPartsShown(true),
       m_bClonedModel(false),
       m_szGlowSuffix(),
       m_bRaceCar(false),
@@ -119,6 +120,7 @@ bool CQW_GraphicsComponent::SetDamageFiles(const char* folder) {
 }
 
 void CQW_GraphicsComponent::Init() {
+    m_bPartsShown = true;
     m_bMenuCar = false;
     m_szCarName[0] = '\0';
     m_iAppliedAlpha = 0;

@@ -165,6 +165,10 @@ public:
     // Ghost opacity 0 to 255 (255 opaque).
     void SetAlpha(int alpha) { m_iAlpha = alpha; }
     int GetAlpha() const { return m_iAlpha; }
+    // Whether the car's parts are shown in the viewport about to be drawn (a split
+    // screen hides a car in the viewport that looks from inside it).
+    bool ArePartsShown() const { return m_bPartsShown; }
+    void SetPartsShown(bool shown) { m_bPartsShown = shown; }
 
     // The exhaust backfire shows for the next kBackFireFrames frames, unless the car is
     // hidden (flag 0x40) or not active; a component without a physics car takes it.
@@ -298,6 +302,7 @@ private:
     float ConditionFactor() const;
 
     NOX::GMatrix m_mWorld;
+    bool m_bPartsShown;
     bool m_bClonedModel;
     char m_szGlowSuffix[16];  // "_<n>" the race world gave a cloned car's glow groups
     bool m_bRaceCar;

@@ -18,6 +18,7 @@
 #include "Engine/World/CWorld.h"
 #include "Engine/World/WorldClasses.h"
 #include "Engine/World/WorldImage.h"
+#include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
@@ -214,10 +215,14 @@ void CQW_GraphicsManager::SetScene(void* world) {
     }
 }
 
+NOX::CObject3d* CQW_GraphicsManager::FindSceneNode(const char* name) const {
+    if (!m_poWorld || !name) return nullptr;
+    if (NOX::CObject3d* node = NOX::FindWorldNode(m_poWorld, name)) return node;
+    return NOX::FindWorldNode(m_poWorld->GetStaticWorld(), name);
+}
+
 void CQW_GraphicsManager::HideRigidBody(const char* name) {
-    if (!m_poWorld || !name) return;
-    NOX::CObject3d* node = NOX::FindWorldNode(m_poWorld, name);
-    if (node) node->SetFlags(NOX::eObject3dHidden, ~0u);
+    if (NOX::CObject3d* node = FindSceneNode(name)) node->SetFlags(NOX::eObject3dHidden, ~0u);
 }
 
 int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {
@@ -226,7 +231,7 @@ int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {
     for (int k = 0;; ++k) {
         const int length = std::snprintf(numbered, sizeof numbered, "%s%02d", name, k);
         if (length < 0 || length >= static_cast<int>(sizeof numbered)) break;
-        NOX::CObject3d* node = NOX::FindWorldNode(m_poWorld, numbered);
+        NOX::CObject3d* node = FindSceneNode(numbered);
         if (!node) break;
         // Without a box there is no shape to give the object.
         NOX::CModel3d* model = dynamic_cast<NOX::CModel3d*>(node);

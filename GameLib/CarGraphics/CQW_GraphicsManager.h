@@ -17,6 +17,7 @@
 namespace NOX {
 class CGameWorld;
 class CModel3d;
+class CObject3d;
 class CWorld;
 }  // namespace NOX
 class CQW_MobObjMngr;
@@ -44,6 +45,9 @@ public:
     virtual void SetScene(void* world);
     // Hides the race world's node of that name (a track object of a variant not raced).
     virtual void HideRigidBody(const char* name);
+    // The node of that name among the race world's own objects, else among the imported
+    // track's (its static world); null without either.
+    NOX::CObject3d* FindSceneNode(const char* name) const;
     // The lines across the track at the check points of a speed challenge, at these
     // distances along the guidance spline (ascending). The drawable line comes with the
     // car graphics' effects; nothing is drawn here yet.

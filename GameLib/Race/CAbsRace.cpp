@@ -61,6 +61,7 @@ CAbsRace::CAbsRace()
       m_apCameraMngs(),
       m_iNumCameraMngs(0),
       m_poRaceResults(nullptr),
+      m_aapInputActions(),
       m_bCreated(false),
       m_bWorldListed(false) {
     // The archive images the menus handed back go before the race loads its own.

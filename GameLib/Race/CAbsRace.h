@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Engine/Input/CInputManager.h"
 #include "GenericLib/IObject.h"
 
 namespace NOX {
@@ -57,6 +58,25 @@ public:
     static constexpr unsigned int kMenuWorldClassId = 0x76A2EEE7u;
     // A player's driving actions: the map of this name for the player's index.
     static constexpr const char* kGameActionMap = "JoyGameScript";
+    // The driving actions a car reads from its player's map, in this order.
+    enum EInputAction {
+        eAction_Accelerate = 0,
+        eAction_Brake,
+        eAction_Left,
+        eAction_Right,
+        eAction_ShiftUp,
+        eAction_ShiftDown,
+        eAction_HandBrake,
+        eAction_Nitro,
+        eAction_CameraLeft,
+        eAction_CameraRight,
+        eAction_CameraBack,   // not read by the race
+        eAction_CameraCycle,  // not read by the race
+        eAction_GotoPause,    // not read by the race
+        kNumInputActions
+    };
+    // The actions' names in the map ("ACCELERATE", "BRAKE", ...), in EInputAction order.
+    static const char* const kInputActionNames[kNumInputActions];
 
     // The events the race fires to its listeners (Fire(kind, argument)); the argument is
     // 0, the car's record (CAbsVehicleData*) or, for a split, an SSplitReport* valid only
@@ -131,6 +151,8 @@ public:
     // second call.
     virtual bool Create(CAbsRaceSettings* settings, NOX::CRenderDevice* device, NOX::CInputManager* input);
     bool IsCreated() const { return m_bCreated; }
+    // The track and the cars; a race without a track has nothing to load (false).
+    virtual bool Load() { return false; }
     // A new start on the grid: time speed normal, not paused, the cars' drivers from
     // their records, the grid, the cars initialised, PrepareToStart, every camera
     // manager reset. Also a restart. Nothing for a race that was not created.
@@ -187,6 +209,14 @@ public:
     virtual void EnableSound() {}
     // Binds car vehicle's input record; nothing in this class.
     virtual void InitInputBufferOnVehicleManager(int vehicle) { (void)vehicle; }
+    // The car's driving actions from the "JoyGameScript" map of player humanIndex: -1
+    // without an input manager, for a car outside the race's table or when the player
+    // has no such map (the car's actions stay as they were); otherwise every action
+    // pointer (null for an action the map lacks) and the map's id. The pointers are
+    // valid while the map stays loaded.
+    int AttachInputActions(unsigned int vehicle, unsigned int humanIndex);
+    // The car's action, or null (no map, an action the map lacks, an index outside).
+    const NOX::CInputManager::Action* GetInputAction(int vehicle, int action) const;
     // A car's message through its physics component (outside a tutorial race, while
     // the race is not over); anything else is ignored.
     void Execute(IObject* sender, int kind, intptr_t argument) override;
@@ -228,7 +258,7 @@ public:
     // fifth. After Init it is reset at once. A built-in camera whose behaviours were
     // never set gets the race's: the default placement, the crash shake and the
     // collision with the obstacle manager's track map, in that order.
-    bool AddCameraMng(CCameraMng* manager);
+    virtual bool AddCameraMng(CCameraMng* manager);
     // Takes the manager out of the race's list (the first entry that holds it), closing
     // the gap; a manager the race does not hold changes nothing.
     void RemoveCameraMng(CCameraMng* manager);
@@ -302,6 +332,7 @@ protected:
     CCameraMng* m_apCameraMngs[kMaxCameraMngs];
     int m_iNumCameraMngs;
     IQW_RaceResults* m_poRaceResults;
+    const NOX::CInputManager::Action* m_aapInputActions[kMaxVehicles][kNumInputActions];
 
 private:
     void ReleaseAllVehiclesData();

@@ -1,6 +1,7 @@
 // The race's creation: the race world in the engine's list, the vehicle manager with its
 // cars told of the race, and one record per car.
 #include "Core/CLog.h"
+#include "Core/Hash64.h"
 #include "Core/NoxNew.h"
 #include "Engine/Input/CInputManager.h"
 #include "Engine/Runtime/CEngine.h"
@@ -150,6 +151,7 @@ void CAbsRace::CreateVehiclesData(NOX::CInputManager* input) {
         CQW_PhysicsComponent* car = data->m_poVehicle->GetPhysicsComponent();
         if (cfg->IsHuman()) {
             car->SetFlags(CVehicle::eFlag_Human);
+            AttachInputActions(static_cast<unsigned int>(i), static_cast<unsigned int>(human));
             if (input) data->m_iPhysicalDevice = input->GetPhysicalDevice(input->FindActionMap(kGameActionMap, human));
             InitInputBufferOnVehicleManager(i);
             ++human;
@@ -157,4 +159,23 @@ void CAbsRace::CreateVehiclesData(NOX::CInputManager* input) {
             car->SetFlags(CVehicle::eFlag_AI);
         }
     }
+}
+
+const char* const CAbsRace::kInputActionNames[kNumInputActions] = {
+    "ACCELERATE", "BRAKE",       "LEFT",         "RIGHT",       "SHIFTUP",      "SHIFTDOWN",  "HANDBRAKE",
+    "NITRO",      "CAMERA_LEFT", "CAMERA_RIGHT", "CAMERA_BACK", "CAMERA_CYCLE", "GOTO_PAUSE",
+};
+
+int CAbsRace::AttachInputActions(unsigned int vehicle, unsigned int humanIndex) {
+    if (!m_poInputManager || vehicle >= static_cast<unsigned int>(kMaxVehicles)) return -1;
+    const int map = m_poInputManager->FindActionMap(kGameActionMap, static_cast<int>(humanIndex));
+    if (map < 0) return -1;
+    for (int a = 0; a < kNumInputActions; ++a)
+        m_aapInputActions[vehicle][a] = m_poInputManager->GetActionByHash(map, NOX::Hash64(kInputActionNames[a]));
+    return map;
+}
+
+const NOX::CInputManager::Action* CAbsRace::GetInputAction(int vehicle, int action) const {
+    if (vehicle < 0 || vehicle >= kMaxVehicles || action < 0 || action >= kNumInputActions) return nullptr;
+    return m_aapInputActions[vehicle][action];
 }

@@ -79,7 +79,7 @@ public:
     virtual bool InitVehicles(bool rebind);
     // Start positions from the grid curve (nodes 2 on), or spread along the guidance
     // samples from offset metres behind the first sample.
-    void MakeStartingGrid(CQW_HermiteCurveGraph* grid, sRPG_TutorialSettings* tutorial, float offset,
+    virtual void MakeStartingGrid(CQW_HermiteCurveGraph* grid, sRPG_TutorialSettings* tutorial, float offset,
                           bool placeFirstHuman);
     // Drops every car alone onto the track until its wheels have rested 2 s (at most
     // about 4 s).

@@ -187,8 +187,10 @@ int CQW_BaseVehicleManager::ProcessInput(bool noRewind) {
     }
     const int r = m_oReplay.ReplayUpdate();
     if (m_oReplay.GetMode() == CQW_VehicleReplay::kModePlaying) {
-        for (int k = 0; k < m_iNumTotalVehicles; ++k)
+        for (int k = 0; k < m_iNumTotalVehicles; ++k) {
             PhysicsAt(m_pVehicles, k).m_aucControls[CVehicle::eControl_Camera] = 0;
+            *PhysicsAt(m_pVehicles, k).GetCameraLookInput() = 0.0f;
+        }
     }
     if (!ghost) return r;
     if (r == 0 && m_iNumTotalVehicles > 1) {

@@ -80,6 +80,7 @@ CQW_PhysicsComponent::CQW_PhysicsComponent()
       m_bABSLight(false),
       m_bTCSLight(false),
       m_bStartPlacement(true),
+      m_fCameraLook(0.0f),
       m_vStartPosition(GVector3::ZERO),
       m_vStartDirection(GVector3::UNIT_X),
       m_vPrevPosition(kUnset, kUnset, kUnset),

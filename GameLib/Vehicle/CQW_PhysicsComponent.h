@@ -109,13 +109,20 @@ public:
         return m_bStartPlacement;
     }
     void SetStart(const NOX::GVector3& position, const NOX::GVector3& direction) {
+        SetStart(position, direction, false);
+    }
+    // A start given with the flag GetStart answers (set: no grid curve gave it).
+    void SetStart(const NOX::GVector3& position, const NOX::GVector3& direction, bool noGrid) {
         m_vStartPosition = position;
         m_vStartDirection = direction;
-        m_bStartPlacement = false;
+        m_bStartPlacement = noGrid;
     }
     // One step of control input: accelerator, brake, handbrake, steering.
     int GetInputSize() const { return kInputSize; }
     uint8_t* GetInput() { return &m_aucControls[eControl_Accelerator]; }
+    // The player's look to the side: -1 full left to 1 full right, 0 straight ahead.
+    float* GetCameraLookInput() { return &m_fCameraLook; }
+    float GetCameraLook() const { return m_fCameraLook; }
 
     float GetBSphereRadius() const { return m_fRadius; }
     float GetSideDistance() const { return m_fSideExtent; }
@@ -241,6 +248,7 @@ public:
     bool m_bABSLight;
     bool m_bTCSLight;
     bool m_bStartPlacement;
+    float m_fCameraLook;
     NOX::GVector3 m_vStartPosition;
     NOX::GVector3 m_vStartDirection;
     NOX::GVector3 m_vPrevPosition;

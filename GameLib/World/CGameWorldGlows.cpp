@@ -2,25 +2,11 @@
 // glow groups found again by name, which the car graphics switch on and off.
 #include "Core/GString.h"
 #include "Core/Hash64.h"
+#include "Engine/Scene/ForEachInHierDepthFirst.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowManager.h"
 
 namespace NOX {
-
-namespace {
-
-// The first node under node (node last) whose name id is the predicate's: each node's
-// children, depth first, before the node itself.
-CObject3d* FindChildrenFirst(CObject3d* node, const HasName& name) {
-    const CObject3d::ChildArray& children = node->GetChildren();
-    for (unsigned long i = 0; i < children.size(); ++i) {
-        if (!children[i]) continue;
-        if (CObject3d* found = FindChildrenFirst(children[i], name)) return found;
-    }
-    return name(node) ? node : nullptr;
-}
-
-}  // namespace
 
 int CGameWorld::ImportGlows(const char* path, CObject3d* parent, GString& outName) {
     if (m_poGlowManager) m_poGlowManager->Read(path, parent, this, outName);
@@ -48,7 +34,7 @@ GString CGameWorld::FindNextAvailableGlowName(const GString& base, GString& outS
 
 CObject3d* CGameWorld::FindGlowObject(CObject3d* root, const HasName& name) const {
     if (!root) return m_oGlowObjects.Find(name);
-    return FindChildrenFirst(root, name);
+    return FindInHierDepthFirst(root, name);
 }
 
 }  // namespace NOX

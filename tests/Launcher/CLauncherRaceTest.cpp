@@ -1,10 +1,12 @@
-// The launcher's race in the launcher's engine: the controllers reach car 0 through the
-// input manager's driving map, and the view draws every car where its body is.
+// The launcher's race in the launcher's engine: remote 0 reaches car 0 through player 0's
+// "JoyGameScript" map, which the race reads, and the view draws every car where its body is.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CCarPose.h"
 #include "Launcher/CLauncher.h"
@@ -54,15 +56,15 @@ TEST_F(LauncherRace, TheRemoteDrivesCarZeroAndTheOthersStayComputerCars) {
     ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold A\n0 remote0 stick 0.5 0\n", error)) << error;
     ASSERT_TRUE(race.Load(launcher.GetEngine(), 0));
     Run(4);
-    CQW_VehicleManager& cars = race.GetHarness().GetVehicleManager();
+    CQW_BaseVehicleManager& cars = *race.GetRace().GetRace()->GetBaseVehicleMng();
     const CQW_PhysicsComponent& car = *cars.GetVehicle(0)->GetPhysicsComponent();
     EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
-    EXPECT_EQ(race.GetHarness().GetStep(), 5);
+    EXPECT_EQ(race.GetStep(), 5);
     EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), CVehicle::kPedalMax);
     EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 0);
-    // The map's steering: the stick's reading (0.5 x 127, truncated) times 1.25.
-    EXPECT_EQ(car.GetSteering(), 78);
-    for (int k = 1; k < race.GetHarness().GetNumCars(); ++k)
+    // "RIGHT": the stick's reading (0.5 x 127, truncated), without a dead zone.
+    EXPECT_EQ(car.GetSteering(), 63);
+    for (int k = 1; k < race.GetRace().GetNumCars(); ++k)
         EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
 
     // B brakes, the stick back in the middle.
@@ -78,8 +80,8 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
     ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold B\n0 remote0 stick -1 0\n", error)) << error;
     ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
     Run(30);
-    CQW_VehicleManager& cars = race.GetHarness().GetVehicleManager();
-    for (int k = 0; k < race.GetHarness().GetNumCars(); ++k)
+    CQW_BaseVehicleManager& cars = *race.GetRace().GetRace()->GetBaseVehicleMng();
+    for (int k = 0; k < race.GetRace().GetNumCars(); ++k)
         EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
     // Car 0 drives off the grid on its own.
     EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);

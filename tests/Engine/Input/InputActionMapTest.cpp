@@ -286,7 +286,7 @@ TEST_F(ActionMap, TheSampleDiscsMapsDriveAndNavigate) {
     ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyMenuScript.tml", nullptr, 0, 0));
     ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyGameScript1.tml", nullptr, 0, 0));
     const int menu = m_input.FindActionMap("JoyMenuScript", 0);
-    const int game = m_input.FindActionMap("JoyGameScript1", 0);
+    const int game = m_input.FindActionMap("JoyGameScript", 0);
     ASSERT_GE(menu, 0);
     ASSERT_GE(game, 0);
     Next("remote0 hold A\nremote0 stick -0.5 1");
@@ -295,9 +295,10 @@ TEST_F(ActionMap, TheSampleDiscsMapsDriveAndNavigate) {
     EXPECT_EQ(Value(menu, "MenuUp"), 127);
     EXPECT_EQ(Value(menu, "MenuLeft"), 63);
     EXPECT_EQ(Value(menu, "MenuDown"), 0);
-    EXPECT_EQ(Value(game, "accelerate"), 127);
-    EXPECT_EQ(Value(game, "steer"), -78);  // -63 times 1.25, truncated
-    EXPECT_EQ(Value(game, "brake"), 0);
+    EXPECT_EQ(Value(game, "ACCELERATE"), 127);
+    EXPECT_EQ(Value(game, "LEFT"), 63);
+    EXPECT_EQ(Value(game, "RIGHT"), 0);
+    EXPECT_EQ(Value(game, "BRAKE"), 0);
 }
 
 }  // namespace

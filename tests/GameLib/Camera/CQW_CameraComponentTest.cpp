@@ -78,8 +78,8 @@ TEST_F(CameraComponent, TheAnchorAndTheAxes) {
     EXPECT_EQ(camera.GetCameraTarget(), camera.GetBBoxCentre());
     EXPECT_FLOAT_EQ(camera.GetSideDistance(), 0.9f);
     EXPECT_EQ(camera.GetProperties(), &car.GetProperties());
-    car.m_aucControls[CVehicle::eControl_Camera] = static_cast<uint8_t>(-127);
-    EXPECT_FLOAT_EQ(camera.GetCameraRotation(), -1.0f);
+    *car.GetCameraLookInput() = -0.5f;
+    EXPECT_FLOAT_EQ(camera.GetCameraRotation(), -0.5f);
     car.SetFlags(CVehicle::eFlag_Frozen);
     EXPECT_TRUE(camera.IsTigerActive());
     play.m_ucRPGState = CQW_PlayComponent::kStateNitro;

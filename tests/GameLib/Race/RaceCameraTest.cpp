@@ -19,10 +19,12 @@
 #include "GameLib/World/CGameWorld.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
+#include "tests/GameLib/Race/CameraScope.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/Support/FuzzSeeds.h"
 
 using NOX::GVector3;
+using RaceTest::CameraScope;
 
 namespace {
 
@@ -30,43 +32,6 @@ std::string SourceFile(const char* path) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// The shared camera settings, the engine camera's class and the XML layer's mode as
-// they were, put back at the end.
-class CameraScope {
-public:
-    explicit CameraScope(bool parseText)
-        : m_uOptions(CQW_XmlMng::s_oMe.GetOptions()),
-          m_iGame(CCameraItem::m_iNumCameraIndex),
-          m_iReplay(CCameraItem::m_iNumReplayCameraIndex),
-          m_oDefaults(g_aoInGameDefaultCameraIndex) {
-        std::memcpy(m_aInfos, CCameraItem::s_aosInfo, sizeof m_aInfos);
-        std::memcpy(m_aIndex, CCameraItem::m_aiCameraIndex, sizeof m_aIndex);
-        if (parseText) CQW_XmlMng::s_oMe.SetOptions(m_uOptions | CQW_AbsXmlMng::OPTION_PARSE_XML_FIRST);
-        m_bCamera = Nodes()->IsRegistered(NOX::CCamera::kClassId);
-        NOX::CCamera::Register();
-    }
-    ~CameraScope() {
-        std::memcpy(CCameraItem::s_aosInfo, m_aInfos, sizeof m_aInfos);
-        std::memcpy(CCameraItem::m_aiCameraIndex, m_aIndex, sizeof m_aIndex);
-        CCameraItem::m_iNumCameraIndex = m_iGame;
-        CCameraItem::m_iNumReplayCameraIndex = m_iReplay;
-        g_aoInGameDefaultCameraIndex = m_oDefaults;
-        CQW_XmlMng::s_oMe.SetOptions(m_uOptions);
-        if (!m_bCamera) Nodes()->Unregister(NOX::CCamera::kClassId);
-    }
-    CameraScope(const CameraScope&) = delete;
-    CameraScope& operator=(const CameraScope&) = delete;
-
-private:
-    static NOX::TRegistry<NOX::CObject3d>* Nodes() { return NOX::TRegistry<NOX::CObject3d>::GetInstance(); }
-    uint32_t m_uOptions;
-    int32_t m_iGame, m_iReplay;
-    CStaticIntArray m_oDefaults;
-    bool m_bCamera = false;
-    CCameraItem::SInfo m_aInfos[CCameraItem::kNumInfos];
-    int32_t m_aIndex[CCameraItem::kNumSlots];
-};
 
 class RaceCamera : public CarTest::CarFixture {
 protected:

@@ -14,6 +14,7 @@
 #include "CameraLib/CCameraMng.h"
 #include "Core/NoxNew.h"
 #include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/AI/CQW_AIManager.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CAbsVehicleData.h"
@@ -50,6 +51,12 @@ struct CallLog {
 class RecordingVehicleManager : public CQW_VehicleManager {
 public:
     explicit RecordingVehicleManager(CallLog& log) : m_log(log) {}
+    // The managers made, then (presetDifficulty >= 0) the drivers' difficulty preset, so
+    // that a test sees whether the race sets it.
+    void Init() override {
+        CQW_VehicleManager::Init();
+        if (presetDifficulty >= 0 && GetAIManager()) GetAIManager()->SetDifficulty(presetDifficulty);
+    }
     void Update(float dt) override { m_log.Add("update", dt); }
     int PostPhysicsUpdate(float& dt) override {
         m_log.Add("post", dt);
@@ -60,10 +67,25 @@ public:
         ++inits;
         return true;
     }
+    void MakeStartingGrid(CQW_HermiteCurveGraph* grid, sRPG_TutorialSettings* tutorial, float offset,
+                          bool placeFirstHuman) override {
+        ++grids;
+        gridCurve = grid;
+        gridTutorial = tutorial;
+        gridOffset = offset;
+        gridPlaceFirstHuman = placeFirstHuman;
+    }
 
     float scale = 1.0f;
     int request = -1;
     int inits = 0;
+    int presetDifficulty = -1;
+    // The last starting grid asked for.
+    int grids = 0;
+    CQW_HermiteCurveGraph* gridCurve = nullptr;
+    sRPG_TutorialSettings* gridTutorial = nullptr;
+    float gridOffset = 0.0f;
+    bool gridPlaceFirstHuman = false;
 
 private:
     CallLog& m_log;

@@ -2,12 +2,14 @@
 // defaults, the language rows of its American set, and every pad layout the options name,
 // loaded into the engine's input manager. Also writes the seeds of the options' fuzz
 // target.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Core/Hash64.h"
 #include "Engine/Input/CInputManager.h"
+#include "GameLib/Race/CAbsRace.h"
 #include "IOLib/CEnFile.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Model/CDUX_EnginePadMaps.h"
@@ -54,7 +56,7 @@ TEST(ModelSampleDisc, LanguageRowsOfTheAmericanSet) {
 }
 
 // Each layout, set as the options set it, loads the file the options name, with every
-// driving action.
+// driving action the race reads from it.
 TEST(ModelSampleDisc, EveryPadLayoutLoads) {
     CareerTest::SampleDisc disc(RR_SAMPLE_DISC);
     ASSERT_TRUE(disc.Ok());
@@ -62,7 +64,8 @@ TEST(ModelSampleDisc, EveryPadLayoutLoads) {
     CDUX_EnginePadMaps maps(&input);
     CDUXSettings s;
     s.SetPadMaps(&maps);
-    const char* const kActions[] = {"accelerate", "brake", "steer", "nitro", "lookback", "pause", "shake"};
+    // The remote held sideways (the third layout) has no Nunchuk: no handbrake, no side look.
+    const std::set<std::string> kSidewaysLacks = {"HANDBRAKE", "CAMERA_LEFT", "CAMERA_RIGHT"};
     for (int layout = 0; layout < INPUT_SETTINGS::kNumGameScripts; ++layout) {
         SCOPED_TRACE(layout);
         s.GetGameOptionsCfg()->iControllerCfg[1] = static_cast<int8_t>(layout);
@@ -70,7 +73,10 @@ TEST(ModelSampleDisc, EveryPadLayoutLoads) {
         const int map = input.FindActionMap(INPUT_SETTINGS::GAME_ACTION_MAP, 1);
         ASSERT_GE(map, 0);
         EXPECT_EQ(input.GetPhysicalDevice(map), 1);
-        for (const char* action : kActions) EXPECT_TRUE(input.ActionExist(map, NOX::Hash64(action))) << action;
+        for (const char* action : CAbsRace::kInputActionNames) {
+            const bool lacked = layout == 2 && kSidewaysLacks.count(action) != 0;
+            EXPECT_EQ(input.ActionExist(map, NOX::Hash64(action)), !lacked) << action;
+        }
         EXPECT_EQ(s.GetGameOptions().iLoadedControllerCfg[1], layout);
     }
     // Rumble follows the option.

@@ -1,11 +1,16 @@
-// The oval race of the sample disc, headless: four computer cars from the first four
-// grid slots each finish three laps within 240 s of race time; throughout, every corner
-// of every car stands on a triangle of the map, every car keeps within its road, no
-// car's state is not a number, the chase camera stays behind car 0, and no step
-// allocates. The same race in a second process gives the same state hash after every
-// step. A computer car put nose-on against a wall gets free and rejoins its path.
+// The game's race on the sample disc's oval, headless, made and started as the launcher
+// starts it: four computer cars from the first four grid slots each complete three laps
+// within 240 s of race time, every car's record showing two laps and its finish; the race
+// ends when the last car finishes, the race's end and results follow on the next step,
+// and the positions are 0 to 3. Throughout, every corner of every car stands on a
+// triangle of the map, every car keeps within its road, no car's state is not a number,
+// the chase camera stays behind car 0, and no frame allocates. The same race in a second
+// process gives the same state hash after every frame. A player's car answers its
+// "JoyGameScript" actions; a computer car put nose-on against a wall gets free and
+// rejoins its path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +27,22 @@
 #include "CurveLib/CQW_HermiteCurveGraphNode.h"
 #include "CurveLib/CQW_SplineInfo.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Input/CInputManager.h"
 #include "GameLib/AI/CQW_AIComponent.h"
 #include "GameLib/AI/CQW_AIManager.h"
+#include "GameLib/Collision/CQW_MobObj.h"
+#include "GameLib/Collision/CQW_MobObjMngr.h"
 #include "GameLib/Collision/CQW_ObstacleManager.h"
+#include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CRace.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Replay/CQW_StatusData.h"
+#include "GameLib/Replay/IQW_GameOptions.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
-#include "Launcher/CRaceHarness.h"
+#include "Launcher/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
@@ -46,10 +60,13 @@ const char* const kHashOut = "RR_RACE_HASH_OUT";
 
 bool Finite(const GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// What the race must keep at every step; the first fault found, or empty.
-std::string Check(CRaceHarness& race) {
+CQW_BaseVehicleManager& Cars(CSampleRace& race) { return *race.GetRace()->GetBaseVehicleMng(); }
+CQW_PhysicsComponent& Car(CSampleRace& race, int k) { return *Cars(race).GetVehicle(k)->GetPhysicsComponent(); }
+
+// What the race must keep at every frame; the first fault found, or empty.
+std::string Check(CSampleRace& race) {
     char what[256];
-    CQW_VehicleManager& vm = race.GetVehicleManager();
+    CQW_BaseVehicleManager& vm = Cars(race);
     for (int k = 0; k < race.GetNumCars(); ++k) {
         CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
         bool finite = Finite(car.m_vPosition) && Finite(car.m_vVelocity) && Finite(car.m_vMomentum) &&
@@ -95,78 +112,165 @@ std::string Check(CRaceHarness& race) {
     return std::string();
 }
 
-bool AllDone(const CRaceHarness& race) {
-    for (int k = 0; k < race.GetNumCars(); ++k)
-        if (race.GetLapsDone(k) < kLaps) return false;
-    return true;
-}
-
-// The race until every car has done its laps or the time is up; the state hash after
-// every step into hashes (reserved beforehand).
-void RunRace(CRaceHarness& race, std::vector<uint64_t>& hashes) {
-    uint64_t h = race.HashState(0xCBF29CE484222325ull);
-    while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
-        race.Step();
-        h = race.HashState(h);
-        if (hashes.size() < hashes.capacity()) hashes.push_back(h);
+// 64-bit FNV-1a, byte by byte.
+uint64_t Fold(uint64_t h, const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001B3ull;
     }
+    return h;
 }
 
-class RaceHarness : public ::testing::Test {
+// The race's state folded into h: every car's state record (written into a zeroed
+// buffer, since the record's pad bytes are neither written nor read), the status
+// snapshot, the movable objects' positions, each competitor record field by field and
+// the race clock. scratch is made before the race runs, so that hashing allocates nothing.
+uint64_t HashState(CSampleRace& race, uint64_t h, std::vector<uint8_t>& scratch) {
+    CQW_BaseVehicleManager& vm = Cars(race);
+    for (int k = 0; k < vm.GetNumTotalVehicles(); ++k) {
+        std::fill(scratch.begin(), scratch.end(), 0);
+        vm.GetCarState(k, scratch.data(), CQW_PhysicsComponent::kReplaySize);
+        h = Fold(h, scratch.data(), CQW_PhysicsComponent::kReplaySize);
+    }
+    CQW_StatusData status{};
+    vm.GetStatusData(&status);
+    std::fill(scratch.begin(), scratch.end(), 0);
+    status.Write(scratch.data());
+    h = Fold(h, scratch.data(), CQW_StatusData::kSize);
+    const CQW_MobObjMngr* objects = vm.GetMobObjMngr();
+    CQW_MobObj** list = objects->GetMobObjArray();
+    for (int i = 0; list && i < objects->GetNumObjects(); ++i) {
+        const GVector3& p = list[i]->GetRef().m_vPosition;
+        const float xyz[3] = {p.x, p.y, p.z};
+        h = Fold(h, xyz, sizeof xyz);
+    }
+    for (int k = 0; k < race.GetNumCars(); ++k) {
+        const SCompetitorRaceData& r = *race.GetRace()->GetVData(k)->m_poRaceData;
+        const float times[] = {r.m_fRaceTime, r.m_fLastLapRaceTime, r.m_fLapTime, r.m_fLastLapTime, r.m_fBestLapTime,
+                               r.m_afSplitRaceTime[0], r.m_afSplitRaceTime[1], r.m_afSplitLapTime[0],
+                               r.m_afSplitLapTime[1], r.m_afBestLapSplit[0], r.m_afBestLapSplit[1]};
+        const int32_t counts[] = {r.m_iLapsDone, r.m_iPosition, r.m_bFinished ? 1 : 0, r.m_bStopped ? 1 : 0};
+        h = Fold(h, times, sizeof times);
+        h = Fold(h, counts, sizeof counts);
+    }
+    const float clock = race.GetRace()->GetRaceTime();
+    return Fold(h, &clock, sizeof clock);
+}
+
+// The race's events with the step they came in (a step is two sub-steps) and the car's
+// index (-1 for none).
+class Events : public IObject {
+public:
+    struct Event {
+        int kind;
+        int car;
+        int step;
+    };
+    explicit Events(CAbsRace& race) : m_race(race) { events.reserve(256); }
+    void Execute(IObject*, int kind, intptr_t argument) override {
+        int car = -1;
+        for (int k = 0; k < m_race.GetNumVehicles(); ++k) {
+            if (reinterpret_cast<intptr_t>(m_race.GetVData(k)) == argument) car = k;
+        }
+        const int step = (m_race.GetStepCount() + 1) / 2;
+        if (events.size() < events.capacity()) events.push_back({kind, car, step});
+    }
+    std::vector<int> KindsOf(int car) const {
+        std::vector<int> kinds;
+        for (const Event& e : events) {
+            if (e.car == car && e.kind != CAbsRace::eEvent_Split) kinds.push_back(e.kind);
+        }
+        return kinds;
+    }
+    int StepOf(int kind, int car) const {
+        for (const Event& e : events) {
+            if (e.kind == kind && e.car == car) return e.step;
+        }
+        return -1;
+    }
+    std::vector<Event> events;
+    int frame = 0;
+
+private:
+    CAbsRace& m_race;
+};
+
+class SampleRace : public ::testing::Test {
 protected:
     // On the lockstep clock from retrace 0, where the race's seed is the same in every
     // run (it comes from the clock).
-    RaceHarness() : disc("disc"), retraces(Host::RetraceCount()) {
+    SampleRace() : disc("disc"), retraces(Host::RetraceCount()) {
         settings->clock = Host::ClockMode::Lockstep;
         Host::SetRetraceCount(0);
     }
-    ~RaceHarness() override { Host::SetRetraceCount(retraces); }
+    ~SampleRace() override { Host::SetRetraceCount(retraces); }
     void SetUp() override {
-        CRaceHarness::SSettings cars;
+        CSampleRace::SSettings cars;
         cars.iNumCars = kCars;
-        ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+        ASSERT_TRUE(race.Start(CSampleRace::kOvalTrack, cars, nullptr));
         hashes.reserve(static_cast<size_t>(kTimeLimit * 60.0f) + 2);
+        scratch.assign(CQW_PhysicsComponent::kReplaySize > CQW_StatusData::kSize ? CQW_PhysicsComponent::kReplaySize
+                                                                                : CQW_StatusData::kSize,
+                       0);
+    }
+    // The race until its results are out or the time is up, the hash after every frame
+    // into hashes (reserved beforehand).
+    void RunRace() {
+        uint64_t h = HashState(race, 0xCBF29CE484222325ull, scratch);
+        while (race.GetRace()->IsResultsPending() && race.GetRace()->GetRaceTime() < kTimeLimit) {
+            race.Frame();
+            h = HashState(race, h, scratch);
+            if (hashes.size() < hashes.capacity()) hashes.push_back(h);
+        }
     }
     TestSupport::SettingsScope settings;
     GameLibTest::DiscScope disc;
     uint64_t retraces;
-    CRaceHarness race;
+    CSampleRace race;
     std::vector<uint64_t> hashes;
+    std::vector<uint8_t> scratch;
 };
 
 }  // namespace
 
-TEST_F(RaceHarness, FourComputerCarsStartFromTheFirstFourSlots) {
-    CQW_HermiteCurveGraph* grid = race.GetGridSpline();
+TEST_F(SampleRace, FourComputerCarsStartFromTheFirstFourSlots) {
+    CQW_HermiteCurveGraph* grid = race.GetRace()->GetGridSpline();
     ASSERT_NE(grid, nullptr);
     for (int k = 0; k < kCars; ++k) {
         const GVector3 slot = grid->GetNode(k + 2)->m_vPosition;
-        const GVector3 at = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
+        const GVector3 at = Car(race, k).m_vPosition;
         EXPECT_NEAR(at.x, slot.x, 0.5f) << k;
         EXPECT_NEAR(at.z, slot.z, 0.5f) << k;
-        EXPECT_EQ(race.GetLapsDone(k), 0);
+        EXPECT_EQ(race.GetRace()->GetVData(k)->m_poRaceData->m_iLapsDone, 0);
+        EXPECT_TRUE(Car(race, k).CheckFlags(CVehicle::eFlag_AI));
     }
     EXPECT_EQ(Check(race), "");
 }
 
-// The whole race: the laps in time, the rules at every step, no allocation after the
-// set-up, and a second process (this program again, running the test below) giving the
-// same hash at every step.
-TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcesses) {
+// The whole race: the laps in time with their events, the end and the results on the
+// next step, the rules at every frame, no allocation after the set-up, and a second
+// process (this program again, running the test below) giving the same hash at every
+// frame.
+TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcesses) {
     if (std::getenv(kHashOut)) GTEST_SKIP() << "the second process runs only the race";
+    CAbsRace& game = *race.GetRace();
+    Events events(game);
+    game.AddListener(&events);
     std::string fault;
-    uint64_t h = race.HashState(0xCBF29CE484222325ull);
+    uint64_t h = HashState(race, 0xCBF29CE484222325ull, scratch);
     long heapAllocations = 0;
     {
         CoreTest::RecordingAllocator heap;
         const long heapBefore = LauncherTest::HeapAllocations();
-        while (!AllDone(race) && race.GetRaceTime() < kTimeLimit) {
-            race.Step();
-            h = race.HashState(h);
+        while (game.IsResultsPending() && game.GetRaceTime() < kTimeLimit) {
+            ++events.frame;
+            race.Frame();
+            h = HashState(race, h, scratch);
             hashes.push_back(h);
-            if (fault.empty()) {
+            if (fault.empty() && !game.IsRaceOver()) {
                 fault = Check(race);
-                if (!fault.empty()) fault += " at step " + std::to_string(race.GetStep());
+                if (!fault.empty()) fault += " at frame " + std::to_string(events.frame);
             }
         }
         heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
@@ -175,10 +279,27 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kRealloc).empty());
     }
-    EXPECT_EQ(heapAllocations, 0) << "operator new in the steps";
+    game.RemoveListener(&events);
+    EXPECT_EQ(heapAllocations, 0) << "operator new in the frames";
     EXPECT_EQ(fault, "");
-    for (int k = 0; k < kCars; ++k) EXPECT_GE(race.GetLapsDone(k), kLaps) << "car " << k;
-    std::printf("three laps of %d cars in %.2f s of race time (%d steps)\n", kCars, race.GetRaceTime(), race.GetStep());
+    EXPECT_LT(game.GetRaceTime(), kTimeLimit);
+    int lastFinish = 0;
+    std::vector<int> positions;
+    for (int k = 0; k < kCars; ++k) {
+        SCOPED_TRACE(k);
+        const SCompetitorRaceData& record = *game.GetVData(k)->m_poRaceData;
+        EXPECT_GE(record.m_iLapsDone, kLaps);
+        EXPECT_TRUE(record.m_bFinished);
+        EXPECT_EQ(events.KindsOf(k), (std::vector<int>{CAbsRace::eEvent_Lap, CAbsRace::eEvent_Lap, CAbsRace::eEvent_Finished}));
+        lastFinish = std::max(lastFinish, events.StepOf(CAbsRace::eEvent_Finished, k));
+        positions.push_back(record.m_iPosition);
+    }
+    // The race is over with the last car's finish; its end and results come on the next step.
+    EXPECT_EQ(events.StepOf(CAbsRace::eEvent_RaceEnd, -1), lastFinish + 1);
+    EXPECT_EQ(events.StepOf(CAbsRace::eEvent_Results, -1), lastFinish + 1);
+    std::sort(positions.begin(), positions.end());
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3}));
+    std::printf("three laps of %d cars in %.2f s of race time (%d frames)\n", kCars, game.GetRaceTime(), events.frame);
 
     // The second process.
     char self[4096] = {};
@@ -187,7 +308,7 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
     const std::string out = ::testing::TempDir() + "race_hashes_" + std::to_string(getpid()) + ".bin";
     std::remove(out.c_str());
     const std::string command = std::string(kHashOut) + "='" + out + "' '" + self +
-                                "' --gtest_filter=RaceHarness.SecondProcessWritesItsHashes > /dev/null 2>&1";
+                                "' --gtest_filter=SampleRace.SecondProcessWritesItsHashes > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(out, std::ios::binary);
     std::vector<uint64_t> other;
@@ -198,105 +319,132 @@ TEST_F(RaceHarness, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProces
     size_t first = 0;
     while (first < hashes.size() && first < other.size() && hashes[first] == other[first]) ++first;
     if (first < hashes.size() || first < other.size()) {
-        ADD_FAILURE() << "the runs differ from step " << first + 1 << ": "
+        ADD_FAILURE() << "the runs differ from frame " << first + 1 << ": "
                       << std::hex << (first < hashes.size() ? hashes[first] : 0) << " here, "
                       << (first < other.size() ? other[first] : 0) << " in the second process; "
-                      << std::dec << hashes.size() << " and " << other.size() << " steps";
+                      << std::dec << hashes.size() << " and " << other.size() << " frames";
     }
     EXPECT_EQ(hashes.back(), other.back()) << std::hex << hashes.back() << " " << other.back();
 }
 
 // Run by the test above in a second process: the same race, its hashes to the file.
-TEST_F(RaceHarness, SecondProcessWritesItsHashes) {
+TEST_F(SampleRace, SecondProcessWritesItsHashes) {
     const char* out = std::getenv(kHashOut);
     if (!out) GTEST_SKIP() << "run by the race test as its second process";
-    RunRace(race, hashes);
+    RunRace();
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(hashes.data()), static_cast<std::streamsize>(hashes.size() * sizeof(uint64_t)));
     ASSERT_TRUE(static_cast<bool>(file));
 }
 
-// The human car is the input's: each step its input record holds what it was given,
+namespace {
+
+// Player 0's "JoyGameScript" map of the sample disc, and game options of no dead zone
+// and the full range, put back afterwards.
+class PlayerScope {
+public:
+    PlayerScope() : m_pSaved(IQW_GameOptions::GetAppInstance()) {
+        IQW_GameOptions::SetAppInstance(&m_options);
+        loaded = input.LoadActionMap("Data\\JoyGameScript1.tml", CAbsRace::kGameActionMap, 0, 0);
+    }
+    ~PlayerScope() { IQW_GameOptions::SetAppInstance(m_pSaved); }
+    // The value of car 0's action as the map gives it this frame.
+    static void Press(CAbsRace& race, int action, int value) {
+        const NOX::CInputManager::Action* a = race.GetInputAction(0, action);
+        ASSERT_NE(a, nullptr) << CAbsRace::kInputActionNames[action];
+        const_cast<NOX::CInputManager::Action*>(a)->m_iValue = value;
+    }
+    NOX::CInputManager input;
+    bool loaded = false;
+
+private:
+    CQW_SteeringOptions m_options{0.0f, 127.0f};
+    IQW_GameOptions* m_pSaved;
+};
+
+}  // namespace
+
+// The human car is player 0's: each frame its input record holds what its actions say,
 // and the computer cars race on, round it while it stands on the grid.
-TEST_F(RaceHarness, TheHumanCarTakesItsInput) {
-    CRaceHarness::SSettings cars;
+TEST_F(SampleRace, ThePlayersCarAnswersItsActions) {
+    PlayerScope player;
+    ASSERT_TRUE(player.loaded);
+    CSampleRace::SSettings cars;
     cars.iNumCars = kCars;
     cars.iHumanCar = 0;
-    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
-    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    ASSERT_TRUE(race.Start(CSampleRace::kOvalTrack, cars, &player.input));
+    CQW_PhysicsComponent& car = Car(race, 0);
     EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_Human));
     EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AI));
     GVector3 start[kCars];
-    for (int k = 1; k < kCars; ++k) start[k] = race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent()->m_vPosition;
-    CRaceHarness::SDriverInput input;
-    input.iThrottle = 127;
-    input.iBrake = 20;
-    input.iSteer = -300;  // beyond full left
-    race.SetDriverInput(input);
+    for (int k = 1; k < kCars; ++k) start[k] = Car(race, k).m_vPosition;
+    PlayerScope::Press(*race.GetRace(), CAbsRace::eAction_Accelerate, 127);
+    PlayerScope::Press(*race.GetRace(), CAbsRace::eAction_Brake, 20);
+    PlayerScope::Press(*race.GetRace(), CAbsRace::eAction_Left, 127);
     // The car behind the standing human car takes a while to find its way round it.
-    for (int s = 0; s < 2400; ++s) race.Step();
+    for (int s = 0; s < 2400; ++s) race.Frame();
     EXPECT_EQ(car.GetPedal(CVehicle::eControl_Accelerator), 127);
     EXPECT_EQ(car.GetPedal(CVehicle::eControl_Brake), 20);
     EXPECT_EQ(car.GetPedal(CVehicle::eControl_HandBrake), 0);
     EXPECT_EQ(car.GetSteering(), -127);
     for (int k = 1; k < kCars; ++k) {
-        CQW_PhysicsComponent& other = *race.GetVehicleManager().GetVehicle(k)->GetPhysicsComponent();
+        CQW_PhysicsComponent& other = Car(race, k);
         EXPECT_TRUE(other.CheckFlags(CVehicle::eFlag_AI));
         EXPECT_GT((other.m_vPosition - start[k]).Length(), 50.0f) << k;
     }
+    race.Stop();
 }
 
-// A player's car starts with its career values (its condition above 0), so the pedals
-// it is given drive it: with the throttle down it is well on its way after 3 s.
-TEST_F(RaceHarness, AHumanCarWithTheThrottleDownDrivesAway) {
-    CRaceHarness::SSettings cars;
+// A player's car starts with its career values (its condition above 0), so the throttle
+// drives it: with it down the car is well on its way after 3 s.
+TEST_F(SampleRace, APlayersCarWithTheThrottleDownDrivesAway) {
+    PlayerScope player;
+    CSampleRace::SSettings cars;
     cars.iNumCars = kCars;
     cars.iHumanCar = 0;
-    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
-    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
+    ASSERT_TRUE(race.Start(CSampleRace::kOvalTrack, cars, &player.input));
+    CQW_PhysicsComponent& car = Car(race, 0);
     const GVector3 start = car.m_vPosition;
-    CRaceHarness::SDriverInput input;
-    input.iThrottle = 127;
-    race.SetDriverInput(input);
-    for (int s = 0; s < 180; ++s) race.Step();
+    PlayerScope::Press(*race.GetRace(), CAbsRace::eAction_Accelerate, 127);
+    for (int s = 0; s < 180; ++s) race.Frame();
     EXPECT_GT((car.m_vPosition - start).Length(), 10.0f);
+    race.Stop();
 }
 
-TEST_F(RaceHarness, AMissingOrUnusableTrackLoadsNothing) {
-    CRaceHarness other;
-    CRaceHarness::SSettings cars;
-    EXPECT_FALSE(other.Load("Data\\Tracks\\None\\None.dat", cars));
-    EXPECT_FALSE(other.IsLoaded());
-    other.Step();
-    EXPECT_EQ(other.GetStep(), 0);
+TEST_F(SampleRace, AMissingTrackOrUnusableSettingsStartNothing) {
+    race.Stop();
+    CSampleRace::SSettings cars;
+    EXPECT_FALSE(race.Start("Data\\Tracks\\None\\None.dat", cars, nullptr));
+    EXPECT_FALSE(race.IsStarted());
+    race.Frame();
     cars.iNumCars = 9;
-    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
+    EXPECT_FALSE(race.Start(CSampleRace::kOvalTrack, cars, nullptr));
     cars.iNumCars = 2;
     cars.iHumanCar = 2;
-    EXPECT_FALSE(other.Load(CRaceHarness::kOvalTrack, cars));
-    // The race of the fixture is untouched, and a second load replaces the first.
-    EXPECT_TRUE(race.IsLoaded());
+    EXPECT_FALSE(race.Start(CSampleRace::kOvalTrack, cars, nullptr));
     cars.iHumanCar = -1;
-    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    ASSERT_TRUE(race.Start(CSampleRace::kOvalTrack, cars, nullptr));
     EXPECT_EQ(race.GetNumCars(), 2);
-    race.Step();
-    EXPECT_EQ(race.GetStep(), 1);
+    race.Frame();
+    EXPECT_GT(race.GetRace()->GetRaceTime(), 0.0f);
 }
 
-// While loaded, the harness's race is the running race the in-race views (and the glows'
-// clock) find; unloaded, there is none.
-TEST_F(RaceHarness, ItsRaceIsTheRunningRaceWhileLoaded) {
-    EXPECT_EQ(CQW_RaceView::GetRace(), &race.GetRace());
-    race.Unload();
+// While started, the race is the running race the in-race views (and the glows' clock)
+// find; stopped, there is none.
+TEST_F(SampleRace, ItIsTheRunningRaceWhileStarted) {
+    EXPECT_EQ(CQW_RaceView::GetRace(), race.GetRace());
+    EXPECT_EQ(CRace::s_poMe, race.GetRace());
+    race.Stop();
     EXPECT_EQ(CQW_RaceView::GetRace(), nullptr);
+    EXPECT_EQ(CRace::s_poMe, nullptr);
 }
 
 namespace {
 
 // Puts car k at rest facing the inner wall of the first bend, around radians into it,
 // with 0.1 m between its nose and the wall, on the ground and on its driver's samples.
-void PutNoseOnInnerWall(CRaceHarness& race, int k, float around) {
-    CQW_VehicleManager& vm = race.GetVehicleManager();
+void PutNoseOnInnerWall(CSampleRace& race, int k, float around) {
+    CQW_BaseVehicleManager& vm = Cars(race);
     CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
     const CQW_AIManager& ai = *vm.GetAIManager();
     const int n = ai.GetNumSplineInfo();
@@ -354,22 +502,22 @@ void PutNoseOnInnerWall(CRaceHarness& race, int k, float around) {
 // reversings and 48 s; with the hold taken out for a trial, 2 reversings and 14 s, the
 // first backing at 0.8 m/s. The hold, the tyres' side force at walking pace and the
 // reversing steering are all as the game's rules give them. The figures are printed.
-TEST_F(RaceHarness, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
-    CRaceHarness::SSettings cars;
+TEST_F(SampleRace, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
+    CSampleRace::SSettings cars;
     cars.iNumCars = 1;
-    ASSERT_TRUE(race.Load(CRaceHarness::kOvalTrack, cars));
+    ASSERT_TRUE(race.Start(CSampleRace::kOvalTrack, cars, nullptr));
     // Well after the start.
-    for (int s = 0; s < 300; ++s) race.Step();
+    for (int s = 0; s < 300; ++s) race.Frame();
     PutNoseOnInnerWall(race, 0, 0.8f);
-    CQW_PhysicsComponent& car = *race.GetVehicleManager().GetVehicle(0)->GetPhysicsComponent();
-    const CQW_AIComponent& ai = *race.GetVehicleManager().GetVehicle(0)->GetAIComponent();
-    const float start = race.GetRaceTime();
+    CQW_PhysicsComponent& car = Car(race, 0);
+    const CQW_AIComponent& ai = *Cars(race).GetVehicle(0)->GetAIComponent();
+    const float start = race.GetRace()->GetRaceTime();
     int reversings = 0;
     int state = ai.GetCurrentState();
     float fastestBack = 0.0f;  // the highest speed of the first reversing
     bool rejoined = false;
-    while (!rejoined && race.GetRaceTime() - start < 90.0f) {
-        race.Step();
+    while (!rejoined && race.GetRace()->GetRaceTime() - start < 90.0f) {
+        race.Frame();
         if (ai.GetCurrentState() != state && ai.GetCurrentState() == CQW_AIComponent::eState_Recover) ++reversings;
         state = ai.GetCurrentState();
         if (state == CQW_AIComponent::eState_Recover && reversings == 1) fastestBack = std::fmax(fastestBack, car.GetSpeed());
@@ -380,7 +528,7 @@ TEST_F(RaceHarness, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
         ASSERT_NE(s, nullptr);
         rejoined = car.GetSpeed() > 5.0f && car.m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
     }
-    const float took = race.GetRaceTime() - start;
+    const float took = race.GetRace()->GetRaceTime() - start;
     std::printf("nose-on against the wall: rejoined its path after %.1f s and %d reversings, the first backing at "
                 "%.2f m/s at most\n",
                 took, reversings, fastestBack);
