@@ -2,7 +2,8 @@
 // game's own application exists. The menu player is set up as the launcher's sample menu
 // sets it up (screen geometry, the disc's player options, the shared dictionaries, the
 // menu map "QUIB_MENU_SCRIPT" for the pads), over the sample disc (the build's disc
-// folder, with files a test writes served first by the file layer's RAM drive); the game
+// folder, with files a test writes served first by the file layer's RAM drive, or, with
+// ownRamDrive, the file layer's own RAM drive for tests that preload into it); the game
 // model holds the sample disc's career, both load steps done, as a new career; the flow
 // is a small state machine whose states and transitions each test names, logging every
 // event it receives and every state it enters. Pads come from input scripts on the
@@ -162,7 +163,9 @@ protected:
         m_savedPriority = CEnFile::GetAccessPriority();
         m_savedNotification = CQW_ZPlayerCfg::s_bPadNotificationEnabled;
         m_fileSystem.Initialize();
-        CEnFile::SetRamDriveFactory(&TestSupport::RamDriveFiles::Make);
+        // The file layer's own RAM drive for the tests that preload into it; otherwise
+        // the drive serves the files a test writes.
+        CEnFile::SetRamDriveFactory(ownRamDrive ? nullptr : &TestSupport::RamDriveFiles::Make);
         CEnFile::AllocStaticResources();
         CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
 
@@ -328,6 +331,7 @@ protected:
     std::string discDir = RR_SAMPLE_DISC;
     bool withDevice = false;
     bool withCareer = true;
+    bool ownRamDrive = false;
     std::vector<std::string> states = {"menu"};
     std::vector<const char*> dictionaries;
     CQW_ZPlayer::ViewFactory factory = nullptr;
