@@ -41,6 +41,7 @@ class CArchiveMemory;
 class CCamera;
 class CDirectionalLight;
 class CGameStaticWorld;
+class IDepthStencil;
 class CModel3d;
 class CRenderDevice;
 class CParticleArray;
@@ -306,6 +307,33 @@ public:
     // device's viewport and scissor as they were. 1; 0 without the specular camera, the
     // object or an environment texture that can hold the band.
     int RenderDynamicSpecular(CRenderDevice* device, const CCamera* camera, const GVector3& centre);
+
+    // --- The dynamic passes (CGameWorldDynamicPasses.cpp), drawn with the render
+    // camera after the static scene. Virtual: the car-selection world draws its own.
+    // The depth offset the car shadows are drawn with, so that they win over the ground.
+    static constexpr float kShadowDepthOffset = -0.005f;
+    // The car shadows: each shadow object's alpha-flagged nodes by its flag byte (1
+    // culled node by node, 2 or 8 untested, anything else skipped), alpha-tested at 1,
+    // without depth writes.
+    virtual void RenderSection_DynOverlayModel(CRenderDevice* device);
+    // The cars: a model whose flag byte has 4 or 0x10, that is hidden or beyond its last
+    // level of detail is not drawn; one with 2 or 8 counts as in view without a frustum
+    // test, any other when its bounding sphere is not outside the frustum. Each model's
+    // drawn-near byte becomes 1 when it counts as in view at level 0 or 1. A model is
+    // drawn only inside the frustum: beyond level 1 by one Render call, nearer node by
+    // node without its transparent parts and glow groups.
+    virtual void RenderSection_DynOpaqueModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye);
+    // The cars' transparent parts nearest first (equal distances in the list's order):
+    // a part with an owner follows its car's drawn-near byte, any other (one listed
+    // after the set-up among them) is tested itself.
+    virtual void RenderSection_DynAlphaModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye);
+    // Every particle system that is not hidden, whole and untested, blended.
+    void RenderSection_Particles(CRenderDevice* device, const IDepthStencil* depth);
+    // The level a model is drawn at from eye: its forced level, else the first whose
+    // squared-distance limit is above the squared distance to the model, else the
+    // number of levels (not drawn). 0 for a model without levels of detail.
+    static u32 LevelOfDetail(const CObject3d& model, const GVector3& eye);
+    static bool IsBeyondLevels(const CObject3d& model, const GVector3& eye);
 
     // --- What the set-up made.
     CModel3d* GetSkyModel() const { return m_poSkyModel; }
