@@ -74,6 +74,7 @@ CGameWorld::CGameWorld()
       m_poDynSpecularObject(nullptr),
       m_mDynSpecularMatrix(GMatrix::IdentityFlag),
       m_bStaticWorldIsPVS(false),
+      m_bFrozen(false),
       m_iSpecularFirst(0),
       m_iSpecularLast(0),
       m_iOpaqueFirst(0),

@@ -335,6 +335,28 @@ public:
     static u32 LevelOfDetail(const CObject3d& model, const GVector3& eye);
     static bool IsBeyondLevels(const CObject3d& model, const GVector3& eye);
 
+    // --- The frame's update (CGameWorldUpdate.cpp).
+    static const char* const kFarCameraName;
+    static const char* const kNearCameraName;
+    // The particle systems of this name (any letter case) are updated, never sorted.
+    static const char* const kUnsortedParticlesName;
+    static constexpr float kNearCameraNear = 0.1f;
+    static constexpr float kNearCameraFar = 200.0f;
+    // Unless the world is frozen: while a current camera exists and the running race is
+    // not paused, every particle system advances and (but the sparks) is depth-sorted;
+    // the first update with a current camera applies the scene's camera settings to it
+    // and makes the far camera (far plane kSkyDistance), the near camera (0.1 to 200) and
+    // the extra camera; later ones keep the far camera on the current camera's place and
+    // field of view. 1.
+    int Update(const float& t, const float& dt) override;
+    // The scene's near and far planes and field of view (degrees, vertical extent) to
+    // the current camera, keeping its aspect and mirroring. Nothing without one.
+    void SetCameraParams();
+    // A frozen world moves nothing but its free camera.
+    void SetFrozen(bool frozen) { m_bFrozen = frozen; }
+    bool IsFrozen() const { return m_bFrozen; }
+    CCamera* GetNearCamera() const { return m_poNearCamera; }
+
     // --- What the set-up made.
     CModel3d* GetSkyModel() const { return m_poSkyModel; }
     const GMatrix& GetSkyMatrix() const { return m_mSkyMatrix; }
@@ -408,6 +430,7 @@ protected:
     CObject3d* m_poDynSpecularObject;     // the static world's
     GMatrix m_mDynSpecularMatrix;
     bool m_bStaticWorldIsPVS;
+    bool m_bFrozen;
     s32 m_iSpecularFirst, m_iSpecularLast;
     s32 m_iOpaqueFirst, m_iOpaqueLast;
     s32 m_iVertexAlphaFirst, m_iVertexAlphaLast;
