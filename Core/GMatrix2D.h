@@ -5,6 +5,8 @@
 
 namespace NOX {
 
+struct GVector2;
+
 struct GMatrix2D {
     float m[4][4];
 
@@ -24,6 +26,11 @@ struct GMatrix2D {
     // determinant; a singular matrix is not detected (the elements become infinities or
     // NaNs).
     void Invert();
+    // Splits the transform into the last row's translation, the rotation about z in
+    // degrees and the scale (each output may be null). The scales take the sign of the
+    // determinant; a matrix whose determinant is near zero has no rotation to give:
+    // the answer is false with scale and rotation 0 (the translation is still given).
+    bool GetSRT(GVector2* translation, float* rotation, GVector2* scale) const;
 
     bool operator==(const GMatrix2D& other) const {
         for (int r = 0; r < 4; ++r)

@@ -7,20 +7,14 @@
 #include <string>
 
 #include "Core/NoxNew.h"
-#include "Engine/Camera/CCamera.h"
-#include "Engine/Runtime/CEngine.h"
-#include "IOLib/CEnFile.h"
-#include "IOLib/IRamDrive.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
-#include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
-#include "bench/BenchTiming.h"
+#include "bench/BenchMenuPlayers.h"
 #include "tools/vxfwrite/VxfWriter.h"
 
 namespace {
 
 constexpr int kFields = 20;
-constexpr float kDt = 1.0f / 60.0f;
 
 const std::string& MovieBytes() {
     static const std::string bytes = [] {
@@ -36,18 +30,6 @@ const std::string& MovieBytes() {
     }();
     return bytes;
 }
-
-class OneFileRamDrive : public IRamDrive {
-public:
-    bool FindFileData(const char* name, const void** data, int* size) override {
-        if (!CEnFile::IsSameFileName(name, "Menu\\bench.vxf")) return false;
-        *data = MovieBytes().data();
-        *size = static_cast<int>(MovieBytes().size());
-        return true;
-    }
-};
-
-IRamDrive* MakeRamDrive() { return NOX_NEW OneFileRamDrive(); }
 
 // A running clock shown as a time string: a text that changes every frame.
 float g_clock = 0.0f;
@@ -72,53 +54,19 @@ public:
 };
 
 CQW_ZView* WithView(CQW_ZFlashFile* file, const char*) { return NOX_NEW FieldsView(file); }
-CQW_ZView* WithoutView(CQW_ZFlashFile*, const char*) { return nullptr; }
 
-struct Players {
-    NOX::CEngine engine;
-    CQW_ZPlayer* viewed;
-    CQW_ZPlayer* bare;
-    Players() {
-        CEnFile::SetRamDriveFactory(&MakeRamDrive);
-        CEnFile::AllocStaticResources();
-        CQW_Z2dManager::Register();
-        NOX::CCamera::Register();
-        viewed = new CQW_ZPlayer(&engine);
-        viewed->AttachCBView(&WithView);
-        bare = new CQW_ZPlayer(&engine);
-        bare->AttachCBView(&WithoutView);
-        if (!viewed->Load("Menu\\bench.vxf") || !bare->Load("Menu\\bench.vxf")) std::abort();
-        viewed->Frame(kDt);
-        bare->Frame(kDt);
-    }
-};
-
-Players& ThePlayers() {
-    static Players* p = new Players;
+BenchMenu::Players& ThePlayers() {
+    static BenchMenu::Players* p = new BenchMenu::Players("Menu\\bench.vxf", MovieBytes(), &WithView, 1);
     return *p;
 }
 
-void BM_FrameWithView(benchmark::State& state) {
-    CQW_ZPlayer* player = ThePlayers().viewed;
-    for (auto _ : state) player->Frame(kDt);
-}
+void BM_FrameWithView(benchmark::State& state) { BenchMenu::FrameLoop(state, ThePlayers().viewed); }
 BENCHMARK(BM_FrameWithView);
 
-void BM_FrameWithoutView(benchmark::State& state) {
-    CQW_ZPlayer* player = ThePlayers().bare;
-    for (auto _ : state) player->Frame(kDt);
-}
+void BM_FrameWithoutView(benchmark::State& state) { BenchMenu::FrameLoop(state, ThePlayers().bare); }
 BENCHMARK(BM_FrameWithoutView);
 
-void BM_ViewFrameOverBareFrame(benchmark::State& state) {
-    Players& p = ThePlayers();
-    double ratio = 0;
-    for (auto _ : state) {
-        ratio = BenchTiming::Seconds([&p] { p.viewed->Frame(kDt); }, 2000) /
-                BenchTiming::Seconds([&p] { p.bare->Frame(kDt); }, 2000);
-    }
-    state.counters["ratio"] = ratio;
-}
+void BM_ViewFrameOverBareFrame(benchmark::State& state) { BenchMenu::Ratio(state, ThePlayers()); }
 BENCHMARK(BM_ViewFrameOverBareFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

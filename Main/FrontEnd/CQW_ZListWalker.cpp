@@ -35,6 +35,17 @@ CQW_ZListWalker::~CQW_ZListWalker() {
     m_iCurrent = 0;
 }
 
+bool CQW_ZListWalker::SetItem(int index, void* item, bool owned) {
+    if (index < 0 || index >= m_iCount) return false;
+    if (m_pOwned[index] && m_ppItems[index] != item) {
+        char* old = static_cast<char*>(m_ppItems[index]);
+        NOX::NOX_SAFE_DELETE_A(old);
+    }
+    m_ppItems[index] = item;
+    m_pOwned[index] = owned ? 1 : 0;
+    return true;
+}
+
 bool CQW_ZListWalker::Append(void* item, bool owned) {
     if (m_iCount >= m_iCapacity) return false;
     m_ppItems[m_iCount] = item;

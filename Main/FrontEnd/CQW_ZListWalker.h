@@ -15,6 +15,10 @@ public:
 
     // False, appending nothing, when the list is full.
     bool Append(void* item, bool owned);
+    // Replaces item index (freeing the one it owned); false outside the items.
+    bool SetItem(int index, void* item, bool owned);
+    // The item at index, null outside the items.
+    void* GetItem(int index) const { return index >= 0 && index < m_iCount ? m_ppItems[index] : nullptr; }
     // The current item; with wrap the answer is true, else whether it changed. An empty
     // list keeps current 0.
     bool SetRowPtr(int index);
