@@ -74,12 +74,7 @@ protected:
         GameWorldTest::RegisterWorldClasses();
         world = NOX_NEW World;
         ASSERT_EQ(world->Initialize(), 1);
-        camera = NOX::CCamera::Create();
-        camera->SetLocalMatrix(NOX::GMatrix(NOX::GMatrix::IdentityFlag));
-        camera->SetProjPerspective(60.0f, 1.0f, 1.0f, 100.0f);
-        NOX::CFrustum frustum;
-        camera->BuildWorldFrustum(frustum);
-        device.SetFrustumWorld(frustum);
+        camera = CameraDownZ(device);
         world->GetFastRenderDynModels().m_poAlphaManager = &alpha;
     }
     void TearDown() override {
@@ -246,18 +241,22 @@ TEST_F(GameWorldDynamicPasses, TheCarPassLeavesGlowsAndTransparentParts) {
 // Byte 0 never draws a shadow, 2 draws it off screen, 1 culls it; only the alpha-flagged
 // quads are drawn, at the shadows' depth offset, which is 0 again afterwards.
 TEST_F(GameWorldDynamicPasses, ShadowsByTheirBytes) {
-    CObject3d* never = Node("never root", kSeen);
-    Node("never", kSeen, never, NOX::eObject3dAlpha);
-    world->AddShadow(never, 0);
-    CObject3d* offScreen = Node("off-screen root", kBehind);
-    Node("off screen", kBehind, offScreen, NOX::eObject3dAlpha);
-    world->AddShadow(offScreen, 2);
-    CObject3d* culledAway = Node("culled root", kBehind);
-    Node("culled", kBehind, culledAway, NOX::eObject3dAlpha);
-    world->AddShadow(culledAway, 1);
-    CObject3d* seen = Node("seen root", kSeen);
-    Node("seen", kSeen, seen, NOX::eObject3dAlpha);
-    world->AddShadow(seen, 1);
+    struct Shadow {
+        const char* root;
+        const char* quad;
+        GVector3 at;
+        u8 flags;
+    } shadows[] = {
+        {"never root", "never", kSeen, 0},
+        {"off-screen root", "off screen", kBehind, 2},
+        {"culled root", "culled", kBehind, 1},
+        {"seen root", "seen", kSeen, 1},
+    };
+    for (const Shadow& s : shadows) {
+        CObject3d* root = Node(s.root, s.at);
+        Node(s.quad, s.at, root, NOX::eObject3dAlpha);
+        world->AddShadow(root, s.flags);
+    }
     world->RenderSection_DynOverlayModel(&device);
     EXPECT_EQ(log, (Calls{"off screen", "seen"}));
     EXPECT_EQ(offsets, (std::vector<float>{-0.005f, -0.005f}));
