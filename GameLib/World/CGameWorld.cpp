@@ -75,6 +75,7 @@ CGameWorld::CGameWorld()
       m_mDynSpecularMatrix(GMatrix::IdentityFlag),
       m_bStaticWorldIsPVS(false),
       m_bFrozen(false),
+      m_fRenderDeltaTime(0.0f),
       m_iSpecularFirst(0),
       m_iSpecularLast(0),
       m_iOpaqueFirst(0),

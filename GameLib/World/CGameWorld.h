@@ -335,6 +335,19 @@ public:
     static u32 LevelOfDetail(const CObject3d& model, const GVector3& eye);
     static bool IsBeyondLevels(const CObject3d& model, const GVector3& eye);
 
+    // --- The frame (CGameWorldFrame.cpp).
+    // Each viewport in order: its camera becomes the current one, the viewport callback
+    // runs, the far camera copies it (far plane kSkyDistance), the render camera copies
+    // it, and RenderAll draws it. 1; nothing drawn without viewports.
+    int Render(CRenderDevice* device, const float& t, const float& dt) override;
+    // One viewport's passes in their fixed order with the render camera. A viewport the
+    // race gave no record has no environment-texture pass; a missing sun light draws
+    // its passes without light. 1; nothing drawn without a current camera.
+    int RenderAll(CRenderDevice* device, const float& t, const float& dt, const unsigned int& viewport);
+    // The after-effects whose bits (eAfxFlags) are set; the effects' bodies are still to
+    // come, so it draws nothing yet.
+    virtual void RenderSection_AfterEffects_OLDGEN(CRenderDevice* device, u32 bits, float dt);
+
     // --- The frame's update (CGameWorldUpdate.cpp).
     static const char* const kFarCameraName;
     static const char* const kNearCameraName;
@@ -431,6 +444,7 @@ protected:
     GMatrix m_mDynSpecularMatrix;
     bool m_bStaticWorldIsPVS;
     bool m_bFrozen;
+    float m_fRenderDeltaTime;  // the frame's step while it draws
     s32 m_iSpecularFirst, m_iSpecularLast;
     s32 m_iOpaqueFirst, m_iOpaqueLast;
     s32 m_iVertexAlphaFirst, m_iVertexAlphaLast;
