@@ -41,6 +41,8 @@ class CArchiveMemory;
 class CCamera;
 class CDirectionalLight;
 class CGameStaticWorld;
+class CEnGrabber;
+class CInputManager;
 class IDepthStencil;
 class CModel3d;
 class CRenderDevice;
@@ -370,6 +372,16 @@ public:
     bool IsFrozen() const { return m_bFrozen; }
     CCamera* GetNearCamera() const { return m_poNearCamera; }
 
+    // --- The free camera (CGameWorldGrabber.cpp).
+    // Makes the grabber over the engine's input manager (none without an engine or
+    // memory), aimed as the current camera.
+    void InitEnGrabber();
+    // Updates the grabber against the current camera when both exist, and notes whether
+    // it is on.
+    void UpdateEnGrabber(float dt);
+    const CEnGrabber* GetEnGrabber() const { return m_poEnGrabber; }
+    bool IsEnGrabberActive() const { return m_bEnGrabberActive; }
+
     // --- What the set-up made.
     CModel3d* GetSkyModel() const { return m_poSkyModel; }
     const GMatrix& GetSkyMatrix() const { return m_mSkyMatrix; }
@@ -444,6 +456,8 @@ protected:
     GMatrix m_mDynSpecularMatrix;
     bool m_bStaticWorldIsPVS;
     bool m_bFrozen;
+    CEnGrabber* m_poEnGrabber;  // owned
+    bool m_bEnGrabberActive;
     float m_fRenderDeltaTime;  // the frame's step while it draws
     s32 m_iSpecularFirst, m_iSpecularLast;
     s32 m_iOpaqueFirst, m_iOpaqueLast;

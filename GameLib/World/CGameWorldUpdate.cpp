@@ -42,6 +42,7 @@ void CGameWorld::SetCameraParams() {
 }
 
 int CGameWorld::Update(const float& t, const float& dt) {
+    UpdateEnGrabber(dt);
     if (m_bFrozen) return 1;
     CCamera* current = GetCurrentCamera();
     const CRace* race = CRace::GetInstance();
@@ -63,6 +64,7 @@ int CGameWorld::Update(const float& t, const float& dt) {
         Release(m_poNearCamera);
         m_poNearCamera = MakeCameraLike(*current, kNearCameraName, kNearCameraNear, kNearCameraFar);
         CreateExtraCamera(current);
+        InitEnGrabber();
     } else {
         m_poFarCamera->SetLocalMatrix(current->GetLocalMatrix());
         m_poFarCamera->SetFovPerspective(current->GetFOVDeg());
