@@ -9,6 +9,7 @@
 #include "Engine/Camera/CFirstPersonCamera.h"
 #include "Engine/Input/CInputManager.h"
 #include "GameLib/World/CEnGrabber.h"
+#include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/Support/MemoryFileSystem.h"
 
 using namespace NOX;
@@ -103,4 +104,17 @@ TEST_F(EnGrabber, WithoutTheMapItNeverSwitchesOn) {
     EXPECT_LT(input.FindActionMap(CFirstPersonCamera::kActionMapName, 0), 0);
     for (int frame = 0; frame < 120; ++frame) grabber.Update(nullptr, kFrame);
     EXPECT_FALSE(grabber.IsActive());
+}
+
+// The sample disc's map carries both buttons and the first-person movements.
+TEST(EnGrabberDisc, TheSampleDiscsMap) {
+    GameLibTest::DiscScope disc(RR_SAMPLE_DISC);
+    CInputManager input;
+    CEnGrabber grabber(input, nullptr);
+    const int map = input.FindActionMap(CFirstPersonCamera::kActionMapName, 0);
+    ASSERT_GE(map, 0);
+    for (const char* action : {CEnGrabber::kToggleAction, CEnGrabber::kGrabAction, "CAM_MOVE_FORWARD",
+                               "CAM_STRAFE_LEFT", "CAM_YAW_RIGHT", "CAM_PITCH_UP"}) {
+        EXPECT_TRUE(input.ActionExist(map, Hash64(action))) << action;
+    }
 }
