@@ -7,6 +7,9 @@
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/Scene/CLight.h"
+#include "Engine/Scene/CModel3d.h"
+#include "Engine/Scene/CObjects3dManager.h"
+#include "Engine/Scene/ForEachInHierDepthFirst.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/World/CWorldManager.h"
 #include "Engine/World/WorldClasses.h"
@@ -49,11 +52,43 @@ bool CRaceView::LoadCar(SCar& car, const char* path, const char* name) {
         CLog::OnConsole("CRaceView: the car model \"%s\" has no chassis\n", path);
         return false;
     }
-    // A model without left-hand wheel nodes shows its right-hand wheels only.
     static const char* const kWheels[kNumWheels] = {"FLWheel", "FWheel", "RLWheel", "RWheel"};
-    for (int i = 0; i < kNumWheels; ++i) car.apWheels[i] = FindPart(car.pLoaded, kWheels[i], name);
-    if (CObject3d* shape = FindPart(car.pLoaded, "collisionshape", name)) shape->SetFlags(eObject3dHidden, ~0u);
+    for (int i = 0; i < kNumWheels; ++i) {
+        car.apWheels[i] = FindPart(car.pLoaded, kWheels[i], name);
+        car.abMirrored[i] = false;
+    }
+    // A model without left-hand wheels shows each right-hand wheel again on the left,
+    // turned half round (its outer face outwards), hung on the chassis as the car
+    // graphics hang theirs.
+    for (int left : {0, 2}) {
+        CObject3d* right = car.apWheels[left + 1];
+        if (car.apWheels[left] || !right || right->GetClassId() != CModel3d::kClassId) continue;
+        CModel3d* mirrored = static_cast<CModel3d*>(CModel3d::Create());
+        if (!mirrored) continue;
+        static_cast<CModel3d*>(right)->Instance(*mirrored);
+        char mirroredName[kNameSize + 32];
+        std::snprintf(mirroredName, sizeof mirroredName, "%s@%s", kWheels[left], name);
+        mirrored->SetName(GString(mirroredName));
+        if (car.pChassis->AddChild(mirrored)) {
+            car.apWheels[left] = mirrored;
+            car.abMirrored[left] = true;
+        }
+        Release(mirrored);
+    }
+    // The view shows no speed: the blurred wheels and rims stay hidden, as does the
+    // physics' box.
+    for (const char* part : {"collisionshape", "FWheelBlur", "FRimBlur", "RWheelBlur", "RRimBlur"})
+        if (CObject3d* node = FindPart(car.pLoaded, part, name)) node->SetFlags(eObject3dHidden, ~0u);
     Transfer(m_pLive, car.pLoaded);
+    // The live world draws the nodes of its lists, not their children: the nodes hanging
+    // on the car's chassis join its lists themselves (placed through their parents).
+    ForEachInHierDepthFirst(car.pChassis, [this, &car](CObject3d* node) {
+        if (node == car.pChassis) return true;
+        CObjects3dManager* list = (node->GetFlags() & eObject3dAlpha) != 0 ? m_pLive->GetAlphaObjects3dManager()
+                                                                            : m_pLive->GetObjects3dManager();
+        list->Add(node);
+        return true;
+    });
     return true;
 }
 
@@ -98,8 +133,18 @@ void CRaceView::PlaceCar(int car, const GMatrix& body, const GMatrix wheels[kNum
     if (car < 0 || car >= m_iNumCars) return;
     SCar& c = m_aCars[car];
     c.pChassis->SetLocalMatrix(body);
-    for (int i = 0; i < kNumWheels; ++i)
-        if (c.apWheels[i]) c.apWheels[i]->SetLocalMatrix(wheels[i]);
+    // Wheels hanging on the chassis are placed in its space; a mirrored one is turned
+    // half round about its vertical axis first.
+    GMatrix toBody;
+    body.GetInverse(toBody);
+    GMatrix halfTurn;
+    halfTurn.BuildRotationDeg(0.0f, 180.0f, 0.0f);
+    for (int i = 0; i < kNumWheels; ++i) {
+        if (!c.apWheels[i]) continue;
+        GMatrix local = c.apWheels[i]->GetParent() == c.pChassis ? wheels[i] * toBody : wheels[i];
+        if (c.abMirrored[i]) local = halfTurn * local;
+        c.apWheels[i]->SetLocalMatrix(local);
+    }
 }
 
 void CRaceView::PlaceCamera(const GVector3& eye, const GVector3& target, const GVector3& up, float fovDeg) {
@@ -123,7 +168,7 @@ void CRaceView::Unload() {
     for (SCar& car : m_aCars) {
         car.pLoaded = nullptr;
         car.pChassis = nullptr;
-        for (CObject3d*& wheel : car.apWheels) wheel = nullptr;
+        for (int i = 0; i < kNumWheels; ++i) car.apWheels[i] = nullptr, car.abMirrored[i] = false;
         car.oMemory.ReleaseMemory();
     }
     m_iNumCars = 0;

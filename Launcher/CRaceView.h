@@ -6,8 +6,10 @@
 // says and the camera where the race's camera manager says.
 //
 // A car's model archive holds nodes named "<part>@<car>" (docs/formats/car-models.md):
-// "chassis", the wheels "FWheel" and "RWheel" and, when the model has them, "FLWheel" and
-// "RLWheel"; its "collisionshape" is the physics' box, never drawn.
+// "chassis", the wheels "FWheel" and "RWheel" (on the chassis, with their blurred wheels
+// and rims below them, never shown here) and, when the model has them, "FLWheel" and
+// "RLWheel", else the right-hand ones are shown again on the left, turned half round; its
+// "collisionshape" is the physics' box, never drawn.
 #pragma once
 #include "Core/GMatrix.h"
 #include "Core/GVector3.h"
@@ -64,6 +66,7 @@ private:
         NOX::CWorld* pLoaded = nullptr;  // inside the image
         NOX::CObject3d* pChassis = nullptr;
         NOX::CObject3d* apWheels[kNumWheels] = {};
+        bool abMirrored[kNumWheels] = {};  // a right-hand wheel shown on the left
     };
 
     // Loads one archive in place; null (logged) when it cannot be loaded or is damaged.

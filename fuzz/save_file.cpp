@@ -1,7 +1,8 @@
 // "Saved Data" of any bytes, read by the slot manager over the sample career. A refused
 // image leaves the manager empty. An accepted one is loaded as the flow loads it (the
 // settings block, then every profile and every ghost) and written again; that image is
-// accepted in turn and written the same.
+// accepted in turn and written the same. The driver slot screens' records are built from
+// every header: each text stays terminated inside its field.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Main/Saves/CDUX_GhostManager.h"
 #include "Main/Saves/CDUX_SaveSetting.h"
 #include "Main/Saves/CDUX_WIISaveSlotManager.h"
+#include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
 #include "fuzz/CareerChecks.h"
 #include "fuzz/SampleCareerModel.h"
 
@@ -21,6 +23,34 @@ std::vector<unsigned char> Write(Slots& slots) {
     std::vector<unsigned char> out(slots.GetFileVersion());
     Check(slots.CopyToBuffer(out.data()) == 1);
     return out;
+}
+
+// The dictionaries' texts as the records take them: one text long enough to be cut.
+class LongTexts : public IQW_SlotTexts {
+public:
+    const QWchar* GetText(const char*, unsigned int row) const override {
+        return row % 2 ? u"a text longer than every field of the record it fills" : nullptr;
+    }
+};
+
+bool Terminated(const QWchar* text, int size) {
+    for (int i = 0; i < size; ++i)
+        if (text[i] == 0) return true;
+    return false;
+}
+
+void CheckDriverRecords(const Slots& slots) {
+    const LongTexts texts;
+    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
+        CQW_ZVDriverSelectionData record;
+        record.Set(slots.GetSlotHeader(i), texts);
+        using R = CQW_ZVDriverSelectionData;
+        Check(Terminated(record.wszLabel, R::kNameUnits) && Terminated(record.wszName, R::kNameUnits) &&
+              Terminated(record.wszDate, R::kDateUnits) && Terminated(record.wszTime, R::kTimeUnits) &&
+              Terminated(record.wszSeason, R::kNameUnits) && Terminated(record.wszXP, R::kXPUnits) &&
+              Terminated(record.wszTalent, R::kNameUnits));
+        Check(record.iSeasonRow <= R::kLastSeason);
+    }
 }
 
 }  // namespace
@@ -39,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDUX_SaveSetting002 settings2(model);
     CDUX_SaveBlock& settings = slots.GetSettingsVersion() == 1 ? static_cast<CDUX_SaveBlock&>(settings1) : settings2;
     settings.ReadFromBytes(slots.GetSettingsBuffer(), slots.GetSettingsSize());
+    CheckDriverRecords(slots);
     slots.SetListKind(Slots::eLK_Drivers);
     for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
         slots.SetCurrentIndex(static_cast<int32_t>(i));

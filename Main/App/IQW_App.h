@@ -9,6 +9,7 @@
 
 class CDUX_GameModel;
 class CDUX_GhostManager;
+class CDUX_WIISavingSupport;
 class CFSMMachine;
 class CQW_ZPlayer;
 
@@ -39,6 +40,9 @@ public:
     virtual CQW_ZPlayer* GetQuibPlayer() = 0;
     // The flow's ghost keeper (the ghost loaded for a time-attack race); may be null.
     virtual CDUX_GhostManager* GetGhostManager() = 0;
+    // The flow's saving support with its slot manager, which the profile and ghost
+    // screens read and choose slots in; null before the flow exists.
+    virtual CDUX_WIISavingSupport* GetSavingSupport() { return nullptr; }
 
     // The file layer's loading hook: LoadingCallback of s_poApp, when there is one.
     static void StaticLoadingCallback();

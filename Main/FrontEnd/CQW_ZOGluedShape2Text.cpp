@@ -18,7 +18,9 @@ float CQW_ZOGluedShape2Text::CalculateStartingX(CQW_ZPlacedObj* text) {
     const CQW_ZTextEntry* entry = text->GetTextEntry() ? text->GetTextEntry() : &edit->GetTextEntry();
     const QWchar* string = entry->GetText(edit->GetDictionary());
     const TQW_Rect<float>& bounds = edit->GetRect();
-    const TQW_Rect<float> box = {bounds.left, bounds.top, 10000.0f, bounds.bottom - bounds.top};
+    // A box 10,000 wide and as high as the field, from its top-left corner; the layout
+    // reads a box by its edges.
+    const TQW_Rect<float> box = {bounds.left, bounds.top, bounds.left + 10000.0f, bounds.bottom};
     TQW_Rect<float> laid = {0.0f, 0.0f, 0.0f, 0.0f};
     int length = 0;
     while (string && string[length]) ++length;
@@ -47,7 +49,9 @@ void CQW_ZOGluedShape2Text::Update() {
     const float left = character && character->GetType() == CQW_ZCharacter::eTYPE_SHAPE
                            ? static_cast<float>(static_cast<int>(static_cast<CQW_ZShape*>(character)->GetLeft()))
                            : 0.0f;
+    // Moved by the distance from its left edge to x: a second Update with the same texts
+    // leaves it where it is, wherever the movie placed it.
     NOX::GMatrix2D moved = shape->GetTransform();
-    moved.m[3][0] = x - shape->GetTransformRec().m[3][0] - left;
+    moved.m[3][0] += x - shape->GetTransformRec().m[3][0] - left;
     shape->SetTransform(moved);
 }

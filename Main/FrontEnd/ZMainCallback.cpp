@@ -6,6 +6,8 @@
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
+#include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -24,6 +26,9 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 }
 
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
+CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
+CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
+CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -80,9 +85,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
     {"Menu\\delete_ghost.", CommonView},                   // 47
     {"Menu\\view_save_ghost.", CommonView},                // 48
-    {"Menu\\driver_selection.", CommonView},               // 49
-    {"Menu\\view_driver.", CommonView},                    // 50
-    {"Menu\\delete_driver.", CommonView},                  // 51
+    {"Menu\\driver_selection.", DriverSelection},          // 49
+    {"Menu\\view_driver.", SaveDriver},                     // 50
+    {"Menu\\delete_driver.", DeleteDriver},                 // 51
     {"Menu\\credits.", Credits},                           // 52
     {"Menu\\audio.", CommonView},                          // 53
     {"Menu\\language_selection.", CommonView},             // 54

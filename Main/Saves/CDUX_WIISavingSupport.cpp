@@ -64,6 +64,34 @@ void CDUX_WIISavingSupport::CloseSave() {
     m_poSave = nullptr;
 }
 
+CAbsMemDevice* CDUX_WIISavingSupport::FindMemDevice() {
+    if (!m_poManager) {
+        m_poManager = CAbsSaveGameMng::GetManager();
+        if (m_poManager) m_poManager->Init();
+    } else {
+        m_poManager->Poll();
+    }
+    m_uiSpace = 0;
+    m_iDeviceIndex = 0;
+    CAbsMemDevice* device = m_poManager ? m_poManager->GetFirstMemDevice() : nullptr;
+    if (device != m_poDevice && m_poSave) {
+        m_poSave->CloseSubFile();
+        CloseSave();
+    }
+    m_poDevice = device;
+    return device;
+}
+
+void CDUX_WIISavingSupport::ReleaseSaveAccess() {
+    if (m_poSave) m_poSave->CloseSubFile();
+    CloseSave();
+    m_poDevice = nullptr;
+    if (m_poManager) {
+        CAbsSaveGameMng::Release();
+        m_poManager = nullptr;
+    }
+}
+
 bool CDUX_WIISavingSupport::IsUsable(CAbsMemDevice* device) {
     return device->IsConnected() && device->IsMemoryCard() && device->IsHWok() && device->IsFormatted();
 }

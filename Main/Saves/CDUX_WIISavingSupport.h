@@ -51,10 +51,21 @@ public:
     // The flow's guard: true while the save has not been read.
     static bool IsntSettingsLoaded(CFSMState* state);
 
+    // What a slot screen does when it opens: gets the save-game manager (Init) or polls
+    // the one there is, resets the space report and device index, and makes the first
+    // memory device the current one, closing an open save that was on another device.
+    // Answers that device (null without manager or device).
+    CAbsMemDevice* FindMemDevice();
+    // Gives the save access back when the profile screens are left: the open save is
+    // closed and released, the device forgotten, the save-game manager released.
+    void ReleaseSaveAccess();
+    CAbsSaveGameMng* GetManager() const { return m_poManager; }
+
     CDUX_WIISaveSlotManager& GetSlotManager() { return m_oSlots; }
     CAbsSaveGame* GetOpenSave() const { return m_poSave; }
     CAbsMemDevice* GetCurrentDevice() const { return m_poDevice; }
     uint32_t GetSpaceReport() const { return m_uiSpace; }
+    void SetSpaceReport(uint32_t space) { m_uiSpace = space; }
     int32_t GetDeviceIndex() const { return m_iDeviceIndex; }
     bool IsSettingsChanged() const { return m_bSettingsChanged; }
     void SetSettingsChanged(bool changed) { m_bSettingsChanged = changed; }

@@ -300,7 +300,8 @@ void CQW_ZShape::Draw(CQW_ZPlacedObj* obj) {
     NOX::GMatrix world;
     std::memcpy(world.m, m.m, sizeof world.m);
     device->SetTransform(NOX::eTRANSFORM_WORLD, world);
-    for (u16 i = 0; i < m_usPolygonCount; ++i) m_ppoPolygons[i]->Draw(apply, x);
+    // Lines carry no texture: only the filled strips are smoothed.
+    for (u16 i = 0; i < m_usPolygonCount; ++i) m_ppoPolygons[i]->Draw(apply, x, m_bFiltering != 0);
     for (u16 i = 0; i < m_usLineCount; ++i) m_ppoLines[i]->Draw(apply, x);
 }
 

@@ -52,7 +52,9 @@ public:
     // The library goes: its textures leave the fill styles (a shape not yet tessellated)
     // and the strips, which are drawn untextured from then on.
     void ForgetTextures(const CQW_ZTextureLib& library) override;
-    // The game asks for smoothed textures on pictures it scales; kept for the strips.
+    // The game asks for smoothed textures on pictures it scales: enabled, the bitmap
+    // fills are sampled bilinearly; disabled, each strip keeps its texture's own filter
+    // (nearest unless the texture is marked for linear filtering).
     void EnableFiltering(bool on) { m_bFiltering = on ? 1 : 0; }
     bool IsFilteringEnabled() const { return m_bFiltering != 0; }
 

@@ -95,7 +95,7 @@ void CQW_ZSubPoly::Init(const CQW_ZLine* line) {
     }
 }
 
-void CQW_ZSubPoly::Draw(bool apply, const CQW_ZCXForm& x) {
+void CQW_ZSubPoly::Draw(bool apply, const CQW_ZCXForm& x, bool smooth) {
     if (!m_poRenderDevice || m_uiVertexCount == 0) return;
     const NOX::GColor* colors = m_poBaseColors;
     if (apply) {
@@ -112,12 +112,21 @@ void CQW_ZSubPoly::Draw(bool apply, const CQW_ZCXForm& x) {
         }
         colors = m_poTransformedColors;
     }
+    // Smoothing takes the filter a texture marked for linear filtering has.
+    const NOX::eTEXTUREFILTER filter = smooth ? NOX::eTEXTUREFILTER_LINEAR : m_eFilter;
+    // The device binds a page once and keeps the filters of that bind for every draw of
+    // the page that follows, across frames. Pictures share pages, so a strip drawn with
+    // a filter other than its own binds its page afresh and leaves it unbound: the next
+    // draw of that page binds it again with its own filter.
+    const bool rebind = m_poEngineTexture && filter != m_eFilter;
+    if (rebind) NOX::CRenderDevice::ResetImmediateTextureCache();
     m_poRenderDevice->SetRenderState(NOX::eRSM_TEXTURE,
                                      NOX::RenderStateValue(reinterpret_cast<uintptr_t>(m_poEngineTexture)));
     m_poRenderDevice->DrawIndexedPrimitiveUP(m_ePrimitiveType, m_poPositions, m_poMappedTexCoords, colors,
                                              m_uiVertexCount, m_uiPrimitiveCount, NOX::GColor(255, 255, 255, 255),
-                                             m_eFilter, m_eFilter, m_eFilter, NOX::eTEXTUREADDRESS_CLAMP,
+                                             filter, filter, filter, NOX::eTEXTUREADDRESS_CLAMP,
                                              NOX::eTEXTUREADDRESS_CLAMP);
+    if (rebind) NOX::CRenderDevice::ResetImmediateTextureCache();
 }
 
 void CQW_ZSubPoly::ChangeTexture(const CQW_ZTexture* texture) {

@@ -30,8 +30,9 @@ public:
     void Init(const CQW_ZLine* line);
 
     // Draws the strip (the caller has set the world transform): the base colours, or
-    // with apply those under the transform, recomputed only when it changed.
-    void Draw(bool apply, const CQW_ZCXForm& cxform);
+    // with apply those under the transform, recomputed only when it changed. The texture
+    // is sampled with the strip's own filter, or bilinearly when smooth is set.
+    void Draw(bool apply, const CQW_ZCXForm& cxform, bool smooth = false);
     // A textured strip takes the texture (a null one detaches it for good).
     void ChangeTexture(const CQW_ZTexture* texture);
     // The texture's library goes: the strip lets go of the texture and its page and is

@@ -8,6 +8,8 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Engine/Scene/CObject3d.h"
+#include "Engine/World/WorldImage.h"
 #include "Launcher/CCarPose.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherRace.h"
@@ -85,4 +87,39 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
         EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
     // Car 0 drives off the grid on its own.
     EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);
+}
+
+// The test car's model holds its right-hand wheels only: the view shows them again on the
+// left, hung on the chassis and turned half round, every wheel where its pose puts it; the
+// blurred wheels and rims, shown at speed by the car graphics, stay hidden here.
+TEST_F(LauncherRace, WheelsHangOnTheChassisAndTheLeftOnesAreTheRightOnesTurned) {
+    ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
+    Run(30);
+    const CVehicle& car = *race.GetRace().GetRace()->GetBaseVehicleMng()->GetVehicle(0)->GetPhysicsComponent();
+    NOX::CObject3d* chassis = NOX::FindWorldNode(race.GetWorld(), "chassis@TestCar");
+    ASSERT_NE(chassis, nullptr);
+    const struct {
+        const char* name;
+        int wheel;
+        float turn;  // +1 as posed, -1 turned half round about the vertical
+    } cases[] = {{"FLWheel@TestCar", 0, -1.0f}, {"FWheel@TestCar", 1, 1.0f}, {"RLWheel@TestCar", 2, -1.0f}, {"RWheel@TestCar", 3, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NOX::CObject3d* wheel = NOX::FindWorldNode(race.GetWorld(), c.name);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(wheel->GetParent(), chassis);
+        const NOX::GMatrix pose = CCarPose::Wheel(car, c.wheel);
+        const NOX::GMatrix& shown = wheel->GetWorldMatrix();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(shown(3, k), pose(3, k), 1e-3f) << "translation " << k;
+            EXPECT_NEAR(shown(0, k), c.turn * pose(0, k), 1e-3f) << "x axis " << k;
+            EXPECT_NEAR(shown(1, k), pose(1, k), 1e-3f) << "y axis " << k;
+            EXPECT_NEAR(shown(2, k), c.turn * pose(2, k), 1e-3f) << "z axis " << k;
+        }
+    }
+    for (const char* blur : {"FWheelBlur@TestCar", "FRimBlur@TestCar", "RWheelBlur@TestCar", "RRimBlur@TestCar"}) {
+        NOX::CObject3d* node = NOX::FindWorldNode(race.GetWorld(), blur);
+        ASSERT_NE(node, nullptr) << blur;
+        EXPECT_NE(node->GetFlags() & NOX::eObject3dHidden, 0u) << blur;
+    }
 }

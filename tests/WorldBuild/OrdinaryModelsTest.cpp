@@ -16,6 +16,7 @@
 #include "Platform/Host/PngFile.h"
 #include "tests/Support/FuzzSeeds.h"
 #include "tests/Support/TempDir.h"
+#include "tests/WorldBuild/GltfBuffer.h"
 #include "tools/worldbuild/SceneImport.h"
 #include "tools/worldbuild/TexturePicture.h"
 #include "tools/worldbuild/WorldBuild.h"
@@ -54,20 +55,7 @@ std::string JpegBytes(uint32_t width, uint32_t height, const uint8_t rgb[3]) {
     return bytes;
 }
 
-std::string Base64(const std::string& bytes) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-    }
-    return out;
-}
+using WorldBuildTest::Base64;
 
 template <class T>
 void Append(std::string& out, const std::vector<T>& values) {

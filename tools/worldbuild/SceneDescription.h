@@ -42,16 +42,29 @@ struct MeshDesc {
     std::vector<float> positions;  // x, y, z per vertex
     std::vector<float> normals;    // empty or x, y, z per vertex
     std::vector<float> uvs;        // empty or u, v per vertex (v = 0 at the texture's top row)
+    std::vector<float> colours;    // empty or r, g, b, a per vertex (0..1)
     std::vector<uint32_t> indices; // three per triangle
     uint32_t VertexCount() const { return static_cast<uint32_t>(positions.size() / 3); }
 };
 
-// A scene node that carries meshes, placed by its whole chain of parents (the world
-// builder flattens the hierarchy).
+// A scene node. Flattened (the default), only nodes carrying meshes are kept, each placed
+// by its whole chain of parents; with the hierarchy kept (the cars), every node is kept,
+// placed relative to its parent.
 struct NodeDesc {
+    enum Kind {
+        MODEL,        // draws its meshes
+        NULL_OBJECT,  // a place only (a car's exhaust dummies)
+        LOD_GROUP,    // draws one level of its meshes, chosen by the camera's distance
+    };
     std::string name;
-    float matrix[16];  // object to world, row vectors: rows 0-2 axes, row 3 translation
+    Kind kind = MODEL;
+    int parent = -1;   // index of the parent node (always before it), or -1 for a root
+    float matrix[16];  // to the parent's space (or the world's), row vectors: rows 0-2 axes, row 3 translation
     std::vector<int> meshes;
+    // A level-of-detail group: level i draws meshes [end of level i - 1, levelEnds[i])
+    // while the camera is nearer than distances[i] (metres, ascending).
+    std::vector<uint32_t> levelEnds;
+    std::vector<float> distances;
 };
 
 struct LightDesc {

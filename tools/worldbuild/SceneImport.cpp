@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "tools/worldbuild/TexturePicture.h"
@@ -34,6 +35,31 @@ constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIden
 
 // The node extra listing pictures the world keeps without a mesh drawing them.
 const char* const kTexturesExtra = "textures";
+// The node extra making a node a level-of-detail group: its switch distances.
+const char* const kLodExtra = "lod";
+// The node extra keeping its meshes' vertices as stored: not joined, in their order.
+const char* const kUnjoinedExtra = "unjoined";
+
+// A node's extra by its key, or null.
+const aiMetadataEntry* Extra(const aiNode& node, const char* key) {
+    const aiMetadata* extras = node.mMetaData;
+    for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
+        if (extras->mKeys[i] == aiString(key)) return &extras->mValues[i];
+    }
+    return nullptr;
+}
+
+// An extra's number, whichever way the reader stored it.
+bool ExtraNumber(const aiMetadataEntry& entry, double& value) {
+    if (!entry.mData) return false;
+    switch (entry.mType) {
+        case AI_INT32: value = *static_cast<const int32_t*>(entry.mData); return true;
+        case AI_UINT64: value = static_cast<double>(*static_cast<const uint64_t*>(entry.mData)); return true;
+        case AI_FLOAT: value = *static_cast<const float*>(entry.mData); return true;
+        case AI_DOUBLE: value = *static_cast<const double*>(entry.mData); return true;
+        default: return false;
+    }
+}
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -126,8 +152,20 @@ public:
         for (unsigned int i = 0; i < in->mNumMaterials; ++i) Material(*in->mMaterials[i]);
         if (m_Scene.materials.empty()) return Fail("the scene has no material");
         m_MeshPieces.assign(in->mNumMeshes, std::vector<int>());
-        for (unsigned int i = 0; i < in->mNumMeshes; ++i)
-            if (!Mesh(*in->mMeshes[i], i)) return false;
+        // Meshes whose vertices must stay as stored are read again without joining.
+        std::set<unsigned int> unjoined;
+        if (!UnjoinedMeshes(*in->mRootNode, unjoined)) return false;
+        const aiScene* asStored = nullptr;
+        if (!unjoined.empty()) {
+            asStored = m_AsStored.ReadFile(m_Path, kImportSteps & ~aiProcess_JoinIdenticalVertices);
+            if (!asStored || (asStored->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || asStored->mNumMeshes != in->mNumMeshes) {
+                return Fail("the scene cannot be read again with its unjoined meshes as stored");
+            }
+        }
+        for (unsigned int i = 0; i < in->mNumMeshes; ++i) {
+            const aiMesh& mesh = unjoined.count(i) ? *asStored->mMeshes[i] : *in->mMeshes[i];
+            if (!Mesh(mesh, i)) return false;
+        }
         if (m_Scene.meshes.empty()) return NoTriangles(*in);
         DropUnusedMaterials();
         // Only now are textures read: those of materials no mesh uses never are.
@@ -144,10 +182,17 @@ public:
         }
         aiMatrix4x4 identity;
         m_MaterialKindSet.assign(m_Scene.materials.size(), false);
-        if (!Node(*in->mRootNode, identity)) return false;
+        for (unsigned int i = 0; i < in->mNumLights; ++i) m_LightNames.insert(in->mLights[i]->mName.C_Str());
+        if (m_Options.hierarchy) {
+            if (!Hierarchy(*in->mRootNode, identity, identity, -1, true)) return false;
+        } else if (!Node(*in->mRootNode, identity)) {
+            return false;
+        }
         for (unsigned int i = 0; i < in->mNumLights; ++i)
             if (!Light(*in, *in->mLights[i])) return false;
-        if (m_Scene.nodes.empty()) return Fail("the scene places no mesh");
+        if (std::none_of(m_Scene.nodes.begin(), m_Scene.nodes.end(), [](const NodeDesc& n) { return !n.meshes.empty(); })) {
+            return Fail("the scene places no mesh");
+        }
         if (m_Scene.lights.empty() && m_Options.defaultLight) DefaultLight();
         if (!ExtraTextures(*in, *in->mRootNode)) return false;
         return true;
@@ -335,6 +380,7 @@ private:
             m.positions.insert(m.positions.end(), {p.x, p.y, p.z});
             if (in.mNormals) m.normals.insert(m.normals.end(), {in.mNormals[v].x, in.mNormals[v].y, in.mNormals[v].z});
             if (in.mTextureCoords[0]) m.uvs.insert(m.uvs.end(), {in.mTextureCoords[0][v].x, in.mTextureCoords[0][v].y});
+            if (in.mColors[0]) m.colours.insert(m.colours.end(), {in.mColors[0][v].r, in.mColors[0][v].g, in.mColors[0][v].b, in.mColors[0][v].a});
         }
         // Faces of other kinds beside the triangles (the importer sorts them apart) are skipped.
         for (unsigned int f = 0; f < in.mNumFaces; ++f) {
@@ -374,6 +420,8 @@ private:
                     if (!whole.normals.empty())
                         piece.normals.insert(piece.normals.end(), &whole.normals[v * 3], &whole.normals[v * 3] + 3);
                     if (!whole.uvs.empty()) piece.uvs.insert(piece.uvs.end(), &whole.uvs[v * 2], &whole.uvs[v * 2] + 2);
+                    if (!whole.colours.empty())
+                        piece.colours.insert(piece.colours.end(), &whole.colours[v * 4], &whole.colours[v * 4] + 4);
                 }
                 piece.indices.push_back(at->second);
             }
@@ -399,8 +447,7 @@ private:
         }
         if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
-            MaterialDesc::Kind kind = MaterialDesc::PLAIN;
-            if (!NodeMaterialKind(in, kind) || !SetMaterialKinds(n, kind)) return false;
+            if (!MaterialKinds(in, n)) return false;
             ToEngineMatrix(world, n.matrix);
             m_Scene.nodes.push_back(std::move(n));
         }
@@ -409,43 +456,163 @@ private:
         return true;
     }
 
-    // The kind a node's extras ask of its materials ("material": "alpha-specular" or
-    // "sphere-environment"); plain without that key.
-    bool NodeMaterialKind(const aiNode& in, MaterialDesc::Kind& kind) {
-        kind = MaterialDesc::PLAIN;
-        const aiMetadata* extras = in.mMetaData;
-        const aiMetadataEntry* entry = nullptr;
-        for (unsigned int i = 0; extras && i < extras->mNumProperties; ++i) {
-            if (extras->mKeys[i] == aiString(kMaterialExtra)) entry = &extras->mValues[i];
+    // The meshes of the nodes whose extras hold "unjoined": true.
+    bool UnjoinedMeshes(const aiNode& in, std::set<unsigned int>& meshes) {
+        if (const aiMetadataEntry* entry = Extra(in, kUnjoinedExtra)) {
+            if (entry->mType != AI_BOOL || !entry->mData) {
+                return Fail("node " + Quoted(in.mName.C_Str()) + ": its extra \"unjoined\" is not true or false");
+            }
+            if (*static_cast<const bool*>(entry->mData)) meshes.insert(in.mMeshes, in.mMeshes + in.mNumMeshes);
         }
-        if (!entry) return true;
-        const std::string node = Quoted(in.mName.C_Str());
-        if (entry->mType != AI_AISTRING || !entry->mData) {
-            return Fail("node " + node + ": its extra \"material\" is not a text");
-        }
-        const std::string value = static_cast<const aiString*>(entry->mData)->C_Str();
-        if (value == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
-        else if (value == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
-        else return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
-                         ", neither \"alpha-specular\" nor \"sphere-environment\"");
+        for (unsigned int i = 0; i < in.mNumChildren; ++i)
+            if (!UnjoinedMeshes(*in.mChildren[i], meshes)) return false;
         return true;
     }
 
-    // Every material of the node's meshes becomes of the kind; a material that another
-    // node made of another kind is refused (one material is drawn one way).
-    bool SetMaterialKinds(const NodeDesc& n, MaterialDesc::Kind kind) {
+    // The meshes the importer made of the node's own meshes (split ones in pieces).
+    void NodeMeshes(const aiNode& in, std::vector<int>& meshes) const {
+        for (unsigned int i = 0; i < in.mNumMeshes; ++i) {
+            if (in.mMeshes[i] >= m_MeshPieces.size()) continue;
+            for (int piece : m_MeshPieces[in.mMeshes[i]]) meshes.push_back(piece);
+        }
+    }
+
+    // The hierarchy kept (the cars): every node placed relative to its parent. The top
+    // node, when it carries no meshes and no extras (the importer's own root over a
+    // scene's several roots, or a bare group), is not kept: its children are the roots,
+    // placed by it. Light nodes are the lights' (placed whole, in the lists).
+    bool Hierarchy(const aiNode& in, const aiMatrix4x4& parentWorld, const aiMatrix4x4& fold, int parent, bool top) {
+        const aiMatrix4x4 world = parentWorld * in.mTransformation;
+        m_NodeWorld[in.mName.C_Str()] = world;
+        const bool bare = in.mNumMeshes == 0 && (!in.mMetaData || in.mMetaData->mNumProperties == 0);
+        if ((top && bare) || m_LightNames.count(in.mName.C_Str())) {
+            const aiMatrix4x4 placed = fold * in.mTransformation;
+            for (unsigned int i = 0; i < in.mNumChildren; ++i)
+                if (!Hierarchy(*in.mChildren[i], world, placed, parent, false)) return false;
+            return true;
+        }
+        NodeDesc n;
+        n.name = in.mName.C_Str();
+        n.parent = parent;
+        ToEngineMatrix(fold * in.mTransformation, n.matrix);
+        NodeMeshes(in, n.meshes);
+        n.kind = n.meshes.empty() ? NodeDesc::NULL_OBJECT : NodeDesc::MODEL;
+        unsigned int levels = 0;
+        if (const aiMetadataEntry* lod = Extra(in, kLodExtra)) {
+            if (!LodGroup(in, *lod, n)) return false;
+            levels = static_cast<unsigned int>(n.distances.size());
+        }
+        if (!MaterialKinds(in, n)) return false;
+        const int index = static_cast<int>(m_Scene.nodes.size());
+        m_Scene.nodes.push_back(std::move(n));
+        aiMatrix4x4 identity;
+        for (unsigned int i = levels; i < in.mNumChildren; ++i)
+            if (!Hierarchy(*in.mChildren[i], world, identity, index, false)) return false;
+        return true;
+    }
+
+    // A level-of-detail group ("lod": its switch distances in metres, ascending): its
+    // first children, one a distance, are its levels, nearest first. A level gives its
+    // meshes, in the group's space; it holds nothing else.
+    bool LodGroup(const aiNode& in, const aiMetadataEntry& entry, NodeDesc& n) {
+        const std::string node = Quoted(in.mName.C_Str());
+        if (!n.meshes.empty()) return Fail("node " + node + ": a level-of-detail group carries its meshes in its levels");
+        if (entry.mType != AI_AIMETADATA || !entry.mData) {
+            return Fail("node " + node + ": its extra \"lod\" is not a list of distances");
+        }
+        const aiMetadata& list = *static_cast<const aiMetadata*>(entry.mData);
+        if (list.mNumProperties == 0) return Fail("node " + node + ": its extra \"lod\" lists no distance");
+        if (list.mNumProperties > in.mNumChildren) {
+            return Fail("node " + node + ": its extra \"lod\" lists " + std::to_string(list.mNumProperties) +
+                        " distances for " + std::to_string(in.mNumChildren) + " child nodes (one level each)");
+        }
+        for (unsigned int k = 0; k < list.mNumProperties; ++k) {
+            double distance = 0.0;
+            if (!ExtraNumber(list.mValues[k], distance) || !std::isfinite(distance) || distance <= 0.0 ||
+                (!n.distances.empty() && distance <= n.distances.back())) {
+                return Fail("node " + node + ": its extra \"lod\" is not a list of positive distances in ascending order");
+            }
+            const aiNode& level = *in.mChildren[k];
+            const size_t before = n.meshes.size();
+            NodeMeshes(level, n.meshes);
+            if (n.meshes.size() == before || level.mNumChildren != 0) {
+                return Fail("node " + node + ": its level " + Quoted(level.mName.C_Str()) +
+                            " must carry meshes and no child nodes");
+            }
+            n.distances.push_back(static_cast<float>(distance));
+            n.levelEnds.push_back(static_cast<uint32_t>(n.meshes.size()));
+        }
+        n.kind = NodeDesc::LOD_GROUP;
+        return true;
+    }
+
+    // A kind's name in the extras.
+    static bool KindNamed(const aiMetadataEntry& entry, MaterialDesc::Kind& kind, std::string& name) {
+        if (entry.mType != AI_AISTRING || !entry.mData) return false;
+        name = static_cast<const aiString*>(entry.mData)->C_Str();
+        if (name == "alpha-specular") kind = MaterialDesc::ALPHA_SPECULAR;
+        else if (name == "sphere-environment") kind = MaterialDesc::SPHERE_ENVIRONMENT;
+        else return false;
+        return true;
+    }
+
+    // The kinds a node's extras ask of its meshes' materials: "material" a text
+    // ("alpha-specular" or "sphere-environment") gives every one that kind; an object
+    // gives the materials it names their kinds and leaves the others plain (a car's
+    // chassis, glossy and matt); without the key all are plain.
+    bool MaterialKinds(const aiNode& in, const NodeDesc& n) {
+        const aiMetadataEntry* entry = Extra(in, kMaterialExtra);
+        const std::string node = Quoted(in.mName.C_Str());
+        MaterialDesc::Kind all = MaterialDesc::PLAIN;
+        std::map<std::string, MaterialDesc::Kind> named;
+        std::string value;
+        if (entry && entry->mType == AI_AIMETADATA && entry->mData) {
+            const aiMetadata& list = *static_cast<const aiMetadata*>(entry->mData);
+            for (unsigned int k = 0; k < list.mNumProperties; ++k) {
+                const std::string material = list.mKeys[k].C_Str();
+                MaterialDesc::Kind kind = MaterialDesc::PLAIN;
+                if (!KindNamed(list.mValues[k], kind, value)) {
+                    return Fail("node " + node + ": its extra \"material\" asks of material " + Quoted(material) +
+                                " neither \"alpha-specular\" nor \"sphere-environment\"");
+                }
+                const bool used = std::any_of(n.meshes.begin(), n.meshes.end(), [&](int mesh) {
+                    return m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].name == material;
+                });
+                if (!used) {
+                    return Fail("node " + node + ": its extra \"material\" names " + Quoted(material) +
+                                ", a material none of its meshes uses");
+                }
+                named[material] = kind;
+            }
+        } else if (entry) {
+            if (entry->mType != AI_AISTRING || !entry->mData) {
+                return Fail("node " + node + ": its extra \"material\" is not a text or an object naming materials");
+            }
+            if (!KindNamed(*entry, all, value)) {
+                return Fail("node " + node + ": its extra \"material\" is " + Quoted(value) +
+                            ", neither \"alpha-specular\" nor \"sphere-environment\"");
+            }
+        }
         for (int mesh : n.meshes) {
             const size_t index = static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material);
-            MaterialDesc& m = m_Scene.materials[index];
-            if (m_MaterialKindSet[index] && m.kind != kind) {
-                return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
-                            Quoted(n.name) + ")");
-            }
-            m_MaterialKindSet[index] = true;
-            m.kind = kind;
-            // Its alpha is the specular mask, not a transparency.
-            if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
+            const std::map<std::string, MaterialDesc::Kind>::const_iterator kind = named.find(m_Scene.materials[index].name);
+            if (!SetMaterialKind(index, kind == named.end() ? all : kind->second, n.name)) return false;
         }
+        return true;
+    }
+
+    // The material becomes of the kind; a material that another node made of another
+    // kind is refused (one material is drawn one way).
+    bool SetMaterialKind(size_t index, MaterialDesc::Kind kind, const std::string& node) {
+        MaterialDesc& m = m_Scene.materials[index];
+        if (m_MaterialKindSet[index] && m.kind != kind) {
+            return Fail("material " + Quoted(m.name) + " is used by nodes asking for different kinds of material (node " +
+                        Quoted(node) + ")");
+        }
+        m_MaterialKindSet[index] = true;
+        m.kind = kind;
+        // Its alpha is the specular mask, not a transparency.
+        if (kind == MaterialDesc::ALPHA_SPECULAR) m.translucent = false;
         return true;
     }
 
@@ -541,6 +708,8 @@ private:
     std::vector<std::string> m_TextureNames;       // per material: its texture's name or ""
     std::vector<std::vector<int>> m_MeshPieces;    // per Assimp mesh: the meshes it became
     std::map<std::string, aiMatrix4x4> m_NodeWorld;
+    std::set<std::string> m_LightNames;
+    Assimp::Importer m_AsStored;                   // the scene again, its vertices not joined
     std::vector<bool> m_MaterialKindSet;           // per material: a node has given its kind
 };
 

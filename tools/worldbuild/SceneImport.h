@@ -13,6 +13,10 @@ struct ImportOptions {
     // A scene without lights gets one directional light (kDefaultLightName); off for
     // models lit by the world they are placed in (the cars).
     bool defaultLight = true;
+    // Keep the scene's node hierarchy, its nodes without meshes as null objects and its
+    // level-of-detail groups (the cars); off, the nodes carrying meshes are flattened
+    // into the world's lists (tracks and sample scenes).
+    bool hierarchy = false;
 };
 
 // The name of the light added to a scene that has none.

@@ -15,7 +15,9 @@
 #include "Engine/Scene/CLight.h"
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Scene/CMeshManager.h"
+#include "Engine/Scene/CLODModel3d.h"
 #include "Engine/Scene/CModel3d.h"
+#include "Engine/Scene/CNullObject.h"
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/Scene/CPointLight.h"
 #include "Engine/Scene/CSpotLight.h"
@@ -106,27 +108,28 @@ public:
             world->GetMeshManager()->Add(mesh);
             m_Meshes.push_back(mesh);
         }
+        std::vector<CObject3d*> nodes;
         for (const NodeDesc& n : m_Scene.nodes) {
-            CModel3d* model = static_cast<CModel3d*>(m_Held.Keep(CModel3d::Create()));
-            if (!model) return Fail("no memory for node \"" + n.name + "\"");
-            model->SetName(GString(n.name.c_str()));
-            GMatrix placement;
-            std::copy(n.matrix, n.matrix + 16, placement.m);
-            model->SetLocalMatrix(placement);
-            bool translucent = false;
-            for (int mesh : n.meshes) {
-                model->AddMesh(m_Meshes[static_cast<size_t>(mesh)]);
-                translucent |= m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].translucent;
-            }
-            model->RecomputeBoundingVolumes(3);
-            if (translucent) {
-                model->SetFlags(eObject3dAlpha, 0xFFFFFFFFu);
-                world->GetAlphaObjects3dManager()->Add(model);
+            CObject3d* node = Node(n);
+            if (!node) return Fail("no memory for node \"" + n.name + "\"");
+            bool alpha = false;
+            for (int mesh : n.meshes)
+                alpha |= m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].translucent;
+            if (alpha) node->SetFlags(eObject3dAlpha, 0xFFFFFFFFu);
+            // Children hang under their parent, which is made before them; only the roots
+            // are listed (the world walks each root's hierarchy).
+            if (n.parent >= 0) {
+                if (!nodes[static_cast<size_t>(n.parent)]->AddChild(node)) return Fail("node \"" + n.name + "\" cannot be hung");
+            } else if (alpha) {
+                world->GetAlphaObjects3dManager()->Add(node);
                 ++m_Counts.alphaNodes;
             } else {
-                world->GetObjects3dManager()->Add(model);
+                world->GetObjects3dManager()->Add(node);
             }
+            nodes.push_back(node);
         }
+        // A model's bounds take in its children's: children (after their parents) first.
+        for (size_t i = nodes.size(); i-- > 0;) nodes[i]->RecomputeBoundingVolumes(3);
         for (const LightDesc& l : m_Scene.lights) {
             CObject3d* light = Light(l);
             if (!light) return Fail("light \"" + l.name + "\" cannot be made");
@@ -197,10 +200,15 @@ private:
         u16 offset = 0;
         declaration.push_back({offset, DECLTYPE_FLOAT3, DECLUSAGE_POSITION, 0});
         offset += 12;
-        const bool normals = !m.normals.empty(), uvs = !m.uvs.empty();
+        const bool normals = !m.normals.empty(), uvs = !m.uvs.empty(), colours = !m.colours.empty();
         if (normals) {
             declaration.push_back({offset, DECLTYPE_FLOAT3, DECLUSAGE_NORMAL, 0});
             offset += 12;
+        }
+        // Vertex colours as the engine's own meshes keep them: four bytes.
+        if (colours) {
+            declaration.push_back({offset, DECLTYPE_COLOR8888, DECLUSAGE_COLOR, 0});
+            offset += 4;
         }
         if (uvs) declaration.push_back({offset, DECLTYPE_FLOAT2, DECLUSAGE_TEXCOORD, 0});
         declaration.push_back(SVertexElement::DeclarationEnd());
@@ -217,6 +225,7 @@ private:
             vb->SetXYZ(v, m.positions[v * 3], m.positions[v * 3 + 1], m.positions[v * 3 + 2]);
             if (normals) vb->SetN(v, m.normals[v * 3], m.normals[v * 3 + 1], m.normals[v * 3 + 2]);
             if (uvs) vb->SetU0V0(v, m.uvs[v * 2], m.uvs[v * 2 + 1]);
+            if (colours) vb->SetC(v, m.colours[v * 4], m.colours[v * 4 + 1], m.colours[v * 4 + 2], m.colours[v * 4 + 3]);
         }
         vb->UnlockData();
         ib->LockData(LOCKMODE_DISCARD);
@@ -229,6 +238,29 @@ private:
         mesh->AddMaterial(m_Materials[static_cast<size_t>(m.material)]);
         mesh->RecomputeBoundingSphere();
         return mesh;
+    }
+
+    // A model, a level-of-detail model or a null object, placed and holding its meshes.
+    CObject3d* Node(const NodeDesc& n) {
+        CObject3d* node = nullptr;
+        switch (n.kind) {
+            case NodeDesc::MODEL: node = m_Held.Keep(CModel3d::Create()); break;
+            case NodeDesc::LOD_GROUP: node = m_Held.Keep(CLODModel3d::Create()); break;
+            case NodeDesc::NULL_OBJECT: node = m_Held.Keep(CNullObject::Create()); break;
+        }
+        if (!node) return nullptr;
+        node->SetName(GString(n.name.c_str()));
+        GMatrix placement;
+        std::copy(n.matrix, n.matrix + 16, placement.m);
+        node->SetLocalMatrix(placement);
+        if (n.kind == NodeDesc::NULL_OBJECT) return node;
+        CModel3d* model = static_cast<CModel3d*>(node);
+        for (int mesh : n.meshes) model->AddMesh(m_Meshes[static_cast<size_t>(mesh)]);
+        // The levels' limits are squared distances.
+        for (size_t level = 0; level < n.distances.size(); ++level) {
+            static_cast<CLODModel3d*>(model)->AddLevel(n.levelEnds[level], n.distances[level] * n.distances[level]);
+        }
+        return node;
     }
 
     CObject3d* Light(const LightDesc& l) {
@@ -295,6 +327,7 @@ void RegisterWorldBuildClasses() {
     RegisterPlatformClasses();
     RegisterLightClasses();
     RegisterSceneNodeClasses();
+    CLODModel3d::Register();
     RegisterWorldClasses();
     CMaterialManager::RegisterClasses();
     static CWIIArchive::Registerer archiveClass;

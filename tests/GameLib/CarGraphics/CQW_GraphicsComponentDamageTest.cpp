@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -542,3 +544,20 @@ TEST_F(CarDamage, TheMenuCarsStartKeepsItsLevelAndName) {
 }
 
 }  // namespace
+
+// The disc's test car reads its own file, as data/cars/test_car.py writes it.
+TEST_F(CarDamage, TheDiscsTestCarReadsItsOwnDamageFile) {
+    std::ifstream in(std::string(RR_SAMPLE_DISC) + "/Data/Cars/TestCar/TestCarDmg.xml", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    Put("Data\\Cars\\TestCar\\TestCarDmg.xml", bytes.str());
+    CQW_GraphicsComponent car;
+    ASSERT_TRUE(car.SetCarName("TestCar"));
+    ASSERT_TRUE(car.SetDamageFiles("TestCar"));
+    ASSERT_TRUE(car.LoadDamageParam());
+    EXPECT_FLOAT_EQ(car.GetMaxImpulse(), 1000.0f);
+    EXPECT_FLOAT_EQ(car.GetMaxDamage(), 40.0f);
+    EXPECT_FLOAT_EQ(car.GetBrokenLimit(), 10.0f);
+    EXPECT_FLOAT_EQ(car.GetDisplaceLimit(), 20.0f);
+}

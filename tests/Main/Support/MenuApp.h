@@ -132,11 +132,13 @@ public:
     CDUX_GameModel* GetGameModel() override { return model; }
     CQW_ZPlayer* GetQuibPlayer() override { return player; }
     CDUX_GhostManager* GetGhostManager() override { return ghosts; }
+    CDUX_WIISavingSupport* GetSavingSupport() override { return saving; }
 
     CFSMMachine* machine = nullptr;
     CDUX_GameModel* model = nullptr;
     CQW_ZPlayer* player = nullptr;
     CDUX_GhostManager* ghosts = nullptr;
+    CDUX_WIISavingSupport* saving = nullptr;
 
 private:
     IQW_App* m_saved;
@@ -214,6 +216,7 @@ protected:
         app.machine = nullptr;
         app.model = nullptr;
         app.ghosts = nullptr;
+        app.saving = nullptr;
         if (player) player->SetStateMachine(nullptr);
         NOX::NOX_SAFE_DELETE(player);
         CQW_ZPlayerCfg::UnloadOptions();

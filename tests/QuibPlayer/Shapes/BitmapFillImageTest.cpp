@@ -1,10 +1,12 @@
 // Image test of bitmap-filled shapes on the lockstep clock: a movie written by the movie
 // writer whose bitmaps are rectangles of a graphics library (a page written by the
 // texture writer, a ".lib" by the library writer), drawn by the player's drawing world
-// and compared with pixels computed here from the page's texels. The drawing world's
-// camera shows movie x as screen x and movie y 31 pixels lower.
+// and compared with pixels computed here from the page's texels, nearest or, for a shape
+// the game asks to smooth, bilinear. The drawing world's camera shows movie x as screen
+// x and movie y 31 pixels lower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -50,23 +52,49 @@ struct Picture {
     }
 };
 
-// Each pixel takes the texel its centre falls on (the pages are sampled point by point),
-// found through the bitmap matrix and the texture's rectangle on the page.
-std::vector<u8> Expected(const TexWrite::Page& page) {
+// The page's texel at (tx, ty), clamped to the page as the strips address it.
+const u8* ClampedTexel(const TexWrite::Page& page, int tx, int ty) {
+    tx = std::min(std::max(tx, 0), static_cast<int>(page.width) - 1);
+    ty = std::min(std::max(ty, 0), static_cast<int>(page.height) - 1);
+    return &page.rgba[(static_cast<size_t>(ty) * page.width + tx) * 4];
+}
+
+// The page sampled at (u, v) in texels: nearest takes the texel the point falls on;
+// bilinear blends the four texels round the point less half a texel, with weights in
+// 1/256 (the fraction's 256ths truncated) and each channel rounded to nearest.
+void Sample(const TexWrite::Page& page, float u, float v, bool bilinear, u8* out) {
+    if (!bilinear) {
+        const u8* t = ClampedTexel(page, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
+        out[0] = t[0], out[1] = t[1], out[2] = t[2];
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(u - 0.5f)), y0 = static_cast<int>(std::floor(v - 0.5f));
+    const u32 fx = static_cast<u32>((u - 0.5f - static_cast<float>(x0)) * 256.0f);
+    const u32 fy = static_cast<u32>((v - 0.5f - static_cast<float>(y0)) * 256.0f);
+    const u32 w11 = (fx * fy) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
+    const u32 w00 = 256 - w10 - w01 - w11;
+    const u8 *c00 = ClampedTexel(page, x0, y0), *c10 = ClampedTexel(page, x0 + 1, y0);
+    const u8 *c01 = ClampedTexel(page, x0, y0 + 1), *c11 = ClampedTexel(page, x0 + 1, y0 + 1);
+    for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<u8>((c00[c] * w00 + c10[c] * w10 + c01[c] * w01 + c11[c] * w11 + 128) >> 8);
+}
+
+// Both shapes of kMovie, shape 3 from pageA and shape 4 (turned) from pageB, each
+// sampled at its pixels' centres, nearest or bilinear: shape 3 shows page pixel
+// (8 + (x - 40) / 4, 4 + (y - 40) / 4); turned on its page, shape 4's bitmap x runs
+// down the page from row 0 and its bitmap y leftwards from column 48.
+std::vector<u8> Sampled(const TexWrite::Page& pageA, bool smoothA, const TexWrite::Page& pageB, bool smoothB) {
     Picture p;
-    const auto texel = [&page](int tx, int ty) { return &page.rgba[(static_cast<size_t>(ty) * page.width + tx) * 4]; };
+    u8 rgb[3];
     for (int y = 40; y < 72; ++y)
         for (int x = 40; x < 104; ++x) {
-            // Bitmap pixel ((x - 40) / 4, (y - 40) / 4), from page pixel (8, 4) on.
-            const float bx = (x + 0.5f - 40.0f) / 4.0f, by = (y + 0.5f - 40.0f) / 4.0f;
-            p.Set(x, y, texel(8 + static_cast<int>(std::floor(bx)), 4 + static_cast<int>(std::floor(by))));
+            Sample(pageA, 8.0f + (x + 0.5f - 40.0f) / 4.0f, 4.0f + (y + 0.5f - 40.0f) / 4.0f, smoothA, rgb);
+            p.Set(x, y, rgb);
         }
     for (int y = 40; y < 72; ++y)
         for (int x = 200; x < 264; ++x) {
-            // Bitmap pixel (bx, by) of 32 x 16; turned on the page, bitmap x runs down the
-            // page from row 0 and bitmap y leftwards from column 48.
-            const float bx = (x + 0.5f - 200.0f) / 2.0f, by = (y + 0.5f - 40.0f) / 2.0f;
-            p.Set(x, y, texel(static_cast<int>(std::floor(48.0f - by)), static_cast<int>(std::floor(bx))));
+            Sample(pageB, 48.0f - (y + 0.5f - 40.0f) / 2.0f, (x + 0.5f - 200.0f) / 2.0f, smoothB, rgb);
+            p.Set(x, y, rgb);
         }
     return FrameTest::ThroughDisplayBuffer(p.rgb);
 }
@@ -97,6 +125,7 @@ std::vector<u8> Untextured() {
 class BitmapFillImage : public GfxLibTest {
 protected:
     BitmapFillImage() { withDevice = true; }
+    void CheckSmoothing(bool onePage);
     TestSupport::SettingsScope settings;
     TestSupport::TempDir dir;
 };
@@ -112,9 +141,57 @@ TEST_F(BitmapFillImage, BitmapFilledShapesShowTheirRectanglesTexelForTexel) {
     for (int frame = 0; frame < 2; ++frame) {
         player->Frame(1.0f / 30.0f);
         const std::vector<u8> picture = FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), settings, dir);
-        EXPECT_TRUE(Matches(picture, Expected(page))) << "frame " << frame;
+        EXPECT_TRUE(Matches(picture, Sampled(page, false, page, false))) << "frame " << frame;
     }
 }
+
+// Shapes 3 and 4 of kMovie drawn smoothed or not, frame after frame: the shape the game
+// asks to smooth samples its bitmap bilinearly, the other keeps the nearest texel, as
+// every shape did before. With onePage both bitmaps lie on one page, whose bind the
+// device would otherwise keep, with the first draw's filter, for the draws after it
+// (across frames too).
+void BitmapFillImage::CheckSmoothing(bool onePage) {
+    const TexWrite::Page pageA = CoordinatePage("IconsA", 64, 32);
+    TexWrite::Page pageB = CoordinatePage("IconsB", 64, 32);
+    // Told apart from the first page by its blue.
+    for (size_t i = 2; i < pageB.rgba.size(); i += 4) pageB.rgba[i] = 200;
+    PutTextureArchive(disc, "Icons", {pageA, pageB});
+    TexWrite::GfxLibrary library;
+    library.resources.push_back({"Icons.tga", false});
+    library.pages.push_back({"IconsA", 0, 64, 32});
+    library.pages.push_back({"IconsB", 0, 64, 32});
+    library.textures = {{100, 0, 8, 24, 4, 12, false}, {101, onePage ? 0 : 1, 32, 48, 0, 32, true}};
+    PutLibrary(disc, "Bits.lib", library);
+    disc.Put("Menu\\Bits.vxf", Movie(kMovie));
+    const u32 index = player->Load("Menu\\Bits.vxf");
+    ASSERT_NE(index, 0u);
+    // The first frame defines the shapes; the timeline stops there.
+    player->Frame(1.0f / 30.0f);
+    CQW_ZCharacterMng& characters = *player->GetFile(index)->GetCharacterMng();
+    CQW_ZShape* shape3 = static_cast<CQW_ZShape*>(characters.GetCharacter(3));
+    CQW_ZShape* shape4 = static_cast<CQW_ZShape*>(characters.GetCharacter(4));
+    ASSERT_NE(shape3, nullptr);
+    ASSERT_NE(shape4, nullptr);
+    const struct {
+        bool smooth3, smooth4;
+    } cases[] = {{true, false}, {false, true}, {false, false}, {true, true}, {false, false}};
+    FrameTest::StartCleared(*device, NOX::GColor(0, 0, 0, 255));
+    for (const auto& c : cases) {
+        shape3->EnableFiltering(c.smooth3);
+        shape4->EnableFiltering(c.smooth4);
+        player->Frame(1.0f / 30.0f);
+        const std::vector<u8> picture = FrameTest::ShownFrame(*device, *player->GetDrawingWorld(), settings, dir);
+        EXPECT_TRUE(Matches(picture, Sampled(pageA, c.smooth3, onePage ? pageA : pageB, c.smooth4)))
+            << "smoothed " << c.smooth3 << c.smooth4;
+    }
+    // The strips keep their own filter: smoothing is chosen when they are drawn.
+    for (const CQW_ZShape* shape : {shape3, shape4})
+        EXPECT_EQ(shape->GetPolygonSubPoly(0)->GetFilter(), NOX::eTEXTUREFILTER_POINT);
+}
+
+TEST_F(BitmapFillImage, SmoothedShapesAreSampledBilinearlyTheOthersTexelForTexel) { CheckSmoothing(false); }
+
+TEST_F(BitmapFillImage, SmoothingHoldsForShapesWhoseBitmapsShareAPage) { CheckSmoothing(true); }
 
 // The player's cache unloaded under a movie that shows its bitmaps: the shape drawn
 // before, and the one first shown after (whose fill took its texture when it was

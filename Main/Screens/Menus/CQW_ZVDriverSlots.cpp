@@ -1,0 +1,220 @@
+#include "Main/Screens/Menus/CQW_ZVDriverSlots.h"
+
+#include <strings.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Core/NoxNew.h"
+#include "Main/App/IQW_App.h"
+#include "Main/Saves/CDUX_SlotHeader.h"
+#include "Main/Saves/CDUX_WIISavingSupport.h"
+#include "Main/Screens/Menus/CQW_ZSlotScreenTexts.h"
+#include "Main/Screens/Menus/ZGUTILS.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+
+namespace {
+
+const char* const kSlotPrefix = "BTN_pro";
+constexpr unsigned short kFirstSlotCharacter = 60043;
+// The panel's objects in the order the records' texts fill them: date, time, season,
+// experience, talent.
+const char* const kPanelNames[CQW_ZVDriverSlots::kPanelTexts] = {"TXT_info1", "TXT_info2", "TXT_info5", "TXT_info3",
+                                                                 "TXT_info4"};
+
+// The last focused object before any frame: no object, and not null either, so that the
+// first frame fills or clears the panel whatever has the focus.
+CQW_ZPlacedObj* const kNoFocusYet = reinterpret_cast<CQW_ZPlacedObj*>(~uintptr_t{0});
+
+}  // namespace
+
+bool CQW_ZVDriverSlots::Is(const CQW_ZTransitionMng::SQW_ZTransition* t, const char* name) {
+    return t && strcasecmp(t->szName, name) == 0;
+}
+
+CQW_ZPlacedObj* CQW_ZVDriverSlots::MainObject(const CDUX_MSTextBtn* button) {
+    const CQW_ZCallbackInterface* cb = button ? button->GetCBInterface(-1) : nullptr;
+    return cb ? cb->GetCallbackObj() : nullptr;
+}
+
+CQW_ZVDriverSlots::CQW_ZVDriverSlots(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr), m_poLastFocused(kNoFocusYet) {
+    for (int i = 0; i < kSlots; ++i) {
+        char name[32];  // the prefix, any int and "_dis"
+        std::snprintf(name, sizeof name, "%s%d", kSlotPrefix, i + 1);
+        m_apoSlots[i] = NOX_NEW CDUX_MSTextBtn(this, name, "TXT_menu",
+                                               static_cast<unsigned short>(kFirstSlotCharacter + i), nullptr, false);
+        // The button shows the record's label in place: a rebuilt record shows at once.
+        m_apoSlots[i]->SetText(m_aoRecords[i].wszLabel, 0);
+        std::snprintf(name, sizeof name, "%s%d_dis", kSlotPrefix, i + 1);
+        m_apoSlots[i]->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, name, true, false);
+    }
+    for (CQW_ZPlacedObj*& object : m_apoDescObjects) object = nullptr;
+    for (int i = 0; i < kPanelTexts; ++i) m_apoPanel[i] = NOX_NEW CDUX_ZOText(kPanelNames[i]);
+
+    InitAssociations(3, 1);
+    AssociateTextField("TXT_pl_name", CDUX_ZView::GetPlayerNameText, true, nullptr);
+    AssociateTextField("TXT_pl_level", CDUX_ZView::GetPlayerLevelText, true, nullptr);
+    AssociateTextField("TXT_lv_season", CDUX_ZView::GetSeasonNameText, true, nullptr);
+    AssociateButton("PCBTN_confirm", &m_poConfirm, true, false);
+}
+
+CQW_ZVDriverSlots::~CQW_ZVDriverSlots() {
+    for (CDUX_MSTextBtn*& button : m_apoSlots) NOX::NOX_SAFE_DELETE(button);
+    for (CDUX_ZOText*& panel : m_apoPanel) NOX::NOX_SAFE_DELETE(panel);
+}
+
+CDUX_WIISaveSlotManager* CQW_ZVDriverSlots::Slots() const {
+    return m_poSupport ? &m_poSupport->GetSlotManager() : nullptr;
+}
+
+void CQW_ZVDriverSlots::InitWindow() {
+    m_poSupport = IQW_App::s_poApp ? IQW_App::s_poApp->GetSavingSupport() : nullptr;
+    m_poDevice = m_poSupport ? m_poSupport->FindMemDevice() : nullptr;
+    ResetList();
+    CDUX_ZView::InitWindow();
+}
+
+bool CQW_ZVDriverSlots::IsSelectable(int slot) const {
+    const CQW_ZSlotScreenTexts texts;
+    return m_aoRecords[slot].IsUsed(texts.GetText("EMPTY_SLOT", 0));
+}
+
+bool CQW_ZVDriverSlots::IsSomeSlotUsed() const {
+    CDUX_WIISaveSlotManager* slots = Slots();
+    if (!slots || !slots->IsLoaded()) return false;
+    for (uint32_t i = 0; i < slots->GetNOfSlots(); ++i)
+        if (SlotHeader::IsUsed(slots->GetSlotHeader(i))) return true;
+    return false;
+}
+
+void CQW_ZVDriverSlots::ResetList() {
+    const CQW_ZSlotScreenTexts texts;
+    CDUX_WIISaveSlotManager* slots = Slots();
+    const bool loaded = slots && slots->IsLoaded();
+    for (int i = 0; i < kSlots; ++i) {
+        const bool hasHeader = loaded && static_cast<uint32_t>(i) < slots->GetNOfSlots();
+        m_aoRecords[i].Set(hasHeader ? slots->GetSlotHeader(static_cast<uint32_t>(i)) : nullptr, texts);
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        CDUX_MSTextBtn* button = m_apoSlots[i];
+        const bool selectable = IsSelectable(i);
+        button->ChangeStatusTo(selectable ? CDUX_ZOAbsMultiStatBtn::eSTATE_0 : CDUX_ZOAbsMultiStatBtn::eSTATE_1);
+        CQW_ZPlacedObj* main = MainObject(button);
+        CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(main);
+        if (selectable && nav) {
+            nav->SetNavInfoDirty();
+            if (TakesFocusOnReset(i) && m_poNavigation) m_poNavigation->SetObjWithFocus(nav);
+        }
+        if (main) m_apoDescObjects[i] = main;
+        if (CDUX_ZOTextEntry* label = button->GetText(0)) label->m_bChanged = 1;
+        button->UpdateButton();
+    }
+    m_poLastFocused = kNoFocusYet;
+    AfterReset();
+}
+
+bool CQW_ZVDriverSlots::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
+    const bool taken = CDUX_ZView::RegisterObj(obj, name);
+    if (!obj || !name) return taken;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!m_apoSlots[i]->RegisterObj(obj, name)) continue;
+        if (obj == MainObject(m_apoSlots[i])) {
+            m_apoDescObjects[i] = obj;
+            CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(obj);
+            if (i == 0 && nav && m_apoSlots[i]->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_0 && m_poNavigation)
+                m_poNavigation->SetObjWithFocus(nav);
+        }
+        return true;
+    }
+    if (RegisterOwnObj(obj, name)) return true;
+    if (strcasecmp(name, "TXT_desc") == 0) {
+        m_oDescription.SetCallbackObj(obj);
+        ShowDescription();
+        return true;
+    }
+    for (CDUX_ZOText* panel : m_apoPanel)
+        if (panel->SetCallbackObj(obj)) return true;
+    return taken;
+}
+
+bool CQW_ZVDriverSlots::SetDisplayedInfo(int slot) {
+    if (slot < 0 || slot >= kSlots) return ResetDisplayedInfo();
+    const CQW_ZVDriverSelectionData& r = m_aoRecords[slot];
+    const QWchar* texts[kPanelTexts] = {r.wszDate, r.wszTime, r.wszSeason, r.wszXP, r.wszTalent};
+    bool all = true;
+    for (int i = 0; i < kPanelTexts; ++i) {
+        CQW_ZTextEntry text;
+        text.SetText(texts[i], false);
+        m_apoPanel[i]->CopyText(text);
+        all = all && m_apoPanel[i]->GetCallbackObj();
+    }
+    return all;
+}
+
+bool CQW_ZVDriverSlots::ResetDisplayedInfo() {
+    // Date, time, season, experience and talent of an empty slot.
+    const u16 rows[kPanelTexts] = {0, 1, 2, 3, 7};
+    bool all = true;
+    for (int i = 0; i < kPanelTexts; ++i) {
+        CQW_ZTextEntry text;
+        text.SetText("EMPTY_STRING", rows[i]);
+        m_apoPanel[i]->CopyText(text);
+        all = all && m_apoPanel[i]->GetCallbackObj();
+    }
+    return all;
+}
+
+void CQW_ZVDriverSlots::Frame(float dt) {
+    BeforeFocus();
+    CQW_ZPlacedObj* focus = m_poNavigation ? m_poNavigation->GetFocus() : nullptr;
+    if (focus != m_poLastFocused) {
+        int entry = -1;
+        if (focus) {
+            for (int i = 0; i < m_iDescriptions && entry < 0; ++i)
+                if (m_apoDescObjects[i] == focus) entry = i;
+            if (entry >= 0) m_iDescOnShow = entry;
+            ShowDescription();
+        }
+        const bool all = entry >= 0 && entry < kSlots ? SetDisplayedInfo(entry) : ResetDisplayedInfo();
+        if (all) m_poLastFocused = focus;
+    }
+    CDUX_ZView::Frame(dt);
+}
+
+bool CQW_ZVDriverSlots::IsIdle() const {
+    return CQW_ZView::s_szViewTransition == nullptr && m_poFile && m_poFile->IsActive() &&
+           m_poFile->GetTransitionMng() && !m_poFile->GetTransitionMng()->GetPendingExit();
+}
+
+int CQW_ZVDriverSlots::PressedSlot(const CQW_ZTransitionMng::SQW_ZTransition* t) const {
+    const int slot = ZGUTILS::getRowFromName(kSlotPrefix, t) - 1;
+    if (slot < 0 || slot >= kSlots) return -1;
+    CDUX_WIISaveSlotManager* slots = Slots();
+    // A loaded save with fewer slots has no row there to choose.
+    if (slots && slots->IsLoaded() && static_cast<uint32_t>(slot) >= slots->GetNOfSlots()) return -1;
+    return slot;
+}
+
+bool CQW_ZVDriverSlots::RecordPress(const CQW_ZTransitionMng::SQW_ZTransition* t) {
+    const int slot = PressedSlot(t);
+    CDUX_WIISaveSlotManager* slots = Slots();
+    if (slot < 0 || !slots) return false;
+    slots->SetListKind(1);
+    slots->SetCurrentIndex(slot);
+    return true;
+}
+
+void CQW_ZVDriverSlots::Queue(const char* name) {
+    if (m_poFile && m_poFile->GetTransitionMng())
+        m_poFile->GetTransitionMng()->AddTransition(name, CQW_ZTransitionMng::ePRIORITY_VIEW_HIGH, nullptr);
+}
+
+void CQW_ZVDriverSlots::PressConfirm(bool advance) {
+    CQW_ZNavigationObj* confirm =
+        m_poConfirm ? dynamic_cast<CQW_ZNavigationObj*>(m_poConfirm->GetCallbackObj()) : nullptr;
+    if (!confirm) return;
+    confirm->SetState(eBUTTON_PRESSED);
+    if (advance) confirm->Frame(0.0f);
+}
