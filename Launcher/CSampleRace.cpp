@@ -105,6 +105,10 @@ bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInpu
         Stop();
         return false;
     }
+    // The launcher's race view draws the race; the race world updates but is not drawn.
+    if (NOX::CGameWorld* world = m_poRace->GetWorld()) {
+        world->SetFlags(world->GetFlags() & ~static_cast<u32>(NOX::CWorld::FLAG_RENDER));
+    }
     // One chase camera on car 0 with the race's behaviours.
     m_poCameraMng = CCameraMng::GetCameraMng(false, 0, nullptr, nullptr);
     if (!m_poCameraMng) {

@@ -47,6 +47,8 @@ public:
 
     // The one race (set by the constructor, cleared by the destructor).
     static CRace* s_poMe;
+    // The running race, or null.
+    static CRace* GetInstance() { return s_poMe; }
 
     CRace();
     // Stops the rumble of every human controller, deletes the grid curve, then the race.

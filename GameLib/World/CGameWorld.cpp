@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
+#include "GameLib/World/CEnGrabber.h"
 #include "Core/TRegistry.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Materials/CWIISphereEnvMaterial.h"
@@ -74,6 +75,10 @@ CGameWorld::CGameWorld()
       m_poDynSpecularObject(nullptr),
       m_mDynSpecularMatrix(GMatrix::IdentityFlag),
       m_bStaticWorldIsPVS(false),
+      m_bFrozen(false),
+      m_poEnGrabber(nullptr),
+      m_bEnGrabberActive(false),
+      m_fRenderDeltaTime(0.0f),
       m_iSpecularFirst(0),
       m_iSpecularLast(0),
       m_iOpaqueFirst(0),
@@ -97,6 +102,7 @@ CGameWorld::~CGameWorld() {
     ForEachListedMesh(m_poDynamicWorld, ReleaseDisplayLists);
     // 3. The cameras, the environment texture, the sun lights and the sub-worlds.
     Release(m_poFarCamera);
+    NOX_SAFE_DELETE(m_poEnGrabber);
     Release(m_poNearCamera);
     Release(m_poEnvTexture);
     Release(m_poDynSpecularCamera);

@@ -41,6 +41,9 @@ class CArchiveMemory;
 class CCamera;
 class CDirectionalLight;
 class CGameStaticWorld;
+class CEnGrabber;
+class CInputManager;
+class IDepthStencil;
 class CModel3d;
 class CRenderDevice;
 class CParticleArray;
@@ -307,6 +310,78 @@ public:
     // object or an environment texture that can hold the band.
     int RenderDynamicSpecular(CRenderDevice* device, const CCamera* camera, const GVector3& centre);
 
+    // --- The dynamic passes (CGameWorldDynamicPasses.cpp), drawn with the render
+    // camera after the static scene. Virtual: the car-selection world draws its own.
+    // The depth offset the car shadows are drawn with, so that they win over the ground.
+    static constexpr float kShadowDepthOffset = -0.005f;
+    // The car shadows: each shadow object's alpha-flagged nodes by its flag byte (1
+    // culled node by node, 2 or 8 untested, anything else skipped), alpha-tested at 1,
+    // without depth writes.
+    virtual void RenderSection_DynOverlayModel(CRenderDevice* device);
+    // The cars: a model whose flag byte has 4 or 0x10, that is hidden or beyond its last
+    // level of detail is not drawn; one with 2 or 8 counts as in view without a frustum
+    // test, any other when its bounding sphere is not outside the frustum. Each model's
+    // drawn-near byte becomes 1 when it counts as in view at level 0 or 1. A model is
+    // drawn only inside the frustum: beyond level 1 by one Render call, nearer node by
+    // node without its transparent parts and glow groups.
+    virtual void RenderSection_DynOpaqueModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye);
+    // The cars' transparent parts nearest first (equal distances in the list's order):
+    // a part with an owner follows its car's drawn-near byte, any other (one listed
+    // after the set-up among them) is tested itself.
+    virtual void RenderSection_DynAlphaModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye);
+    // Every particle system that is not hidden, whole and untested, blended.
+    void RenderSection_Particles(CRenderDevice* device, const IDepthStencil* depth);
+    // The level a model is drawn at from eye: its forced level, else the first whose
+    // squared-distance limit is above the squared distance to the model, else the
+    // number of levels (not drawn). 0 for a model without levels of detail.
+    static u32 LevelOfDetail(const CObject3d& model, const GVector3& eye);
+    static bool IsBeyondLevels(const CObject3d& model, const GVector3& eye);
+
+    // --- The frame (CGameWorldFrame.cpp).
+    // Each viewport in order: its camera becomes the current one, the viewport callback
+    // runs, the far camera copies it (far plane kSkyDistance), the render camera copies
+    // it, and RenderAll draws it. 1; nothing drawn without viewports.
+    int Render(CRenderDevice* device, const float& t, const float& dt) override;
+    // One viewport's passes in their fixed order with the render camera. A viewport the
+    // race gave no record has no environment-texture pass; a missing sun light draws
+    // its passes without light. 1; nothing drawn without a current camera.
+    int RenderAll(CRenderDevice* device, const float& t, const float& dt, const unsigned int& viewport);
+    // The after-effects whose bits (eAfxFlags) are set; the effects' bodies are still to
+    // come, so it draws nothing yet.
+    virtual void RenderSection_AfterEffects_OLDGEN(CRenderDevice* device, u32 bits, float dt);
+
+    // --- The frame's update (CGameWorldUpdate.cpp).
+    static const char* const kFarCameraName;
+    static const char* const kNearCameraName;
+    // The particle systems of this name (any letter case) are updated, never sorted.
+    static const char* const kUnsortedParticlesName;
+    static constexpr float kNearCameraNear = 0.1f;
+    static constexpr float kNearCameraFar = 200.0f;
+    // Unless the world is frozen: while a current camera exists and the running race is
+    // not paused, every particle system advances and (but the sparks) is depth-sorted;
+    // the first update with a current camera applies the scene's camera settings to it
+    // and makes the far camera (far plane kSkyDistance), the near camera (0.1 to 200) and
+    // the extra camera; later ones keep the far camera on the current camera's place and
+    // field of view. 1.
+    int Update(const float& t, const float& dt) override;
+    // The scene's near and far planes and field of view (degrees, vertical extent) to
+    // the current camera, keeping its aspect and mirroring. Nothing without one.
+    void SetCameraParams();
+    // A frozen world moves nothing but its free camera.
+    void SetFrozen(bool frozen) { m_bFrozen = frozen; }
+    bool IsFrozen() const { return m_bFrozen; }
+    CCamera* GetNearCamera() const { return m_poNearCamera; }
+
+    // --- The free camera (CGameWorldGrabber.cpp).
+    // Makes the grabber over the engine's input manager (none without an engine or
+    // memory), aimed as the current camera.
+    void InitEnGrabber();
+    // Updates the grabber against the current camera when both exist, and notes whether
+    // it is on.
+    void UpdateEnGrabber(float dt);
+    const CEnGrabber* GetEnGrabber() const { return m_poEnGrabber; }
+    bool IsEnGrabberActive() const { return m_bEnGrabberActive; }
+
     // --- What the set-up made.
     CModel3d* GetSkyModel() const { return m_poSkyModel; }
     const GMatrix& GetSkyMatrix() const { return m_mSkyMatrix; }
@@ -380,6 +455,10 @@ protected:
     CObject3d* m_poDynSpecularObject;     // the static world's
     GMatrix m_mDynSpecularMatrix;
     bool m_bStaticWorldIsPVS;
+    bool m_bFrozen;
+    CEnGrabber* m_poEnGrabber;  // owned
+    bool m_bEnGrabberActive;
+    float m_fRenderDeltaTime;  // the frame's step while it draws
     s32 m_iSpecularFirst, m_iSpecularLast;
     s32 m_iOpaqueFirst, m_iOpaqueLast;
     s32 m_iVertexAlphaFirst, m_iVertexAlphaLast;

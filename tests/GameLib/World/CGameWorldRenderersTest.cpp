@@ -42,13 +42,7 @@ class GameWorldRenderers : public ::testing::Test {
 protected:
     void SetUp() override {
         world = WorldUnderTest::Make();
-        // The frustum of a camera at the origin looking down +z, as the device holds it.
-        camera = NOX::CCamera::Create();
-        camera->SetLocalMatrix(NOX::GMatrix(NOX::GMatrix::IdentityFlag));
-        camera->SetProjPerspective(60.0f, 1.0f, 1.0f, 100.0f);
-        NOX::CFrustum frustum;
-        camera->BuildWorldFrustum(frustum);
-        device.SetFrustumWorld(frustum);
+        camera = CameraDownZ(device);
     }
     void TearDown() override {
         list.RemoveAll();

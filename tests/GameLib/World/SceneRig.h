@@ -10,6 +10,7 @@
 
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Render/CRenderDevice.h"
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Materials/CWIIDualPassMaterial.h"
 #include "Engine/Materials/CWIIGenericLightingMaterial.h"
@@ -124,6 +125,18 @@ inline NOX::CModel3d* QuadModel(const char* name, float x0, float y0, float x1, 
 inline void AddTo(NOX::CObjects3dManager& list, NOX::CObject3d* object) {
     list.Add(object);
     NOX::Release(object);
+}
+
+// A camera at the origin looking down +z (60 degrees, near 1, far 100) whose world
+// frustum the device holds, as it does while the camera draws (one reference).
+inline NOX::CCamera* CameraDownZ(NOX::CRenderDevice& device) {
+    NOX::CCamera* camera = NOX::CCamera::Create();
+    camera->SetLocalMatrix(NOX::GMatrix(NOX::GMatrix::IdentityFlag));
+    camera->SetProjPerspective(60.0f, 1.0f, 1.0f, 100.0f);
+    NOX::CFrustum frustum;
+    camera->BuildWorldFrustum(frustum);
+    device.SetFrustumWorld(frustum);
+    return camera;
 }
 
 }  // namespace SceneRig
