@@ -18,13 +18,13 @@
 namespace {
 
 using CarModelTest::CarModel;
-using CarModelTest::CarSpec;
+using CarModelTest::CarParts;
 using NOX::GVector3;
 
 bool Named(const NOX::CObject3d* node, const std::string& name) { return node && node->GetId().IsEqual(name.c_str()); }
 
 TEST_F(CarModel, PartsByTheirNames) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     ASSERT_TRUE(Named(car.GetModel(), "chassis@Car"));
@@ -54,7 +54,7 @@ TEST_F(CarModel, PartsByTheirNames) {
 }
 
 TEST_F(CarModel, ExhaustDummiesCloseTheirGaps) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     ASSERT_EQ(car.GetNumExhausts(), 2);
@@ -65,7 +65,7 @@ TEST_F(CarModel, ExhaustDummiesCloseTheirGaps) {
 }
 
 TEST_F(CarModel, LeftWheelsAreTheRightOnesMirrored) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     struct Case {
@@ -117,10 +117,10 @@ TEST_F(CarModel, RearLightsSharedWhereTheySitTogether) {
                           {"Car05_C3", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CarSpec spec;
-        spec.name = c.name;
-        spec.rearLeftLightsTogether = c.together;
-        PutCar(spec);
+        CarParts parts;
+        parts.name = c.name;
+        parts.rearLeftLightsTogether = c.together;
+        PutCar(parts);
         CQW_GraphicsComponent car;
         ASSERT_TRUE(Load(car, c.name));
         EXPECT_EQ(car.HasSharedRearLights(), c.shared);
@@ -128,7 +128,7 @@ TEST_F(CarModel, RearLightsSharedWhereTheySitTogether) {
 }
 
 TEST_F(CarModel, ASecondCarOfTheModelClonesTheFirst) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent first, second;
     ASSERT_TRUE(Load(first, "Car"));
     fs.opened.clear();
@@ -150,8 +150,8 @@ TEST_F(CarModel, ASecondCarOfTheModelClonesTheFirst) {
 }
 
 TEST_F(CarModel, GlowGroupsByNameASecondCarsWithItsSuffix) {
-    PutCar(CarSpec());
-    CarSpec other;
+    PutCar(CarParts());
+    CarParts other;
     other.name = "Other";
     PutCar(other);
     GlwWrite::SFile file;
@@ -190,9 +190,9 @@ TEST_F(CarModel, CarsWithoutWhatTheSetUpNeedsAreRefused) {
     const Case cases[] = {{"chassis"}, {"FWheel"}, {"RWheel"}, {"collisionshape"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
-        CarSpec spec;
-        spec.missing.insert(c.missing);
-        PutCar(spec);
+        CarParts parts;
+        parts.missing.insert(c.missing);
+        PutCar(parts);
         CQW_GraphicsComponent car;
         TestSupport::LogCapture log;
         EXPECT_FALSE(Load(car, "Car"));
@@ -214,9 +214,9 @@ TEST_F(CarModel, TheManagerRefusesTheSameCarsNamingTheArchive) {
     const Case cases[] = {{"", true}, {"chassis", false}, {"FWheel", false}, {"RWheel", false}, {"collisionshape", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
-        CarSpec spec;
-        if (*c.missing) spec.missing.insert(c.missing);
-        PutCar(spec);
+        CarParts parts;
+        if (*c.missing) parts.missing.insert(c.missing);
+        PutCar(parts);
         CQW_Vehicle vehicle;
         vehicle.InitComponents();
         vehicle.ConnectComponents(0, false);

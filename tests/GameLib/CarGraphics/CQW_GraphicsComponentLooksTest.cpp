@@ -13,7 +13,7 @@
 namespace {
 
 using CarModelTest::CarModel;
-using CarModelTest::CarSpec;
+using CarModelTest::CarParts;
 
 // Every node of the car whose visibility the parts' switch sets.
 std::vector<NOX::CObject3d*> Switched(const CQW_GraphicsComponent& car) {
@@ -43,13 +43,13 @@ TEST_F(CarModel, PaintworksAndNumbers) {
     };
     for (bool side : {true, false}) {
         SCOPED_TRACE(side ? "with a side material" : "without a side material");
-        CarSpec spec;
-        spec.name = side ? "Car" : "NoSide";
-        spec.sideMaterial = side;
-        PutCar(spec);
+        CarParts parts;
+        parts.name = side ? "Car" : "NoSide";
+        parts.sideMaterial = side;
+        PutCar(parts);
         CQW_GraphicsComponent car;
-        ASSERT_TRUE(Load(car, spec.name));
-        const std::string at = "@" + spec.name;
+        ASSERT_TRUE(Load(car, parts.name));
+        const std::string at = "@" + parts.name;
         for (const Step& s : steps) {
             SCOPED_TRACE(s.name);
             if (s.paintwork >= 0) car.SetPaintwork(s.paintwork, s.number);
@@ -61,13 +61,13 @@ TEST_F(CarModel, PaintworksAndNumbers) {
             EXPECT_EQ(TextureOf(car.GetNumberPlate()), Texture(s.plate + at));
         }
         // A texture the archive does not hold changes nothing.
-        SubstituteTexture(car.GetNumberPlate(), "numberC_09", nullptr, world, spec.name.c_str());
+        SubstituteTexture(car.GetNumberPlate(), "numberC_09", nullptr, world, parts.name.c_str());
         EXPECT_EQ(TextureOf(car.GetNumberPlate()), Texture("numberA_07" + at));
     }
 }
 
 TEST_F(CarModel, TheRaceCarsLightsAreOnButTheCentralStop) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     const int on[] = {eQW_FrontRightLight, eQW_FrontLeftLight,  eQW_RearRightLightLit, eQW_RearRightStop,
@@ -79,7 +79,7 @@ TEST_F(CarModel, TheRaceCarsLightsAreOnButTheCentralStop) {
 }
 
 TEST_F(CarModel, AGhostFadesTheWholeCar) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car", true));
     ASSERT_GT(car.GetNumGhostModels(), 40);
@@ -113,7 +113,7 @@ TEST_F(CarModel, AGhostFadesTheWholeCar) {
 }
 
 TEST_F(CarModel, TheStartOfACarWithoutGhostModelsTouchesNoMaterial) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     ASSERT_EQ(car.GetNumGhostModels(), 0);
@@ -126,7 +126,7 @@ TEST_F(CarModel, TheStartOfACarWithoutGhostModelsTouchesNoMaterial) {
 }
 
 TEST_F(CarModel, TheMaterialStoreHoldsEachMaterialOnceInOrder) {
-    PutCar(CarSpec());
+    PutCar(CarParts());
     CQW_GraphicsComponent car;
     ASSERT_TRUE(Load(car, "Car"));
     car.InitMatStore();
@@ -144,9 +144,9 @@ TEST_F(CarModel, TheMaterialStoreHoldsEachMaterialOnceInOrder) {
 }
 
 TEST_F(CarModel, TheMenusCar) {
-    CarSpec spec;
-    spec.name = "CarMenu";
-    PutCar(spec, "Car");
+    CarParts parts;
+    parts.name = "CarMenu";
+    PutCar(parts, "Car");
     {
         CQW_GraphicsComponent car;
         car.SetScene(world);

@@ -42,7 +42,7 @@ const GVector3 kExhaust0(0.4f, 0.3f, -2.2f);
 const GVector3 kExhaust2(-0.4f, 0.3f, -2.2f);
 
 // What a car model holds; by default everything but "rrLight_01".
-struct CarSpec {
+struct CarParts {
     std::string name = "Car";
     std::set<std::string> missing = {"rrLight_01"};  // node names (before "@") left out
     bool sideMaterial = true;
@@ -59,7 +59,7 @@ inline const std::vector<std::string>& TextureNames() {
 
 class CarWorldBuilder {
 public:
-    explicit CarWorldBuilder(const CarSpec& spec) : m_spec(spec) {}
+    explicit CarWorldBuilder(const CarParts& parts) : m_parts(parts) {}
 
     NOX::CWorld* Build() {
         NOX::CWorld* world = NOX::CGenericWorld::Create();
@@ -68,14 +68,14 @@ public:
         NOX::CLODModel3d* chassis = NOX::CObjects3dManager::Create<NOX::CLODModel3d>(NOX::CLODModel3d::kClassId);
         Name(chassis, "chassis");
         std::vector<std::string> materials = {"NOX_mat", "NOX_glossy", "NOX_glossy_satin", "NOX_sides"};
-        if (m_spec.sideMaterial) materials.push_back("NOX_side");
-        for (const std::string& m : materials) AddMesh(chassis, m + "@" + m_spec.name);
+        if (m_parts.sideMaterial) materials.push_back("NOX_side");
+        for (const std::string& m : materials) AddMesh(chassis, m + "@" + m_parts.name);
         chassis->SetLocalBoundingBox(NOX::CAABoundingBox(GVector3(0.0f, 0.6f, 0.0f), 1.8f, 1.2f, 4.4f));
         if (!Missing("chassis")) world->GetObjects3dManager()->Add(chassis);
 
         for (int i = 1; i < eQW_NumDamageableParts; ++i) {
             GVector3 at(0.0f, 0.5f, i < eQW_RearRightLight ? 2.1f : -2.1f);
-            if (i == eQW_RearLeftStop && !m_spec.rearLeftLightsTogether) at.y += 0.2f;
+            if (i == eQW_RearLeftStop && !m_parts.rearLeftLightsTogether) at.y += 0.2f;
             Child(chassis, Model(g_aszDamageablePartNames[i], at, GVector3(0.2f, 0.1f, 0.05f), true));
         }
         for (const char* part : {"pilot", "Number", "Windowtop", "engineSmoke"})
@@ -101,10 +101,10 @@ public:
     }
 
 private:
-    bool Missing(const char* part) const { return m_spec.missing.count(part) != 0; }
+    bool Missing(const char* part) const { return m_parts.missing.count(part) != 0; }
 
     void Name(NOX::CObject3d* node, const char* part) const {
-        node->SetName(NOX::GString((std::string(part) + "@" + m_spec.name).c_str()));
+        node->SetName(NOX::GString((std::string(part) + "@" + m_parts.name).c_str()));
     }
 
     static void AddMesh(NOX::CModel3d* model, const std::string& material) {
@@ -126,7 +126,7 @@ private:
         NOX::GMatrix local(NOX::GMatrix::IdentityFlag);
         local.SetTranslation(at);
         model->SetLocalMatrix(local);
-        if (mesh) AddMesh(model, std::string(part) + "_mat@" + m_spec.name);
+        if (mesh) AddMesh(model, std::string(part) + "_mat@" + m_parts.name);
         model->SetLocalBoundingBox(NOX::CAABoundingBox(GVector3(0, 0, 0), 2 * half.x, 2 * half.y, 2 * half.z));
         return model;
     }
@@ -148,7 +148,7 @@ private:
         NOX::Release(node);
     }
 
-    CarSpec m_spec;
+    CarParts m_parts;
 };
 
 // A race world whose file system serves the car archives written into it.
@@ -171,12 +171,12 @@ protected:
 
     // The car's archive "dvd:Cars\<archive>.bin" (the car's name by default) and its
     // textures in the cars' world.
-    void PutCar(const CarSpec& spec, std::string archive = "") {
-        if (archive.empty()) archive = spec.name;
-        GameWorldTest::WriteArchive(CarWorldBuilder(spec).Build(), "dvd:Cars\\" + archive + ".bin");
+    void PutCar(const CarParts& parts, std::string archive = "") {
+        if (archive.empty()) archive = parts.name;
+        GameWorldTest::WriteArchive(CarWorldBuilder(parts).Build(), "dvd:Cars\\" + archive + ".bin");
         for (const std::string& base : TextureNames()) {
             NOX::ITexture* texture = NOX::CWIITexture2d::Create();
-            texture->SetName(NOX::GString((base + "@" + spec.name).c_str()));
+            texture->SetName(NOX::GString((base + "@" + parts.name).c_str()));
             world->GetDynamicWorld()->GetTextureManager()->Add(texture);
             NOX::Release(texture);
         }
