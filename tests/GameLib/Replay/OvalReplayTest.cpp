@@ -5,7 +5,7 @@
 // BeforeStartRace(true), StartRace() at the signal) and kept for one lap. Played back,
 // every car's state record and the race's status record are the race's of the same step;
 // (the viewer starting it as the replay screen will) at the replay's end the recorder tells its listeners once, the race pauses itself once,
-// its viewer restarts and no step runs after it.
+// its viewer restarts and no step runs after it. Neither recording nor playback allocates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,10 +28,12 @@
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Platform/Host/Clock.h"
+#include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/Race/CameraScope.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/GameLib/World/WorldRig.h"
+#include "tests/Support/AllocationCount.h"
 #include "tests/Support/SettingsScope.h"
 
 namespace ReplayTest {
@@ -327,6 +329,49 @@ TEST_F(OvalReplay, ALapPlayedBackIsTheRaceStepForStep) {
     EXPECT_EQ(replayEvents.ends, 1);
     EXPECT_EQ(raceEvents.pauses, 1);
     EXPECT_EQ(replayEvents.others, 0);
+}
+
+// What 600 frames allocate: the engine allocator's calls and (where the build counts them)
+// the heap's allocations underneath.
+struct SAllocations {
+    size_t engine = 0;
+    long heap = 0;
+};
+
+// The recording started as in the race, with car 0 on its script; the playback from the
+// viewer. The first step is counted too: a player's first rumble step no longer sizes the
+// motors' pattern.
+TEST_F(OvalReplay, RecordingAndPlayingBack600StepsAllocateNothing) {
+    constexpr int kSteps = 600;
+    const float dt = CAbsRace::s_fFrameTime;
+    auto count = [&](int from, SAllocations& out) {
+        CoreTest::RecordingAllocator engine;
+        const long before = TestSupport::AllocationCount::Now();
+        for (int f = from; f < from + kSteps; ++f) {
+            Drive(f);
+            race->Frame(dt);
+        }
+        out.heap = TestSupport::AllocationCount::Now() - before;
+        for (const auto op : {CoreTest::AllocatorCall::kAlloc, CoreTest::AllocatorCall::kCalloc,
+                              CoreTest::AllocatorCall::kRealloc, CoreTest::AllocatorCall::kMemAlign,
+                              CoreTest::AllocatorCall::kMemAlignRealloc})
+            out.engine += engine.Calls(op).size();
+    };
+    CQW_VehicleReplay& replay = *race->GetReplay();
+    replay.StartReplayRecord(false, 0);
+    race->BeforeStartRace(true);
+    race->StartRace();
+    SAllocations recording, playing;
+    count(0, recording);
+    ASSERT_EQ(replay.GetNbFrames(), kSteps);
+    race->GetVCR()->Init();
+    count(kSteps, playing);
+    EXPECT_EQ(replay.GetCurFrame(), kSteps);
+    EXPECT_EQ(recording.engine, 0u);
+    EXPECT_EQ(playing.engine, 0u);
+    EXPECT_EQ(recording.heap, 0);
+    EXPECT_EQ(playing.heap, 0);
+    if (!TestSupport::AllocationCount::Available()) std::printf("the heap is not counted in this build\n");
 }
 
 }  // namespace
