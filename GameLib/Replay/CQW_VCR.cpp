@@ -85,6 +85,7 @@ void CQW_VCR::ToggleSpeed(int speed) {
 }
 
 void CQW_VCR::Restart() {
+    const bool paused = m_poRace->m_bPaused;
     if (m_poCameraMng) m_poCameraMng->SetAfterRaceCamera();
     // Nothing the race's return to its start would play is heard.
     Sounds(false);
@@ -93,7 +94,12 @@ void CQW_VCR::Restart() {
     m_poRace->Init();
     Sounds(true);
     Gate(true);
-    Unpause();
+    // The race's Init lifts a pause without telling anyone: those told of the pause are
+    // told of the resume.
+    if (paused) {
+        m_poRace->m_bPaused = true;
+        Unpause();
+    }
     SetSpeed(eTimeSpeed_Normal);
     if (CQW_BaseVehicleManager* vm = m_poRace->GetBaseVehicleMng()) vm->GetReplay().StartReplayPlayback(false, 0);
 }

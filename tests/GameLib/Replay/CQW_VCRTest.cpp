@@ -133,6 +133,9 @@ TEST_F(Viewer, RestartingAPausedRacePlaysFromTheFirstFrameWithTheAfterRaceCamera
     events.events.clear();
     vcr->Restart();
     EXPECT_TRUE(vcr->IsPlaying());
+    // Its listeners, told of the pause, are told of the resume.
+    EXPECT_EQ(Count(CAbsRace::eEvent_Resume), 1);
+    EXPECT_EQ(Count(CAbsRace::eEvent_Pause), 0);
     EXPECT_EQ(race->GetTimeSpeed(), eTimeSpeed_Normal);
     EXPECT_TRUE(SoundsOn());
     EXPECT_EQ(camera->GetReplaySlot(), CCameraItem::kReplaySlot);
