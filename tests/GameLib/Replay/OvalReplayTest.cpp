@@ -23,7 +23,7 @@
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Race/sRPG_GeneralPars.h"
 #include "GameLib/Replay/CQW_StatusData.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Replay/IQW_GameOptions.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"

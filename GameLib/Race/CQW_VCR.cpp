@@ -1,4 +1,4 @@
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 
 #include "CameraLib/CCameraMng.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"

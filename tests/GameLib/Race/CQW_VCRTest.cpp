@@ -9,7 +9,7 @@
 
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_PlayManager.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Mixer.h"
 #include "tests/GameLib/Race/RaceRig.h"
