@@ -212,6 +212,26 @@ protected:
     }
     uint8_t* Step(int frame) { return steps.data() + static_cast<size_t>(frame) * kStepBytes; }
 
+    // The replay played from where it stands for `frames` frames, each compared with the
+    // recorded frame it plays: empty, or the first step that differs and how.
+    std::string PlayBack(int frames) {
+        std::vector<uint8_t> played(kStepBytes);
+        Take(played.data());
+        std::string difference = Difference(Step(0), played.data());
+        for (int f = 1; f <= frames && difference.empty(); ++f) {
+            Drive(f * 37);
+            race->Frame(CAbsRace::s_fFrameTime);
+            Take(played.data());
+            difference = Difference(Step(f), played.data());
+            if (!difference.empty()) {
+                // The rest of the replay still plays, so that its end comes as it would.
+                for (int rest = f + 1; rest <= frames; ++rest) race->Frame(CAbsRace::s_fFrameTime);
+                return "from step " + std::to_string(f) + " (recorded/played):\n" + difference;
+            }
+        }
+        return difference.empty() ? "" : "at the start (recorded/played):\n" + difference;
+    }
+
     // Where two frames' bytes differ: the record (car k or the status) and its first
     // differing bytes; empty when the hashes of every record agree.
     static std::string Difference(const uint8_t* recorded, const uint8_t* played) {
@@ -294,28 +314,15 @@ TEST_F(OvalReplay, ALapPlayedBackIsTheRaceStepForStep) {
     // Played back as the replay screen starts it: the viewer's Init puts the race back
     // at its start (the race's Init) and plays the recording from its first frame
     // (StartReplayPlayback(false, 0)). Whatever the player does now changes nothing.
-    ASSERT_NE(race->GetVCR(), nullptr);
-    race->GetVCR()->Init();
-    std::vector<uint8_t> played(kStepBytes);
-    Take(played.data());
-    std::string first = Difference(Step(0), played.data());
-    int firstFrame = first.empty() ? -1 : 0;
-    for (int f = 1; f <= frames; ++f) {
-        Drive(f * 37);
-        race->Frame(dt);
-        Take(played.data());
-        if (firstFrame < 0) {
-            first = Difference(Step(f), played.data());
-            if (!first.empty()) firstFrame = f;
-        }
-    }
-    EXPECT_EQ(firstFrame, -1) << "from step " << firstFrame << " (recorded/played):\n" << first;
+    CQW_VCR* vcr = race->GetVCR();
+    ASSERT_NE(vcr, nullptr);
+    vcr->Init();
+    EXPECT_EQ(PlayBack(frames), "");
     EXPECT_EQ(replayEvents.ends, 0);
     EXPECT_EQ(raceEvents.pauses, 0);
 
     // The end: the recorder tells once, the race pauses itself once, its viewer restarts
     // the replay from its first frame, and nothing more is stepped.
-    const int stepsBefore = race->GetStepCount();
     race->Frame(dt);
     EXPECT_EQ(replayEvents.ends, 1);
     EXPECT_EQ(raceEvents.pauses, 1);
@@ -323,12 +330,15 @@ TEST_F(OvalReplay, ALapPlayedBackIsTheRaceStepForStep) {
     EXPECT_EQ(replay.GetStatus(), RS_PLAY);
     EXPECT_EQ(replay.GetCurFrame(), 0);
     EXPECT_EQ(race->GetStepCount(), 0);  // the viewer's restart put the race back at its start
-    EXPECT_LE(race->GetStepCount(), stepsBefore);
     for (int f = 0; f < 30; ++f) race->Frame(dt);
     EXPECT_EQ(race->GetStepCount(), 0);
     EXPECT_EQ(replayEvents.ends, 1);
     EXPECT_EQ(raceEvents.pauses, 1);
     EXPECT_EQ(replayEvents.others, 0);
+
+    // Played again from the restart, the replay is the race again.
+    vcr->Play();
+    EXPECT_EQ(PlayBack(frames), "") << "played again";
 }
 
 // What 600 frames allocate: the engine allocator's calls and (where the build counts them)
