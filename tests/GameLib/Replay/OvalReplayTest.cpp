@@ -5,7 +5,8 @@
 // BeforeStartRace(true), StartRace() at the signal) and kept for one lap. Played back,
 // every car's state record and the race's status record are the race's of the same step;
 // (the viewer starting it as the replay screen will) at the replay's end the recorder tells its listeners once, the race pauses itself once,
-// its viewer restarts and no step runs after it. Neither recording nor playback allocates.
+// its viewer restarts and no step runs after it; played again from there at fast speed it
+// is the race again. Neither recording nor playback allocates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,24 +213,26 @@ protected:
     }
     uint8_t* Step(int frame) { return steps.data() + static_cast<size_t>(frame) * kStepBytes; }
 
-    // The replay played from where it stands for `frames` frames, each compared with the
-    // recorded frame it plays: empty, or the first step that differs and how.
-    std::string PlayBack(int frames) {
+    // The replay played from where it stands until frame `frames`, `perFrame` steps a
+    // frame, each frame compared with the recorded frame it reaches: empty, or the first
+    // that differs and how.
+    std::string PlayBack(int frames, int perFrame = 1) {
         std::vector<uint8_t> played(kStepBytes);
         Take(played.data());
         std::string difference = Difference(Step(0), played.data());
-        for (int f = 1; f <= frames && difference.empty(); ++f) {
+        if (!difference.empty()) return "at the start (recorded/played):\n" + difference;
+        for (int f = perFrame; f <= frames; f += perFrame) {
             Drive(f * 37);
             race->Frame(CAbsRace::s_fFrameTime);
             Take(played.data());
             difference = Difference(Step(f), played.data());
             if (!difference.empty()) {
                 // The rest of the replay still plays, so that its end comes as it would.
-                for (int rest = f + 1; rest <= frames; ++rest) race->Frame(CAbsRace::s_fFrameTime);
+                for (int rest = f + perFrame; rest <= frames; rest += perFrame) race->Frame(CAbsRace::s_fFrameTime);
                 return "from step " + std::to_string(f) + " (recorded/played):\n" + difference;
             }
         }
-        return difference.empty() ? "" : "at the start (recorded/played):\n" + difference;
+        return "";
     }
 
     // Where two frames' bytes differ: the record (car k or the status) and its first
@@ -336,9 +339,9 @@ TEST_F(OvalReplay, ALapPlayedBackIsTheRaceStepForStep) {
     EXPECT_EQ(raceEvents.pauses, 1);
     EXPECT_EQ(replayEvents.others, 0);
 
-    // Played again from the restart, the replay is the race again.
-    vcr->Play();
-    EXPECT_EQ(PlayBack(frames), "") << "played again";
+    // Played again from the restart, fast (two steps a frame), the replay is the race again.
+    vcr->PlayFast();
+    EXPECT_EQ(PlayBack(frames, 2), "") << "played again, fast";
 }
 
 // What 600 frames allocate: the engine allocator's calls and (where the build counts them)
