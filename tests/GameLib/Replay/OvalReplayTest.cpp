@@ -2,11 +2,12 @@
 // script of its player's actions (throttle, brake, steering and nitro changing over the
 // lap), three computer cars, the recording started as the race overlay and the starting
 // grid's view start it (StartReplayRecord(false, 0) when the overlay opens, the countdown,
-// BeforeStartRace(true), StartRace() at the signal) and kept for one lap. Played back,
-// every car's state record and the race's status record are the race's of the same step;
-// (the viewer starting it as the replay screen will) at the replay's end the recorder tells its listeners once, the race pauses itself once,
-// its viewer restarts and no step runs after it; played again from there at fast speed it
-// is the race again. Neither recording nor playback allocates.
+// BeforeStartRace(true), StartRace() at the signal) and kept for one lap. Played back
+// from the viewer as the replay screen starts it, every car's state record and the race's
+// status record are the race's of the same step; at the replay's end the recorder tells
+// its listeners once, the race pauses itself once, its viewer restarts and no step runs
+// after it; played again from there at fast speed it is the race again. Neither
+// recording nor playback allocates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
