@@ -32,6 +32,7 @@
 #include "Platform/Host/Clock.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/Race/CameraScope.h"
+#include "tests/GameLib/Rigs/CareerValues.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/GameLib/World/WorldRig.h"
@@ -156,21 +157,10 @@ protected:
             cfg.m_bRacing = true;
             cfg.m_bAbs = cfg.m_bTractionControl = true;
             cfg.m_iGraphicsIndex = -1;
-            sQW_RPGGameParameters& p = cfg.m_oGameParams;
-            p.fCarBrakingForce = p.fCarGrip = p.fCarSteering = p.fCarTorque = p.fMaxVelMult = 1.0f;
-            p.fShiftGearsTime = p.fGearFinalRatio = p.fSpringStifness = 1.0f;
-            p.fThrottleTresholdInvRadiusLimit = 0.002f;
-            p.fSplineThrottleMult = 0.05f;
-            p.fCarConditionMax = p.fCarConditionStart = p.fDriverConditionMax = p.fDriverConditionStart = 100.0f;
-            p.fVisionPoints = 100.0f;
-            p.fVisionRegenRate = 1.0f;
-            p.fLosedCtrTreshold = 0.3f;
-            p.fNoBrakeDistance = 1000.0f;
-            p.fLeaveDefenseDistance = 2.0f;
-            p.fDefenseSteerMult = 0.05f;
-            p.fKOSpeedMult = 0.5f;
-            p.iTeamId = -1;
-            cfg.m_oRaceResults.fCarCondition = cfg.m_oRaceResults.fDriverCondition = 100.0f;
+            GameLibTest::SetCareerValues(cfg);
+            // Car and driver start in full condition.
+            cfg.m_oGameParams.fCarConditionStart = cfg.m_oGameParams.fDriverConditionMax = 100.0f;
+            cfg.m_oGameParams.fDriverConditionStart = 100.0f;
             raceSettings.m_apVehicleCfg[i] = &cfg;
         }
     }
