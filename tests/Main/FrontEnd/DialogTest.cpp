@@ -445,6 +445,92 @@ TEST_F(DialogRig, TheFlowsPendingTransitionIsRaisedAtPriority60) {
     EXPECT_EQ(Events("FLOW_CLOSES"), 1);
 }
 
+// Three buttons given two texts: the third button and its text are hidden, and the
+// panel shows at its place.
+class DialogImage : public DialogRig {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        DialogRig::SetUp();
+    }
+};
+
+TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
+    DialogRequest r;
+    r.text = Words(90);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_EQ(choice.iModel, kChoice3);
+    ASSERT_TRUE(StepUntilOpen());
+    CQW_ZPlacedObj* third = Find(dialog, "BTN_CHOICE3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(third->IsVisible());
+    EXPECT_FALSE(third->IsEnabled());
+    EXPECT_TRUE(Find(dialog, "BTN_CHOICE2")->IsVisible());
+    // Button 1's strip is found down its left edge (x 143 in logical units), grey or
+    // amber; at the same rows button 3's (x 393) shows the panel.
+    const std::vector<u8> frame = DrawnFrame();
+    const NOX::GVector2 ratio = CQW_ZPlayerCfg::s_vSizeRatio;
+    const int x1 = static_cast<int>(143.0f * ratio.x), x3 = static_cast<int>(393.0f * ratio.x);
+    const std::vector<u8> grey = ShownColour(90, 90, 90), amber = ShownColour(220, 150, 40);
+    const std::vector<u8> panel = ShownColour(40, 60, 120);
+    int rows = 0;
+    for (int y = 0; y < 480; ++y) {
+        const std::vector<u8> first = PixelAt(frame, x1, y);
+        if (first != grey && first != amber) continue;
+        ++rows;
+        EXPECT_EQ(PixelAt(frame, x3, y), panel) << y;
+    }
+    // The button's 30 units, less its text's rows.
+    EXPECT_GE(rows, 10);
+}
+
+// Button numbers outside 1 to 6 read from names show nothing: "TXT_BUTTON7" on its own,
+// "BTN_CHOICE0" and the "TXT_BUTTON" inside it, beside a good button 1.
+class DialogButtonNumbers : public DialogRig {
+protected:
+    void SetUp() override {
+        std::string source = OpenedAtOnceMovie();
+        const std::string opened = "FrameLabel FRM_OPENED\n";
+        const std::string buttons =
+            Rect(10, 110, 30, "90,90,90,255") + EditText(12) + "DefineSprite id=13\n" + Place(1, 12, "TXT_BUTTON", 5, 8) +
+            "ShowFrame\nEndSprite\nDefineButton2 id=14\nRecord states=normal,focused,pressed,hit id=10 depth=1\n"
+            "Record states=normal,focused,pressed id=13 depth=2\nEndButton\n" +
+            Place(10, 14, "BTN_CHOICE1", 140, 300) + Place(11, 14, "BTN_CHOICE0", 265, 300) +
+            Place(12, 12, "TXT_BUTTON7", 400, 300);
+        source.replace(source.find(opened), opened.size(), buttons + "FrameLabel FRM_OPENED1\nDoAction Stop\nShowFrame\n");
+        // The message model's movie: no button prefix of its own to rely on but the
+        // disc's "BTN_CHOICE".
+        Serve("Menu\\dlg_msg.vxf", Movie(source));
+        DialogRig::SetUp();
+    }
+};
+
+TEST_F(DialogButtonNumbers, NumbersOutsideTheSixButtonsShowNothing) {
+    DialogRequest r;
+    r.text = Words(3);
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_EQ(choice.iModel, kMsg);
+    CDUX_ZVDialog* view = View();
+    CQW_ZTextEntry ok;
+    ok.SetText("DLG_OK", 0);
+    for (int b : {0, 7, -1}) {
+        view->SetButtonText(b, &ok);
+        EXPECT_FALSE(view->HasButtonText(b)) << b;
+    }
+    view->SetButtonText(1, &ok);
+    Step(3);
+    CQW_ZPlacedObj* one = Find(dialog, "BTN_CHOICE1");
+    CQW_ZPlacedObj* zero = Find(dialog, "BTN_CHOICE0");
+    CQW_ZPlacedObj* seven = Find(dialog, "TXT_BUTTON7");
+    ASSERT_TRUE(one && zero && seven);
+    EXPECT_TRUE(one->IsVisible());
+    EXPECT_EQ(Shown(Find(one->GetFirstChild(), "TXT_BUTTON")->GetTextEntry(), player->GetTextMng()), "OK");
+    EXPECT_FALSE(zero->IsVisible());
+    EXPECT_FALSE(zero->IsEnabled());
+    EXPECT_FALSE(seven->IsVisible());
+}
+
 // The message model with exit animation 2: its movie gains "FRM_NAV_EXIT2", a frame
 // that shows "MOV_exit2".
 class DialogExitAnimation : public DialogRig {
