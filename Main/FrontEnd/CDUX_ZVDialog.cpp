@@ -173,6 +173,8 @@ void CDUX_ZVDialog::RegisterObj(CQW_ZPlacedObj* obj) {
 
 void CDUX_ZVDialog::Open() {
     m_iOpeningState = m_bAnnounce ? 1 : 3;
+    // The labels are heard before this frame's Frame: the count starts at the next.
+    m_bOpenedThisFrame = true;
     SetHeld(false);
 }
 
@@ -283,7 +285,8 @@ void CDUX_ZVDialog::Frame(float dt) {
             machine->SetEvent("MC_DIALOGOPENED", CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
         m_iOpeningState = 3;
     }
-    if (m_iOpeningState == 1) m_iOpeningState = 2;
+    if (m_iOpeningState == 1 && !m_bOpenedThisFrame) m_iOpeningState = 2;
+    m_bOpenedThisFrame = false;
     if (s_szPendingTransition) {
         RequestTransition(s_szPendingTransition, CQW_ZTransitionMng::ePRIORITY_VIEW_HIGH);
         s_szPendingTransition = nullptr;

@@ -111,7 +111,8 @@ private:
     // the button prefix in the nearest named ancestor's name; 0 for none.
     int TextButtonNumber(const CQW_ZPlacedObj* obj) const;
     void BindButtonText(CQW_ZPlacedObj* obj, int button);
-    // Opening: state 1 when announcing (the event two frames later), else open at once.
+    // Opening: state 1 when announcing (the event in the second frame after the one that
+    // heard the label), else open at once.
     void Open();
     void RequestTransition(const char* name, CQW_ZTransitionMng::EQW_ZPriority priority);
     void LayOut();
@@ -137,6 +138,7 @@ private:
     bool m_bHasButtons = false;
     bool m_bFirstLabelReached = false;
     bool m_bPlayRequested = false;
+    bool m_bOpenedThisFrame = false;
     bool m_bTimeoutRunning = false;
     float m_fTimeout = 0.0f;
     bool m_bIdleRunning = false;

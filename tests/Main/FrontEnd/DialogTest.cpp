@@ -245,9 +245,9 @@ TEST_F(DialogRig, QuestionAnsweredByItsSecondButtonAfterItsExit) {
     EXPECT_TRUE(Menu()->GetNavigationMng()->IsActive());
 }
 
-// "MC_DIALOGOPENED", raised once: at once on "FRM_OPENED", in the frame after the one
-// that heard "FRM_OPENED1" (no buttons) or "FRM_OPENED2" (buttons); never without the
-// announce flag. The flow hears an event at its next tick.
+// "MC_DIALOGOPENED", raised once: at once on "FRM_OPENED", in the second frame after the
+// one that heard "FRM_OPENED1" (no buttons) or "FRM_OPENED2" (buttons); never without
+// the announce flag. The flow hears an event at its next tick, one frame later.
 struct AnnounceCase {
     const char* what;
     bool openedAtOnce;  // the message movie rewritten to open on "FRM_OPENED"
@@ -296,8 +296,8 @@ TEST_P(DialogAnnounce, TheOpeningIsAnnouncedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Labels, DialogAnnounce,
                          ::testing::Values(AnnounceCase{"FRM_OPENED", true, false, true, 1},
-                                           AnnounceCase{"FRM_OPENED1 without buttons", false, false, true, 2},
-                                           AnnounceCase{"FRM_OPENED2 with buttons", false, true, true, 2},
+                                           AnnounceCase{"FRM_OPENED1 without buttons", false, false, true, 3},
+                                           AnnounceCase{"FRM_OPENED2 with buttons", false, true, true, 3},
                                            AnnounceCase{"no announce flag", false, true, false, -1}));
 
 // Which pads answer: s_iEnabledPad 1 only pad 1; -2 pads 0 and 1, both needed.
