@@ -47,6 +47,8 @@ protected:
     void SetUp() override {
         factory = &ZMainCallback;
         withCareer = false;
+        // The menu font's glyphs come with its pages, which need the render device.
+        withDevice = true;
         states = {"menu"};
         Serve("Menu\\dlgtest_menu.vxf", Movie(MenuMovie()));
         MenuAppTest::SetUp();
@@ -445,15 +447,46 @@ TEST_F(DialogRig, TheFlowsPendingTransitionIsRaisedAtPriority60) {
     EXPECT_EQ(Events("FLOW_CLOSES"), 1);
 }
 
+// The state's close conditions and transition function, asked each frame once the
+// dialog is open; their transitions reach the flow after the exit.
+int g_asked = 0;
+bool CloseByTime(float dt) { return ++g_asked > 3 && dt > 0.0f; }
+bool CloseByState(CFSMState* state) { return ++g_asked > 3 && state != nullptr; }
+const char* CloseByFunction(CDUX_ZVDialog*, float dt) { return ++g_asked > 3 && dt > 0.0f ? "BY_FUNCTION" : nullptr; }
+
+struct CloseCase {
+    int kind;  // 0 time condition, 1 state condition, 2 transition function
+    const char* event;
+};
+
+class DialogClose : public DialogRig, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(DialogClose, ConditionsCloseTheOpenDialog) {
+    const CloseCase c = GetParam();
+    g_asked = 0;
+    DialogRequest r;
+    r.text = Words(3);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    CDUX_ZVDialog* view = OpenDialog(r);
+    ASSERT_NE(view, nullptr);
+    if (c.kind == 0) view->SetCloseCondition(&CloseByTime, "BY_TIME");
+    if (c.kind == 1) view->SetCloseCondition(&CloseByState, "BY_STATE");
+    if (c.kind == 2) view->SetTransitionFunction(&CloseByFunction);
+    ASSERT_TRUE(StepUntilOpen());
+    // Not asked before the dialog was open.
+    EXPECT_LE(g_asked, 1);
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events(c.event), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DialogClose,
+                         ::testing::Values(CloseCase{0, "BY_TIME"}, CloseCase{1, "BY_STATE"},
+                                           CloseCase{2, "BY_FUNCTION"}));
+
 // Three buttons given two texts: the third button and its text are hidden, and the
 // panel shows at its place.
-class DialogImage : public DialogRig {
-protected:
-    void SetUp() override {
-        withDevice = true;
-        DialogRig::SetUp();
-    }
-};
+using DialogImage = DialogRig;
 
 TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
     DialogRequest r;
