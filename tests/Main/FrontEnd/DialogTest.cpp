@@ -312,6 +312,9 @@ class DialogPads : public DialogRig, public ::testing::WithParamInterface<PadCas
 
 TEST_P(DialogPads, OnlyTheChosenPadsAnswer) {
     const PadCase c = GetParam();
+    // Remote 1 connected beside remote 0.
+    Next("remote1 probe ok core");
+    Step(2);
     CDUX_ZVDialog::s_iEnabledPad = c.enabledPad;
     DialogRequest r;
     r.text = Words(3);
@@ -325,14 +328,19 @@ TEST_P(DialogPads, OnlyTheChosenPadsAnswer) {
     EXPECT_EQ(navigation->IsPadNeeded(0), c.needed0);
     EXPECT_EQ(navigation->IsPadNeeded(1), c.needed1);
     EXPECT_FALSE(navigation->IsPadEnabled(2));
-    // A press of a pad that does not answer leaves the dialog open.
+    Step(2);
+    // A press of a pad that does not answer leaves the dialog open; pad 1 answers.
     if (!c.pad0) {
-        Step(2);
         Press("A", 0);
         Step(5);
-        EXPECT_NE(View(), nullptr);
+        ASSERT_NE(View(), nullptr);
         EXPECT_EQ(View()->GetClosingState(), 0);
     }
+    Press("A", 1);
+    for (int i = 0; i < 5 && View() && View()->GetClosingState() == 0; ++i) Step();
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events("BTN_CHOICE1"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnabledPad, DialogPads,
