@@ -6,6 +6,7 @@
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
@@ -30,6 +31,7 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
+CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
 CQW_ZView* UnlockChampionship(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVUnlockChampionship(file, nullptr); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
 
@@ -52,7 +54,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\Main_page.", CommonView},                      // 10
     {"Menu\\insert_name.", CommonView},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
-    {"Menu\\gear_award.", CommonView},                     // 13
+    {"Menu\\gear_award.", AwardGear},                      // 13
     {"Menu\\season_complete.", CommonView},                // 14
     {"Menu\\unlock_award.", UnlockChampionship},           // 15
     {"Menu\\unlock_caraward.", CommonView},                // 16
