@@ -18,6 +18,7 @@
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
+#include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
 
@@ -220,6 +221,19 @@ TEST_F(AwardGear, ItemNotInTheTableShowsEmptyTextsAndNoPictures) {
         EXPECT_EQ(Text(name), "") << name;
     EXPECT_EQ(view->GetPictureInfo().GetKey(), 0u);
     EXPECT_EQ(view->GetLogoInfo().GetKey(), 0u);
+}
+
+TEST_F(AwardGear, EffectNamesOutsideZeroToFiveBindNothing) {
+    Start();
+    GrantGlobal(CQW_RPG_Item::eEngine, 2);
+    Open();
+    CQW_ZPlacedObj* msg = Find(movie, "TXT_msg");
+    ASSERT_NE(msg, nullptr);
+    CQW_ZCallbackInterface* before = msg->GetCallbackInterface();
+    for (const char* name : {"TXT_effect6", "TXT_value6", "TXT_effect-1", "TXT_value", "TXT_effect12"}) {
+        view->RegisterObj(msg, name);
+        EXPECT_EQ(msg->GetCallbackInterface(), before) << name;
+    }
 }
 
 TEST_F(AwardGear, AReachesTheFlowAsConfirm) {
