@@ -15,12 +15,10 @@
 #include "Main/Career/CQW_RPG_SpecialEventItem.h"
 #include "Main/Career/CQW_RPG_SpecialEvents.h"
 #include "Main/Career/CQW_RPG_System.h"
-#include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
 #include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
-#include "tests/Main/Support/MenuApp.h"
-#include "tests/Main/Support/MenuMovies.h"
+#include "tests/Main/Screens/Career/CareerScreenRig.h"
 
 using namespace MenuTest;
 
@@ -28,14 +26,10 @@ namespace {
 
 typedef CQW_RPG_SpecialEventItem K;
 
-class AwardGear : public MenuAppTest {
+class AwardGear : public CareerScreenRig {
 protected:
-    void SetUp() override {}
     void Start() {
-        factory = &ZMainCallback;
-        states = {"award", "next"};
-        MenuAppTest::SetUp();
-        flow.AddTransition("award", "PCBTN_confirm", "next");
+        StartRig();
         career = model->GetRPGSystem();
         // Engine 10 (type 2, index 2) with Grip +3 and MaxSpeed -2 only.
         engine = career->GetDUXItems()->GetItem(CQW_RPG_Item::eEngine, 2);
@@ -77,23 +71,11 @@ protected:
         ASSERT_EQ(model->GetAwardSource(), CDUX_GameModel::eAS_Race);
         model->SetEventAwardPending(pending);
     }
-    void Open() {
-        ASSERT_NE(player->Load("Menu\\gear_award.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        view = dynamic_cast<CDUX_ZVAwardScreenGear*>(movie->GetView());
-        ASSERT_NE(view, nullptr);
-    }
-    std::string Text(const char* name) {
-        CQW_ZPlacedObj* obj = Find(movie, name);
-        return obj && obj->GetTextEntry() ? Narrow(obj->GetTextEntry()->GetText(movie->GetTextDictionary()))
-                                          : std::string("(no text)");
-    }
+    void Open() { ASSERT_NE(view = OpenScreen<CDUX_ZVAwardScreenGear>("Menu\\gear_award.vxf"), nullptr); }
+    std::string Text(const char* name) { return TextOf(Find(movie, name)); }
     std::string Row(const char* prefix, int r) { return Text((prefix + std::to_string(r)).c_str()); }
     CQW_RPG_System* career = nullptr;
     CQW_RPG_Item* engine = nullptr;
-    CQW_ZFlashFile* movie = nullptr;
     CDUX_ZVAwardScreenGear* view = nullptr;
 };
 
@@ -240,13 +222,7 @@ TEST_F(AwardGear, AReachesTheFlowAsConfirm) {
     Start();
     GrantGlobal(CQW_RPG_Item::eEngine, 2);
     Open();
-    log.clear();
-    Next("remote0 hold A");
-    Step(2);
-    Next("remote0 hold none");
-    Step(4);
-    EXPECT_NE(std::find(log.begin(), log.end(), "event PCBTN_confirm"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "enter next"), log.end());
+    EXPECT_TRUE(PressAConfirms());
 }
 
 }  // namespace

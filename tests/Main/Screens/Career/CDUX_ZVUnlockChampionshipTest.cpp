@@ -13,12 +13,10 @@
 #include "Main/Career/CQW_RPG_DUX_Tracks.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_System.h"
-#include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
-#include "tests/Main/Support/MenuApp.h"
-#include "tests/Main/Support/MenuMovies.h"
+#include "tests/Main/Screens/Career/CareerScreenRig.h"
 
 using namespace MenuTest;
 
@@ -48,15 +46,11 @@ std::string ExtraRookieSuvRaces(int n) {
     return xml + "</Races>\n";
 }
 
-class UnlockChampionship : public MenuAppTest {
+class UnlockChampionship : public CareerScreenRig {
 protected:
-    void SetUp() override {}
     // The rig over the sample disc with nothing unlocked.
     void Start() {
-        factory = &ZMainCallback;
-        states = {"unlocked", "proceed"};
-        MenuAppTest::SetUp();
-        flow.AddTransition("unlocked", "PCBTN_confirm", "proceed");
+        StartRig();
         career = model->GetRPGSystem();
         dynasty = career->GetDynastyMode();
         for (int s = 0; s < CQW_RPG_DynastyMode::kNSeasons; ++s)
@@ -69,14 +63,7 @@ protected:
                                          career->GetDUXCars(), career->GetDUXItems(), career->GetTrophies(),
                                          career->GetTracks(), career->GetAccomplishments()));
     }
-    void Open() {
-        ASSERT_NE(player->Load("Menu\\unlock_award.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        view = dynamic_cast<CDUX_ZVUnlockChampionship*>(movie->GetView());
-        ASSERT_NE(view, nullptr);
-    }
+    void Open() { ASSERT_NE(view = OpenScreen<CDUX_ZVUnlockChampionship>("Menu\\unlock_award.vxf"), nullptr); }
     // The object of that name inside event row n (1 to 5).
     CQW_ZPlacedObj* InRow(int n, const char* name) {
         CQW_ZPlacedObj* row = Find(movie, ("MOV_event" + std::to_string(n)).c_str());
@@ -88,15 +75,9 @@ protected:
         CQW_ZPlacedObj* mark = InRow(n, clip);
         return mark ? Find(mark->GetFirstChild(), name) : nullptr;
     }
-    std::string Text(CQW_ZPlacedObj* obj) {
-        // The movie's own dictionary, which asks the shared ones for the keys it
-        // lacks.
-        return obj && obj->GetTextEntry() ? Narrow(obj->GetTextEntry()->GetText(movie->GetTextDictionary()))
-                                          : std::string("(no text)");
-    }
+    std::string Text(CQW_ZPlacedObj* obj) { return TextOf(obj); }
     CQW_RPG_System* career = nullptr;
     CQW_RPG_DynastyMode* dynasty = nullptr;
-    CQW_ZFlashFile* movie = nullptr;
     CDUX_ZVUnlockChampionship* view = nullptr;
 };
 
@@ -232,13 +213,7 @@ TEST_F(UnlockChampionship, AReachesTheFlowAsConfirm) {
     Start();
     dynasty->SetUnlockedEvents(0, 0, 1);
     Open();
-    log.clear();
-    Next("remote0 hold A");
-    Step(2);
-    Next("remote0 hold none");
-    Step(4);
-    EXPECT_NE(std::find(log.begin(), log.end(), "event PCBTN_confirm"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "enter proceed"), log.end());
+    EXPECT_TRUE(PressAConfirms());
 }
 
 }  // namespace
