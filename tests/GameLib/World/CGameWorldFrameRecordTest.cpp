@@ -16,6 +16,8 @@
 #include "GameLib/Race/CQW_VehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
+#include "GameLib/Sound/DUX_TigerEffectSound.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/GameLib/World/SceneRig.h"
 
@@ -100,10 +102,20 @@ public:
     }
 };
 
-// The running race, its recorder in the status given; put back afterwards.
+// A running race with a vehicle manager, for its recorder's status. The manager's rewind
+// talent makes the race sound singleton and would read its sound script from the disc:
+// the singleton is given an effect of its own first, and goes again with the race.
 class ReplayRace : public CRace {
 public:
-    ReplayRace() { m_poVehicleManager = NOX_NEW CQW_VehicleManager(); }
+    ReplayRace() {
+        if (CQW_SoundManager* sounds = CQW_SoundManager::GetManager()) sounds->SetTigerEffect(NOX_NEW DUX_TigerEffectSound());
+        m_poVehicleManager = NOX_NEW CQW_VehicleManager();
+    }
+    ~ReplayRace() override {
+        NOX::NoxDelete(m_poVehicleManager, NOX::gmem, __FILE__, __LINE__, __func__);
+        m_poVehicleManager = nullptr;
+        CQW_SoundManager::ReleaseManager();
+    }
 };
 
 const GVector3 kAhead(0.0f, 0.0f, 10.0f);
