@@ -10,19 +10,19 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Particles/CParticleArray.h"
 #include "Engine/Scene/CLODModel3d.h"
 #include "Engine/World/CGenericWorld.h"
-#include "Platform/GX/GXHost.h"
 #include "tests/Engine/Support/MaterialKindsSupport.h"
 #include "tests/Engine/Support/ParticleTestSupport.h"
+#include "tests/GameLib/World/FramePixels.h"
 #include "tests/GameLib/World/GlowRig.h"
 #include "tests/GameLib/World/SceneRig.h"
 
+using namespace FramePixels;
 using namespace SceneRig;
 using NOX::CCamera;
 using NOX::GMatrix;
@@ -45,17 +45,6 @@ const GVector3 kParticleAt(-12.0f, 4.0f, 50.0f);
 const GVector3 kGlowAt(2.0f, 2.0f, 80.0f);
 constexpr float kGround_y = -2.0f;
 
-struct Rgb {
-    int r, g, b;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
-Rgb Of(const GColor& c) { return Rgb{c.r, c.g, c.b}; }
-
-Rgb Pixel(int x, int y) {
-    const GXColor c = GXHost::ReadColor(static_cast<u32>(x), static_cast<u32>(y));
-    return Rgb{c.r, c.g, c.b};
-}
-
 // Equal within tol in each channel (blends of interpolated depths round either way).
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tol) {
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
@@ -63,13 +52,8 @@ Rgb Pixel(int x, int y) {
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
 
-// The graphics processor's exponential fog between start and end, in 256ths.
-Rgb Fogged(const Rgb& c, float depth) {
-    const float t = std::max(0.0f, (depth - kFogStart) / (kFogEnd - kFogStart));
-    const int f = static_cast<int>((1.0f - std::exp2(-8.0f * t)) * 256.0f + 0.5f);
-    auto mix = [f](int a, int b) { return (a * (256 - f) + b * f + 128) >> 8; };
-    return Rgb{mix(c.r, kFog.r), mix(c.g, kFog.g), mix(c.b, kFog.b)};
-}
+// The scene's fog at a depth.
+Rgb FogAt(const Rgb& c, float depth) { return Fogged(c, kFog, depth, kFogStart, kFogEnd); }
 Rgb Over(const Rgb& s, const Rgb& d, int alpha) {
     return Rgb{MaterialTest::Over(s.r, d.r, alpha), MaterialTest::Over(s.g, d.g, alpha),
                MaterialTest::Over(s.b, d.b, alpha)};
@@ -225,9 +209,7 @@ protected:
         m_device->SetClearColor(kClear);
         const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
         m_device->Present(noWait);
-        m_device->SetLastMaterial(0);
-        NOX::CRenderDevice::ResetImmediateTextureCache();
-        m_device->ResetRenderStates();
+        ResetForFrame(*m_device);
         const float t = 0.0f, dt = 1.0f / 60.0f;
         world->SetCurrentCamera(cameras[0]);
         ASSERT_EQ(world->Update(t, dt), 1);
@@ -270,22 +252,22 @@ TEST_F(GameWorldFrameImage, OneViewportMatchesTheComputedPixels) {
     // The ground fogged by its depth, near and far.
     for (int y : {300, 270, 250}) {
         SCOPED_TRACE(y);
-        EXPECT_TRUE(Near(Pixel(100, y), Fogged(Of(kGround), v.GroundDepth(y)), 2));
+        EXPECT_TRUE(Near(Pixel(100, y), FogAt(Of(kGround), v.GroundDepth(y)), 2));
     }
     // The wall, fogged at 40 m.
-    EXPECT_TRUE(Near(Pixel(250, 220), Fogged(Of(kWall), 40.0f), 1));
+    EXPECT_TRUE(Near(Pixel(250, 220), FogAt(Of(kWall), 40.0f), 1));
     // The near car at level 0, the far one at level 1, each fogged at its depth.
-    EXPECT_TRUE(Near(Pixel(v.X(kNearCarAt), v.Y(kNearCarAt)), Fogged(Of(kNearCar[0]), kNearCarAt.z), 1));
-    EXPECT_TRUE(Near(Pixel(v.X(kFarCarAt), v.Y(kFarCarAt) + 2), Fogged(Of(kFarCar[1]), kFarCarAt.z), 1));
+    EXPECT_TRUE(Near(Pixel(v.X(kNearCarAt), v.Y(kNearCarAt)), FogAt(Of(kNearCar[0]), kNearCarAt.z), 1));
+    EXPECT_TRUE(Near(Pixel(v.X(kFarCarAt), v.Y(kFarCarAt) + 2), FogAt(Of(kFarCar[1]), kFarCarAt.z), 1));
     // The near car's shadow on the ground in front of it: the fogged ground darkened by
     // the shadow's alpha.
     const int shadowY = 271;
     const float shadowDepth = v.GroundDepth(shadowY);
     const int shadowX = v.X(GVector3(kNearCarAt.x, kGround_y, shadowDepth));
     EXPECT_TRUE(Near(Pixel(shadowX, shadowY),
-                     Over(Fogged(Rgb{0, 0, 0}, shadowDepth), Fogged(Of(kGround), shadowDepth), kShadowAlpha), 2));
+                     Over(FogAt(Rgb{0, 0, 0}, shadowDepth), FogAt(Of(kGround), shadowDepth), kShadowAlpha), 2));
     // Beside the shadow, the ground alone.
-    EXPECT_TRUE(Near(Pixel(shadowX + 40, shadowY), Fogged(Of(kGround), shadowDepth), 2));
+    EXPECT_TRUE(Near(Pixel(shadowX + 40, shadowY), FogAt(Of(kGround), shadowDepth), 2));
     // The particle, white at half alpha over the clear colour, unfogged.
     const u8 alpha = MaterialTest::Mul(255, 127);
     EXPECT_TRUE(Near(Pixel(v.X(kParticleAt), v.Y(kParticleAt)), Over(Rgb{255, 255, 255}, Of(kClear), alpha), 1));
@@ -296,7 +278,7 @@ TEST_F(GameWorldFrameImage, OneViewportMatchesTheComputedPixels) {
     const int wallEdge = v.X(GVector3(2.0f, 0.0f, 40.0f));
     EXPECT_TRUE(Near(Pixel(glowX + half - 3, glowY), Rgb{255, 255, 255}, 0));
     EXPECT_TRUE(Near(Pixel(wallEdge + 3, glowY - half + 3), Rgb{255, 255, 255}, 0));
-    EXPECT_TRUE(Near(Pixel(wallEdge - 3, glowY), Fogged(Of(kWall), 40.0f), 1));
+    EXPECT_TRUE(Near(Pixel(wallEdge - 3, glowY), FogAt(Of(kWall), 40.0f), 1));
     EXPECT_TRUE(Near(Pixel(glowX + half + 3, glowY - half - 3), Of(kSky), 0));
 }
 
@@ -310,9 +292,9 @@ TEST_F(GameWorldFrameImage, SplitScreenViewportsDrawInTheirHalves) {
     Frame();
     for (const View& v : {View{0.0f, 240.0f}, View{240.0f, 240.0f}}) {
         SCOPED_TRACE(v.top);
-        EXPECT_TRUE(Near(Pixel(270, int(v.top) + 110), Fogged(Of(kWall), 40.0f), 1));
-        EXPECT_TRUE(Near(Pixel(v.X(kNearCarAt), v.Y(kNearCarAt)), Fogged(Of(kNearCar[0]), kNearCarAt.z), 1));
-        EXPECT_TRUE(Near(Pixel(100, int(v.top) + 150), Fogged(Of(kGround), v.GroundDepth(int(v.top) + 150)), 2));
+        EXPECT_TRUE(Near(Pixel(270, int(v.top) + 110), FogAt(Of(kWall), 40.0f), 1));
+        EXPECT_TRUE(Near(Pixel(v.X(kNearCarAt), v.Y(kNearCarAt)), FogAt(Of(kNearCar[0]), kNearCarAt.z), 1));
+        EXPECT_TRUE(Near(Pixel(100, int(v.top) + 150), FogAt(Of(kGround), v.GroundDepth(int(v.top) + 150)), 2));
         // No glow: the sky shows where the glow would stand.
         EXPECT_TRUE(Near(Pixel(v.X(kGlowAt), v.Y(kGlowAt) - 6), Of(kSky), 0));
     }

@@ -10,7 +10,7 @@
 
 #include "Core/GVector2.h"
 #include "Engine/Render/CRenderDevice.h"
-#include "Platform/GX/GXHost.h"
+#include "tests/GameLib/World/FramePixels.h"
 #include "tests/GameLib/World/GlowRig.h"
 
 using namespace GlowTest;
@@ -21,10 +21,7 @@ namespace {
 
 const NOX::GColor kClear(10, 20, 30, 255);
 
-bool IsClear(int x, int y) {
-    const GXColor c = GXHost::ReadColor(static_cast<u32>(x), static_cast<u32>(y));
-    return c.r == kClear.r && c.g == kClear.g && c.b == kClear.b;
-}
+bool IsClear(int x, int y) { return FramePixels::Pixel(x, y) == FramePixels::Of(kClear); }
 
 class GlowPass : public GlowView {
 protected:
@@ -43,10 +40,7 @@ protected:
         m_device->SetClearColor(kClear);
         const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
         m_device->Present(noWait);
-        // What the frame loop does before a world draws.
-        m_device->SetLastMaterial(0);
-        NOX::CRenderDevice::ResetImmediateTextureCache();
-        m_device->ResetRenderStates();
+        FramePixels::ResetForFrame(*m_device);
         m_device->BeginScene("glows");
         world->SetCurrentCamera(&camera);
         world->RenderSection_Glows(m_device.get());
