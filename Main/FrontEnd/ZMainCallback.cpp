@@ -7,6 +7,10 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Menus/CDUX_ZVMainPage.h"
+#include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -30,6 +34,10 @@ CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); 
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
+CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file, nullptr); }
+CQW_ZView* MultiplayerMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMultiPlrMenu(file, nullptr); }
+CQW_ZView* PracticeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPracticeMenu(file, nullptr); }
+CQW_ZView* VsClockMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockMenu(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -47,7 +55,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\start_page.", CommonView},                     // 7
     {"Menu\\language_menu.", CommonView},                  // 8
     {"Menu\\language_menu_US.", CommonView},               // 9
-    {"Menu\\Main_page.", CommonView},                      // 10
+    {"Menu\\Main_page.", MainPage},                        // 10
     {"Menu\\insert_name.", CommonView},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
     {"Menu\\gear_award.", CommonView},                     // 13
@@ -64,7 +72,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\tournament_mode.", CommonView},                // 24
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
-    {"Menu\\multiplayer_menu.", CommonView},               // 27
+    {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27
     {"Menu\\pause_game_multiplayer.", CommonView},         // 28
     {"Menu\\pause_game_season.", CommonView},              // 29
     {"Menu\\NunchukDisconnected1.", PadDisconnected},      // 30
@@ -82,7 +90,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\multiplayerrace_results1.", CommonView},       // 42
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43
     {"Menu\\multiplayerrace_results3.", CommonView},       // 44
-    {"Menu\\vs_clock_menu.", CommonView},                  // 45
+    {"Menu\\vs_clock_menu.", VsClockMenu},                 // 45
     {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
     {"Menu\\delete_ghost.", CommonView},                   // 47
     {"Menu\\view_save_ghost.", CommonView},                // 48
@@ -103,7 +111,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\season_overview", CommonView},                 // 63
     {"Menu\\team_selection.", CommonView},                 // 64
     {"Menu\\driver_overview.", CommonView},                // 65
-    {"Menu\\practice_menu.", CommonView},                  // 66
+    {"Menu\\practice_menu.", PracticeMenu},                // 66
 };
 
 ZViewFactory s_pfnOverprint = nullptr;

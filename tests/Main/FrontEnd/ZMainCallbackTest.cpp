@@ -11,6 +11,10 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Menus/CDUX_ZVMainPage.h"
+#include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -110,7 +114,7 @@ protected:
 
 TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
     CQW_ZView* main = ZMainCallback(nullptr, "menu\\main_page.vxf");
-    EXPECT_NE(dynamic_cast<CDUX_ZView*>(main), nullptr);
+    EXPECT_NE(dynamic_cast<CDUX_ZVMainPage*>(main), nullptr);
     CQW_ZView* credits = ZMainCallback(nullptr, "Menu\\credits.vxf");
     EXPECT_NE(dynamic_cast<CDUX_ZVCredits*>(credits), nullptr);
     CQW_ZView* pad = ZMainCallback(nullptr, "Menu\\NunchukDisconnected1.vxf");
@@ -118,6 +122,16 @@ TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
     EXPECT_EQ(dynamic_cast<CDUX_ZView*>(pad), nullptr);
     EXPECT_EQ(g_overlayCalls, 0);
     for (CQW_ZView* v : {main, credits, pad}) Free(v);
+}
+
+TEST_F(Factory, ModeMenusGetTheirOwnViews) {
+    CQW_ZView* multiplayer = ZMainCallback(nullptr, "Menu\\multiplayer_menu.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZVMultiPlrMenu*>(multiplayer), nullptr);
+    CQW_ZView* practice = ZMainCallback(nullptr, "Menu\\practice_menu.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZVPracticeMenu*>(practice), nullptr);
+    CQW_ZView* clock = ZMainCallback(nullptr, "Menu\\vs_clock_menu.vxf");
+    EXPECT_NE(dynamic_cast<CDUX_ZVVsClockMenu*>(clock), nullptr);
+    for (CQW_ZView* v : {multiplayer, practice, clock}) Free(v);
 }
 
 TEST_F(Factory, OverlayHookComesBeforeTheDialogModels) {
