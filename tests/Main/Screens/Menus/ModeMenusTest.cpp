@@ -145,4 +145,26 @@ TEST_F(ModeMenus, PressReachesTheFlow) {
     EXPECT_TRUE(Logged("enter next"));
 }
 
+// The main page chooses the menus' music as it is made, the multiplayer and time-attack
+// menus as their windows open; the practice menu leaves it as it is.
+TEST_F(ModeMenus, MenuMusicChosenByAllButThePracticeMenu) {
+    struct Case {
+        const char* movie;
+        int32_t usage;
+    };
+    const Case cases[] = {
+        {"Menu\\Main_page.vxf", CQW_JukeBox::eUsage_Menu},
+        {"Menu\\multiplayer_menu.vxf", CQW_JukeBox::eUsage_Menu},
+        {"Menu\\vs_clock_menu.vxf", CQW_JukeBox::eUsage_Menu},
+        {"Menu\\practice_menu.vxf", CQW_JukeBox::eUsage_None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movie);
+        withMusic = true;
+        OpenMovie(c.movie);
+        EXPECT_EQ(MusicUsage(), c.usage);
+        TearDown();
+    }
+}
+
 }  // namespace

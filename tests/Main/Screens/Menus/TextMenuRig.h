@@ -1,6 +1,7 @@
 // The rig of the main page's and the mode menus' tests: a screen's movie from the sample
 // disc built by the view factory, behind the tests' application whose flow takes the
-// names the test lists into a second state.
+// names the test lists into a second state; with withMusic, a silent audio manager
+// whose jukebox holds the disc's music presets.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_JukeBox.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
 
@@ -26,6 +29,12 @@ protected:
         factory = &ZMainCallback;
         states = {"menu", "next"};
         MenuAppTest::SetUp();
+        if (withMusic) {
+            // Silent, with the disc's music presets; no usage current yet.
+            CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+            ASSERT_NE(CQW_AudioManager::GetManager(), nullptr);
+            CQW_AudioManager::GetManager()->GetJukeBox()->ClearUsage();
+        }
         for (const char* event : leaving) flow.AddTransition("menu", event, "next");
         ASSERT_NE(player->Load(name), 0u);
         Step();
@@ -33,6 +42,15 @@ protected:
         ASSERT_NE(movie, nullptr);
         menu = dynamic_cast<CDUX_ZVTextMenu*>(movie->GetView());
         ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        MenuAppTest::TearDown();
+        if (withMusic) CQW_AudioManager::CloseManager(true);
+    }
+    // The music usage now current (none without the audio manager).
+    static int32_t MusicUsage() {
+        CQW_AudioManager* audio = CQW_AudioManager::GetManager();
+        return audio ? audio->GetJukeBox()->GetCurrentUsage() : CQW_JukeBox::eUsage_None;
     }
     std::string Text(const char* object) {
         CQW_ZPlacedObj* o = Find(movie, object);
@@ -63,6 +81,8 @@ protected:
         return menu->TransitionRequest(&t);
     }
 
+    // Before OpenMovie: a silent audio manager for the screen's music.
+    bool withMusic = false;
     CQW_ZFlashFile* movie = nullptr;
     CDUX_ZVTextMenu* menu = nullptr;
 };
