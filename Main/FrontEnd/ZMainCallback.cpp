@@ -13,6 +13,8 @@
 #include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
+#include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -38,6 +40,8 @@ CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file,
 CQW_ZView* MultiplayerMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMultiPlrMenu(file, nullptr); }
 CQW_ZView* PracticeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPracticeMenu(file, nullptr); }
 CQW_ZView* VsClockMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockMenu(file, nullptr); }
+CQW_ZView* Options(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVOptions(file, nullptr); }
+CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelection(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -53,8 +57,8 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\licensee_titles.", CommonView},                // 5
     {"Menu\\gear_menu.", CommonView},                      // 6
     {"Menu\\start_page.", CommonView},                     // 7
-    {"Menu\\language_menu.", CommonView},                  // 8
-    {"Menu\\language_menu_US.", CommonView},               // 9
+    {"Menu\\language_menu.", Language},                    // 8
+    {"Menu\\language_menu_US.", Language},                 // 9
     {"Menu\\Main_page.", MainPage},                        // 10
     {"Menu\\insert_name.", CommonView},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
@@ -99,13 +103,13 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\delete_driver.", DeleteDriver},                 // 51
     {"Menu\\credits.", Credits},                           // 52
     {"Menu\\audio.", CommonView},                          // 53
-    {"Menu\\language_selection.", CommonView},             // 54
-    {"Menu\\language_selection_US.", CommonView},          // 55
+    {"Menu\\language_selection.", Language},               // 54
+    {"Menu\\language_selection_US.", Language},            // 55
     {"Menu\\controller_setup.", CommonView},               // 56
     {"Menu\\driving_aids.", CommonView},                   // 57
-    {"Menu\\options.", CommonView},                        // 58
-    {"Menu\\options_US.", CommonView},                     // 59
-    {"Menu\\options_PC.", CommonView},                     // 60
+    {"Menu\\options.", Options},                           // 58
+    {"Menu\\options_US.", Options},                        // 59
+    {"Menu\\options_PC.", Options},                        // 60
     {"Menu\\replay_screen.", CommonView},                  // 61
     {"Menu\\challenge_menu.", CommonView},                 // 62
     {"Menu\\season_overview", CommonView},                 // 63

@@ -3,7 +3,7 @@
 // controller check asks it for "CHECK_CONTROLLER", which it refuses and answers with
 // "CHECK_OK" on a later frame.
 #pragma once
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 
 class CDUX_ZVMainPage : public CDUX_ZVTextMenu {
 public:

@@ -2,7 +2,7 @@
 // survivor. Every request it sees marks the career as multiplayer; a mode button writes
 // its race mode (and, but for the tournament, event 0) before the flow gets it.
 #pragma once
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 
 class CDUX_ZVMultiPlrMenu : public CDUX_ZVTextMenu {
 public:

@@ -1,7 +1,7 @@
 // The career's practice menu ("Menu\practice_menu."): against opponents or against the
 // clock. It leaves the music as it finds it.
 #pragma once
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 
 class CDUX_ZVPracticeMenu : public CDUX_ZVTextMenu {
 public:

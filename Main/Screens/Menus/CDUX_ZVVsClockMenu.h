@@ -2,7 +2,7 @@
 // ghost, or the scoreboard. Only these three buttons flash the confirm button. Going back
 // frees the session's best ghost and the loaded one, as the flow's ghost reset does.
 #pragma once
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 
 class CDUX_ZVVsClockMenu : public CDUX_ZVTextMenu {
 public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Main/FrontEnd/ZMainCallback.h"
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "TonalLib/CQW_AudioManager.h"

@@ -1,4 +1,4 @@
-#include "Main/Screens/Menus/CDUX_ZVTextMenu.h"
+#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
 
 #include <strings.h>
 
@@ -8,8 +8,11 @@
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
 
-CDUX_ZVTextMenu::CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SLayout& layout)
-    : CDUX_ZView(file, focusStore), m_iButtons(layout.iButtons < kMaxButtons ? layout.iButtons : kMaxButtons) {
+CDUX_ZVTextMenu::CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SLayout& layout, int firstDescription)
+    : CDUX_ZView(file, focusStore),
+      m_iButtons(layout.iButtons < kMaxButtons ? layout.iButtons : kMaxButtons),
+      m_iDescOnShow(firstDescription),
+      m_szCaptionKey(layout.szCaptionKey) {
     for (int i = 0; i < m_iButtons; ++i) {
         const SMenuButton& b = layout.pasButtons[i];
         const QWchar* caption = GetMovieString(file, layout.szCaptionKey, static_cast<unsigned int>(i));
@@ -19,8 +22,9 @@ CDUX_ZVTextMenu::CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SL
         if (layout.bDescriptionByKey)
             m_aoDescriptions[i].SetText(layout.szDescriptionKey, static_cast<u16>(i));
         else
+            // A copy: the movie's dictionary is read again when the language changes.
             m_aoDescriptions[i].SetText(GetMovieString(file, layout.szDescriptionKey, static_cast<unsigned int>(i)),
-                                        false);
+                                        true);
     }
     InitAssociations(layout.szExtraField ? 4 : 3, 1);
     if (layout.szExtraField) AssociateTextField(layout.szExtraField, layout.pfnExtraGetter, true, nullptr);
@@ -29,6 +33,12 @@ CDUX_ZVTextMenu::CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SL
     AssociateTextField("TXT_lv_season", CDUX_ZView::GetSeasonNameText, true, nullptr);
     // Enabled, never focused: the screen presses it itself.
     AssociateButton("PCBTN_confirm", &m_poConfirmButton, true, false);
+}
+
+void CDUX_ZVTextMenu::RetakeCaptions() {
+    for (int i = 0; i < m_iButtons; ++i) {
+        m_apoButtons[i]->SetText(GetMovieString(m_poFile, m_szCaptionKey, static_cast<unsigned int>(i)), 0);
+    }
 }
 
 CDUX_ZVTextMenu::~CDUX_ZVTextMenu() {
@@ -47,12 +57,15 @@ void CDUX_ZVTextMenu::UseMenuMusic() {
 bool CDUX_ZVTextMenu::RegisterMenuObj(CQW_ZCallbackObj* obj, const char* name) {
     for (int i = 0; i < m_iButtons; ++i) {
         if (!m_apoButtons[i]->RegisterObj(obj, name)) continue;
-        // The button's own object (its sub-objects are "TXT_menu"): the one whose focus
-        // selects this description.
-        if (IsButtonName(name)) m_apoDescObjects[i] = obj;
+        TakeMenuObj(i, obj, name);
         return true;
     }
     return false;
+}
+
+void CDUX_ZVTextMenu::TakeMenuObj(int i, CQW_ZCallbackObj* obj, const char* name) {
+    // The button's own object (its sub-objects are "TXT_menu").
+    if (IsButtonName(name)) m_apoDescObjects[i] = obj;
 }
 
 bool CDUX_ZVTextMenu::RegisterDescription(CQW_ZCallbackObj* obj, const char* name) {
@@ -91,14 +104,17 @@ void CDUX_ZVTextMenu::Frame(float dt) {
 int CDUX_ZVTextMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
     if (!t) return CDUX_ZView::TransitionRequest(t);
     BeforeFlash(t);
+    if (FlashesConfirm(t->szName)) PressConfirm();
+    return CDUX_ZView::TransitionRequest(t);
+}
+
+void CDUX_ZVTextMenu::PressConfirm() {
     CQW_ZNavigationObj* confirm =
         m_poConfirmButton ? dynamic_cast<CQW_ZNavigationObj*>(m_poConfirmButton->GetCallbackObj()) : nullptr;
-    if (confirm && FlashesConfirm(t->szName)) {
-        confirm->SetState(eBUTTON_PRESSED);
-        // The placed object's own step picks the pressed look now, so that it is drawn in
-        // this frame. The button's step is left out: it would see the press as already
-        // shown and release it before the draw.
-        confirm->CQW_ZPlacedObj::Frame(0.0f);
-    }
-    return CDUX_ZView::TransitionRequest(t);
+    if (!confirm) return;
+    confirm->SetState(eBUTTON_PRESSED);
+    // The placed object's own step picks the pressed look now, so that it is drawn in
+    // this frame. The button's step is left out: it would see the press as already
+    // shown and release it before the draw.
+    confirm->CQW_ZPlacedObj::Frame(0.0f);
 }

@@ -1,4 +1,5 @@
-// What the main page and the mode menus share: a few menu buttons whose captions are
+// What the main page, the mode menus and the option screens share: a column of menu
+// buttons whose captions are
 // rows of one key of the movie's own dictionary (each "TXT_menu" inside its button with
 // an edit-text character of its own), the description "TXT_desc" of the button that has
 // the pad focus (a focus outside the menu keeps the last one), the player's name, level
@@ -14,7 +15,7 @@ class CQW_ZNavigationObj;
 
 class CDUX_ZVTextMenu : public CDUX_ZView {
 public:
-    static constexpr int kMaxButtons = 5;
+    static constexpr int kMaxButtons = 8;
 
     struct SMenuButton {
         const char* szName;
@@ -34,7 +35,8 @@ public:
         TextGetter pfnExtraGetter;
     };
 
-    CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SLayout& layout);
+    // The description shown first is entry firstDescription's.
+    CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SLayout& layout, int firstDescription = 0);
     ~CDUX_ZVTextMenu() override;
 
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override;
@@ -55,8 +57,14 @@ protected:
     virtual bool FlashesConfirm(const char* name) const;
     // Whether the common registration sees an object before the menu buttons do.
     virtual bool RegistersCommonFirst() const { return true; }
+    // Menu button i took the object: a "BTN_" object becomes the entry whose focus
+    // selects the button's description.
+    virtual void TakeMenuObj(int i, CQW_ZCallbackObj* obj, const char* name);
 
     void ShowDescription();
+    // The captions again from the movie's dictionary (after it was read in another
+    // language).
+    void RetakeCaptions();
     static bool IsButtonName(const char* name);
     // The menus' music.
     static void UseMenuMusic();
@@ -65,10 +73,13 @@ protected:
     CQW_ZPlacedObj* m_apoDescObjects[kMaxButtons] = {};
     CQW_ZTextEntry m_aoDescriptions[kMaxButtons];
     int m_iButtons;
-    int m_iDescOnShow = 0;
+    int m_iDescOnShow;
     CQW_ZNavigationObj* m_poLastSeen = nullptr;
     CQW_ZCallbackInterface* m_poConfirmButton = nullptr;
+    // The confirm button in its pressed look at once (when the movie has it).
+    void PressConfirm();
     CDUX_ZOText m_oDescription{"TXT_desc"};
+    const char* m_szCaptionKey;
 
 private:
     bool RegisterMenuObj(CQW_ZCallbackObj* obj, const char* name);
