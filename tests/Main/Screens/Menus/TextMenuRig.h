@@ -65,7 +65,11 @@ protected:
         movie->GetNavigationMng()->SetObjWithFocus(dynamic_cast<CQW_ZNavigationObj*>(Find(movie, name)));
         Step();
     }
-    CQW_ZNavigationObj* Confirm() { return dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "PCBTN_confirm")); }
+    // The confirm button, whichever way the movie spells it.
+    CQW_ZNavigationObj* Confirm() {
+        CQW_ZPlacedObj* confirm = Find(movie, "PCBTN_confirm");
+        return dynamic_cast<CQW_ZNavigationObj*>(confirm ? confirm : Find(movie, "PCBTN_Confirm"));
+    }
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     // The names waiting in the movie's transition slots, with their priorities.
     std::vector<std::pair<std::string, int>> Queued() {
