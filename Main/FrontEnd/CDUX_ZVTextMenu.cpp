@@ -16,7 +16,8 @@ CDUX_ZVTextMenu::CDUX_ZVTextMenu(CQW_ZFlashFile* file, int* focusStore, const SL
     for (int i = 0; i < m_iButtons; ++i) {
         const SMenuButton& b = layout.pasButtons[i];
         const QWchar* caption = GetMovieString(file, layout.szCaptionKey, static_cast<unsigned int>(i));
-        m_apoButtons[i] = NOX_NEW CDUX_MSTextBtn(this, b.szName, "TXT_menu", b.usCharacter, caption, true);
+        const char* field = layout.szCaptionField ? layout.szCaptionField : "TXT_menu";
+        m_apoButtons[i] = NOX_NEW CDUX_MSTextBtn(this, b.szName, field, b.usCharacter, caption, true);
     }
     for (int i = 0; i < m_iButtons; ++i) {
         if (layout.bDescriptionByKey)

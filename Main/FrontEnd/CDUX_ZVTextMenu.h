@@ -24,7 +24,8 @@ public:
     // How a screen is made: its buttons in menu order, the keys of the captions and the
     // descriptions (rows 0 to count - 1), whether a description is looked up whenever it
     // is shown (a key and row) or once here (the dictionary's string), and a text field
-    // declared before the player's three (none when its name is null).
+    // declared before the player's three (none when its name is null), and the caption's
+    // object inside each button ("TXT_menu" when null).
     struct SLayout {
         const SMenuButton* pasButtons;
         int iButtons;
@@ -33,6 +34,7 @@ public:
         bool bDescriptionByKey;
         const char* szExtraField;
         TextGetter pfnExtraGetter;
+        const char* szCaptionField;
     };
 
     // The description shown first is entry firstDescription's.

@@ -13,6 +13,7 @@
 #include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -42,6 +43,7 @@ CQW_ZView* PracticeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPracticeMe
 CQW_ZView* VsClockMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockMenu(file, nullptr); }
 CQW_ZView* Options(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVOptions(file, nullptr); }
 CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelection(file, nullptr); }
+CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -106,7 +108,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\language_selection.", Language},               // 54
     {"Menu\\language_selection_US.", Language},            // 55
     {"Menu\\controller_setup.", CommonView},               // 56
-    {"Menu\\driving_aids.", CommonView},                   // 57
+    {"Menu\\driving_aids.", DrivingAids},                  // 57
     {"Menu\\options.", Options},                           // 58
     {"Menu\\options_US.", Options},                        // 59
     {"Menu\\options_PC.", Options},                        // 60

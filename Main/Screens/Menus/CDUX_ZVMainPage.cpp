@@ -11,7 +11,7 @@ const CDUX_ZVTextMenu::SMenuButton kButtons[] = {{"BTN_career", 60038},
                                                  {"BTN_multipl", 60040},
                                                  {"BTN_options", 60041},
                                                  {"BTN_driver_sel", 60042}};
-const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, 5, "MAIN_PAGE", "MAIN_PAGE_DESC", true, nullptr, nullptr};
+const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, 5, "MAIN_PAGE", "MAIN_PAGE_DESC", true, nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -25,7 +25,7 @@ const CDUX_ZOTextEntry& CDUX_ZVMultiPlrMenu::GetEmptyText(CDUX_ZView*, float) {
 CDUX_ZVMultiPlrMenu::CDUX_ZVMultiPlrMenu(CQW_ZFlashFile* file, int* focusStore)
     : CDUX_ZVTextMenu(file, focusStore,
                       SLayout{kButtons, 3, "MP_MENU", "MULTIPLAYER_MENU_DESC", false, "TXT_desc_multiplayer",
-                              &CDUX_ZVMultiPlrMenu::GetEmptyText}) {}
+                              &CDUX_ZVMultiPlrMenu::GetEmptyText, nullptr}) {}
 
 void CDUX_ZVMultiPlrMenu::InitWindow() {
     CDUX_ZVTextMenu::InitWindow();

@@ -9,7 +9,7 @@ namespace {
 
 const CDUX_ZVTextMenu::SMenuButton kButtons[] = {
     {"BTN_vs_clock_at", 62172}, {"BTN_at_ghost", 62173}, {"BTN_vs_clsc", 62174}};
-const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, 3, "VS_CLOCK_MENU", "VS_CLOCK_MENU_DESC", false, nullptr, nullptr};
+const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, 3, "VS_CLOCK_MENU", "VS_CLOCK_MENU_DESC", false, nullptr, nullptr, nullptr};
 
 }  // namespace
 

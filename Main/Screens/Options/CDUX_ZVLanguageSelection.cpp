@@ -15,7 +15,7 @@ const CDUX_ZVTextMenu::SMenuButton kButtons[CDUX_ZVLanguageSelection::kButtons] 
     {"BTN_english", 0xF4A2}, {"BTN_italiano", 0xF4A5},  {"BTN_francais", 0xF4A4},   {"BTN_deutsch", 0xF4A1},
     {"BTN_espanol", 0xF4A3}, {"BTN_USenglish", 0xF4A6}, {"BTN_USfrancais", 0xF4A7}, {"BTN_USespanol", 0xF4A8}};
 const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, CDUX_ZVLanguageSelection::kButtons, "LANGUAGE_SELECTION",
-                                          "LANGUAGE_SELECTION_DESC", true, nullptr, nullptr};
+                                          "LANGUAGE_SELECTION_DESC", true, nullptr, nullptr, nullptr};
 
 CDUXSettings* Settings() {
     CDUX_GameModel* model = CDUX_ZView::GetGameModel();

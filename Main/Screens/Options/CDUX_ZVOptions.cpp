@@ -8,7 +8,7 @@ const CDUX_ZVTextMenu::SMenuButton kButtons[CDUX_ZVOptions::eButtons] = {
     {"BTN_credits", 0xF3CB},   {"BTN_audio", 0xF3CC},   {"BTN_lang", 0xF3CD}, {"BTN_wheel", 0xF3CE},
     {"BTN_driv_aids", 0xF3CF}, {"BTN_control", 0xF3D0}, {"BTN_video", 0xF3D1}};
 const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, CDUX_ZVOptions::eButtons, "OPTIONS", "OPTIONS_DESC", false,
-                                          nullptr, nullptr};
+                                          nullptr, nullptr, nullptr};
 const char* const kWheelLook = "BTN_wheel_dis";
 
 CQW_ZCallbackObj* CurrentObject(const CDUX_MSTextBtn* button) {
