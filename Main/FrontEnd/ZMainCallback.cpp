@@ -13,6 +13,7 @@
 #include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Options/CDUX_ZVAudio.h"
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
@@ -44,6 +45,7 @@ CQW_ZView* VsClockMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockMenu
 CQW_ZView* Options(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVOptions(file, nullptr); }
 CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelection(file, nullptr); }
 CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
+CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -104,7 +106,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\view_driver.", SaveDriver},                     // 50
     {"Menu\\delete_driver.", DeleteDriver},                 // 51
     {"Menu\\credits.", Credits},                           // 52
-    {"Menu\\audio.", CommonView},                          // 53
+    {"Menu\\audio.", Audio},                               // 53
     {"Menu\\language_selection.", Language},               // 54
     {"Menu\\language_selection_US.", Language},            // 55
     {"Menu\\controller_setup.", CommonView},               // 56
