@@ -14,6 +14,7 @@
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "Main/Screens/Options/CDUX_ZVAudio.h"
+#include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
@@ -46,6 +47,7 @@ CQW_ZView* Options(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVOptions(file, n
 CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelection(file, nullptr); }
 CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
 CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
+CQW_ZView* ControllerSetup(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVControllerSetup(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -109,7 +111,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\audio.", Audio},                               // 53
     {"Menu\\language_selection.", Language},               // 54
     {"Menu\\language_selection_US.", Language},            // 55
-    {"Menu\\controller_setup.", CommonView},               // 56
+    {"Menu\\controller_setup.", ControllerSetup},          // 56
     {"Menu\\driving_aids.", DrivingAids},                  // 57
     {"Menu\\options.", Options},                           // 58
     {"Menu\\options_US.", Options},                        // 59

@@ -8,7 +8,6 @@
 #include "Core/NoxNew.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
-#include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
 namespace {
 
@@ -120,9 +119,7 @@ int CDUX_ZVAudio::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t
     if (strcasecmp(t->szName, "PCBTN_Confirm") == 0) {
         if (settings->GetGameOptions() == settings->GetGameOptionsSnapshot() &&
             SameLevels(*m_poAudio, settings->GetAudioOptionsSnapshot())) {
-            if (m_poFile && m_poFile->GetTransitionMng())
-                m_poFile->GetTransitionMng()->AddTransition("PCBTN_Back", CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE,
-                                                            nullptr);
+            OptionPage::QueueBack(m_poFile);
             return 0;
         }
     } else if (strcasecmp(t->szName, "MAKE_CHANGES") == 0) {

@@ -6,7 +6,6 @@
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
-#include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
 namespace {
 
@@ -95,9 +94,7 @@ int CDUX_ZVDrivingAids::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransit
     if (strcasecmp(t->szName, "PCBTN_Confirm") == 0 && settings) {
         settings->GetGameOptionsCfg();
         if (IsUnchanged()) {
-            if (m_poFile && m_poFile->GetTransitionMng())
-                m_poFile->GetTransitionMng()->AddTransition("PCBTN_Back", CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE,
-                                                            nullptr);
+            OptionPage::QueueBack(m_poFile);
             return 0;
         }
     } else if (strcasecmp(t->szName, "MAKE_CHANGES") == 0 && settings) {

@@ -6,6 +6,8 @@
 #include "QuibPlayer/Navigation/CQW_ZInputMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Views/CQW_ZTransitionMng.h"
 #include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
 
 namespace OptionPage {
@@ -59,6 +61,11 @@ int Direction(const SInputMessage* msg) {
 bool IsSwitchPart(const char* name) {
     return name && (strcasecmp(name, "BTN_DX") == 0 || strcasecmp(name, "BTN_SX") == 0 ||
                     strcasecmp(name, "TXT_menu") == 0);
+}
+
+void QueueBack(CQW_ZFlashFile* movie) {
+    if (movie && movie->GetTransitionMng())
+        movie->GetTransitionMng()->AddTransition("PCBTN_Back", CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE, nullptr);
 }
 
 }  // namespace OptionPage

@@ -7,6 +7,7 @@
 #include "Main/FrontEnd/CDUX_ZOLabelSwitch.h"
 #include "QuibPlayer/Views/CQW_ZCallbackObj.h"
 
+class CQW_ZFlashFile;
 class CQW_ZNavigationMng;
 
 namespace OptionPage {
@@ -25,5 +26,9 @@ int AncestorIndex(const CQW_ZCallbackObj* obj, const char* const* names, int cou
 int Direction(const SInputMessage* msg);
 // An arrow's or the value's object name ("BTN_DX", "BTN_SX", "TXT_menu").
 bool IsSwitchPart(const char* name);
+
+// Queues "PCBTN_Back" at the state machine's priority: a confirmation that changes
+// nothing is the same as going back.
+void QueueBack(CQW_ZFlashFile* movie);
 
 }  // namespace OptionPage
