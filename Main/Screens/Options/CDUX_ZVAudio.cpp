@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Core/NoxNew.h"
-#include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
 
 namespace {
@@ -19,11 +18,6 @@ const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, CDUX_ZVAudio::eSettings, "AU
 
 constexpr int kMinimum = 0, kMaximum = 10, kNotches = 11;
 
-CDUXSettings* Settings() {
-    CDUX_GameModel* model = CDUX_ZView::GetGameModel();
-    return model ? model->GetSettings() : nullptr;
-}
-
 // The volumes and the speaker mode, without the changed marker.
 bool SameLevels(const CDUXSettings::SAudioOptionsCfg& a, const CDUXSettings::SAudioOptionsCfg& b) {
     return a.iMusicVolume == b.iMusicVolume && a.iEffectsVolume == b.iEffectsVolume &&
@@ -33,7 +27,7 @@ bool SameLevels(const CDUXSettings::SAudioOptionsCfg& a, const CDUXSettings::SAu
 
 }  // namespace
 
-CDUX_ZVAudio::CDUX_ZVAudio(CQW_ZFlashFile* file, int* focusStore) : CDUX_ZVTextMenu(file, focusStore, kLayout) {
+CDUX_ZVAudio::CDUX_ZVAudio(CQW_ZFlashFile* file, int* focusStore) : CDUX_ZVOptionPage(file, focusStore, kLayout) {
     for (CDUX_ZOSlider*& slider : m_apoSliders) {
         slider = NOX_NEW CDUX_ZOSlider(this, "BTN_alza", "BTN_abbassa", "MOV_bar", true, false);
         slider->SetRange(kMinimum, kMaximum, kMinimum, kMaximum, kNotches);
@@ -61,7 +55,7 @@ bool CDUX_ZVAudio::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
         const int i = OptionPage::AncestorIndex(obj, kSliderButtons, kSliders);
         if (i >= 0 && m_apoSliders[i]->SetCallBackObj(obj, name)) return true;
     }
-    return CDUX_ZVTextMenu::RegisterObj(obj, name);
+    return CDUX_ZVOptionPage::RegisterObj(obj, name);
 }
 
 bool CDUX_ZVAudio::StepFocused(int direction) {
@@ -74,9 +68,10 @@ bool CDUX_ZVAudio::StepFocused(int direction) {
     return i >= 0;
 }
 
-bool CDUX_ZVAudio::IncreaseValue() { return StepFocused(1); }
-
-bool CDUX_ZVAudio::DecreaseValue() { return StepFocused(-1); }
+bool CDUX_ZVAudio::IsArrowName(const char* name) const {
+    return CDUX_ZVOptionPage::IsArrowName(name) || strcasecmp(name, "BTN_alza") == 0 ||
+           strcasecmp(name, "BTN_abbassa") == 0;
+}
 
 int8_t CDUX_ZVAudio::Volume(const CDUX_ZOSlider& slider) {
     const float x = static_cast<float>(kMaximum - kMinimum) / static_cast<float>(kNotches) *
@@ -84,7 +79,7 @@ int8_t CDUX_ZVAudio::Volume(const CDUX_ZOSlider& slider) {
     return static_cast<int8_t>(kMinimum + static_cast<int>(x > 0.0f ? std::ceil(x) : std::floor(x)));
 }
 
-void CDUX_ZVAudio::WriteLiveOptions() {
+void CDUX_ZVAudio::AfterStep() {
     CDUXSettings* settings = Settings();
     if (!settings || !m_poAudio) return;
     m_poAudio->iSpeakerMode = static_cast<int8_t>(m_poMode->GetValue());
@@ -96,45 +91,25 @@ void CDUX_ZVAudio::WriteLiveOptions() {
     settings->ApplyCfgChanges();
 }
 
-bool CDUX_ZVAudio::CommandFilter(const SInputMessage* msg) {
-    if (const int direction = OptionPage::Direction(msg)) {
-        if (direction > 0) IncreaseValue();
-        if (direction < 0) DecreaseValue();
-        // Written and applied whatever had the focus.
-        WriteLiveOptions();
-    }
-    return CDUX_ZVTextMenu::CommandFilter(msg);
+bool CDUX_ZVAudio::IsUnchanged(CDUXSettings& settings) {
+    return !m_poAudio || (settings.GetGameOptions() == settings.GetGameOptionsSnapshot() &&
+                          SameLevels(*m_poAudio, settings.GetAudioOptionsSnapshot()));
 }
 
-int CDUX_ZVAudio::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
-    if (!t) return CDUX_ZView::TransitionRequest(t);
-    if (IsButtonName(t->szName) && !OptionPage::IsSwitchPart(t->szName) && strcasecmp(t->szName, "BTN_alza") != 0 &&
-        strcasecmp(t->szName, "BTN_abbassa") != 0) {
-        // A setting's button stands for the confirm button.
-        PressConfirm();
-        return 0;
-    }
-    CDUXSettings* settings = Settings();
-    if (!settings || !m_poAudio) return CDUX_ZView::TransitionRequest(t);
-    if (strcasecmp(t->szName, "PCBTN_Confirm") == 0) {
-        if (settings->GetGameOptions() == settings->GetGameOptionsSnapshot() &&
-            SameLevels(*m_poAudio, settings->GetAudioOptionsSnapshot())) {
-            OptionPage::QueueBack(m_poFile);
-            return 0;
-        }
-    } else if (strcasecmp(t->szName, "MAKE_CHANGES") == 0) {
-        const bool gameChanged = !(settings->GetGameOptions() == settings->GetGameOptionsSnapshot());
-        const bool audioChanged = !SameLevels(*m_poAudio, settings->GetAudioOptionsSnapshot());
-        CDUXSettings::SGameOptionsCfg* game = settings->GetGameOptionsCfg();
-        if (gameChanged) game->bGameOptionsChanged = 1;
-        if (audioChanged) m_poAudio->bAudioOptionsChanged = 1;
-        // The snapshot takes the options as kept, their markers with them.
-        settings->GetAudioOptionsCfg();
-        settings->ApplyCfgChanges();
-    } else if (strcasecmp(t->szName, "PCBTN_Back") == 0) {
-        // The options as the page found them, heard again; nothing left to save.
-        settings->RestoreSnapshot();
-        settings->ApplyCfgChanges();
-    }
-    return CDUX_ZView::TransitionRequest(t);
+void CDUX_ZVAudio::MakeChanges(CDUXSettings& settings) {
+    if (!m_poAudio) return;
+    const bool gameChanged = !(settings.GetGameOptions() == settings.GetGameOptionsSnapshot());
+    const bool audioChanged = !SameLevels(*m_poAudio, settings.GetAudioOptionsSnapshot());
+    CDUXSettings::SGameOptionsCfg* game = settings.GetGameOptionsCfg();
+    if (gameChanged) game->bGameOptionsChanged = 1;
+    if (audioChanged) m_poAudio->bAudioOptionsChanged = 1;
+    // The snapshot takes the options as kept, their markers with them.
+    settings.GetAudioOptionsCfg();
+    settings.ApplyCfgChanges();
+}
+
+void CDUX_ZVAudio::GoBack(CDUXSettings& settings) {
+    // The options as the page found them, heard again; nothing left to save.
+    settings.RestoreSnapshot();
+    settings.ApplyCfgChanges();
 }

@@ -7,10 +7,10 @@
 #pragma once
 #include "Main/FrontEnd/CDUX_ZOLabelSwitch.h"
 #include "Main/FrontEnd/CDUX_ZOSlider.h"
-#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
+#include "Main/Screens/Options/CDUX_ZVOptionPage.h"
 #include "Main/Model/CDUXSettings.h"
 
-class CDUX_ZVAudio : public CDUX_ZVTextMenu {
+class CDUX_ZVAudio : public CDUX_ZVOptionPage {
 public:
     enum ESetting { eMusic, eSoundEffects, eSpecialEffects, eAudioMode, eSettings };
     static constexpr int kSliders = 3;
@@ -20,21 +20,25 @@ public:
 
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override;
     using CDUX_ZView::RegisterObj;
-    // Left and right step the focused setting, then the options are written and applied.
-    bool CommandFilter(const SInputMessage* msg) override;
-    int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
-
-    bool IncreaseValue();
-    bool DecreaseValue();
 
     const CDUX_ZOSlider& GetSlider(int i) const { return *m_apoSliders[i]; }
     const CDUX_ZOLabelSwitch& GetModeSwitch() const { return *m_poMode; }
 
-private:
-    bool StepFocused(int direction);
+protected:
+    // A slider moved by one (stopping at its ends) or the speaker switch stepped.
+    bool StepFocused(int direction) override;
     // The live audio options from the widgets, marked changed when they differ from the
-    // snapshot, then applied.
-    void WriteLiveOptions();
+    // snapshot, then applied: every left or right is heard at once.
+    void AfterStep() override;
+    bool IsArrowName(const char* name) const override;
+    // The game options and the levels as the snapshot holds them.
+    bool IsUnchanged(CDUXSettings& settings) override;
+    // Marks what changed, takes the options as the snapshot and applies them.
+    void MakeChanges(CDUXSettings& settings) override;
+    // Puts the snapshot back, markers 0, and applies it.
+    void GoBack(CDUXSettings& settings) override;
+
+private:
     // A slider's value as a volume of 0 to 10.
     static int8_t Volume(const CDUX_ZOSlider& slider);
 

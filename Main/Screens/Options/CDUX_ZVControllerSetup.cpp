@@ -1,11 +1,8 @@
 #include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
 
-#include <strings.h>
-
 #include <cstdio>
 
 #include "Core/NoxNew.h"
-#include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
 
 namespace {
@@ -30,15 +27,10 @@ struct SSwitchConfig {
 const SSwitchConfig kConfigs[CDUX_ZVControllerSetup::eSettings] = {
     {nullptr, 2, 1, 2}, {"OFF_ON", 2, 0, 1}, {"CONTROLLER_NAMES", 5, 0, 4}, {nullptr, 61, 30, 90}, {nullptr, 31, 0, 30}};
 
-CDUXSettings* Settings() {
-    CDUX_GameModel* model = CDUX_ZView::GetGameModel();
-    return model ? model->GetSettings() : nullptr;
-}
-
 }  // namespace
 
 CDUX_ZVControllerSetup::CDUX_ZVControllerSetup(CQW_ZFlashFile* file, int* focusStore)
-    : CDUX_ZVTextMenu(file, focusStore, kLayout) {
+    : CDUX_ZVOptionPage(file, focusStore, kLayout) {
     m_apoButtons[eSteerAngle]->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, "BTN_steerangle_dis", true, false);
     m_apoButtons[eDeadZone]->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, "BTN_deathzone_dis", true, false);
     for (CDUX_ZOLabelSwitch*& control : m_apoSwitches)
@@ -91,14 +83,14 @@ bool CDUX_ZVControllerSetup::RegisterObj(CQW_ZCallbackObj* obj, const char* name
                                                                 : m_apoSwitches[route - kDisabledLooks];
         if (control && control->SetCallBackObj(obj, name)) return true;
     }
-    if (CDUX_ZVTextMenu::RegisterObj(obj, name)) return true;
+    if (CDUX_ZVOptionPage::RegisterObj(obj, name)) return true;
     for (CQW_ZMovieInterface* picture : m_apoLayouts)
         if (obj && picture->SetCallbackObj(obj)) return true;
     return false;
 }
 
 void CDUX_ZVControllerSetup::TakeMenuObj(int i, CQW_ZCallbackObj* obj, const char* name) {
-    if (!OptionPage::IsSwitchPart(name)) CDUX_ZVTextMenu::TakeMenuObj(i, obj, name);
+    if (!OptionPage::IsSwitchPart(name)) CDUX_ZVOptionPage::TakeMenuObj(i, obj, name);
 }
 
 void CDUX_ZVControllerSetup::ShowLayout(int layout) {
@@ -125,7 +117,7 @@ void CDUX_ZVControllerSetup::Frame(float dt) {
         m_bFirstFrameDone = true;
         ShowLayout(m_asPending[0].iLayout);
     }
-    CDUX_ZVTextMenu::Frame(dt);
+    CDUX_ZVOptionPage::Frame(dt);
 }
 
 bool CDUX_ZVControllerSetup::StepFocused(int direction) {
@@ -147,21 +139,8 @@ bool CDUX_ZVControllerSetup::StepFocused(int direction) {
     return true;
 }
 
-bool CDUX_ZVControllerSetup::IncreaseValue() { return StepFocused(1); }
-
-bool CDUX_ZVControllerSetup::DecreaseValue() { return StepFocused(-1); }
-
-bool CDUX_ZVControllerSetup::CommandFilter(const SInputMessage* msg) {
-    const int direction = OptionPage::Direction(msg);
-    if (direction > 0) IncreaseValue();
-    if (direction < 0) DecreaseValue();
-    return CDUX_ZVTextMenu::CommandFilter(msg);
-}
-
-bool CDUX_ZVControllerSetup::IsUnchanged() const {
-    CDUXSettings* settings = Settings();
-    if (!settings) return true;
-    const CDUXSettings::SGameOptionsCfg& o = settings->GetGameOptions();
+bool CDUX_ZVControllerSetup::IsUnchanged(CDUXSettings& settings) {
+    const CDUXSettings::SGameOptionsCfg& o = *settings.GetGameOptionsCfg();
     for (int p = 0; p < CDUXSettings::kNPlayers; ++p) {
         const SPending& v = m_asPending[p];
         if ((v.bVibration != 0) != (o.iNotVibration[p] == 0) || v.iLayout != o.iControllerCfg[p] ||
@@ -171,31 +150,15 @@ bool CDUX_ZVControllerSetup::IsUnchanged() const {
     return true;
 }
 
-int CDUX_ZVControllerSetup::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
-    if (!t) return CDUX_ZView::TransitionRequest(t);
-    if (IsButtonName(t->szName) && !OptionPage::IsSwitchPart(t->szName)) {
-        // A setting's button stands for the confirm button.
-        PressConfirm();
-        return 0;
+void CDUX_ZVControllerSetup::MakeChanges(CDUXSettings& settings) {
+    CDUXSettings::SGameOptionsCfg* o = settings.GetGameOptionsCfg();
+    for (int p = 0; p < CDUXSettings::kNPlayers; ++p) {
+        const SPending& v = m_asPending[p];
+        o->iNotVibration[p] = v.bVibration ? 0 : 1;
+        o->iControllerCfg[p] = v.iLayout;
+        o->iDeadZoneAngle[p] = v.fDeadZone;
+        o->iMaxSteeringAngle[p] = v.fSteerAngle;
     }
-    CDUXSettings* settings = Settings();
-    if (strcasecmp(t->szName, "PCBTN_Confirm") == 0 && settings) {
-        settings->GetGameOptionsCfg();
-        if (IsUnchanged()) {
-            OptionPage::QueueBack(m_poFile);
-            return 0;
-        }
-    } else if (strcasecmp(t->szName, "MAKE_CHANGES") == 0 && settings) {
-        CDUXSettings::SGameOptionsCfg* o = settings->GetGameOptionsCfg();
-        for (int p = 0; p < CDUXSettings::kNPlayers; ++p) {
-            const SPending& v = m_asPending[p];
-            o->iNotVibration[p] = v.bVibration ? 0 : 1;
-            o->iControllerCfg[p] = v.iLayout;
-            o->iDeadZoneAngle[p] = v.fDeadZone;
-            o->iMaxSteeringAngle[p] = v.fSteerAngle;
-        }
-        // Each changed layout's map is loaded and each pad's rumble switched.
-        settings->ApplyCfgChanges();
-    }
-    return CDUX_ZView::TransitionRequest(t);
+    // Each changed layout's map is loaded and each pad's rumble switched.
+    settings.ApplyCfgChanges();
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "Main/FrontEnd/CDUX_ZOLabelSwitch.h"
-#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
+#include "Main/Screens/Options/CDUX_ZVOptionPage.h"
 #include "Main/Model/CDUXSettings.h"
 #include "QuibPlayer/Views/CQW_ZMovieInterface.h"
 
-class CDUX_ZVControllerSetup : public CDUX_ZVTextMenu {
+class CDUX_ZVControllerSetup : public CDUX_ZVOptionPage {
 public:
     enum ESetting { ePort, eVibration, eLayout, eSteerAngle, eDeadZone, eSettings };
     static constexpr int kLayouts = 5;
@@ -33,28 +33,28 @@ public:
     using CDUX_ZView::RegisterObj;
     // The first frame shows port 1's layout; then the description follows the focus.
     void Frame(float dt) override;
-    bool CommandFilter(const SInputMessage* msg) override;
-    int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
-
-    bool IncreaseValue();
-    bool DecreaseValue();
 
     const CDUX_ZOLabelSwitch& GetSwitch(int i) const { return *m_apoSwitches[i]; }
     const SPending& GetPending(int player) const { return m_asPending[player]; }
 
 protected:
+    // The focused setting's switch stepped; the port shows its player's values, another
+    // setting stores them for the port's player.
+    bool StepFocused(int direction) override;
+    // After a fresh snapshot: whether both players' values are the options'.
+    bool IsUnchanged(CDUXSettings& settings) override;
+    // Both players' values written, then applied.
+    void MakeChanges(CDUXSettings& settings) override;
     // The arrows and values belong to the switches, not to the descriptions.
     void TakeMenuObj(int i, CQW_ZCallbackObj* obj, const char* name) override;
 
 private:
     static constexpr int kDisabledLooks = 2;
 
-    bool StepFocused(int direction);
     // The switches of the four settings from the player's values.
     void ShowPlayer(int player);
     // The picture of the layout alone, and the angles only for layout 0.
     void ShowLayout(int layout);
-    bool IsUnchanged() const;
 
     CDUX_ZOLabelSwitch* m_apoSwitches[eSettings];
     // The angles' unavailable looks show the values they opened with.

@@ -1,10 +1,7 @@
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 
-#include <strings.h>
-
 #include "Core/NoxNew.h"
 #include "Main/Model/CDUXSettings.h"
-#include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
 
 namespace {
@@ -16,17 +13,12 @@ const char* const kNames[CDUX_ZVDrivingAids::eSettings] = {"BTN_transm", "BTN_tr
 const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, CDUX_ZVDrivingAids::eSettings, "DRIVING_AIDS", "DRIVING_AIDS_DESC",
                                           false, nullptr, nullptr, "TXT_btn_title"};
 
-CDUXSettings* Settings() {
-    CDUX_GameModel* model = CDUX_ZView::GetGameModel();
-    return model ? model->GetSettings() : nullptr;
-}
-
 bool On(int value) { return value != 0; }
 
 }  // namespace
 
 CDUX_ZVDrivingAids::CDUX_ZVDrivingAids(CQW_ZFlashFile* file, int* focusStore)
-    : CDUX_ZVTextMenu(file, focusStore, kLayout) {
+    : CDUX_ZVOptionPage(file, focusStore, kLayout) {
     for (CDUX_ZOLabelSwitch*& control : m_apoSwitches) control = NOX_NEW CDUX_ZOLabelSwitch(this, "BTN_DX", "BTN_SX", "TXT_menu");
     CDUXSettings* settings = Settings();
     const CDUXSettings::SGameOptionsCfg* options = settings ? settings->GetGameOptionsCfg() : nullptr;
@@ -51,7 +43,7 @@ bool CDUX_ZVDrivingAids::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
         const int i = OptionPage::AncestorIndex(obj, kNames, eSettings);
         if (i >= 0 && m_apoSwitches[i]->SetCallBackObj(obj, name)) return true;
     }
-    return CDUX_ZVTextMenu::RegisterObj(obj, name);
+    return CDUX_ZVOptionPage::RegisterObj(obj, name);
 }
 
 bool CDUX_ZVDrivingAids::StepFocused(int direction) {
@@ -61,21 +53,8 @@ bool CDUX_ZVDrivingAids::StepFocused(int direction) {
     return true;
 }
 
-bool CDUX_ZVDrivingAids::IncreaseValue() { return StepFocused(1); }
-
-bool CDUX_ZVDrivingAids::DecreaseValue() { return StepFocused(-1); }
-
-bool CDUX_ZVDrivingAids::CommandFilter(const SInputMessage* msg) {
-    const int direction = OptionPage::Direction(msg);
-    if (direction > 0) IncreaseValue();
-    if (direction < 0) DecreaseValue();
-    return CDUX_ZVTextMenu::CommandFilter(msg);
-}
-
-bool CDUX_ZVDrivingAids::IsUnchanged() const {
-    CDUXSettings* settings = Settings();
-    if (!settings) return true;
-    const CDUXSettings::SGameOptionsCfg& o = settings->GetGameOptions();
+bool CDUX_ZVDrivingAids::IsUnchanged(CDUXSettings& settings) {
+    const CDUXSettings::SGameOptionsCfg& o = *settings.GetGameOptionsCfg();
     const int v[eSettings] = {m_apoSwitches[0]->GetValue(), m_apoSwitches[1]->GetValue(), m_apoSwitches[2]->GetValue(),
                               m_apoSwitches[3]->GetValue(), m_apoSwitches[4]->GetValue()};
     return On(o.bAutoTransmission) == On(v[eTransmission]) && On(o.bAbs) == On(v[eAbs]) &&
@@ -83,27 +62,12 @@ bool CDUX_ZVDrivingAids::IsUnchanged() const {
            On(o.iSpeedUnitInKmh) != On(v[eUnits]);
 }
 
-int CDUX_ZVDrivingAids::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
-    if (!t) return CDUX_ZView::TransitionRequest(t);
-    if (IsButtonName(t->szName) && !OptionPage::IsSwitchPart(t->szName)) {
-        // A setting's button stands for the confirm button.
-        PressConfirm();
-        return 0;
-    }
-    CDUXSettings* settings = Settings();
-    if (strcasecmp(t->szName, "PCBTN_Confirm") == 0 && settings) {
-        settings->GetGameOptionsCfg();
-        if (IsUnchanged()) {
-            OptionPage::QueueBack(m_poFile);
-            return 0;
-        }
-    } else if (strcasecmp(t->szName, "MAKE_CHANGES") == 0 && settings) {
-        CDUXSettings::SGameOptionsCfg* o = settings->GetGameOptionsCfg();
-        o->bAutoTransmission = On(m_apoSwitches[eTransmission]->GetValue()) ? 1 : 0;
-        o->bTractionControl = On(m_apoSwitches[eTraction]->GetValue()) ? 1 : 0;
-        o->iNotGhostCar = On(m_apoSwitches[eGhost]->GetValue()) ? 0 : 1;
-        o->bAbs = On(m_apoSwitches[eAbs]->GetValue()) ? 1 : 0;
-        o->iSpeedUnitInKmh = On(m_apoSwitches[eUnits]->GetValue()) ? 0 : 1;
-    }
-    return CDUX_ZView::TransitionRequest(t);
+void CDUX_ZVDrivingAids::MakeChanges(CDUXSettings& settings) {
+    // Nothing is applied: the race reads these options when it is made.
+    CDUXSettings::SGameOptionsCfg* o = settings.GetGameOptionsCfg();
+    o->bAutoTransmission = On(m_apoSwitches[eTransmission]->GetValue()) ? 1 : 0;
+    o->bTractionControl = On(m_apoSwitches[eTraction]->GetValue()) ? 1 : 0;
+    o->iNotGhostCar = On(m_apoSwitches[eGhost]->GetValue()) ? 0 : 1;
+    o->bAbs = On(m_apoSwitches[eAbs]->GetValue()) ? 1 : 0;
+    o->iSpeedUnitInKmh = On(m_apoSwitches[eUnits]->GetValue()) ? 0 : 1;
 }

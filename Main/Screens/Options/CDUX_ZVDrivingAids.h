@@ -6,9 +6,9 @@
 // that changes nothing goes back instead.
 #pragma once
 #include "Main/FrontEnd/CDUX_ZOLabelSwitch.h"
-#include "Main/FrontEnd/CDUX_ZVTextMenu.h"
+#include "Main/Screens/Options/CDUX_ZVOptionPage.h"
 
-class CDUX_ZVDrivingAids : public CDUX_ZVTextMenu {
+class CDUX_ZVDrivingAids : public CDUX_ZVOptionPage {
 public:
     enum ESetting { eTransmission, eTraction, eGhost, eAbs, eUnits, eSettings };
 
@@ -17,21 +17,18 @@ public:
 
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override;
     using CDUX_ZView::RegisterObj;
-    // Left and right step the focused setting.
-    bool CommandFilter(const SInputMessage* msg) override;
-    int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
-
-    // Step the focused setting's switch up or down (wrapping), its arrow shown pressed:
-    // false when no setting has the focus.
-    bool IncreaseValue();
-    bool DecreaseValue();
 
     const CDUX_ZOLabelSwitch& GetSwitch(int i) const { return *m_apoSwitches[i]; }
 
+protected:
+    // The focused setting's switch up or down (wrapping), its arrow shown pressed.
+    bool StepFocused(int direction) override;
+    // After a fresh snapshot: whether the switches hold what the options hold.
+    bool IsUnchanged(CDUXSettings& settings) override;
+    // The five options from the switches.
+    void MakeChanges(CDUXSettings& settings) override;
+
 private:
-    bool StepFocused(int direction);
-    // Whether the switches hold what the options hold.
-    bool IsUnchanged() const;
 
     CDUX_ZOLabelSwitch* m_apoSwitches[eSettings];
 };

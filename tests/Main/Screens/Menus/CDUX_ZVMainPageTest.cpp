@@ -16,12 +16,6 @@ protected:
         OpenMovie("Menu\\Main_page.vxf", {"BTN_options", "CHECK_OK", "CHECK_CONTROLLER"});
         ASSERT_NE(dynamic_cast<CDUX_ZVMainPage*>(menu), nullptr);
     }
-    void Hold(const char* button) {
-        Next(std::string("remote0 hold ") + button);
-        Step();
-        Next("remote0 hold none");
-        Step(2);
-    }
 };
 
 TEST_F(MainPage, ButtonsShowTheirOwnCaptions) {
@@ -35,7 +29,7 @@ TEST_F(MainPage, DescriptionFollowsThePadAndStaysOutsideTheMenu) {
     Open();
     ASSERT_EQ(Focus(), Find(movie, "BTN_career"));
     EXPECT_EQ(Text("TXT_desc"), "Race a career of four seasons");
-    Hold("DOWN");
+    Press("DOWN");
     ASSERT_EQ(Focus(), Find(movie, "BTN_quickrace"));
     EXPECT_EQ(menu->GetDescriptionIndex(), 1);
     EXPECT_EQ(Text("TXT_desc"), "A single race on a track of your choice");

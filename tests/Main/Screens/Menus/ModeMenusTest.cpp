@@ -133,14 +133,7 @@ TEST_F(ModeMenus, OtherTimeAttackRequestsKeepTheGhosts) {
 TEST_F(ModeMenus, PressReachesTheFlow) {
     OpenMovie("Menu\\vs_clock_menu.vxf", {"BTN_at_ghost"});
     FocusOn("BTN_at_ghost");
-    Next("remote0 hold A");
-    bool flashed = false;
-    for (int frame = 0; frame < 5; ++frame) {
-        if (frame == 1) Next("remote0 hold none");
-        Step();
-        flashed = flashed || Confirm()->GetState() == eBUTTON_PRESSED;
-    }
-    EXPECT_TRUE(flashed);
+    EXPECT_TRUE(PressAShowsConfirm());
     EXPECT_TRUE(Logged("event BTN_at_ghost"));
     EXPECT_TRUE(Logged("enter next"));
 }

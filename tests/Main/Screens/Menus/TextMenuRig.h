@@ -26,6 +26,11 @@ protected:
     void SetUp() override {}
     // Opens the movie; the flow leaves its first state on each of the names.
     void OpenMovie(const char* name, const std::vector<const char*>& leaving = {}) {
+        StartApp(leaving);
+        LoadMovie(name);
+    }
+    // The application before the movie (a test sets the options in between).
+    void StartApp(const std::vector<const char*>& leaving = {}) {
         factory = &ZMainCallback;
         states = {"menu", "next"};
         MenuAppTest::SetUp();
@@ -36,12 +41,41 @@ protected:
             CQW_AudioManager::GetManager()->GetJukeBox()->ClearUsage();
         }
         for (const char* event : leaving) flow.AddTransition("menu", event, "next");
+    }
+    void LoadMovie(const char* name) {
         ASSERT_NE(player->Load(name), 0u);
         Step();
         movie = player->GetFirstFile();
         ASSERT_NE(movie, nullptr);
         menu = dynamic_cast<CDUX_ZVTextMenu*>(movie->GetView());
         ASSERT_NE(menu, nullptr);
+    }
+    // One frame with the pad's button held, one without.
+    void Press(const char* button) {
+        Next(std::string("remote0 hold ") + button);
+        Step();
+        Next("remote0 hold none");
+        Step();
+    }
+    // A on the focused button for a few frames: whether the confirm button showed its
+    // pressed look in one of them.
+    bool PressAShowsConfirm() {
+        Next("remote0 hold A");
+        bool flashed = false;
+        for (int frame = 0; frame < 5; ++frame) {
+            if (frame == 1) Next("remote0 hold none");
+            Step();
+            flashed = flashed || Confirm()->GetState() == eBUTTON_PRESSED;
+        }
+        return flashed;
+    }
+    // A setting's button is refused and presses the confirm button; the arrows pass on.
+    void ExpectSettingConfirmsAndArrowsPass(const char* setting, const std::vector<const char*>& arrows) {
+        EXPECT_EQ(menu->TransitionRequest(Transition(setting)), 0);
+        EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED);
+        Confirm()->SetState(eBUTTON_NORMAL);
+        for (const char* arrow : arrows) EXPECT_EQ(Request(arrow), -1) << arrow;
+        EXPECT_NE(Confirm()->GetState(), eBUTTON_PRESSED);
     }
     void TearDown() override {
         MenuAppTest::TearDown();
@@ -79,16 +113,20 @@ protected:
             if (t->GetSlot(i).szName[0]) names.emplace_back(t->GetSlot(i).szName, t->GetSlot(i).ePriority);
         return names;
     }
-    int Request(const char* name) {
-        CQW_ZTransitionMng::SQW_ZTransition t{};
-        t.Set(name, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
-        return menu->TransitionRequest(&t);
+    const CQW_ZTransitionMng::SQW_ZTransition* Transition(const char* name) {
+        m_oRequest = CQW_ZTransitionMng::SQW_ZTransition{};
+        m_oRequest.Set(name, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+        return &m_oRequest;
     }
+    int Request(const char* name) { return menu->TransitionRequest(Transition(name)); }
 
     // Before OpenMovie: a silent audio manager for the screen's music.
     bool withMusic = false;
     CQW_ZFlashFile* movie = nullptr;
     CDUX_ZVTextMenu* menu = nullptr;
+
+private:
+    CQW_ZTransitionMng::SQW_ZTransition m_oRequest{};
 };
 
 }  // namespace MenuTest

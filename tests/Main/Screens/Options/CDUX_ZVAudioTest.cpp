@@ -17,11 +17,8 @@ class Audio : public TextMenuRig {
 protected:
     // Opens the page over music and effects volumes and a speaker mode.
     void Open(int music, int effects, int speaker) {
-        factory = &ZMainCallback;
-        states = {"menu", "next"};
         withMusic = true;
-        MenuAppTest::SetUp();
-        CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+        StartApp();
         settings = model->GetSettings();
         CDUXSettings::SAudioOptionsCfg* audio = settings->GetAudioOptionsCfg();
         audio->iMusicVolume = static_cast<int8_t>(music);
@@ -29,18 +26,9 @@ protected:
         audio->iSpeakerMode = static_cast<int8_t>(speaker);
         audio->bAudioOptionsChanged = 0;
         settings->ApplyCfgChanges();
-        ASSERT_NE(player->Load("Menu\\audio.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        menu = view = dynamic_cast<CDUX_ZVAudio*>(movie->GetView());
+        LoadMovie("Menu\\audio.vxf");
+        view = dynamic_cast<CDUX_ZVAudio*>(menu);
         ASSERT_NE(view, nullptr);
-    }
-    void Press(const char* button) {
-        Next(std::string("remote0 hold ") + button);
-        Step();
-        Next("remote0 hold none");
-        Step();
     }
     CQW_ZNavigationObj* Inside(const char* setting, const char* name) {
         CQW_ZPlacedObj* button = Find(movie, setting);
@@ -152,11 +140,7 @@ TEST_F(Audio, AVolumeSteppedBackConfirmsAsGoingBack) {
 
 TEST_F(Audio, SettingButtonsStandForTheConfirmButtonAndArrowsPassOn) {
     Open(6, 5, 1);
-    EXPECT_EQ(Request("BTN_music"), 0);
-    EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED);
-    Confirm()->SetState(eBUTTON_NORMAL);
-    for (const char* arrow : {"BTN_alza", "btn_abbassa", "BTN_DX", "BTN_SX"}) EXPECT_EQ(Request(arrow), -1) << arrow;
-    EXPECT_NE(Confirm()->GetState(), eBUTTON_PRESSED);
+    ExpectSettingConfirmsAndArrowsPass("BTN_music", {"BTN_alza", "btn_abbassa", "BTN_DX", "BTN_SX"});
 }
 
 // Notch k of the first slider is at stage x 227 + 18 k (its middle), y 78 to 102 (row 113

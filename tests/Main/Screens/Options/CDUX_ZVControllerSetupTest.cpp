@@ -21,9 +21,7 @@ struct PlayerValues {
 class ControllerSetup : public TextMenuRig {
 protected:
     void Open(const PlayerValues& one, const PlayerValues& two) {
-        factory = &ZMainCallback;
-        states = {"menu", "next"};
-        MenuAppTest::SetUp();
+        StartApp();
         settings = model->GetSettings();
         settings->SetPadMaps(&maps);
         CDUXSettings::SGameOptionsCfg* o = settings->GetGameOptionsCfg();
@@ -34,23 +32,15 @@ protected:
             o->iMaxSteeringAngle[p] = players[p]->steer;
             o->iDeadZoneAngle[p] = players[p]->dead;
         }
-        ASSERT_NE(player->Load("Menu\\controller_setup.vxf"), 0u);
-        Step(2);
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        menu = view = dynamic_cast<CDUX_ZVControllerSetup*>(movie->GetView());
+        LoadMovie("Menu\\controller_setup.vxf");
+        Step();
+        view = dynamic_cast<CDUX_ZVControllerSetup*>(menu);
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
         if (settings) settings->SetPadMaps(nullptr);
         settings = nullptr;
         TextMenuRig::TearDown();
-    }
-    void Press(const char* button) {
-        Next(std::string("remote0 hold ") + button);
-        Step();
-        Next("remote0 hold none");
-        Step();
     }
     // The four values the switches show, then the port.
     std::vector<int> Shown() const {
@@ -166,12 +156,7 @@ TEST_F(ControllerSetup, MakeChangesWritesAndLoadsTheNewLayout) {
 
 TEST_F(ControllerSetup, SettingButtonsStandForTheConfirmButtonAndArrowsPassOn) {
     Open(kOne, kTwo);
-    EXPECT_EQ(Request("BTN_vibration"), 0);
-    EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED);
-    Confirm()->SetState(eBUTTON_NORMAL);
-    EXPECT_EQ(Request("BTN_DX"), -1);
-    EXPECT_EQ(Request("BTN_SX"), -1);
-    EXPECT_NE(Confirm()->GetState(), eBUTTON_PRESSED);
+    ExpectSettingConfirmsAndArrowsPass("BTN_vibration", {"BTN_DX", "BTN_SX"});
 }
 
 }  // namespace

@@ -18,11 +18,8 @@ protected:
     // Opens the page over these options: automatic gears, traction, iNotGhostCar, ABS,
     // iSpeedUnitInKmh.
     void Open(const std::vector<int>& o) {
-        factory = &ZMainCallback;
-        states = {"menu", "next"};
         withMusic = true;
-        MenuAppTest::SetUp();
-        CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+        StartApp();
         settings = model->GetSettings();
         CDUXSettings::SGameOptionsCfg* options = settings->GetGameOptionsCfg();
         options->bAutoTransmission = static_cast<uint8_t>(o[0]);
@@ -30,11 +27,8 @@ protected:
         options->iNotGhostCar = static_cast<int8_t>(o[2]);
         options->bAbs = static_cast<uint8_t>(o[3]);
         options->iSpeedUnitInKmh = static_cast<int8_t>(o[4]);
-        ASSERT_NE(player->Load("Menu\\driving_aids.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        menu = view = dynamic_cast<CDUX_ZVDrivingAids*>(movie->GetView());
+        LoadMovie("Menu\\driving_aids.vxf");
+        view = dynamic_cast<CDUX_ZVDrivingAids*>(menu);
         ASSERT_NE(view, nullptr);
     }
     std::vector<int> Values() const {
@@ -51,13 +45,6 @@ protected:
         CQW_ZPlacedObj* value = button ? Find(button->GetFirstChild(), "TXT_menu") : nullptr;
         return value && value->GetTextEntry() ? Shown(value->GetTextEntry(), player->GetTextMng()) : "(no text)";
     }
-    void Press(const char* button) {
-        Next(std::string("remote0 hold ") + button);
-        Step();
-        Next("remote0 hold none");
-        Step();
-    }
-
     CDUXSettings* settings = nullptr;
     CDUX_ZVDrivingAids* view = nullptr;
 };
@@ -126,12 +113,7 @@ TEST_F(DrivingAids, ConfirmWithoutChangeGoesBack) {
 
 TEST_F(DrivingAids, SettingButtonsStandForTheConfirmButtonAndArrowsPassOn) {
     Open({0, 0, 0, 0, 1});
-    EXPECT_EQ(Request("BTN_abs"), 0);
-    EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED);
-    Confirm()->SetState(eBUTTON_NORMAL);
-    EXPECT_EQ(Request("BTN_DX"), -1);
-    EXPECT_EQ(Request("btn_sx"), -1);
-    EXPECT_NE(Confirm()->GetState(), eBUTTON_PRESSED);
+    ExpectSettingConfirmsAndArrowsPass("BTN_abs", {"BTN_DX", "btn_sx"});
 }
 
 TEST_F(DrivingAids, LeftAndRightWithoutASettingChangeNothing) {

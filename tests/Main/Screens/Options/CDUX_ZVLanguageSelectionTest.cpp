@@ -30,21 +30,15 @@ protected:
     // the one whose texts a language change reads again.
     void Open(int language) {
         ownRamDrive = true;
-        factory = &ZMainCallback;
-        states = {"menu", "next"};
-        MenuAppTest::SetUp();
-        flow.AddTransition("menu", "PCBTN_Confirm", "next");
+        StartApp({"PCBTN_Confirm"});
         savedDirectory = CEnFile::GetLanguageDirectory();
         settings = model->GetSettings();
         settings->SetMenuPlayer(player);
         CDUXSettings::SGameOptionsCfg* options = settings->GetGameOptionsCfg();
         options->iLanguageRegion = CDUXSettings::eRegionAmerica;
         options->iLanguage = static_cast<int8_t>(language);
-        ASSERT_NE(player->Load("Menu\\language_selection_US.vxf"), 0u);
-        Step();
-        movie = player->GetFirstFile();
-        ASSERT_NE(movie, nullptr);
-        menu = view = dynamic_cast<CDUX_ZVLanguageSelection*>(movie->GetView());
+        LoadMovie("Menu\\language_selection_US.vxf");
+        view = dynamic_cast<CDUX_ZVLanguageSelection*>(menu);
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
@@ -97,10 +91,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     ASSERT_EQ(drive->Load("Menu\\Text\\Common.zti", CQW_RamDrive::eQW_FC_MenuLanguage), 1);
     ASSERT_EQ(drive->Load("Menu\\Main_page.vxf", CQW_RamDrive::eQW_FC_Menu), 1);
     // Up from American Spanish to American French, then A: the confirm button answers.
-    Next("remote0 hold UP");
-    Step();
-    Next("remote0 hold none");
-    Step();
+    Press("UP");
     ASSERT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
     log.clear();

@@ -42,21 +42,13 @@ TEST_F(Options, PadReachesTheWheelLookWithItsDescription) {
     Open();
     ASSERT_EQ(Focus(), Find(movie, "BTN_credits"));
     EXPECT_EQ(Text("TXT_desc"), "The people who made the game");
-    for (int i = 0; i < 3; ++i) {
-        Next("remote0 hold DOWN");
-        Step();
-        Next("remote0 hold none");
-        Step();
-    }
+    for (int i = 0; i < 3; ++i) Press("DOWN");
     ASSERT_EQ(Focus(), Find(movie, "BTN_wheel_dis"));
     EXPECT_EQ(view->GetDescriptionIndex(), CDUX_ZVOptions::eWheel);
     EXPECT_EQ(Text("TXT_desc"), "The wheel is not available");
     // Down from the controller the hidden video button is skipped.
     FocusOn("BTN_control");
-    Next("remote0 hold DOWN");
-    Step();
-    Next("remote0 hold none");
-    Step();
+    Press("DOWN");
     EXPECT_EQ(Focus(), Find(movie, "BTN_control"));
 }
 
@@ -80,15 +72,8 @@ TEST_F(Options, PressesReachTheFlow) {
         SCOPED_TRACE(button);
         Open();
         FocusOn(button);
-        Next("remote0 hold A");
-        bool flashed = false;
-        for (int frame = 0; frame < 5; ++frame) {
-            if (frame == 1) Next("remote0 hold none");
-            Step();
-            flashed = flashed || Confirm()->GetState() == eBUTTON_PRESSED;
-        }
+        EXPECT_EQ(PressAShowsConfirm(), std::string(button) == "BTN_audio");
         EXPECT_TRUE(Logged(std::string("event ") + button));
-        EXPECT_EQ(flashed, std::string(button) == "BTN_audio");
         TearDown();
     }
 }
