@@ -148,10 +148,8 @@ TEST_F(ControllerSetup, MakeChangesWritesAndLoadsTheNewLayout) {
     // The switches hold whole degrees: a setting stepped stores them all as shown.
     EXPECT_EQ(o.iMaxSteeringAngle[1], 45.0f);
     EXPECT_EQ(o.iDeadZoneAngle[1], 12.0f);
-    bool loaded = false;
-    for (const std::string& e : maps.log)
-        loaded = loaded || (e.find("Data\\JoyGameScript4.tml") != std::string::npos && e.find(" 1") != std::string::npos);
-    EXPECT_TRUE(loaded) << ::testing::PrintToString(maps.log);
+    // Player 2's map (player index 1) read again from layout 3's file.
+    EXPECT_EQ(maps.FileOf("JoyGameScript", 1), "Data\\JoyGameScript4.tml") << ::testing::PrintToString(maps.log);
 }
 
 TEST_F(ControllerSetup, SettingButtonsStandForTheConfirmButtonAndArrowsPassOn) {

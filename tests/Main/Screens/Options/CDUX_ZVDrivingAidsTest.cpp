@@ -7,6 +7,7 @@
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "TonalLib/CQW_Mixer.h"
+#include "tests/Main/Model/ModelTestSupport.h"
 #include "tests/Main/Screens/Menus/TextMenuRig.h"
 
 using namespace MenuTest;
@@ -21,6 +22,7 @@ protected:
         withMusic = true;
         StartApp();
         settings = model->GetSettings();
+        settings->SetPadMaps(&maps);
         CDUXSettings::SGameOptionsCfg* options = settings->GetGameOptionsCfg();
         options->bAutoTransmission = static_cast<uint8_t>(o[0]);
         options->bTractionControl = static_cast<uint8_t>(o[1]);
@@ -30,6 +32,11 @@ protected:
         LoadMovie("Menu\\driving_aids.vxf");
         view = dynamic_cast<CDUX_ZVDrivingAids*>(menu);
         ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        if (settings) settings->SetPadMaps(nullptr);
+        settings = nullptr;
+        TextMenuRig::TearDown();
     }
     std::vector<int> Values() const {
         std::vector<int> v;
@@ -45,6 +52,7 @@ protected:
         CQW_ZPlacedObj* value = button ? Find(button->GetFirstChild(), "TXT_menu") : nullptr;
         return value && value->GetTextEntry() ? Shown(value->GetTextEntry(), player->GetTextMng()) : "(no text)";
     }
+    ModelTest::RecordingPadMaps maps;
     CDUXSettings* settings = nullptr;
     CDUX_ZVDrivingAids* view = nullptr;
 };
@@ -85,7 +93,8 @@ TEST_F(DrivingAids, UnitChosenAndCommittedWithoutApplying) {
     const CDUXSettings::SAudioOptionsCfg audio = settings->GetAudioOptions();
     EXPECT_EQ(Request("MAKE_CHANGES"), -1);
     EXPECT_EQ(Options(), (std::vector<int>{0, 0, 0, 0, 0}));
-    // Nothing applied: the mixer and the audio options as they were.
+    // Nothing applied: the mixer, the audio options and the pads as they were.
+    EXPECT_TRUE(maps.log.empty()) << ::testing::PrintToString(maps.log);
     EXPECT_EQ(mixer->GetCategory(CQW_Mixer::eCat_Music).fVolume, 0.25f);
     EXPECT_EQ(settings->GetAudioOptions().iMusicVolume, audio.iMusicVolume);
 }
