@@ -7,6 +7,7 @@
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
+#include "Main/Screens/Menus/CQW_ZVInsertName.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -26,6 +27,7 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 }
 
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
+CQW_ZView* InsertName(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVInsertName(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
@@ -47,7 +49,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\language_menu.", CommonView},                  // 8
     {"Menu\\language_menu_US.", CommonView},               // 9
     {"Menu\\Main_page.", CommonView},                      // 10
-    {"Menu\\insert_name.", CommonView},                    // 11
+    {"Menu\\insert_name.", InsertName},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
     {"Menu\\gear_award.", CommonView},                     // 13
     {"Menu\\season_complete.", CommonView},                // 14
