@@ -8,7 +8,10 @@
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVInsertName.h"
+#include "Main/Screens/Menus/CQW_ZVWIIAttemptVsGhost.h"
+#include "Main/Screens/Menus/CQW_ZVWIIDeleteGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Menus/CQW_ZVWIIViewSaveGhost.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -28,6 +31,9 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
 CQW_ZView* InsertName(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVInsertName(file); }
+CQW_ZView* AttemptVsGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIAttemptVsGhost(file); }
+CQW_ZView* DeleteGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteGhost(file); }
+CQW_ZView* SaveGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewSaveGhost(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
@@ -84,9 +90,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43
     {"Menu\\multiplayerrace_results3.", CommonView},       // 44
     {"Menu\\vs_clock_menu.", CommonView},                  // 45
-    {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
-    {"Menu\\delete_ghost.", CommonView},                   // 47
-    {"Menu\\view_save_ghost.", CommonView},                // 48
+    {"Menu\\Attemp_VsGhost.", AttemptVsGhost},             // 46
+    {"Menu\\delete_ghost.", DeleteGhost},                  // 47
+    {"Menu\\view_save_ghost.", SaveGhost},                 // 48
     {"Menu\\driver_selection.", DriverSelection},          // 49
     {"Menu\\view_driver.", SaveDriver},                     // 50
     {"Menu\\delete_driver.", DeleteDriver},                 // 51

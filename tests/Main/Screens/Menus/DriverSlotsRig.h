@@ -1,5 +1,6 @@
-// The rig of the driver slot screens' tests: the sample disc's movie of a screen over a
-// save with drivers "Max" in slot 1 and "Bo" in slot 4 written through the slot manager,
+// The rig of the slot screens' tests: the sample disc's movie of a screen over a save
+// with drivers "Max" in slot 1 and "Bo" in slot 4 written through the slot manager (and
+// what a test adds),
 // behind the tests' application with a saving support over a memory device whose answers
 // the test sets; the flow takes every name the screens queue.
 #pragma once
@@ -55,7 +56,9 @@ using SavesTest::SaveTime;
 constexpr const char* kQueued[] = {"LOAD_PROFILE_RQ", "LOAD_PROFILE", "REPLACE_RQ", "SAVE_PROFILE", "DELETE_PROFILE",
                                "BTN_pro1",        "BTN_pro2",     "BTN_pro3",   "BTN_pro4",     "BTN_pro5",
                                "BTN_new",         "BTN_save",     "BTN_delete", "NEW_PROFILE",    "OK",
-                               "SAVE_OK",         "MC_CHANGED"};
+                               "SAVE_OK",         "MC_CHANGED",   "TRACK_LOCKED", "CAR_LOCKED", "LOAD_SUCCESSFUL",
+                               "SAVE",            "BTN_ghost1",   "BTN_ghost2", "BTN_ghost3", "BTN_ghost4",
+                               "BTN_ghost5",      "BTN_ghost6",   "BTN_ghost7", "BTN_ghost8"};
 
 class DriverSlotsRig : public MenuAppTest {
 protected:
@@ -82,14 +85,18 @@ protected:
                 ASSERT_NE(slots.SaveCurrentGame(SaveTime()), 0);
             }
         }
+        if (withSave) FillSave(slots);
         Career()->GetPlayerDriver()->SetName(profile);
         ASSERT_NE(player->Load(name), 0u);
         Step();
         movie = player->GetFirstFile();
         ASSERT_NE(movie, nullptr);
-        slotsView = dynamic_cast<CQW_ZVDriverSlots*>(movie->GetView());
-        ASSERT_NE(slotsView, nullptr);
+        screen = dynamic_cast<CQW_ZVSlotScreen*>(movie->GetView());
+        ASSERT_NE(screen, nullptr);
+        slotsView = dynamic_cast<CQW_ZVDriverSlots*>(screen);
     }
+    // More of the save, written before the movie opens.
+    virtual void FillSave(CDUX_WIISaveSlotManager&) {}
     void TearDown() override {
         app.saving = nullptr;
         MenuAppTest::TearDown();
@@ -130,7 +137,7 @@ protected:
     int Request(const char* name) {
         CQW_ZTransitionMng::SQW_ZTransition t{};
         t.Set(name, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
-        return slotsView->TransitionRequest(&t);
+        return screen->TransitionRequest(&t);
     }
 
     // Names the flow takes without leaving the screen's state.
@@ -138,6 +145,8 @@ protected:
     TestDeviceMng manager;
     std::unique_ptr<CDUX_WIISavingSupport> support;
     CQW_ZFlashFile* movie = nullptr;
+    CQW_ZVSlotScreen* screen = nullptr;
+    // The driver screens' view (null on the other screens).
     CQW_ZVDriverSlots* slotsView = nullptr;
 };
 
