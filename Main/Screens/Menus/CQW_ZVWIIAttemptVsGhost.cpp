@@ -102,10 +102,14 @@ void CQW_ZVWIIAttemptVsGhost::ChooseGhost(int slot) {
     CDUX_WIISaveSlotManager* slots = Slots();
     if (!RecordPress(slot)) return;
     CDUX_GhostManager* ghosts = IQW_App::s_poApp ? IQW_App::s_poApp->GetGhostManager() : nullptr;
-    // The race is set up only from a ghost the load left: a failed load, or a slot
-    // without data, sets and queues nothing.
+    // The race is set up only from a ghost the load left: a failed load (which leaves
+    // the loaded ghost reset, without track or car), or a slot without data, sets and
+    // queues nothing.
     if (!slots->LoadGhost() || !ghosts || !ghosts->GetLoadedReplayInfo()) return;
     const CDUX_ReplayInfo& ghost = *ghosts->GetLoadedReplayInfo();
+    if (!m_poCareer->GetTracks()->GetTrack(ghost.GetTrackId()) ||
+        !m_poCareer->GetDUXCars()->GetCarOfType(ghost.GetCarModel()))
+        return;
     CDUX_GameModel* model = GetGameModel();
     if (model) model->SetMenuMode(CDUX_GameModel::eMM_TimeAttack);
     CQW_RPG_Race* race = m_poCareer->GetDynastyMode()->GetSelectedRace();

@@ -4,6 +4,7 @@
 // button and descriptions, what a press records and queues in each screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,212 @@ TEST_F(GhostScreens, PressesThatLoadNothing) {
         EXPECT_EQ(Race()->GetTrackId(), track);
         TearDown();
     }
+}
+
+// Track 0 locked: every career race on it moves to track 1 (car 1 is locked in a new
+// career). A press checks the track first, then the car.
+TEST_F(GhostScreens, LockedTrackOrCarLoadsNothing) {
+    struct Case {
+        Ghost ghost;
+        const char* queued;
+    } cases[] = {
+        {{2, 0, 1, false, 60.0f}, "TRACK_LOCKED"},
+        {{2, 1, 1, false, 60.0f}, "CAR_LOCKED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queued);
+        Open(kRace, {c.ghost});
+        CQW_RPG_DynastyMode* dynasty = Career()->GetDynastyMode();
+        for (int i = 0; i < dynasty->GetNOfCareerRaces(); ++i)
+            if (dynasty->GetCareerRace(i)->GetTrackId() == 0) dynasty->GetCareerRace(i)->SetTrackId(1);
+        ASSERT_FALSE(Career()->IsTrackUnlocked(0));
+        ASSERT_TRUE(Career()->IsTrackUnlocked(1));
+        ASSERT_FALSE(Career()->IsCarUnlocked(1));
+        const int mode = model->GetMenuMode();
+        const int track = Race()->GetTrackId(), car = Race()->GetCarModelId();
+        ExpectRequest("BTN_ghost3", -1, 0, -1, {c.queued});
+        EXPECT_EQ(ghosts->GetLoadedReplayInfo(), nullptr);
+        EXPECT_EQ(model->GetMenuMode(), mode);
+        EXPECT_EQ(Race()->GetTrackId(), track);
+        EXPECT_EQ(Race()->GetCarModelId(), car);
+        TearDown();
+    }
+}
+
+// A ghost whose block the load refuses leaves nothing to race against: nothing is set
+// and nothing queued.
+TEST_F(GhostScreens, FailedLoadSetsNothing) {
+    Open(kRace, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+    // The image again with ghost 2's block of another version.
+    std::vector<SavesTest::Part> drivers, stored;
+    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
+        const unsigned char* h = slots.GetSlotHeader(i);
+        drivers.push_back({SavesTest::Bytes(h, h + SlotHeader::kSlotSize),
+                           SavesTest::Bytes(slots.GetSlotBlock(i), slots.GetSlotBlock(i) + SlotHeader::GetDataSize(h))});
+    }
+    for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k) {
+        const unsigned char* h = slots.GetGhostHeader(k);
+        stored.push_back({SavesTest::Bytes(h, h + SlotHeader::kGhostSize),
+                          SavesTest::Bytes(slots.GetGhostBlock(k), slots.GetGhostBlock(k) + SlotHeader::GetDataSize(h))});
+    }
+    stored[2].block[3] ^= 0x55;
+    const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
+    const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, drivers, stored);
+    ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
+    Request("GHOST_FOCUSED");
+    const int mode = model->GetMenuMode();
+    const int track = Race()->GetTrackId();
+    EXPECT_EQ(Request("BTN_ghost3"), -1);
+    EXPECT_EQ(model->GetMenuMode(), mode);
+    EXPECT_EQ(Race()->GetTrackId(), track);
+    EXPECT_EQ(Queued(), std::vector<std::string>{});
+}
+
+struct DeleteButtonCase {
+    const char* what;
+    std::vector<Ghost> stored;
+    bool withSave;
+    bool connected;
+    bool selectable;
+};
+
+TEST_F(GhostScreens, DeleteButtonOfTheRaceView) {
+    const DeleteButtonCase cases[] = {
+        {"ghosts in slots 6 and 7", {{6, 0, 0, false, 60.0f}, {7, 1, 0, false, 60.0f}}, true, true, true},
+        {"no ghost stored", {}, true, true, false},
+        {"no save loaded", {}, false, true, false},
+        {"no device", {{6, 0, 0, false, 60.0f}}, true, false, false},
+    };
+    for (const DeleteButtonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.device.connected = c.connected;
+        Open(kRace, c.stored, c.withSave);
+        Step();
+        auto* race = dynamic_cast<CQW_ZVWIIAttemptVsGhost*>(view);
+        ASSERT_NE(race, nullptr);
+        EXPECT_EQ(race->GetDeleteButton()->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_0, c.selectable);
+        TearDown();
+    }
+}
+
+// "BTN_delete" focused: the ghost box hidden, the description shown, the panel reset.
+// The box is green at stage (295..625, 40..420); its pixel at stage x 600, y 200 (no text
+// there) shows on the screen's lines at y 29.5 + 0.928 * 200.
+TEST_F(GhostScreens, FocusOnDeleteHidesTheGhostBox) {
+    withDevice = true;
+    Open(kRace, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+    FocusOn("BTN_ghost3");
+    const int y = 215;
+    EXPECT_TRUE(Find(movie, "MOV_desc_ghost")->IsVisible());
+    EXPECT_FALSE(Find(movie, "TXT_desc")->IsVisible());
+    EXPECT_EQ(PixelAt(DrawnFrame(), 600, y), ShownColour(30, 90, 60));
+    FocusOn("BTN_delete");
+    EXPECT_FALSE(Find(movie, "MOV_desc_ghost")->IsVisible());
+    EXPECT_TRUE(Find(movie, "TXT_desc")->IsVisible());
+    EXPECT_EQ(Text("TXT_desc"), "Delete a ghost");
+    EXPECT_EQ(Text("TXT_info4"), EmptyString(5));
+    EXPECT_EQ(Text("TXT_info1"), EmptyString(4));
+    EXPECT_EQ(PixelAt(DrawnFrame(), 600, y), ShownColour(0, 0, 0));
+}
+
+TEST_F(GhostScreens, ResetGhostManagerFreesBothGhosts) {
+    Open(kRace, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+    ASSERT_EQ(Request("BTN_ghost3"), -1);
+    SavesTest::GhostCar car;
+    ghosts->SetBestGhost(CDUX_ReplayInfo::kReplaySize, nullptr, &car.cfg);
+    ASSERT_NE(ghosts->GetLoadedReplayInfo(), nullptr);
+    ASSERT_NE(ghosts->GetBestReplayInfo(), nullptr);
+    EXPECT_EQ(Request("RESET_GHOSTMNG"), 0);
+    EXPECT_EQ(ghosts->GetLoadedReplayInfo(), nullptr);
+    EXPECT_EQ(ghosts->GetBestReplayInfo(), nullptr);
+}
+
+struct RequestCase {
+    const char* movie;
+    const char* name;
+    int answer;
+    int kind;
+    int index;
+    std::vector<std::string> queued;
+};
+
+TEST_F(GhostScreens, RequestsOfTheDeleteAndSaveViews) {
+    const RequestCase cases[] = {
+        {kDelete, "BTN_ghost3", 0, 2, 2, {"OK"}},
+        // An empty slot holds nothing to erase.
+        {kDelete, "BTN_ghost1", 0, 0, -1, {}},
+        {kDelete, "BTN_ghost0", 0, 0, -1, {}},
+        {kDelete, "MC_CHANGED", 1, 0, -1, {}},
+        {kDelete, "EXIT", -1, 0, -1, {}},
+        {kSave, "BTN_ghost1", 0, 2, 0, {"SAVE"}},
+        {kSave, "BTN_ghost8", 0, 2, 7, {"SAVE"}},
+        {kSave, "BTN_ghost9", 0, 0, -1, {}},
+        {kSave, "REFRESH", 0, 0, -1, {}},
+        {kSave, "MC_CHANGED", 1, 0, -1, {}},
+        {kRace, "MC_CHANGED", -1, 0, -1, {}},
+        {kRace, "BTN_delete", 0, 0, -1, {"DELETE_PROFILE"}},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.movie << " " << c.name);
+        Open(c.movie, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+        ExpectRequest(c.name, c.answer, c.kind, c.index, c.queued);
+        TearDown();
+    }
+}
+
+TEST_F(GhostScreens, DeleteViewLeavesWhenNoGhostIsStored) {
+    Open(kDelete, {});
+    for (int frame = 0; frame < 2; ++frame) {
+        Step();
+        EXPECT_TRUE(std::find(log.begin(), log.end(), "event SAVE_OK") != log.end());
+    }
+}
+
+// A save of three ghost slots: three rows, then empty ones; the save view offers only
+// the three.
+TEST_F(GhostScreens, SaveWithThreeGhostSlots) {
+    Open(kSave, {{1, 1, 0, false, 60.0f}});
+    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+    std::vector<SavesTest::Part> drivers, stored;
+    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
+        const unsigned char* h = slots.GetSlotHeader(i);
+        drivers.push_back({SavesTest::Bytes(h, h + SlotHeader::kSlotSize),
+                           SavesTest::Bytes(slots.GetSlotBlock(i), slots.GetSlotBlock(i) + SlotHeader::GetDataSize(h))});
+    }
+    for (uint32_t k = 0; k < 3; ++k) {
+        const unsigned char* h = slots.GetGhostHeader(k);
+        stored.push_back({SavesTest::Bytes(h, h + SlotHeader::kGhostSize),
+                          SavesTest::Bytes(slots.GetGhostBlock(k), slots.GetGhostBlock(k) + SlotHeader::GetDataSize(h))});
+    }
+    const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
+    const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, drivers, stored);
+    ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
+    ASSERT_EQ(slots.GetNOfGhosts(), 3u);
+    EXPECT_EQ(Request("REFRESH"), 0);
+    for (int i = 0; i < CQW_ZVGhostSlots::kSlots; ++i) EXPECT_EQ(Selectable(i), i < 3) << i;
+    EXPECT_EQ(GhostLabel(1), "Oval Reverse");
+    EXPECT_EQ(GhostLabel(5), "Empty slot");
+    ExpectRequest("BTN_ghost4", 0, 0, -1, {});
+    ExpectRequest("BTN_ghost3", 0, 2, 2, {"SAVE"});
+}
+
+TEST_F(GhostScreens, SaveAccessGivenBack) {
+    Open(kRace, {});
+    CQW_ZTransitionMng::SQW_ZTransition t{};
+    t.Set("GHOST_FOCUSED", CQW_ZTransitionMng::ePRIORITY_VIEW, nullptr);
+    view->ExecuteTransition(&t);
+    EXPECT_EQ(support->GetManager(), &manager);
+    t.Set("GO_TO_RACE", CQW_ZTransitionMng::ePRIORITY_VIEW, nullptr);
+    view->ExecuteTransition(&t);
+    EXPECT_EQ(support->GetManager(), nullptr);
+    TearDown();
+    // The save view gives it back when its movie closes.
+    Open(kSave, {});
+    ASSERT_EQ(support->GetManager(), &manager);
+    player->Unload(movie->GetLoadIndex());
+    Step();
+    EXPECT_EQ(support->GetManager(), nullptr);
 }
 
 }  // namespace
