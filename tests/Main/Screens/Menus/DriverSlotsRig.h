@@ -70,7 +70,8 @@ protected:
         states = {"profiles", "next"};
         MenuAppTest::SetUp();
         for (const char* event : kQueued)
-            if (std::find(selfEvents.begin(), selfEvents.end(), event) == selfEvents.end())
+            if (std::find(selfEvents.begin(), selfEvents.end(), event) == selfEvents.end() &&
+                std::find(unknownEvents.begin(), unknownEvents.end(), event) == unknownEvents.end())
                 flow.AddTransition("profiles", event, "next");
         for (const std::string& event : selfEvents) flow.AddTransition("profiles", event.c_str(), "profiles");
         support.reset(new CDUX_WIISavingSupport(&manager, *model, ghosts));
@@ -140,8 +141,9 @@ protected:
         return screen->TransitionRequest(&t);
     }
 
-    // Names the flow takes without leaving the screen's state.
+    // Names the flow takes without leaving the screen's state, and names it does not know.
     std::vector<std::string> selfEvents;
+    std::vector<std::string> unknownEvents;
     TestDeviceMng manager;
     std::unique_ptr<CDUX_WIISavingSupport> support;
     CQW_ZFlashFile* movie = nullptr;
