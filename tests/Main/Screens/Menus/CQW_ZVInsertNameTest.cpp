@@ -25,6 +25,9 @@ class InsertName : public MenuAppTest {
 protected:
     void SetUp() override {}
     void Open(const char16_t* driver = u"Max") {
+        // The name box measures letters in the font, whose glyphs the render device loads:
+        // without them no letter fits.
+        withDevice = true;
         factory = &ZMainCallback;
         states = {"name", "next", "back"};
         MenuAppTest::SetUp();
@@ -172,7 +175,6 @@ TEST_F(InsertName, AnswersByTransition) {
 }
 
 TEST_F(InsertName, LettersPastTheBoxAreDropped) {
-    withDevice = true;
     Open();
     // The box holds twelve of the font's letters; the name stops growing there.
     Type(std::u16string(12, u'W'));
@@ -185,7 +187,6 @@ TEST_F(InsertName, LettersPastTheBoxAreDropped) {
 
 // In a name box wide enough for 75 letters the name still ends at 31 units.
 TEST_F(InsertName, NeverMoreThan31Units) {
-    withDevice = true;
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/insert_name.txt");
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string box = "id=3 bounds=0,0,100,30";
@@ -266,7 +267,6 @@ TEST_F(InsertName, DescriptionFollowsTheFocus) {
 // left: down from a key and up again would land one key to the left of where one
 // started; the history leads back there.
 TEST_F(InsertName, DownThenUpReturnsToTheKeyOneCameFrom) {
-    withDevice = true;
     Open();
     CQW_ZNavigationObj* start = Nav("BTN_0_5");
     ASSERT_NE(start, nullptr);
