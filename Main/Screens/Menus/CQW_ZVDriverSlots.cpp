@@ -31,16 +31,9 @@ CQW_ZPlacedObj* const kNoFocusYet = reinterpret_cast<CQW_ZPlacedObj*>(~uintptr_t
 }  // namespace
 
 CQW_ZVDriverSlots::CQW_ZVDriverSlots(CQW_ZFlashFile* file) : CQW_ZVSlotScreen(file), m_poLastFocused(kNoFocusYet) {
-    for (int i = 0; i < kSlots; ++i) {
-        char name[32];  // the prefix, any int and "_dis"
-        std::snprintf(name, sizeof name, "%s%d", kSlotPrefix, i + 1);
-        m_apoSlots[i] = NOX_NEW CDUX_MSTextBtn(this, name, "TXT_menu",
-                                               static_cast<unsigned short>(kFirstSlotCharacter + i), nullptr, false);
-        // The button shows the record's label in place: a rebuilt record shows at once.
-        m_apoSlots[i]->SetText(m_aoRecords[i].wszLabel, 0);
-        std::snprintf(name, sizeof name, "%s%d_dis", kSlotPrefix, i + 1);
-        m_apoSlots[i]->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, name, true, false);
-    }
+    for (int i = 0; i < kSlots; ++i)
+        m_apoSlots[i] = MakeSlotButton(kSlotPrefix, i + 1, static_cast<unsigned short>(kFirstSlotCharacter + i),
+                                       m_aoRecords[i].wszLabel);
     for (CQW_ZPlacedObj*& object : m_apoDescObjects) object = nullptr;
     for (int i = 0; i < kPanelTexts; ++i) m_apoPanel[i] = NOX_NEW CDUX_ZOText(kPanelNames[i]);
 }

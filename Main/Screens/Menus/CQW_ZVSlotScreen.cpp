@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
+#include "Core/NoxNew.h"
 #include "Main/App/IQW_App.h"
 #include "Main/Saves/CDUX_WIISavingSupport.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
@@ -17,6 +20,17 @@ bool CQW_ZVSlotScreen::Is(const CQW_ZTransitionMng::SQW_ZTransition* t, const ch
 CQW_ZPlacedObj* CQW_ZVSlotScreen::MainObject(const CDUX_MSTextBtn* button) {
     const CQW_ZCallbackInterface* cb = button ? button->GetCBInterface(-1) : nullptr;
     return cb ? cb->GetCallbackObj() : nullptr;
+}
+
+CDUX_MSTextBtn* CQW_ZVSlotScreen::MakeSlotButton(const char* prefix, int n, unsigned short character,
+                                                 const QWchar* label) {
+    char name[32];  // the prefix, any int and "_dis"
+    std::snprintf(name, sizeof name, "%s%d", prefix, n);
+    CDUX_MSTextBtn* button = NOX_NEW CDUX_MSTextBtn(this, name, "TXT_menu", character, nullptr, false);
+    button->SetText(label, 0);
+    std::snprintf(name, sizeof name, "%s%d_dis", prefix, n);
+    button->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, name, true, false);
+    return button;
 }
 
 CQW_ZVSlotScreen::CQW_ZVSlotScreen(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr) {

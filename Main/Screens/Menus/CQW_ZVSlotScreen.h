@@ -34,6 +34,9 @@ protected:
     // Gives the button's object the focus once it exists: true when the wait is over
     // (the object is there, whether or not it could take the focus).
     bool FocusWhenReady(CDUX_MSTextBtn* button);
+    // Slot n's button "<prefix><n>" with its "TXT_menu" showing label in place (a label
+    // rebuilt shows at once) and its unselectable look "<prefix><n>_dis".
+    CDUX_MSTextBtn* MakeSlotButton(const char* prefix, int n, unsigned short character, const QWchar* label);
     static CQW_ZPlacedObj* MainObject(const CDUX_MSTextBtn* button);
     static bool Is(const CQW_ZTransitionMng::SQW_ZTransition* t, const char* name);
 

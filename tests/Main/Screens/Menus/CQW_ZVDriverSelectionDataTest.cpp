@@ -9,8 +9,11 @@
 #include "Main/Saves/CDUX_SlotHeader.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
 #include "tests/Main/Saves/SlotRig.h"
+#include "tests/Main/Screens/Menus/NamedTexts.h"
 
 namespace {
+
+using MenuTest::NamedTexts;
 
 std::string Narrow(const QWchar* text) {
     std::string out;
@@ -18,20 +21,6 @@ std::string Narrow(const QWchar* text) {
     return out;
 }
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-// Texts named after their key and row ("EMPTY_STRING/3"), so a test sees which was taken.
-class NamedTexts : public IQW_SlotTexts {
-public:
-    const QWchar* GetText(const char* key, unsigned int row) const override {
-        std::u16string& text = m_oTexts[std::string(key) + "/" + std::to_string(row)];
-        text = Wide(std::string(key) + "/" + std::to_string(row));
-        return text.c_str();
-    }
-
-private:
-    mutable std::map<std::string, std::u16string> m_oTexts;
-};
 
 class DriverSlotRecord : public ::testing::Test {
 protected:

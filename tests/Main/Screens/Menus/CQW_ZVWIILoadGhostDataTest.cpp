@@ -10,28 +10,17 @@
 #include "Main/Screens/Menus/CQW_ZVWIILoadGhostData.h"
 #include "Platform/Host/ByteOrder.h"
 #include "tests/Main/Saves/SlotRig.h"
+#include "tests/Main/Screens/Menus/NamedTexts.h"
 
 namespace {
+
+using MenuTest::NamedTexts;
 
 std::string Narrow(const QWchar* text) {
     std::string out;
     for (; *text; ++text) out += static_cast<char>(*text);
     return out;
 }
-
-// Texts named after their key and row ("EMPTY_STRING/3"), so a test sees which was taken.
-class NamedTexts : public IQW_SlotTexts {
-public:
-    const QWchar* GetText(const char* key, unsigned int row) const override {
-        const std::string name = std::string(key) + "/" + std::to_string(row);
-        std::u16string& text = m_oTexts[name];
-        text.assign(name.begin(), name.end());
-        return text.c_str();
-    }
-
-private:
-    mutable std::map<std::string, std::u16string> m_oTexts;
-};
 
 class GhostSlotRecord : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Saves/CDUX_SlotHeader.h"
 #include "Main/Saves/CDUX_WIISavingSupport.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSlots.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
@@ -104,6 +106,27 @@ protected:
         support.reset();
     }
     CQW_RPG_System* Career() { return model->GetRPGSystem(); }
+    // The save read again with its first drivers and ghosts kept, after edit (when
+    // given) changed the ghosts' parts.
+    void ReadAgain(uint32_t drivers, uint32_t ghostSlots,
+                   const std::function<void(std::vector<SavesTest::Part>&)>& edit = nullptr) {
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        std::vector<SavesTest::Part> kept, ghostParts;
+        auto part = [](const unsigned char* header, unsigned int size, const unsigned char* block) {
+            return SavesTest::Part{SavesTest::Bytes(header, header + size),
+                                   SavesTest::Bytes(block, block + SlotHeader::GetDataSize(header))};
+        };
+        for (uint32_t i = 0; i < drivers; ++i)
+            kept.push_back(part(slots.GetSlotHeader(i), SlotHeader::kSlotSize, slots.GetSlotBlock(i)));
+        for (uint32_t k = 0; k < ghostSlots; ++k)
+            ghostParts.push_back(part(slots.GetGhostHeader(k), SlotHeader::kGhostSize, slots.GetGhostBlock(k)));
+        if (edit) edit(ghostParts);
+        const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
+        const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, kept, ghostParts);
+        ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
+        ASSERT_EQ(slots.GetNOfSlots(), drivers);
+        ASSERT_EQ(slots.GetNOfGhosts(), ghostSlots);
+    }
     std::string Text(const char* object) {
         // As the movie shows it: its own dictionary, which asks the shared ones.
         CQW_ZPlacedObj* o = Find(movie, object);

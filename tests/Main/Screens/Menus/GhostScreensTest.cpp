@@ -261,23 +261,10 @@ TEST_F(GhostScreens, LockedTrackOrCarLoadsNothing) {
 // and nothing queued.
 TEST_F(GhostScreens, FailedLoadSetsNothing) {
     Open(kRace, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
-    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
     // The image again with ghost 2's block of another version.
-    std::vector<SavesTest::Part> drivers, stored;
-    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
-        const unsigned char* h = slots.GetSlotHeader(i);
-        drivers.push_back({SavesTest::Bytes(h, h + SlotHeader::kSlotSize),
-                           SavesTest::Bytes(slots.GetSlotBlock(i), slots.GetSlotBlock(i) + SlotHeader::GetDataSize(h))});
-    }
-    for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k) {
-        const unsigned char* h = slots.GetGhostHeader(k);
-        stored.push_back({SavesTest::Bytes(h, h + SlotHeader::kGhostSize),
-                          SavesTest::Bytes(slots.GetGhostBlock(k), slots.GetGhostBlock(k) + SlotHeader::GetDataSize(h))});
-    }
-    stored[2].block[3] ^= 0x55;
-    const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
-    const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, drivers, stored);
-    ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
+    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+    ReadAgain(slots.GetNOfSlots(), slots.GetNOfGhosts(),
+              [](std::vector<SavesTest::Part>& ghostParts) { ghostParts[2].block[3] ^= 0x55; });
     Request("GHOST_FOCUSED");
     const int mode = model->GetMenuMode();
     const int track = Race()->GetTrackId();
@@ -391,22 +378,7 @@ TEST_F(GhostScreens, DeleteViewLeavesWhenNoGhostIsStored) {
 // the three.
 TEST_F(GhostScreens, SaveWithThreeGhostSlots) {
     Open(kSave, {{1, 1, 0, false, 60.0f}});
-    CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-    std::vector<SavesTest::Part> drivers, stored;
-    for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
-        const unsigned char* h = slots.GetSlotHeader(i);
-        drivers.push_back({SavesTest::Bytes(h, h + SlotHeader::kSlotSize),
-                           SavesTest::Bytes(slots.GetSlotBlock(i), slots.GetSlotBlock(i) + SlotHeader::GetDataSize(h))});
-    }
-    for (uint32_t k = 0; k < 3; ++k) {
-        const unsigned char* h = slots.GetGhostHeader(k);
-        stored.push_back({SavesTest::Bytes(h, h + SlotHeader::kGhostSize),
-                          SavesTest::Bytes(slots.GetGhostBlock(k), slots.GetGhostBlock(k) + SlotHeader::GetDataSize(h))});
-    }
-    const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
-    const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, drivers, stored);
-    ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
-    ASSERT_EQ(slots.GetNOfGhosts(), 3u);
+    ReadAgain(support->GetSlotManager().GetNOfSlots(), 3);
     EXPECT_EQ(Request("REFRESH"), 0);
     for (int i = 0; i < CQW_ZVGhostSlots::kSlots; ++i) EXPECT_EQ(Selectable(i), i < 3) << i;
     EXPECT_EQ(GhostLabel(1), "Oval Reverse");
