@@ -2,7 +2,6 @@
 // a used slot, the header's "no value" marks, and crafted values cut to the fields.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "GenericLib/QWString.h"
@@ -10,17 +9,12 @@
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
 #include "tests/Main/Saves/SlotRig.h"
 #include "tests/Main/Screens/Menus/NamedTexts.h"
+#include "tests/Main/Support/MenuMovies.h"
 
 namespace {
 
 using MenuTest::NamedTexts;
-
-std::string Narrow(const QWchar* text) {
-    std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
+using MenuTest::Narrow;
 
 class DriverSlotRecord : public ::testing::Test {
 protected:

@@ -164,6 +164,23 @@ TEST_F(InsertName, ExtraKeysAndKeyNames) {
     }
 }
 
+// Shared texts with the characters of the first key only: the other keys have none, show
+// nothing and type nothing.
+TEST_F(InsertName, KeyWithoutCharactersTypesNothing) {
+    Serve("Menu\\Text\\Common.zti", Dictionary("INSERT_NAME_CHARS\n  a\n  A\nINSERT_NAME_EXTRA\n  CAPS\n"));
+    withCareer = false;
+    Open();
+    ASSERT_NE(view->GetKeyCharacter(0, 0, 1), nullptr);
+    EXPECT_EQ(view->GetKeyCharacter(0, 1, 0), nullptr);
+    EXPECT_EQ(view->GetKeyCharacter(0, 1, 1), nullptr);
+    EXPECT_EQ(KeyShows(0, 1), "");
+    EXPECT_EQ(Request("BTN_0_1"), 0);
+    EXPECT_EQ(Name(), "Max");
+    EXPECT_FALSE(view->IsEdited());
+    EXPECT_EQ(Request("BTN_0_0"), 0);
+    EXPECT_EQ(Name(), "A");
+}
+
 TEST_F(InsertName, AnswersByTransition) {
     Open();
     const std::pair<const char*, int> cases[] = {

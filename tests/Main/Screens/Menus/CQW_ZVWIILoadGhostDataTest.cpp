@@ -3,7 +3,6 @@
 // crafted values cut to their fields.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "Main/Saves/CDUX_SlotHeader.h"
@@ -11,16 +10,12 @@
 #include "Platform/Host/ByteOrder.h"
 #include "tests/Main/Saves/SlotRig.h"
 #include "tests/Main/Screens/Menus/NamedTexts.h"
+#include "tests/Main/Support/MenuMovies.h"
 
 namespace {
 
 using MenuTest::NamedTexts;
-
-std::string Narrow(const QWchar* text) {
-    std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
-    return out;
-}
+using MenuTest::Narrow;
 
 class GhostSlotRecord : public ::testing::Test {
 protected:
