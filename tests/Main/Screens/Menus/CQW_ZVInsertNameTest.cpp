@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Saves/DUX_CheatsManager.h"
@@ -223,12 +225,19 @@ TEST_F(InsertName, TrailingSpaceIsTrimmedAndTheNameStartsACareer) {
     career->GetPlayerDriver()->IncXP(5000);
     ASSERT_GT(career->GetPlayerDriver()->GetXP(), fresh);
     model->SetTipDialogAlreadyShown(2, true);
+    // A career with every race medalled holds the veteran medals; the new one does not.
+    CQW_RPG_DynastyMode* dynasty = career->GetDynastyMode();
+    for (int i = 0; i < dynasty->GetNOfCareerRaces(); ++i)
+        career->GetPlayerDriver()->AddMedaledRace(dynasty->GetCareerRace(i)->GetId());
+    model->UpdateVeteranMedals();
+    ASSERT_TRUE(model->HasVeteranMedals());
     Type(u"Bo ");
     FocusOn("BTN_ok");
     Press("A");
     EXPECT_EQ(DriverName(), "Bo");
     EXPECT_EQ(career->GetPlayerDriver()->GetXP(), fresh);
     EXPECT_FALSE(model->IsTipDialogAlreadyShown(2));
+    EXPECT_FALSE(model->HasVeteranMedals());
     EXPECT_EQ(model->GetNewDriverName(), nullptr);
     Step(3);
     EXPECT_TRUE(Logged("event BTN_ok"));
