@@ -12,7 +12,11 @@
 #include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
 #include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
+#include "Main/Screens/Menus/CQW_ZVInsertName.h"
+#include "Main/Screens/Menus/CQW_ZVWIIAttemptVsGhost.h"
+#include "Main/Screens/Menus/CQW_ZVWIIDeleteGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Menus/CQW_ZVWIIViewSaveGhost.h"
 #include "Main/Screens/Options/CDUX_ZVAudio.h"
 #include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
@@ -36,6 +40,10 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 }
 
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
+CQW_ZView* InsertName(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVInsertName(file); }
+CQW_ZView* AttemptVsGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIAttemptVsGhost(file); }
+CQW_ZView* DeleteGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteGhost(file); }
+CQW_ZView* SaveGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewSaveGhost(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
@@ -66,7 +74,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\language_menu.", Language},                    // 8
     {"Menu\\language_menu_US.", Language},                 // 9
     {"Menu\\Main_page.", MainPage},                        // 10
-    {"Menu\\insert_name.", CommonView},                    // 11
+    {"Menu\\insert_name.", InsertName},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
     {"Menu\\gear_award.", CommonView},                     // 13
     {"Menu\\season_complete.", CommonView},                // 14
@@ -101,9 +109,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43
     {"Menu\\multiplayerrace_results3.", CommonView},       // 44
     {"Menu\\vs_clock_menu.", VsClockMenu},                 // 45
-    {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
-    {"Menu\\delete_ghost.", CommonView},                   // 47
-    {"Menu\\view_save_ghost.", CommonView},                // 48
+    {"Menu\\Attemp_VsGhost.", AttemptVsGhost},             // 46
+    {"Menu\\delete_ghost.", DeleteGhost},                  // 47
+    {"Menu\\view_save_ghost.", SaveGhost},                 // 48
     {"Menu\\driver_selection.", DriverSelection},          // 49
     {"Menu\\view_driver.", SaveDriver},                     // 50
     {"Menu\\delete_driver.", DeleteDriver},                 // 51
