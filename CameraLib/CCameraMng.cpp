@@ -102,6 +102,14 @@ void CCameraMng::SetViewport(float width, float height, float left, float top) {
     m_afViewport[1] = height;
     m_afViewport[2] = left;
     m_afViewport[3] = top;
+    GiveViewport();
+}
+
+void CCameraMng::GiveViewport() {
+    // Until a size is set the camera covers whatever it draws into.
+    if (!m_poCamera || !(m_afViewport[0] > 0.0f) || !(m_afViewport[1] > 0.0f)) return;
+    m_poCamera->SetViewport(NOX::SViewport{static_cast<s32>(m_afViewport[2]), static_cast<s32>(m_afViewport[3]),
+                                           static_cast<s32>(m_afViewport[0]), static_cast<s32>(m_afViewport[1])});
 }
 
 void CCameraMng::AddSpline(CQW_HermiteCurveGraph* spline) {
@@ -193,6 +201,7 @@ bool CCameraMng::Init() {
         if (m_poCamera) {
             if (m_poCamera->GetCoordSystemType() == NOX::eCoordSystemRH)
                 m_poCamera->SetCoordSystemType(NOX::eCoordSystemLH);
+            GiveViewport();
             if (NOX::IQW_CameraWorld* views = dynamic_cast<NOX::IQW_CameraWorld*>(m_poWorld))
                 views->AddCamera(m_poCamera);
         }

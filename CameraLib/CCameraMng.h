@@ -120,6 +120,9 @@ public:
     float GetTimer() const { return m_fTimer; }
     // The starting-grid intro, which runs in MODE_STARTING_GRID.
     CQW_StartingGridParam* GetStartingGrid() { return &m_oStartingGrid; }
+    // The view's part of the screen in pixels (a split screen's half), given to the
+    // view's camera as soon as there is one; a size of 0 leaves the camera covering the
+    // whole target.
     void SetViewport(float width, float height, float left, float top);
     // Takes ownership of a curve graph (deleted on Deattach).
     void AddSpline(CQW_HermiteCurveGraph* spline);
@@ -128,6 +131,8 @@ private:
     bool ModeTV(float frameTime, bool forceReset);
     // The mode's effect on the target: its mode, visibility and active camera.
     void ApplyModeToTarget();
+    // The view's part of the screen to its camera, once both exist.
+    void GiveViewport();
     // Timer 0, the current item reset, one placement; false without both.
     bool Restart(float frameTime);
     void FullReset(CCameraItem* item);

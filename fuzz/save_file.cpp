@@ -1,8 +1,9 @@
 // "Saved Data" of any bytes, read by the slot manager over the sample career. A refused
 // image leaves the manager empty. An accepted one is loaded as the flow loads it (the
 // settings block, then every profile and every ghost) and written again; that image is
-// accepted in turn and written the same. The driver slot screens' records are built from
-// every header: each text stays terminated inside its field.
+// accepted in turn and written the same. The driver and ghost slot screens' records are
+// built from every header (the ghost records over the sample career's tables, with track
+// and car ids of any value): each text stays terminated inside its field.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Main/Saves/CDUX_SaveSetting.h"
 #include "Main/Saves/CDUX_WIISaveSlotManager.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
+#include "Main/Screens/Menus/CQW_ZVWIILoadGhostData.h"
 #include "fuzz/CareerChecks.h"
 #include "fuzz/SampleCareerModel.h"
 
@@ -53,6 +55,22 @@ void CheckDriverRecords(const Slots& slots) {
     }
 }
 
+void CheckGhostRecords(const Slots& slots, CQW_RPG_System* career) {
+    const LongTexts texts;
+    for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k) {
+        CQW_ZVWIILoadGhostData record;
+        record.Set(slots.GetGhostHeader(k), texts, career);
+        using G = CQW_ZVWIILoadGhostData;
+        using R = CQW_ZVDriverSelectionData;
+        Check(Terminated(record.wszLabel, G::kLabelUnits) && Terminated(record.oSave.wszName, R::kNameUnits) &&
+              Terminated(record.oSave.wszDate, R::kDateUnits) && Terminated(record.oSave.wszTime, R::kTimeUnits) &&
+              Terminated(record.oSave.wszXP, R::kXPUnits) && Terminated(record.wszTrackName, G::kTextUnits) &&
+              Terminated(record.wszTrackText2, G::kTextUnits) && Terminated(record.wszCarName, G::kTextUnits) &&
+              Terminated(record.wszCarBrand, G::kTextUnits) && Terminated(record.wszWeather, G::kWeatherUnits) &&
+              Terminated(record.wszBestTime, G::kBestTimeUnits));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDUX_SaveBlock& settings = slots.GetSettingsVersion() == 1 ? static_cast<CDUX_SaveBlock&>(settings1) : settings2;
     settings.ReadFromBytes(slots.GetSettingsBuffer(), slots.GetSettingsSize());
     CheckDriverRecords(slots);
+    CheckGhostRecords(slots, model.GetRPGSystem());
     slots.SetListKind(Slots::eLK_Drivers);
     for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
         slots.SetCurrentIndex(static_cast<int32_t>(i));

@@ -46,7 +46,8 @@ CCamera::CCamera()
       m_FrustumParams(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
       m_Viewport{0, 0, 0, 0},
       m_eCoordSystemType(eCoordSystemLH),
-      m_bInUpdate(false) {
+      m_bInUpdate(false),
+      m_bViewportGiven(false) {
     GMatrix local;
     local.LookAt(GVector3(0.0f, 100.0f, -100.0f), GVector3(0.0f, 0.0f, 1.0f), GVector3(0.0f, 1.0f, 0.0f));
     SetLocalMatrix(local);
@@ -76,6 +77,7 @@ void CCamera::Copy(CObject3d& destination, CWorld*) const {
     camera->m_eProjectionType = m_eProjectionType;
     camera->m_FrustumParams = m_FrustumParams;
     camera->m_Viewport = m_Viewport;
+    camera->m_bViewportGiven = m_bViewportGiven;
     camera->m_eCoordSystemType = m_eCoordSystemType;
     camera->m_bViewDirty = true;
     camera->m_bProjDirty = true;
@@ -266,21 +268,30 @@ void CCamera::ResetOpticalZoom() {
 
 // --- Drawing.
 
+void CCamera::SetViewport(const SViewport& viewport) {
+    m_Viewport = viewport;
+    m_bViewportGiven = true;
+    m_bViewportDirty = true;
+}
+
 int CCamera::BeginCameraUpdate(CRenderDevice* device) {
     if (!device) return 0;
     const ITexture* target = device->GetRenderTarget(0);
     const IDepthStencil* depth = device->GetDepthRenderTarget();
-    m_Viewport.x = 0;
-    m_Viewport.y = 0;
-    if (target) {
-        m_Viewport.width = static_cast<s32>(target->GetWidth(0));
-        m_Viewport.height = static_cast<s32>(target->GetHeight(0));
-    } else if (depth) {
-        m_Viewport.width = static_cast<s32>(depth->GetWidth(0));
-        m_Viewport.height = static_cast<s32>(depth->GetHeight(0));
-    } else {
-        m_Viewport.width = static_cast<s32>(device->GetEngineParams().uiWidth);
-        m_Viewport.height = static_cast<s32>(device->GetEngineParams().uiHeight);
+    // A camera given its part of the screen (a split screen's half) keeps it.
+    if (!m_bViewportGiven) {
+        m_Viewport.x = 0;
+        m_Viewport.y = 0;
+        if (target) {
+            m_Viewport.width = static_cast<s32>(target->GetWidth(0));
+            m_Viewport.height = static_cast<s32>(target->GetHeight(0));
+        } else if (depth) {
+            m_Viewport.width = static_cast<s32>(depth->GetWidth(0));
+            m_Viewport.height = static_cast<s32>(depth->GetHeight(0));
+        } else {
+            m_Viewport.width = static_cast<s32>(device->GetEngineParams().uiWidth);
+            m_Viewport.height = static_cast<s32>(device->GetEngineParams().uiHeight);
+        }
     }
     m_bViewportDirty = true;
 

@@ -37,7 +37,7 @@ public:
 
     // At (0, 100, -100) looking towards (0, 0, 1); a perspective of 50 degrees vertical
     // field of view, aspect 4:3, near 0.1, far 10000; zoom 1; coordinate-system type 0;
-    // a zero viewport until the first BeginCameraUpdate.
+    // a zero viewport until the first BeginCameraUpdate (or until one is given).
     CCamera();
     // A camera that goes away stops being the device's current camera.
     ~CCamera() override;
@@ -56,7 +56,7 @@ public:
     // The node part as CObject3d copies it (the destination's local matrix becomes this
     // camera's world matrix), then, when the destination is a camera, the projection
     // type, frustum parameters, viewport and coordinate-system type; every derived value
-    // of the destination is rebuilt from these. The zoom factor is not copied: the
+    // of the destination is rebuilt from these (a given viewport stays given). The zoom factor is not copied: the
     // destination keeps its own. Nothing happens into the camera itself. The world is
     // not used.
     void Copy(CObject3d& destination, CWorld* world) const override;
@@ -109,8 +109,15 @@ public:
 
     // --- Drawing.
     const SViewport& GetViewport() const { return m_Viewport; }
-    // Makes this camera the device's for what is drawn next: the viewport covers the
-    // current render target (else the depth target, else the display); view, device
+    // Gives the camera its part of the screen (a split screen's half): kept from now on,
+    // BeginCameraUpdate no longer covers the whole target with it.
+    void SetViewport(const SViewport& viewport);
+    // Back to covering the whole target at each BeginCameraUpdate.
+    void ClearGivenViewport() { m_bViewportGiven = false; }
+    bool HasGivenViewport() const { return m_bViewportGiven; }
+    // Makes this camera the device's for what is drawn next: unless the camera was given
+    // a viewport, the viewport covers the current render target (else the depth target,
+    // else the display); view, device
     // projection, the camera itself, its orthonormalised world matrix and the viewport go
     // to the device in that order, then the world frustum (rebuilt when stale). 1; 0 and
     // nothing done without a device.
@@ -155,6 +162,7 @@ private:
     SViewport m_Viewport;
     eCoordSystemType m_eCoordSystemType;
     bool m_bInUpdate;
+    bool m_bViewportGiven;
 };
 
 }  // namespace NOX

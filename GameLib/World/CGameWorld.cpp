@@ -69,6 +69,7 @@ CGameWorld::CGameWorld()
       m_poNearCamera(nullptr),
       m_poFarCamera(nullptr),
       m_poDynSpecularCamera(nullptr),
+      m_poGlowCamera(nullptr),
       m_poEnvTexture(nullptr),
       m_poSkyModel(nullptr),
       m_poStaticSpecularSphere(nullptr),
@@ -106,6 +107,7 @@ CGameWorld::~CGameWorld() {
     Release(m_poNearCamera);
     Release(m_poEnvTexture);
     Release(m_poDynSpecularCamera);
+    Release(m_poGlowCamera);
     Release(m_poDynamicSunLight);
     Release(m_poStaticSunLight);
     m_poSkyModel = nullptr;

@@ -331,6 +331,12 @@ public:
     virtual void RenderSection_DynAlphaModel(CRenderDevice* device, const CCamera* camera, const GVector3& eye);
     // Every particle system that is not hidden, whole and untested, blended.
     void RenderSection_Particles(CRenderDevice* device, const IDepthStencil* depth);
+    // The glows (CGameWorldGlows.cpp): the glow manager rebuilds every shown group's
+    // quads for the current camera, then each glow group that is not hidden is drawn
+    // through the glow camera (made on first use, kept with the world) over the current
+    // camera's viewport, without depth writes. Nothing without a current camera.
+    void RenderSection_Glows(CRenderDevice* device);
+    CCamera* GetGlowCamera() const { return m_poGlowCamera; }
     // The level a model is drawn at from eye: its forced level, else the first whose
     // squared-distance limit is above the squared distance to the model, else the
     // number of levels (not drawn). 0 for a model without levels of detail.
@@ -449,6 +455,7 @@ protected:
     CCamera* m_poNearCamera;         // one reference each
     CCamera* m_poFarCamera;
     CCamera* m_poDynSpecularCamera;
+    CCamera* m_poGlowCamera;         // made by the first glow pass
     ITexture2d* m_poEnvTexture;      // one reference
     CModel3d* m_poSkyModel;          // the static world's
     CObject3d* m_poStaticSpecularSphere;  // the static world's

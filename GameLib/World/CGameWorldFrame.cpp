@@ -1,7 +1,7 @@
 // The race world's frame: each viewport drawn whole from its own camera, one after the
 // other, through a fixed sequence of passes (environment texture, static track, specular
 // sphere and sky, vertex-alpha and transparent track objects, car shadows, water
-// mirror, cars, replay-only transparent car parts, particles, after-effects), each with
+// mirror, cars, replay-only transparent car parts, particles, glows, after-effects), each with
 // the render states, lights and fog it needs.
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
@@ -152,7 +152,7 @@ int CGameWorld::RenderAll(CRenderDevice* device, const float& t, const float& dt
     SetState(*device, eRSPT_COLORWRITEMASK, kWriteAll);
     RenderSection_Particles(device, device->GetDepthRenderTarget());
     camera->EndCameraUpdate();
-    // The glows of a single viewport are drawn here once their pass exists.
+    if (oneViewport) RenderSection_Glows(device);
 
     const SAfxBools* bools = m_poCurrentAfxBools;
     RenderSection_AfterEffects_OLDGEN(device, bools && bools->bNitro ? AFX_NITRO_ON : AFX_NITRO_OFF, dt);

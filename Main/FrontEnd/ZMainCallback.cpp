@@ -9,8 +9,21 @@
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Menus/CDUX_ZVMainPage.h"
+#include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
+#include "Main/Screens/Menus/CQW_ZVInsertName.h"
+#include "Main/Screens/Menus/CQW_ZVWIIAttemptVsGhost.h"
+#include "Main/Screens/Menus/CQW_ZVWIIDeleteGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
+#include "Main/Screens/Menus/CQW_ZVWIIViewSaveGhost.h"
+#include "Main/Screens/Options/CDUX_ZVAudio.h"
+#include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
+#include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
+#include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
+#include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -29,11 +42,24 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
 }
 
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
+CQW_ZView* InsertName(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVInsertName(file); }
+CQW_ZView* AttemptVsGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIAttemptVsGhost(file); }
+CQW_ZView* DeleteGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteGhost(file); }
+CQW_ZView* SaveGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewSaveGhost(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
 CQW_ZView* UnlockChampionship(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVUnlockChampionship(file, nullptr); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
+CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file, nullptr); }
+CQW_ZView* MultiplayerMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMultiPlrMenu(file, nullptr); }
+CQW_ZView* PracticeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPracticeMenu(file, nullptr); }
+CQW_ZView* VsClockMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockMenu(file, nullptr); }
+CQW_ZView* Options(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVOptions(file, nullptr); }
+CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelection(file, nullptr); }
+CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
+CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
+CQW_ZView* ControllerSetup(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVControllerSetup(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -49,10 +75,10 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\licensee_titles.", CommonView},                // 5
     {"Menu\\gear_menu.", CommonView},                      // 6
     {"Menu\\start_page.", CommonView},                     // 7
-    {"Menu\\language_menu.", CommonView},                  // 8
-    {"Menu\\language_menu_US.", CommonView},               // 9
-    {"Menu\\Main_page.", CommonView},                      // 10
-    {"Menu\\insert_name.", CommonView},                    // 11
+    {"Menu\\language_menu.", Language},                    // 8
+    {"Menu\\language_menu_US.", Language},                 // 9
+    {"Menu\\Main_page.", MainPage},                        // 10
+    {"Menu\\insert_name.", InsertName},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
     {"Menu\\gear_award.", AwardGear},                      // 13
     {"Menu\\season_complete.", CommonView},                // 14
@@ -68,7 +94,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\tournament_mode.", CommonView},                // 24
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
-    {"Menu\\multiplayer_menu.", CommonView},               // 27
+    {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27
     {"Menu\\pause_game_multiplayer.", CommonView},         // 28
     {"Menu\\pause_game_season.", CommonView},              // 29
     {"Menu\\NunchukDisconnected1.", PadDisconnected},      // 30
@@ -86,28 +112,28 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\multiplayerrace_results1.", CommonView},       // 42
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43
     {"Menu\\multiplayerrace_results3.", CommonView},       // 44
-    {"Menu\\vs_clock_menu.", CommonView},                  // 45
-    {"Menu\\Attemp_VsGhost.", CommonView},                 // 46
-    {"Menu\\delete_ghost.", CommonView},                   // 47
-    {"Menu\\view_save_ghost.", CommonView},                // 48
+    {"Menu\\vs_clock_menu.", VsClockMenu},                 // 45
+    {"Menu\\Attemp_VsGhost.", AttemptVsGhost},             // 46
+    {"Menu\\delete_ghost.", DeleteGhost},                  // 47
+    {"Menu\\view_save_ghost.", SaveGhost},                 // 48
     {"Menu\\driver_selection.", DriverSelection},          // 49
     {"Menu\\view_driver.", SaveDriver},                     // 50
     {"Menu\\delete_driver.", DeleteDriver},                 // 51
     {"Menu\\credits.", Credits},                           // 52
-    {"Menu\\audio.", CommonView},                          // 53
-    {"Menu\\language_selection.", CommonView},             // 54
-    {"Menu\\language_selection_US.", CommonView},          // 55
-    {"Menu\\controller_setup.", CommonView},               // 56
-    {"Menu\\driving_aids.", CommonView},                   // 57
-    {"Menu\\options.", CommonView},                        // 58
-    {"Menu\\options_US.", CommonView},                     // 59
-    {"Menu\\options_PC.", CommonView},                     // 60
+    {"Menu\\audio.", Audio},                               // 53
+    {"Menu\\language_selection.", Language},               // 54
+    {"Menu\\language_selection_US.", Language},            // 55
+    {"Menu\\controller_setup.", ControllerSetup},          // 56
+    {"Menu\\driving_aids.", DrivingAids},                  // 57
+    {"Menu\\options.", Options},                           // 58
+    {"Menu\\options_US.", Options},                        // 59
+    {"Menu\\options_PC.", Options},                        // 60
     {"Menu\\replay_screen.", CommonView},                  // 61
     {"Menu\\challenge_menu.", CommonView},                 // 62
     {"Menu\\season_overview", CommonView},                 // 63
     {"Menu\\team_selection.", CommonView},                 // 64
     {"Menu\\driver_overview.", CommonView},                // 65
-    {"Menu\\practice_menu.", CommonView},                  // 66
+    {"Menu\\practice_menu.", PracticeMenu},                // 66
 };
 
 ZViewFactory s_pfnOverprint = nullptr;

@@ -96,6 +96,13 @@ CDUXSettings::SAudioOptionsCfg* CDUXSettings::GetAudioOptionsCfg() {
     return &m_oAudioOptions;
 }
 
+void CDUXSettings::RestoreSnapshot() {
+    m_oGameOptions = m_oGameSnapshot;
+    m_oAudioOptions = m_oAudioSnapshot;
+    m_oGameOptions.bGameOptionsChanged = 0;
+    m_oAudioOptions.bAudioOptionsChanged = 0;
+}
+
 void CDUXSettings::SetPadMaps(IDUX_PadMaps* maps) {
     m_poPadMaps = maps ? maps : &CDUX_EnginePadMaps::GetEngineInstance();
 }

@@ -129,6 +129,9 @@ public:
     SGameOptionsCfg* GetGameOptionsCfg();
     SAudioOptionsCfg* GetAudioOptionsCfg();
     const SGameOptionsCfg& GetGameOptionsSnapshot() const { return m_oGameSnapshot; }
+    // Cancels a screen's changes: both live records become the snapshot again, their
+    // changed markers 0.
+    void RestoreSnapshot();
     const SAudioOptionsCfg& GetAudioOptionsSnapshot() const { return m_oAudioSnapshot; }
     // The live records without a snapshot (for readers that change nothing).
     const SGameOptionsCfg& GetGameOptions() const { return m_oGameOptions; }

@@ -63,6 +63,8 @@ public:
     int32_t GetTrackId() const { return m_iTrackId; }
     int32_t GetCarModel() const { return m_iCarModel; }
     bool IsWet() const { return m_bWet; }
+    int32_t GetPaintwork() const { return m_iPaintwork; }
+    int32_t GetColor() const { return m_iColor; }
     const QWchar* GetDriverName() const { return m_wszDriverName; }
     int32_t GetDriverLevel() const { return m_iDriverLevel; }
     int32_t GetDriverXP() const { return m_iDriverXP; }

@@ -179,6 +179,34 @@ TEST_F(ModesFixture, MovePlacesAHandedInCamera) {
     EXPECT_GT(eye.y, 1.0f);
 }
 
+// A split screen's view gives its camera its part of the screen, whether the size comes
+// before the camera is made or after; without a size the camera covers the target.
+TEST_F(ModesFixture, TheViewsCameraGetsItsPartOfTheScreen) {
+    Start();
+    NOX::CCamera* own = manager->GetEngineCamera();
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->HasGivenViewport());
+    manager->SetViewport(640.0f, 240.0f, 0.0f, 240.0f);
+    EXPECT_TRUE(own->HasGivenViewport());
+    const NOX::SViewport& lower = own->GetViewport();
+    EXPECT_EQ(lower.x, 0);
+    EXPECT_EQ(lower.y, 240);
+    EXPECT_EQ(lower.width, 640);
+    EXPECT_EQ(lower.height, 240);
+
+    CCameraMng* upper = NOX_NEW CCameraMng();
+    upper->GetBuiltInItem()->GetBehaviours()->AddBehaviour(NOX_NEW CQW_CamBehavDefault());
+    upper->GetBuiltInItem()->GetBehaviours()->SetInitialized(true);
+    upper->SetViewport(640.0f, 240.0f, 0.0f, 0.0f);
+    upper->SetTarget(&target, false);
+    upper->Init();
+    ASSERT_NE(upper->GetEngineCamera(), nullptr);
+    EXPECT_TRUE(upper->GetEngineCamera()->HasGivenViewport());
+    EXPECT_EQ(upper->GetEngineCamera()->GetViewport().height, 240);
+    upper->Release();
+    manager->SetTarget(&target, false);
+}
+
 TEST_F(ModesFixture, TVModeSwitchesCamerasAlongTheGuidanceSamples) {
     CQW_HermiteCurveGraph spline;
     CCameraMng::AttachSpline(&spline);

@@ -42,10 +42,6 @@ bool CQW_ZVDriverSelection::TakesFocusOnReset(int slot) const {
     return (last == -1 && slot == 0) || last == slot;
 }
 
-bool CQW_ZVDriverSelection::IsDeviceUsable() const {
-    return m_poDevice && m_poDevice->IsConnected() && m_poDevice->IsMemoryCard();
-}
-
 void CQW_ZVDriverSelection::DecideExtraButtons(bool withSpaceTest) {
     const bool usable = IsDeviceUsable();
     CDUX_WIISaveSlotManager* slots = Slots();

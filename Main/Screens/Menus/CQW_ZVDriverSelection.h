@@ -35,7 +35,6 @@ protected:
     void ShowDescription() override;
 
 private:
-    bool IsDeviceUsable() const;
     // "BTN_save" and "BTN_delete" selectable or not; the space test at the first idle
     // frame.
     void DecideExtraButtons(bool withSpaceTest);

@@ -39,7 +39,8 @@ void CQW_ZVDriverSelectionData::SetEmpty(const IQW_SlotTexts& texts) {
     uiSpare = 0;
 }
 
-void CQW_ZVDriverSelectionData::SetFromHeader(const unsigned char* header, const IQW_SlotTexts& texts) {
+void CQW_ZVDriverSelectionData::SetFromHeader(const unsigned char* header, const IQW_SlotTexts& texts,
+                                              const char* seasonKey) {
     QWchar name[SlotHeader::kNameUnits + 1];
     SlotHeader::GetName(header, name);
     CopyBounded(wszName, kNameUnits, name);
@@ -57,7 +58,7 @@ void CQW_ZVDriverSelectionData::SetFromHeader(const unsigned char* header, const
     } else {
         if (season > kLastSeason) season = kLastSeason;
         iSeasonRow = season;
-        CopyBounded(wszSeason, kNameUnits, Text(texts, "TOUR_SEL_SAVE", static_cast<unsigned int>(season)));
+        CopyBounded(wszSeason, kNameUnits, Text(texts, seasonKey, static_cast<unsigned int>(season)));
     }
 
     const int32_t xp = SlotHeader::GetInt(header, SlotHeader::kXP);

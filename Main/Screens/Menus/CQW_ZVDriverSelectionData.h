@@ -45,9 +45,11 @@ struct CQW_ZVDriverSelectionData {
     // "EMPTY_STRING" rows 0, 1, 2, 3 and 7.
     void SetEmpty(const IQW_SlotTexts& texts);
     // A used slot from its header: name (31 units at most), "dd/mm/yyyy", "hh:mm:ss",
-    // "TOUR_SEL_SAVE" at the season, the experience in digits, "TALENTS" at the talent
-    // row; -1 in a header value shows its "EMPTY_STRING" row.
-    void SetFromHeader(const unsigned char* header, const IQW_SlotTexts& texts);
+    // the season key's text at the season (the driver slots "TOUR_SEL_SAVE", the ghost
+    // slots "TOUR_SEL"), the experience in digits, "TALENTS" at the talent row; -1 in a
+    // header value shows its "EMPTY_STRING" row.
+    void SetFromHeader(const unsigned char* header, const IQW_SlotTexts& texts,
+                       const char* seasonKey = "TOUR_SEL_SAVE");
     // Builds the record from a slot's header: empty without one or when it is not used.
     void Set(const unsigned char* header, const IQW_SlotTexts& texts);
     // Whether the record names a driver: a name that is not empty and not the empty-slot

@@ -30,50 +30,17 @@ CQW_ZPlacedObj* const kNoFocusYet = reinterpret_cast<CQW_ZPlacedObj*>(~uintptr_t
 
 }  // namespace
 
-bool CQW_ZVDriverSlots::Is(const CQW_ZTransitionMng::SQW_ZTransition* t, const char* name) {
-    return t && strcasecmp(t->szName, name) == 0;
-}
-
-CQW_ZPlacedObj* CQW_ZVDriverSlots::MainObject(const CDUX_MSTextBtn* button) {
-    const CQW_ZCallbackInterface* cb = button ? button->GetCBInterface(-1) : nullptr;
-    return cb ? cb->GetCallbackObj() : nullptr;
-}
-
-CQW_ZVDriverSlots::CQW_ZVDriverSlots(CQW_ZFlashFile* file) : CDUX_ZView(file, nullptr), m_poLastFocused(kNoFocusYet) {
-    for (int i = 0; i < kSlots; ++i) {
-        char name[32];  // the prefix, any int and "_dis"
-        std::snprintf(name, sizeof name, "%s%d", kSlotPrefix, i + 1);
-        m_apoSlots[i] = NOX_NEW CDUX_MSTextBtn(this, name, "TXT_menu",
-                                               static_cast<unsigned short>(kFirstSlotCharacter + i), nullptr, false);
-        // The button shows the record's label in place: a rebuilt record shows at once.
-        m_apoSlots[i]->SetText(m_aoRecords[i].wszLabel, 0);
-        std::snprintf(name, sizeof name, "%s%d_dis", kSlotPrefix, i + 1);
-        m_apoSlots[i]->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, name, true, false);
-    }
+CQW_ZVDriverSlots::CQW_ZVDriverSlots(CQW_ZFlashFile* file) : CQW_ZVSlotScreen(file), m_poLastFocused(kNoFocusYet) {
+    for (int i = 0; i < kSlots; ++i)
+        m_apoSlots[i] = MakeSlotButton(kSlotPrefix, i + 1, static_cast<unsigned short>(kFirstSlotCharacter + i),
+                                       m_aoRecords[i].wszLabel);
     for (CQW_ZPlacedObj*& object : m_apoDescObjects) object = nullptr;
     for (int i = 0; i < kPanelTexts; ++i) m_apoPanel[i] = NOX_NEW CDUX_ZOText(kPanelNames[i]);
-
-    InitAssociations(3, 1);
-    AssociateTextField("TXT_pl_name", CDUX_ZView::GetPlayerNameText, true, nullptr);
-    AssociateTextField("TXT_pl_level", CDUX_ZView::GetPlayerLevelText, true, nullptr);
-    AssociateTextField("TXT_lv_season", CDUX_ZView::GetSeasonNameText, true, nullptr);
-    AssociateButton("PCBTN_confirm", &m_poConfirm, true, false);
 }
 
 CQW_ZVDriverSlots::~CQW_ZVDriverSlots() {
     for (CDUX_MSTextBtn*& button : m_apoSlots) NOX::NOX_SAFE_DELETE(button);
     for (CDUX_ZOText*& panel : m_apoPanel) NOX::NOX_SAFE_DELETE(panel);
-}
-
-CDUX_WIISaveSlotManager* CQW_ZVDriverSlots::Slots() const {
-    return m_poSupport ? &m_poSupport->GetSlotManager() : nullptr;
-}
-
-void CQW_ZVDriverSlots::InitWindow() {
-    m_poSupport = IQW_App::s_poApp ? IQW_App::s_poApp->GetSavingSupport() : nullptr;
-    m_poDevice = m_poSupport ? m_poSupport->FindMemDevice() : nullptr;
-    ResetList();
-    CDUX_ZView::InitWindow();
 }
 
 bool CQW_ZVDriverSlots::IsSelectable(int slot) const {
@@ -183,11 +150,6 @@ void CQW_ZVDriverSlots::Frame(float dt) {
     CDUX_ZView::Frame(dt);
 }
 
-bool CQW_ZVDriverSlots::IsIdle() const {
-    return CQW_ZView::s_szViewTransition == nullptr && m_poFile && m_poFile->IsActive() &&
-           m_poFile->GetTransitionMng() && !m_poFile->GetTransitionMng()->GetPendingExit();
-}
-
 int CQW_ZVDriverSlots::PressedSlot(const CQW_ZTransitionMng::SQW_ZTransition* t) const {
     const int slot = ZGUTILS::getRowFromName(kSlotPrefix, t) - 1;
     if (slot < 0 || slot >= kSlots) return -1;
@@ -204,17 +166,4 @@ bool CQW_ZVDriverSlots::RecordPress(const CQW_ZTransitionMng::SQW_ZTransition* t
     slots->SetListKind(1);
     slots->SetCurrentIndex(slot);
     return true;
-}
-
-void CQW_ZVDriverSlots::Queue(const char* name) {
-    if (m_poFile && m_poFile->GetTransitionMng())
-        m_poFile->GetTransitionMng()->AddTransition(name, CQW_ZTransitionMng::ePRIORITY_VIEW_HIGH, nullptr);
-}
-
-void CQW_ZVDriverSlots::PressConfirm(bool advance) {
-    CQW_ZNavigationObj* confirm =
-        m_poConfirm ? dynamic_cast<CQW_ZNavigationObj*>(m_poConfirm->GetCallbackObj()) : nullptr;
-    if (!confirm) return;
-    confirm->SetState(eBUTTON_PRESSED);
-    if (advance) confirm->Frame(0.0f);
 }

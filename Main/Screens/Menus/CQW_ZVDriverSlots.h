@@ -6,17 +6,13 @@
 // device found when the screen opens, and what a press records in the slot manager.
 // The screens themselves only queue transitions; the flow loads, writes or deletes.
 #pragma once
-#include "Main/FrontEnd/CDUX_MSTextBtn.h"
 #include "Main/FrontEnd/CDUX_ZOText.h"
-#include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Screens/Menus/CQW_ZVSlotScreen.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
 
-class CAbsMemDevice;
-class CDUX_WIISavingSupport;
-class CDUX_WIISaveSlotManager;
 class CQW_ZNavigationObj;
 
-class CQW_ZVDriverSlots : public CDUX_ZView {
+class CQW_ZVDriverSlots : public CQW_ZVSlotScreen {
 public:
     static constexpr int kSlots = 5;
     static constexpr int kPanelTexts = 5;
@@ -26,15 +22,13 @@ public:
     explicit CQW_ZVDriverSlots(CQW_ZFlashFile* file);
     ~CQW_ZVDriverSlots() override;
 
-    // Finds the memory device, builds the list, then the player's own set-up.
-    void InitWindow() override;
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override;
     using CDUX_ZView::RegisterObj;
     // Follows the focus with the description and the panel, then the common frame.
     void Frame(float dt) override;
 
     // The five records, the buttons' looks and the focus from the slot manager.
-    virtual void ResetList();
+    void ResetList() override;
     // The panel shows the slot's record: true when all five objects are bound.
     bool SetDisplayedInfo(int slot);
     // The panel of no slot: true when all five objects are bound.
@@ -65,14 +59,6 @@ protected:
     // for a press that names no slot.
     bool RecordPress(const CQW_ZTransitionMng::SQW_ZTransition* t);
     bool IsSomeSlotUsed() const;
-    // No transition of the code's own and none waiting for the movie's exit.
-    bool IsIdle() const;
-    void Queue(const char* name);
-    // The confirm button pressed, at once shown so when advance.
-    void PressConfirm(bool advance);
-    CDUX_WIISaveSlotManager* Slots() const;
-    static CQW_ZPlacedObj* MainObject(const CDUX_MSTextBtn* button);
-    static bool Is(const CQW_ZTransitionMng::SQW_ZTransition* t, const char* name);
 
     CQW_ZVDriverSelectionData m_aoRecords[kSlots];
     CDUX_MSTextBtn* m_apoSlots[kSlots];
@@ -82,7 +68,4 @@ protected:
     CDUX_ZOText m_oDescription{"TXT_desc"};
     CDUX_ZOText* m_apoPanel[kPanelTexts];
     CQW_ZPlacedObj* m_poLastFocused;
-    CQW_ZCallbackInterface* m_poConfirm = nullptr;
-    CDUX_WIISavingSupport* m_poSupport = nullptr;
-    CAbsMemDevice* m_poDevice = nullptr;
 };

@@ -35,10 +35,7 @@ void CQW_ZVWIIViewDriver::ResetList() {
 
 void CQW_ZVWIIViewDriver::BeforeFocus() {
     if (m_iPendingFocus < 0 || m_iPendingFocus >= kSlots) return;
-    CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(MainObject(m_apoSlots[m_iPendingFocus]));
-    if (!nav) return;
-    if (nav->IsFocusable() && m_poNavigation) m_poNavigation->SetObjWithFocus(nav);
-    m_iPendingFocus = -1;
+    if (FocusWhenReady(m_apoSlots[m_iPendingFocus])) m_iPendingFocus = -1;
 }
 
 void CQW_ZVWIIViewDriver::ShowDescription() {

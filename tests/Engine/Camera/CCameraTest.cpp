@@ -218,6 +218,33 @@ TEST_F(CameraDevice, BeginCameraUpdateHandsTheCameraToTheDeviceInOrder) {
     EXPECT_FALSE(camera.IsInUpdate());
 }
 
+// A split screen's camera keeps the half it was given through every BeginCameraUpdate,
+// and a copy of it (the world's render camera) keeps it too; a camera given none covers
+// the target again once the given one is cleared.
+TEST_F(CameraDevice, AGivenViewportIsKeptAndCopied) {
+    CRenderDevice& device = MakeDevice();
+    CCamera camera;
+    const SViewport lower{0, 240, 640, 240};
+    camera.SetViewport(lower);
+    RenderTest::GXCalls calls;
+    EXPECT_EQ(camera.BeginCameraUpdate(&device), 1);
+    camera.EndCameraUpdate();
+    CCamera copy;
+    camera.Copy(copy, nullptr);
+    EXPECT_TRUE(copy.HasGivenViewport());
+    EXPECT_EQ(copy.BeginCameraUpdate(&device), 1);
+    copy.EndCameraUpdate();
+    EXPECT_EQ(calls.Named("SetViewport"),
+              (std::vector<std::string>{"SetViewport(0, 240, 640, 240, 0, 1)", "SetViewport(0, 240, 640, 240, 0, 1)"}));
+    EXPECT_EQ(device.GetViewport().y, 240);
+
+    copy.ClearGivenViewport();
+    EXPECT_EQ(copy.BeginCameraUpdate(&device), 1);
+    copy.EndCameraUpdate();
+    EXPECT_EQ(copy.GetViewport().y, 0);
+    EXPECT_EQ(copy.GetViewport().height, 480);
+}
+
 TEST_F(CameraDevice, PointsProjectToViewportPixels) {
     CRenderDevice& device = MakeDevice();
     for (eCoordSystemType type : {eCoordSystemLH, eCoordSystemRH}) {

@@ -18,8 +18,10 @@
 #include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
+#include "tests/GameLib/World/FramePixels.h"
 #include "tests/GameLib/World/SceneRig.h"
 
+using namespace FramePixels;
 using namespace SceneRig;
 using NOX::CCamera;
 using NOX::CModel3d;
@@ -32,18 +34,6 @@ const GColor kSkyColour(60, 110, 200, 255);
 const GColor kSphereColour(100, 50, 10, 255);
 const GColor kGroundColour(90, 160, 60, 255);
 const GColor kFogColour(200, 180, 160, 255);
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
-
-Rgb Pixel(int x, int y) {
-    const GXColor c = GXHost::ReadColor(static_cast<u32>(x), static_cast<u32>(y));
-    return Rgb{c.r, c.g, c.b};
-}
-Rgb Of(const GColor& c) { return Rgb{c.r, c.g, c.b}; }
 
 GMatrix At(const GVector3& place) {
     GMatrix m(GMatrix::IdentityFlag);
@@ -88,9 +78,7 @@ protected:
 
     // What the frame loop does before a world draws, then the scene opened.
     void BeginFrame() {
-        m_device->SetLastMaterial(0);
-        NOX::CRenderDevice::ResetImmediateTextureCache();
-        m_device->ResetRenderStates();
+        ResetForFrame(*m_device);
         m_device->BeginScene("passes");
     }
     // Special models without meshes, for the passes that do not draw them.
@@ -102,15 +90,6 @@ protected:
     CCamera* camera = nullptr;
     std::vector<NOX::CWorld*> tracks;
 };
-
-// The fog the graphics processor adds: its exponential curve of the depth between the
-// fog's start and end, in 256ths.
-Rgb Fogged(const GColor& c, const GColor& fog, float depth, float start, float end) {
-    const float t = (depth - start) / (end - start);
-    const int f = static_cast<int>((1.0f - std::exp2(-8.0f * t)) * 256.0f + 0.5f);
-    auto mix = [f](int a, int b) { return (a * (256 - f) + b * f + 128) >> 8; };
-    return Rgb{mix(c.r, fog.r), mix(c.g, fog.g), mix(c.b, fog.b)};
-}
 
 }  // namespace
 
@@ -139,7 +118,7 @@ TEST_F(GameWorldPassesImage, SkyAndSphereFollowTheEyeAndFogReturns) {
     const float f = 240.0f / std::tan(30.0f * 3.14159265f / 180.0f);
     // The ground: a quad 300 m ahead of the eye, across the lower middle of the picture.
     CModel3d* ground = QuadModel("ground", -60.0f, -100.0f, 60.0f, -40.0f, 300.0f, kGroundColour);
-    const Rgb fogged = Fogged(kGroundColour, kFogColour, 300.0f, 150.0f, 900.0f);
+    const Rgb fogged = Fogged(Of(kGroundColour), kFogColour, 300.0f, 150.0f, 900.0f);
 
     const struct {
         GVector3 eye;

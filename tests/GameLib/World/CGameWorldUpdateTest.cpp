@@ -6,11 +6,16 @@
 #include <cmath>
 #include <string>
 
+#include "Core/Hash64.h"
+#include "Engine/Camera/CFirstPersonCamera.h"
+#include "Engine/Input/CInputManager.h"
 #include "Engine/Particles/CParticleArray.h"
 #include "Engine/Particles/CParticleSystem.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "GameLib/Race/CRace.h"
+#include "GameLib/World/CEnGrabber.h"
 #include "tests/GameLib/World/SceneRig.h"
+#include "tests/Support/MemoryFileSystem.h"
 
 using namespace SceneRig;
 using NOX::CCamera;
@@ -183,4 +188,40 @@ TEST_F(GameWorldUpdate, APausedRaceStopsTheParticlesNotTheFarCamera) {
     EXPECT_EQ(smoke->m_iUpdates, 2);
     NOX::Release(smoke);
     NOX::Release(texture);
+}
+
+namespace {
+
+// A world given its free camera by the test (the engine's input manager stands aside).
+class GrabberWorld : public WorldUnderTest {
+public:
+    void GiveGrabber(NOX::CEnGrabber* grabber) { m_poEnGrabber = grabber; }
+};
+
+}  // namespace
+
+// The free camera is updated only against a current camera: a toggle held while there
+// is none flips nothing, and the first update with one switches it on.
+TEST_F(GameWorldUpdate, NoGrabberUpdateWithoutACurrentCamera) {
+    TestSupport::MemoryFileSystem fs;
+    fs.Put(NOX::CEnGrabber::kActionMapFile,
+           "<?xml version=\"1.0\"?>\n<actions name=\"FPSCameraActions\">\n"
+           "  <ACTION name=\"TOGGLE_ENGRABBER\"><BUTTON><VALUE>JOY_BUTT_A</VALUE></BUTTON></ACTION>\n"
+           "</actions>\n");
+    NOX::CInputManager input;
+    GrabberWorld* grabbing = NOX_NEW GrabberWorld;
+    ASSERT_EQ(grabbing->Initialize(), 1);
+    grabbing->GiveGrabber(NOX_NEW NOX::CEnGrabber(input, nullptr));
+    const int map = input.FindActionMap(NOX::CFirstPersonCamera::kActionMapName, 0);
+    ASSERT_GE(map, 0);
+    const NOX::CInputManager::Action* toggle = input.GetActionByHash(map, NOX::Hash64(NOX::CEnGrabber::kToggleAction));
+    ASSERT_NE(toggle, nullptr);
+    const_cast<NOX::CInputManager::Action*>(toggle)->m_iValue = 1;
+    const float t = 0.0f, dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(grabbing->Update(t, dt), 1);
+    EXPECT_FALSE(grabbing->IsEnGrabberActive());
+    grabbing->SetCurrentCamera(camera);
+    EXPECT_EQ(grabbing->Update(t, dt), 1);
+    EXPECT_TRUE(grabbing->IsEnGrabberActive());
+    NOX::Release(grabbing);
 }

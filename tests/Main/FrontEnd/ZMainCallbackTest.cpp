@@ -11,6 +11,15 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Menus/CDUX_ZVMainPage.h"
+#include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
+#include "Main/Screens/Menus/CDUX_ZVVsClockMenu.h"
+#include "Main/Screens/Options/CDUX_ZVAudio.h"
+#include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
+#include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
+#include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
+#include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -110,7 +119,7 @@ protected:
 
 TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
     CQW_ZView* main = ZMainCallback(nullptr, "menu\\main_page.vxf");
-    EXPECT_NE(dynamic_cast<CDUX_ZView*>(main), nullptr);
+    EXPECT_NE(dynamic_cast<CDUX_ZVMainPage*>(main), nullptr);
     CQW_ZView* credits = ZMainCallback(nullptr, "Menu\\credits.vxf");
     EXPECT_NE(dynamic_cast<CDUX_ZVCredits*>(credits), nullptr);
     CQW_ZView* pad = ZMainCallback(nullptr, "Menu\\NunchukDisconnected1.vxf");
@@ -118,6 +127,34 @@ TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
     EXPECT_EQ(dynamic_cast<CDUX_ZView*>(pad), nullptr);
     EXPECT_EQ(g_overlayCalls, 0);
     for (CQW_ZView* v : {main, credits, pad}) Free(v);
+}
+
+template <class View>
+bool Is(CQW_ZView* view) {
+    return dynamic_cast<View*>(view) != nullptr;
+}
+
+TEST_F(Factory, MenuAndOptionRowsGetTheirOwnViews) {
+    const std::pair<const char*, bool (*)(CQW_ZView*)> rows[] = {
+        {"Menu\\language_menu.vxf", &Is<CDUX_ZVLanguageSelection>},
+        {"Menu\\language_menu_US.vxf", &Is<CDUX_ZVLanguageSelection>},
+        {"Menu\\multiplayer_menu.vxf", &Is<CDUX_ZVMultiPlrMenu>},
+        {"Menu\\vs_clock_menu.vxf", &Is<CDUX_ZVVsClockMenu>},
+        {"Menu\\audio.vxf", &Is<CDUX_ZVAudio>},
+        {"Menu\\language_selection.vxf", &Is<CDUX_ZVLanguageSelection>},
+        {"Menu\\language_selection_US.vxf", &Is<CDUX_ZVLanguageSelection>},
+        {"Menu\\controller_setup.vxf", &Is<CDUX_ZVControllerSetup>},
+        {"Menu\\driving_aids.vxf", &Is<CDUX_ZVDrivingAids>},
+        {"Menu\\options.vxf", &Is<CDUX_ZVOptions>},
+        {"Menu\\options_US.vxf", &Is<CDUX_ZVOptions>},
+        {"Menu\\options_PC.vxf", &Is<CDUX_ZVOptions>},
+        {"Menu\\practice_menu.vxf", &Is<CDUX_ZVPracticeMenu>},
+    };
+    for (const auto& row : rows) {
+        CQW_ZView* view = ZMainCallback(nullptr, row.first);
+        EXPECT_TRUE(row.second(view)) << row.first;
+        Free(view);
+    }
 }
 
 TEST_F(Factory, OverlayHookComesBeforeTheDialogModels) {

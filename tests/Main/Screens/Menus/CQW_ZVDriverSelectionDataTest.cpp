@@ -2,36 +2,19 @@
 // a used slot, the header's "no value" marks, and crafted values cut to the fields.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "GenericLib/QWString.h"
 #include "Main/Saves/CDUX_SlotHeader.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelectionData.h"
 #include "tests/Main/Saves/SlotRig.h"
+#include "tests/Main/Screens/Menus/NamedTexts.h"
+#include "tests/Main/Support/MenuMovies.h"
 
 namespace {
 
-std::string Narrow(const QWchar* text) {
-    std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
-    return out;
-}
-
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-// Texts named after their key and row ("EMPTY_STRING/3"), so a test sees which was taken.
-class NamedTexts : public IQW_SlotTexts {
-public:
-    const QWchar* GetText(const char* key, unsigned int row) const override {
-        std::u16string& text = m_oTexts[std::string(key) + "/" + std::to_string(row)];
-        text = Wide(std::string(key) + "/" + std::to_string(row));
-        return text.c_str();
-    }
-
-private:
-    mutable std::map<std::string, std::u16string> m_oTexts;
-};
+using MenuTest::NamedTexts;
+using MenuTest::Narrow;
 
 class DriverSlotRecord : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 // of the save access.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "tests/Main/Screens/Menus/DriverSlotsRig.h"
 
@@ -142,6 +144,30 @@ TEST_F(DriverSelection, LeavingReleasesTheSaveAccess) {
     view->ExecuteTransition(&t);
     EXPECT_EQ(support->GetManager(), nullptr);
     EXPECT_EQ(support->GetCurrentDevice(), nullptr);
+}
+
+// A slot's press as a pressed button raises it: the screen records the slot and queues
+// its request, then leaves the press itself to the flow's state machine, which keeps it
+// when the screen's state has a transition of that name and refuses it otherwise.
+TEST_F(DriverSelection, SlotPressIsJudgedByTheMachine) {
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known ? "the flow knows the press" : "the flow does not know it");
+        if (!known) unknownEvents = {"BTN_pro3"};
+        Open();
+        movie->GetTransitionMng()->AddTransition("BTN_pro3", CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
+        EXPECT_EQ(slots.GetListKind(), 1);
+        EXPECT_EQ(slots.GetCurrentIndex(), 2);
+        // The requests kept (accepted) in the movie's slots, the press first.
+        std::vector<std::string> kept;
+        CQW_ZTransitionMng* transitions = movie->GetTransitionMng();
+        for (unsigned int i = 0; i < CQW_ZTransitionMng::kSlots; ++i)
+            if (transitions->GetSlot(i).bActive) kept.push_back(transitions->GetSlot(i).szName);
+        const std::vector<std::string> want =
+            known ? std::vector<std::string>{"BTN_pro3", "LOAD_PROFILE_RQ"} : std::vector<std::string>{"LOAD_PROFILE_RQ"};
+        EXPECT_EQ(kept, want);
+        TearDown();
+    }
 }
 
 }  // namespace

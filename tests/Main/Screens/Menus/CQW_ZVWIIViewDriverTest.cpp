@@ -17,22 +17,7 @@ namespace {
 class SlotScreens : public DriverSlotsRig {
 protected:
     // The save read again with only its first n driver slots.
-    void KeepSlots(uint32_t n) {
-        CDUX_WIISaveSlotManager& slots = support->GetSlotManager();
-        std::vector<SavesTest::Part> kept, ghosts;
-        auto part = [](const unsigned char* header, unsigned int size, const unsigned char* block) {
-            return SavesTest::Part{SavesTest::Bytes(header, header + size),
-                                   SavesTest::Bytes(block, block + SlotHeader::GetDataSize(header))};
-        };
-        for (uint32_t i = 0; i < n; ++i)
-            kept.push_back(part(slots.GetSlotHeader(i), SlotHeader::kSlotSize, slots.GetSlotBlock(i)));
-        for (uint32_t k = 0; k < slots.GetNOfGhosts(); ++k)
-            ghosts.push_back(part(slots.GetGhostHeader(k), SlotHeader::kGhostSize, slots.GetGhostBlock(k)));
-        const SavesTest::Bytes settings(slots.GetSettingsBuffer(), slots.GetSettingsBuffer() + slots.GetSettingsSize());
-        const SavesTest::Bytes image = SavesTest::Assemble(slots.GetSettingsVersion(), settings, kept, ghosts);
-        ASSERT_EQ(slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())), 1);
-        ASSERT_EQ(slots.GetNOfSlots(), n);
-    }
+    void KeepSlots(uint32_t n) { ReadAgain(n, support->GetSlotManager().GetNOfGhosts()); }
 };
 
 struct SelectableCase {

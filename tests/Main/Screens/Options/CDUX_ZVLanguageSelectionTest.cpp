@@ -1,0 +1,114 @@
+// The language screen from the sample disc: the button of each language, the focus on
+// the language in use, confirming it as going back, another language confirmed through
+// the flow and switched on "MAKE_CHANGES" (the options, the RAM drive's menu texts, the
+// French texts of the screen).
+#include <gtest/gtest.h>
+
+#include "IOLib/CEnFile.h"
+#include "IOLib/CQW_RamDrive.h"
+#include "Main/Model/CDUXSettings.h"
+#include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
+#include "tests/Main/Screens/Menus/TextMenuRig.h"
+
+using namespace MenuTest;
+
+namespace {
+
+TEST(LanguageToButton, MapsEachLanguageToItsButton) {
+    const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {4, 4}, {5, 5}, {6, 7}, {7, 6}, {8, 0}, {-128, 0}, {127, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CDUX_ZVLanguageSelection::LanguageToButton(c.first), c.second) << c.first;
+        EXPECT_EQ(CDUX_ZVLanguageSelection::ButtonToLanguage(c.second),
+                  c.first >= 0 && c.first < CDUXSettings::kNLanguages ? c.first : 0)
+            << c.first;
+    }
+}
+
+class LanguageScreen : public TextMenuRig {
+protected:
+    // Opens the screen with that language in use, in the American set, the menu player
+    // the one whose texts a language change reads again.
+    void Open(int language) {
+        ownRamDrive = true;
+        StartApp({"PCBTN_Confirm"});
+        savedDirectory = CEnFile::GetLanguageDirectory();
+        settings = model->GetSettings();
+        settings->SetMenuPlayer(player);
+        CDUXSettings::SGameOptionsCfg* options = settings->GetGameOptionsCfg();
+        options->iLanguageRegion = CDUXSettings::eRegionAmerica;
+        options->iLanguage = static_cast<int8_t>(language);
+        LoadMovie("Menu\\language_selection_US.vxf");
+        view = dynamic_cast<CDUX_ZVLanguageSelection*>(menu);
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        CEnFile::SetLanguageDirectory(savedDirectory.c_str());
+        TextMenuRig::TearDown();
+    }
+
+    std::string savedDirectory;
+    CDUXSettings* settings = nullptr;
+    CDUX_ZVLanguageSelection* view = nullptr;
+};
+
+TEST_F(LanguageScreen, OpensOnTheLanguageInUse) {
+    Open(CDUXSettings::eUSSpanish);
+    EXPECT_EQ(view->GetLanguageAtStart(), CDUXSettings::eUSSpanish);
+    EXPECT_EQ(view->GetDescriptionIndex(), 7);
+    EXPECT_EQ(Focus(), Find(movie, "BTN_USespanol"));
+    EXPECT_EQ(Text("TXT_desc"), "Play in Latin American Spanish");
+    EXPECT_EQ(Caption(7), "Espanol (US)");
+}
+
+TEST_F(LanguageScreen, ConfirmingTheLanguageInUseGoesBack) {
+    Open(CDUXSettings::eUSSpanish);
+    EXPECT_EQ(Request("PCBTN_Confirm"), 0);
+    EXPECT_EQ(Queued(), (std::vector<std::pair<std::string, int>>{{"PCBTN_Back", 100}}));
+}
+
+TEST_F(LanguageScreen, WithoutAValidLanguageConfirmGoesToTheFlow) {
+    Open(-1);
+    EXPECT_EQ(view->GetDescriptionIndex(), 0);
+    EXPECT_EQ(Focus(), Find(movie, "BTN_english"));
+    EXPECT_EQ(Request("pcbtn_confirm"), -1);
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(LanguageScreen, LanguageButtonsStandForTheConfirmButton) {
+    Open(CDUXSettings::eUSSpanish);
+    for (const char* request : {"BTN_english", "btn_USfrancais"}) {
+        Confirm()->SetState(eBUTTON_NORMAL);
+        EXPECT_EQ(Request(request), 0) << request;
+        EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED) << request;
+    }
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
+    Open(CDUXSettings::eUSSpanish);
+    CQW_RamDrive* drive = CQW_RamDrive::GetInstance();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_EQ(drive->Load("Menu\\Text\\Common.zti", CQW_RamDrive::eQW_FC_MenuLanguage), 1);
+    ASSERT_EQ(drive->Load("Menu\\Main_page.vxf", CQW_RamDrive::eQW_FC_Menu), 1);
+    // Up from American Spanish to American French, then A: the confirm button answers.
+    Press("UP");
+    ASSERT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
+    EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
+    log.clear();
+    Next("remote0 hold A");
+    Step();
+    Next("remote0 hold none");
+    Step(4);
+    EXPECT_TRUE(Logged("event PCBTN_Confirm"));
+    EXPECT_FALSE(Logged("event BTN_USfrancais"));
+    // The flow's dialog: keep the change.
+    EXPECT_EQ(Request("MAKE_CHANGES"), -1);
+    EXPECT_EQ(settings->GetGameOptions().iLanguage, CDUXSettings::eUSFrench);
+    EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
+    EXPECT_FALSE(drive->IsLoaded("Menu\\Text\\Common.zti"));
+    EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
+    EXPECT_EQ(Caption(0), "Anglais");
+    EXPECT_EQ(Text("TXT_desc"), "Jouer en francais canadien");
+}
+
+}  // namespace
