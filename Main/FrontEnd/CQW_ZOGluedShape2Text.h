@@ -16,6 +16,7 @@ public:
         if (which >= 0 && which < 3) m_apoInterfaces[which] = cb;
     }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    bool IsEnabled() const { return m_bEnabled; }
     void SetGap(unsigned int gap) { m_uiGap = gap; }
     void SetTextIndex(int index) { m_iTextIndex = index; }
     void SetUseWidest(bool widest) { m_bUseWidest = widest; }

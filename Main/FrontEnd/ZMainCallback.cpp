@@ -6,6 +6,8 @@
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
+#include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CDUX_ZVMainPage.h"
 #include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
@@ -46,6 +48,8 @@ CQW_ZView* DeleteGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteGho
 CQW_ZView* SaveGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewSaveGhost(file); }
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
+CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
+CQW_ZView* UnlockChampionship(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVUnlockChampionship(file, nullptr); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
 CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file, nullptr); }
 CQW_ZView* MultiplayerMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMultiPlrMenu(file, nullptr); }
@@ -76,9 +80,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\Main_page.", MainPage},                        // 10
     {"Menu\\insert_name.", InsertName},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
-    {"Menu\\gear_award.", CommonView},                     // 13
+    {"Menu\\gear_award.", AwardGear},                      // 13
     {"Menu\\season_complete.", CommonView},                // 14
-    {"Menu\\unlock_award.", CommonView},                   // 15
+    {"Menu\\unlock_award.", UnlockChampionship},           // 15
     {"Menu\\unlock_caraward.", CommonView},                // 16
     {"Menu\\Driver_stats.", CommonView},                   // 17
     {"Menu\\quick_race_menu.", CommonView},                // 18

@@ -95,6 +95,10 @@ public:
     bool AreAwardsUpdated() const { return m_bAwardsUpdated; }
     // Cleared by the flow whenever it prepares, restarts or ends a race.
     void SetAwardsUpdated(bool updated) { m_bAwardsUpdated = updated; }
+    // Whether the race's own award still waits to be shown (the flow sets it); the gear
+    // award screen then names the fixed opponents as its reason.
+    bool IsEventAwardPending() const { return m_bEventAwardPending; }
+    void SetEventAwardPending(bool pending) { m_bEventAwardPending = pending; }
 
     // ---- arcade and attract ----
     // The attract flags, one zeroed byte per career track and car (the flow's second
@@ -188,6 +192,7 @@ private:
     CQW_RPG_SpecialEventItem* m_aapoPending[kNAwardTypes][kMaxPendingAwards];
     int32_t m_aaiPendingCount[kNAwardTypes][2];
     bool m_bAwardsUpdated;
+    bool m_bEventAwardPending = false;
     bool m_bRaceEnded;
     bool m_bExitingFromRace;
     int32_t m_iUnlockViewKind;
