@@ -44,7 +44,6 @@ CCameraItem::CCameraItem()
       m_vCameraOffset(0.0f, 0.0f, 0.0f),
       m_vCameraRotation(0.0f, 0.0f, 0.0f),
       m_vCameraDirection(0.0f, 0.0f, 1.0f),
-      m_vEye(0.0f, 0.0f, 0.0f),
       m_poTarget(nullptr),
       m_fFocal(1.0471976f),
       m_fLastFocal(0.0f),
@@ -77,7 +76,6 @@ void CCameraItem::Reset() {
     m_vCameraOffset = m_vPosition;
     m_vCameraRotation = m_vRotation;
     m_vCameraDirection = GVector3(0.0f, 0.0f, 1.0f);
-    m_vEye = m_vPosition;
     m_bReset = true;
 }
 
@@ -163,7 +161,6 @@ void CCameraItem::TakeBehaviourPlacement(NOX::CCamera* camera) {
     GMatrix r;
     r.BuildRotationDeg(m_vCameraRotation.x * kRadToDeg, m_vCameraRotation.y * kRadToDeg,
                        m_vCameraRotation.z * kRadToDeg);
-    m_vEye = m_vCameraOffset;
     LookAt(camera, m_vCameraOffset, m_vCameraOffset + r.GetZAxis(), r.GetYAxis());
 }
 
@@ -240,7 +237,6 @@ void CCameraItem::SetCamera(NOX::CWorld* world, NOX::CCamera* camera, IQW_Camera
             if (m_bLookBack) m_vCameraOffset += (m_vAnchor - target->GetPosition()) * 2.0f;
             const GVector3 interest = d.GetCameraInterest();
             LookAt(camera, position, interest, m_vUp);
-            m_vEye = position;
             m_vCameraDirection = Normalized(interest - position);
             SetFocal(camera, m_fFocal);
         }

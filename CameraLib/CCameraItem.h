@@ -162,9 +162,9 @@ public:
     bool IsModeStartingGrid() const { return GetEffectiveMode() == MODE_STARTING_GRID; }
     // The record of the item's settings slot (null when the slot has none).
     SInfo* GetCameraInfos() const { return GetInfoOfSlot(m_iSettingsSlot); }
-    // Where the item last placed its camera, and the unit direction it looks along (the
-    // race sounds put the listener there).
-    const NOX::GVector3& GetPosition() const { return m_vEye; }
+    // Where the item places its camera (its behaviour data's position), and the unit
+    // direction it last looked along: the race sounds put the listener there.
+    NOX::GVector3 GetPosition() const { return m_oBehavData.GetCameraPosition(); }
     const NOX::GVector3& GetNormalizedDirection() const { return m_vCameraDirection; }
 
     // Places camera for this frame from the item and its behaviours. The first float
@@ -209,7 +209,6 @@ public:
     NOX::GVector3 m_vCameraOffset;
     NOX::GVector3 m_vCameraRotation;
     NOX::GVector3 m_vCameraDirection;
-    NOX::GVector3 m_vEye;
     IQW_CameraComponent* m_poTarget;
     float m_fFocal;      // radians
     float m_fLastFocal;  // radians

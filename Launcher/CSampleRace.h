@@ -36,7 +36,7 @@ public:
     static constexpr const char* kCarModel = "Data\\Cars\\TestCar\\TestCar.bin";
     static constexpr const char* kCarName = "TestCar";
     // The test car's sound record (its engine, wheel and collision scripts).
-    static constexpr const char* kSoundRecord = "Data\\Cars\\TestCar\\Sound.dat";
+    static constexpr const char* kSoundRecord = "Sfx\\TestCar\\Sound.dat";
 
     struct SSettings {
         int iNumCars = 4;

@@ -115,6 +115,11 @@ public:
     void Update(float frameTime3, int32_t phase, bool force);
     void Process(int32_t elapsedMs, bool force);
     void ProcessViewAttenuators();
+    // The play component's collisions of the frame into the bound collision set's queue:
+    // up to four for a high-detail car or against another car, else one.
+    void QueueCollisions();
+    // The milliseconds the last full update (Process) was given; -1 before the first.
+    int32_t GetLastElapsedMs() const { return m_iLastElapsedMs; }
     // The car's reference point: its centre of mass less the turned centre-of-gravity
     // offset.
     NOX::GVector3 ReferencePoint() const;
@@ -261,8 +266,6 @@ private:
     void ProcessSecondPlayer(int32_t elapsedMs, bool force);
     void ProcessOther(int32_t elapsedMs, bool force, const NOX::GVector3& velocity);
     void ProcessStamina(int32_t elapsedMs);
-    // Collisions of the play component into the collision set's queue.
-    void QueueCollisions();
 
     CQW_AIComponent* m_poAI;
     CQW_GraphicsComponent* m_poGraphics;
@@ -310,4 +313,5 @@ private:
     bool m_bSilenced = false;
     // The listening direction last taken from a camera.
     bool m_bHasListenDirection = false;
+    int32_t m_iLastElapsedMs = -1;
 };

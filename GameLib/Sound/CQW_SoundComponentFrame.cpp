@@ -158,6 +158,7 @@ void CQW_SoundComponent::QueueCollisions() {
 }
 
 void CQW_SoundComponent::Process(int32_t elapsedMs, bool force) {
+    m_iLastElapsedMs = elapsedMs;
     const bool hidden = m_poPhysics && m_poPhysics->CheckFlags(CVehicle::eFlag_Hidden);
     if (hidden && !m_bCulled)
         Cull(true);

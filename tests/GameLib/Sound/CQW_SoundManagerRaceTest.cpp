@@ -106,9 +106,9 @@ TEST_F(SoundManagerRace, HighDetailLoadsPastTheirLimitsAreRefused) {
     };
     const Row rows[] = {
         {"wheels", CQW_SoundManager::eHD_Wheels,
-         [this] { return manager->LoadWheels("Data\\Cars\\TestCar\\Wheels.whl", false, true) != nullptr; }},
+         [this] { return manager->LoadWheels("Sfx\\TestCar\\Wheels.whl", false, true) != nullptr; }},
         {"collisions", CQW_SoundManager::eHD_Collisions,
-         [this] { return manager->LoadCollisions("Data\\Cars\\TestCar\\Collisions.dat", false, true) != nullptr; }},
+         [this] { return manager->LoadCollisions("Sfx\\TestCar\\Collisions.dat", false, true) != nullptr; }},
         {"damage", CQW_SoundManager::eHD_ExtDamage,
          [this] { return manager->LoadExtDamage("sfx\\DamageSound.xml", false, true) != nullptr; }},
     };

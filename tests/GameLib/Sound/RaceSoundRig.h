@@ -33,13 +33,14 @@ inline void PutDiscSounds(TestSupport::MemoryFileSystem& files) {
     }
     for (const char* script : {"DamageSound.xml", "NitroSound.xml", "CrashSound.xml", "StaminaSound.xml", "AudioConfig.xml"})
         RaceSoundTest::PutDiscFile(files, std::string("Sfx/") + script, std::string("sfx\\") + script);
-    for (const char* script :
-         {"EngineExt.dat", "EngineCockpit.dat", "EngineAI.dat", "Wheels.whl", "WheelsWet.whl", "Collisions.dat", "Sound.dat"})
+    for (const char* script : {"EngineExt.dat", "EngineCockpit.dat", "EngineAI.dat"})
         RaceSoundTest::PutDiscFile(files, std::string("Data/Cars/TestCar/") + script,
                                    std::string("Data\\Cars\\TestCar\\") + script);
+    for (const char* script : {"Wheels.whl", "WheelsWet.whl", "Collisions.dat", "Sound.dat"})
+        RaceSoundTest::PutDiscFile(files, std::string("Sfx/TestCar/") + script, std::string("Sfx\\TestCar\\") + script);
 }
 
-constexpr const char* kSoundRecord = "Data\\Cars\\TestCar\\Sound.dat";
+constexpr const char* kSoundRecord = "Sfx\\TestCar\\Sound.dat";
 
 // The class-wide values of the car sound components and the manager, as a process starts.
 inline void ResetClassWide() {
