@@ -203,6 +203,12 @@ public:
         bool bChosen = false;     // the listener car is chosen this frame
     };
     const SSoundListener& GetSoundListener() const { return m_oSoundListener; }
+    // The listener of a television camera at camera looking at a car at target moving at
+    // velocity: out from the car towards the camera (1 m within 1 m, 75 m past 100 m,
+    // linear between), facing the car, moving against it. A camera at the car leaves the
+    // listener at the car facing as before.
+    static void PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,
+                                     const NOX::GVector3& velocity, SSoundListener& listener);
 
     // The cars back on the grid: records reset, flags, clocks, time speed, positions.
     virtual void PrepareToStart();

@@ -65,6 +65,23 @@ void CAbsRace::SignalTime(float dt) {
     ChooseSoundCameraSettings();
 }
 
+void CAbsRace::PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,
+                                    const NOX::GVector3& velocity, SSoundListener& l) {
+    l.vCamPos = camera;
+    l.vTargetPos = target;
+    const NOX::GVector3 v = camera - target;
+    const float d = v.Length();
+    if (d > 0.0f) {
+        const float k = d < 1.0f ? 1.0f : (d > 100.0f ? 75.0f : 1.0f + (d - 1.0f) * 74.0f / 99.0f);
+        l.vFront = v * (-1.0f / d);
+        l.vPos = target + v * (k / d);
+    } else {
+        // A camera standing at its car: the listener is at the car, facing as before.
+        l.vPos = target;
+    }
+    l.vVelocity = velocity * -1.0f;
+}
+
 void CAbsRace::ChooseSoundCameraSettings() {
     SSoundListener& l = m_oSoundListener;
     l.bChosen = false;
@@ -82,19 +99,7 @@ void CAbsRace::ChooseSoundCameraSettings() {
         CCameraItem* item = l.poCamItem;
         // A television camera has no per-car camera settings (its camera word is 0).
         if (cameras->GetMode() == CCameraItem::MODE_TV && !item->GetCameraInfos() && !l.bChosen && target) {
-            l.vCamPos = item->GetPosition();
-            l.vTargetPos = target->GetPosition();
-            const NOX::GVector3 v = l.vCamPos - l.vTargetPos;
-            const float d = v.Length();
-            if (d > 0.0f) {
-                const float k = d < 1.0f ? 1.0f : (d > 100.0f ? 75.0f : 1.0f + (d - 1.0f) * 74.0f / 99.0f);
-                l.vFront = v * (-1.0f / d);
-                l.vPos = l.vTargetPos + v * (k / d);
-            } else {
-                // A camera standing at its car: the listener is at the car, facing as before.
-                l.vPos = l.vTargetPos;
-            }
-            l.vVelocity = target->GetSpeedVector() * -1.0f;
+            PlaceDistantListener(item->GetPosition(), target->GetPosition(), target->GetSpeedVector(), l);
             l.bTV = true;
         }
         CQW_SoundComponent* sound = SoundOf(target);
