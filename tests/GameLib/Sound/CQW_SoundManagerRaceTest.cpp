@@ -15,6 +15,9 @@
 #include "GameLib/Sound/DUX_CarWheelsSoundManager.h"
 #include "GameLib/Sound/DUX_DamageEffectSound.h"
 #include "TonalLib/CQW_Mixer.h"
+#include "TonalLib/CQW_SoundLib.h"
+#include "TonalLib/CQW_SoundTemplate.h"
+#include "tests/Engine/Support/HeapWatch.h"
 #include "tests/GameLib/Sound/RaceSoundRig.h"
 
 namespace {
@@ -274,6 +277,46 @@ TEST_F(SoundManagerRace, NoComputerCarWithin100MetresLeavesEveryLevel) {
         EXPECT_FLOAT_EQ(Sound(i).GetAIEngine()->GetBalanceGain(), 1.0f) << i;
         EXPECT_FLOAT_EQ(Sound(i).GetListenerDistance(), i == 1 ? 150.0f : 300.0f);
     }
+}
+
+TEST_F(SoundManagerRace, AnEightCarRaceHoldsFewSoundsAndGivesEverythingBack) {
+    CQW_SoundManager::ReleaseManager();
+    const int voices = TonalTest::VoicesHeld();
+    const u32 external = EngineTest::HeapWatch::FreeExternalBytes();
+    manager = CQW_SoundManager::GetManager();
+    MakeCars(8);
+    Load();
+    for (int frame = 0; frame < 8; ++frame) {
+        manager->Update(1.0f / 60.0f);
+        rig.Frames(1);
+    }
+    const CQW_AudioManager& audio = *CQW_AudioManager::GetManager();
+    int instances = 0, lists = 0;
+    for (int slot = 0; slot < CQW_AudioManager::kMaxSoundLibs; ++slot) {
+        const CQW_SoundLib* library = audio.GetSoundLib(slot);
+        for (int t = 0; library && t < library->GetSoundsNumber(); ++t) {
+            const unsigned int n = library->GetSoundTemplate(t)->GetInstanceCount();
+            instances += static_cast<int>(n);
+            lists += n > 0;
+        }
+    }
+    RecordProperty("instances", instances);
+    RecordProperty("lists", lists);
+    RecordProperty("libraries", audio.GetSoundLibCount());
+    EXPECT_GT(instances, 0);
+    EXPECT_LT(instances, 2500);
+    EXPECT_LT(lists, 100);
+    EXPECT_LT(audio.GetSoundLibCount(), 20);
+    manager->UnInit();
+    CQW_SoundManager::ReleaseManager();
+    manager = nullptr;
+    rig.Frames(2);
+    EXPECT_EQ(TonalTest::VoicesHeld(), voices);
+    EXPECT_EQ(EngineTest::HeapWatch::FreeExternalBytes(), external);
+    EXPECT_EQ(CQW_AudioManager::GetManager()->GetSoundLibCount(), 0);
+    EXPECT_TRUE(CQW_AudioManager::CloseManager(true));
+    rig.Frames(1);
+    EXPECT_EQ(TonalTest::VoicesHeld(), 0);
 }
 
 }  // namespace
