@@ -13,6 +13,7 @@
 // (CQW_SoundComponentScripts.cpp) and the frame (CQW_SoundComponentFrame.cpp).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "Core/GVector3.h"
 #include "GameLib/Sound/CQW_BackfireSoundSet.h"

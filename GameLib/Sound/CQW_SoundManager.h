@@ -22,7 +22,7 @@ class CQW_NitroSound;
 class CQW_Sound;
 class CQW_SoundComponent;
 class CQW_SoundLib;
-class CVehicleCfg;
+struct CVehicleCfg;
 class DUX_CarCollisionSoundsManager;
 class DUX_CarEngineSound;
 class DUX_CarWheelsSoundManager;
