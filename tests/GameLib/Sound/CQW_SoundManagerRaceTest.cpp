@@ -55,6 +55,42 @@ TEST_F(SoundManagerRace, TheTenNearestComputerCarsAndTheHighDetailOnesSound) {
     }
 }
 
+TEST_F(SoundManagerRace, MoreFollowedCarsThanCountedOrCarsPastTheTwentiethEndTheChoice) {
+    // Twelve cars, one loaded as a player's (h = 1) but three followed by cameras: the nine
+    // computer cars are all heard before the tenth pass, which finds no candidate.
+    MakeCars(12);
+    Load();
+    for (int i : {3, 7}) Sound(i).SetHighDetail(true);
+    manager->Update(1.0f / 60.0f);
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(manager->IsCulled(i)) << i;
+    manager->UnInit();
+    // Twenty-two cars: the two past the twentieth are never heard nor touched.
+    MakeCars(22, {0});
+    Load();
+    manager->Update(1.0f / 60.0f);
+    EXPECT_EQ(manager->SoundCars(), CQW_SoundManager::kMaxCars);
+    for (int i : {20, 21}) {
+        EXPECT_TRUE(manager->IsCulled(i)) << i;
+        EXPECT_EQ(Sound(i).GetAIEngine(), nullptr) << i;
+        EXPECT_FALSE(Sound(i).IsBalancePending()) << i;
+    }
+}
+
+TEST_F(SoundManagerRace, WithoutAudioTheMasterCarsListenerPointStandsIn) {
+    // No audio (no listener, no sets): the cars are still chosen around where the master
+    // car's listener stands, 110 m down the line, so the car at 10 m alone is culled.
+    CQW_SoundManager::ReleaseManager();
+    ASSERT_TRUE(CQW_AudioManager::CloseManager(true));
+    manager = CQW_SoundManager::GetManager();
+    std::vector<float> distances = {0.0f};
+    for (int i = 1; i < 12; ++i) distances.push_back(10.0f * i);
+    MakeCars(12, {0}, distances);
+    Sound(0).SetHighDetail(true);
+    CQW_SoundComponent::m_vPosMaster = NOX::GVector3(0.0f, 0.0f, 110.0f);
+    manager->Update(1.0f / 60.0f);
+    for (int i = 1; i < 12; ++i) EXPECT_EQ(manager->IsCulled(i), i == 1) << i;
+}
+
 TEST_F(SoundManagerRace, ACameraSwitchBindsEverySetAgainInListOrderInThatFrame) {
     MakeCars(4);
     Load();
@@ -197,6 +233,9 @@ TEST_F(SoundManagerRace, TheReplayPresetDucksUnderTheMusicAndGivesBothVolumesBac
     }
     mixer.GetCategory(CQW_Mixer::eCat_Music).fVolume = 1.0f;
     manager->ActivateVolumesPreset(2);
+    for (int32_t c : game) EXPECT_FLOAT_EQ(mixer.GetCategory(c).fVolume, 0.8f) << c;
+    // A restore with nothing saved would silence the game: it does nothing.
+    manager->ActivateVolumesPreset(0);
     for (int32_t c : game) EXPECT_FLOAT_EQ(mixer.GetCategory(c).fVolume, 0.8f) << c;
     manager->ActivateVolumesPreset(1);
     for (int32_t c : game) {
