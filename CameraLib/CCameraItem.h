@@ -162,6 +162,10 @@ public:
     bool IsModeStartingGrid() const { return GetEffectiveMode() == MODE_STARTING_GRID; }
     // The record of the item's settings slot (null when the slot has none).
     SInfo* GetCameraInfos() const { return GetInfoOfSlot(m_iSettingsSlot); }
+    // Where the item places its camera (its behaviour data's position), and the unit
+    // direction it last looked along: the race sounds put the listener there.
+    NOX::GVector3 GetPosition() const { return m_oBehavData.GetCameraPosition(); }
+    const NOX::GVector3& GetNormalizedDirection() const { return m_vCameraDirection; }
 
     // Places camera for this frame from the item and its behaviours. The first float
     // and the first bool are not used.

@@ -57,6 +57,7 @@ void CSampleRace::FillDrivers(const SSettings& settings) {
         Copy(cfg.m_szModelFile, kCarModel);
         Copy(cfg.m_szCarName, kCarName);
         Copy(cfg.m_szCarFolder, kCarName);
+        Copy(cfg.m_szSoundCfg, kSoundRecord);
         m_aoLaps[i] = SCompetitorRaceData();
         m_aoLaps[i].m_fBestLapTime = m_aoLaps[i].m_fKeptBestLapTime = SCompetitorRaceData::kNoTime;
         cfg.m_poRaceData = &m_aoLaps[i];

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kOvalTrack = "Data\\Tracks\\Oval\\Oval.dat";
     static constexpr const char* kCarModel = "Data\\Cars\\TestCar\\TestCar.bin";
     static constexpr const char* kCarName = "TestCar";
+    // The test car's sound record (its engine, wheel and collision scripts).
+    static constexpr const char* kSoundRecord = "Sfx\\TestCar\\Sound.dat";
 
     struct SSettings {
         int iNumCars = 4;

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/GVector3.h"
 #include "Engine/Input/CInputManager.h"
 #include "GenericLib/IObject.h"
 
@@ -25,6 +26,7 @@ class CGameWorld;
 class CInputManager;
 class CRenderDevice;
 }  // namespace NOX
+class CCameraItem;
 class CCameraMng;
 class CQW_BaseVehicle;
 class CQW_BaseVehicleManager;
@@ -179,9 +181,35 @@ public:
     // The car's clocks by dt: the race time counts up, or down from the time limit; the
     // lap time counts up.
     virtual void UpdateVehicleData(CAbsVehicleData* data, float dt);
-    // Once per frame after the steps with the simulated time (0 while paused); nothing
-    // in this class.
+    // Once per frame after the steps with the simulated time (0 while paused): unless the
+    // rewind steps back or replays, the race sounds' frame and the collisions' reset; then
+    // the cars' sound roles and distances, and the listener (CAbsRaceSound.cpp).
     virtual void SignalTime(float dt);
+    // Where the race is heard from: the car each camera manager follows is high-detail,
+    // the first non-television one's the master car; a television camera puts the
+    // listener between its car and the camera (1 to 75 m out).
+    void ChooseSoundCameraSettings();
+
+    // The listener the race places for a distant (television) camera.
+    struct SSoundListener {
+        CCameraItem* poCamItem = nullptr;
+        NOX::GVector3 vCamPos{0.0f, 0.0f, 0.0f};
+        NOX::GVector3 vTargetPos{0.0f, 0.0f, 0.0f};
+        NOX::GVector3 vFront{0.0f, 0.0f, 1.0f};
+        NOX::GVector3 vPos{0.0f, 0.0f, 0.0f};
+        NOX::GVector3 vVelocity{0.0f, 0.0f, 0.0f};
+        bool bTV = false;         // placed for a distant camera this frame
+        bool bTVApplied = false;  // the cars' sounds use their distant distances
+        bool bChosen = false;     // the listener car is chosen this frame
+    };
+    const SSoundListener& GetSoundListener() const { return m_oSoundListener; }
+    // The listener of a television camera at camera looking at a car at target moving at
+    // velocity: out from the car towards the camera (1 m within 1 m, 75 m past 100 m,
+    // linear between), facing the car, moving against it. A camera at the car leaves the
+    // listener at the car facing as before.
+    static void PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,
+                                     const NOX::GVector3& velocity, SSoundListener& listener);
+
     // The cars back on the grid: records reset, flags, clocks, time speed, positions.
     virtual void PrepareToStart();
     // Before each step: non-zero means no step this frame (the replay's end). 1 here.
@@ -336,6 +364,7 @@ protected:
     int m_iNumCameraMngs;
     IQW_RaceResults* m_poRaceResults;
     const NOX::CInputManager::Action* m_aapInputActions[kMaxVehicles][kNumInputActions];
+    SSoundListener m_oSoundListener;
 
 private:
     void ReleaseAllVehiclesData();

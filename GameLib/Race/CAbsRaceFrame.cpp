@@ -129,8 +129,6 @@ void CAbsRace::UpdateVehicleData(CAbsVehicleData* data, float dt) {
     record->m_fLapTime += dt;
 }
 
-void CAbsRace::SignalTime(float) {}
-
 int CAbsRace::InputHook() { return 1; }
 
 void CAbsRace::SetPause(bool pause) {

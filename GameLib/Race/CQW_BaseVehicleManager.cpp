@@ -112,6 +112,7 @@ void CQW_BaseVehicleManager::SetRace(CAbsRace* race) {
 bool CQW_BaseVehicleManager::SetVehicles(int n, unsigned int flags, CQW_BaseVehicle*) {
     const bool ghost = (flags & 1u) != 0;
     if (n < 1 || n > kMaxRacing || (ghost && n != 1)) return false;
+    if (m_poSoundManager) m_poSoundManager->SetVehicles(0, 0, nullptr);
     if (m_pVehicles) FreeVehicles(m_pVehicles);
     m_pVehicles = nullptr;
     m_iNumVehicles = m_iNumTotalVehicles = n;

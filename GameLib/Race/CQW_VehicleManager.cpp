@@ -11,6 +11,8 @@
 #include "GameLib/Sound/CQW_SoundManager.h"
 
 CQW_VehicleManager::~CQW_VehicleManager() {
+    // The race sounds forget the cars before they go: their sets point at the components.
+    if (m_poSoundManager) m_poSoundManager->SetVehicles(0, 0, nullptr);
     if (m_pVehicles) FreeVehicles(m_pVehicles);
     m_pVehicles = nullptr;
 }

@@ -23,6 +23,7 @@
 #include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowManager.h"
@@ -148,6 +149,8 @@ bool CRace::Load() {
     graphics->LoadRigidBody("MO_Barrier", 1);
     vm.GetMobObjMngr()->Initialize();
     vm.HideUnusedObject();
+    // A race of computer cars only (the attract race) is heard as if car 0 were a player's.
+    CQW_SoundComponent::s_bForceOneHumanInAttract = m_iNumHumans == 0;
     vm.LoadVehicles(m_poSettings->m_apVehicleCfg, m_oTrack.szEnvSoundScript);
     NOX::CWIIHomeMenu::UpdateHomeMenu();
 

@@ -313,6 +313,16 @@ void DUX_CarCollisionSoundsManager::StopAll() {
     }
 }
 
+void DUX_CarCollisionSoundsManager::SetPriorities(float priority) {
+    for (DUX_CarCollisionSurface* entry : m_apoEntries) {
+        if (!entry) continue;
+        for (int k = 0; k < DUX_CarCollisionSurface::kSounds; ++k) {
+            if (CQW_Sound3D* sound = entry->GetSound(k)) sound->SetPriority(priority);
+        }
+        if (CQW_Sound3D* scratch = entry->GetSound(DUX_CarCollisionSurface::eScratchSound)) scratch->Stop();
+    }
+}
+
 void DUX_CarCollisionSoundsManager::ActivateTVDistances(bool tv) {
     const float minDist = tv ? m_fMinDistTV : m_fMinDist;
     const float maxDist = tv ? m_fMaxDistTV : m_fMaxDist;

@@ -57,6 +57,10 @@ public:
     void Process(NOX::GVector3 position, int32_t elapsedMs);
     void ActivateTVDistances(bool tv);
     void Cull(bool culled);
+    // Every entry's sounds stop (the race's reset).
+    void StopAll();
+    // Every entry's sounds get the voice priority; the scratches stop.
+    void SetPriorities(float priority);
     // A copy with its own library reference and sounds; null without memory.
     DUX_CarCollisionSoundsManager* Clone();
 
@@ -101,7 +105,6 @@ private:
                    SQW_CollisionSurfaceRecord& converted);
     // The entry a queued collision takes, or null.
     DUX_CarCollisionSurface* EntryFor(int32_t kind, bool scratch) const;
-    void StopAll();
 
     DUX_CarCollisionSurface* m_apoEntries[kEntries];  // owned
     int32_t m_iSurfaces;

@@ -102,6 +102,8 @@ public:
     void TurnOff();
     // A new start: the engine runs again.
     void ResetTurnOff();
+    // The set the waveforms play from starts again from neutral (the race's reset).
+    void ResetCurrentSet() { m_iCurrentSet = eSet_Neutral; }
     // The race's television-camera distances or the normal ones for the engine library's
     // positional sounds; the audible radius becomes the maximum distance applied.
     void ActivateTVDistances(bool tv);

@@ -54,6 +54,13 @@ std::string Attribute(CQW_AbsXmlElement* element, const char* name) {
     return element ? Narrow(element->GetAttribute(CQW_XmlModeText(name).Get(), nullptr, 0)) : std::string();
 }
 
+std::string Text(CQW_AbsXmlElement* element) {
+    for (CQW_AbsXmlElement* e = element ? element->GetFirstChild() : nullptr; e; e = e->m_poNextSibling) {
+        if (e->IsText()) return Narrow(e->GetText(nullptr, 0));
+    }
+    return std::string();
+}
+
 int32_t ToInt(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     if (v > INT32_MAX) return INT32_MAX;

@@ -21,6 +21,8 @@ bool Close(CQW_AbsXmlDoc*& document);
 // missing), as 8-bit text.
 std::string Tag(CQW_AbsXmlElement* element);
 std::string Attribute(CQW_AbsXmlElement* element, const char* name);
+// The element's first text child (<Key>text</Key>), empty without one.
+std::string Text(CQW_AbsXmlElement* element);
 
 // The leading number of the text as the game's conversions read it; an integer beyond 32
 // bits is held at the nearest end.

@@ -185,6 +185,7 @@ public:
     void SetVehicleCfg(CVehicleCfg* cfg) { m_pCfg = cfg; }
     void SetRPGParameters(sQW_RPGGameParameters* params) { m_pRPGParams = params; }
     void SetWet(bool wet) { m_bWet = wet; }
+    bool IsWet() const { return m_bWet; }
     float GetSpeed() const { return m_oState.fSpeed; }
     const SVehicleProperties& GetProperties() const { return m_oProperties; }
     CWheel& GetWheel(int i) { return m_aoWheels[i]; }

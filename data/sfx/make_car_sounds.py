@@ -11,6 +11,11 @@ bank writer (bankwrite), which makes the wave banks of the sample disc's packs:
   Sfx\\Damage.xml         part.wav (a body part coming loose), glass.wav, light.wav
   Sfx\\Nitro.xml          nitro_loop.wav (looped hiss over a 400 Hz tone), nitro_on.wav,
                          nitro_off.wav
+  Sfx\\TestCarWheels.xml roll.wav (looped 1300 Hz rolling tone), wet_roll.wav (1700 Hz),
+                         skid.wav (2100 Hz squeal)
+  Sfx\\TestCarHits.xml   hit_light.wav, hit_medium.wav, hit_hard.wav: impacts struck at
+                         520, 640 and 760 Hz; scrape.wav: a looped 3300 Hz scrape
+  Sfx\\GameMenu.xml      win.wav: the race win's rising chime
 
     make_car_sounds.py <output folder>
 """
@@ -112,6 +117,12 @@ def sweep(start, end, seconds, seed):
     return out
 
 
+def tyre(hz, seed):
+    """A looped tyre tone: a sine with a little noise (whole periods in the loop)."""
+    noise = Noise(seed)
+    return [7000.0 * math.sin(2 * math.pi * hz * i / RATE) + 800.0 * noise.next() for i in range(LOOP)]
+
+
 def main():
     folder = sys.argv[1]
     sounds = {
@@ -130,6 +141,14 @@ def main():
         "nitro_loop": nitro_loop(),
         "nitro_on": sweep(300.0, 900.0, 0.4, 9),
         "nitro_off": sweep(900.0, 200.0, 0.3, 10),
+        "roll": tyre(1300.0, 11),
+        "wet_roll": tyre(1700.0, 12),
+        "skid": tyre(2100.0, 13),
+        "hit_light": clunk(520.0, 0.25, 14),
+        "hit_medium": clunk(640.0, 0.3, 15),
+        "hit_hard": clunk(760.0, 0.35, 16),
+        "scrape": tyre(3300.0, 17),
+        "win": sweep(500.0, 1500.0, 0.8, 18),
     }
     for name, samples in sounds.items():
         write_wav(os.path.join(folder, name + ".wav"), RATE, samples)

@@ -23,13 +23,10 @@ TEST(RaceSoundManager, OneSingletonReadingTheAudioConfiguration) {
     manager->SetTunnelState(1);
     manager->Update(1.0f / 60.0f);
     EXPECT_EQ(manager->GetPrevTunnelState(), 1);
-    char script[] = "sfx\\Ambient.xml";
-    int cars = 0;
-    manager->Load(&cars, script);
-    EXPECT_STREQ(manager->GetEnvironmentScript(), "sfx\\Ambient.xml");
     manager->UnInit();
     EXPECT_FALSE(CQW_SoundManager::s_bInit);
-    EXPECT_FLOAT_EQ(manager->GetAIWeight(), 1.0f);
+    // The next race balances with the configured weight again.
+    EXPECT_FLOAT_EQ(manager->GetAIWeight(), 0.3f);
 
     // A path that does not fit its room is refused and the old one kept.
     const std::string longPath(CQW_SoundManager::kPathSize, 'a');

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "GameLib/Sound/CQW_SoundComponent.h"
 #include "tests/GameLib/Sound/RaceSoundTestSupport.h"
+#include "tests/GameLib/Sound/SoundSetSupport.h"
 #include "tests/Support/FuzzSeeds.h"
 
 namespace {
@@ -72,6 +74,33 @@ TEST(RaceSoundSeeds, MatchTheWriters) {
     TestSupport::MatchSeed("nitro_script", "without_speed.xml",
                            "<NitroSound><bUseSpeed value=\"FALSE\"/><iSoundIndex value=\"1\"/>"
                            "<File name=\"Sfx\\Talent.rws\"/><File name=\"Sfx\\Engine.rws\"/></NitroSound>");
+}
+
+std::string DiscFile(const std::string& path) {
+    std::ifstream disc(std::string(RR_SAMPLE_DISC) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(disc) << path;
+    std::ostringstream bytes;
+    bytes << disc.rdbuf();
+    return bytes.str();
+}
+
+TEST(RaceSoundSeeds, TheConfigurationAndTheCarSoundRecordMatchTheirWriters) {
+    TestSupport::MatchSeed("audio_config", "disc.xml", DiscFile("Sfx/AudioConfig.xml"));
+    TestSupport::MatchSeed("audio_config", "held_and_unknown.xml",
+                           "<AudioConfig><MasterVolume><C>crowd</C><A>0.5</A><B>x</B></MasterVolume>"
+                           "<MasterVolume><C>Engine</C></MasterVolume><fAIWeight value=\"\"/>"
+                           "<iReverbTVTunnel value=\"-3\"/><IREVERBEXT value=\"99999999999\"/></AudioConfig>");
+    TestSupport::MatchSeed("car_sound_record", "disc_sound.dat", DiscFile("Sfx/TestCar/Sound.dat"));
+    // A record naming the targets' own scripts: itself as every script.
+    CQW_SoundComponent::SRecord record = CQW_SoundComponent::DefaultRecord();
+    for (char* name : {record.szEngineScript, record.szCockpitEngineScript, record.szAIEngineScript,
+                       record.szWheelsScript, record.szAIWheelsScript, record.szCollisionsScript})
+        std::strcpy(name, "Sfx\\Fuzz.dat");
+    std::strcpy(record.szWheelsScript, "Sfx\\FuzzWet.dat");
+    record.fHiLodRange = 8.0f;
+    SoundSets::Script script;
+    script.Record(&record, CQW_SoundComponent::RecordDescriptor());
+    TestSupport::MatchSeed("car_sound_record", "names_itself.dat", script.Bytes());
 }
 
 }  // namespace
