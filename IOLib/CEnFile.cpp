@@ -130,7 +130,6 @@ int CEnFile::OpenOverBlock(const void* data, int size, IRamDrive::IHold* hold) {
 }
 
 int CEnFile::Open(const char* name, const char* mode, EAccessPriority priority, bool skipRamDrive) {
-    GetRamDrive();
     if (priority == eAP_Default) priority = s_ePriority;
     if (IsOpen()) Close();
     if (!name || !*name) return 0;
@@ -146,6 +145,9 @@ int CEnFile::Open(const char* name, const char* mode, EAccessPriority priority, 
         NOX::CLog::OnConsole("CEnFile: every read cache is lent, %s not opened\n", name);
         return 0;
     }
+    // The RAM drive is made with the caches' first use, not before: an open refused for
+    // want of caches leaves no drive behind to stand in the place of a later factory's.
+    GetRamDrive();
 
     // Files held in memory cannot be written: only reads look in the RAM drive. The open
     // file holds the bytes it reads, so a later load of the same name cannot pull them

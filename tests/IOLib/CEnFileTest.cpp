@@ -390,3 +390,19 @@ TEST_F(EnFileTest, CreatedInstancesAreReleased) {
     CEnFile files[CEnFile::kNumCaches];
     for (CEnFile& f : files) EXPECT_EQ(f.OpenFromBuffer(hundred.data(), 100), 1);
 }
+
+// Before the file layer's caches exist an open fails, and it must not make the default RAM
+// drive on its way: that drive would stay in the place of the one a later set-up installs
+// through its factory, and every file of that drive would be missing.
+TEST(EnFileWithoutCaches, ARefusedOpenLeavesNoDriveInTheWayOfALaterFactory) {
+    ASSERT_FALSE(CEnFile::IsStaticResourcesAllocated()) << "an earlier test left the file layer set up";
+    CEnFile early;
+    EXPECT_EQ(early.Open("Data\\Later.txt", "rb"), 0);
+
+    CEnFile::SetRamDriveFactory(&IOLibTest::MakeRamDrive);
+    CEnFile::AllocStaticResources();
+    EXPECT_EQ(CEnFile::GetRamDrive(), g_ramDrive);
+    CEnFile::FreeStaticResources();
+    CEnFile::SetRamDriveFactory(nullptr);
+    g_ramDrive = nullptr;
+}
