@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Core/CLog.h"
 #include "DataRaceLib/Cars/CGDCar.h"
 #include "DataRaceLib/Competitors/CGDManufacturer.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
@@ -29,12 +28,10 @@ bool CGDRXSingleEvent::AddCompetitor(CGDCompetitor* competitor, int index) {
 
 CAbsRace* CGDRXSingleEvent::NewRace() { return ::CreateRace(); }
 
-CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
-    NOX::CLog::OnConsole("Race event %s: no race settings without the career\n", m_szName);
-    return nullptr;
+void CGDRXSingleEvent::CreateRace() {
+    CGDRaceEvent::CreateRace();
+    if (m_poRace) m_poRace->SetRaceResults(this);
 }
-
-void CGDRXSingleEvent::ReleaseRaceSettings(CAbsRaceSettings*) {}
 
 void* CGDRXSingleEvent::GetAudioMng() { return CQW_AudioManager::GetManager(); }
 
@@ -47,8 +44,6 @@ NOX::CRenderDevice* CGDRXSingleEvent::GetEngine3D() {
     IGDRaceApp* app = IGDRaceApp::GetAppInstance();
     return app ? app->GetEngine3D() : nullptr;
 }
-
-void CGDRXSingleEvent::SetRPGRaceResults(CAbsRaceSettings*) {}
 
 int CGDRXSingleEvent::GetDifficultLevel() const {
     IGDRaceApp* app = IGDRaceApp::GetAppInstance();

@@ -25,6 +25,8 @@ public:
 
     // A new CRace.
     CAbsRace* NewRace() override;
+    // As the base; the race then writes its career results through this event.
+    void CreateRace() override;
     CAbsRaceSettings* NewRaceSettings() override;
     void ReleaseRaceSettings(CAbsRaceSettings* settings) override;
     void* GetAudioMng() override;
@@ -47,6 +49,21 @@ public:
     virtual int GetRaceType() const { return 0; }
     virtual bool IsLapSync() const { return false; }
     virtual bool IsGhostEnabled() const { return false; }
+
+    // What the results' time estimate needs of a car of the running race.
+    struct SCarProgress {
+        bool bComputer;
+        float fAverageSpeed;  // m/s over the race so far
+        float fLapLength;     // metres
+        float fLapRemaining;  // metres to the end of the lap in progress
+    };
+    // From the running race's vehicle manager; false without a race or such a car.
+    virtual bool GetCarProgress(int slot, SCarProgress& progress) const;
+    // A player's event code as the career numbers it: 1 to 13 as the race numbers them
+    // become 6, 7, 4, 5, 12, 14, 8, -, 10, 13, 3, -, 18; anything else 0.
+    static int TranslateEventCode(int code);
+    // The seed the time estimate's generator starts from at every call.
+    static constexpr int32_t kEstimateSeed = 16008865;
 
     SCompetitorRaceData* GetRaceData(int slot) { return slot >= 0 && slot < kMaxCompetitors ? &m_aoRaceData[slot] : nullptr; }
 
