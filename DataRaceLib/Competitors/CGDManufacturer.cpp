@@ -58,6 +58,21 @@ bool CGDManufacturer::Load(CRWStruct* reader, int handle) {
     return whole;
 }
 
+int CGDManufacturer::ReadFile(CGDManufacturer* manufacturers, int capacity) {
+    CRWStruct reader;
+    const int handle = reader.OpenRead(kFileName, false);
+    if (handle < 0) {
+        NOX::CLog::OnConsole("Manufacturers: cannot open %s\n", kFileName);
+        return 0;
+    }
+    int count = reader.ReadInt(handle);
+    if (count > capacity) count = capacity;
+    int read = 0;
+    while (read < count && manufacturers[read].Load(&reader, handle)) manufacturers[read++].Init();
+    reader.Close(handle);
+    return read;
+}
+
 void CGDManufacturer::Init() {
     for (int i = 0; i < m_iNumCars; ++i) m_aoCars[i].Init();
     m_poCurrentCar = nullptr;

@@ -33,6 +33,11 @@ public:
     int GetNumCars() const { return m_iNumCars; }
     CGDCar* GetCar(int index) const { return index >= 0 && index < m_iNumCars ? &m_aoCars[index] : nullptr; }
 
+    // Reads the manufacturers' file (the count, then the records) into the array, at most
+    // capacity of them and only those read whole; each is loaded, then initialised.
+    // Answers how many were read (0 when the file cannot be opened).
+    static int ReadFile(CGDManufacturer* manufacturers, int capacity);
+
     // Replaces the cars by count new ones without templates; false without memory.
     bool MakeCars(int count);
 
