@@ -6,16 +6,13 @@
 #include "CameraLib/CCameraItem.h"
 #include "CameraLib/CCameraMng.h"
 #include "Core/CLog.h"
-#include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Scene/CLight.h"
-#include "Engine/World/WorldClasses.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_RaceView.h"
 #include "GameLib/Race/CRace.h"
+#include "GameLib/Race/RaceClasses.h"
 #include "GameLib/World/CGameWorld.h"
 
 namespace {
@@ -25,12 +22,7 @@ void Copy(char* to, const char* from) { std::snprintf(to, CAbsRaceSettings::kPat
 }  // namespace
 
 void CSampleRace::RegisterRaceClasses() {
-    NOX::RegisterPlatformClasses();
-    NOX::RegisterLightClasses();
-    NOX::RegisterSceneNodeClasses();
-    NOX::RegisterWorldClasses();
-    NOX::CMaterialManager::RegisterClasses();
-    NOX::CGameWorld::Register();
+    ::RegisterRaceClasses();
     static NOX::CWIIArchive::Registerer archiveClass;
 }
 

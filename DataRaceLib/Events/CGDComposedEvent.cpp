@@ -109,8 +109,7 @@ void CGDComposedEvent::ChildAboutToStart(CGDEvent* child) {
 
 bool CGDComposedEvent::IsChildSelectable(CGDEvent*) { return IsSelectable(); }
 
-void CGDComposedEvent::LoadCompetitorsToChild(CGDEvent* child) {
-    int slots = child->GetMaxCompetitorAllowed();
+int CGDComposedEvent::LoadHumans(CGDEvent* child, int& slots) {
     int taken = 0;
     for (int i = 0; i < m_iNumCompetitors; ++i) {
         CGDCompetitor* c = m_apoCompetitors[i];
@@ -122,6 +121,12 @@ void CGDComposedEvent::LoadCompetitorsToChild(CGDEvent* child) {
             ++taken;
         }
     }
+    return taken;
+}
+
+void CGDComposedEvent::LoadCompetitorsToChild(CGDEvent* child) {
+    int slots = child->GetMaxCompetitorAllowed();
+    int taken = LoadHumans(child, slots);
     while (taken < m_iNumCompetitors && slots > 0) {
         CGDCompetitor* c = m_apoCompetitors[std::rand() % m_iNumCompetitors];
         if (c->m_iLoadState != CGDCompetitor::eLoad_None) continue;

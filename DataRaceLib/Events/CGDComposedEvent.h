@@ -73,4 +73,7 @@ protected:
     void BecomeStarted(CGDEvent* child);
     // The child's competitors emptied and loaded.
     void ReloadChild(CGDEvent* child);
+    // Every own competitor not yet considered; the humans appended to the child in their
+    // order while slots are left. Answers how many humans were taken.
+    int LoadHumans(CGDEvent* child, int& slots);
 };

@@ -35,15 +35,7 @@ void CGDRXComposedEvent::LoadCompetitorsToChild(CGDEvent* child) {
     const int count = m_iNumCompetitors;
     int slots = child->GetMaxCompetitorAllowed();
     if (count < slots) slots = count;
-    for (int i = 0; i < count; ++i) {
-        CGDCompetitor* c = m_apoCompetitors[i];
-        c->m_iLoadState = CGDCompetitor::eLoad_None;
-        if (slots > 0 && c->IsHuman()) {
-            child->AddCompetitor(c, -1);
-            c->m_iLoadState = CGDCompetitor::eLoad_Taken;
-            --slots;
-        }
-    }
+    LoadHumans(child, slots);
     int fill = 0, inRotation = 0, outOfRotation = 0;
     for (int i = 0; i < count; ++i) {
         CGDCompetitor* c = m_apoCompetitors[i];

@@ -6,14 +6,10 @@
 #include "DataRaceLib/Events/CGDArcadeRace.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
-#include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Scene/CLight.h"
-#include "Engine/World/WorldClasses.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
-#include "GameLib/World/CGameWorld.h"
+#include "GameLib/Race/RaceClasses.h"
 #include "Platform/Host/Clock.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
@@ -70,12 +66,7 @@ protected:
     RaceEventRoad() : disc("disc"), retraces(Host::RetraceCount()) {
         settings->clock = Host::ClockMode::Lockstep;
         Host::SetRetraceCount(0);
-        NOX::RegisterPlatformClasses();
-        NOX::RegisterLightClasses();
-        NOX::RegisterSceneNodeClasses();
-        NOX::RegisterWorldClasses();
-        NOX::CMaterialManager::RegisterClasses();
-        NOX::CGameWorld::Register();
+        RegisterRaceClasses();
         CAbsRace::SetFrameRate(60);
         career.race.laps = 1;
         list = NOX_NEW CGDArcadeTrackList();
