@@ -74,7 +74,7 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
     }
     m_pEvent = dynamic_cast<CGDRaceEvent*>(next);
     CRace* race = GetRace();
-    if (!race || !race->IsCreated()) {
+    if (!race || !race->IsCreated() || !race->IsLoaded()) {
         NOX::CLog::OnConsole("CLauncherRaceEvent: the arcade list's race cannot be made\n");
         Unload();
         return false;
