@@ -11,7 +11,7 @@ void CQW_Mixer::SCategory::SetVolume(float v) {
     if (fCurrentVolume > v) fCurrentVolume = v;
 }
 
-CQW_Mixer::CQW_Mixer() : m_iKind(kKind), m_fSendGain(1.0f) {}
+CQW_Mixer::CQW_Mixer() : m_iKind(kKind), m_fSendGain(1.0f), m_bEnabled(true) {}
 
 CQW_Mixer::~CQW_Mixer() {}
 

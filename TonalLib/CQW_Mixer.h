@@ -49,6 +49,14 @@ public:
     // any letter case); 0 for any other name.
     static int32_t CategoryByName(const char* name);
 
+    // The gate over every category: while closed no sound instance starts (those playing
+    // play on). The replay viewer closes it while the race goes back to its start, so that
+    // nothing the restart does is heard.
+    void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    bool IsEnabled() const { return m_bEnabled; }
+    // A sound of the category may start: the gate open and the category enabled.
+    bool MayStart(int32_t category) const { return m_bEnabled && GetCategory(category).bEnabled; }
+
     void SetSendGain(float gain);
     float GetSendGain() const { return m_fSendGain; }
     // No reverb on this console: the environment is accepted and forgotten.
@@ -62,4 +70,5 @@ public:
 private:
     int32_t m_iKind;
     float m_fSendGain;
+    bool m_bEnabled;
 };

@@ -26,6 +26,13 @@ bool CategoryEnabled(int32_t index) {
     return !category || category->bEnabled;
 }
 
+// The mixer lets a sound of the category start (no manager: always).
+bool MayStart(int32_t index) {
+    CQW_AudioManager* manager = CQW_AudioManager::GetManager();
+    const CQW_Mixer* mixer = manager ? manager->GetMixer() : nullptr;
+    return !mixer || mixer->MayStart(index);
+}
+
 }  // namespace
 
 CQW_Sound::CQW_Sound(int32_t kind, unsigned int classId)
@@ -79,7 +86,7 @@ bool CQW_Sound::IsPlaying() const {
 }
 
 void CQW_Sound::Play() {
-    if (Failed() || !CategoryEnabled(m_iCategory)) return;
+    if (Failed() || !MayStart(m_iCategory)) return;
     m_bStarted = true;
     if (m_pSound) m_pSound->Play();
 }
@@ -157,7 +164,8 @@ void CQW_Sound::ApplyCategory() {
     if (!enabled && IsPlaying()) {
         Stop();
         m_bCategoryStopped = true;
-    } else if (enabled && m_bCategoryStopped && !IsPlaying()) {
+    } else if (enabled && m_bCategoryStopped && !IsPlaying() && MayStart(m_iCategory)) {
+        // While the mixer's gate is closed the instance waits, still marked, to start again.
         Play();
         m_bCategoryStopped = false;
     }

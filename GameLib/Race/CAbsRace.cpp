@@ -9,7 +9,7 @@
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"

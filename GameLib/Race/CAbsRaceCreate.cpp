@@ -14,7 +14,7 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_PlayManager.h"
 #include "GameLib/Race/CQW_VehicleManager.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"

@@ -9,7 +9,7 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Sound/DUX_TigerEffectSound.h"
 

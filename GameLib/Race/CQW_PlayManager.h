@@ -12,6 +12,7 @@
 
 #include "GameLib/Base/CQW_GenericManager.h"
 #include "GameLib/Race/SQW_BonusData.h"
+#include "GameLib/Replay/CQW_StatusData.h"
 
 class CQW_SoundEffect;
 class CQW_Tiger;
@@ -29,6 +30,7 @@ public:
     // and the best lap, big-endian.
     static constexpr unsigned int kRankTableSize = kMaxVehicles * 12;
     static constexpr unsigned int kStatusSize = kRankTableSize + 4;
+    static_assert(kStatusSize == CQW_StatusData::kPlayStateSize, "the race status snapshot holds the ranking's block");
     // The effect levels, lowest first, and their states.
     enum EEffectLevel { eLevelNitro = 0, eLevelKnockOut = 1, eLevelCrash = 2, eLevelRewind = 3, kNumLevels = 4 };
     enum EEffectState : uint8_t { eEffectIdle = 0, eEffectStopping = 1, eEffectSuspended = 2, eEffectPlaying = 3 };

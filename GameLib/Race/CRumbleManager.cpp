@@ -74,6 +74,8 @@ bool CRumbleManager::LoadXMLParameters(const NOX::GString& path) {
         const char* name = effect->Attribute("name");
         m_oEffects[NOX::GString(name ? name : "")] = curves;
     }
+    // The motors' pattern is sized with the effects, so that a step's feedback allocates nothing.
+    m_afPattern.resize(m_uiPatternSize);
     m_bLoaded = true;
     return true;
 }

@@ -6,11 +6,11 @@
 #pragma once
 #include <cstdint>
 
-#include "GameLib/Race/CQW_PlayManager.h"
-
 struct CQW_StatusData {
     static constexpr int kMaxVehicles = 8;
     static constexpr unsigned int kSize = 248;
+    // The play manager's block: its rank table of 12 bytes a car and its best lap.
+    static constexpr unsigned int kPlayStateSize = kMaxVehicles * 12 + 4;
 
     // Four values of a car's lap record: a count and three times.
     struct SCarRecord {
@@ -20,7 +20,7 @@ struct CQW_StatusData {
 
     int32_t iAIState;  // the AI manager's shared random seed
     // The play manager's block as it writes it: its rank table and its best lap.
-    unsigned char aucPlayState[CQW_PlayManager::kStatusSize];
+    unsigned char aucPlayState[kPlayStateSize];
     SCarRecord aCars[kMaxVehicles];
     float fRaceClock;
     float fManagerClock;

@@ -122,7 +122,10 @@ void CDUX_ZOSMText::FocusCursorRow() {
     if (!obj) return;
     m_iFocusState = eFOCUS_NONE;
     CQW_ZNavigationMng* navigation = Navigation();
-    if (navigation) navigation->SetFocusWait(false);
+    if (navigation) {
+        navigation->SetFocusWait(false);
+        navigation->SetHold(false);
+    }
     CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(obj);
     if (nav && obj->IsEnabled()) {
         nav->SetCanHaveFocus(true);
@@ -176,8 +179,11 @@ bool CDUX_ZOSMText::CommandFilter(const SInputMessage* msg) {
         if (CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(look ? look->GetCallbackObj() : nullptr))
             nav->SetCanHaveFocus(false);
         if (CQW_ZNavigationMng* navigation = Navigation()) {
+            // Until the cursor row takes the focus again the movie chooses none of its
+            // own and the view's pending transition waits.
             navigation->SetObjWithFocus(nullptr);
             navigation->SetFocusWait(true);
+            navigation->SetHold(true);
         }
         m_iFocusState = eFOCUS_TAKEN;
     }

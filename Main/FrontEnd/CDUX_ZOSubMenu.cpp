@@ -298,6 +298,7 @@ void CDUX_ZOSubMenu::FrameLabel(const char* label) {
         }
         m_bOpen = true;
         m_bReady = true;
+        PlayAfterPendingActions(source);
         Notify(&CDUX_ZView::NotifySMOpen);
         UpdateListItems();
         return;
@@ -311,12 +312,27 @@ void CDUX_ZOSubMenu::FrameLabel(const char* label) {
             head->SetNavInfoDirty();
             if (CQW_ZNavigationMng* navigation = Navigation()) navigation->SetObjWithFocus(head);
         }
+        // The closed panel no longer keeps the view's pending transition back.
+        if (CQW_ZNavigationMng* navigation = Navigation()) navigation->SetHold(false);
         Notify(&CDUX_ZView::NotifySMClose);
     } else if (strcasecmp(label, "FRM_REST") == 0) {
         m_bReady = true;
         Notify(&CDUX_ZView::NotifySMSelChange);
         UpdateListItems();
         UpdateArrows();
+    }
+}
+
+void CDUX_ZOSubMenu::PlayAfterPendingActions(CQW_ZPlacedObj* source) {
+    CQW_ZFlashFile* movie = MovieOf(source);
+    CQW_ZBinSpriteBookMark* timeline = source ? source->GetBookMark() : nullptr;
+    if (!movie || !timeline || !movie->GetAllocator()) return;
+    // An action queued on the panel's timeline while it opened (a jump or a stop asked
+    // for meanwhile) would leave it where it put it: the timeline plays on after it.
+    for (CQW_ZAction* a = movie->GetFirstAction(); a; a = a->GetNext()) {
+        if (a->GetTimeline() != timeline) continue;
+        if (CQW_ZAction* play = movie->GetAllocator()->NewActionPlay(timeline)) movie->AddAction(play);
+        return;
     }
 }
 

@@ -103,6 +103,9 @@ protected:
     // Plays the panel's timeline on towards "FRM_END"; the head may take the focus again.
     void Close();
     void ShowMarks();
+    // At "FRM_OPENED": when the movie has an action queued on the panel's timeline, a
+    // play action for that timeline follows it.
+    void PlayAfterPendingActions(CQW_ZPlacedObj* source);
     void UpdateArrows();
     void Notify(void (CDUX_ZView::*notify)(unsigned int, int, bool));
 

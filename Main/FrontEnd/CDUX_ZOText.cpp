@@ -1,5 +1,7 @@
 #include "Main/FrontEnd/CDUX_ZOText.h"
 
+#include <cstring>
+
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 
@@ -31,4 +33,9 @@ void CDUX_ZOText::CopyText(const CQW_ZTextEntry& other) {
     m_oText.SetText(other);
     m_oText.m_bChanged = 1;
     if (m_poObj) CDUX_ZOTextEntry::ShowIn(m_poObj, &m_oText);
+}
+
+void CDUX_ZOText::SetName(const char* name) {
+    m_szName[0] = '\0';
+    if (name) std::strncat(m_szName, name, kNameSize - 1);
 }

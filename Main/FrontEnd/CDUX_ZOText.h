@@ -25,6 +25,9 @@ public:
         m_pwszModeCharacters = characters;
     }
     void SetTakeMovieText(bool take) { m_bTakeMovieText = take; }
+    // The object name the widget waits for (an empty name takes any object); at most 23
+    // characters are kept.
+    void SetName(const char* name);
 
     CDUX_ZOText(const CDUX_ZOText&) = delete;
     CDUX_ZOText& operator=(const CDUX_ZOText&) = delete;

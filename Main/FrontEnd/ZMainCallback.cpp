@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "Core/NoxNew.h"
+#include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
@@ -145,6 +146,6 @@ CQW_ZView* ZMainCallback(CQW_ZFlashFile* file, const char* name) {
     if (s_pfnOverprint) {
         if (CQW_ZView* overlay = s_pfnOverprint(file, name)) return overlay;
     }
-    if (ZMainCallbackTable::FindDialogModel(name) >= 0) return CommonView(file);
+    if (ZMainCallbackTable::FindDialogModel(name) >= 0) return NOX_NEW CDUX_ZVDialog(file);
     return nullptr;
 }

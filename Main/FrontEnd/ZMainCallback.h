@@ -8,7 +8,7 @@
 //
 // Rows whose screens are not part of the game yet build the common view (the
 // pad-disconnection rows a plain player view on layer 3); a dialog model builds the
-// common view until the dialog view exists.
+// dialog view.
 #pragma once
 
 class CQW_ZFlashFile;

@@ -108,7 +108,7 @@ void CQW_ZNavigationMng::Frame() {
     NotifyPad();
     if (m_poFocus) m_bFocusSeen = 1;
     const bool blocked = !m_bActive || m_bLocked;
-    if (!m_poFocus && blocked && m_bFocusWait) return;
+    if (!m_poFocus && (m_bHold || (blocked && m_bFocusWait))) return;
     if (!m_poFocus || !m_poFocus->IsFocusable()) ResetFocus();
     if (blocked || !m_poInput) return;
     const u32 count = m_poInput->GetMessageCount();

@@ -6,7 +6,9 @@
 // requests that the input manager shows when a needed pad is missing.
 //
 // Inactive navigation takes no input and its buttons run no actions; locked navigation
-// (a transition under way, the frame label "FRM_NAV_DIS") takes no input.
+// (a transition under way, the frame label "FRM_NAV_DIS") takes no input. A held movie
+// (a sub-menu scrolling or closing, a dialog opening) keeps its view's pending
+// transition back and, while nothing has the focus, chooses no default focus.
 #pragma once
 #include "Core/GVector2.h"
 #include "Platform/Types.h"
@@ -38,6 +40,9 @@ public:
     void SetLocked(bool locked) { m_bLocked = locked ? 1 : 0; }
     bool IsLocked() const { return m_bLocked != 0; }
     void SetFocusWait(bool wait) { m_bFocusWait = wait ? 1 : 0; }
+    bool GetFocusWait() const { return m_bFocusWait != 0; }
+    void SetHold(bool hold) { m_bHold = hold ? 1 : 0; }
+    bool IsHeld() const { return m_bHold != 0; }
     void SetWrapAround(bool wrap) { m_bWrapAround = wrap ? 1 : 0; }
     bool GetWrapAround() const { return m_bWrapAround != 0; }
     bool IsFocusSeen() const { return m_bFocusSeen != 0; }
@@ -127,6 +132,7 @@ private:
     u8 m_bActive;
     u8 m_bLocked;
     u8 m_bFocusWait;
+    u8 m_bHold = 0;
     u8 m_bWrapAround;
     struct SPad {
         u8 bNeeded;

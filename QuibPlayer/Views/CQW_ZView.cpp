@@ -20,10 +20,11 @@ void CQW_ZView::FrameLabel(const char*) {}
 
 void CQW_ZView::Frame(float) {
     if (!s_szViewTransition || !m_poFile) return;
-    // A movie already on its way out takes no further transition.
+    // A movie already on its way out takes no further transition; a held one takes it
+    // up once released.
     const CQW_ZNavigationMng* navigation = m_poFile->GetNavigationMng();
     CQW_ZTransitionMng* transitions = m_poFile->GetTransitionMng();
-    if ((navigation && navigation->IsLocked()) || !transitions) return;
+    if ((navigation && (navigation->IsLocked() || navigation->IsHeld())) || !transitions) return;
     transitions->AddTransition(s_szViewTransition, CQW_ZTransitionMng::ePRIORITY_STATE_MACHINE, nullptr);
     s_szViewTransition = nullptr;
 }

@@ -31,7 +31,7 @@ public:
     virtual void FrameLabel(const char* label);
     // Every frame of the movie, and the only call a frozen movie makes. Queues the
     // pending view transition on the movie's transitions (priority 100) unless the
-    // movie's navigation is locked; a view that overrides it without calling it never
+    // movie's navigation is locked or held; a view that overrides it without calling it never
     // takes a pending transition up.
     virtual void Frame(float dt);
     // Before a visible movie is drawn; false leaves its display list undrawn this frame.

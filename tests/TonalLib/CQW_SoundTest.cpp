@@ -172,6 +172,44 @@ TEST_F(Instances, ACategoryStopsAndRestartsItsInstances) {
     EXPECT_NEAR(SoundTest::Frequency(heard.left, again.to - 4000, again.to), 440.0, 5.0);
 }
 
+// The mixer's gate: closed, no instance starts, whether played or restarted by its
+// category, while a playing one plays on; opened, the category's instance starts again.
+TEST_F(Instances, TheMixersGateStartsNothingWhileClosed) {
+    CQW_Mixer& mixer = *manager->GetMixer();
+    CQW_Sound* beep = Make(0);  // category 1
+    CQW_Sound3D* hum = static_cast<CQW_Sound3D*>(Make(1));
+    hum->SetCategory(1);
+    hum->SetLooping(true);
+    hum->Play();
+    auto frame = [&] {
+        beep->UpdateProperties(16, false);
+        hum->UpdateProperties(16, false);
+        rig.Frames(1);
+    };
+    frame();
+    mixer.SetEnabled(false);
+    beep->Play();
+    frame();
+    EXPECT_FALSE(beep->IsPlaying());
+    EXPECT_TRUE(hum->IsPlaying());
+    // Stopped by its category, the hum waits through the category's return while the
+    // gate is closed.
+    Category(1).bEnabled = false;
+    frame();
+    EXPECT_FALSE(hum->IsPlaying());
+    Category(1).bEnabled = true;
+    frame();
+    EXPECT_FALSE(hum->IsPlaying());
+    EXPECT_TRUE(hum->IsCategoryStopped());
+    mixer.SetEnabled(true);
+    frame();
+    EXPECT_TRUE(hum->IsPlaying());
+    EXPECT_FALSE(hum->IsCategoryStopped());
+    beep->Play();
+    EXPECT_TRUE(beep->IsPlaying());
+    hum->Stop();
+}
+
 TEST_F(Instances, AFullPoolGivesNoInstance) {
     neMultiListMng<CQW_Sound*>* pool = CQW_SoundTemplate::s_poSoundPool;
     neMultiList<CQW_Sound*>* hog = pool->GetNewList();
@@ -234,6 +272,7 @@ TEST_F(Instances, WithAudioOffInstancesDoNothing) {
 TEST(Mixer, CategoriesAndWriters) {
     CQW_Mixer mixer;
     EXPECT_EQ(mixer.GetKind(), 0);
+    EXPECT_TRUE(mixer.IsEnabled());
     for (int i = 0; i < CQW_Mixer::kNumCategories; ++i) {
         const CQW_Mixer::SCategory& c = mixer.GetCategory(i);
         EXPECT_TRUE(c.bEnabled && c.fCurrentVolume == 1.0f && c.fVolume == 1.0f && c.fBaseVolume == 1.0f) << i;

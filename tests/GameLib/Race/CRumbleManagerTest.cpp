@@ -9,6 +9,7 @@
 #include "Engine/Input/CWIIInputManager.h"
 #include "GameLib/Race/CRumbleManager.h"
 #include "Platform/Host/InputFeed.h"
+#include "tests/Core/RecordingAllocator.h"
 #include "tests/Support/FuzzSeeds.h"
 #include "tests/Support/MemoryFileSystem.h"
 
@@ -63,6 +64,13 @@ TEST(Rumble, LoadsEveryEffectWithItsCurvesInOrder) {
     ASSERT_EQ((*curves)[1].m_afValues.size(), 2u);
     EXPECT_FLOAT_EQ((*curves)[1].m_afValues[1], 0.5f);
     EXPECT_EQ(rumble.FindEffect("Tarmac2"), nullptr);
+    // The motors' pattern is ready with the effects: the first step's feedback allocates nothing.
+    {
+        CoreTest::RecordingAllocator engine;
+        rig.Update();
+        EXPECT_TRUE(engine.Calls().empty());
+    }
+    EXPECT_EQ(rumble.GetPattern().size(), 2u);
     // The game's names have their indices; others none.
     EXPECT_EQ(rumble.EffectIndex("WallColli"), 1);
     EXPECT_EQ(rumble.EffectIndex("Idle"), 6);

@@ -18,6 +18,7 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "tests/CurveLib/SampleNet.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
+#include "tests/GameLib/Rigs/CareerValues.h"
 
 namespace AITest {
 
@@ -101,23 +102,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             CVehicleCfg& cfg = cfgs[i];
             std::memcpy(static_cast<void*>(&cfg), &m_cfg, sizeof cfg);
-            sQW_RPGGameParameters& career = cfg.m_oGameParams;
-            career.fCarBrakingForce = career.fCarGrip = career.fCarSteering = career.fCarTorque = 1.0f;
-            career.fShiftGearsTime = career.fGearFinalRatio = career.fSpringStifness = 1.0f;
-            career.fMaxVelMult = 1.0f;
-            career.fThrottleTresholdInvRadiusLimit = 0.002f;
-            career.fSplineThrottleMult = 0.05f;
-            career.fCarConditionMax = 100.0f;
-            career.fVisionPoints = 100.0f;
-            career.fVisionRegenRate = 1.0f;
-            career.fLosedCtrTreshold = 0.3f;
-            career.fNoBrakeDistance = 1000.0f;
-            career.fLeaveDefenseDistance = 2.0f;
-            career.fDefenseSteerMult = 0.05f;
-            career.fKOSpeedMult = 0.5f;
-            career.iTeamId = -1;
-            cfg.m_oRaceResults.fCarCondition = 100.0f;
-            cfg.m_oRaceResults.fDriverCondition = 100.0f;
+            GameLibTest::SetCareerValues(cfg);
             CQW_Vehicle& v = vehicles[i];
             v.InitComponents();
             v.ConnectComponents(i, false);

@@ -15,6 +15,9 @@
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Parser/CQW_ZBinSpriteBookMark.h"
+#include "QuibPlayer/Views/CQW_ZActionPlay.h"
+#include "QuibPlayer/Views/CQW_ZActionStop.h"
 #include "QuibPlayer/Views/CQW_ZMovieInterface.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
@@ -102,6 +105,8 @@ struct SubMenuRig {
 SubMenuRig* g_rig = nullptr;
 // Replaces the first sub-menu's list and marks when set.
 std::function<void(CDUX_ZOSubMenu*)> g_configureFirst;
+// Called with each frame label before the sub-menus hear it, when set.
+std::function<void(const char*)> g_beforeLabel;
 
 class SubMenuView : public CDUX_ZView {
 public:
@@ -142,6 +147,10 @@ public:
         return false;
     }
     using CDUX_ZView::RegisterObj;
+    void FrameLabel(const char* label) override {
+        if (g_beforeLabel) g_beforeLabel(label);
+        CDUX_ZView::FrameLabel(label);
+    }
     void NotifySMOpen(unsigned int id, int sel, bool flag) override {
         Hear("open", id, sel);
         CDUX_ZView::NotifySMOpen(id, sel, flag);
@@ -336,6 +345,122 @@ TEST_F(SubMenuScript, TheOtherHeadIsLockedWhileOneIsOpen) {
     Press("LEFT");
     ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
     EXPECT_TRUE(other->CanHaveFocus());
+}
+
+TEST_F(SubMenuScript, TheClosedPanelReleasesTheHeldTransition) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    // Something held the movie while the panel was open: the view's pending transition
+    // waits, and "FRM_END" lets it go.
+    CQW_ZNavigationMng* navigation = movie->GetNavigationMng();
+    navigation->SetHold(true);
+    CQW_ZView::s_szViewTransition = "GO_ON";
+    Step(2);
+    EXPECT_STREQ(CQW_ZView::s_szViewTransition, "GO_ON");
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+    EXPECT_FALSE(navigation->IsHeld());
+    Step();
+    EXPECT_EQ(CQW_ZView::s_szViewTransition, nullptr);
+    CQW_ZView::s_szViewTransition = nullptr;
+}
+
+// "FRM_OPENED" with an action already queued on the panel's timeline: a play action for
+// that timeline follows it in the queue; with none queued, none is added.
+class SubMenuOpenedAction : public SubMenuScript, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        SubMenuScript::TearDown();
+        g_beforeLabel = nullptr;
+    }
+    // The actions queued on the timeline, in queue order: "stop", "play", "other".
+    std::vector<std::string> Queued(const CQW_ZBinSpriteBookMark* timeline) {
+        std::vector<std::string> kinds;
+        for (CQW_ZAction* a = movie->GetFirstAction(); a; a = a->GetNext()) {
+            if (a->GetTimeline() != timeline) continue;
+            kinds.push_back(dynamic_cast<CQW_ZActionStop*>(a)   ? "stop"
+                            : dynamic_cast<CQW_ZActionPlay*>(a) ? "play"
+                                                                : "other");
+        }
+        return kinds;
+    }
+};
+
+TEST_P(SubMenuOpenedAction, APendingActionOnThePanelIsFollowedByAPlay) {
+    const bool pending = GetParam();
+    CQW_ZPlacedObj* panel = Find(movie, "MC_panel");
+    ASSERT_NE(panel, nullptr);
+    CQW_ZBinSpriteBookMark* timeline = panel->GetBookMark();
+    ASSERT_NE(timeline, nullptr);
+    std::vector<std::string> atLabel;
+    g_beforeLabel = [&](const char* label) {
+        if (std::string(label) != "FRM_OPENED") return;
+        if (pending) movie->AddAction(movie->GetAllocator()->NewAction<CQW_ZActionStop>(timeline));
+        atLabel = Queued(timeline);
+    };
+    Press("RIGHT");
+    // The frame that hears "FRM_OPENED" leaves its actions queued for the next one.
+    for (int i = 0; i < 30 && !menu->IsOpen(); ++i) {
+        ReadControllers();
+        flow.Tick();
+        player->Frame(kDt);
+    }
+    ASSERT_TRUE(menu->IsOpen());
+    const std::vector<std::string> queued = Queued(timeline);
+    ASSERT_GE(queued.size(), atLabel.size());
+    if (pending) {
+        ASSERT_EQ(atLabel, std::vector<std::string>{"stop"});
+        ASSERT_GE(queued.size(), 2u);
+        EXPECT_EQ(queued[1], "play");
+    } else {
+        EXPECT_TRUE(atLabel.empty());
+        for (const std::string& k : queued) EXPECT_NE(k, "play");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, SubMenuOpenedAction, ::testing::Bool());
+
+// A list of 10 items in 4 rows that does not wrap: the up arrow is off at item 0, the
+// down arrow off at item 6, each back on once a step that way is possible again.
+class SubMenuArrows : public SubMenuScript {
+protected:
+    void SetUp() override {
+        g_configureFirst = [](CDUX_ZOSubMenu* m) {
+            m->SetList(10, 4, 0);
+            m->SetWrap(false);
+            m->SetStartItem(0);
+        };
+        SubMenuScript::SetUp();
+    }
+    void TearDown() override {
+        SubMenuScript::TearDown();
+        g_configureFirst = nullptr;
+    }
+    bool Enabled(const char* arrow) { return Find(movie, arrow)->IsEnabled(); }
+    void StepTo(const char* button, int item) {
+        Press(button);
+        ASSERT_TRUE(StepUntil([this, item] { return menu->IsReady() && menu->GetCurrent() == item; })) << item;
+        Step(2);
+    }
+};
+
+TEST_F(SubMenuArrows, TurnOffAtTheEndsOfANonWrappingList) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    EXPECT_FALSE(Enabled("BTN_UP"));
+    EXPECT_TRUE(Enabled("BTN_DOWN"));
+    for (int item = 1; item <= 6; ++item) {
+        StepTo("DOWN", item);
+        EXPECT_TRUE(Enabled("BTN_UP")) << item;
+        EXPECT_EQ(Enabled("BTN_DOWN"), item < 6) << item;
+    }
+    // Down at the end consumes the press and starts nothing.
+    Press("DOWN");
+    Step(10);
+    EXPECT_EQ(menu->GetCurrent(), 6);
+    EXPECT_TRUE(menu->IsReady());
+    StepTo("UP", 5);
+    EXPECT_TRUE(Enabled("BTN_DOWN"));
 }
 
 // Marks drawn: items 1 and 3 of 5 new, 3 rows around cursor row 1, start item 2. The
@@ -536,6 +661,33 @@ TEST_F(TextSubMenuScript, LeftOnADisabledItemPressesTheRowAndKeepsThePanelOpen) 
     ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); }));
     Press("LEFT");
     EXPECT_TRUE(StepUntil([this] { return !menu->IsOpen(); }));
+}
+
+TEST_F(TextSubMenuScript, TheViewsTransitionWaitsWhileTheListScrolls) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    // Requested as the rows start to scroll: held until the cursor row has the focus
+    // again.
+    CQW_ZView::s_szViewTransition = "GO_ON";
+    Next("remote0 hold UP");
+    Step();
+    Next("remote0 hold none");
+    ASSERT_FALSE(menu->IsReady());
+    EXPECT_TRUE(movie->GetNavigationMng()->IsHeld());
+    EXPECT_STREQ(CQW_ZView::s_szViewTransition, "GO_ON");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady(); }));
+    EXPECT_EQ(Focus(), "ROW_2");
+    EXPECT_FALSE(movie->GetNavigationMng()->IsHeld());
+    Step();
+    EXPECT_EQ(CQW_ZView::s_szViewTransition, nullptr);
+    CQW_ZView::s_szViewTransition = nullptr;
+}
+
+TEST_F(TextSubMenuScript, ASixthTextColumnIsRefused) {
+    for (int k = 0; k < 4; ++k) g_text->menu->SetNextText(nullptr, 0, "ROW_", "TXT_more", 400, false);
+    EXPECT_EQ(g_text->menu->GetTextColumns(), 5);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(g_text->menu->GetRow(r)->GetSubObjectCount(), 5) << r;
+    EXPECT_EQ(g_text->menu->GetText(5, 0), nullptr);
 }
 
 TEST(TextSubMenuInfo, CopiedTextsAreOwnedAndBorrowedOnesAreNot) {

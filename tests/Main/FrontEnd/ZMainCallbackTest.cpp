@@ -8,6 +8,7 @@
 
 #include "Core/IAllocator.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -125,7 +126,7 @@ TEST_F(Factory, OverlayHookComesBeforeTheDialogModels) {
     EXPECT_EQ(hud, g_overlayView);
     EXPECT_EQ(g_overlayCalls, 1);
     CQW_ZView* dialog = ZMainCallback(nullptr, "Menu\\Dlg_YesNo.vxf");
-    EXPECT_NE(dynamic_cast<CDUX_ZView*>(dialog), nullptr);
+    EXPECT_NE(dynamic_cast<CDUX_ZVDialog*>(dialog), nullptr);
     EXPECT_EQ(g_overlayCalls, 2);
     EXPECT_EQ(ZMainCallback(nullptr, "Menu\\unknown.vxf"), nullptr);
     EXPECT_EQ(g_overlayCalls, 3);

@@ -1,7 +1,8 @@
 // Focus navigation over written rows of buttons, driven by the menu map's pads on the
 // lockstep clock: the first focus, the three-ray search with and without wrap-around,
-// reserved "PCBTN_" buttons, the focus leaving a disabled button, a jump back keeping the
-// focus, the frame labels that lock navigation, pad connection and the saved focus path.
+// reserved "PCBTN_" buttons, the focus leaving a disabled button, a held movie, a jump
+// back keeping the focus, the frame labels that lock navigation, pad connection and the
+// saved focus path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "QuibPlayer/Navigation/CQW_ZButton.h"
 #include "QuibPlayer/Navigation/CQW_ZButtonSound.h"
 #include "QuibPlayer/Views/CQW_ZActionGoToFrame.h"
+#include "QuibPlayer/Views/CQW_ZView.h"
 #include "tests/QuibPlayer/Support/PadTestSupport.h"
 
 using namespace QuibTest;
@@ -107,6 +109,26 @@ TEST_F(Navigation, DisablingTheFocusedButtonMovesTheFocusOnTheNextFrame) {
         player->Unload(movie->GetLoadIndex());
         Step();
     }
+}
+
+TEST_F(Navigation, AHeldMovieChoosesNoFocusAndKeepsItsViewsTransitionBack) {
+    CQW_ZFlashFile* movie = Start(Row());
+    CQW_ZNavigationMng* navigation = movie->GetNavigationMng();
+    navigation->SetHold(true);
+    Step();
+    CQW_ZView::s_szViewTransition = "NEXT";
+    Step(2);
+    EXPECT_EQ(FocusName(movie), "(none)");
+    EXPECT_STREQ(CQW_ZView::s_szViewTransition, "NEXT");
+    // A focus given by hand is kept and answers the pads while held.
+    navigation->SetObjWithFocus(Named(movie, "b1"));
+    Press("RIGHT");
+    EXPECT_EQ(FocusName(movie), "b2");
+    // Released: the view takes the transition up.
+    navigation->SetHold(false);
+    Step();
+    EXPECT_EQ(CQW_ZView::s_szViewTransition, nullptr);
+    CQW_ZView::s_szViewTransition = nullptr;
 }
 
 TEST_F(Navigation, AJumpBackKeepsTheFocusOnTheSameButton) {

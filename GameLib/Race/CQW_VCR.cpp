@@ -1,4 +1,4 @@
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 
 #include "CameraLib/CCameraMng.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
@@ -7,11 +7,19 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayManager.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Mixer.h"
 
 namespace {
 
 void Sounds(bool on) {
     if (CQW_SoundManager* sounds = CQW_SoundManager::GetManager()) sounds->ActivateGameSounds(on);
+}
+
+// Opens or closes the mixer's gate over every sound's start.
+void Gate(bool open) {
+    CQW_AudioManager* audio = CQW_AudioManager::GetManager();
+    if (CQW_Mixer* mixer = audio ? audio->GetMixer() : nullptr) mixer->SetEnabled(open);
 }
 
 // Lets the sounds' volume and state changes take effect while no race frame runs.
@@ -77,12 +85,21 @@ void CQW_VCR::ToggleSpeed(int speed) {
 }
 
 void CQW_VCR::Restart() {
+    const bool paused = m_poRace->m_bPaused;
     if (m_poCameraMng) m_poCameraMng->SetAfterRaceCamera();
+    // Nothing the race's return to its start would play is heard.
     Sounds(false);
+    Gate(false);
     Flush(3);
     m_poRace->Init();
     Sounds(true);
-    Unpause();
+    Gate(true);
+    // The race's Init lifts a pause without telling anyone: those told of the pause are
+    // told of the resume.
+    if (paused) {
+        m_poRace->m_bPaused = true;
+        Unpause();
+    }
     SetSpeed(eTimeSpeed_Normal);
     if (CQW_BaseVehicleManager* vm = m_poRace->GetBaseVehicleMng()) vm->GetReplay().StartReplayPlayback(false, 0);
 }

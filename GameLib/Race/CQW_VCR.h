@@ -29,7 +29,8 @@ public:
     // Fast playback, or back to normal when fast already.
     void PlayFast();
     // The race back at its start, playing the replay from its first frame at normal speed
-    // with the after-race camera.
+    // with the after-race camera. The game sounds are off and the mixer's gate closed
+    // while the race goes back to its start; a paused race resumes with its resume event.
     void Restart();
     // The camera follows the next car in race order after the one it follows.
     void SetNextPilot();

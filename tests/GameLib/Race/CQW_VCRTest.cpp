@@ -1,5 +1,6 @@
 // The replay viewer's controls over a created race: pause, slow and fast playback and
-// their sounds, restart from the first frame with the after-race camera, the next driver
+// their sounds, restart from the first frame with the after-race camera (the race going
+// back to its start unheard, the mixer's gate closed), the next driver
 // in race order and the next replay camera; and the race restarting its viewer when the
 // replay reaches its end.
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_PlayManager.h"
-#include "GameLib/Replay/CQW_VCR.h"
+#include "GameLib/Race/CQW_VCR.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_Mixer.h"
 #include "tests/GameLib/Race/RaceRig.h"
@@ -24,6 +25,21 @@ public:
         return CCameraMng::SetMode(mode, b, group, changed, frameTime);
     }
     std::vector<CCameraItem::EMode> modes;
+};
+
+// A view's camera that notes, when the race's Init resets it, whether the mixer's gate
+// was open and the game sounds on.
+class GateProbe : public RecordingCamera {
+public:
+    explicit GateProbe(CallLog& log) : RecordingCamera(log, "probe") {}
+    void Reset() override {
+        RecordingCamera::Reset();
+        const CQW_Mixer* mixer = CQW_AudioManager::GetManager()->GetMixer();
+        gateOpen = mixer->IsEnabled();
+        soundsOn = mixer->GetCategory(CQW_Mixer::eCat_Engine).bEnabled;
+    }
+    bool gateOpen = true;
+    bool soundsOn = true;
 };
 
 // A started race of three cars, its viewer showing through the rig's camera, and the
@@ -108,12 +124,18 @@ TEST_F(Viewer, TheCommandsMoveBetweenPlayingPausedSlowAndFast) {
 
 TEST_F(Viewer, RestartingAPausedRacePlaysFromTheFirstFrameWithTheAfterRaceCamera) {
     CQW_VehicleReplay& replay = race->vm->GetReplay();
+    GateProbe probe(log);
+    ASSERT_TRUE(race->AddCameraMng(&probe));
+    probe.resets = 0;  // added to a started race, it was reset at once
     vcr->PlayFast();
     vcr->Pause();
     Steps(5);
     events.events.clear();
     vcr->Restart();
     EXPECT_TRUE(vcr->IsPlaying());
+    // Its listeners, told of the pause, are told of the resume.
+    EXPECT_EQ(Count(CAbsRace::eEvent_Resume), 1);
+    EXPECT_EQ(Count(CAbsRace::eEvent_Pause), 0);
     EXPECT_EQ(race->GetTimeSpeed(), eTimeSpeed_Normal);
     EXPECT_TRUE(SoundsOn());
     EXPECT_EQ(camera->GetReplaySlot(), CCameraItem::kReplaySlot);
@@ -121,6 +143,13 @@ TEST_F(Viewer, RestartingAPausedRacePlaysFromTheFirstFrameWithTheAfterRaceCamera
     EXPECT_EQ(race->GetStepCount(), 0);  // the race is back at its start
     EXPECT_EQ(replay.GetStatus(), RS_PLAY);
     EXPECT_EQ(replay.GetCurFrame(), 0);
+    // The race went back to its start with the sounds off and the mixer's gate closed,
+    // and the gate is open again.
+    EXPECT_EQ(probe.resets, 1);
+    EXPECT_FALSE(probe.gateOpen);
+    EXPECT_FALSE(probe.soundsOn);
+    EXPECT_TRUE(CQW_AudioManager::GetManager()->GetMixer()->IsEnabled());
+    race->RemoveCameraMng(&probe);
 }
 
 TEST_F(Viewer, TheNextDriverFollowsTheRaceOrder) {

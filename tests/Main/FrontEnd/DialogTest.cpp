@@ -1,0 +1,619 @@
+// The dialog view over the sample disc's four dialog models: the model choice as a
+// table, then dialogs opened over a menu movie by a test dialog state that takes the
+// flow's steps in their order (choose, open from memory, configure the view).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
+#include "Main/FrontEnd/CDUX_ZVDialog.h"
+#include "Main/FrontEnd/ZMainCallback.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Parser/CQW_ZBinParser.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Views/CQW_ZTransitionMng.h"
+#include "tests/Main/Support/MenuApp.h"
+#include "tests/Main/Support/MenuMovies.h"
+
+using namespace MenuTest;
+
+namespace {
+
+// The disc's models, in the order of "Data\ZOptions.xml".
+enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3 };
+
+// count words of four letters, as a literal text.
+std::u16string Words(int count) {
+    std::u16string text;
+    for (int i = 0; i < count; ++i) text += i ? u" word" : u"word";
+    return text;
+}
+
+// What the flow's dialog state is given.
+struct DialogRequest {
+    std::u16string title, subtitle, text;
+    std::vector<const char*> buttons;  // text keys
+    unsigned int kind = 0;
+    float timeout = 0.0f;
+    bool idle = false;
+    bool announce = false;
+};
+
+class DialogRig : public MenuAppTest {
+protected:
+    void SetUp() override {
+        factory = &ZMainCallback;
+        withCareer = false;
+        // The menu font's glyphs come with its pages, which need the render device.
+        withDevice = true;
+        states = {"menu"};
+        Serve("Menu\\dlgtest_menu.vxf", Movie(MenuMovie()));
+        MenuAppTest::SetUp();
+        menuIndex = player->Load("Menu\\dlgtest_menu.vxf");
+        ASSERT_NE(menuIndex, 0u);
+        Step(2);
+    }
+    void TearDown() override {
+        CDUX_ZVDialog::s_iEnabledPad = -1;
+        CDUX_ZVDialog::s_szPendingTransition = nullptr;
+        MenuAppTest::TearDown();
+    }
+    // A menu with one button that keeps the focus.
+    static std::string MenuMovie() {
+        return "header rate=30 characters=8 stage=0,0,640,520\n" + Rect(1, 100, 40, "0,120,0,255") +
+               "DefineButton2 id=2\nRecord states=normal,focused,pressed,hit id=1 depth=1\nEndButton\n" +
+               Place(1, 2, "BTN_menu", 20, 20) + "DoAction Stop\nShowFrame\n";
+    }
+    static void Literal(CDUX_ZOTextEntry* entry, const std::u16string& text) {
+        if (!text.empty()) entry->SetText(reinterpret_cast<const QWchar*>(text.c_str()), true);
+    }
+    // The dialog state's steps; the view, or null when no model fits.
+    CDUX_ZVDialog* OpenDialog(const DialogRequest& r) {
+        CDUX_ZOTextEntry title, subtitle, text;
+        Literal(&title, r.title);
+        Literal(&subtitle, r.subtitle);
+        Literal(&text, r.text);
+        choice = CDUX_ZVDialog::ChooseDialogModel(title, subtitle, text, static_cast<unsigned char>(r.buttons.size()),
+                                                  r.kind);
+        if (choice.iModel < 0) return nullptr;
+        const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(choice.iModel);
+        const std::string name = std::string(model->szName) + ".vxf";
+        EXPECT_NE(player->LoadInMemory(name.c_str(), true), 0u);
+        dialogIndex = player->ExecuteFromMemory(name.c_str(), true);
+        dialog = dialogIndex ? player->GetFile(dialogIndex) : nullptr;
+        CDUX_ZVDialog* view = dialog ? dynamic_cast<CDUX_ZVDialog*>(dialog->GetView()) : nullptr;
+        if (!view) return nullptr;
+        struct {
+            CDUX_ZOText* widget;
+            const CDUX_ZOTextEntry* entry;
+            const char* name;
+        } texts[] = {{&view->GetTitle(), &title, model->szTitleName},
+                     {&view->GetSubTitle(), &subtitle, model->szSubTitleName},
+                     {&view->GetMainText(), &text, model->szMainTextName}};
+        for (auto& t : texts) {
+            t.widget->CopyText(*t.entry);
+            t.widget->SetName(t.name);
+        }
+        view->SetModel(choice.iModel);
+        view->SetSizes(static_cast<int>(choice.fTitleHeight), static_cast<int>(choice.fSubTitleHeight),
+                       static_cast<int>(choice.fSpacing));
+        for (size_t b = 0; b < r.buttons.size(); ++b) {
+            CQW_ZTextEntry key;
+            key.SetText(r.buttons[b], 0);
+            view->SetButtonText(static_cast<int>(b) + 1, &key);
+        }
+        view->SetTimeout(r.timeout);
+        view->SetIdleTimer(r.idle);
+        view->SetAnnounce(r.announce);
+        return view;
+    }
+    // The view of the open dialog (null once its movie has gone).
+    CDUX_ZVDialog* View() {
+        CQW_ZFlashFile* file = dialogIndex ? player->GetFile(dialogIndex) : nullptr;
+        return file ? dynamic_cast<CDUX_ZVDialog*>(file->GetView()) : nullptr;
+    }
+    CQW_ZFlashFile* Menu() { return player->GetFile(menuIndex); }
+    int Events(const std::string& name) {
+        int n = 0;
+        for (const std::string& line : log) n += line == "event " + name;
+        return n;
+    }
+    // Frames until the dialog is open (at most 30); whether it opened.
+    bool StepUntilOpen() {
+        for (int i = 0; i < 30 && View() && View()->GetOpeningState() != 3; ++i) Step();
+        return View() && View()->GetOpeningState() == 3;
+    }
+    bool StepUntilGone() {
+        for (int i = 0; i < 60 && View(); ++i) Step();
+        return !View();
+    }
+    void Press(const char* button, int remote = 0) {
+        Next("remote" + std::to_string(remote) + " hold " + button);
+        Step();
+        Next("remote" + std::to_string(remote) + " hold none");
+        Step();
+    }
+    std::string Focus(CQW_ZFlashFile* movie) {
+        CQW_ZNavigationObj* f = movie ? movie->GetNavigationMng()->GetFocus() : nullptr;
+        return f && f->GetName() ? f->GetName() : "(none)";
+    }
+
+    u32 menuIndex = 0;
+    u32 dialogIndex = 0;
+    CQW_ZFlashFile* dialog = nullptr;
+    CDUX_ZVDialog::SChoice choice = {-1, 0.0f, 0.0f, 0.0f};
+};
+
+// ---- the model choice --------------------------------------------------------------------
+
+struct ChoiceCase {
+    const char* what;
+    int titleWords, textWords, buttons;
+    unsigned int kind;
+    int model;
+};
+
+class DialogChoice : public DialogRig, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) {
+    const ChoiceCase c = GetParam();
+    CDUX_ZOTextEntry title, subtitle, text;
+    const std::u16string titleText = Words(c.titleWords), body = Words(c.textWords);
+    Literal(&title, titleText);
+    Literal(&text, body);
+    const CDUX_ZVDialog::SChoice got =
+        CDUX_ZVDialog::ChooseDialogModel(title, subtitle, text, static_cast<unsigned char>(c.buttons), c.kind);
+    EXPECT_EQ(got.iModel, c.model) << c.what;
+    if (c.model < 0) {
+        EXPECT_EQ(got.fTitleHeight, 0.0f) << c.what;
+        EXPECT_EQ(got.fSubTitleHeight, 0.0f) << c.what;
+        EXPECT_EQ(got.fSpacing, 0.0f) << c.what;
+    } else {
+        // A title's height is its measured height and 8 units more.
+        EXPECT_EQ(got.fTitleHeight > 8.0f, c.titleWords > 0) << c.what;
+    }
+}
+
+// The disc's boxes: main texts 360 wide, 100 high (180 for the three choices); titles
+// 360 wide on one line (200 for the three choices). Nine words of four letters fill a
+// line of 360; a line is about 13 units high.
+INSTANTIATE_TEST_SUITE_P(
+    DiscModels, DialogChoice,
+    ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kMsg},
+                      ChoiceCase{"two buttons: the question, not the larger choice", 0, 5, 2, 0, kYesNo},
+                      ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kOk},
+                      ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kChoice3},
+                      ChoiceCase{"a title too long for the larger box's title rules it out", 6, 90, 2, 0, -1},
+                      ChoiceCase{"the same title fits the question's", 6, 5, 2, 0, kYesNo},
+                      ChoiceCase{"more buttons than any model has", 0, 5, 4, 0, -1},
+                      ChoiceCase{"a text no box holds", 0, 400, 0, 0, -1}));
+
+TEST_F(DialogRig, NoModelFitsNoMovieOpens) {
+    DialogRequest r;
+    r.text = Words(400);
+    EXPECT_EQ(OpenDialog(r), nullptr);
+    EXPECT_EQ(choice.iModel, -1);
+    EXPECT_EQ(dialogIndex, 0u);
+}
+
+// ---- the dialog end to end ------------------------------------------------------------------
+
+TEST_F(DialogRig, QuestionAnsweredByItsSecondButtonAfterItsExit) {
+    DialogRequest r;
+    r.title = u"SAVE";
+    r.text = Words(5);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    r.announce = true;
+    CDUX_ZVDialog* view = OpenDialog(r);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(choice.iModel, kYesNo);
+    EXPECT_EQ(dialog->GetLayer(), CQW_ZFlashFile::eLAYER_2);
+    // A request before the dialog has opened is refused.
+    CQW_ZTransitionMng::SQW_ZTransition early;
+    early.Set("BTN_CHOICE1", CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+    EXPECT_EQ(view->TransitionRequest(&early), 0);
+    // The menu underneath takes no pad while the dialog is open.
+    EXPECT_FALSE(Menu()->GetNavigationMng()->IsActive());
+    ASSERT_TRUE(StepUntilOpen());
+    EXPECT_FALSE(Menu()->GetNavigationMng()->IsActive());
+    // The button texts: "YES" and "NO".
+    CQW_ZPlacedObj* texts[2] = {};
+    for (int b = 0; b < 2; ++b) {
+        CQW_ZPlacedObj* button = Find(dialog, b ? "BTN_CHOICE2" : "BTN_CHOICE1");
+        ASSERT_NE(button, nullptr) << b;
+        texts[b] = Find(button->GetFirstChild(), "TXT_BUTTON");
+        ASSERT_NE(texts[b], nullptr) << b;
+        EXPECT_EQ(Shown(texts[b]->GetTextEntry(), player->GetTextMng()), b ? "NO" : "YES");
+    }
+    Step(2);
+    EXPECT_EQ(Focus(dialog), "BTN_CHOICE1");
+    Press("RIGHT");
+    ASSERT_EQ(Focus(dialog), "BTN_CHOICE2");
+    Press("A");
+    // The release raises the button's name; it goes to the flow only after the exit
+    // animation and the movie's end.
+    for (int i = 0; i < 5 && View()->GetClosingState() == 0; ++i) Step();
+    EXPECT_EQ(Events("BTN_CHOICE2"), 0);
+    ASSERT_EQ(View()->GetClosingState(), 1);
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events("BTN_CHOICE2"), 1);
+    EXPECT_EQ(Events("BTN_CHOICE1"), 0);
+    EXPECT_EQ(Events("MC_DIALOGOPENED"), 1);
+    // The menu has its pads back.
+    EXPECT_TRUE(Menu()->GetNavigationMng()->IsActive());
+}
+
+// "MC_DIALOGOPENED", raised once: at once on "FRM_OPENED", in the second frame after the
+// one that heard "FRM_OPENED1" (no buttons) or "FRM_OPENED2" (buttons); never without
+// the announce flag. The flow hears an event at its next tick, one frame later.
+struct AnnounceCase {
+    const char* what;
+    bool openedAtOnce;  // the message movie rewritten to open on "FRM_OPENED"
+    bool buttons;
+    bool announce;
+    int heardAfter;  // frames from the label's frame to the flow's hearing; -1 never
+};
+
+// The message model's movie with its opening label replaced by "FRM_OPENED".
+std::string OpenedAtOnceMovie() {
+    return "header rate=30 characters=8 stage=0,0,640,520\n" + Rect(1, 400, 240, "40,60,120,255") +
+           "DefineEditText id=2 bounds=0,0,360,24 font=\"Menu Font\" height=40 color=255,255,255,255\n"
+           "DefineEditText id=3 bounds=0,0,360,24 font=\"Menu Font\" height=40 color=255,255,255,255\n"
+           "DefineEditText id=4 bounds=0,0,360,100 font=\"Menu Font\" height=40 color=255,255,255,255\n" +
+           Place(1, 1, "panel", 120, 100) + Place(2, 2, "TXT_title", 140, 110) + Place(3, 3, "TXT_subtitle", 140, 140) +
+           Place(4, 4, "TXT_main", 140, 170) +
+           "FrameLabel FRM_OPENED\nDoAction Stop\nShowFrame\nFrameLabel FRM_END\nShowFrame\nShowFrame\n";
+}
+
+class DialogAnnounce : public DialogRig, public ::testing::WithParamInterface<AnnounceCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().openedAtOnce) Serve("Menu\\dlg_msg.vxf", Movie(OpenedAtOnceMovie()));
+        DialogRig::SetUp();
+    }
+};
+
+TEST_P(DialogAnnounce, TheOpeningIsAnnouncedOnce) {
+    const AnnounceCase c = GetParam();
+    DialogRequest r;
+    r.text = Words(3);
+    if (c.buttons) r.buttons = {"DLG_YES", "DLG_NO"};
+    r.announce = c.announce;
+    CDUX_ZVDialog* view = OpenDialog(r);
+    ASSERT_NE(view, nullptr) << c.what;
+    int labelFrame = -1, heardFrame = -1;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        if (labelFrame < 0 && View() && View()->GetOpeningState() != 0) labelFrame = frame;
+        if (heardFrame < 0 && Events("MC_DIALOGOPENED") > 0) heardFrame = frame;
+    }
+    ASSERT_GE(labelFrame, 0) << c.what;
+    EXPECT_EQ(heardFrame < 0 ? -1 : heardFrame - labelFrame, c.heardAfter) << c.what;
+    EXPECT_LE(Events("MC_DIALOGOPENED"), 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, DialogAnnounce,
+                         ::testing::Values(AnnounceCase{"FRM_OPENED", true, false, true, 1},
+                                           AnnounceCase{"FRM_OPENED1 without buttons", false, false, true, 3},
+                                           AnnounceCase{"FRM_OPENED2 with buttons", false, true, true, 3},
+                                           AnnounceCase{"no announce flag", false, true, false, -1}));
+
+// Which pads answer: s_iEnabledPad 1 only pad 1; -2 pads 0 and 1, both needed.
+struct PadCase {
+    int enabledPad;
+    bool pad0, pad1, needed0, needed1;
+};
+
+class DialogPads : public DialogRig, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(DialogPads, OnlyTheChosenPadsAnswer) {
+    const PadCase c = GetParam();
+    // Remote 1 connected beside remote 0.
+    Next("remote1 probe ok core");
+    Step(2);
+    CDUX_ZVDialog::s_iEnabledPad = c.enabledPad;
+    DialogRequest r;
+    r.text = Words(3);
+    r.buttons = {"DLG_OK"};
+    r.kind = 1;
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_TRUE(StepUntilOpen());
+    const CQW_ZNavigationMng* navigation = dialog->GetNavigationMng();
+    EXPECT_EQ(navigation->IsPadEnabled(0), c.pad0);
+    EXPECT_EQ(navigation->IsPadEnabled(1), c.pad1);
+    EXPECT_EQ(navigation->IsPadNeeded(0), c.needed0);
+    EXPECT_EQ(navigation->IsPadNeeded(1), c.needed1);
+    EXPECT_FALSE(navigation->IsPadEnabled(2));
+    Step(2);
+    // A press of a pad that does not answer leaves the dialog open; pad 1 answers.
+    if (!c.pad0) {
+        Press("A", 0);
+        Step(5);
+        ASSERT_NE(View(), nullptr);
+        EXPECT_EQ(View()->GetClosingState(), 0);
+    }
+    Press("A", 1);
+    for (int i = 0; i < 5 && View() && View()->GetClosingState() == 0; ++i) Step();
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events("BTN_CHOICE1"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnabledPad, DialogPads,
+                         ::testing::Values(PadCase{1, false, true, false, true}, PadCase{-2, true, true, true, true}));
+
+TEST_F(DialogRig, TextsLaidOutBelowTheTitleAndSubtitle) {
+    DialogRequest r;
+    r.title = u"TITLE";
+    r.subtitle = u"SUBTITLE";
+    r.text = Words(5);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    ASSERT_NE(OpenDialog(r), nullptr);
+    EXPECT_GT(choice.fTitleHeight, 8.0f);
+    EXPECT_GT(choice.fSubTitleHeight, 8.0f);
+    EXPECT_EQ(choice.fSpacing, 2.0f);
+    ASSERT_TRUE(StepUntilOpen());
+    ASSERT_TRUE(View()->IsLayoutDone());
+    auto rect = [this](const char* name) {
+        CQW_ZPlacedObj* obj = Find(dialog, name);
+        EXPECT_NE(obj, nullptr) << name;
+        return obj ? static_cast<CQW_ZEditText*>(obj->GetCharacter())->GetRect() : TQW_Rect<float>{0, 0, 0, 0};
+    };
+    const int title = static_cast<int>(choice.fTitleHeight), sub = static_cast<int>(choice.fSubTitleHeight);
+    // The movie's boxes: main 360 x 100, title and subtitle 360 x 24, all from (0, 0).
+    EXPECT_EQ(rect("TXT_main").top, static_cast<float>(title + sub - 2));
+    EXPECT_EQ(rect("TXT_main").bottom, 100.0f);
+    EXPECT_EQ(rect("TXT_title").bottom, static_cast<float>(title));
+    EXPECT_EQ(rect("TXT_subtitle").top, -(24.0f - static_cast<float>(title)));
+    EXPECT_EQ(rect("TXT_subtitle").bottom, -(24.0f - static_cast<float>(title)) + static_cast<float>(sub));
+}
+
+TEST_F(DialogRig, ATimeoutQueuesItsTransitionOnce) {
+    DialogRequest r;
+    r.text = Words(3);
+    r.timeout = 2.0f;
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_TRUE(StepUntilOpen());
+    // 2 s of 1/60 s frames, and the exit.
+    Step(125);
+    EXPECT_EQ(View(), nullptr);
+    Step();
+    EXPECT_EQ(Events("DLG_TIMEELAPSED"), 1);
+}
+
+// "NO_INTERACTION" after 40 s idle only at start-up stage 1; a button press moves the
+// stage on to 2.
+struct IdleCase {
+    int stage;
+    bool press;
+    int expectedStage;
+    int events;
+};
+
+class DialogIdle : public DialogRig, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(DialogIdle, TheIdlePromptBelongsToTheStartUp) {
+    const IdleCase c = GetParam();
+    model->SetStartupState(c.stage);
+    DialogRequest r;
+    r.text = Words(3);
+    r.buttons = {"DLG_OK"};
+    r.kind = 1;
+    r.idle = true;
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_TRUE(StepUntilOpen());
+    if (c.press) {
+        Step(2);
+        Press("A");
+        for (int i = 0; i < 5 && View()->GetClosingState() == 0; ++i) Step();
+        EXPECT_EQ(model->GetStartupState(), c.expectedStage);
+        ASSERT_TRUE(StepUntilGone());
+        return;
+    }
+    // 39 s: nothing; 41 s: the prompt.
+    for (int i = 0; i < 39; ++i) {
+        ReadControllers();
+        flow.Tick();
+        player->Frame(1.0f);
+    }
+    EXPECT_EQ(View()->GetClosingState(), 0);
+    Step(130);
+    Step(30);
+    EXPECT_EQ(Events("NO_INTERACTION"), c.events);
+    EXPECT_EQ(model->GetStartupState(), c.expectedStage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, DialogIdle,
+                         ::testing::Values(IdleCase{1, false, 1, 1}, IdleCase{0, false, 0, 0},
+                                           IdleCase{1, true, 2, 0}));
+
+TEST_F(DialogRig, TheFlowsPendingTransitionIsRaisedAtPriority60) {
+    DialogRequest r;
+    r.text = Words(3);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_TRUE(StepUntilOpen());
+    CDUX_ZVDialog::s_szPendingTransition = "FLOW_CLOSES";
+    Step();
+    EXPECT_EQ(CDUX_ZVDialog::s_szPendingTransition, nullptr);
+    bool queued = false;
+    const CQW_ZTransitionMng* transitions = dialog->GetTransitionMng();
+    for (unsigned int i = 0; i < CQW_ZTransitionMng::kSlots; ++i) {
+        const CQW_ZTransitionMng::SQW_ZTransition& slot = transitions->GetSlot(i);
+        if (slot.bActive && std::string(slot.szName) == "FLOW_CLOSES") {
+            queued = true;
+            EXPECT_EQ(slot.ePriority, CQW_ZTransitionMng::ePRIORITY_VIEW_HIGH);
+        }
+    }
+    EXPECT_TRUE(queued);
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events("FLOW_CLOSES"), 1);
+}
+
+// The state's close conditions and transition function, asked each frame once the
+// dialog is open; their transitions reach the flow after the exit.
+int g_asked = 0;
+bool CloseByTime(float dt) { return ++g_asked > 3 && dt > 0.0f; }
+bool CloseByState(CFSMState* state) { return ++g_asked > 3 && state != nullptr; }
+const char* CloseByFunction(CDUX_ZVDialog*, float dt) { return ++g_asked > 3 && dt > 0.0f ? "BY_FUNCTION" : nullptr; }
+
+struct CloseCase {
+    int kind;  // 0 time condition, 1 state condition, 2 transition function
+    const char* event;
+};
+
+class DialogClose : public DialogRig, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(DialogClose, ConditionsCloseTheOpenDialog) {
+    const CloseCase c = GetParam();
+    g_asked = 0;
+    DialogRequest r;
+    r.text = Words(3);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    CDUX_ZVDialog* view = OpenDialog(r);
+    ASSERT_NE(view, nullptr);
+    if (c.kind == 0) view->SetCloseCondition(&CloseByTime, "BY_TIME");
+    if (c.kind == 1) view->SetCloseCondition(&CloseByState, "BY_STATE");
+    if (c.kind == 2) view->SetTransitionFunction(&CloseByFunction);
+    ASSERT_TRUE(StepUntilOpen());
+    // Not asked before the dialog was open.
+    EXPECT_LE(g_asked, 1);
+    ASSERT_TRUE(StepUntilGone());
+    Step();
+    EXPECT_EQ(Events(c.event), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DialogClose,
+                         ::testing::Values(CloseCase{0, "BY_TIME"}, CloseCase{1, "BY_STATE"},
+                                           CloseCase{2, "BY_FUNCTION"}));
+
+// Three buttons given two texts: the third button and its text are hidden, and the
+// panel shows at its place.
+using DialogImage = DialogRig;
+
+TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
+    DialogRequest r;
+    r.text = Words(90);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_EQ(choice.iModel, kChoice3);
+    ASSERT_TRUE(StepUntilOpen());
+    CQW_ZPlacedObj* third = Find(dialog, "BTN_CHOICE3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(third->IsVisible());
+    EXPECT_FALSE(third->IsEnabled());
+    EXPECT_TRUE(Find(dialog, "BTN_CHOICE2")->IsVisible());
+    // Button 1's strip is found down its left edge (x 143 in logical units), grey or
+    // amber; at the same rows button 3's (x 393) shows the panel.
+    const std::vector<u8> frame = DrawnFrame();
+    const NOX::GVector2 ratio = CQW_ZPlayerCfg::s_vSizeRatio;
+    const int x1 = static_cast<int>(143.0f * ratio.x), x3 = static_cast<int>(393.0f * ratio.x);
+    const std::vector<u8> grey = ShownColour(90, 90, 90), amber = ShownColour(220, 150, 40);
+    const std::vector<u8> panel = ShownColour(40, 60, 120);
+    int rows = 0;
+    for (int y = 0; y < 480; ++y) {
+        const std::vector<u8> first = PixelAt(frame, x1, y);
+        if (first != grey && first != amber) continue;
+        ++rows;
+        EXPECT_EQ(PixelAt(frame, x3, y), panel) << y;
+    }
+    // The button's 30 units, less its text's rows.
+    EXPECT_GE(rows, 10);
+}
+
+// Button numbers outside 1 to 6 read from names show nothing: "TXT_BUTTON7" on its own,
+// "BTN_CHOICE0" and the "TXT_BUTTON" inside it, beside a good button 1.
+class DialogButtonNumbers : public DialogRig {
+protected:
+    void SetUp() override {
+        std::string source = OpenedAtOnceMovie();
+        const std::string opened = "FrameLabel FRM_OPENED\n";
+        const std::string buttons =
+            Rect(10, 110, 30, "90,90,90,255") + EditText(12) + "DefineSprite id=13\n" + Place(1, 12, "TXT_BUTTON", 5, 8) +
+            "ShowFrame\nEndSprite\nDefineButton2 id=14\nRecord states=normal,focused,pressed,hit id=10 depth=1\n"
+            "Record states=normal,focused,pressed id=13 depth=2\nEndButton\n" +
+            Place(10, 14, "BTN_CHOICE1", 140, 300) + Place(11, 14, "BTN_CHOICE0", 265, 300) +
+            Place(12, 12, "TXT_BUTTON7", 400, 300);
+        source.replace(source.find(opened), opened.size(), buttons + "FrameLabel FRM_OPENED1\nDoAction Stop\nShowFrame\n");
+        // The message model's movie: no button prefix of its own to rely on but the
+        // disc's "BTN_CHOICE".
+        Serve("Menu\\dlg_msg.vxf", Movie(source));
+        DialogRig::SetUp();
+    }
+};
+
+TEST_F(DialogButtonNumbers, NumbersOutsideTheSixButtonsShowNothing) {
+    DialogRequest r;
+    r.text = Words(3);
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_EQ(choice.iModel, kMsg);
+    CDUX_ZVDialog* view = View();
+    CQW_ZTextEntry ok;
+    ok.SetText("DLG_OK", 0);
+    for (int b : {0, 7, -1}) {
+        view->SetButtonText(b, &ok);
+        EXPECT_FALSE(view->HasButtonText(b)) << b;
+    }
+    view->SetButtonText(1, &ok);
+    Step(3);
+    CQW_ZPlacedObj* one = Find(dialog, "BTN_CHOICE1");
+    CQW_ZPlacedObj* zero = Find(dialog, "BTN_CHOICE0");
+    CQW_ZPlacedObj* seven = Find(dialog, "TXT_BUTTON7");
+    ASSERT_TRUE(one && zero && seven);
+    EXPECT_TRUE(one->IsVisible());
+    EXPECT_EQ(Shown(Find(one->GetFirstChild(), "TXT_BUTTON")->GetTextEntry(), player->GetTextMng()), "OK");
+    EXPECT_FALSE(zero->IsVisible());
+    EXPECT_FALSE(zero->IsEnabled());
+    EXPECT_FALSE(seven->IsVisible());
+}
+
+// The message model with exit animation 2: its movie gains "FRM_NAV_EXIT2", a frame
+// that shows "MOV_exit2".
+class DialogExitAnimation : public DialogRig {
+protected:
+    void SetUp() override {
+        std::string source = OpenedAtOnceMovie();
+        const std::string opened = "FrameLabel FRM_OPENED\n", end = "FrameLabel FRM_END\nShowFrame\nShowFrame\n";
+        source.replace(source.find(opened), opened.size(), "FrameLabel FRM_OPENED1\n");
+        source.replace(source.find(end), end.size(),
+                       "FrameLabel FRM_END\nShowFrame\nFrameLabel FRM_NAV_EXIT2\n" + Rect(9, 10, 10, "255,0,0,255") +
+                           Place(9, 9, "MOV_exit2") + "ShowFrame\nShowFrame\n");
+        Serve("Menu\\dlg_msg.vxf", Movie(source));
+        DialogRig::SetUp();
+        m_model = const_cast<CQW_ZPlayerCfg::SCfgDialogData*>(CQW_ZPlayerCfg::GetDialogModelInfo(kMsg));
+        ASSERT_NE(m_model, nullptr);
+        m_savedExit = m_model->iExitAnimation;
+        m_model->iExitAnimation = 2;
+    }
+    void TearDown() override {
+        if (m_model) m_model->iExitAnimation = m_savedExit;
+        DialogRig::TearDown();
+    }
+    CQW_ZPlayerCfg::SCfgDialogData* m_model = nullptr;
+    s32 m_savedExit = 0;
+};
+
+TEST_F(DialogExitAnimation, AModelWithoutButtonsClosesThroughItsNumberedExit) {
+    DialogRequest r;
+    r.text = Words(3);
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_TRUE(StepUntilOpen());
+    EXPECT_EQ(View()->GetIndex(), 2);
+    CDUX_ZVDialog::s_szPendingTransition = "CLOSE";
+    bool exitShown = false;
+    for (int i = 0; i < 30 && View(); ++i) {
+        Step();
+        exitShown = exitShown || (View() && Find(dialog, "MOV_exit2"));
+    }
+    EXPECT_TRUE(exitShown);
+    EXPECT_EQ(View(), nullptr);
+    Step();
+    EXPECT_EQ(Events("CLOSE"), 1);
+}
+
+}  // namespace
