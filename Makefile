@@ -28,7 +28,7 @@ deps:
 run: all
 	RR_INPUT=$${RR_INPUT-$$( [ "$${RR_WINDOW:-}" = 1 ] || echo data/menu/sample_input.txt)} \
 	  RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
-	  RR_FRAMES=$${RR_FRAMES:-$$( [ "$${RR_WINDOW:-}" = 1 ] && echo 0 || echo 300)} \
+	  RR_FRAMES=$${RR_FRAMES:-0} \
 	  ./$(BUILD)/release/Launcher/ridge-runners
 
 test: deps check tsan

@@ -19,6 +19,7 @@
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
 #include "Launcher/CCarPose.h"
+#include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
 
 using NOX::GMatrix;
@@ -54,10 +55,7 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
         if (!m_bDrivingMap)
             NOX::CLog::OnConsole("CLauncherRace: the driving map \"%s\" cannot be read\n", DRIVING_MAP_FILE);
     }
-    CSampleRace::SSettings settings;
-    settings.iNumCars = kNumCars;
-    settings.iHumanCar = humanCar;
-    if (!m_Race.Start(CSampleRace::kOvalTrack, settings, input)) {
+    if (!m_Race.Load(engine, humanCar == 0)) {
         NOX::CLog::OnConsole("CLauncherRace: no race on this disc (\"%s\")\n", CSampleRace::kOvalTrack);
         Unload();
         return false;
@@ -74,7 +72,7 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
 
 void CLauncherRace::Unload() {
     m_View.Unload();
-    m_Race.Stop();
+    m_Race.Unload();
     NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
     if (input && m_bDrivingMap) input->UnloadActionMap(CAbsRace::kGameActionMap, 0);
     m_bDrivingMap = false;
@@ -91,12 +89,16 @@ void CLauncherRace::Unload() {
 void CLauncherRace::Update(u32 frame, float t) {
     if (!IsLoaded()) return;
     const int due = static_cast<int>(std::lround(static_cast<double>(t) * 60.0)) - m_iBehind;
-    for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame; ++n, ++m_iStep) m_Race.Frame();
+    for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame && !m_Race.IsDone(); ++n, ++m_iStep) m_Race.Step();
     if (m_iStep < due) m_iBehind += due - m_iStep;
+    // The replay has ended: the program leaves (Unload, at the behaviour's end, frees the
+    // view and then the event's race, whose world the view shows).
+    if (m_Race.IsDone()) Host::RequestLeave();
     Place(frame);
 }
 
 void CLauncherRace::Place(u32 frame) {
+    if (!m_Race.GetRace()) return;
     const CQW_BaseVehicleManager& vehicles = *m_Race.GetRace()->GetBaseVehicleMng();
     const int cars = std::min(vehicles.GetNumVehicles(), m_View.GetNumCars());
     GMatrix body0(GMatrix::IdentityFlag);

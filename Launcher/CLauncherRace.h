@@ -1,5 +1,7 @@
-// The race the launcher shows: the game's race on the oval (CSampleRace), one
-// Frame(1/60) per sixtieth of a second of the behaviour's clock, drawn by CRaceView until
+// The race the launcher shows: the arcade list's race on the oval run through its race
+// event (CLauncherRaceEvent), then its replay; one step of 1/60 s per sixtieth of a
+// second of the behaviour's clock; once the replay has ended and the event's resources
+// are freed, the program is asked to leave. Drawn by CRaceView until
 // the race world and the car graphics draw it: every frame each car's model at its body's
 // matrix and its wheels at theirs (CCarPose), and the camera where the race's chase camera
 // manager put it. Car 0 is driven by player 0 when the program shows a window: the
@@ -9,6 +11,7 @@
 #pragma once
 #include "GameLib/Replay/IQW_GameOptions.h"
 #include "Launcher/CRaceView.h"
+#include "Launcher/CLauncherRaceEvent.h"
 #include "Launcher/CSampleRace.h"
 #include "Platform/Types.h"
 
@@ -45,7 +48,7 @@ public:
     // frame's camera and car 0's matrix are logged, for the pictures' tests.
     void Update(u32 frame, float t);
 
-    CSampleRace& GetRace() { return m_Race; }
+    CLauncherRaceEvent& GetRace() { return m_Race; }
     // The race's steps so far.
     int GetStep() const { return m_iStep; }
     NOX::CWorld* GetWorld() const { return m_View.GetWorld(); }
@@ -55,7 +58,7 @@ public:
 private:
     void Place(u32 frame);
 
-    CSampleRace m_Race;
+    CLauncherRaceEvent m_Race;
     CRaceView m_View;
     // The steering options of every device until the game's options exist: no dead
     // zone, the full range.

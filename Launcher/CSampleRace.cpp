@@ -6,35 +6,47 @@
 #include "CameraLib/CCameraItem.h"
 #include "CameraLib/CCameraMng.h"
 #include "Core/CLog.h"
-#include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
-#include "Engine/Runtime/WIIRegistrations.h"
-#include "Engine/Scene/CLight.h"
-#include "Engine/World/WorldClasses.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_RaceView.h"
 #include "GameLib/Race/CRace.h"
+#include "GameLib/Race/RaceClasses.h"
 #include "GameLib/World/CGameWorld.h"
 
 namespace {
 
 void Copy(char* to, const char* from) { std::snprintf(to, CAbsRaceSettings::kPathSize, "%s", from ? from : ""); }
 
-// The classes the race's world and the track's archive are made of (the engine's start
-// registers them too; headless programs have no engine).
-void RegisterRaceClasses() {
-    NOX::RegisterPlatformClasses();
-    NOX::RegisterLightClasses();
-    NOX::RegisterSceneNodeClasses();
-    NOX::RegisterWorldClasses();
-    NOX::CMaterialManager::RegisterClasses();
-    NOX::CGameWorld::Register();
+}  // namespace
+
+void CSampleRace::RegisterRaceClasses() {
+    ::RegisterRaceClasses();
     static NOX::CWIIArchive::Registerer archiveClass;
 }
 
-}  // namespace
+CCameraMng* CSampleRace::AttachChaseCamera(CRace& race) {
+    if (NOX::CGameWorld* world = race.GetWorld()) {
+        world->SetFlags(world->GetFlags() & ~static_cast<u32>(NOX::CWorld::FLAG_RENDER));
+    }
+    CCameraMng* cameras = CCameraMng::GetCameraMng(false, 0, nullptr, nullptr);
+    if (!cameras) return nullptr;
+    cameras->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);
+    cameras->SetTarget(race.GetBaseVehicleMng()->GetVehicle(0)->GetCameraComponent(), false);
+    race.AddCameraMng(cameras);
+    cameras->Init();
+    cameras->SetMode(CCameraItem::MODE_REAR_NEAR, false, nullptr, nullptr, 0.0f);
+    return cameras;
+}
+
+void CSampleRace::DetachChaseCamera(CRace* race, CCameraMng*& cameras) {
+    if (!cameras) return;
+    if (race) race->RemoveCameraMng(cameras);
+    cameras->Deattach();
+    CCameraMng::ReleaseCameraMng(cameras);
+    cameras = nullptr;
+}
 
 CSampleRace::CSampleRace()
     : m_oSettings(), m_oCareer(), m_aoCfgs(), m_aoLaps(), m_poRace(nullptr), m_poCameraMng(nullptr) {}
@@ -106,21 +118,11 @@ bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInpu
         Stop();
         return false;
     }
-    // The launcher's race view draws the race; the race world updates but is not drawn.
-    if (NOX::CGameWorld* world = m_poRace->GetWorld()) {
-        world->SetFlags(world->GetFlags() & ~static_cast<u32>(NOX::CWorld::FLAG_RENDER));
-    }
-    // One chase camera on car 0 with the race's behaviours.
-    m_poCameraMng = CCameraMng::GetCameraMng(false, 0, nullptr, nullptr);
+    m_poCameraMng = AttachChaseCamera(*m_poRace);
     if (!m_poCameraMng) {
         Stop();
         return false;
     }
-    m_poCameraMng->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);
-    m_poCameraMng->SetTarget(m_poRace->GetBaseVehicleMng()->GetVehicle(0)->GetCameraComponent(), false);
-    m_poRace->AddCameraMng(m_poCameraMng);
-    m_poCameraMng->Init();
-    m_poCameraMng->SetMode(CCameraItem::MODE_REAR_NEAR, false, nullptr, nullptr, 0.0f);
     m_poRace->Init();
     m_poRace->StartRace();
     CQW_RaceView::s_poRace = m_poRace;
@@ -133,12 +135,7 @@ void CSampleRace::Frame() {
 
 void CSampleRace::Stop() {
     if (m_poRace && CQW_RaceView::s_poRace == m_poRace) CQW_RaceView::s_poRace = nullptr;
-    if (m_poCameraMng) {
-        if (m_poRace) m_poRace->RemoveCameraMng(m_poCameraMng);
-        m_poCameraMng->Deattach();
-        CCameraMng::ReleaseCameraMng(m_poCameraMng);
-        m_poCameraMng = nullptr;
-    }
+    DetachChaseCamera(m_poRace, m_poCameraMng);
     if (m_poRace) m_poRace->Release();
     m_poRace = nullptr;
 }

@@ -59,6 +59,16 @@ public:
     // One frame of 1/60 s of the race.
     void Frame();
 
+    // The classes the race's world and the track's archive are made of (the engine's
+    // start registers them too; headless programs have no engine).
+    static void RegisterRaceClasses();
+    // One chase camera on car 0 with the race's behaviours, added to the race; null
+    // when none can be had. The race world is updated but not drawn (the launcher's race
+    // view draws the race).
+    static CCameraMng* AttachChaseCamera(CRace& race);
+    // The camera out of the race (when there is one) and given back; null afterwards.
+    static void DetachChaseCamera(CRace* race, CCameraMng*& cameras);
+
     CRace* GetRace() const { return m_poRace; }
     CCameraMng* GetCameraMng() const { return m_poCameraMng; }
     CAbsRaceSettings& GetSettings() { return m_oSettings; }

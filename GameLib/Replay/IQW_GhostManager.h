@@ -20,6 +20,9 @@ public:
     // Split time 0 or 1 in seconds, likewise.
     virtual float GetPartTime(unsigned char split, unsigned char* minutes, unsigned char* seconds,
                               unsigned short* ms) = 0;
+    // The ghost car's configuration from the ghost's header (the race event's time-attack
+    // settings call it for the ghost's entry); nothing for a ghost without one.
+    virtual void Fill(CVehicleCfg* car) const { (void)car; }
 };
 
 class IQW_GhostManager {

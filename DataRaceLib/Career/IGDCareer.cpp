@@ -1,0 +1,3 @@
+#include "DataRaceLib/Career/IGDCareer.h"
+
+IGDCareer* IGDCareer::s_poAppInstance = nullptr;

@@ -1,0 +1,3 @@
+#include "DataRaceLib/Events/IGDRaceApp.h"
+
+IGDRaceApp* IGDRaceApp::s_poAppInstance = nullptr;

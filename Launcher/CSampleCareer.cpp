@@ -1,0 +1,53 @@
+#include "Launcher/CSampleCareer.h"
+
+#include "Engine/Runtime/CEngine.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
+#include "Launcher/CSampleRace.h"
+
+SGDAIParams CSampleDriver::GetAIParams() const {
+    SGDAIParams p = {};
+    p.fDefenseSteerMult = 0.05f;
+    p.fLeaveDefenseDistance = 2.0f;
+    p.fKOSpeedMult = 0.5f;
+    p.fSplineThrottleMultTreshold = 0.05f;
+    p.fLosedCtrTreshold = 0.3f;
+    p.fThrottleTresholdInvRadiusLimit = 0.002f;
+    p.fMaxVelMult = 1.0f;
+    return p;
+}
+
+CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
+    : m_pEngine(engine),
+      m_bHuman(human),
+      m_pSavedCareer(IGDCareer::GetAppInstance()),
+      m_pSavedApp(IGDRaceApp::GetAppInstance()),
+      m_oPars(),
+      m_oCar{CSampleRace::kCarName, CSampleRace::kCarModel, "", 0.0f, 0.0f, true},
+      m_oTrack{CSampleRace::kOvalTrack, CSampleRace::kOvalTrack, false, 1000.0f},
+      m_oChallenge() {
+    ResetGeneralPars(m_oPars);
+    IGDCareer::SetAppInstance(this);
+    IGDRaceApp::SetAppInstance(this);
+}
+
+CSampleCareer::~CSampleCareer() {
+    IGDCareer::SetAppInstance(m_pSavedCareer);
+    IGDRaceApp::SetAppInstance(m_pSavedApp);
+}
+
+bool CSampleCareer::GetTrackRecord(int, bool, int, float times[3]) const {
+    GetRecordTimes(times);
+    return false;
+}
+
+void CSampleCareer::GetTutorialCarValues(float values[4]) const {
+    for (int i = 0; i < 4; ++i) values[i] = 1.0f;
+}
+
+void CSampleCareer::GetRecordTimes(float times[3]) const {
+    for (int i = 0; i < 3; ++i) times[i] = SCompetitorRaceData::kNoTime;
+}
+
+NOX::CInputManager* CSampleCareer::GetInputMng() { return m_pEngine ? m_pEngine->GetInputManager() : nullptr; }
+
+NOX::CRenderDevice* CSampleCareer::GetEngine3D() { return m_pEngine ? m_pEngine->GetRenderDevice() : nullptr; }

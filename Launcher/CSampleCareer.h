@@ -1,0 +1,133 @@
+// What the launcher answers in place of the career, the game model's options and the
+// application until they exist: one Instant Action race on the sample disc's oval, four
+// cars of the test car, two laps (CSampleCareer::kNumCars, kNumLaps). With a player, car
+// 0 is the human's (one human, three opponents, the human starting first); without, all
+// four are computer cars.
+//
+// The documented values every driver answers (nothing else fixes them yet): condition
+// 100 of 100 for car and driver, a nitro tank of 100 refilled at 1 a second, every scaling
+// factor of the car's files 1.0 (braking, grip, steering, torque, shift time, final ratio,
+// springs, "MaxVelMult"), throttle-threshold inverse-radius limit 0.002, spline throttle
+// 0.05 (the race's throttle multiplier 1.0), lost-control threshold 0.3, leave-defence
+// distance 2 m, defence steer 0.05, knock-out speed 0.5, no team; the oval's no-brake
+// distance 1000 m, no guard rails; the career's general values their defaults
+// (ResetGeneralPars); no record times. The options: automatic gears, anti-lock brakes
+// and traction control, controller configuration 0, speed in km/h, the race's own laps
+// and opponents, medium difficulty.
+#pragma once
+#include "DataRaceLib/Career/IGDCareer.h"
+#include "DataRaceLib/Events/IGDRaceApp.h"
+#include "GameLib/Race/sRPG_GeneralPars.h"
+
+namespace NOX {
+class CEngine;
+}
+
+class CSampleDriver : public IGDCareerDriver {
+public:
+    float GetCondition() const override { return 100.0f; }
+    float GetConditionRegenRate() const override { return 0.0f; }
+    float GetVisionPoints() const override { return 100.0f; }
+    float GetVisionRegenRate() const override { return 1.0f; }
+    float GetOppConditionView() const override { return 0.0f; }
+    float GetVisionClarity() const override { return 0.0f; }
+    float GetCrashEffect() const override { return 0.0f; }
+    float GetCarCondition() const override { return 100.0f; }
+    float GetCarConditionDamage() const override { return 0.0f; }
+    float GetCarBrakingForce() const override { return 1.0f; }
+    float GetCarGrip() const override { return 1.0f; }
+    float GetCarSteering() const override { return 1.0f; }
+    float GetCarTorque() const override { return 1.0f; }
+    float GetShiftGearsTime() const override { return 1.0f; }
+    float GetCrashIntensity() const override { return 0.0f; }
+    float GetDTSlipstream() const override { return 0.0f; }
+    float GetConditionDamageMult() const override { return 0.0f; }
+    float GetSpringStifness() const override { return 1.0f; }
+    float GetGearFinalRatio() const override { return 1.0f; }
+    SGDAIParams GetAIParams() const override;
+    int GetTeamId() const override { return -1; }
+};
+
+class CSampleCareer : public IGDCareer, public IGDCareerRace, public IGDRaceApp {
+public:
+    static constexpr int kNumCars = 4;
+    static constexpr int kNumLaps = 2;
+
+    // human: car 0 is the player's.
+    CSampleCareer(NOX::CEngine* engine, bool human);
+    ~CSampleCareer() override;
+    CSampleCareer(const CSampleCareer&) = delete;
+    CSampleCareer& operator=(const CSampleCareer&) = delete;
+
+    // IGDCareer
+    IGDCareerRace* GetSelectedRace() override { return this; }
+    sRPG_GeneralPars* GetGeneralPars() override { return &m_oPars; }
+    const SGDCareerCar* GetCar(int) const override { return &m_oCar; }
+    const SGDCareerTrack* GetTrack(int) const override { return &m_oTrack; }
+    bool GetTrackRecord(int, bool, int, float times[3]) const override;
+    void GetTutorialCarValues(float values[4]) const override;
+    bool IsFirstCheatOn() const override { return false; }
+    void SaveTmpSkills() override {}
+    void SetPlayerSkills(const float*) override {}
+    void RestoreTmpSkills() override {}
+    bool IsGhostOff() const override { return true; }
+    int GetSpeedUnit() const override { return 1; }
+    int GetControllerCfg(int) const override { return 0; }
+    int GetGearOption() const override { return 1; }
+    bool GetAbsOption() const override { return true; }
+    bool GetTractionOption() const override { return true; }
+    void UpdateTrackRecords(IGDCareerRace*) override {}
+    bool AllChallengesCompleted() const override { return false; }
+    void CheckForAINewUpgrade() override {}
+    void RaiseAllChallengesCompletedNotice() override {}
+    void UpdateTournamentResults() override {}
+    void UpdateUnlockedEvents() override {}
+    bool IsMultiplayerMode() const override { return false; }
+    bool IsNewChampionshipUnlocked(bool) override { return false; }
+    void UpdateNewCarsTracksFlagsForLatest() override {}
+
+    // IGDCareerRace
+    int GetMode() const override { return eMode_InstantAction; }
+    int GetNumOpponents() const override { return m_bHuman ? kNumCars - 1 : kNumCars; }
+    int GetNumHumans() const override { return m_bHuman ? 1 : 0; }
+    int GetNumLaps() const override { return kNumLaps; }
+    int GetTrack() const override { return 0; }
+    int GetCar() const override { return 0; }
+    bool IsWet() const override { return false; }
+    bool IsMultiplayer() const override { return false; }
+    float GetThrottleMult() const override { return 1.0f; }
+    float GetSurvivorCarCondition() const override { return 1.0f; }
+    void GetRecordTimes(float times[3]) const override;
+    const SGDChallenge& GetChallenge() const override { return m_oChallenge; }
+    bool GetPlayerSkills(float*) const override { return false; }
+    void ClearResults() override {}
+    int GetPlayerStartingPos() const override { return 0; }
+    IGDCareerDriver* GetGridDriver(int) override { return &m_oDriver; }
+    int GetGridCarId(int) const override { return 0; }
+    bool IsGridDriverHuman(int slot) const override { return m_bHuman && slot == 0; }
+    int GetGridDriverPaintwork(int slot) const override { return slot; }
+    int GetGridDriverColor(int) const override { return 0; }
+    int GetGridDriverTeamPalette(int) const override { return 0; }
+    IGDCareerDriver* GetOpponent(int) override { return &m_oDriver; }
+    void SetPlayerResult(int, const SGDCareerResult&) override {}
+    void SetOpponentResult(int, const SGDCareerResult&) override {}
+    void AfterRaceUpdate() override {}
+
+    // IGDRaceApp
+    NOX::CInputManager* GetInputMng() override;
+    NOX::CRenderDevice* GetEngine3D() override;
+    int GetOptionsDifficulty() const override { return 1; }
+    int GetOptionsNumLaps() const override { return 0; }
+    int GetOptionsNumOpponents() const override { return 0; }
+
+private:
+    NOX::CEngine* m_pEngine;
+    bool m_bHuman;
+    IGDCareer* m_pSavedCareer;
+    IGDRaceApp* m_pSavedApp;
+    sRPG_GeneralPars m_oPars;
+    SGDCareerCar m_oCar;
+    SGDCareerTrack m_oTrack;
+    SGDChallenge m_oChallenge;
+    CSampleDriver m_oDriver;
+};
