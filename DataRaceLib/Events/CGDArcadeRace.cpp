@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "DataRaceLib/Events/CGDRXComposedEvent.h"
 #include "DataRaceLib/Career/IGDGameOptions.h"
+#include "DataRaceLib/Events/CGDRXComposedEvent.h"
 #include "IOLib/CRWStruct.h"
 
 namespace {

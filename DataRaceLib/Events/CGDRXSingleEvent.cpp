@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "DataRaceLib/Cars/CGDCar.h"
 #include "DataRaceLib/Career/IGDGameOptions.h"
+#include "DataRaceLib/Cars/CGDCar.h"
 #include "DataRaceLib/Competitors/CGDManufacturer.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
 #include "GameLib/Race/CAbsRace.h"
