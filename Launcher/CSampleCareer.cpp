@@ -21,6 +21,7 @@ CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
       m_bHuman(human),
       m_pSavedCareer(IGDCareer::GetAppInstance()),
       m_pSavedApp(IGDRaceApp::GetAppInstance()),
+      m_pSavedOptions(IGDGameOptions::GetAppInstance()),
       m_oPars(),
       m_oCar{CSampleRace::kCarName, CSampleRace::kCarModel, "", 0.0f, 0.0f, true},
       m_oTrack{CSampleRace::kOvalTrack, CSampleRace::kOvalTrack, false, 1000.0f},
@@ -28,11 +29,13 @@ CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
     ResetGeneralPars(m_oPars);
     IGDCareer::SetAppInstance(this);
     IGDRaceApp::SetAppInstance(this);
+    IGDGameOptions::SetAppInstance(this);
 }
 
 CSampleCareer::~CSampleCareer() {
     IGDCareer::SetAppInstance(m_pSavedCareer);
     IGDRaceApp::SetAppInstance(m_pSavedApp);
+    IGDGameOptions::SetAppInstance(m_pSavedOptions);
 }
 
 bool CSampleCareer::GetTrackRecord(int, bool, int, float times[3]) const {

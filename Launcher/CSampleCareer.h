@@ -16,6 +16,7 @@
 // and opponents, medium difficulty.
 #pragma once
 #include "DataRaceLib/Career/IGDCareer.h"
+#include "DataRaceLib/Career/IGDGameOptions.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
 #include "GameLib/Race/sRPG_GeneralPars.h"
 
@@ -48,7 +49,7 @@ public:
     int GetTeamId() const override { return -1; }
 };
 
-class CSampleCareer : public IGDCareer, public IGDCareerRace, public IGDRaceApp {
+class CSampleCareer : public IGDCareer, public IGDCareerRace, public IGDRaceApp, public IGDGameOptions {
 public:
     static constexpr int kNumCars = 4;
     static constexpr int kNumLaps = 2;
@@ -70,12 +71,6 @@ public:
     void SaveTmpSkills() override {}
     void SetPlayerSkills(const float*) override {}
     void RestoreTmpSkills() override {}
-    bool IsGhostOff() const override { return true; }
-    int GetSpeedUnit() const override { return 1; }
-    int GetControllerCfg(int) const override { return 0; }
-    int GetGearOption() const override { return 1; }
-    bool GetAbsOption() const override { return true; }
-    bool GetTractionOption() const override { return true; }
     void UpdateTrackRecords(IGDCareerRace*) override {}
     bool AllChallengesCompleted() const override { return false; }
     void CheckForAINewUpgrade() override {}
@@ -116,15 +111,24 @@ public:
     // IGDRaceApp
     NOX::CInputManager* GetInputMng() override;
     NOX::CRenderDevice* GetEngine3D() override;
+
+    // IGDGameOptions
     int GetOptionsDifficulty() const override { return 1; }
     int GetOptionsNumLaps() const override { return 0; }
     int GetOptionsNumOpponents() const override { return 0; }
+    bool IsGhostOff() const override { return true; }
+    int GetSpeedUnit() const override { return 1; }
+    int GetControllerCfg(int) const override { return 0; }
+    int GetGearOption() const override { return 1; }
+    bool GetAbsOption() const override { return true; }
+    bool GetTractionOption() const override { return true; }
 
 private:
     NOX::CEngine* m_pEngine;
     bool m_bHuman;
     IGDCareer* m_pSavedCareer;
     IGDRaceApp* m_pSavedApp;
+    IGDGameOptions* m_pSavedOptions;
     sRPG_GeneralPars m_oPars;
     SGDCareerCar m_oCar;
     SGDCareerTrack m_oTrack;

@@ -2,7 +2,8 @@
 // model and its options lie above this library: the application implements these
 // interfaces over them (and sets IGDCareer's instance), tests implement them in memory.
 // Values are those the career's data gives: the selected race with its grid, drivers,
-// cars and tracks, the track records, the general tuning values and the options.
+// cars and tracks, the track records and the general tuning values (the game options
+// are IGDGameOptions).
 #pragma once
 #include <cstdint>
 
@@ -193,13 +194,6 @@ public:
     virtual void SaveTmpSkills() = 0;
     virtual void SetPlayerSkills(const float skills[IGDCareerRace::kNumSkills]) = 0;
     virtual void RestoreTmpSkills() = 0;
-    // The game options the settings read.
-    virtual bool IsGhostOff() const = 0;
-    virtual int GetSpeedUnit() const = 0;
-    virtual int GetControllerCfg(int player) const = 0;
-    virtual int GetGearOption() const = 0;
-    virtual bool GetAbsOption() const = 0;
-    virtual bool GetTractionOption() const = 0;
     // After a race, in this order: the track records, the challenges, the upgrades, the
     // tournament, the unlocks, the championships.
     virtual void UpdateTrackRecords(IGDCareerRace* race) = 0;

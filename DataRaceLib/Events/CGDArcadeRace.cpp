@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "DataRaceLib/Career/IGDGameOptions.h"
 #include "DataRaceLib/Events/CGDRXComposedEvent.h"
-#include "DataRaceLib/Events/IGDRaceApp.h"
 #include "IOLib/CRWStruct.h"
 
 namespace {
@@ -86,19 +86,19 @@ int CGDArcadeRace::GetCarsCC() const { return List() ? List()->m_eCarsCC : -1; }
 int CGDArcadeRace::GetCarsLevel() const { return List() ? List()->m_eCarsLevel : -1; }
 
 int CGDArcadeRace::GetDifficultLevel() const {
-    IGDRaceApp* app = IGDRaceApp::GetAppInstance();
-    return app ? app->GetOptionsDifficulty() : 0;
+    const IGDGameOptions* options = IGDGameOptions::GetAppInstance();
+    return options ? options->GetOptionsDifficulty() : 0;
 }
 
 int CGDArcadeRace::GetNumOpponents() const {
-    IGDRaceApp* app = IGDRaceApp::GetAppInstance();
-    const int options = app ? app->GetOptionsNumOpponents() : 0;
-    return options > 0 ? options : m_iNumOpponents;
+    const IGDGameOptions* options = IGDGameOptions::GetAppInstance();
+    const int count = options ? options->GetOptionsNumOpponents() : 0;
+    return count > 0 ? count : m_iNumOpponents;
 }
 
 int CGDArcadeRace::GetNumLaps() const {
     if (SpecialMode() != 0) return 0;
-    IGDRaceApp* app = IGDRaceApp::GetAppInstance();
-    const int options = app ? app->GetOptionsNumLaps() : 0;
-    return options > 0 ? options : m_iNumLaps;
+    const IGDGameOptions* options = IGDGameOptions::GetAppInstance();
+    const int count = options ? options->GetOptionsNumLaps() : 0;
+    return count > 0 ? count : m_iNumLaps;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DataRaceLib/Career/IGDGameOptions.h"
 #include "DataRaceLib/Cars/CGDCar.h"
 #include "DataRaceLib/Competitors/CGDManufacturer.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
@@ -46,8 +47,8 @@ NOX::CRenderDevice* CGDRXSingleEvent::GetEngine3D() {
 }
 
 int CGDRXSingleEvent::GetDifficultLevel() const {
-    IGDRaceApp* app = IGDRaceApp::GetAppInstance();
-    return app ? app->GetOptionsDifficulty() : 0;
+    const IGDGameOptions* options = IGDGameOptions::GetAppInstance();
+    return options ? options->GetOptionsDifficulty() : 0;
 }
 
 int CGDRXSingleEvent::GetGainablePoints(int pos) const {

@@ -7,6 +7,7 @@
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "DataRaceLib/Career/IGDCareer.h"
+#include "DataRaceLib/Career/IGDGameOptions.h"
 #include "DataRaceLib/Events/CGDRXSingleEvent.h"
 #include "GameLib/CarGraphics/SQW_DamageInfo.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
@@ -80,7 +81,26 @@ void FillGameParams(sQW_RPGGameParameters& g, const IGDCareerDriver& d, const SG
     g.fMaxVelMult = ai.fMaxVelMult;
 }
 
-void FillChallenge(CAbsRaceSettings& s, const IGDCareerRace& race, const IGDCareer& career) {
+// What the settings take of the game options; without options, those of a new options
+// record (ghost car on, mph, layout 0, automatic gears, anti-lock and traction on).
+struct SOptions {
+    explicit SOptions(const IGDGameOptions* options) : pOptions(options) {
+        if (!options) return;
+        bGhostOff = options->IsGhostOff();
+        iSpeedUnit = options->GetSpeedUnit();
+        iGear = options->GetGearOption();
+        bAbs = options->GetAbsOption();
+        bTraction = options->GetTractionOption();
+    }
+    const IGDGameOptions* pOptions;
+    bool bGhostOff = false;
+    int iSpeedUnit = 0;
+    int iGear = 1;
+    bool bAbs = true;
+    bool bTraction = true;
+};
+
+void FillChallenge(CAbsRaceSettings& s, const IGDCareerRace& race, const SOptions& options) {
     const SGDChallenge& c = race.GetChallenge();
     s.m_bChallenge = race.GetMode() == eMode_Challenge;
     s.m_bNoOvertake = c.bNoOvertake;
@@ -110,7 +130,7 @@ void FillChallenge(CAbsRaceSettings& s, const IGDCareerRace& race, const IGDCare
     if (n > SQW_ChallengeSettings::kMaxCheckPoints) n = SQW_ChallengeSettings::kMaxCheckPoints;
     s.m_iNumCheckPoints = n;
     for (int i = 0; i < n; ++i) s.m_aCheckPoints[i] = c.pCheckPoints[i];
-    s.m_bSpeedInKmh = career.GetSpeedUnit() != 0;
+    s.m_bSpeedInKmh = options.iSpeedUnit != 0;
 }
 
 }  // namespace
@@ -123,6 +143,7 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
         return nullptr;
     }
     race->ClearResults();
+    const SOptions options(IGDGameOptions::GetAppInstance());
     const int numVehicles = race->GetNumOpponents() + race->GetNumHumans();
     // The race's tables hold 8 cars: more is refused here rather than written past them.
     if (numVehicles < 1 || numVehicles > CAbsRaceSettings::kMaxVehicles) {
@@ -141,7 +162,7 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
     if (mode == eMode_TimeAttack) {
         s->m_iStartMode = CAbsRaceSettings::kStartRolling;
         s->m_bTimeAttack = true;
-        s->m_bGhostEnabled = !career->IsGhostOff();
+        s->m_bGhostEnabled = !options.bGhostOff;
         s->m_uiRaceKind = CAbsRaceSettings::kKindTimeAttack;
         s->m_iNumLaps = 0;
     } else if (mode == eMode_Tutorial) {
@@ -167,7 +188,7 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
     s->m_iVehicleSetupArg = 0;
     const SGDCareerTrack* track = career->GetTrack(race->GetTrack());
     if (track) CopyPath(s->m_szTrackFile, race->IsWet() ? track->pszModelWet : track->pszModel);
-    FillChallenge(*s, *race, *career);
+    FillChallenge(*s, *race, options);
 
     float skills[IGDCareerRace::kNumSkills];
     const bool playerSkills = race->GetPlayerSkills(skills);
@@ -208,10 +229,11 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
         sQW_RPGGameParameters& g = cfg->m_oGameParams;
         const bool human = race->IsGridDriverHuman(i);
         if (human) {
-            cfg->m_iControllerCfg = career->GetControllerCfg(i - race->GetPlayerStartingPos());
-            cfg->m_iGearMode = career->GetGearOption() == 0 ? 1 : 0;
-            cfg->m_bAbs = career->GetAbsOption();
-            cfg->m_bTractionControl = career->GetTractionOption();
+            const int player = i - race->GetPlayerStartingPos();
+            cfg->m_iControllerCfg = options.pOptions ? options.pOptions->GetControllerCfg(player) : 0;
+            cfg->m_iGearMode = options.iGear == 0 ? 1 : 0;
+            cfg->m_bAbs = options.bAbs;
+            cfg->m_bTractionControl = options.bTraction;
             cfg->m_uiFlags |= CVehicleCfg::kFlagHuman;
         } else {
             cfg->m_iGearMode = 0;

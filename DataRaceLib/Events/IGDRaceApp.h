@@ -1,7 +1,6 @@
-// What the race events ask of the application (the flow controller with its game model
-// and options): the input manager and render device a race is created with, and the
-// game options the arcade races read. The application sets its instance; tests set one
-// of their own.
+// What the race events ask of the application: the input manager and render device a
+// race is created with (the game options are IGDGameOptions). The application sets its
+// instance; tests set one of their own.
 #pragma once
 
 namespace NOX {
@@ -14,10 +13,6 @@ public:
     virtual ~IGDRaceApp() {}
     virtual NOX::CInputManager* GetInputMng() = 0;
     virtual NOX::CRenderDevice* GetEngine3D() = 0;
-    // The game options: difficulty (first entry), laps and opponents (0: the race's own).
-    virtual int GetOptionsDifficulty() const = 0;
-    virtual int GetOptionsNumLaps() const = 0;
-    virtual int GetOptionsNumOpponents() const = 0;
 
     // The application's instance, or null.
     static IGDRaceApp* GetAppInstance() { return s_poAppInstance; }

@@ -41,7 +41,9 @@ CDUXSettings::CDUXSettings()
       m_iCurrentController(0),
       m_poPadMaps(&CDUX_EnginePadMaps::GetEngineInstance()),
       m_poPlayer(nullptr),
-      m_poRPGSystem(nullptr) {
+      m_poRPGSystem(nullptr),
+      m_afDeviceDeadZones(),
+      m_afDeviceMaxAngles() {
     SGameOptionsCfg& g = m_oGameOptions;
     g.iDifficultyLevel = 1;
     g.iLanguageRegion = eRegionAmerica;
@@ -65,7 +67,8 @@ CDUXSettings::CDUXSettings()
     a.iSpeakerMode = SpeakerModeOfConsole();
 }
 
-CDUXSettings::~CDUXSettings() = default;
+// A race must not keep asking options that are gone.
+CDUXSettings::~CDUXSettings() { AnswerRaces(false); }
 
 bool CDUXSettings::SGameOptionsCfg::operator==(const SGameOptionsCfg& o) const {
     if (iDifficultyLevel != o.iDifficultyLevel || iLanguage != o.iLanguage || iLanguageRegion != o.iLanguageRegion ||

@@ -10,10 +10,19 @@
 // which a screen compares with to see a change and copies back to cancel one. The
 // snapshot's language doubles as the language applied last.
 //
+// The races read the options through two interfaces the application sets to this
+// object: the race events' (IGDGameOptions: difficulty, laps, opponents, ghost, speed
+// unit, the human cars' layout, gears and aids) and the running race's (IQW_GameOptions:
+// each input device's steering dead zone and maximum, player 1 on device 0, player 2 on
+// device 1, no dead zone and full range elsewhere). They read the live record and take
+// no snapshot, so that a race set up while a screen holds one leaves it alone.
+//
 // Main thread only. docs/formats/game-config.md describes the files.
 #pragma once
 #include <cstdint>
 
+#include "DataRaceLib/Career/IGDGameOptions.h"
+#include "GameLib/Replay/IQW_GameOptions.h"
 #include "GenericLib/IObject.h"
 #include "IOLib/CRWStruct.h"
 
@@ -21,7 +30,7 @@ class CQW_RPG_System;
 class CQW_ZPlayer;
 class IDUX_PadMaps;
 
-class CDUXSettings : public IObject {
+class CDUXSettings : public IObject, public IGDGameOptions, public IQW_GameOptions {
 public:
     static constexpr int kNPlayers = 2;
     static constexpr int kNPads = 4;
@@ -156,10 +165,38 @@ public:
     // gives the first).
     static const char* GetPadLayoutFile(int layout, bool alternative);
 
+    // ---- IGDGameOptions ----
+    int GetOptionsDifficulty() const override { return m_oGameOptions.iDifficultyLevel; }
+    int GetOptionsNumLaps() const override { return m_oGameOptions.iNumLaps; }
+    int GetOptionsNumOpponents() const override { return m_oGameOptions.iNumOpponents; }
+    bool IsGhostOff() const override { return m_oGameOptions.iNotGhostCar != 0; }
+    int GetSpeedUnit() const override { return m_oGameOptions.iSpeedUnitInKmh; }
+    // Layout 0 for a player the options do not describe.
+    int GetControllerCfg(int player) const override;
+    int GetGearOption() const override { return m_oGameOptions.bAutoTransmission; }
+    bool GetAbsOption() const override { return m_oGameOptions.bAbs != 0; }
+    bool GetTractionOption() const override { return m_oGameOptions.bTractionControl != 0; }
+
+    // ---- IQW_GameOptions ----
+    // The per-device arrays, brought up to date with the players' angles at each call
+    // and by ApplyCfgChanges (a running race keeps the pointers).
+    const float* GetSteerDeadZones() const override;
+    const float* GetSteerMaxAngles() const override;
+    // Device values outside the players': no dead zone, full range.
+    static constexpr float kFreeDeadZone = 0.0f;
+    static constexpr float kFreeMaxSteer = 127.0f;
+
+    // Makes this object the options the race events and the race read (or, with false,
+    // takes it away again when it is the one set).
+    void AnswerRaces(bool answer);
+
     CDUXSettings(const CDUXSettings&) = delete;
     CDUXSettings& operator=(const CDUXSettings&) = delete;
 
 private:
+    // The per-device steering arrays from the players' angles.
+    void UpdateDeviceSteering() const;
+
     SGameOptionsCfg m_oGameOptions;
     SAudioOptionsCfg m_oAudioOptions;
     SGameOptionsCfg m_oGameSnapshot;
@@ -168,4 +205,6 @@ private:
     IDUX_PadMaps* m_poPadMaps;
     CQW_ZPlayer* m_poPlayer;
     CQW_RPG_System* m_poRPGSystem;
+    mutable float m_afDeviceDeadZones[kNumDevices];
+    mutable float m_afDeviceMaxAngles[kNumDevices];
 };

@@ -40,6 +40,8 @@ void CDUXSettings::ApplyCfgChanges() {
     }
     SetLanguage(m_oGameOptions.iLanguage);
     for (int pad = 0; pad < kNPads; ++pad) SetPadConfiguration(pad, false);
+    // A running race steers through the arrays it was given.
+    UpdateDeviceSteering();
 }
 
 const char* CDUXSettings::GetPadLayoutFile(int layout, bool alternative) {

@@ -53,6 +53,10 @@ CDUX_GameModel::CDUX_GameModel()
 }
 
 CDUX_GameModel::~CDUX_GameModel() {
+    // The competitors arcade mode made are the model's; the list may be gone by now (the
+    // flow deletes it), so it is not touched.
+    m_poArcadeListInUse = nullptr;
+    FreeArcadeCompetitors();
     NOX::NOX_SAFE_DELETE_A(m_pAttractTrackFlags);
     NOX::NOX_SAFE_DELETE_A(m_pAttractCarFlags);
     NOX::NOX_SAFE_DELETE(m_poSettings);

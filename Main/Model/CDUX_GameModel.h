@@ -5,10 +5,10 @@
 // player with after a race. It answers which in-race overlay, end-race, results and
 // gauge movies belong to the selected race.
 //
-// The arcade mode proper (InitArcadeMode, IntSetCarLevel, GetCurrentRace and the arcade
-// track list with its players and manufacturers) is built on the race events; until they
-// exist the model holds only the arcade player count, and UninitArcadeMode undoes the
-// attract changes.
+// Arcade mode is made of the race events: the arcade track list the flow controller reads
+// at its start (and hands over with SetArcadeTrackList), the human players and the
+// computer-driven manufacturers of "data\manufacturers.dat" the model makes and owns
+// while the mode is set up (InitArcadeMode to UninitArcadeMode).
 //
 // Main thread only.
 #pragma once
@@ -20,6 +20,11 @@
 
 class CDUXSettings;
 class CFSMState;
+class CGDArcadePlayer;
+class CGDArcadeTrackList;
+class CGDComposedEvent;
+class CGDCompetitor;
+class CGDSingleEvent;
 class CQW_RPG_Race;
 class CQW_RPG_SpecialEventItem;
 
@@ -58,6 +63,11 @@ public:
     static constexpr int kGaugeNameSize = 16;
     static constexpr int kAttractLaps = 10000;  // an attract race never ends by laps
     static constexpr int kNewDriverNameUnits = 32;
+    static constexpr int kMaxArcadePlayers = 4;
+    // The competitors the model makes for arcade mode: as many as an event lists.
+    static constexpr int kMaxArcadeCompetitors = 32;
+    // The name every arcade player shows.
+    static const QWchar kArcadePlayerName[];
 
     // Menu mode 0, every flag clear, award source, kind and unlock view -1, the race
     // sound manager made, new options, one arcade player.
@@ -109,11 +119,35 @@ public:
     // one); laps without end, one opponent more, no human, wet or dry at random. Nothing
     // without a track, a selected race or the flags, nor while an attract race is set up.
     void InitAttractMode();
-    // Ends an arcade race: no arcade players; while the menu mode is attract, the attract
+    // Sets arcade mode up on the arcade track list: the list initialised, its cars of
+    // class 0 in races of start mode 1, and made the current event list; with players,
+    // the arcade player count's human players named "JV_Player"; the manufacturers of
+    // "data\manufacturers.dat"; car level 0; the first selectable race selected.
+    // Without a list nothing is set up. An arcade mode already set up is ended first.
+    void InitArcadeMode(bool withPlayers);
+    // The list's car level (when a list is given), and each arcade player's first
+    // unlocked car whose template has that level made its current car.
+    void IntSetCarLevel(CGDArcadeTrackList* list, int level);
+    // The current event of the current event list; null without a list.
+    CGDSingleEvent* GetCurrentRace() const;
+    // Ends arcade mode: every competitor the model made is taken off the list and its
+    // races and freed, no arcade players; while the menu mode is attract, the attract
     // race gets its lap count, opponent count and human back.
     void UninitArcadeMode();
     int GetArcadePlayerCount() const { return m_iArcadePlayerCount; }
-    void SetArcadePlayerCount(int count) { m_iArcadePlayerCount = count; }
+    // Clamped to 0 to kMaxArcadePlayers.
+    void SetArcadePlayerCount(int count);
+    CGDArcadePlayer* GetArcadePlayer(int index) const;
+    // The list the flow controller read at its start (not owned; null takes it away,
+    // ending an arcade mode set up on it).
+    void SetArcadeTrackList(CGDArcadeTrackList* list);
+    CGDArcadeTrackList* GetArcadeTrackList() const { return m_poArcadeTrackList; }
+    // The list arcade mode was last set up on (its races keep their records for the
+    // results screens after UninitArcadeMode).
+    CGDArcadeTrackList* GetArcadeTrackListInUse() const { return m_poArcadeListInUse; }
+    CGDComposedEvent* GetCurrentEventList() const { return m_poCurrentEventList; }
+    // The manufacturers arcade mode made.
+    int GetNumArcadeManufacturers() const { return m_iNumManufacturers; }
     const uint8_t* GetAttractTrackFlags() const { return m_pAttractTrackFlags; }
     const uint8_t* GetAttractCarFlags() const { return m_pAttractCarFlags; }
     int GetSavedLapCount() const { return m_iSavedLapCount; }
@@ -184,6 +218,13 @@ private:
     bool IsAttractCarEligible(int car) const;
     // Lists a granted award under its type (while the type's list has room).
     void AddPendingAward(CQW_RPG_SpecialEventItem* item);
+    // Adds a competitor the model made to the list in use; deletes it when the list
+    // refuses it. True when it was added.
+    bool AddArcadeCompetitor(CGDCompetitor* competitor);
+    // Reads the manufacturers' file into the list in use.
+    void LoadArcadeManufacturers();
+    // Frees the players and manufacturers, taking them off the list in use and its races.
+    void FreeArcadeCompetitors();
 
     CQW_RPG_System m_oRPGSystem;
     QWchar* m_pwszNewDriverName;
@@ -212,5 +253,11 @@ private:
     int32_t m_iStartupState;
     char m_szGaugeName[kGaugeNameSize];
     CDUXSettings* m_poSettings;
+    CGDComposedEvent* m_poCurrentEventList = nullptr;
+    CGDArcadePlayer* m_apoArcadePlayers[kMaxArcadePlayers] = {};
     int32_t m_iArcadePlayerCount;
+    CGDArcadeTrackList* m_poArcadeListInUse = nullptr;
+    CGDArcadeTrackList* m_poArcadeTrackList = nullptr;
+    CGDCompetitor* m_apoManufacturers[kMaxArcadeCompetitors] = {};
+    int32_t m_iNumManufacturers = 0;
 };

@@ -1,11 +1,138 @@
-// The attract race (the game playing itself behind the start page) and the end of an
-// arcade race.
+// Arcade mode over the race events (the arcade track list with its players and
+// manufacturers) and the attract race (the game playing itself behind the start page).
 #include <cstdlib>
 #include <cstring>
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
+#include "DataRaceLib/Cars/CGDCar.h"
+#include "DataRaceLib/Cars/CGDCarTemplate.h"
+#include "DataRaceLib/Competitors/CGDArcadePlayer.h"
+#include "DataRaceLib/Events/CGDArcadeTrackList.h"
+#include "IOLib/CRWStruct.h"
 #include "Main/Model/CDUX_GameModel.h"
+
+const QWchar CDUX_GameModel::kArcadePlayerName[] = u"JV_Player";
+
+void CDUX_GameModel::SetArcadePlayerCount(int count) {
+    m_iArcadePlayerCount = count < 0 ? 0 : count > kMaxArcadePlayers ? kMaxArcadePlayers : count;
+}
+
+CGDArcadePlayer* CDUX_GameModel::GetArcadePlayer(int index) const {
+    return index >= 0 && index < kMaxArcadePlayers ? m_apoArcadePlayers[index] : nullptr;
+}
+
+void CDUX_GameModel::SetArcadeTrackList(CGDArcadeTrackList* list) {
+    if (m_poArcadeTrackList && m_poArcadeTrackList != list) {
+        // The list goes (the flow deletes it): nothing of the model may point into it.
+        if (m_poArcadeListInUse == m_poArcadeTrackList) {
+            FreeArcadeCompetitors();
+            m_poArcadeListInUse = nullptr;
+        }
+        if (m_poCurrentEventList == m_poArcadeTrackList) m_poCurrentEventList = nullptr;
+    }
+    m_poArcadeTrackList = list;
+}
+
+CGDSingleEvent* CDUX_GameModel::GetCurrentRace() const {
+    return m_poCurrentEventList ? m_poCurrentEventList->GetCurrentEvent() : nullptr;
+}
+
+bool CDUX_GameModel::AddArcadeCompetitor(CGDCompetitor* competitor) {
+    if (m_poArcadeListInUse->AddCompetitor(competitor, -1)) return true;
+    NOX::CLog::OnConsole("CDUX_GameModel: the arcade list is full, a competitor is left out\n");
+    NOX::NOX_SAFE_DELETE(competitor);
+    return false;
+}
+
+void CDUX_GameModel::LoadArcadeManufacturers() {
+    CRWStruct reader;
+    const int handle = reader.OpenRead(CGDManufacturer::kFileName, false);
+    if (handle < 0) {
+        NOX::CLog::OnConsole("CDUX_GameModel: cannot open %s\n", CGDManufacturer::kFileName);
+        return;
+    }
+    const int count = reader.ReadInt(handle);
+    // A count past the records the file holds whole, or past the list's places, makes
+    // only those manufacturers.
+    for (int i = 0; i < count && m_iNumManufacturers < kMaxArcadeCompetitors; ++i) {
+        CGDManufacturer* manufacturer = NOX_NEW CGDManufacturer();
+        if (!manufacturer) break;
+        if (!manufacturer->Load(&reader, handle)) {
+            NOX::CLog::OnConsole("CDUX_GameModel: %s ends after %d manufacturers\n", CGDManufacturer::kFileName, i);
+            NOX::NOX_SAFE_DELETE(manufacturer);
+            break;
+        }
+        manufacturer->Init();
+        if (!AddArcadeCompetitor(manufacturer)) break;
+        m_apoManufacturers[m_iNumManufacturers++] = manufacturer;
+    }
+    reader.Close(handle);
+}
+
+void CDUX_GameModel::InitArcadeMode(bool withPlayers) {
+    if (!m_poArcadeTrackList) {
+        NOX::CLog::OnConsole("CDUX_GameModel: arcade mode without an arcade list\n");
+        return;
+    }
+    // Set up twice, the competitors of the first set-up would stay listed (and never be
+    // freed): they go first.
+    FreeArcadeCompetitors();
+    CGDArcadeTrackList* list = m_poArcadeTrackList;
+    m_poArcadeListInUse = list;
+    list->Init();
+    list->m_eCarsCC = 0;
+    list->m_iSpecialMode = 0;
+    m_poCurrentEventList = list;
+
+    if (withPlayers) {
+        for (int i = 0; i < m_iArcadePlayerCount; ++i) {
+            CGDArcadePlayer* player = NOX_NEW CGDArcadePlayer();
+            if (!player) break;
+            player->Load();
+            player->SetHuman(true);
+            player->SetVisualName(kArcadePlayerName);
+            player->Init();
+            if (!AddArcadeCompetitor(player)) break;
+            m_apoArcadePlayers[i] = player;
+        }
+    }
+    LoadArcadeManufacturers();
+    IntSetCarLevel(list, 0);
+
+    for (int i = 0; i < list->GetNumEvent(); ++i) {
+        CGDEvent* event = list->GetEvent(i);
+        if (event->IsSelectable()) {
+            list->SetSelection(event);
+            break;
+        }
+    }
+}
+
+void CDUX_GameModel::IntSetCarLevel(CGDArcadeTrackList* list, int level) {
+    if (list) list->m_eCarsLevel = level;
+    for (CGDArcadePlayer* player : m_apoArcadePlayers) {
+        if (!player) continue;
+        for (int c = 0; c < player->GetNumCars(); ++c) {
+            CGDCar* car = player->GetCar(c);
+            if (car->m_bUnlocked && car->m_poTemplate && car->m_poTemplate->m_iLevel == level) {
+                player->SetCurrentCar(car);
+                break;
+            }
+        }
+    }
+}
+
+void CDUX_GameModel::FreeArcadeCompetitors() {
+    if (CGDArcadeTrackList* list = m_poArcadeListInUse) {
+        // The races keep the competitors they were last given: none may outlive them there.
+        list->RemoveAllCompetitor();
+        for (int i = 0; i < list->GetNumEvent(); ++i) list->GetEvent(i)->RemoveAllCompetitor();
+    }
+    for (CGDArcadePlayer*& player : m_apoArcadePlayers) NOX::NOX_SAFE_DELETE(player);
+    for (int i = 0; i < m_iNumManufacturers; ++i) NOX::NOX_SAFE_DELETE(m_apoManufacturers[i]);
+    m_iNumManufacturers = 0;
+}
 
 bool CDUX_GameModel::AllocAttractFlags() {
     NOX::NOX_SAFE_DELETE_A(m_pAttractTrackFlags);
@@ -99,6 +226,7 @@ void CDUX_GameModel::InitAttractMode() {
 }
 
 void CDUX_GameModel::UninitArcadeMode() {
+    FreeArcadeCompetitors();
     m_iArcadePlayerCount = 0;
     const SAttractRace attract = m_oAttract;
     // The next attract race is set up afresh, whatever happened to this one.

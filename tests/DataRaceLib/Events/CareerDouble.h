@@ -1,12 +1,14 @@
 // The career in memory: one selected race whose mode, grid, challenge and records a test
 // sets, drivers whose values are fixed and distinct, and a log of the career updates.
-// Installed as the application's career for the double's lifetime.
+// Installed as the application's career, with game options in memory, for the double's
+// lifetime.
 #pragma once
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DataRaceLib/Career/IGDCareer.h"
+#include "tests/DataRaceLib/Events/GameOptionsDouble.h"
 #include "GameLib/Race/sRPG_GeneralPars.h"
 
 class DriverDouble : public IGDCareerDriver {
@@ -130,12 +132,6 @@ public:
     void SaveTmpSkills() override { savedSkill = skill; }
     void SetPlayerSkills(const float skills[IGDCareerRace::kNumSkills]) override { skill = skills[0]; }
     void RestoreTmpSkills() override { skill = savedSkill; }
-    bool IsGhostOff() const override { return false; }
-    int GetSpeedUnit() const override { return 1; }
-    int GetControllerCfg(int player) const override { return 100 + player; }
-    int GetGearOption() const override { return 0; }
-    bool GetAbsOption() const override { return false; }
-    bool GetTractionOption() const override { return true; }
     void UpdateTrackRecords(IGDCareerRace*) override { log.push_back("UpdateTrackRecords"); }
     bool AllChallengesCompleted() const override { return false; }
     void CheckForAINewUpgrade() override { log.push_back("CheckForAINewUpgrade"); }
@@ -148,6 +144,7 @@ public:
 
     IGDCareer* saved;
     sRPG_GeneralPars pars;
+    GameOptionsDouble options;
     RaceDouble race;
     SGDCareerCar car = {"TestCar", "Data\\Cars\\TestCar\\TestCar.bin", "TestCar", 0.1f, 0.9f, true};
     SGDCareerTrack track = {"Data\\Tracks\\Oval\\Oval.dat", "Data\\Tracks\\Oval\\OvalWet.dat", false, 1000.0f};

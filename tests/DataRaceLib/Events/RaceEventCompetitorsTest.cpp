@@ -6,23 +6,16 @@
 #include "DataRaceLib/Competitors/CGDManufacturer.h"
 #include "DataRaceLib/Competitors/CGDPlayer.h"
 #include "DataRaceLib/Events/CGDArcadeRace.h"
-#include "DataRaceLib/Events/IGDRaceApp.h"
+#include "tests/DataRaceLib/Events/GameOptionsDouble.h"
 
 namespace {
 
-class OptionsDouble : public IGDRaceApp {
-public:
-    explicit OptionsDouble(int opponents) : m_iOpponents(opponents), m_pSaved(GetAppInstance()) { SetAppInstance(this); }
-    ~OptionsDouble() override { SetAppInstance(m_pSaved); }
-    NOX::CInputManager* GetInputMng() override { return nullptr; }
-    NOX::CRenderDevice* GetEngine3D() override { return nullptr; }
-    int GetOptionsDifficulty() const override { return 2; }
-    int GetOptionsNumLaps() const override { return 0; }
-    int GetOptionsNumOpponents() const override { return m_iOpponents; }
-
-private:
-    int m_iOpponents;
-    IGDRaceApp* m_pSaved;
+// The options' opponent count, difficulty 2.
+struct OptionsDouble : GameOptionsDouble {
+    explicit OptionsDouble(int count) {
+        opponents = count;
+        difficulty = 2;
+    }
 };
 
 // A manufacturer with one car of one template.

@@ -5,7 +5,6 @@
 
 #include "DataRaceLib/Events/CGDArcadeRace.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
-#include "DataRaceLib/Events/IGDRaceApp.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
@@ -16,22 +15,6 @@
 #include "tests/Support/SettingsScope.h"
 
 namespace {
-
-// The game options the arcade races read.
-class AppDouble : public IGDRaceApp {
-public:
-    AppDouble() : m_pSaved(IGDRaceApp::GetAppInstance()) { IGDRaceApp::SetAppInstance(this); }
-    ~AppDouble() override { IGDRaceApp::SetAppInstance(m_pSaved); }
-    NOX::CInputManager* GetInputMng() override { return nullptr; }
-    NOX::CRenderDevice* GetEngine3D() override { return nullptr; }
-    int GetOptionsDifficulty() const override { return 1; }
-    int GetOptionsNumLaps() const override { return laps; }
-    int GetOptionsNumOpponents() const override { return 0; }
-    int laps = 0;
-
-private:
-    IGDRaceApp* m_pSaved;
-};
 
 // An arcade race that counts the steps of its road.
 class CountingRace : public CGDArcadeRace {
@@ -93,7 +76,6 @@ protected:
     NOX::CWIIArchive::Registerer archiveClass;
     uint64_t retraces;
     CareerDouble career;
-    AppDouble app;
     CGDArcadeTrackList* list;
     CountingRace* race;
 };
@@ -174,7 +156,7 @@ TEST_F(RaceEventRoad, AutocompleteWithoutARaceOnlyCompletes) {
 
 TEST_F(RaceEventRoad, LapsFromTheOptionsOrTheRecord) {
     EXPECT_EQ(race->GetNumLaps(), 4);
-    app.laps = 3;
+    career.options.laps = 3;
     EXPECT_EQ(race->GetNumLaps(), 3);
     list->m_iSpecialMode = 1;
     EXPECT_EQ(race->GetNumLaps(), 0);

@@ -1,0 +1,3 @@
+#include "DataRaceLib/Career/IGDGameOptions.h"
+
+IGDGameOptions* IGDGameOptions::s_poAppInstance = nullptr;
