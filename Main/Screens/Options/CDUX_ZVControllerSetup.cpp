@@ -61,7 +61,8 @@ CDUX_ZVControllerSetup::CDUX_ZVControllerSetup(CQW_ZFlashFile* file, int* focusS
         m_apoDisabledSwitches[i]->Configure(c.szKey, c.iCount, values[eSteerAngle + i], true, c.iFirst, c.iLast, 1);
     }
     for (int j = 0; j < kLayouts; ++j) {
-        char name[16];
+        // Room for any int: the compiler cannot see that j stays below kLayouts.
+        char name[24];
         std::snprintf(name, sizeof name, "MOV_layout%d", j + 1);
         m_apoLayouts[j] = NOX_NEW CQW_ZMovieInterface(name);
     }
