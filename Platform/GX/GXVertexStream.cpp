@@ -112,6 +112,7 @@ void Complete(Stream& s) {
         CacheEntry& e = s.cache[small ? SlotOf(s.head) : Slot(s.vertex, s.size)];
         if (e.primitive != s.primitive || e.size != s.size ||
             !(small ? e.head == s.head : SameKey(e.bytes, s.vertex, s.size))) {
+            s.assembler.Keep(&e.vertex);
             s.layout.Decode(s.vertex, s.fetched);
             GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
             e.vertex.serial = ++s.serial;
@@ -122,6 +123,7 @@ void Complete(Stream& s) {
         }
         s.assembler.Add(e.vertex);
     } else {
+        s.assembler.Keep(&s.transformed);
         s.layout.Decode(s.vertex, s.fetched);
         GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
         s.transformed.serial = ++s.serial;
