@@ -223,8 +223,8 @@ inline void AddRun(const GXDrawConfig& cfg, const Planes& pl, PixelBatch& batch,
 
 // The rows py0..py1 of a triangle bounded by L left and R right edges (a triangle has one
 // or two of each), and with Flat by an edge along a row, whose E bounds the rows through its
-// sign; their pixels in batches to the shader. The walks are copied in, so that they stay
-// in registers while the batch is written.
+// sign; their pixels in batches to the shader. The walks are copied in: the batch's writes
+// cannot then alias them, and the compiler may keep them in registers.
 template <int L, int R, bool Flat>
 void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn, s64 px0,
           s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
