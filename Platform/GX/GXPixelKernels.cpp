@@ -21,19 +21,18 @@ GX_SIMD_INLINE bool Passes(u32 z, u32 stored) {
     else return true;
 }
 
+// Without branches: whether a pixel passes comes irregularly wherever surfaces cross. A
+// pixel that does not pass has its stored depth written back unchanged.
 template <u32 Func, bool Update>
 u32 DepthKernel(SpanPixels& px) {
     u32* efbZ = GXFrameBuffer::Depth();
     u32 alive = 0;
     for (u32 i = 0; i < px.n; ++i) {
-        if (!px.live[i]) continue;
-        const u32 at = px.at[i];
-        if (!Passes<Func>(px.z[i], efbZ[at])) {
-            px.live[i] = 0;
-            continue;
-        }
-        if constexpr (Update) efbZ[at] = px.z[i];
-        ++alive;
+        const u32 at = px.at[i], stored = efbZ[at], z = px.z[i];
+        const u8 pass = static_cast<u8>(px.live[i] & static_cast<u8>(Passes<Func>(z, stored)));
+        if constexpr (Update) efbZ[at] = pass ? z : stored;
+        px.live[i] = pass;
+        alive += pass;
     }
     return alive;
 }

@@ -6,15 +6,22 @@
 
 namespace GXImpl {
 
+// The vertices a primitive still needs are kept by address, not copied: the stream's
+// vertices stay where they are until a later one takes their place, and the stream says
+// so first (Keep), when a copy is made of a vertex still needed.
 class GXPrimitiveAssembler {
 public:
     void Begin(u32 primitive);
+    // v stays as it is until it is handed to Keep.
     void Add(const TransformedVertex& v);
+    // The vertex at v is about to change: copied if the primitive still needs it.
+    void Keep(const TransformedVertex* v);
 
 private:
     u32 m_primitive = 0;
     u32 m_count = 0;
-    TransformedVertex m_v[4];
+    const TransformedVertex* m_v[4] = {};
+    TransformedVertex m_own[4];  // copies of vertices whose place was taken
 };
 
 }  // namespace GXImpl

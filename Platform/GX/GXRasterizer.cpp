@@ -189,12 +189,48 @@ struct EdgeWalk {
     }
 };
 
+// Adds the pixels lo..hi of row y to the batch, shading it whenever it fills.
+inline void AddRun(const GXDrawConfig& cfg, const Planes& pl, PixelBatch& batch, u32 lo, u32 hi, u32 y) {
+    u32 x = lo, count = hi - lo + 1;
+    while (count) {
+        const u32 take = count < kSpan - batch.n ? count : kSpan - batch.n;
+        u16* xs = batch.x + batch.n;
+        u16* ys = batch.y + batch.n;
+#if defined(__SSE2__)
+        // Eight at a time: the batch's slack takes what a last group writes past the run.
+        const __m128i yv = _mm_set1_epi16(static_cast<short>(y));
+        __m128i xv = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(x)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+        for (u32 i = 0; i < take; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + i), xv);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + i), yv);
+            xv = _mm_add_epi16(xv, _mm_set1_epi16(8));
+        }
+#else
+        for (u32 i = 0; i < take; ++i) {
+            xs[i] = static_cast<u16>(x + i);
+            ys[i] = static_cast<u16>(y);
+        }
+#endif
+        batch.n += take;
+        x += take;
+        count -= take;
+        if (batch.n == kSpan) {
+            ShadeBatch(cfg, pl, batch);
+            batch.n = 0;
+        }
+    }
+}
+
 // The rows py0..py1 of a triangle bounded by L left and R right edges (a triangle has one
 // or two of each), and with Flat by an edge along a row, whose E bounds the rows through its
-// sign; their pixels in batches to the shader.
+// sign; their pixels in batches to the shader. The walks are copied in: the batch's writes
+// cannot then alias them, and the compiler may keep them in registers.
 template <int L, int R, bool Flat>
-void Rows(const GXDrawConfig& cfg, const Planes& pl, EdgeWalk* left, EdgeWalk* right, s64 px0, s64 px1, s64 py0,
-          s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn, s64 px0,
+          s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    EdgeWalk left[L], right[R];
+    for (int k = 0; k < L; ++k) left[k] = leftIn[k];
+    for (int k = 0; k < R; ++k) right[k] = rightIn[k];
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
         // A left bound is kept negated: -ceil((thr - E) / div).
@@ -209,14 +245,8 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, EdgeWalk* left, EdgeWalk* r
         }
         for (int k = 0; k < L; ++k) left[k].NextRow();
         for (int k = 0; k < R; ++k) right[k].NextRow();
-        for (s64 x = lo; x <= hi; ++x) {
-            batch.x[batch.n] = static_cast<u16>(x);
-            batch.y[batch.n] = static_cast<u16>(py);
-            if (++batch.n == kSpan) {
-                ShadeBatch(cfg, pl, batch);
-                batch.n = 0;
-            }
-        }
+        // Inside the frame buffer: 16-bit coordinates.
+        if (lo <= hi) AddRun(cfg, pl, batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
     }
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }

@@ -1,5 +1,7 @@
 #include "Platform/GX/GXSampleKernels.h"
 
+#include <cstring>
+
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXTexelFetch.h"
 
@@ -152,6 +154,22 @@ GX_SIMD_INLINE void GatherLane(const u8* base, const u32 (&at)[4][4], __m128i& t
     bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + 2 * at[3][L]), L + 4);
 }
 
+// Four pixels' pairs of neighbouring colour words, the word at at[L] and the next, into
+// the 16-bit lanes L (the first) and L + 4 (the next), as GatherLane places corners 00 and
+// 10: one 32-bit read per pair, then the words sorted apart.
+GX_SIMD_INLINE __m128i Pairs(const u8* base, const u32 (&at)[4]) {
+    __m128i p[4];
+    for (int l = 0; l < 4; ++l) {
+        u32 v;
+        std::memcpy(&v, base + 2 * at[l], 4);
+        p[l] = _mm_cvtsi32_si128(static_cast<int>(v));
+    }
+    __m128i v = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0));  // a0 a1 b0 b1 | a2 b2 a3 b3
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 1, 2, 0));  // a0 a1 b0 b1 | a2 a3 b2 b3
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));  // a0 a1 a2 a3 | b0 b1 b2 b3
+}
+
 // Bilinear RGB565, the most drawn texture: the colour words are gathered straight into
 // registers (four pixels' corners 00 and 10 in one, 01 and 11 in another), decoded there
 // into channel lanes and blended per channel, so that no texel is packed and unpacked
@@ -173,15 +191,23 @@ void SampleRGB565Linear(const SamplerSetup& st, const f32* s, const f32* t, cons
         const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
         alignas(16) u32 at[4][4];  // corners 00, 10, 01, 11
         _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
         _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
         // All four lanes: those past n have wrapped coordinates inside the level too.
-        __m128i top = _mm_setzero_si128(), bottom = _mm_setzero_si128();
-        GatherLane<0>(base, at, top, bottom);
-        GatherLane<1>(base, at, top, bottom);
-        GatherLane<2>(base, at, top, bottom);
-        GatherLane<3>(base, at, top, bottom);
+        __m128i top, bottom;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
+            // Corner 10 follows 00 (and 11 follows 01) in the same row: read together.
+            top = Pairs(base, at[0]);
+            bottom = Pairs(base, at[2]);
+        } else {
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
+            top = _mm_setzero_si128();
+            bottom = _mm_setzero_si128();
+            GatherLane<0>(base, at, top, bottom);
+            GatherLane<1>(base, at, top, bottom);
+            GatherLane<2>(base, at, top, bottom);
+            GatherLane<3>(base, at, top, bottom);
+        }
         __m128i weights[4];
         Weights(Weight(uh, x0), Weight(vh, y0), weights);
         const __m128i wTop = _mm_unpacklo_epi64(weights[0], weights[1]);

@@ -25,12 +25,15 @@ struct Planes {
     f64 z0 = 0.0, dzdx = 0.0, dzdy = 0.0;  // depth in 24-bit units
 };
 
+// Room after a batch's last pixel: the rasterizer writes a row's coordinates 8 at a time.
+constexpr u32 kSpanSlack = 8;
+
 // Pixels gathered from any rows of one primitive, in raster order, each once (the kernels
-// read every stored pixel of a batch before they write any).
+// read every stored pixel of a batch before they write any). Entries from n on mean nothing.
 struct PixelBatch {
     u32 n = 0;
-    u16 x[kSpan];
-    u16 y[kSpan];
+    u16 x[kSpan + kSpanSlack];
+    u16 y[kSpan + kSpanSlack];
 };
 
 }  // namespace GXImpl

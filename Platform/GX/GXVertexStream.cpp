@@ -86,6 +86,53 @@ inline bool SameKey(const u8* a, const u8* b, u32 size) {
     return true;
 }
 
+// Keeps take bytes of the vertex being filled.
+inline void Append(Stream& s, const u8* p, u32 take) {
+    // Values come one at a time, mostly of 1, 2 or 4 bytes: copies of known size.
+    switch (take) {
+    case 1: s.vertex[s.filled] = p[0]; break;
+    case 2: std::memcpy(s.vertex + s.filled, p, 2); break;
+    case 4: std::memcpy(s.vertex + s.filled, p, 4); break;
+    default: std::memcpy(s.vertex + s.filled, p, take); break;
+    }
+    Fold(s, p, s.filled, take);
+    s.filled += take;
+}
+
+// The vertex is whole: transformed (or found again) and handed to the assembler. Kept out
+// of line, so that the writes of the values before it stay a few instructions.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void Complete(Stream& s) {
+    s.filled = 0;
+    ++s.done;
+    if (s.cacheable) {
+        const bool small = s.size <= 8;
+        CacheEntry& e = s.cache[small ? SlotOf(s.head) : Slot(s.vertex, s.size)];
+        if (e.primitive != s.primitive || e.size != s.size ||
+            !(small ? e.head == s.head : SameKey(e.bytes, s.vertex, s.size))) {
+            s.assembler.Keep(&e.vertex);
+            s.layout.Decode(s.vertex, s.fetched);
+            GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
+            e.vertex.serial = ++s.serial;
+            if (small) e.head = s.head;
+            else std::memcpy(e.bytes, s.vertex, s.size);
+            e.size = s.size;
+            e.primitive = s.primitive;
+        }
+        s.assembler.Add(e.vertex);
+    } else {
+        s.assembler.Keep(&s.transformed);
+        s.layout.Decode(s.vertex, s.fetched);
+        GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
+        s.transformed.serial = ++s.serial;
+        s.assembler.Add(s.transformed);
+    }
+    s.head = 0;
+    if (s.done == s.expected) s.open = false;
+}
+
 }  // namespace
 
 void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
@@ -107,9 +154,13 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     ++s.primitive;
 }
 
-void GXVertexStream::Write(const void* data, u32 size) {
-    Stream& s = S();
-    const u8* p = static_cast<const u8*>(data);
+namespace {
+
+// Bytes across vertices, or outside an open primitive.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void WriteSpread(Stream& s, const u8* p, u32 size) {
     while (size > 0) {
         if (!s.open || s.done >= s.expected || s.size == 0) {
             if (!s.overrunReported) {
@@ -120,44 +171,26 @@ void GXVertexStream::Write(const void* data, u32 size) {
         }
         u32 take = s.size - s.filled;
         if (take > size) take = size;
-        // Values come one at a time, mostly of 1, 2 or 4 bytes: copies of known size.
-        switch (take) {
-        case 1: s.vertex[s.filled] = p[0]; break;
-        case 2: std::memcpy(s.vertex + s.filled, p, 2); break;
-        case 4: std::memcpy(s.vertex + s.filled, p, 4); break;
-        default: std::memcpy(s.vertex + s.filled, p, take); break;
-        }
-        Fold(s, p, s.filled, take);
-        s.filled += take;
+        Append(s, p, take);
         p += take;
         size -= take;
-        if (s.filled == s.size) {
-            s.filled = 0;
-            ++s.done;
-            if (s.cacheable) {
-                const bool small = s.size <= 8;
-                CacheEntry& e = s.cache[small ? SlotOf(s.head) : Slot(s.vertex, s.size)];
-                if (e.primitive != s.primitive || e.size != s.size ||
-                    !(small ? e.head == s.head : SameKey(e.bytes, s.vertex, s.size))) {
-                    s.layout.Decode(s.vertex, s.fetched);
-                    GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
-                    e.vertex.serial = ++s.serial;
-                    if (small) e.head = s.head;
-                    else std::memcpy(e.bytes, s.vertex, s.size);
-                    e.size = s.size;
-                    e.primitive = s.primitive;
-                }
-                s.assembler.Add(e.vertex);
-            } else {
-                s.layout.Decode(s.vertex, s.fetched);
-                GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
-                s.transformed.serial = ++s.serial;
-                s.assembler.Add(s.transformed);
-            }
-            s.head = 0;
-            if (s.done == s.expected) s.open = false;
-        }
+        if (s.filled == s.size) Complete(s);
     }
+}
+
+}  // namespace
+
+void GXVertexStream::Write(const void* data, u32 size) {
+    Stream& s = S();
+    const u8* p = static_cast<const u8*>(data);
+    // Mostly one value inside the vertex being filled (an open primitive has vertices to
+    // come, and a vertex of at least one byte).
+    if (size && s.open && size <= s.size - s.filled) {
+        Append(s, p, size);
+        if (s.filled == s.size) Complete(s);
+        return;
+    }
+    WriteSpread(s, p, size);
 }
 
 void GXVertexStream::End() {
