@@ -13,6 +13,7 @@
 #include "Engine/Scene/CMesh.h"
 #include "Engine/World/CWorldManager.h"
 #include "GameLib/Base/CArchiveMemory.h"
+#include "GameLib/World/AfxNitro.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/CQW_GlowManager.h"
@@ -133,14 +134,7 @@ CGameWorld::~CGameWorld() {
     m_oVertexAlphaStaticObjects.RemoveAll();
     m_oParticleSystems.RemoveAll();
     // 5. The after-effects and the viewports' switches.
-    Release(m_poAfxWaterMirror);
-    for (AfterFXBase*& nitro : m_aAfxNitro) Release(nitro);
-    m_aAfxNitro.clear();
-    for (SAfxBools*& bools : m_aAfxBools) NOX_SAFE_DELETE(bools);
-    m_aAfxBools.clear();
-    Release(m_poAfxMotionBlur);
-    Release(m_poAfxHeat);
-    Release(m_poAfxAAQuincunx);
+    ReleaseAfterEffects();
     // 6. The memories under the track and the cars.
     m_poTrackArchiveWorld = nullptr;
     NOX_FreeArchive(m_poTrackArchiveMemory);
@@ -154,6 +148,7 @@ void CGameWorld::Register() {
     CGameStaticWorld::Register();
     if (TRegistry<CWorld>* worlds = TRegistry<CWorld>::GetInstance()) worlds->Register(kClassId, &Create);
     CQW_GlowGroup::Register();
+    RegisterAfterEffects();
     (void)s_bRegistered;
 }
 
@@ -176,15 +171,8 @@ int CGameWorld::Initialize() {
     // An empty glow manager, whatever the result; the glow files fill it.
     NOX_SAFE_DELETE(m_poGlowManager);
     m_poGlowManager = NOX_NEW CQW_GlowManager();
-    // The after-effects are made whatever the result; each is null until its class is
-    // registered (it then has no texture of its own either).
-    AfterFXBase** effects[] = {&m_poAfxWaterMirror, &m_poAfxMotionBlur, &m_poAfxHeat, &m_poAfxAAQuincunx};
-    const u32 ids[] = {kAfxWaterMirrorClassId, kAfxMotionBlurClassId, kAfxHeatClassId, kAfxAntiAliasClassId};
-    for (unsigned int i = 0; i < 4; ++i) {
-        Release(*effects[i]);
-        *effects[i] = m_oAfterFXManager.Create(ids[i]);
-    }
-    m_poCurrentAfxBools = nullptr;
+    // The after-effects are made whatever the result.
+    CreateAfterEffects();
     m_bAASecondPass = false;
     return result;
 }
@@ -216,7 +204,12 @@ void CGameWorld::AddCamera(const CCamera* camera) {
         return;
     }
     m_aAfxBools.push_back(bools);
-    if (m_aAfxBools.size() == before) {  // keep the lists side by side
+    AfxNitro* nitro = MakeNitro(camera);
+    m_aAfxNitro.push_back(nitro);
+    if (m_aAfxBools.size() == before || m_aAfxNitro.size() == before) {  // keep the lists side by side
+        if (m_aAfxNitro.size() != before) m_aAfxNitro.resize(before);
+        ReleaseNitro(nitro);
+        if (m_aAfxBools.size() != before) m_aAfxBools.resize(before);
         NOX_SAFE_DELETE(bools);
         m_aCameras.resize(before);
     }
@@ -226,8 +219,14 @@ bool CGameWorld::RemoveCamera(const CCamera* camera) {
     for (unsigned long i = 0; i < m_aCameras.size(); ++i) {
         if (m_aCameras[i] != camera) continue;
         m_aCameras.erase(m_aCameras.begin() + i);
+        if (m_poCurrentAfxBools == m_aAfxBools[i]) m_poCurrentAfxBools = nullptr;
         NOX_SAFE_DELETE(m_aAfxBools[i]);
         m_aAfxBools.erase(m_aAfxBools.begin() + i);
+        if (i < m_aAfxNitro.size()) {
+            if (m_poCurrentAfxNitro == m_aAfxNitro[i]) m_poCurrentAfxNitro = nullptr;
+            ReleaseNitro(m_aAfxNitro[i]);
+            m_aAfxNitro.erase(m_aAfxNitro.begin() + i);
+        }
         return true;
     }
     return false;

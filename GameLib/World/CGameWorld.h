@@ -37,6 +37,11 @@ class CQW_GlowManager;
 namespace NOX {
 
 class AfterFXBase;
+class AfxAAQuincunx;
+class AfxHeat;
+class AfxMotionBlur;
+class AfxNitro;
+class AfxWaterMirror;
 class CArchiveMemory;
 class CCamera;
 class CDirectionalLight;
@@ -76,6 +81,12 @@ public:
     static constexpr u32 kAfxMotionBlurClassId = 0xBABE0894u;
     static constexpr u32 kAfxHeatClassId = 0x10EFBABEu;
     static constexpr u32 kAfxAntiAliasClassId = 0xBABE1235u;
+    static constexpr u32 kAfxNitroClassId = 0xBABEA569u;
+    // The heat haze's grid: columns, rows and the area they cover.
+    static constexpr u32 kHeatColumns = 20;
+    static constexpr u32 kHeatRows = 3;
+    static constexpr int kHeatWidth = 640;
+    static constexpr int kHeatHeight = 480;
     // A particle's sort key while it is free: below every depth (the float whose bits
     // are 0xFEFFFFFF).
     static const float kFreeParticleKey;
@@ -92,9 +103,11 @@ public:
 
     // The create function of the world registry: a new world, or null without memory.
     static CWorld* Create();
-    // Enters the static world (world and serialization registries), then the race world
-    // (world registry). Run at static initialisation; again whenever a registry was
-    // emptied.
+    // Enters the static world (world and serialization registries), the race world
+    // (world registry), the glow group (scene objects), the five after-effects (water
+    // mirror, heat haze, nitro, motion blur, anti-alias) and the screen sprite (scene
+    // objects), in that order. Run at static initialisation; again whenever a registry
+    // was emptied.
     static void Register();
 
     unsigned int GetClassId() const override { return kClassId; }
@@ -102,7 +115,10 @@ public:
     // The plain world's initialisation, the cars' world, then the static world (created
     // by class id; its own Initialize answers nothing that counts); then the
     // after-effects the world's manager knows, whatever the result. 1; -1 when a
-    // sub-world cannot be created; the plain world's own failure as it answered it.
+    // sub-world cannot be created; the plain world's own failure as it answered it. The
+    // after-effects get their textures: the mirror 640 x 480, the motion blur half the
+    // display, the anti-alias effect the display's size; the heat haze its grid of
+    // kHeatColumns x kHeatRows over kHeatWidth x kHeatHeight.
     int Initialize() override;
     // The cars' world: a plain world (class id 0x2A22B0F8) made through the world
     // manager and initialised. 1; -1 when it cannot be created.
@@ -110,10 +126,12 @@ public:
 
     // --- Viewports.
     // Appends a viewport: the camera (not held: it belongs to its race camera) with its
-    // after-effect switches all off.
+    // after-effect switches all off and a nitro effect made through the world's manager
+    // and initialised with the camera's viewport (the display's, while the camera has
+    // none of its own size yet).
     void AddCamera(const CCamera* camera) override;
-    // Takes the camera's viewport out, its switches with it. A camera the world does
-    // not hold changes nothing (false).
+    // Takes the camera's viewport out, its switches and its nitro effect (uninitialised)
+    // with it. A camera the world does not hold changes nothing (false).
     bool RemoveCamera(const CCamera* camera) override;
     unsigned int GetNumCameras() const { return static_cast<unsigned int>(m_aCameras.size()); }
     const CCamera* GetCamera(unsigned int viewport) const;
@@ -352,9 +370,15 @@ public:
     // race gave no record has no environment-texture pass; a missing sun light draws
     // its passes without light. 1; nothing drawn without a current camera.
     int RenderAll(CRenderDevice* device, const float& t, const float& dt, const unsigned int& viewport);
-    // The after-effects whose bits (eAfxFlags) are set; the effects' bodies are still to
-    // come, so it draws nothing yet.
+    // The after-effects whose bits (eAfxFlags) are set, in the order water mirror, nitro
+    // on, nitro fading, motion blur, heat, each with its frame copy
+    // (CGameWorldAfterEffects.cpp): the mirror copies and draws around the render
+    // camera's update; the nitro effect draws and, while its fade is above 0, copies the
+    // viewport for the next frame; the motion blur draws at kMotionBlurIntensity and
+    // copies the whole display at half size; the heat haze copies its area, jitters and
+    // draws. An effect the world does not have is skipped.
     virtual void RenderSection_AfterEffects_OLDGEN(CRenderDevice* device, u32 bits, float dt);
+    static constexpr u8 kMotionBlurIntensity = 128;
 
     // --- The frame's update (CGameWorldUpdate.cpp).
     static const char* const kFarCameraName;
@@ -411,30 +435,31 @@ public:
     // --- After-effects: made and kept by the world's manager; null for an effect the
     // after-effect registry does not hold.
     AfterFXManager& GetAfterFXManager() { return m_oAfterFXManager; }
-    AfterFXBase* GetAfxWaterMirror() const { return m_poAfxWaterMirror; }
-    AfterFXBase* GetAfxMotionBlur() const { return m_poAfxMotionBlur; }
-    AfterFXBase* GetAfxHeat() const { return m_poAfxHeat; }
-    AfterFXBase* GetAfxAAQuincunx() const { return m_poAfxAAQuincunx; }
-    // One nitro effect per viewport, appended by the race cameras' set-up (one
-    // reference each, given back at destruction).
-    CGrowableArray<AfterFXBase*>& GetAfxNitro() { return m_aAfxNitro; }
+    AfxWaterMirror* GetAfxWaterMirror() const { return m_poAfxWaterMirror; }
+    AfxMotionBlur* GetAfxMotionBlur() const { return m_poAfxMotionBlur; }
+    AfxHeat* GetAfxHeat() const { return m_poAfxHeat; }
+    AfxAAQuincunx* GetAfxAAQuincunx() const { return m_poAfxAAQuincunx; }
+    // One nitro effect per viewport, made by AddCamera (one reference each, given back
+    // at destruction); an entry is null when the nitro class is not registered.
+    const CGrowableArray<AfxNitro*>& GetAfxNitro() const { return m_aAfxNitro; }
+    AfxNitro* GetCurrentAfxNitro() const { return m_poCurrentAfxNitro; }
 
 protected:
     SViewportInfo m_aViewportInfo[kMaxViewports];
     u32 m_uiNumViewportInfo;
     CRenderDeviceStateContext m_oStateContext;  // handed to the object renderers
-    AfterFXBase* m_poAfxWaterMirror;  // one reference each
-    AfterFXBase* m_poAfxHeat;
-    AfterFXBase* m_poAfxMotionBlur;
-    AfterFXBase* m_poCurrentAfxNitro;  // not held: the viewport being drawn
+    AfxWaterMirror* m_poAfxWaterMirror;  // one reference each
+    AfxHeat* m_poAfxHeat;
+    AfxMotionBlur* m_poAfxMotionBlur;
+    AfxNitro* m_poCurrentAfxNitro;  // not held: the viewport being drawn
     AfterFXManager m_oAfterFXManager;
-    AfterFXBase* m_poAfxAAQuincunx;
+    AfxAAQuincunx* m_poAfxAAQuincunx;
     bool m_bAASecondPass;
     SAfxBools* m_poCurrentAfxBools;  // not held: the viewport being drawn
     // One entry of each per viewport, in drawing order.
     CGrowableArray<SAfxBools*> m_aAfxBools;  // owned
     CGrowableArray<const CCamera*> m_aCameras;
-    CGrowableArray<AfterFXBase*> m_aAfxNitro;  // one reference each
+    CGrowableArray<AfxNitro*> m_aAfxNitro;  // one reference each
     ViewportCallback m_pfnViewportCallback;
     CWorld* m_poDynamicWorld;            // one reference
     CGameStaticWorld* m_poStaticWorld;   // one reference
@@ -490,6 +515,18 @@ private:
     // Appends a shadow object with its flag byte, keeping both lists the same length.
     void AppendShadow(CObject3d* object);
     CWIITexture2d* FindTexture(const CWorld* world, const GString& name) const;
+    // The after-effects of Initialize, made through the world's manager with their
+    // textures; each null when its class is not registered.
+    void CreateAfterEffects();
+    // Each effect uninitialised and released, the viewports' nitro effects and switches
+    // between the water mirror and the motion blur.
+    void ReleaseAfterEffects();
+    // A nitro effect for camera's viewport, or null; and one uninitialised and released.
+    AfxNitro* MakeNitro(const CCamera* camera);
+    static void ReleaseNitro(AfxNitro*& nitro);
+    // The five effects (world registry order: mirror, heat, nitro, blur, anti-alias) and
+    // the sprite.
+    static void RegisterAfterEffects();
 };
 
 }  // namespace NOX

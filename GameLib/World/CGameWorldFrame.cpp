@@ -2,7 +2,8 @@
 // other, through a fixed sequence of passes (environment texture, static track, specular
 // sphere and sky, vertex-alpha and transparent track objects, car shadows, water
 // mirror, cars, replay-only transparent car parts, particles, glows, after-effects), each with
-// the render states, lights and fog it needs.
+// the render states, lights and fog it needs. The after-effect pass itself is in
+// CGameWorldAfterEffects.cpp.
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceTargetContext.h"
@@ -161,7 +162,5 @@ int CGameWorld::RenderAll(CRenderDevice* device, const float& t, const float& dt
     device->SetInScene(false);
     return 1;
 }
-
-void CGameWorld::RenderSection_AfterEffects_OLDGEN(CRenderDevice*, u32, float) {}
 
 }  // namespace NOX

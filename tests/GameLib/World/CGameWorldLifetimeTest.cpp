@@ -71,12 +71,12 @@ TEST(GameWorldLifetime, TheWorldManagerMakesBothWorlds) {
     EXPECT_EQ(world.GetDynamicWorld()->GetClassId(), NOX::CGenericWorld::kClassId);
     ASSERT_NE(world.GetStaticWorld(), nullptr);
     EXPECT_NE(world.GetPrivateCamera(), nullptr);
-    // No after-effect is registered yet: the world holds none.
-    EXPECT_EQ(world.GetAfxWaterMirror(), nullptr);
-    EXPECT_EQ(world.GetAfxMotionBlur(), nullptr);
-    EXPECT_EQ(world.GetAfxHeat(), nullptr);
-    EXPECT_EQ(world.GetAfxAAQuincunx(), nullptr);
-    EXPECT_EQ(world.GetAfterFXManager().GetSize(), 0u);
+    // The four after-effects of the world's initialisation, through its manager.
+    EXPECT_NE(world.GetAfxWaterMirror(), nullptr);
+    EXPECT_NE(world.GetAfxMotionBlur(), nullptr);
+    EXPECT_NE(world.GetAfxHeat(), nullptr);
+    EXPECT_NE(world.GetAfxAAQuincunx(), nullptr);
+    EXPECT_EQ(world.GetAfterFXManager().GetSize(), 4u);
     NOX::Release(race);
     NOX::Release(statics);
 }
