@@ -168,7 +168,8 @@ void CRumbleManager::UpdateFeedBack(NOX::CInputManager* input, int player, float
             if (x <= 0.0f) continue;
             float amplitude = slot.m_fIntensity;
             if (slot.m_iEffect >= 0 && slot.m_iEffect < kMaxEffects && m_aoEffectInfo[slot.m_iEffect].m_bRandom)
-                amplitude *= static_cast<float>(std::rand()) / 32767.0f;
+                // A factor in [0, 1] whatever the host's generator range.
+                amplitude *= static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
             if (timed) amplitude *= slot.m_fDuration * slot.m_fInvDuration;
             const CurveList* curves = FindEffect(slot.m_sName);
             if (!curves) continue;
