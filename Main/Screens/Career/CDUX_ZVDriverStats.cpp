@@ -130,11 +130,13 @@ CDUX_ZVDriverStats::CDUX_ZVDriverStats(CQW_ZFlashFile* file, int* focusIndex) : 
     for (CDUX_ZOSubMenuButton* button : m_apoPageButton)
         if (button) button->AddSubObject("BTN_dx");
 
-    InitAssociations(5, 1);
+    InitAssociations(5, 2);
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);
     AssociateTextField("TXT_lv_season", GetSeasonNameText, true, nullptr);
     AssociateButton("PCBTN_confirm", &m_poConfirmButton, true, false);
+    // B presses it by name; it never takes the focus from the pages.
+    AssociateButton("PCBTN_back", nullptr, true, false);
 }
 
 CDUX_ZVDriverStats::~CDUX_ZVDriverStats() {

@@ -157,7 +157,7 @@ CDUX_ZVGearMenu::CDUX_ZVGearMenu(CQW_ZFlashFile* file, int* focusIndex) : CDUX_Z
     for (CDUX_ZOSubMenuButton* button : m_apoGearButton)
         if (button) button->AddSubObject("BTN_dx");
 
-    InitAssociations(5, 2);
+    InitAssociations(5, 3);
     AssociateTextField("TXT_desc", GetDescText, true, nullptr);
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);
@@ -165,6 +165,8 @@ CDUX_ZVGearMenu::CDUX_ZVGearMenu(CQW_ZFlashFile* file, int* focusIndex) : CDUX_Z
     AssociateTextField("TXT_sm_title", GetSubMenuBtnTitleText, true, nullptr);
     AssociateButton("PCBTN_confirm", &m_poConfirmButton, true, false);
     AssociateObject("MOV_info_box", &m_poInfoBox, true);
+    // B presses it by name; it never takes the focus from the slots.
+    AssociateButton("PCBTN_back", nullptr, true, false);
     m_bInfoBoxOpened = false;
 }
 
@@ -548,13 +550,12 @@ int CDUX_ZVGearMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition
     const int t = GetSelectedBtnIndex();
     if (strcasecmp(name, "PCBTN_back") == 0 && m_iRejectedType < 0) {
         CDUX_ZOSMText* list = GetList(t);
+        // An open list closes first; the navigation is held only until it has closed (its
+        // end releases the hold): held with no list closing, nothing would release it.
         if (list && list->IsOpen()) {
             const SInputMessage left = {0, 2, 0, 0};
             list->CDUX_ZOSubMenu::CommandFilter(&left);
-        }
-        if (m_poNavigation) {
-            m_poNavigation->SetActive(false);
-            m_poNavigation->SetHold(true);
+            if (m_poNavigation) m_poNavigation->SetHold(true);
         }
         return CDUX_ZView::TransitionRequest(tr);
     }

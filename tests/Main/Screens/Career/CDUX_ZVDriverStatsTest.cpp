@@ -292,6 +292,22 @@ TEST_F(DriverStats, RowNumbersOutsideTheNineRowsBindNothing) {
     EXPECT_NE(view->GetMedalIcon(0, 3).GetCallbackObj(), nullptr);
 }
 
+TEST_F(DriverStats, BLeavesAlsoFromAnOpenPage) {
+    for (bool pageOpen : {false, true}) {
+        SCOPED_TRACE(pageOpen);
+        Start();
+        flow.AddTransition("screen", "PCBTN_back", "after");
+        Open();
+        if (pageOpen) ASSERT_TRUE(OpenPage(1));
+        log.clear();
+        Press("B");
+        Step(10);
+        EXPECT_TRUE(Logged("event PCBTN_back"));
+        EXPECT_TRUE(Logged("enter after"));
+        TearDown();
+    }
+}
+
 TEST_F(DriverStats, AOnAPageReachesTheFlowAsConfirmAlone) {
     Start();
     Open();

@@ -308,6 +308,23 @@ TEST_F(GearMenu, ChangedChoiceAsksTheFlowAndItsConfirmationWearsIt) {
     for (int t : {0, 1, 3}) EXPECT_EQ(driver->GetFittedItem(t), 0) << t;
 }
 
+TEST_F(GearMenu, BackLeavesAlsoWithAListOpen) {
+    for (bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen);
+        Start();
+        flow.AddTransition("screen", "PCBTN_back", "after");
+        Open();
+        if (listOpen) ASSERT_TRUE(OpenList(kEngine));
+        log.clear();
+        Press("B");
+        Step(30);
+        EXPECT_TRUE(Logged("event PCBTN_back"));
+        EXPECT_TRUE(Logged("enter after"));
+        EXPECT_FALSE(view->GetList(kEngine)->IsOpen());
+        TearDown();
+    }
+}
+
 struct NewMarkCase {
     int frames;  // frames highlighted, at 60 a second
     bool cleared;
