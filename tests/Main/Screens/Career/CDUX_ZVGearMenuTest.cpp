@@ -325,6 +325,24 @@ TEST_F(GearMenu, BackLeavesAlsoWithAListOpen) {
     }
 }
 
+TEST_F(GearMenu, AOnAnOwnedRowClosesTheListAndConfirmsTheChange) {
+    Start();
+    flow.AddTransition("screen", "ZGEAR_CHANGED", "after");
+    Open();
+    ASSERT_TRUE(OpenList(kEngine));
+    ASSERT_TRUE(Move(kEngine, "DOWN"));
+    log.clear();
+    Next("remote0 hold A");
+    Step(2);
+    Next("remote0 hold none");
+    CDUX_ZOSMText* list = view->GetList(kEngine);
+    ASSERT_TRUE(StepUntil([list] { return !list->IsOpen(); }));
+    Step(6);
+    EXPECT_EQ(view->GetSelItem(kEngine), 1);
+    EXPECT_TRUE(Logged("event ZGEAR_CHANGED"));
+    EXPECT_FALSE(Logged("event PCBTN_confirm"));
+}
+
 struct NewMarkCase {
     int frames;  // frames highlighted, at 60 a second
     bool cleared;
