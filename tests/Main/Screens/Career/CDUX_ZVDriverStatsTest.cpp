@@ -298,7 +298,9 @@ TEST_F(DriverStats, BLeavesAlsoFromAnOpenPage) {
         Start();
         flow.AddTransition("screen", "PCBTN_back", "after");
         Open();
-        if (pageOpen) ASSERT_TRUE(OpenPage(1));
+        if (pageOpen) {
+            ASSERT_TRUE(OpenPage(1));
+        }
         log.clear();
         Press("B");
         Step(10);

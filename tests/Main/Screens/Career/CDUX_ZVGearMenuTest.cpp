@@ -314,7 +314,9 @@ TEST_F(GearMenu, BackLeavesAlsoWithAListOpen) {
         Start();
         flow.AddTransition("screen", "PCBTN_back", "after");
         Open();
-        if (listOpen) ASSERT_TRUE(OpenList(kEngine));
+        if (listOpen) {
+            ASSERT_TRUE(OpenList(kEngine));
+        }
         log.clear();
         Press("B");
         Step(30);
