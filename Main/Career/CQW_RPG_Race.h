@@ -167,6 +167,11 @@ public:
     SCarChoice& GetHumanCarChoice(int human) { return m_aoHumanChoices[ClampHuman(human)]; }
     const SBestLap& GetBestLap() const { return m_oBestLap; }
     const SBestRaceTime& GetBestRaceTime() const { return m_oBestRaceTime; }
+    bool IsBestLapTimeValid() const { return m_oBestLap.bSet; }
+    const QWchar* GetBestLapDriverName() const { return m_oBestLap.wszDriver; }
+    float GetBestLapTime() const { return m_oBestLap.fTime; }
+    bool IsBestRaceTimeValid() const { return m_oBestRaceTime.bSet; }
+    const QWchar* GetBestRaceDriverName() const { return m_oBestRaceTime.wszDriver; }
     // Restores a best lap and best race time as a save holds them (both marked set).
     void RestoreBestTimes(const SBestLap& lap, const SBestRaceTime& time);
     bool GetChallengeResult(int condition) const;

@@ -11,6 +11,7 @@ public:
     static constexpr int kXPMults = 19;
 
     int GetTextRow() const { return iTextRow; }
+    int GetCategoryId() const { return iCategoryId; }
     bool IsNew() const { return bNew; }
     void SetNew(bool isNew) { bNew = isNew; }
     // One more race of a driver of the team, finished at position (0 = first); the first

@@ -7,6 +7,8 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
+#include "Main/Screens/Career/CDUX_ZVDriverStats.h"
+#include "Main/Screens/Career/CDUX_ZVGearMenu.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CDUX_ZVMainPage.h"
@@ -49,6 +51,8 @@ CQW_ZView* SaveGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewSaveGho
 CQW_ZView* DriverSelection(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVDriverSelection(file, nullptr); }
 CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver(file); }
 CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
+CQW_ZView* GearMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGearMenu(file, nullptr); }
+CQW_ZView* DriverStats(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDriverStats(file, nullptr); }
 CQW_ZView* UnlockChampionship(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVUnlockChampionship(file, nullptr); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
 CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file, nullptr); }
@@ -73,7 +77,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\strap_reminder.", CommonView},                 // 3
     {"Menu\\legal.", CommonView},                          // 4
     {"Menu\\licensee_titles.", CommonView},                // 5
-    {"Menu\\gear_menu.", CommonView},                      // 6
+    {"Menu\\gear_menu.", GearMenu},                        // 6
     {"Menu\\start_page.", CommonView},                     // 7
     {"Menu\\language_menu.", Language},                    // 8
     {"Menu\\language_menu_US.", Language},                 // 9
@@ -84,7 +88,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\season_complete.", CommonView},                // 14
     {"Menu\\unlock_award.", UnlockChampionship},           // 15
     {"Menu\\unlock_caraward.", CommonView},                // 16
-    {"Menu\\Driver_stats.", CommonView},                   // 17
+    {"Menu\\Driver_stats.", DriverStats},                  // 17
     {"Menu\\quick_race_menu.", CommonView},                // 18
     {"Menu\\vsopponents_menu.", CommonView},               // 19
     {"Menu\\single_race_mode.", CommonView},               // 20

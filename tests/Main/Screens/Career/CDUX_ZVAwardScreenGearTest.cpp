@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GenericLib/QWHash.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"
@@ -74,6 +75,12 @@ protected:
     void Open() { ASSERT_NE(view = OpenScreen<CDUX_ZVAwardScreenGear>("Menu\\gear_award.vxf"), nullptr); }
     std::string Text(const char* name) { return TextOf(Find(movie, name)); }
     std::string Row(const char* prefix, int r) { return Text((prefix + std::to_string(r)).c_str()); }
+    // The sample disc's gear library draws each picture in one colour, computed from its
+    // name's identifier (data/menu/make_gear_icons.py).
+    static std::vector<u8> PictureColour(const char* name) {
+        const unsigned int rgb = (QBID(name) * 0x9E3779B1u) >> 8;
+        return ShownColour(static_cast<u8>(rgb >> 16), static_cast<u8>(rgb >> 8), static_cast<u8>(rgb));
+    }
     CQW_RPG_System* career = nullptr;
     CQW_RPG_Item* engine = nullptr;
     CDUX_ZVAwardScreenGear* view = nullptr;
@@ -216,6 +223,23 @@ TEST_F(AwardGear, EffectNamesOutsideZeroToFiveBindNothing) {
         view->RegisterObj(msg, name);
         EXPECT_EQ(msg->GetCallbackInterface(), before) << name;
     }
+}
+
+// The picture's frame is at stage 20 to 148 across and down, the logo's at 20 to 116
+// across, 160 to 208 down.
+TEST_F(AwardGear, PicturesShowTheItemsTexturesFromTheGearLibrary) {
+    withDevice = true;
+    Start();
+    // The frames are bitmap fills of the common library, as the application loads it.
+    player->GetTxtMng().LoadCommonLibrary("Common.lib");
+    player->GetTxtMng().LoadFileList("GfxPak\\Common.xml");
+    GrantGlobal(CQW_RPG_Item::eEngine, 2);
+    Open();
+    ASSERT_NE(view->GetPictureInfo().GetTexture(), nullptr);
+    ASSERT_NE(view->GetLogoInfo().GetTexture(), nullptr);
+    const std::vector<u8> frame = DrawnFrame();
+    EXPECT_EQ(PixelAt(frame, 84, 84), PictureColour(engine->szBitmapName));
+    EXPECT_EQ(PixelAt(frame, 68, 184), PictureColour(engine->szTextureName));
 }
 
 TEST_F(AwardGear, AReachesTheFlowAsConfirm) {
