@@ -86,8 +86,10 @@ const CRWStruct::SStruct kSpeedometerRecord = {sizeof(SSpeedometer), 4, kSpeedom
 
 template <std::size_t N>
 void CopyText(char (&to)[N], const char* from) {
-    std::strncpy(to, from, N - 1);
-    to[N - 1] = '\0';
+    // Cut to the field, zero-filled behind the text as the records are.
+    const std::size_t length = strnlen(from, N - 1);
+    std::memset(to, 0, N);
+    std::memcpy(to, from, length);
 }
 
 }  // namespace
