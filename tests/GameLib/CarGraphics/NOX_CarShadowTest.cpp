@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CameraLib/CCameraItem.h"
+#include "CameraLib/CCameraMng.h"
+#include "GameLib/Race/CAbsRace.h"
 #include "Engine/Render/IVertexBuffer.h"
 #include "Engine/Scene/CFrustum.h"
 #include "Engine/Scene/CMesh.h"
@@ -348,6 +350,30 @@ TEST_F(CarShadow, TheFramesShadowControl) {
     vb->GetXYZ(0, x1, y1, z1);
     vb->UnlockData();
     EXPECT_NEAR(x1, x0 + 3.0f, 1e-4f);
+}
+
+TEST_F(CarShadow, ThePlayersShadowFromInsideStaysInASplitScreen) {
+    Cars cars(1, false);
+    LoadCar(cars, HullVertices(HullCorners(), 30));
+    CQW_GraphicsComponent& graphics = cars.Graphics(0);
+    CQW_PhysicsComponent& car = cars.Physics(0);
+    ModeCamera camera;
+    camera.mode = CCameraItem::MODE_INSIDE;
+    graphics.SetComponents(&car, nullptr, nullptr, nullptr, &camera);
+    car.SetFlags(CVehicle::eFlag_Human);
+    Ground(car, GVector3(0, 1, 0), 0.0f);
+    struct Race : CAbsRace {};
+    Race race;
+    CCameraMng views[2];
+    car.SetRace(&race);
+    const NOX::CObject3d* model = graphics.GetShadow()->GetCurrentModel();
+    for (int screens = 1; screens <= 2; ++screens) {
+        SCOPED_TRACE(screens);
+        ASSERT_TRUE(race.AddCameraMng(&views[screens - 1]));
+        graphics.UpdateShadow(1.0f, 0.0f, true);
+        EXPECT_EQ(Hidden(model), screens == 1);
+    }
+    car.SetRace(nullptr);
 }
 
 TEST_F(CarShadow, FarCarsLoseTheirShadowOrItsUpperCorners) {
