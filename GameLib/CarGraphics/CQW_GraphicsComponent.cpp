@@ -7,7 +7,10 @@
 #include "GameLib/Base/CQW_BEReader.h"
 #include "GameLib/Base/CQW_BEWriter.h"
 #include "GameLib/CarGraphics/CQW_SprinklingOfWater.h"
+#include "GameLib/CarGraphics/NOX_CarShadow.h"
 #include "GameLib/CarGraphics/SQW_DamageInfo.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 
 static_assert(CQW_GraphicsComponent::kDamageableParts == SQW_DamageInfo::kDamageableParts,
@@ -79,8 +82,23 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
       m_poPlay(nullptr),
       m_poPhysics(nullptr),
       m_poCamera(nullptr),
-      m_poWaterSpray(nullptr) {
+      m_poWaterSpray(nullptr),
+      m_poShadow(nullptr),
+      m_bInView(false),
+      m_fTimeOutOfView(0.0f),
+      m_fCameraDistance(0.0f),
+      m_aucVisibility{kNotListed, kNotListed, kNotListed, kNotListed},
+      m_fTunnelPercentage(0.0f),
+      m_fLightFactor(1.0f),
+      m_bBrakeLights(false),
+      m_fBrakeLightTime(0.0f),
+      m_fBrakeLightStep(0.0f),
+      m_uiDistanceBand(0),
+      m_abWheelBlurred(),
+      m_bWet(false),
+      m_bForceShadowUpdate(false) {
     for (NOX::GMatrix& m : m_amExhaust) m.SetIdentity();
+    for (NOX::GVector3& c : m_avGroundColor) c.Set(1.0f, 1.0f, 1.0f);
     // The tables are constant: a component set up in code damages like a loaded one.
     SetQuadrants();
     SetChassisPartsIndexes();
@@ -91,6 +109,7 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
 CQW_GraphicsComponent::~CQW_GraphicsComponent() {
     NOX::NOX_SAFE_DELETE_A(m_apGhostModels);
     NOX::NOX_SAFE_DELETE(m_poWaterSpray);
+    NOX::NOX_SAFE_DELETE(m_poShadow);
 }
 
 void CQW_GraphicsComponent::SetComponents(CQW_PhysicsComponent* physics, CQW_PlayComponent* play,
@@ -122,6 +141,12 @@ bool CQW_GraphicsComponent::SetDamageFiles(const char* folder) {
 void CQW_GraphicsComponent::Init() {
     m_bPartsShown = true;
     m_bMenuCar = false;
+    const CAbsRace* race = m_poPhysics ? m_poPhysics->GetRace() : nullptr;
+    m_bWet = race && race->GetSettings() && race->GetSettings()->m_bWet;
+    m_fBrakeLightTime = 0.0f;
+    m_fBrakeLightStep = 0.0f;
+    m_bBrakeLights = false;
+    m_bInView = true;
     m_szCarName[0] = '\0';
     m_iAppliedAlpha = 0;
     m_iAlpha = kOpaque;
@@ -143,10 +168,16 @@ void CQW_GraphicsComponent::Init() {
     m_vPrevVelocity.Set(0.0f, 0.0f, 0.0f);
     ResetSprings();
     ResetDamage();
+    InitVisibilityData();
 }
 
 void CQW_GraphicsComponent::InitMenu() {
     m_bMenuCar = true;
+    m_bWet = false;
+    m_fBrakeLightTime = 0.0f;
+    m_fBrakeLightStep = 0.0f;
+    m_bBrakeLights = false;
+    m_bInView = true;
     m_iAppliedAlpha = 0;
     m_iAlpha = kOpaque;
     m_bBackFire = false;

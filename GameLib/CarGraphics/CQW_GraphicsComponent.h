@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Core/GColor.h"
 #include "Core/GMatrix.h"
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
@@ -22,6 +23,7 @@ class CModel3d;
 class CObject3d;
 class CObjects3dManager;
 class CWIITexture2d;
+class CFrustum;
 }
 class CQW_AIComponent;
 class CQW_CameraComponent;
@@ -29,6 +31,7 @@ class CQW_PhysicsComponent;
 class CQW_PlayComponent;
 class CQW_SoundComponent;
 class CQW_SprinklingOfWater;
+class NOX_CarShadow;
 struct CQW_SimpleDamageInfo;
 struct SQW_DamageInfo;
 
@@ -53,6 +56,8 @@ public:
     static constexpr int kRearQuadParts = 10;
     static constexpr int kWheels = 4;
     static constexpr int kMaxExhausts = 4;
+    // A visibility entry of an object the world does not list.
+    static constexpr uint8_t kNotListed = 255;
 
     CQW_GraphicsComponent();
     // Frees the water spray.
@@ -225,6 +230,75 @@ public:
     // when both are 0.
     static void SetBumperRotMatrix(float a, float e, NOX::GMatrix& out, int axis);
 
+    // The car's frame (CQW_GraphicsComponentFrame.cpp). UpdateMatrix places the car and
+    // its wheels at its vehicle, decides whether the camera sees it (render mask 2 in
+    // view, 4 out of view, 1 in a multi-screen race) and answers the squared camera
+    // distance scaled by the view factor; Update runs the rest of the car's frame.
+    float UpdateMatrix(const NOX::GVector3& cameraPosition, float viewFactor, float, const NOX::CFrustum& frustum);
+    void Update(float, float dt, bool updateLighting, int viewerVehicleIndex, bool resetTunnel);
+    // Both glow groups shown for a car in view, active and not hidden; else hidden.
+    void PostUpdateGlows(float);
+    // The wheel models at the vehicle's wheels: turned and spun in view, only moved out of
+    // view. The steering shows at most 3/8 of a half turn.
+    void UpdateWheels();
+    NOX::CModel3d* GetWheelModel(int i) const { return m_apWheel[i]; }
+    // Seconds in a tunnel (all four wheels on the tunnel terrain) as 0 to 1 over 0.3 s.
+    float ComputeTunnelPercentage(float dt, bool reset);
+    // The light of the ground under the wheels in contact, smoothed into the light factor
+    // (0.4 in the wet) that scales the car's diffuse colours; 0 and nothing changed with
+    // no wheel in contact.
+    float UpdateCarLighting(bool, float);
+    // The ground colour at point p of a triangle with corners k and vertex colours c:
+    // each corner weighted by the product of the other two's squared distances to p.
+    static NOX::GVector3 GroundColor(const NOX::GVector3& p, const NOX::GVector3 k[3], const NOX::GColor c[3]);
+    void SetSunModulation(float k);
+    // The menu car: no ambient, diffuse or environment light.
+    void DisableEnv();
+    // The headlights' and rear lights' models and glows for the parts' damage, the brakes
+    // and the gear (CQW_GraphicsComponentLights.cpp).
+    void UpdateFrontLights();
+    void UpdateRearLights();
+    void ShowPilot(bool show);
+    // The car's root in the race world's fast-drawn models and its shadow's two objects
+    // in the world's shadow list (255: absent).
+    void InitVisibilityData();
+    void SetLightsConstant() {}
+    void SetShadowPlane(void*) {}
+    // The race runs in several screens: every car is drawn in each without a test.
+    static bool s_bMulti;
+
+    bool IsInView() const { return m_bInView; }
+    float GetCameraDistance() const { return m_fCameraDistance; }
+    float GetTimeOutOfView() const { return m_fTimeOutOfView; }
+    float GetTunnelTime() const { return m_fTunnelPercentage; }
+    float GetLightFactor() const { return m_fLightFactor; }
+    void SetLightFactor(float k) { m_fLightFactor = k; }
+    const NOX::GVector3& GetGroundColor(int wheel) const { return m_avGroundColor[wheel]; }
+    bool AreBrakeLightsOn() const { return m_bBrakeLights; }
+    float GetBrakeLightTime() const { return m_fBrakeLightTime; }
+    void SetBrakeLightStep(float dt) { m_fBrakeLightStep = dt; }
+    void SetWet(bool wet) { m_bWet = wet; }
+    bool IsWet() const { return m_bWet; }
+    const uint8_t* GetVisibility() const { return m_aucVisibility; }
+
+    // Level of detail (CQW_GraphicsComponentLOD.cpp): the camera distance band, and the
+    // level for this frame from the root's switch distances and the free slots of the
+    // two pools (the cars come nearest first); a car out of view, inactive or hidden
+    // keeps its level.
+    void SelectCarLOD();
+    unsigned int GetDistanceBand() const { return m_uiDistanceBand; }
+    bool IsWheelBlurred(int i) const { return m_abWheelBlurred[i]; }
+    // The squared camera distance bounds of the bands (before the 0.7 scale).
+    static const float g_fSwitchDistances[4];
+    static constexpr float kBlurSpeed = 50.0f;  // rad/s above which a wheel shows blurred
+
+    // The shadow (CQW_GraphicsComponentShadow.cpp): made and set up from "chassis@Shadow"
+    // of the race world, and each frame shown or hidden, darkened and projected.
+    void BuildShadowData(const char* carFolder);
+    void UpdateShadow(float, float tunnel, bool allowed);
+    NOX_CarShadow* GetShadow() const { return m_poShadow; }
+    void SetForceShadowUpdate(bool force) { m_bForceShadowUpdate = force; }
+
     void SetCarLOD(unsigned int lod) { m_uiCarLOD = lod; }
     unsigned int GetCarLOD() const { return m_uiCarLOD; }
     bool GetDamageFlag() const { return m_bDamageFlag; }
@@ -287,6 +361,14 @@ private:
     void BuildGhostList();
     // The model named "<part>@<car>" under root.
     NOX::CModel3d* FindPart(const char* part, const char* car, NOX::CObject3d* root) const;
+
+    // The car's lights' models shown or hidden, and the glows of a kind switched.
+    void ShowPart(int part, bool show);
+    void SwitchGlows(NOX::CObject3d* group, int kind, bool on);
+    // The rear-light logic of one side.
+    void UpdateRearLight(int light, int second, int broken, int lit, int stop, int reverse, int glowKind);
+    // The ghost's alpha applied to the listed nodes when it changed.
+    void RefreshGhost();
 
     // The seven values after the parts in the replay part, for both directions.
     template <class Self, class Stream>
@@ -367,4 +449,19 @@ private:
     CQW_PhysicsComponent* m_poPhysics;
     CQW_CameraComponent* m_poCamera;
     CQW_SprinklingOfWater* m_poWaterSpray;  // owned
+    NOX_CarShadow* m_poShadow;              // owned
+    bool m_bInView;
+    float m_fTimeOutOfView;
+    float m_fCameraDistance;
+    uint8_t m_aucVisibility[4];
+    float m_fTunnelPercentage;
+    NOX::GVector3 m_avGroundColor[kWheels];
+    float m_fLightFactor;
+    bool m_bBrakeLights;
+    float m_fBrakeLightTime;
+    float m_fBrakeLightStep;
+    uint32_t m_uiDistanceBand;
+    bool m_abWheelBlurred[kWheels];
+    bool m_bWet;
+    bool m_bForceShadowUpdate;
 };

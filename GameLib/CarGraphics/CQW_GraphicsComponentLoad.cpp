@@ -128,6 +128,7 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
                              archive);
         return false;
     }
+    BuildShadowData(cfg->m_szCarFolder);
     if (ghost) BuildGhostList();
     return true;
 }
@@ -182,6 +183,7 @@ bool CQW_GraphicsComponent::LoadMenu(void* vehicleCfg, int&) {
     InitMatStore();
     ResetDamage();
     m_iAlpha = 0;
+    BuildShadowData(cfg->m_szCarFolder);
     BuildGhostList();
     SetCarLOD(0);
     return true;

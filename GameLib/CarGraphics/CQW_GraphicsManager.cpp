@@ -7,17 +7,15 @@
 #include "Core/GMatrix.h"
 #include "Core/GQuaternion.h"
 #include "Core/GString.h"
+#include "Core/Hash64.h"
 #include "Core/NoxNew.h"
-#include "Engine/Materials/CMaterialManager.h"
-#include "Engine/Render/CWIIArchive.h"
-#include "Engine/Render/CWIIArchiveMemory.h"
-#include "Engine/Runtime/WIIRegistrations.h"
 #include "Engine/Scene/CAABoundingBox.h"
-#include "Engine/Scene/CLight.h"
+#include "Engine/Scene/CNullObject.h"
 #include "Engine/Scene/CObject3d.h"
-#include "Engine/World/CWorld.h"
-#include "Engine/World/WorldClasses.h"
+#include "Engine/Scene/CObjects3dManager.h"
+#include "Engine/Scene/ForEachInHierDepthFirst.h"
 #include "Engine/World/WorldImage.h"
+#include "Engine/World/CWorld.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -33,27 +31,33 @@ using NOX::GVector3;
 
 namespace {
 
-// The classes a car's model archive holds (registering again is harmless).
-void RegisterModelClasses() {
-    NOX::RegisterPlatformClasses();
-    NOX::RegisterLightClasses();
-    NOX::RegisterSceneNodeClasses();
-    NOX::RegisterWorldClasses();
-    NOX::CMaterialManager::RegisterClasses();
-    static NOX::CWIIArchive::Registerer archiveClass;
+// Hides (or shows) the node and every node below it.
+void ModelsSetHiddenHierarchy(NOX::CObject3d* node, bool hidden) {
+    NOX::ForEachInHierDepthFirst(node, [hidden](NOX::CObject3d* n) {
+        if (hidden)
+            n->SetFlags(NOX::eObject3dHidden, 0xFFFFFFFFu);
+        else
+            n->SetFlags(0, ~static_cast<unsigned int>(NOX::eObject3dHidden));
+        return true;
+    });
 }
 
-// The first node of the world named "<part>@<car>" that has a local box.
-const NOX::CObject3d* FindPart(NOX::CWorld* world, const char* part, const char* car) {
-    char name[CQW_GraphicsManager::kNameSize + 32];
-    if (std::snprintf(name, sizeof name, "%s@%s", part, car) >= static_cast<int>(sizeof name)) return nullptr;
-    return NOX::FindWorldNode(world, name, [](const NOX::CObject3d& node) { return node.GetLocalBoundingBox() != nullptr; });
+// The first null object of the name among the list's roots and their hierarchies.
+NOX::CObject3d* FindNullObject(const NOX::CObjects3dManager* list, u64 hash) {
+    NOX::CObject3d* found = nullptr;
+    for (unsigned int i = 0; list && i < list->GetSize() && !found; ++i) {
+        NOX::ForEachInHierDepthFirst(list->GetAt(i), [&found, hash](NOX::CObject3d* n) {
+            if (!found && n->GetClassId() == NOX::CNullObject::kClassId && n->GetId().GetHash() == hash) found = n;
+            return !found;
+        });
+    }
+    return found;
 }
 
 }  // namespace
 
 CQW_GraphicsManager::CQW_GraphicsManager()
-    : m_poWorld(nullptr), m_poMobObjMngr(nullptr), m_poSplineInfo(nullptr), m_iNumSplineInfo(0), m_aoCars() {}
+    : m_poWorld(nullptr), m_poMobObjMngr(nullptr), m_poSplineInfo(nullptr), m_iNumSplineInfo(0), m_abLoaded() {}
 
 CQW_GraphicsManager::~CQW_GraphicsManager() {}
 
@@ -89,92 +93,58 @@ bool CQW_GraphicsManager::GetModelNames(const char* modelFile, char* archive, ch
 
 void CQW_GraphicsManager::Load(void* vehicleConfigs) {
     CVehicleCfg** cfgs = static_cast<CVehicleCfg**>(vehicleConfigs);
-    RegisterModelClasses();
+    const bool ghostRuns = m_iNumTotalVehicles > m_iNumVehicles;
     for (int i = 0; i < NumCars(); ++i) {
-        m_aoCars[i] = SCarModel();
+        m_abLoaded[i] = false;
         CVehicleCfg* cfg = cfgs ? cfgs[i] : nullptr;
-        if (!cfg) continue;
+        CQW_BaseVehicle& vehicle = CQW_BaseVehicle::At(m_pVehicles, i);
+        CQW_GraphicsComponent* graphics = vehicle.GetGraphicsComponent();
+        CQW_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
+        if (!cfg || !graphics || !physics) continue;
         cfg->m_iGraphicsIndex = i;
-        m_aoCars[i].bLoaded = LoadCarModel(i, *cfg);
-    }
-}
-
-bool CQW_GraphicsManager::LoadCarModel(int car, const CVehicleCfg& cfg) {
-    char archivePath[kNameSize];
-    char name[kNameSize];
-    if (!GetModelNames(cfg.m_szModelFile, archivePath, name)) {
-        NOX::CLog::OnConsole("CQW_GraphicsManager: car %d has no usable model file name\n", car);
-        return false;
-    }
-    NOX::CWIIArchiveMemory memory;
-    NOX::CWorld* world = nullptr;
-    const int result = NOX::LoadWorldImage(archivePath, memory, world);
-    if (result == NOX::kWorldImageDamaged) {
-        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d is damaged\n", archivePath, car);
-        return false;
-    }
-    if (result != NOX::ARCHIVE_OK) {
-        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d cannot be loaded (%d)\n", archivePath,
-                             car, result);
-        return false;
-    }
-    // The wheel set-up and the car's box use these without a test: a model without one
-    // of them is refused.
-    const char* lacking = nullptr;
-    for (const char* part : {"chassis", "FWheel", "RWheel", "collisionshape"})
-        if (!lacking && !FindPart(world, part, name)) lacking = part;
-    if (lacking) {
-        NOX::CLog::OnConsole("CQW_GraphicsManager: the model \"%s\" of car %d has no \"%s@%s\"\n", archivePath, car,
-                             lacking, name);
-    } else {
-        SetupCar(car, world, name);
-    }
-    // The race world's import keeps the models; until it exists only what the car's
-    // physics needs is kept.
-    memory.ReleaseMemory();
-    return !lacking;
-}
-
-void CQW_GraphicsManager::SetupCar(int car, NOX::CWorld* world, const char* name) {
-    CQW_PhysicsComponent* physics = CQW_BaseVehicle::At(m_pVehicles, car).GetPhysicsComponent();
-    // Right-hand wheels first: a missing left-hand model is the right one mirrored.
-    static const char* const kParts[4] = {"FLWheel", "FWheel", "RLWheel", "RWheel"};
-    for (int i = 3; i >= 0; --i) {
-        const NOX::CObject3d* model = FindPart(world, kParts[i], name);
-        bool mirrored = false;
-        if (!model && (i & 1) == 0) {
-            model = FindPart(world, kParts[i + 1], name);
-            mirrored = true;
+        graphics->SetScene(m_poWorld);
+        // A car of a model already imported is cloned from the first car of it.
+        CQW_GraphicsComponent* source = nullptr;
+        if (NOX::CModel3d* root = CheckIfLoaded(cfg)) {
+            for (int j = 0; j < i && !source; ++j) {
+                CQW_GraphicsComponent* other = CQW_BaseVehicle::At(m_pVehicles, j).GetGraphicsComponent();
+                if (other && other->GetModel() == root) source = other;
+            }
         }
-        if (!model) {
-            NOX::CLog::OnConsole("CQW_GraphicsManager: car %d (%s) has no %s model\n", car, name, kParts[i]);
+        const bool ghost = ghostRuns && i == NumCars() - 1;
+        m_abLoaded[i] = graphics->Load(cfg, nullptr, nullptr, ghost, source, false);
+        if (!m_abLoaded[i]) {
+            NOX::CLog::OnConsole("CQW_GraphicsManager: car %d (\"%s\") has no model\n", i, cfg->m_szModelFile);
             continue;
         }
-        CWheel& wheel = physics->GetWheel(i);
-        const NOX::CAABoundingBox& box = *model->GetLocalBoundingBox();
-        GVector3 position = model->GetLocalMatrix().GetTranslation();
-        if (mirrored) position.x = -position.x;
-        wheel.m_pVehicle = physics;
-        wheel.m_iIndex = i;
-        wheel.m_fRadius = 0.5f * box.GetYDimension();
-        wheel.m_vModelPosition = position;
+        // The simulation takes each wheel's radius and mounting point from the models.
+        for (int w = CVehicle::kNumWheels - 1; w >= 0; --w) {
+            CWheel& wheel = physics->GetWheel(w);
+            wheel.m_pVehicle = physics;
+            wheel.m_iIndex = graphics->GetWheelIndex(w);
+            wheel.m_fRadius = graphics->GetWheelRadius(w);
+            if (graphics->GetWheel(w)) wheel.m_vModelPosition = graphics->GetWheel(w)->GetLocalMatrix().GetTranslation();
+        }
     }
-    SCarModel& record = m_aoCars[car];
-    const NOX::CObject3d* shape = FindPart(world, "collisionshape", name);
-    record.bCollisionShape = shape != nullptr;
-    if (shape) {
-        record.vMin = shape->GetLocalBoundingBox()->GetInfVertex();
-        record.vMax = shape->GetLocalBoundingBox()->GetSupVertex();
-    } else {
-        NOX::CLog::OnConsole("CQW_GraphicsManager: car %d (%s) has no collision shape\n", car, name);
-    }
+    for (int i = 0; i < NumCars(); ++i)
+        if (m_abLoaded[i]) CQW_BaseVehicle::At(m_pVehicles, i).GetGraphicsComponent()->InitMatStore();
+}
+
+NOX::CModel3d* CQW_GraphicsManager::CheckIfLoaded(CVehicleCfg* cfg) const {
+    char archive[kNameSize];
+    char car[kNameSize];
+    char name[kNameSize + 16];
+    if (!cfg || !m_poWorld || !GetModelNames(cfg->m_szModelFile, archive, car)) return nullptr;
+    std::snprintf(name, sizeof name, "chassis@%s", car);
+    const NOX::CWorld* cars = m_poWorld->GetDynamicWorld();
+    const NOX::CObjects3dManager* list = cars ? cars->GetObjects3dManager() : nullptr;
+    return list ? dynamic_cast<NOX::CModel3d*>(list->Find(NOX::HasName(NOX::Hash64(name)))) : nullptr;
 }
 
 bool CQW_GraphicsManager::GetCarBoundingBox(int car, GVector3* min, GVector3* max) const {
-    if (car < 0 || car >= kMaxCars || !m_aoCars[car].bCollisionShape) return false;
-    *min = m_aoCars[car].vMin;
-    *max = m_aoCars[car].vMax;
-    return true;
+    if (car < 0 || car >= NumCars() || !m_abLoaded[car]) return false;
+    const CQW_GraphicsComponent* graphics = CQW_BaseVehicle::At(m_pVehicles, car).GetGraphicsComponent();
+    return graphics && graphics->GetCarBoundingBox(min, max);
 }
 
 void CQW_GraphicsManager::Init() {
@@ -184,6 +154,7 @@ void CQW_GraphicsManager::Init() {
         if (!GetCarBoundingBox(i, &min, &max)) continue;
         CQW_BaseVehicle::At(m_pVehicles, i).GetPhysicsComponent()->InitBoundingBox(min, max);
     }
+    SetPriorityDefaultValues();
 }
 
 void CQW_GraphicsManager::Reset() {}
@@ -194,6 +165,7 @@ void CQW_GraphicsManager::PostPhysicsUpdate(float dt) {
         CQW_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
         CQW_GraphicsComponent* graphics = vehicle.GetGraphicsComponent();
         if (!physics) continue;
+        if (graphics && !physics->CheckFlags(CVehicle::eFlag_Ghost)) graphics->SetBrakeLightStep(dt);
         if (graphics && dt > 0.0f && !physics->CheckFlags(CVehicle::eFlag_Ghost | CVehicle::eFlag_Hidden)) {
             const GVector3& v = physics->m_vVelocity;
             const GVector3 local(v.Dot(physics->m_aAxis[0]), v.Dot(physics->m_aAxis[1]), v.Dot(physics->m_aAxis[2]));
@@ -222,7 +194,11 @@ NOX::CObject3d* CQW_GraphicsManager::FindSceneNode(const char* name) const {
 }
 
 void CQW_GraphicsManager::HideRigidBody(const char* name) {
-    if (NOX::CObject3d* node = FindSceneNode(name)) node->SetFlags(NOX::eObject3dHidden, ~0u);
+    if (!m_poWorld || !name) return;
+    const u64 hash = NOX::Hash64(name);
+    NOX::CObject3d* node = FindNullObject(m_poWorld->GetObjects3dManager(), hash);
+    if (!node && m_poWorld->GetStaticWorld()) node = FindNullObject(m_poWorld->GetStaticWorld()->GetObjects3dManager(), hash);
+    if (node) ModelsSetHiddenHierarchy(node, true);
 }
 
 int CQW_GraphicsManager::LoadRigidBody(const char* name, int kind) {

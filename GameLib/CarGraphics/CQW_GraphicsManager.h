@@ -1,17 +1,15 @@
-// The graphics side of a race's cars. This part sets the cars up from their models: Load
-// reads each car's model archive and gives the car's physics wheels their owner, index,
-// rolling radius and mounting position; Init gives each car's physics its bounding box
-// from the model's collision shape; after each physics step the heads-up ABS and TCS
-// indicators and the body's car-space acceleration are refreshed. The drawing of the
-// cars, their effects and the movable objects' models complete this class.
-//
-// A car's model archive holds nodes named "<part>@<car>", <car> being the base name of
-// the configuration's model file: "collisionshape@<car>", the right-hand wheels
-// "FWheel@<car>" and "RWheel@<car>", and optionally the left-hand ones "FLWheel@<car>"
-// and "RLWheel@<car>" (otherwise the right-hand ones mirrored in x).
+// The graphics side of a race's cars: Load loads each car's graphics component into the
+// race world (a second car of a model cloned from the first) and gives the car's physics
+// wheels their radius, index and mounting point from the wheel models; Init gives each
+// car's physics its bounding box from the model's collision shape and sets the slot pools
+// up; each frame Update places, orders and updates the cars (CQW_GraphicsManagerFrame.cpp);
+// after each physics step the heads-up ABS and TCS indicators, the body's car-space
+// acceleration and the step the brake lights count in are refreshed.
 #pragma once
 #include "Core/GVector3.h"
 #include "GameLib/Base/CQW_GenericManager.h"
+#include "GameLib/CarGraphics/CQW_GCPriorityManager.h"
+#include "GameLib/CarGraphics/CQW_GCPrioritySlotManager.h"
 #include "GameLib/Race/CAbsRace.h"
 
 namespace NOX {
@@ -20,6 +18,7 @@ class CModel3d;
 class CObject3d;
 class CWorld;
 }  // namespace NOX
+class CCameraMng;
 class CQW_MobObjMngr;
 class CQW_PhysicsComponent;
 class CQW_SplineInfo;
@@ -37,13 +36,22 @@ public:
     // model had none keeps an empty box).
     virtual void Init();
     // vehicleConfigs: the race's CVehicleCfg pointers, one per car. Each configuration
-    // gets its graphics index; each car's model archive is read and its wheels set up.
+    // gets its graphics index; each car's graphics component loads its models (the last
+    // car listed for the ghost's transparency when a ghost runs) and the car's wheels
+    // are mounted from them. A car whose models are refused keeps its wheels, with a log
+    // line.
     virtual void Load(void* vehicleConfigs);
     virtual void Reset();
+    // The frame: the ghost's fade, every car placed and measured against the race camera
+    // of viewport 0, the cars updated in priority order (the followed car, then nearest
+    // first) so that the slots go to the nearest, the movable objects' models moved, the
+    // glows shown or hidden.
+    virtual void Update(float dt);
     // After each physics step: the ABS and TCS indicators, the car-space acceleration.
     virtual void PostPhysicsUpdate(float dt);
     virtual void SetScene(void* world);
-    // Hides the race world's node of that name (a track object of a variant not raced).
+    // Hides the first null object of that name among the race world's objects, then the
+    // track's, with everything below it (a track object of a variant not raced).
     virtual void HideRigidBody(const char* name);
     // The node of that name among the race world's own objects, else among the imported
     // track's (its static world); null without either.
@@ -73,30 +81,47 @@ public:
     // placed from the model's world matrix and local box; another kind adds nothing.
     virtual void LoadMobile(NOX::CModel3d* model, int kind);
 
+    // The slot pools of the race's cars for its vehicle count: with two cars or fewer
+    // each pool holds two slots for good; with more, two particle slots held 5 s, three
+    // full-detail and seven reduced slots for one frame. Every pool is emptied.
+    void SetPriorityDefaultValues();
+    // Close-up views: with more than two cars, n full-detail slots (at most the pool's
+    // eight) for one frame; with two or fewer the two-car default. Every pool is emptied.
+    void SetPriorityMaxLod0(int n);
+    // Every car filmed by a camera of the manager forgets its camera (before the manager
+    // goes).
+    void ZarizResetCameraPointer(CCameraMng* cameras);
+    // The ghost's opacity (0 to 255) for the ghost's offset in the player car's frame
+    // under that camera mode: transparent up to the near distance, opaque past the far
+    // one, the side offset stretched.
+    static int GhostFadeAlpha(const NOX::GVector3& offset, int cameraMode);
+    const CQW_GCPriorityManager& GetPriority() const { return m_oPriority; }
+
+    // The race's slot pools, shared by all races of the program.
+    static CQW_GCPrioritySlotManager s_oParticleSlotManager;
+    static CQW_GCPrioritySlotManager s_oLOD0SlotManager;
+    static CQW_GCPrioritySlotManager s_oLOD1SlotManager;
+
     // The archive a configuration's model file names ("<folder><base name>.bin") and the
     // car's name (the base name); false for a path that does not fit.
     static bool GetModelNames(const char* modelFile, char* archive, char* car);
-    // Whether car i's model had a collision shape, and its local box.
+    // The root model already imported for the configuration's car ("chassis@<car>" in
+    // the cars' world), or null.
+    NOX::CModel3d* CheckIfLoaded(CVehicleCfg* cfg) const;
+    // Does nothing; 1.
+    virtual int LoadGroup(void*, int) { return 1; }
+    // Whether car i's models loaded, and its collision shape's local box.
     bool GetCarBoundingBox(int car, NOX::GVector3* min, NOX::GVector3* max) const;
 
 private:
-    struct SCarModel {
-        bool bLoaded;
-        bool bCollisionShape;
-        NOX::GVector3 vMin;
-        NOX::GVector3 vMax;
-    };
-
-    // Reads one car's archive; false, with a log line naming it, when it cannot be
-    // loaded or lacks the chassis, a right-hand wheel or the collision shape.
-    bool LoadCarModel(int car, const CVehicleCfg& cfg);
-    // The wheels and the collision shape of a loaded car model.
-    void SetupCar(int car, NOX::CWorld* world, const char* name);
     int NumCars() const;
+    // The ghost (vehicle 1) faded by its distance to the race car (vehicle 0).
+    void UpdateGhostFade();
 
     NOX::CGameWorld* m_poWorld;  // not owned
     CQW_MobObjMngr* m_poMobObjMngr;  // not owned
     CQW_SplineInfo* m_poSplineInfo;
     int m_iNumSplineInfo;
-    SCarModel m_aoCars[kMaxCars];
+    bool m_abLoaded[kMaxCars];
+    CQW_GCPriorityManager m_oPriority;
 };

@@ -6,6 +6,7 @@
 #include "CameraLib/CCameraMng.h"
 #include "CameraLib/IQW_CameraComponent.h"
 #include "Engine/Sound/ISoundListener.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
@@ -45,6 +46,7 @@ void CAbsRace::SignalTime(float dt) {
     CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     const CQW_Tiger::EState rewind = vm.GetTiger().GetState();
     if (rewind != CQW_Tiger::eStepBack && rewind != CQW_Tiger::eReplay) {
+        if (CQW_GraphicsManager* graphics = vm.GetGraphicsManager()) graphics->Update(dt);
         // The manager is not made here: a race without sounds has none.
         if (CQW_SoundManager* sounds = CQW_SoundManager::s_poSoundManager) sounds->Update(dt);
         if (CQW_PlayManager* play = vm.GetPlayManager()) play->ResetCollisionInfo();

@@ -190,6 +190,9 @@ public:
     // Takes every object called name out of both lists of the cars' world; the shadow
     // list is not touched. 1.
     int ClearShadows(const GString& name);
+    // Appends an object to the shadow list with the flag byte 1 (the list takes its own
+    // reference); false, nothing added, without memory.
+    bool AddShadowObject(CObject3d* object);
 
     // --- Glows (CGameWorldGlows.cpp).
     // The glow file of path read by the glow manager into new groups of this world

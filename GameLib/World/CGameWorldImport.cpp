@@ -128,6 +128,13 @@ void CGameWorld::AppendShadow(CObject3d* object) {
     if (m_oShadowObjects.GetSize() != m_aShadowFlags.size()) m_aShadowFlags.resize(before);
 }
 
+bool CGameWorld::AddShadowObject(CObject3d* object) {
+    if (!object) return false;
+    const unsigned long before = m_oShadowObjects.GetSize();
+    AppendShadow(object);
+    return m_oShadowObjects.GetSize() > before;
+}
+
 int CGameWorld::ImportShadow(const GString& name) {
     if (!m_poDynamicWorld) return 1;
     const NamedBy named{Hash64(name.c_str())};

@@ -330,7 +330,7 @@ def shadow_scene():
         "asset": {"version": "2.0", "generator": "test_car.py"},
         "scene": 0,
         "scenes": [{"name": "Shadow", "nodes": [0]}],
-        "nodes": [{"name": "shadow@" + CAR, "mesh": 0, "extras": {"unjoined": True}}],
+        "nodes": [{"name": "chassis@Shadow", "mesh": 0, "extras": {"unjoined": True}}],
         "meshes": [{"name": "shadow", "primitives": [{"attributes": attributes, "material": 0, "mode": 4}]}],
         "materials": [{"name": "shadow@" + CAR, "alphaMode": "BLEND", "doubleSided": True,
                        "pbrMetallicRoughness": {"baseColorFactor": [0, 0, 0, 0.99]},

@@ -205,7 +205,7 @@ TEST_F(CarModel, CarsWithoutWhatTheSetUpNeedsAreRefused) {
     EXPECT_FALSE(Load(none, "None"));
 }
 
-TEST_F(CarModel, TheManagerRefusesTheSameCarsNamingTheArchive) {
+TEST_F(CarModel, TheManagerMountsTheWheelsFromTheModelsAndRefusesCarsNamingTheArchive) {
     CarTest::GlobalsScope globals;
     struct Case {
         const char* missing;
@@ -214,6 +214,10 @@ TEST_F(CarModel, TheManagerRefusesTheSameCarsNamingTheArchive) {
     const Case cases[] = {{"", true}, {"chassis", false}, {"FWheel", false}, {"RWheel", false}, {"collisionshape", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
+        // A world of its own for each car: a car already imported would be found again.
+        NOX::Release(world);
+        world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+        ASSERT_EQ(world->Initialize(), 1);
         CarParts parts;
         if (*c.missing) parts.missing.insert(c.missing);
         PutCar(parts);
@@ -222,18 +226,62 @@ TEST_F(CarModel, TheManagerRefusesTheSameCarsNamingTheArchive) {
         vehicle.ConnectComponents(0, false);
         CQW_GraphicsManager graphics;
         graphics.SetVehicles(1, 1, &vehicle);
+        graphics.SetScene(world);
         CVehicleCfg cfg = Cfg("Car");
         CVehicleCfg* cfgs[1] = {&cfg};
         TestSupport::LogCapture log;
         graphics.Load(cfgs);
         const std::string text = log.Text();
+        EXPECT_EQ(cfg.m_iGraphicsIndex, 0);
         NOX::GVector3 lo, hi;
         EXPECT_EQ(graphics.GetCarBoundingBox(0, &lo, &hi), c.loads);
-        EXPECT_EQ(vehicle.GetPhysicsComponent()->GetWheel(1).m_fRadius > 0.0f, c.loads);
+        CQW_PhysicsComponent& car = *vehicle.GetPhysicsComponent();
         if (!c.loads) {
+            EXPECT_EQ(car.GetWheel(1).m_fRadius, 0.0f);
             EXPECT_NE(text.find("\"dvd:Cars\\Car.bin\""), std::string::npos) << text;
+            continue;
         }
+        EXPECT_NEAR(hi.z, 2.25f, 1e-5f);
+        // Each wheel's radius, index and mounting point come from its model; the left-hand
+        // wheels are the right-hand ones mirrored.
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const CWheel& wheel = car.GetWheel(i);
+            const GVector3 at = i < 2 ? CarModelTest::kFrontWheel : CarModelTest::kRearWheel;
+            EXPECT_EQ(wheel.m_pVehicle, &car);
+            EXPECT_EQ(wheel.m_iIndex, i);
+            EXPECT_NEAR(wheel.m_fRadius, CarModelTest::kWheelRadius, 1e-6f);
+            EXPECT_NEAR(wheel.m_vModelPosition.x, i % 2 ? at.x : -at.x, 1e-5f);
+            EXPECT_NEAR(wheel.m_vModelPosition.y, at.y, 1e-5f);
+            EXPECT_NEAR(wheel.m_vModelPosition.z, at.z, 1e-5f);
+        }
+        graphics.Init();
+        EXPECT_NEAR(car.GetFrontDistance(), 2.25f, 1e-5f);
     }
+}
+
+TEST_F(CarModel, ASecondCarOfAModelIsClonedByTheManager) {
+    PutCar(CarParts());
+    CQW_Vehicle vehicles[2];
+    for (int i = 0; i < 2; ++i) {
+        vehicles[i].InitComponents();
+        vehicles[i].ConnectComponents(i, false);
+    }
+    CQW_GraphicsManager graphics;
+    graphics.SetVehicles(2, 2, vehicles);
+    graphics.SetScene(world);
+    CVehicleCfg cfg = Cfg("Car");
+    CVehicleCfg* cfgs[2] = {&cfg, &cfg};
+    graphics.Load(cfgs);
+    CQW_GraphicsComponent& first = *vehicles[0].GetGraphicsComponent();
+    CQW_GraphicsComponent& second = *vehicles[1].GetGraphicsComponent();
+    EXPECT_EQ(graphics.CheckIfLoaded(&cfg), first.GetModel());
+    EXPECT_FALSE(first.IsClonedModel());
+    EXPECT_TRUE(second.IsClonedModel());
+    EXPECT_NE(second.GetModel(), first.GetModel());
+    EXPECT_NEAR(vehicles[1].GetPhysicsComponent()->GetWheel(3).m_fRadius, CarModelTest::kWheelRadius, 1e-6f);
+    CVehicleCfg other = Cfg("Other");
+    EXPECT_EQ(graphics.CheckIfLoaded(&other), nullptr);
 }
 
 }  // namespace

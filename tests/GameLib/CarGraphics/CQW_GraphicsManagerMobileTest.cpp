@@ -120,3 +120,36 @@ TEST_F(MobileModels, WithoutAManagerOrAKindNothingIsMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MobileModels, HidingARigidBodyHidesItsNullObjectWithEverythingBelow) {
+    const GVector3 at(0.0f, 0.0f, 0.0f);
+    // A plain model of the name comes first in the list: only the null object counts.
+    Model("Gate", MobObjTest::kBoxMin, MobObjTest::kBoxMax, 1.0f, 0.0f, at);
+    const NOX::CObject3d* plain = world->GetObjects3dManager()->GetAt(world->GetObjects3dManager()->GetSize() - 1);
+    NOX::CNullObject* gate = NOX_NEW NOX::CNullObject;
+    gate->SetName(NOX::GString("Gate"));
+    NOX::CModel3d* post = NOX_NEW NOX::CModel3d;
+    NOX::CModel3d* bar = NOX_NEW NOX::CModel3d;
+    gate->AddChild(post);
+    post->AddChild(bar);
+    world->GetObjects3dManager()->Add(gate);
+    NOX::CNullObject* other = NOX_NEW NOX::CNullObject;
+    other->SetName(NOX::GString("Gate"));
+    world->GetObjects3dManager()->Add(other);
+    auto hidden = [](const NOX::CObject3d* node) { return (node->GetFlags() & NOX::eObject3dHidden) != 0; };
+
+    graphics.HideRigidBody("Gate");
+    EXPECT_TRUE(hidden(gate));
+    EXPECT_TRUE(hidden(post));
+    EXPECT_TRUE(hidden(bar));
+    EXPECT_FALSE(hidden(plain));
+    EXPECT_FALSE(hidden(other));  // only the first
+    graphics.HideRigidBody("NoSuchThing");
+    for (NOX::CObject3d* node : {static_cast<NOX::CObject3d*>(gate), static_cast<NOX::CObject3d*>(other),
+                                 static_cast<NOX::CObject3d*>(post), static_cast<NOX::CObject3d*>(bar)})
+        NOX::Release(node);
+}
+
+}  // namespace

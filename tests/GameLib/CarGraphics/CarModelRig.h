@@ -47,6 +47,7 @@ struct CarParts {
     std::set<std::string> missing = {"rrLight_01"};  // node names (before "@") left out
     bool sideMaterial = true;
     bool rearLeftLightsTogether = true;  // "rlLightLit" and "rlLightStop" at one place
+    std::vector<float> lodLimits;        // the chassis's levels (squared distances), all its meshes each
 };
 
 // The texture names a car's archive carries (before "@<car>").
@@ -71,6 +72,7 @@ public:
         if (m_parts.sideMaterial) materials.push_back("NOX_side");
         for (const std::string& m : materials) AddMesh(chassis, m + "@" + m_parts.name);
         chassis->SetLocalBoundingBox(NOX::CAABoundingBox(GVector3(0.0f, 0.6f, 0.0f), 1.8f, 1.2f, 4.4f));
+        for (float limit : m_parts.lodLimits) chassis->AddLevel(static_cast<u32>(materials.size()), limit);
         if (!Missing("chassis")) world->GetObjects3dManager()->Add(chassis);
 
         for (int i = 1; i < eQW_NumDamageableParts; ++i) {

@@ -90,7 +90,7 @@ TEST_F(TestCarModel, TheShadowKeepsItsThirtyVertices) {
     NOX::CWIIArchiveMemory memory;
     NOX::CWorld* shadow = nullptr;
     ASSERT_EQ(NOX::LoadWorldImage("dvd:Cars\\Shadow.bin", memory, shadow), NOX::ARCHIVE_OK);
-    const NOX::CObject3d* node = NOX::FindWorldNode(shadow, "shadow@TestCar");
+    const NOX::CObject3d* node = NOX::FindWorldNode(shadow, "chassis@Shadow");
     ASSERT_NE(node, nullptr);
     NOX::IVertexBuffer* vertices = (*node->GetMeshArray())[0]->GetVertexBuffer(0);
     EXPECT_EQ(vertices->GetNumElements(), 30u);

@@ -1,5 +1,5 @@
-// The sample disc's test car end to end: the graphics manager reads its model archive
-// (built by the world builder from data/cars/test_car.py) and mounts its wheels, the car
+// The sample disc's test car end to end: the graphics manager loads its models into a race
+// world (built by the world builder from data/cars/test_car.py) and mounts its wheels, the car
 // reads its property file, "Data\Cars\Globals.dat" and the steering modulators from the
 // disc, takes its box from the collision shape, and drives.
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 
 #include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 #include "GameLib/Race/CQW_Vehicle.h"
+#include "GameLib/World/CGameWorld.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
+#include "tests/GameLib/World/WorldRig.h"
 
 using CarTest::Ground;
 using NOX::GVector3;
@@ -29,10 +31,24 @@ protected:
         vehicle.ConnectComponents(0, false);
         vehicle.GetPhysicsComponent()->SetVehicleCfg(&cfg);
         graphics.SetVehicles(1, 1, &vehicle);
+        graphics.SetScene(scene.world);
     }
+
+    // The race world the car's models are imported into, released after the car, which
+    // holds references to its materials.
+    struct Scene {
+        Scene() {
+            GameWorldTest::RegisterWorldClasses();
+            world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+            world->Initialize();
+        }
+        ~Scene() { NOX::Release(world); }
+        NOX::CGameWorld* world = nullptr;
+    };
 
     CarTest::GlobalsScope globals;
     GameLibTest::DiscScope disc;
+    Scene scene;
     CVehicleCfg cfg;
     CQW_Vehicle vehicle;
     CQW_GraphicsManager graphics;
