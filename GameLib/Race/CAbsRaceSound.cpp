@@ -43,12 +43,23 @@ void UseTVDistances(CQW_SoundComponent& sound, bool tv) {
 void CAbsRace::SignalTime(float dt) {
     if (!m_poVehicleManager) return;
     CQW_BaseVehicleManager& vm = *m_poVehicleManager;
+    if (!m_bPaused) {
+        ManageTimeAttack(dt);
+        ManageTutorial(dt);
+    }
     const CQW_Tiger::EState rewind = vm.GetTiger().GetState();
     if (rewind != CQW_Tiger::eStepBack && rewind != CQW_Tiger::eReplay) {
         // The manager is not made here: a race without sounds has none.
         if (CQW_SoundManager* sounds = CQW_SoundManager::s_poSoundManager) sounds->Update(dt);
         if (CQW_PlayManager* play = vm.GetPlayManager()) play->ResetCollisionInfo();
     }
+    RefreshCarSoundFlags();
+    ChooseSoundCameraSettings();
+}
+
+void CAbsRace::RefreshCarSoundFlags() {
+    if (!m_poVehicleManager) return;
+    CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     SSoundListener& l = m_oSoundListener;
     const bool split = m_iNumHumans > 1;
     const bool switchOn = l.bTV && !l.bTVApplied;
@@ -62,7 +73,6 @@ void CAbsRace::SignalTime(float dt) {
         if (switchOn || switchOff) UseTVDistances(*sound, switchOn);
     }
     l.bTVApplied = l.bTV;
-    ChooseSoundCameraSettings();
 }
 
 void CAbsRace::PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,
