@@ -111,7 +111,7 @@ public:
     bool IsRestoreScheduled() const { return m_bRestoreSoundEnvironment; }
     int GetSoundEnvironment() const { return m_iSoundEnvironment; }
     // The sounds' frame, then with one player the track's sound environment under the
-    // car the first camera follows (1 where both ends of its curve piece are marked).
+    // car the first camera follows (1 where both ends of its stretch of curve are marked).
     void SignalTime(float dt) override;
 
     // The race world's environment texture back to its render target.
