@@ -36,10 +36,9 @@ void CQW_Mixer::SetSendGain(float gain) {
     if (gain != m_fSendGain) m_fSendGain = gain;
 }
 
-void CQW_Mixer::SetEnvironment(int) {
-    // The console has no reverb unit the library could drive; the call is kept so that the
-    // race and the replay can set it as on other machines.
-    (void)CQW_AudioManager::IsAudioStartupFailed();
+void CQW_Mixer::SetEnvironment(int environment) {
+    // The console has no reverb unit the library could drive: the value is only kept.
+    m_iEnvironment = environment;
 }
 
 void CQW_Mixer::SetSpeakerConfig(NOX::eAudioSpeakerConfig config) {

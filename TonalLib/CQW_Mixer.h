@@ -59,9 +59,10 @@ public:
 
     void SetSendGain(float gain);
     float GetSendGain() const { return m_fSendGain; }
-    // No reverb on this console: the environment is accepted and forgotten.
+    // No reverb on this console: the environment is kept (the race restores the one in
+    // force after a silence) but drives nothing.
     void SetEnvironment(int environment);
-    int GetEnvironment() const { return 0; }
+    int GetEnvironment() const { return m_iEnvironment; }
     // Passes the player's speaker setting to the audio device (nothing when audio failed).
     void SetSpeakerConfig(NOX::eAudioSpeakerConfig config);
 
@@ -71,4 +72,5 @@ private:
     int32_t m_iKind;
     float m_fSendGain;
     bool m_bEnabled;
+    int m_iEnvironment = 0;
 };

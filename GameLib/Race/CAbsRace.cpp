@@ -1,5 +1,7 @@
 #include "GameLib/Race/CAbsRace.h"
 
+#include "GameLib/Race/SQW_RPGTutorialPar.h"
+
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
@@ -78,6 +80,8 @@ void CAbsRace::Destroy() {
     if (m_poVehicleManager) NOX::NoxDelete(m_poVehicleManager, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poVehicleManager = nullptr;
     m_poObstacleManager = nullptr;
+    delete[] m_aTutorialPars;
+    m_aTutorialPars = nullptr;
     // ReleaseVehiclesData is virtual: a derived race has released its own records in its
     // destructor; what is left goes back through this class's.
     ReleaseAllVehiclesData();

@@ -30,6 +30,7 @@ class CCameraItem;
 class CCameraMng;
 class CQW_BaseVehicle;
 class CQW_BaseVehicleManager;
+struct SQW_RPGTutorialPar;
 class CQW_HermiteCurveGraph;
 class CQW_ObstacleManager;
 class CQW_VCR;
@@ -185,6 +186,9 @@ public:
     // rewind steps back or replays, the race sounds' frame and the collisions' reset; then
     // the cars' sound roles and distances, and the listener (CAbsRaceSound.cpp).
     virtual void SignalTime(float dt);
+    // Every car's sound roles cleared for the frame (the split-screen mark as the players
+    // make it) and, when the distant camera came or went, its sounds' distances switched.
+    void RefreshCarSoundFlags();
     // Where the race is heard from: the car each camera manager follows is high-detail,
     // the first non-television one's the master car; a television camera puts the
     // listener between its car and the camera (1 to 75 m out).
@@ -210,8 +214,34 @@ public:
     static void PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,
                                      const NOX::GVector3& velocity, SSoundListener& listener);
 
-    // The cars back on the grid: records reset, flags, clocks, time speed, positions.
+    // The cars back on the grid: records reset, flags, clocks, time speed, positions;
+    // then the time attack's and the tutorial's set-up.
     virtual void PrepareToStart();
+    // In a time attack: car 0 under the autopilot (unless computer-driven), its sound
+    // the listener, state 0 (CAbsRaceTimeAttack.cpp).
+    void InitTimeAttack();
+    // Each unpaused frame of a time attack: 0 -> 1 at once; 1 -> 2 when car 0 comes
+    // within the career's activation distance of the line (a 3 s countdown); 2 -> 3
+    // when the countdown is over; 3 -> 4: car 0 handed to its player, its sound the
+    // listener, the rewind reset, flag 0x80 cleared.
+    void ManageTimeAttack(float dt);
+    // Tutorial state and step 0, its flags cleared; in a tutorial race the abilities of
+    // every car saved (first preparation only) and switched off, the opponents hidden.
+    void InitTutorial();
+    // A tutorial race: state 0 -> 1 with the step's timers cleared; the guided steps
+    // are not built, so it stays in state 1.
+    void ManageTutorial(float dt);
+    // With more than one human: each finished car adds dt to the finish timer; once it
+    // reaches the settings' finish timeout every car still running is finished.
+    void CheckMPRaceTimeExceeded(float dt);
+    // The car's sound becomes the listener's (the race sound manager made when missing).
+    void SetListenerCar(int vehicle);
+    int GetTimeAttackState() const { return m_eTimeAttackState; }
+    float GetTimeAttackTimer() const { return m_fTimeAttackTimer; }
+    int GetTutorialState() const { return m_eTutorialState; }
+    bool GetTutorialCunning() const { return m_bTutorialCunning; }
+    float GetFinishTimer() const { return m_fFinishTimer; }
+    const SQW_RPGTutorialPar* GetTutorialPars() const { return m_aTutorialPars; }
     // Before each step: non-zero means no step this frame (the replay's end). 1 here.
     virtual int InputHook();
     // The starting grid; nothing in this class.
@@ -365,6 +395,17 @@ protected:
     IQW_RaceResults* m_poRaceResults;
     const NOX::CInputManager::Action* m_aapInputActions[kMaxVehicles][kNumInputActions];
     SSoundListener m_oSoundListener;
+    int32_t m_eTimeAttackState = 0;
+    float m_fTimeAttackTimer = 0.0f;
+    int32_t m_eTutorialState = 0;
+    int32_t m_eTutorialStep = 0;
+    float m_fTutorialTimer = 0.0f;
+    float m_fTutorialStepDelay = 0.0f;
+    float m_fTutorialHintTimer = -1.0f;
+    float m_fTutorialIntimidation = 0.0f;
+    bool m_bTutorialStepDone = false;
+    bool m_bTutorialCunning = false;
+    SQW_RPGTutorialPar* m_aTutorialPars = nullptr;  // owned, one per car, from the first tutorial preparation
 
 private:
     void ReleaseAllVehiclesData();

@@ -54,6 +54,7 @@ void CAbsRace::Frame(float dt) {
     if (hook != 0 || m_fTimeAccumulator < kNoRemainder) m_fTimeAccumulator = 0.0f;
 
     SignalTime(simulated);
+    if (m_iNumHumans > 1) CheckMPRaceTimeExceeded(dt);
 
     if (IsNegRaceTimeCount() && m_poSettings->m_fTimeLimit <= m_fRaceTime && !m_bRaceOver) FinishUnfinishedCars();
 

@@ -44,6 +44,10 @@ void UseTVDistances(CQW_SoundComponent& sound, bool tv) {
 void CAbsRace::SignalTime(float dt) {
     if (!m_poVehicleManager) return;
     CQW_BaseVehicleManager& vm = *m_poVehicleManager;
+    if (!m_bPaused) {
+        ManageTimeAttack(dt);
+        ManageTutorial(dt);
+    }
     const CQW_Tiger::EState rewind = vm.GetTiger().GetState();
     if (rewind != CQW_Tiger::eStepBack && rewind != CQW_Tiger::eReplay) {
         if (CQW_GraphicsManager* graphics = vm.GetGraphicsManager()) graphics->Update(dt);
@@ -51,6 +55,13 @@ void CAbsRace::SignalTime(float dt) {
         if (CQW_SoundManager* sounds = CQW_SoundManager::s_poSoundManager) sounds->Update(dt);
         if (CQW_PlayManager* play = vm.GetPlayManager()) play->ResetCollisionInfo();
     }
+    RefreshCarSoundFlags();
+    ChooseSoundCameraSettings();
+}
+
+void CAbsRace::RefreshCarSoundFlags() {
+    if (!m_poVehicleManager) return;
+    CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     SSoundListener& l = m_oSoundListener;
     const bool split = m_iNumHumans > 1;
     const bool switchOn = l.bTV && !l.bTVApplied;
@@ -64,7 +75,6 @@ void CAbsRace::SignalTime(float dt) {
         if (switchOn || switchOff) UseTVDistances(*sound, switchOn);
     }
     l.bTVApplied = l.bTV;
-    ChooseSoundCameraSettings();
 }
 
 void CAbsRace::PlaceDistantListener(const NOX::GVector3& camera, const NOX::GVector3& target,

@@ -72,6 +72,8 @@ void CAbsRace::PrepareToStart() {
     m_fTimeAccumulator = 0.0f;
     m_bResultsPending = true;
     UpdateVehiclePos();
+    InitTimeAttack();
+    InitTutorial();
 }
 
 void CAbsRace::StartRace() {

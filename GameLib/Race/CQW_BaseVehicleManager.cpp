@@ -158,8 +158,10 @@ void CQW_BaseVehicleManager::LoadVehicles(CVehicleCfg** cfgs, char* dir) {
                             (bonus->fTigerStartTimeCoeff + bonus->fTigerFinalTimeCoeff);
         m_oTiger.SetStepBudget(steps > 1.0e6f ? 1000000 : static_cast<int>(steps));
     }
-    m_oTiger.SetVehicles(m_iNumTotalVehicles, m_pVehicles);
     m_oTiger.SetVehicleManager(this);
+    m_oTiger.SetReplay(&m_oReplay);
+    m_oTiger.SetMobObjManager(m_poMobObjMngr);
+    m_oTiger.SetVehicles(m_iNumTotalVehicles, m_pVehicles);
     for (int k = 0; k < m_iNumTotalVehicles && m_pVehicles; ++k) {
         CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
         if (v.GetAIComponent() && m_poAIManager) v.GetAIComponent()->SetAIParams(&m_poAIManager->GetParameters());
@@ -416,6 +418,20 @@ void CQW_BaseVehicleManager::SetStatusData(CQW_StatusData* s, bool partial) {
         laps->m_fLapTime = r.afTimes[0];
         laps->m_fLastLapTime = r.afTimes[1];
         laps->m_fBestLapTime = r.afTimes[2];
+    }
+}
+
+void CQW_BaseVehicleManager::GetLapRecords(SCompetitorRaceData* records, int count) {
+    for (int i = 0; records && i < count; ++i) {
+        const CAbsVehicleData* data = m_poRace && i < m_iNumVehicles ? m_poRace->GetVData(i) : nullptr;
+        records[i] = data && data->m_poRaceData ? *data->m_poRaceData : SCompetitorRaceData();
+    }
+}
+
+void CQW_BaseVehicleManager::SetLapRecords(const SCompetitorRaceData* records, int count) {
+    for (int i = 0; records && i < count && i < m_iNumVehicles; ++i) {
+        const CAbsVehicleData* data = m_poRace ? m_poRace->GetVData(i) : nullptr;
+        if (data && data->m_poRaceData) *data->m_poRaceData = records[i];
     }
 }
 

@@ -117,6 +117,8 @@ public:
     void SetCarState(int car, const void* record, unsigned int size) override;
     void SetReplayDriven(int car, bool driven) override;
     void ResetClock() override { m_fTime = 0.0f; }
+    void GetLapRecords(SCompetitorRaceData* records, int count) override;
+    void SetLapRecords(const SCompetitorRaceData* records, int count) override;
 
     // The entity at i (no bounds test: callers pass an index below the vehicle count).
     CQW_BaseVehicle* GetVehicle(int i) const;

@@ -110,6 +110,13 @@ void CQW_PlayComponent::SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_
     m_pResults = results;
 }
 
+void CQW_PlayComponent::ApplyTutorialAbilities(bool reportCunning) {
+    m_bReportCunning = reportCunning;
+    const float minShown = m_pGeneralParams ? m_pGeneralParams->fMinVisionPoints : 0.0f;
+    m_fTigerPoints = m_pGameParams ? m_pGameParams->fTigerPointsMax : 0.0f;
+    m_fTigerPointsShown = std::min(m_fTigerPoints, minShown);
+}
+
 void CQW_PlayComponent::InitRPG(const void* generalParams, int careerMode) {
     m_pGeneralParams = static_cast<const sRPG_GeneralPars*>(generalParams);
     const sQW_RPGGameParameters* p = m_pGameParams;

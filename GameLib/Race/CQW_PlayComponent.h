@@ -83,6 +83,11 @@ public:
     void SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_RaceResults* results);
     sRPGSystem_RaceResults* GetRPGResults() const { return m_pResults; }
     const sQW_RPGGameParameters* GetRPGParameters() const { return m_pGameParams; }
+    sQW_RPGGameParameters* GetRPGParameters() { return m_pGameParams; }
+    // A tutorial event changed the abilities: cunning overtakes reported as the event
+    // says, the rewind gauge filled to its (new) reach, the shown gauge at most the
+    // tuning's least shown value.
+    void ApplyTutorialAbilities(bool reportCunning);
     // Whether the race has a ghost car.
     void SetTimeAttackMode(bool timeAttack) { m_bTimeAttack = timeAttack; }
     bool IsTimeAttackMode() const { return m_bTimeAttack; }

@@ -70,9 +70,8 @@ void CQW_BaseVehicleManager::TigerUpdate() {
                 ghost.m_aucControls[CVehicle::eControl_Enabled] = ghost.m_aucControls[CVehicle::eControl_Active] =
                     m_bGhostShown ? 1 : 0;
             }
-            // The rewind moved the cars without driving them: their distance travelled
-            // restarts from where the race goes on.
-            for (int k = 0; k < m_iNumTotalVehicles; ++k) PhysicsAt(m_pVehicles, k).m_fDistance = 0.0f;
+            // The distance driven stays as the rewind's restore left it: the result
+            // record counts it on from there.
         }
     }
     switch (next) {

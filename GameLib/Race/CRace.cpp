@@ -31,6 +31,7 @@ CRace::CRace()
       m_apInputBuffer(),
       m_apCameraLookInput(),
       m_bSoundFX(true),
+      m_bSilenced(false),
       m_oTrack(),
       m_oFiles() {
     s_poMe = this;
@@ -92,6 +93,10 @@ bool CRace::AddCameraMng(CCameraMng* manager) {
 }
 
 void CRace::Frame(float dt) {
+    if (m_bRestoreSoundEnvironment) {
+        RestoreSoundEnvironment();
+        m_bRestoreSoundEnvironment = false;
+    }
     CAbsRace::Frame(dt);
     if (IsCreated()) FillViewportInfos();
 }

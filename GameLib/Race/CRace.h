@@ -91,6 +91,29 @@ public:
     void BuildStartingGrid() override;
     void InitInputBufferOnVehicleManager(int vehicle) override;
 
+    // Pause: event 14, every player's controller still, then the race silenced.
+    void GameInPause() override;
+    // Resume: the restoring scheduled when sound effects are on at normal speed, event
+    // 15, every mixer category on and the environment in force before the silence.
+    void RemovePause() override;
+    // Sound effects on (restored on the next frame at normal speed) or off (silenced).
+    void SetSoundFX(bool on);
+    bool GetSoundFX() const { return m_bSoundFX; }
+    // The speed of race time: any speed but normal silences the race; normal restores
+    // it on the next frame when sound effects are on. The accumulator is emptied.
+    void SetAccelerateTime(ETimeSpeed speed);
+    // Silence: the mixer's categories 1 and 3 to 9 off, its environment remembered (only
+    // when the race is not silent already) and set to 0, the listener chosen again and
+    // every car's sounds faded out.
+    void StopSound();
+    void Stop() { StopSound(); }
+    bool IsSilenced() const { return m_bSilenced; }
+    bool IsRestoreScheduled() const { return m_bRestoreSoundEnvironment; }
+    int GetSoundEnvironment() const { return m_iSoundEnvironment; }
+    // The sounds' frame, then with one player the track's sound environment under the
+    // car the first camera follows (1 where both ends of its stretch of curve are marked).
+    void SignalTime(float dt) override;
+
     // The race world's environment texture back to its render target.
     void Start();
     // Throttle, brake, gears, nitro and steering cleared; the handbrake full on unless
@@ -128,6 +151,10 @@ private:
     void FillViewportInfos();
     // The car's visibility in one viewport of the split screen.
     void ShowInViewport(const CCameraMng& cameras);
+    // Every mixer category on and the remembered environment back.
+    void RestoreSoundEnvironment();
+    // The environment under the car the first camera follows: 1, 0, or -1 unknown.
+    int TrackSoundEnvironment() const;
 
     int32_t m_iSoundEnvironment;
     bool m_bLoaded;
@@ -138,6 +165,7 @@ private:
     uint8_t* m_apInputBuffer[kMaxVehicles];
     float* m_apCameraLookInput[kMaxVehicles];
     bool m_bSoundFX;
+    bool m_bSilenced;  // StopSound ran and nothing restored the sounds since
     STrackDescription m_oTrack;
     STrackFiles m_oFiles;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 struct CQW_StatusData;
+struct SCompetitorRaceData;
 
 class IQW_VehicleReplayOwner {
 public:
@@ -18,4 +19,14 @@ public:
     virtual void SetStatusData(CQW_StatusData* status, bool partial) = 0;
     // The simulation clock goes back to 0.
     virtual void ResetClock() = 0;
+    // The race's whole lap records of the first count cars (the status record keeps only
+    // a part of them), for the rewind's snapshots; an owner without them has nothing.
+    virtual void GetLapRecords(SCompetitorRaceData* records, int count) {
+        (void)records;
+        (void)count;
+    }
+    virtual void SetLapRecords(const SCompetitorRaceData* records, int count) {
+        (void)records;
+        (void)count;
+    }
 };

@@ -288,7 +288,7 @@ TEST(Mixer, CategoriesAndWriters) {
     held.SetVolume(0.1f);
     EXPECT_EQ(held.fVolume, 1.0f);
     mixer.SetEnvironment(7);
-    EXPECT_EQ(mixer.GetEnvironment(), 0);
+    EXPECT_EQ(mixer.GetEnvironment(), 7);
     mixer.SetSendGain(0.25f);
     EXPECT_EQ(mixer.GetSendGain(), 0.25f);
     EXPECT_EQ(CQW_Mixer::CategoryByName("environment"), 3);

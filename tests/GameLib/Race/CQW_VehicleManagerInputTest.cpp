@@ -83,20 +83,17 @@ TEST_F(VehicleManagerInput, RecordingCountsTheHaltedStepsForThePlayback) {
     manager->SetRace(nullptr);
 }
 
-TEST_F(VehicleManagerInput, DrivingAgainAfterARewindRestartsTheDistanceTravelled) {
+TEST_F(VehicleManagerInput, DrivingAgainAfterARewindKeepsTheDistanceTravelled) {
+    // The rewind's restore sets the distance each car had driven at the snapshot; going
+    // back to driving must not start it again from 0 (the result record counts it on).
     MakeRace(2);
     for (int state : {1, 3, 4, 5, 0}) {
         Phys(0).m_fDistance = Phys(1).m_fDistance = 12.0f;
         manager->GetTiger().SetState(static_cast<CQW_Tiger::EState>(state));
         manager->ProcessInput(false);
-        const float expected = state == 0 ? 0.0f : 12.0f;
-        EXPECT_EQ(Phys(0).m_fDistance, expected) << state;
-        EXPECT_EQ(Phys(1).m_fDistance, expected) << state;
+        EXPECT_EQ(Phys(0).m_fDistance, 12.0f) << state;
+        EXPECT_EQ(Phys(1).m_fDistance, 12.0f) << state;
     }
-    // Staying in state 0 changes nothing.
-    Phys(0).m_fDistance = 12.0f;
-    manager->ProcessInput(false);
-    EXPECT_EQ(Phys(0).m_fDistance, 12.0f);
 }
 
 TEST_F(VehicleManagerInput, EnteringEachRewindStateSetsTheReplayStatusAndTheFreeze) {

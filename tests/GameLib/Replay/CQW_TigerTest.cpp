@@ -5,6 +5,7 @@
 #include "GameLib/Race/SQW_BonusData.h"
 #include "GameLib/Replay/CQW_Tiger.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "tests/GameLib/Replay/FakeReplayOwner.h"
 #include "tests/IOLib/EnFileFakes.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(RewindController, WhatTheVehicleManagerGivesIt) {
     CQW_Tiger tiger;
     SQW_BonusData bonus;
     bonus.SetDefaults();
-    int manager = 0;
+    GameLibTest::FakeReplayOwner manager;
     tiger.SetStuntsData(&bonus);
     tiger.SetVehicleManager(&manager);
     tiger.SetVehicles(2, nullptr);
