@@ -96,7 +96,7 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
     race->GetBaseVehicleMng()->GetReplay().StartReplayRecord(false, 0);
     race->StartRace();
     // The game's flow on entering the race: the ambient song handed to the race's sounds.
-    m_oAmbience.Start(*race);
+    m_oAmbience.Start(race->GetTrackDescription().iAmbienceSong);
     CQW_RaceView::s_poRace = race;
     m_ePhase = ePhase_Race;
     return true;

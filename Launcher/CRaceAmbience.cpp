@@ -2,7 +2,6 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
-#include "GameLib/Race/CRace.h"
 #include "GameLib/Sound/CQW_AmbientSoundsManager.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "TonalLib/CQW_AudioManager.h"
@@ -10,12 +9,11 @@
 
 const char* const CRaceAmbience::ALBUM = "music\\ambience.alb";
 
-bool CRaceAmbience::Start(const CRace& race) {
+bool CRaceAmbience::Start(int32_t song) {
     Stop();
     CQW_AudioManager* audio = CQW_AudioManager::GetManager();
     CQW_SoundManager* sounds = CQW_SoundManager::s_poSoundManager;
     if (!audio || !sounds) return false;
-    const int32_t song = race.GetTrackDescription().iAmbienceSong;
     CQW_AmbientSoundsManager* ambient =
         NOX_NEW CQW_AmbientSoundsManager(audio->CreateStreamPlayer("Ambience", ALBUM), song, kThreshold);
     if (!ambient) return false;

@@ -8,8 +8,6 @@
 #pragma once
 #include <cstdint>
 
-class CRace;
-
 class CRaceAmbience {
 public:
     static const char* const ALBUM;
@@ -20,8 +18,9 @@ public:
     CRaceAmbience(const CRaceAmbience&) = delete;
     CRaceAmbience& operator=(const CRaceAmbience&) = delete;
 
-    // False (nothing made) without the audio library or the race sound manager.
-    bool Start(const CRace& race);
+    // song: the album's song (-1: none). False (nothing made) without the audio library
+    // or the race sound manager.
+    bool Start(int32_t song);
     // Safe to repeat, and after the race sound manager has deleted the manager.
     void Stop();
     bool IsStarted() const { return m_bStarted; }
