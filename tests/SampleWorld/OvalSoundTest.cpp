@@ -8,7 +8,7 @@
 //   level follows its speed and its strongest frequency is the engine curve's (a tenth of
 //   the engine sound's speed in hertz); the impact tone starts within a frame of the box
 //   leaving its place;
-// - the four-car race, twice at once: car 0's rolling tone is silent on the grid and heard
+// - the four-car race (twice at once for the bytes' comparison): car 0's rolling tone is silent on the grid and heard
 //   above 20 m/s, the grandstand's crowd is at least 6 dB louder near the start line than
 //   in the far bend, the ambient song starts within a second of race frame 31, the sample
 //   world's music and lamp hum are not started, and both runs give the same bytes.
@@ -206,36 +206,10 @@ bool MakeOneCarDisc(const TestSupport::TempDir& dir, const std::string& disc, st
 
 }  // namespace
 
+// The recordings are made when a test first asks for them (each test may run in a process
+// of its own): the one-car run alone, the race once, or the race twice at once.
 class OvalHeard : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_dir = new TestSupport::TempDir;
-        s_race = new Recording[2];
-        s_one = new Recording;
-        std::string error;
-        const std::string race = s_dir->Join("race"), one = s_dir->Join("one");
-        if (!ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, race) || !MakeOneCarDisc(*s_dir, one, error)) {
-            s_error = "the discs cannot be made: " + error;
-            return;
-        }
-        // The three runs at once.
-        ProgramRun::Process processes[3];
-        for (int i = 0; i < 3; ++i) {
-            ProgramRun::RunSettings settings;
-            settings.disc = i < 2 ? race : one;
-            settings.frames = i < 2 ? kRaceFrames : kOneCarFrames;
-            settings.audio = true;
-            if (!ProgramRun::Start(settings, processes[i], error)) s_error = error;
-        }
-        for (int i = 0; i < 3; ++i) {
-            ProgramRun::Result result;
-            if (!ProgramRun::Finish(processes[i], result, error) || result.exitCode != 0) {
-                s_error = "run " + std::to_string(i) + ": " + error + "\n" + result.log;
-                continue;
-            }
-            if (!(i < 2 ? s_race[i] : *s_one).Read(result)) s_error = "run " + std::to_string(i) + " recorded nothing";
-        }
-    }
     static void TearDownTestSuite() {
         delete[] s_race;
         delete s_one;
@@ -243,26 +217,91 @@ protected:
         s_race = nullptr;
         s_one = nullptr;
         s_dir = nullptr;
-        s_error.clear();
+        s_raced = 0;
     }
-    void SetUp() override { ASSERT_TRUE(s_error.empty()) << s_error; }
+
+    // The one-car run; null (with a failure) when it cannot be made.
+    static const Recording* One() {
+        if (!s_one) {
+            std::string error;
+            s_one = new Recording;
+            const std::string disc = Dir().Join("one");
+            if (!MakeOneCarDisc(Dir(), disc, error) || !Record(disc, kOneCarFrames, s_one, 1, error)) {
+                ADD_FAILURE() << error;
+                delete s_one;
+                s_one = nullptr;
+            }
+        }
+        return s_one;
+    }
+    // The race's first n runs (1 or 2, made at once); null (with a failure) when they
+    // cannot be made.
+    static const Recording* Race(int n) {
+        if (s_raced < n) {
+            std::string error;
+            const std::string disc = Dir().Join("race");
+            delete[] s_race;
+            s_race = new Recording[2];
+            s_raced = 0;
+            const bool copied = static_cast<bool>(std::ifstream(disc + "/Data.mix")) ||
+                                ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc);
+            if (!copied || !Record(disc, kRaceFrames, s_race, n, error)) {
+                ADD_FAILURE() << (copied ? error : "the disc cannot be copied");
+                return nullptr;
+            }
+            s_raced = n;
+        }
+        return s_race;
+    }
+
+private:
+    static TestSupport::TempDir& Dir() {
+        if (!s_dir) s_dir = new TestSupport::TempDir;
+        return *s_dir;
+    }
+    // n runs of the program at once on a disc, frames long, into out[0 .. n-1].
+    static bool Record(const std::string& disc, int frames, Recording* out, int n, std::string& error) {
+        std::vector<ProgramRun::Process> processes(n);
+        bool ok = true;
+        for (int i = 0; i < n; ++i) {
+            ProgramRun::RunSettings settings;
+            settings.disc = disc;
+            settings.frames = frames;
+            settings.audio = true;
+            ok = ProgramRun::Start(settings, processes[i], error) && ok;
+        }
+        for (int i = 0; i < n; ++i) {
+            ProgramRun::Result result;
+            std::string why;
+            if (!ProgramRun::Finish(processes[i], result, why) || result.exitCode != 0) {
+                error = "run " + std::to_string(i) + ": " + why + "\n" + result.log;
+                ok = false;
+            } else if (!out[i].Read(result)) {
+                error = "run " + std::to_string(i) + " recorded nothing";
+                ok = false;
+            }
+        }
+        return ok;
+    }
 
     static TestSupport::TempDir* s_dir;
-    static Recording* s_race;  // the four-car race, twice
+    static Recording* s_race;  // the four-car race, s_raced runs of it
+    static int s_raced;
     static Recording* s_one;   // one car and a box
-    static std::string s_error;
 };
 
 TestSupport::TempDir* OvalHeard::s_dir = nullptr;
 Recording* OvalHeard::s_race = nullptr;
+int OvalHeard::s_raced = 0;
 Recording* OvalHeard::s_one = nullptr;
-std::string OvalHeard::s_error;
 
 TEST_F(OvalHeard, TwoRunsGiveTheSameBytes) {
-    EXPECT_TRUE(s_race[0].bytes == s_race[1].bytes) << "two runs differ";
-    EXPECT_NEAR(static_cast<double>(s_race[0].mono.size()), kRaceFrames * kSamplesPerFrame, 2 * kSamplesPerFrame);
+    const Recording* race = Race(2);
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race[0].bytes == race[1].bytes) << "two runs differ";
+    EXPECT_NEAR(static_cast<double>(race[0].mono.size()), kRaceFrames * kSamplesPerFrame, 2 * kSamplesPerFrame);
     // Every file the race's sounds need is on the disc: its file system logs each open that fails.
-    EXPECT_EQ(s_race[0].log.find("Can't open file"), std::string::npos) << s_race[0].log;
+    EXPECT_EQ(race[0].log.find("Can't open file"), std::string::npos) << race[0].log;
 }
 
 // While car 0 accelerates from the grid towards the box, the engine is the curve's: in
@@ -271,7 +310,8 @@ TEST_F(OvalHeard, TwoRunsGiveTheSameBytes) {
 // of the engine speeds are at least 3 dB louder at that fundamental than those of the
 // bottom third.
 TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
-    const Recording& one = *s_one;
+    ASSERT_NE(One(), nullptr);
+    const Recording& one = *One();
     const int collision = one.CollisionFrame();
     ASSERT_GT(collision, 30) << "the box was not hit";
     std::vector<std::pair<double, double>> levels;  // engine speed, level
@@ -302,7 +342,8 @@ TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
 // the engine's tone alone never gives both) starts within a frame of the box leaving its
 // place.
 TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
-    const Recording& one = *s_one;
+    ASSERT_NE(One(), nullptr);
+    const Recording& one = *One();
     const int collision = one.CollisionFrame();
     ASSERT_GT(collision, 30) << "the box was not hit";
     auto impact = [&one](int frame) {
@@ -323,7 +364,8 @@ TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
 // car stands on the grid, and stands out clearly in nine in ten windows of the race
 // (before its replay) above 20 m/s (the rest: the car among others, or off its line).
 TEST_F(OvalHeard, TheRollingToneFollowsCarZerosSpeed) {
-    const Recording& race = s_race[0];
+    ASSERT_NE(Race(1), nullptr);
+    const Recording& race = *Race(1);
     double grid = 0.0;
     int grids = 0, fasts = 0, heard = 0;
     for (const Window& w : race.Windows()) {
@@ -346,7 +388,8 @@ TEST_F(OvalHeard, TheRollingToneFollowsCarZerosSpeed) {
 // The grandstand's crowd: at least 6 dB louder while car 0 passes within 30 m of the
 // start line than while it goes round either bend (beyond the straights' ends).
 TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
-    const Recording& race = s_race[0];
+    ASSERT_NE(Race(1), nullptr);
+    const Recording& race = *Race(1);
     double stand = 0.0, bends = 0.0;
     int stands = 0, bendCount = 0;
     for (const Window& w : race.Windows()) {
@@ -372,7 +415,8 @@ TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
 // neither the sample world's music nor its lamp's hum is started (the hum, 60 m and more
 // from the track, would be too far to hear: the program's log says whether it plays).
 TEST_F(OvalHeard, TheAmbientSongStartsAfterThirtyFramesAndTheWorldsSoundsNever) {
-    const Recording& race = s_race[0];
+    ASSERT_NE(Race(1), nullptr);
+    const Recording& race = *Race(1);
     double start = -1.0, before = 0.0, other = 0.0;
     double due = -1.0;
     for (const Window& w : race.Windows()) {
