@@ -31,8 +31,15 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     m_bInitialized = true;
     // The race when the disc holds it, the sample world otherwise. In a window the player
     // drives car 0; a headless run keeps four computer cars, the same race every time.
-    if (!m_Race.Load(m_pEngine, Host::GetSettings().window ? 0 : -1)) m_View.Load(m_pEngine);
-    m_Sound.Start(m_pEngine, m_Race.IsLoaded() ? m_Race.GetWorld() : m_View.GetWorld());
+    // The audio library first: the race's sounds load with its cars. The sample world has
+    // the menu music and the lamp's hum, over an audio library started afresh (a race that
+    // could not load may have set its mixer from the race's audio configuration); a race
+    // has sounds and music of its own.
+    m_Sound.StartAudio(m_pEngine);
+    if (!m_Race.Load(m_pEngine, Host::GetSettings().window ? 0 : -1)) {
+        m_View.Load(m_pEngine);
+        m_Sound.Start(m_pEngine, m_View.GetWorld());
+    }
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
     m_Menu.Load(m_pEngine);
@@ -69,9 +76,10 @@ int CLauncherBehaviour::Terminate() {
     NOX::CLog::OnConsole("CLauncherBehaviour: terminated after %u frames\n", m_uiFrames);
     s_uiLastRunFrames = m_uiFrames;
     m_Menu.Unload();
+    // The race's sounds go back to the audio library before it closes.
+    m_Race.Unload();
     m_Sound.Stop();
     m_View.Unload();
-    m_Race.Unload();
     return 0;
 }
 

@@ -4,8 +4,8 @@
 // (CLauncherRace) or, on a disc without the oval, the sample disc's world through a
 // camera circling it (CSampleWorldView). Without either it clears the screen to a slowly
 // changing colour every frame. It
-// also plays the disc's sound (CSampleSound): the menu music and the lamp's hum, heard
-// from the camera; and shows the disc's sample menu over the world (CSampleMenuView),
+// also plays the disc's sound (CSampleSound): the race's own sounds, or over the sample
+// world the menu music and the lamp's hum, heard from the camera; and shows the disc's sample menu over the world (CSampleMenuView),
 // whose flow ends the program when the menu's "Quit" is pressed.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"

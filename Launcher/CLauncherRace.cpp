@@ -14,6 +14,10 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
+#include "GameLib/Collision/CQW_MobObj.h"
+#include "GameLib/Collision/CQW_MobObjMngr.h"
+#include "GameLib/Sound/CQW_SoundComponent.h"
+#include "GameLib/Sound/DUX_CarEngineSound.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
@@ -32,6 +36,14 @@ namespace {
 constexpr float kRadToDeg = 57.29577951f;
 // The field of view while the camera manager has none yet.
 constexpr float kDefaultFovDeg = 60.0f;
+constexpr float kRadPerSecondToRpm = 9.549296f;
+
+// The race's movable objects, when it has them.
+CQW_MobObjMngr* MovableObjects(CLauncherRaceEvent& race) {
+    CRace* r = race.GetRace();
+    CQW_BaseVehicleManager* vm = r ? r->GetBaseVehicleMng() : nullptr;
+    return vm ? vm->GetMobObjMngr() : nullptr;
+}
 
 }  // namespace
 
@@ -67,6 +79,15 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
     }
     Place(1);
     m_bLogPoses = !Host::GetSettings().dumpFrames.empty();
+    const std::string& audio = Host::GetSettings().audioOut;
+    m_bLogSound = audio.size() > 4 && audio.compare(audio.size() - 4, 4, ".wav") == 0;
+    m_aRestingObjects.clear();
+    if (CQW_MobObjMngr* objects = MovableObjects(m_Race)) {
+        for (int i = 0; i < objects->GetNumObjects(); ++i) {
+            CQW_MobObj* o = objects->GetMobObjArray()[i];
+            m_aRestingObjects.push_back(o ? o->GetRef().m_vPosition : GVector3(0.0f, 0.0f, 0.0f));
+        }
+    }
     return true;
 }
 
@@ -82,6 +103,8 @@ void CLauncherRace::Unload() {
     m_iStep = 0;
     m_iBehind = 0;
     m_bLogPoses = false;
+    m_bLogSound = false;
+    m_aRestingObjects.clear();
     if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
     m_bInstalledFiles = false;
 }
@@ -95,6 +118,30 @@ void CLauncherRace::Update(u32 frame, float t) {
     // view and then the event's race, whose world the view shows).
     if (m_Race.IsDone()) Host::RequestLeave();
     Place(frame);
+    if (m_bLogSound) LogSound(frame);
+}
+
+void CLauncherRace::LogSound(u32 frame) {
+    CRace* race = m_Race.GetRace();
+    const CQW_BaseVehicle* car = race ? race->GetBaseVehicleMng()->GetVehicle(0) : nullptr;
+    const CQW_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr;
+    if (!physics) return;
+    const CQW_SoundComponent* sound = car->GetSoundComponent();
+    const DUX_CarEngineSound* engine = sound ? sound->GetEngine() : nullptr;
+    // Movable objects no longer where they stood at the start: a car has hit them.
+    int moved = 0;
+    if (CQW_MobObjMngr* objects = MovableObjects(m_Race)) {
+        const int n = std::min(objects->GetNumObjects(), static_cast<int>(m_aRestingObjects.size()));
+        for (int i = 0; i < n; ++i) {
+            const CQW_MobObj* o = objects->GetMobObjArray()[i];
+            if (o && (o->GetRef().m_vPosition - m_aRestingObjects[i]).Length2() > 1e-6f) ++moved;
+        }
+    }
+    const GVector3& p = physics->m_vPosition;
+    NOX::CLog::OnConsole("CLauncherRace: frame %u sound step %d car0 rpm %.1f engine %d speed %.3f at %.3f %.3f %.3f "
+                         "moved %d\n",
+                         frame, m_iStep, physics->GetRpm() * kRadPerSecondToRpm, engine ? engine->GetEngineSpeed() : -1,
+                         physics->GetSpeedVector().Length(), p.x, p.y, p.z, moved);
 }
 
 void CLauncherRace::Place(u32 frame) {

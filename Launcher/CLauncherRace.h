@@ -7,8 +7,13 @@
 // manager put it. Car 0 is driven by player 0 when the program shows a window: the
 // action map "JoyGameScript" ("Data\JoyGameScript1.tml") is read for remote 0, which the
 // keyboard drives, and the race reads it; otherwise every car is a computer car, so that
-// a headless run is the same every time.
+// a headless run is the same every time. While the audio is written to a WAV file, car
+// 0's engine (the car's speed in rpm and the engine sound's speed on its script's
+// scale), its speed, its place and how many movable objects have left their places are
+// logged every frame, for the tests of what the race sounds like.
 #pragma once
+#include <vector>
+
 #include "GameLib/Replay/IQW_GameOptions.h"
 #include "Launcher/CRaceView.h"
 #include "Launcher/CLauncherRaceEvent.h"
@@ -57,6 +62,7 @@ public:
 
 private:
     void Place(u32 frame);
+    void LogSound(u32 frame);
 
     CLauncherRaceEvent m_Race;
     CRaceView m_View;
@@ -70,4 +76,6 @@ private:
     int m_iBehind = 0;  // steps given up to slow frames
     bool m_bInstalledFiles = false;
     bool m_bLogPoses = false;
+    bool m_bLogSound = false;
+    std::vector<NOX::GVector3> m_aRestingObjects;
 };

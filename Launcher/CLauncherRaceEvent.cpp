@@ -7,6 +7,7 @@
 #include "Core/NoxNew.h"
 #include "DataRaceLib/Cars/CGDCarTemplateMng.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
+#include "DataRaceLib/Events/CGDRXSingleEvent.h"
 #include "DataRaceLib/Events/CGDRaceEvent.h"
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -15,6 +16,7 @@
 #include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CSampleCareer.h"
 #include "Launcher/CSampleRace.h"
@@ -66,8 +68,11 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
         }
     }
 
-    // Entering the race state: the next event reset and started.
+    // Entering the race state: the next event reset and started, with as many cars as
+    // its opponents and the player.
     CGDSingleEvent* next = m_pList->GetNextEvent();
+    if (const CGDRXSingleEvent* race = dynamic_cast<const CGDRXSingleEvent*>(next))
+        m_pCareer->SetNumCars(race->GetNumOpponents() + 1);
     if (next) {
         next->Reset();
         m_pList->StartNextEvent();
@@ -90,6 +95,8 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
     race->Start();
     race->GetBaseVehicleMng()->GetReplay().StartReplayRecord(false, 0);
     race->StartRace();
+    // The game's flow on entering the race: the ambient song handed to the race's sounds.
+    m_oAmbience.Start(race->GetTrackDescription().iAmbienceSong);
     CQW_RaceView::s_poRace = race;
     m_ePhase = ePhase_Race;
     return true;
@@ -100,11 +107,14 @@ void CLauncherRaceEvent::Unload() {
     if (race && CQW_RaceView::s_poRace == race) CQW_RaceView::s_poRace = nullptr;
     if (race) race->RemoveListener(this);
     if (m_pCameraMng) CSampleRace::DetachChaseCamera(race, m_pCameraMng);
-    // Leaving the race state.
+    // Leaving the race state: the ambient song stops, then the race goes with its sounds;
+    // the race sound manager, which the race made, goes as the game model would take it.
+    m_oAmbience.Stop();
     if (m_pEvent) {
         m_pEvent->FreeResources();
         NOX::CLog::OnConsole("CLauncherRaceEvent: the race event's resources are freed\n");
     }
+    CQW_SoundManager::ReleaseManager();
     m_pEvent = nullptr;
     if (m_pList) m_pList->Release();
     m_pList = nullptr;

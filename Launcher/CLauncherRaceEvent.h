@@ -4,7 +4,8 @@
 // the list's first selectable race and walks the road of a race: the list's next event
 // is reset and started (created, loaded, initialised), then the race's Start, its
 // recording from the grid and StartRace, as the in-race views will, with a chase camera
-// on car 0. Step moves the event's race by 1/60 s; once the event completes, the race's
+// on car 0, and the race's ambient song (CRaceAmbience) as the game's flow will give it.
+// Step moves the event's race by 1/60 s; once the event completes, the race's
 // replay plays through its viewer (the same camera) until its end pauses the race (done);
 // Unload then frees the event's resources, as leaving the race screen does.
 //
@@ -18,6 +19,7 @@
 
 #include "DataRaceLib/Competitors/CGDArcadePlayer.h"
 #include "GenericLib/IObject.h"
+#include "Launcher/CRaceAmbience.h"
 
 class CCameraMng;
 class CGDArcadeTrackList;
@@ -70,6 +72,7 @@ private:
     CGDArcadePlayer m_oPlayer;
     CGDManufacturer m_aoManufacturers[kMaxManufacturers];
     CCameraMng* m_pCameraMng = nullptr;
+    CRaceAmbience m_oAmbience;
     EPhase m_ePhase = ePhase_None;
     int m_iStep = 0;
     std::vector<uint64_t> m_RaceHashes;

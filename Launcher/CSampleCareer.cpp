@@ -23,7 +23,7 @@ CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
       m_pSavedApp(IGDRaceApp::GetAppInstance()),
       m_pSavedOptions(IGDGameOptions::GetAppInstance()),
       m_oPars(),
-      m_oCar{CSampleRace::kCarName, CSampleRace::kCarModel, "", 0.0f, 0.0f, true},
+      m_oCar{CSampleRace::kCarName, CSampleRace::kCarModel, CSampleRace::kSoundRecord, 0.0f, 0.0f, true},
       m_oTrack{CSampleRace::kOvalTrack, CSampleRace::kOvalTrack, false, 1000.0f},
       m_oChallenge() {
     ResetGeneralPars(m_oPars);

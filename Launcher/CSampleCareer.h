@@ -1,8 +1,9 @@
 // What the launcher answers in place of the career, the game model's options and the
 // application until they exist: one Instant Action race on the sample disc's oval, four
-// cars of the test car, two laps (CSampleCareer::kNumCars, kNumLaps). With a player, car
-// 0 is the human's (one human, three opponents, the human starting first); without, all
-// four are computer cars.
+// cars of the test car (or as many as the arcade race's opponents and its player, set by
+// the race event: SetNumCars), two laps (CSampleCareer::kNumCars, kNumLaps). With a
+// player, car 0 is the human's (one human, three opponents, the human starting first);
+// without, all four are computer cars.
 //
 // The documented values every driver answers (nothing else fixes them yet): condition
 // 100 of 100 for car and driver, a nitro tank of 100 refilled at 1 a second, every scaling
@@ -60,6 +61,12 @@ public:
     CSampleCareer(const CSampleCareer&) = delete;
     CSampleCareer& operator=(const CSampleCareer&) = delete;
 
+    // The cars of the race, the player's among them (1 to 8; anything else is refused).
+    void SetNumCars(int cars) {
+        if (cars >= 1 && cars <= 8) m_iNumCars = cars;
+    }
+    int GetNumCars() const { return m_iNumCars; }
+
     // IGDCareer
     IGDCareerRace* GetSelectedRace() override { return this; }
     sRPG_GeneralPars* GetGeneralPars() override { return &m_oPars; }
@@ -83,7 +90,7 @@ public:
 
     // IGDCareerRace
     int GetMode() const override { return eMode_InstantAction; }
-    int GetNumOpponents() const override { return m_bHuman ? kNumCars - 1 : kNumCars; }
+    int GetNumOpponents() const override { return m_bHuman ? m_iNumCars - 1 : m_iNumCars; }
     int GetNumHumans() const override { return m_bHuman ? 1 : 0; }
     int GetNumLaps() const override { return kNumLaps; }
     int GetTrack() const override { return 0; }
@@ -126,6 +133,7 @@ public:
 private:
     NOX::CEngine* m_pEngine;
     bool m_bHuman;
+    int m_iNumCars = kNumCars;
     IGDCareer* m_pSavedCareer;
     IGDRaceApp* m_pSavedApp;
     IGDGameOptions* m_pSavedOptions;

@@ -32,13 +32,22 @@ GVector3 CSampleSound::FindLamp(const NOX::CWorld* world) {
 }
 
 void CSampleSound::Start(NOX::CEngine* engine, const NOX::CWorld* world) {
+    StartAudio(engine);
+    StartWorld(world);
+}
+
+void CSampleSound::StartAudio(NOX::CEngine* engine) {
     Stop();
     m_bStarted = true;
-    if (!CQW_AudioManager::InitManager(engine, false, false)) {
+    if (!CQW_AudioManager::InitManager(engine, false, false))
         NOX::CLog::OnConsole("CSampleSound: no audio; the launcher runs silent\n");
-        return;
-    }
+}
+
+void CSampleSound::StartWorld(const NOX::CWorld* world) {
     CQW_AudioManager* manager = CQW_AudioManager::GetManager();
+    if (!m_bStarted || !manager) return;
+    StopWorld();
+    m_bWorld = true;
     if (!manager->GetJukeBox()->SetUsage(CQW_JukeBox::eUsage_Menu)) {
         NOX::CLog::OnConsole("CSampleSound: no menu music on the disc\n");
     }
@@ -58,11 +67,28 @@ void CSampleSound::Start(NOX::CEngine* engine, const NOX::CWorld* world) {
     NOX::CLog::OnConsole("CSampleSound: the lamp's hum plays at (%.2f, %.2f, %.2f)\n", m_vLamp.x, m_vLamp.y, m_vLamp.z);
 }
 
+void CSampleSound::StopWorld() {
+    CQW_AudioManager* manager = CQW_AudioManager::GetManager();
+    if (m_bWorld && manager) {
+        if (m_pHum) {
+            m_pHum->Stop();
+            m_pHum->Release();
+        }
+        if (m_pLibrary) manager->DestroySoundLib(m_pLibrary);
+        if (manager->GetJukeBox()->GetCurrentUsage() == CQW_JukeBox::eUsage_Menu)
+            manager->GetJukeBox()->SetUsage(CQW_JukeBox::eUsage_None);
+    }
+    m_bWorld = false;
+    m_pHum = nullptr;
+    m_pLibrary = nullptr;
+}
+
 void CSampleSound::Update(const GVector3& eye, const GVector3& target, float dt) {
     CQW_AudioManager* manager = CQW_AudioManager::GetManager();
     if (!m_bStarted || !manager) return;
     const unsigned int ms = static_cast<unsigned int>(dt * 1000.0f);
-    if (NOX::ISoundListener* listener = manager->GetListener()) {
+    NOX::ISoundListener* listener = m_bWorld ? manager->GetListener() : nullptr;
+    if (listener) {
         GVector3 at(target.x - eye.x, target.y - eye.y, target.z - eye.z);
         const float length = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
         if (length > 0.0f) at = GVector3(at.x / length, at.y / length, at.z / length);
@@ -76,12 +102,7 @@ void CSampleSound::Update(const GVector3& eye, const GVector3& target, float dt)
 
 void CSampleSound::Stop() {
     if (!m_bStarted) return;
+    StopWorld();
     m_bStarted = false;
-    if (CQW_AudioManager* manager = CQW_AudioManager::GetManager()) {
-        if (m_pHum) m_pHum->Release();
-        if (m_pLibrary) manager->DestroySoundLib(m_pLibrary);
-    }
-    m_pHum = nullptr;
-    m_pLibrary = nullptr;
     CQW_AudioManager::CloseManager(true);
 }

@@ -1,8 +1,10 @@
 // The sample disc's sound, played by the launcher's stand-in behaviour until the game's
 // application starts the audio library itself: the audio manager started over the
-// engine's device, the menu music selected, the lamp's looped hum playing at the world's
-// lamp, the listener kept on the camera, the manager advanced every frame and closed at
-// the end.
+// engine's device (before a race loads, whose sounds it plays), and for the sample world
+// the menu music selected and the lamp's looped hum playing at the world's lamp, the
+// listener kept on the camera; the manager advanced every frame and closed at the end.
+// A race places the listener itself and has its own music: the world's sounds stop when
+// it starts (StopWorld).
 #pragma once
 #include "Core/GVector3.h"
 #include "Platform/Types.h"
@@ -27,10 +29,18 @@ public:
     CSampleSound(const CSampleSound&) = delete;
     CSampleSound& operator=(const CSampleSound&) = delete;
 
-    // Starts the audio library and the music; the hum plays at the world's node LAMP_NODE
-    // (or kDefaultLamp). Without a device or the disc's sounds the launcher runs silent.
+    // StartAudio, then StartWorld.
     void Start(NOX::CEngine* engine, const NOX::CWorld* world);
-    // One frame: the listener at eye looking at target, the hum's update, the music's.
+    // Starts the audio library; without a device the launcher runs silent.
+    void StartAudio(NOX::CEngine* engine);
+    // The music, and the hum at the world's node LAMP_NODE (or kDefaultLamp); from now on
+    // the listener follows the camera. Without the disc's sounds nothing plays.
+    void StartWorld(const NOX::CWorld* world);
+    // The hum and the music stop; the listener is left to whoever places it.
+    void StopWorld();
+    bool IsWorldPlaying() const { return m_bWorld; }
+    // One frame: the world's listener at eye looking at target and the hum's update, then
+    // the manager's.
     void Update(const NOX::GVector3& eye, const NOX::GVector3& target, float dt);
     // Closes the library. Safe to repeat.
     void Stop();
@@ -41,6 +51,7 @@ public:
 
 private:
     bool m_bStarted = false;
+    bool m_bWorld = false;
     CQW_SoundLib* m_pLibrary = nullptr;
     CQW_Sound3D* m_pHum = nullptr;
     NOX::GVector3 m_vLamp;

@@ -96,8 +96,8 @@ TEST_F(OvalDisc, TheDescriptionAndTheSceneNameTheTracksFiles) {
     reader.Close(handle);
     EXPECT_STREQ(d.szMap, "Data\\Tracks\\Oval\\Oval.bin");
     EXPECT_STREQ(d.szGridSpline, kGrid);
-    EXPECT_STREQ(d.szEnvSoundScript, "");
-    EXPECT_EQ(d.iAmbienceSong, -1);
+    EXPECT_STREQ(d.szEnvSoundScript, "Sfx\\Oval\\Environment.dat");
+    EXPECT_EQ(d.iAmbienceSong, 1);
 
     // The scene file lies at "szMap" with the extension "scn".
     CQW_IniFile scene;

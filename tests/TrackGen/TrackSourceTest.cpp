@@ -33,6 +33,8 @@ TEST(TrackSource, TheOvalReadsAsWritten) {
     EXPECT_EQ(t.objects[0].kind, SObject::eCone);
     EXPECT_EQ(t.objects[5].kind, SObject::eBox);
     EXPECT_EQ(t.objects[5].lateral, -6.2);
+    EXPECT_EQ(t.envSoundScript, "Sfx\\Oval\\Environment.dat");
+    EXPECT_EQ(t.ambienceSong, 1);
     // Its scene settings: a sunny day with fog, one sun and one ambient colour for the
     // track and the cars alike.
     const SceneSettings::SSceneSettings& s = t.scene;
@@ -55,6 +57,9 @@ TEST(TrackSource, TheSceneKeysAreOptional) {
     std::string error;
     ASSERT_TRUE(ParseTrackSource(kMinimal, "src", t, error)) << error;
     EXPECT_FALSE(t.scene.climate || t.scene.fogEnable || t.scene.staticSunColor || t.scene.staticAmbientColor);
+    // No sounds: the description names no environment script and no ambient song.
+    EXPECT_EQ(t.envSoundScript, "");
+    EXPECT_EQ(t.ambienceSong, -1);
 }
 
 TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
@@ -85,6 +90,14 @@ TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
         {base + "sun 255 255 255 0 2 0\n", ":11: \"sun\" has a value"},
         {base + "ambient 1 2\n", ":11: \"ambient\" has a value"},
         {base + "ambient 1 2 3\nambient 1 2 3\n", ":12: \"ambient\" given twice"},
+        {base + "sounds ..\\Saves\\x.dat\n", ":11: \"sounds\" has a value"},
+        {base + "sounds \\Sfx\\x.dat\n", ":11: \"sounds\" has a value"},
+        {base + "sounds Sfx/x.dat\n", ":11: \"sounds\" has a value"},
+        {base + "sounds " + std::string(260, 'a') + "\n", ":11: \"sounds\" has a value"},
+        {base + "sounds a b\n", ":11: \"sounds\" has a value"},
+        {base + "ambience -2\n", ":11: \"ambience\" has a value"},
+        {base + "ambience 30\n", ":11: \"ambience\" has a value"},
+        {base + "ambience 1.5\n", ":11: \"ambience\" has a value"},
     };
     for (const Case& c : cases) {
         STrackSource t;

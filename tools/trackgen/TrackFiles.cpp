@@ -154,7 +154,8 @@ bool BuildRecord(const STrackSource& source, std::string& bytes, std::string& er
     STrackDescription d;
     std::memset(&d, 0, sizeof d);
     std::snprintf(d.szMap, sizeof d.szMap, "%s", GamePath(source, source.name + ".bin").c_str());
-    d.iAmbienceSong = -1;
+    std::snprintf(d.szEnvSoundScript, sizeof d.szEnvSoundScript, "%s", source.envSoundScript.c_str());
+    d.iAmbienceSong = source.ambienceSong;
     std::snprintf(d.szGridSpline, sizeof d.szGridSpline, "%s", GamePath(source, source.name + "Grid.spl").c_str());
     CRecordWriter::CMemorySink sink;
     CRecordWriter writer(sink, CRWStruct::eFormat_TXT1);

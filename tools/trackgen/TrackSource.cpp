@@ -40,6 +40,19 @@ bool Name(const std::string& word, std::string& value) {
     return true;
 }
 
+// A file of the disc as the game names it: letters, digits, '_', '.' and '\' between
+// names, short enough for the description's field, never leaving the disc.
+bool DiscPath(const std::string& word, std::string& value) {
+    if (word.empty() || word.size() > 259 || word.front() == '\\' || word.find("..") != std::string::npos) return false;
+    for (char c : word) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '.' || c == '\\';
+        if (!ok) return false;
+    }
+    value = word;
+    return true;
+}
+
 // Three colour components 0 to 255 (the file's alpha is 255).
 bool Colour(const std::vector<std::string>& words, size_t first, SceneSettings::SColor& colour) {
     int c[3] = {0, 0, 0};
@@ -99,6 +112,8 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         else if (key == "start") ok = n == 1 && Number(arg(1), 0.0, 5000.0, t.start);
         else if (key == "wall") ok = n == 1 && Name(arg(1), t.wall);
         else if (key == "material") ok = n == 1 && Name(arg(1), t.material);
+        else if (key == "sounds") ok = n == 1 && DiscPath(arg(1), t.envSoundScript);
+        else if (key == "ambience") ok = n == 1 && Count(arg(1), -1, 29, t.ambienceSong);
         else if (key == "checkpoints") ok = n == 1 && Count(arg(1), 1, 12, t.checkPoints);
         else if (key == "cameras") ok = n == 1 && Count(arg(1), 1, 127, t.cameras);
         else if (key == "grid") {

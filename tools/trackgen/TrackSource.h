@@ -34,6 +34,10 @@ struct STrackSource {
     double gridRow = 0.0;        // between rows
     double gridLateral = 0.0;    // each column's distance from the centre line
     std::vector<SObject> objects;
+    // Named in the track's description: the environment sound script (a game path, none
+    // when empty) and the ambient album's song (-1: none).
+    std::string envSoundScript;
+    int ambienceSong = -1;
     // The scene settings the keys climate, fog, sun and ambient set ("<name>.xge"); the
     // generator adds the scene's name.
     SceneSettings::SSceneSettings scene;

@@ -111,7 +111,9 @@ TEST_F(RaceLoad, TheOvalsFilesInTheRacesOrder) {
     EXPECT_GT(files.FirstOpen("Oval.adj"), last);
     ASSERT_NE(r.GetGridSpline(), nullptr);
     EXPECT_GE(r.GetGridSpline()->GetNumberOfNodes(), 2);
-    EXPECT_EQ(r.GetTrackDescription().iAmbienceSong, -1);
+    // The oval's sounds: its environment script and the ambient album's song 1.
+    EXPECT_STREQ(r.GetTrackDescription().szEnvSoundScript, "Sfx\\Oval\\Environment.dat");
+    EXPECT_EQ(r.GetTrackDescription().iAmbienceSong, 1);
     EXPECT_FALSE(r.Load());  // once
 }
 

@@ -1,12 +1,14 @@
 // The sample disc's race sound scripts and wave packs as the disc's writers made them: the
-// test car's three engine scripts over its engine pack and car kit, and the damage, nitro,
-// crash and stamina scripts, each read back and played a few frames through the audio
+// test car's three engine scripts over its engine pack and car kit, the damage, nitro,
+// crash and stamina scripts, and the oval's environment script over its pack, each read back and played a few frames through the audio
 // library's tests' rig (silent output).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "GameLib/Sound/CQW_EnvironmentSound.h"
+#include "GameLib/Sound/CQW_EnvironmentSoundComponent.h"
 #include "GameLib/Sound/CQW_NitroSound.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarEngineSound.h"
@@ -25,7 +27,7 @@ class DiscRaceSounds : public TonalTest::SilentAudio {
 protected:
     void SetUp() override {
         ASSERT_TRUE(rig.Start());
-        for (const char* pack : {"TestCarEngine", "TestCarKit", "Damage", "Nitro", "Crash", "Stamina"}) {
+        for (const char* pack : {"TestCarEngine", "TestCarKit", "Damage", "Nitro", "Crash", "Stamina", "OvalSounds"}) {
             for (const char* extension : {".xml", ".spt", ".spd"}) {
                 const std::string name = std::string(pack) + extension;
                 RaceSoundTest::PutDiscFile(rig.Files(), "Sfx/" + name, "Sfx\\" + name);
@@ -120,6 +122,41 @@ TEST_F(DiscRaceSounds, TheEffectScriptsLoadTheirPacks) {
     stamina.DoIntimidation(16, 0.5f);
     EXPECT_TRUE(stamina.GetSound(DUX_StaminaEffectSound::kFirstBeatSlot)->IsPlaying());
     DUX_DamageEffectSound::s_bIsGlassActive = false;
+}
+
+// The oval's sounds: the crowd looping at the grandstand 16 m outside the start line
+// (60, 0, 150), heard from 150 m; the 2D wind everywhere; the announcer's three chimes
+// 2000 ms apart, armed only once a car has left its 100 m.
+TEST_F(DiscRaceSounds, TheOvalsEnvironmentScriptPlacesItsThreeSounds) {
+    RaceSoundTest::PutDiscFile(rig.Files(), "Sfx/Oval/Environment.dat", "Sfx\\Oval\\Environment.dat");
+    CQW_EnvironmentSoundComponent oval;
+    ASSERT_TRUE(oval.ReadScript("Sfx\\Oval\\Environment.dat", false));
+    ASSERT_TRUE(oval.IsLibraryLoaded());
+    ASSERT_EQ(oval.GetSoundCount(), 3);
+    struct Row {
+        const char* name;
+        int32_t kind;
+        bool looping;
+        float maxDist;
+        int32_t loops, delay;
+    };
+    const Row rows[] = {{"Crowd", CQW_Sound::eKind_Sound3D, true, 150.0f, 11, 0},
+                        {"Wind", CQW_Sound::eKind_Sound2D, true, 500.0f, 11, 0},
+                        {"Announcer", CQW_Sound::eKind_Sound3D, false, 100.0f, 3, 2000}};
+    for (int i = 0; i < 3; ++i) {
+        const CQW_EnvironmentSound* sound = oval.GetSound(i);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_TRUE(sound->IsValid()) << rows[i].name;
+        EXPECT_STREQ(sound->GetName(), rows[i].name);
+        EXPECT_EQ(sound->GetInstance()->GetKind(), rows[i].kind) << rows[i].name;
+        EXPECT_EQ(sound->GetInstance()->IsLooping(), rows[i].looping) << rows[i].name;
+        EXPECT_EQ(sound->GetMaxDist(), rows[i].maxDist) << rows[i].name;
+        EXPECT_EQ(sound->GetLoops(), rows[i].loops) << rows[i].name;
+        EXPECT_EQ(sound->GetDelay(), rows[i].delay) << rows[i].name;
+    }
+    const NOX::GVector3& stand = oval.GetSound(0)->GetPosition();
+    EXPECT_EQ(stand.x, 76.0f);
+    EXPECT_EQ(stand.z, 150.0f);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(CareerSampleDisc, FirstLoadStepReadsEveryTable) {
         const CQW_RPG_Car& car = *cars.GetCarOfType(c);
         EXPECT_STREQ(car.szTag, carTags[c]);
         EXPECT_STREQ(car.Get3dModel(), "Data\\Cars\\TestCar\\TestCar.bin");
-        EXPECT_STREQ(car.szSoundCfg, "TestCar");
+        EXPECT_STREQ(car.szSoundCfg, "Sfx\\TestCar\\Sound.dat");
         EXPECT_EQ(car.iCategory, c);
         EXPECT_EQ(car.GetRacing(), c == 2);
         EXPECT_EQ(car.GetCarNameRow(), c);
