@@ -13,7 +13,7 @@
 // distance 1000 m, no guard rails; the career's general values their defaults
 // (ResetGeneralPars); no record times. The options: automatic gears, anti-lock brakes
 // and traction control, controller configuration 0, speed in km/h, the race's own laps
-// and opponents, medium difficulty.
+// and opponents, medium difficulty, sound effects on.
 #pragma once
 #include "DataRaceLib/Career/IGDCareer.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
@@ -119,6 +119,7 @@ public:
     int GetOptionsDifficulty() const override { return 1; }
     int GetOptionsNumLaps() const override { return 0; }
     int GetOptionsNumOpponents() const override { return 0; }
+    int GetOptionsSoundFX() const override { return 1; }
 
 private:
     NOX::CEngine* m_pEngine;

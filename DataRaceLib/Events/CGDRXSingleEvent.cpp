@@ -30,7 +30,12 @@ CAbsRace* CGDRXSingleEvent::NewRace() { return ::CreateRace(); }
 
 void CGDRXSingleEvent::CreateRace() {
     CGDRaceEvent::CreateRace();
-    if (m_poRace) m_poRace->SetRaceResults(this);
+    if (!m_poRace) return;
+    m_poRace->SetRaceResults(this);
+    IGDRaceApp* app = IGDRaceApp::GetAppInstance();
+    if (app && app->GetOptionsSoundFX() != 0) {
+        if (CRace* race = dynamic_cast<CRace*>(m_poRace)) race->SetSoundFX(true);
+    }
 }
 
 void* CGDRXSingleEvent::GetAudioMng() { return CQW_AudioManager::GetManager(); }

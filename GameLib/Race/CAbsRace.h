@@ -189,6 +189,10 @@ public:
     // the first non-television one's the master car; a television camera puts the
     // listener between its car and the camera (1 to 75 m out).
     void ChooseSoundCameraSettings();
+    // The cars' sound roles and distances afresh (split screen, high detail, master car,
+    // the distant distances switched once per change), then the listener: SignalTime's
+    // part that runs every frame, also while the rewind steps back.
+    void RefreshCarSoundRoles();
 
     // The listener the race places for a distant (television) camera.
     struct SSoundListener {

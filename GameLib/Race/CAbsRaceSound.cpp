@@ -49,6 +49,12 @@ void CAbsRace::SignalTime(float dt) {
         if (CQW_SoundManager* sounds = CQW_SoundManager::s_poSoundManager) sounds->Update(dt);
         if (CQW_PlayManager* play = vm.GetPlayManager()) play->ResetCollisionInfo();
     }
+    RefreshCarSoundRoles();
+}
+
+void CAbsRace::RefreshCarSoundRoles() {
+    if (!m_poVehicleManager) return;
+    CQW_BaseVehicleManager& vm = *m_poVehicleManager;
     SSoundListener& l = m_oSoundListener;
     const bool split = m_iNumHumans > 1;
     const bool switchOn = l.bTV && !l.bTVApplied;

@@ -92,6 +92,7 @@ bool CRace::AddCameraMng(CCameraMng* manager) {
 }
 
 void CRace::Frame(float dt) {
+    if (m_bRestoreSoundEnvironment) RestoreSound();
     CAbsRace::Frame(dt);
     if (IsCreated()) FillViewportInfos();
 }

@@ -7,7 +7,7 @@
 // track description record, the scene file and the imports), CRaceInput.cpp (the
 // drivers' input records), CRaceGrid.cpp (the starting grid and the start),
 // CRaceViewports.cpp (the race world's viewport records and the split screen's
-// per-viewport callback).
+// per-viewport callback), CRaceSound.cpp (the sound effects switch and the silencing).
 #pragma once
 #include <cstdint>
 
@@ -77,7 +77,8 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
     // Attaches the manager to the race world first once the track is loaded.
     bool AddCameraMng(CCameraMng* manager) override;
-    // The race's frame, then one viewport record per camera manager with a target.
+    // A scheduled sound restoring (every mixer category on, the kept environment back),
+    // the race's frame, then one viewport record per camera manager with a target.
     void Frame(float dt) override;
     // With more than one human every car becomes human-driven (flag 1, not 2) before
     // the cars go back on the grid; then each car's damage record.
@@ -90,6 +91,22 @@ public:
     int InputHook() override;
     void BuildStartingGrid() override;
     void InitInputBufferOnVehicleManager(int vehicle) override;
+    // The race's sounds silenced (StopSound).
+    void Stop() override { StopSound(); }
+
+    // The sound effects switch (on after construction); nothing when unchanged. Off
+    // silences the race at once and cancels a restoring not yet done; on schedules the
+    // restoring for the next frame when time runs at normal speed (at any other speed
+    // the race stays silent).
+    virtual void SetSoundFX(bool on);
+    bool GetSoundFX() const { return m_bSoundFX; }
+    // The race's sounds come back at the start of the next frame (CRace.cpp).
+    bool IsSoundRestorePending() const { return m_bRestoreSoundEnvironment; }
+    int32_t GetSoundEnvironment() const { return m_iSoundEnvironment; }
+    // Silences the race: the mixer's categories but music (0) and menus (2) off, its
+    // environment kept in m_iSoundEnvironment and set to 0, with a camera manager the
+    // cars' sound roles refreshed, then every car's sounds faded out by one update.
+    void StopSound();
 
     // The race world's environment texture back to its render target.
     void Start();
@@ -128,6 +145,8 @@ private:
     void FillViewportInfos();
     // The car's visibility in one viewport of the split screen.
     void ShowInViewport(const CCameraMng& cameras);
+    // Every mixer category on and the kept environment back; the schedule cleared.
+    void RestoreSound();
 
     int32_t m_iSoundEnvironment;
     bool m_bLoaded;

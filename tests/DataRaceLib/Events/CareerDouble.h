@@ -2,6 +2,7 @@
 // sets, drivers whose values are fixed and distinct, and a log of the career updates.
 // Installed as the application's career for the double's lifetime.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,13 +138,17 @@ public:
     bool GetAbsOption() const override { return false; }
     bool GetTractionOption() const override { return true; }
     void UpdateTrackRecords(IGDCareerRace*) override { log.push_back("UpdateTrackRecords"); }
-    bool AllChallengesCompleted() const override { return false; }
+    // All challenges completed before the race, or once the race's own update ran.
+    bool AllChallengesCompleted() const override {
+        return challengesDoneBefore ||
+               (challengesDoneByRace && std::find(log.begin(), log.end(), "AfterRaceUpdate") != log.end());
+    }
     void CheckForAINewUpgrade() override { log.push_back("CheckForAINewUpgrade"); }
     void RaiseAllChallengesCompletedNotice() override { log.push_back("Notice"); }
     void UpdateTournamentResults() override { log.push_back("UpdateTournamentResults"); }
     void UpdateUnlockedEvents() override { log.push_back("UpdateUnlockedEvents"); }
-    bool IsMultiplayerMode() const override { return false; }
-    bool IsNewChampionshipUnlocked(bool) override { return false; }
+    bool IsMultiplayerMode() const override { return multiplayerMode; }
+    bool IsNewChampionshipUnlocked(bool) override { return newChampionship; }
     void UpdateNewCarsTracksFlagsForLatest() override { log.push_back("UpdateNewCarsTracksFlags"); }
 
     IGDCareer* saved;
@@ -154,4 +159,8 @@ public:
     float skill = 3.0f;
     float savedSkill = 0.0f;
     std::vector<std::string> log;
+    bool challengesDoneBefore = false;
+    bool challengesDoneByRace = false;
+    bool multiplayerMode = false;
+    bool newChampionship = false;
 };

@@ -19,6 +19,7 @@ public:
     int GetOptionsDifficulty() const override { return 2; }
     int GetOptionsNumLaps() const override { return 0; }
     int GetOptionsNumOpponents() const override { return m_iOpponents; }
+    int GetOptionsSoundFX() const override { return 1; }
 
 private:
     int m_iOpponents;
