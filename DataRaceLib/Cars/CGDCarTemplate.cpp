@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "GameLib/Vehicle/VehicleProperties.h"
@@ -86,8 +87,8 @@ const CRWStruct::SStruct kSpeedometerRecord = {sizeof(SSpeedometer), 4, kSpeedom
 
 template <std::size_t N>
 void CopyText(char (&to)[N], const char* from) {
-    std::strncpy(to, from, N - 1);
-    to[N - 1] = '\0';
+    // At most N - 1 characters are read: the source need not be terminated.
+    std::snprintf(to, N, "%.*s", static_cast<int>(N - 1), from);
 }
 
 }  // namespace
