@@ -14,7 +14,7 @@
 // distance 1000 m, no guard rails; the career's general values their defaults
 // (ResetGeneralPars); no record times. The options: automatic gears, anti-lock brakes
 // and traction control, controller configuration 0, speed in km/h, the race's own laps
-// and opponents, medium difficulty.
+// and opponents, medium difficulty, sound effects on.
 #pragma once
 #include "DataRaceLib/Career/IGDCareer.h"
 #include "DataRaceLib/Career/IGDGameOptions.h"
@@ -129,6 +129,7 @@ public:
     int GetGearOption() const override { return 1; }
     bool GetAbsOption() const override { return true; }
     bool GetTractionOption() const override { return true; }
+    int GetOptionsSoundFX() const override { return 1; }
 
 private:
     NOX::CEngine* m_pEngine;

@@ -23,6 +23,9 @@ public:
     virtual int GetGearOption() const = 0;
     virtual bool GetAbsOption() const = 0;
     virtual bool GetTractionOption() const = 0;
+    // The audio options' sound-effects entry (their second): not 0, a new race's sound
+    // effects are switched on when it is made.
+    virtual int GetOptionsSoundFX() const = 0;
 
     // The application's options, or null.
     static IGDGameOptions* GetAppInstance() { return s_poAppInstance; }

@@ -1,6 +1,7 @@
 #include "DataRaceLib/Events/CGDArcadeRace.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "DataRaceLib/Career/IGDGameOptions.h"
@@ -56,8 +57,9 @@ bool CGDArcadeRace::Fill(CRWStruct* reader, int handle) {
 
     SRaceRecord r;
     std::memset(&r, 0, sizeof r);
-    std::strncpy(r.szRaceName, m_szName, sizeof r.szRaceName - 1);
-    std::strncpy(r.szTrackFileName, m_szTrackFileName, sizeof r.szTrackFileName - 1);
+    std::snprintf(r.szRaceName, sizeof r.szRaceName, "%.*s", static_cast<int>(sizeof r.szRaceName - 1), m_szName);
+    std::snprintf(r.szTrackFileName, sizeof r.szTrackFileName, "%.*s", static_cast<int>(sizeof r.szTrackFileName - 1),
+                  m_szTrackFileName);
     r.iNumOpponents = m_iNumOpponents;
     r.iNumLaps = m_iNumLaps;
     std::memcpy(r.aiPoints, m_aiPoints, sizeof r.aiPoints);

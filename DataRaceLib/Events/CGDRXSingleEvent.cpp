@@ -31,7 +31,12 @@ CAbsRace* CGDRXSingleEvent::NewRace() { return ::CreateRace(); }
 
 void CGDRXSingleEvent::CreateRace() {
     CGDRaceEvent::CreateRace();
-    if (m_poRace) m_poRace->SetRaceResults(this);
+    if (!m_poRace) return;
+    m_poRace->SetRaceResults(this);
+    const IGDGameOptions* options = IGDGameOptions::GetAppInstance();
+    if (options && options->GetOptionsSoundFX() != 0) {
+        if (CRace* race = dynamic_cast<CRace*>(m_poRace)) race->SetSoundFX(true);
+    }
 }
 
 void* CGDRXSingleEvent::GetAudioMng() { return CQW_AudioManager::GetManager(); }

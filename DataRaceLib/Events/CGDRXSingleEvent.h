@@ -25,7 +25,8 @@ public:
 
     // A new CRace.
     CAbsRace* NewRace() override;
-    // As the base; the race then writes its career results through this event.
+    // As the base; the race then writes its career results through this event, and its
+    // sound effects are switched on when the audio options have them on.
     void CreateRace() override;
     CAbsRaceSettings* NewRaceSettings() override;
     void ReleaseRaceSettings(CAbsRaceSettings* settings) override;

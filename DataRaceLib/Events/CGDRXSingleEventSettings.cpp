@@ -156,6 +156,7 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
 
     const int mode = race->GetMode();
     const sRPG_GeneralPars* pars = career->GetGeneralPars();
+    s->m_iCareerMode = mode;
     s->m_bWet = race->IsWet();
     s->m_iNumVehicles = numVehicles;
     s->m_poRPGParameters = career->GetGeneralPars();

@@ -39,6 +39,10 @@ struct CAbsRaceSettings : SQW_ChallengeSettings {
     bool m_bSpareFlag;
     bool m_bWet;
     int32_t m_iVehicleSetupArg;
+    // The career mode of the race the settings were made from (the career's numbering: 3
+    // Instant Action, 5 Tutorial, ...); the cars' play rules follow it. -1: a race not
+    // made from a career.
+    int32_t m_iCareerMode = -1;
 
     bool IsTutorial() const { return (m_uiRaceKind & kKindTutorial) != 0; }
     // The race has a ghost car (a time attack); whether it is shown is m_bGhostEnabled.

@@ -100,8 +100,10 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
     CQW_AdjColliInfo adjacency;
     bool adjacencySet = false;
     const bool tutorial = m_poSettings && m_poSettings->IsTutorial();
-    // Of the career's modes only the tutorial is told by the race's settings.
-    const int careerMode = tutorial ? CQW_PlayComponent::kModeTutorial : -1;
+    // The career mode the settings were made from; a tutorial race made without a career
+    // still follows the tutorial's rules.
+    int careerMode = m_poSettings ? m_poSettings->m_iCareerMode : -1;
+    if (careerMode < 0 && tutorial) careerMode = CQW_PlayComponent::kModeTutorial;
     for (int k = 0; k < m_iNumTotalVehicles; ++k) {
         CQW_BaseVehicle& v = CQW_BaseVehicle::At(m_pVehicles, k);
         CQW_PhysicsComponent& car = *v.GetPhysicsComponent();

@@ -97,7 +97,7 @@ public:
     // 15, every mixer category on and the environment in force before the silence.
     void RemovePause() override;
     // Sound effects on (restored on the next frame at normal speed) or off (silenced).
-    void SetSoundFX(bool on);
+    virtual void SetSoundFX(bool on);
     bool GetSoundFX() const { return m_bSoundFX; }
     // The speed of race time: any speed but normal silences the race; normal restores
     // it on the next frame when sound effects are on. The accumulator is emptied.
@@ -106,7 +106,7 @@ public:
     // when the race is not silent already) and set to 0, the listener chosen again and
     // every car's sounds faded out.
     void StopSound();
-    void Stop() { StopSound(); }
+    void Stop() override { StopSound(); }
     bool IsSilenced() const { return m_bSilenced; }
     bool IsRestoreScheduled() const { return m_bRestoreSoundEnvironment; }
     int GetSoundEnvironment() const { return m_iSoundEnvironment; }

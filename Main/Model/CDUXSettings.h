@@ -169,6 +169,7 @@ public:
     int GetOptionsDifficulty() const override { return m_oGameOptions.iDifficultyLevel; }
     int GetOptionsNumLaps() const override { return m_oGameOptions.iNumLaps; }
     int GetOptionsNumOpponents() const override { return m_oGameOptions.iNumOpponents; }
+    int GetOptionsSoundFX() const override { return m_oAudioOptions.iEffectsVolume; }
     bool IsGhostOff() const override { return m_oGameOptions.iNotGhostCar != 0; }
     int GetSpeedUnit() const override { return m_oGameOptions.iSpeedUnitInKmh; }
     // Layout 0 for a player the options do not describe.

@@ -3,6 +3,7 @@
 // Installed as the application's career, with game options in memory, for the double's
 // lifetime.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,13 +134,17 @@ public:
     void SetPlayerSkills(const float skills[IGDCareerRace::kNumSkills]) override { skill = skills[0]; }
     void RestoreTmpSkills() override { skill = savedSkill; }
     void UpdateTrackRecords(IGDCareerRace*) override { log.push_back("UpdateTrackRecords"); }
-    bool AllChallengesCompleted() const override { return false; }
+    // All challenges completed before the race, or once the race's own update ran.
+    bool AllChallengesCompleted() const override {
+        return challengesDoneBefore ||
+               (challengesDoneByRace && std::find(log.begin(), log.end(), "AfterRaceUpdate") != log.end());
+    }
     void CheckForAINewUpgrade() override { log.push_back("CheckForAINewUpgrade"); }
     void RaiseAllChallengesCompletedNotice() override { log.push_back("Notice"); }
     void UpdateTournamentResults() override { log.push_back("UpdateTournamentResults"); }
     void UpdateUnlockedEvents() override { log.push_back("UpdateUnlockedEvents"); }
-    bool IsMultiplayerMode() const override { return false; }
-    bool IsNewChampionshipUnlocked(bool) override { return false; }
+    bool IsMultiplayerMode() const override { return multiplayerMode; }
+    bool IsNewChampionshipUnlocked(bool) override { return newChampionship; }
     void UpdateNewCarsTracksFlagsForLatest() override { log.push_back("UpdateNewCarsTracksFlags"); }
 
     IGDCareer* saved;
@@ -151,4 +156,8 @@ public:
     float skill = 3.0f;
     float savedSkill = 0.0f;
     std::vector<std::string> log;
+    bool challengesDoneBefore = false;
+    bool challengesDoneByRace = false;
+    bool multiplayerMode = false;
+    bool newChampionship = false;
 };

@@ -20,6 +20,7 @@ public:
     int GetGearOption() const override { return gear; }
     bool GetAbsOption() const override { return abs; }
     bool GetTractionOption() const override { return traction; }
+    int GetOptionsSoundFX() const override { return soundFX; }
 
     int difficulty = 1;
     int laps = 0;
@@ -29,6 +30,7 @@ public:
     int gear = 0;
     bool abs = false;
     bool traction = true;
+    int soundFX = 1;
 
 private:
     IGDGameOptions* m_pSaved;

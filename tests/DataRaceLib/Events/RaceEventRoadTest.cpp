@@ -1,13 +1,18 @@
 // The road of one race through its event, on the sample disc's oval: the event built from
 // the career in memory, created, loaded and initialised by Start, moved by MoveRace,
-// completed by the race's end, and released with its settings by FreeResources.
+// completed by the race's end, and released with its settings by FreeResources; the
+// audio options' sound-effects switch reaching the new race.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Core/NoxNew.h"
 #include "DataRaceLib/Events/CGDArcadeRace.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
+#include "GameLib/Race/CRace.h"
 #include "GameLib/Race/RaceClasses.h"
 #include "Platform/Host/Clock.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
@@ -16,9 +21,23 @@
 
 namespace {
 
+// The game's race noting how its sound effects are switched.
+class SwitchNotingRace : public CRace {
+public:
+    explicit SwitchNotingRace(std::vector<bool>& switches) : m_switches(switches) {}
+    void SetSoundFX(bool on) override {
+        m_switches.push_back(on);
+        CRace::SetSoundFX(on);
+    }
+
+private:
+    std::vector<bool>& m_switches;
+};
+
 // An arcade race that counts the steps of its road.
 class CountingRace : public CGDArcadeRace {
 public:
+    CAbsRace* NewRace() override { return NOX_NEW SwitchNotingRace(soundFXSwitches); }
     void CreateRace() override {
         ++creates;
         CGDArcadeRace::CreateRace();
@@ -41,6 +60,7 @@ public:
         CGDArcadeRace::ReleaseRaceSettings(settings);
     }
     int creates = 0, loads = 0, inits = 0, completions = 0, releases = 0;
+    std::vector<bool> soundFXSwitches;
     bool raceAliveAtCompletion = false;
 };
 
@@ -146,6 +166,26 @@ TEST_F(RaceEventRoad, TheRaceEndsItselfAndCompletesTheEvent) {
     EXPECT_EQ(career.log.front(), "UpdateTrackRecords");  // the results went to the career
     race->FreeResources();
     EXPECT_EQ(race->releases, 1);
+}
+
+// The audio options' sound-effects entry switches the sound effects of each race the
+// event makes on; with the entry 0 the race is left as made.
+TEST_F(RaceEventRoad, TheSoundEffectsOptionSwitchesTheNewRaceOn) {
+    struct Row {
+        int option;
+        std::vector<bool> switches;
+    };
+    for (const Row& row : {Row{1, {true}}, Row{2, {true}}, Row{0, {}}}) {
+        SCOPED_TRACE(row.option);
+        career.options.soundFX = row.option;
+        race->soundFXSwitches.clear();
+        race->CreateRace();
+        ASSERT_NE(race->GetRace(), nullptr);
+        EXPECT_EQ(race->soundFXSwitches, row.switches);
+        EXPECT_TRUE(static_cast<CRace*>(race->GetRace())->GetSoundFX());
+        race->ReleaseRace();
+        EXPECT_EQ(race->GetRace(), nullptr);
+    }
 }
 
 TEST_F(RaceEventRoad, AutocompleteWithoutARaceOnlyCompletes) {

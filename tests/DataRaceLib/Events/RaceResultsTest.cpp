@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -28,7 +29,7 @@ public:
 
 struct Grid {
     Grid() {
-        std::memset(&settings, 0, sizeof settings);
+        settings = CAbsRaceSettings();
         settings.m_iNumVehicles = 4;
         settings.m_iNumLaps = 2;
         for (int i = 0; i < 4; ++i) {
@@ -175,6 +176,36 @@ std::vector<ResultsCase> Cases() {
              EXPECT_FALSE(c.race.opponentResults[0].bAnyEvent);
              EXPECT_EQ(c.log, (std::vector<std::string>{"UpdateTrackRecords", "AfterRaceUpdate", "CheckForAINewUpgrade",
                                                         "UpdateUnlockedEvents"}));
+         }},
+        // The career's updates that depend on the race and the career: the notice only
+        // when this race completed the challenges, a tournament's results, the newest
+        // championship's cars and tracks outside multiplayer mode.
+        {"ChallengesCompletedByThisRaceRaiseTheNotice",
+         [](CareerDouble& c, Grid&) { c.challengesDoneByRace = true; },
+         [](CareerDouble& c, Grid&) {
+             EXPECT_EQ(c.log, (std::vector<std::string>{"UpdateTrackRecords", "AfterRaceUpdate", "CheckForAINewUpgrade",
+                                                        "Notice", "UpdateUnlockedEvents"}));
+         }},
+        {"ChallengesCompletedBeforeRaiseNoNotice",
+         [](CareerDouble& c, Grid&) { c.challengesDoneBefore = c.challengesDoneByRace = true; },
+         [](CareerDouble& c, Grid&) { EXPECT_EQ(std::count(c.log.begin(), c.log.end(), "Notice"), 0); }},
+        {"ATournamentRaceUpdatesTheTournament",
+         [](CareerDouble& c, Grid&) { c.race.mode = eMode_Tournament; },
+         [](CareerDouble& c, Grid&) {
+             EXPECT_EQ(c.log, (std::vector<std::string>{"UpdateTrackRecords", "AfterRaceUpdate", "CheckForAINewUpgrade",
+                                                        "UpdateTournamentResults", "UpdateUnlockedEvents"}));
+         }},
+        {"ANewChampionshipFlagsItsCarsAndTracks",
+         [](CareerDouble& c, Grid&) { c.newChampionship = true; },
+         [](CareerDouble& c, Grid&) {
+             ASSERT_FALSE(c.log.empty());
+             EXPECT_EQ(c.log.back(), "UpdateNewCarsTracksFlags");
+             EXPECT_EQ(c.log.size(), 5u);
+         }},
+        {"NoNewChampionshipFlagsInMultiplayerMode",
+         [](CareerDouble& c, Grid&) { c.newChampionship = c.multiplayerMode = true; },
+         [](CareerDouble& c, Grid&) {
+             EXPECT_EQ(std::count(c.log.begin(), c.log.end(), "UpdateNewCarsTracksFlags"), 0);
          }},
     };
 }

@@ -151,6 +151,8 @@ TEST_P(RaceSettings, FromTheCareer) {
             EXPECT_EQ(s->m_apVehicleCfg[i]->m_poRaceData, event.GetRaceData(i));
             EXPECT_NE(s->m_apVehicleCfg[i]->m_poDamageInfo, nullptr);
         }
+        // The race's cars follow the rules of the mode the race was made in.
+        EXPECT_EQ(s->m_iCareerMode, career.race.mode);
         GetParam().check(career, *s);
         // A mode change between the build and the release changes nothing.
         career.race.mode = career.race.mode == eMode_TimeAttack ? eMode_Season : eMode_TimeAttack;

@@ -1,7 +1,7 @@
 // The vehicle manager's set-up and snapshot: a second start makes nothing twice, a
 // missing track map stops the race, the status record's parts, the unused variants'
-// objects and the leader's gap; each start's career values and laps, and a ghost race's
-// saved ghost.
+// objects and the leader's gap; each start's career values and laps, the career mode's
+// play rules, and a ghost race's saved ghost.
 #include <gtest/gtest.h>
 
 #include "Core/NoxNew.h"
@@ -320,6 +320,48 @@ TEST_F(VehicleManagerSetup, EveryStartGivesTheCarsTheirCareerValuesAndLaps) {
     }
     manager->SetRace(nullptr);
     race.SetSettings(nullptr);
+}
+
+// The career mode the settings carry reaches every car's play rules: Instant Action
+// reports cunning overtakes, the tutorial resets the slipstream on a collision. Settings
+// not made from a career keep their default mode (no career), with which only a race of
+// the tutorial's kind follows the tutorial's rules.
+TEST_F(VehicleManagerSetup, TheSettingsCareerModeReachesEveryCarsPlayRules) {
+    constexpr int32_t kNotSet = -100;
+    struct Row {
+        int32_t mode;
+        uint32_t kind;
+        bool reportsCunning, collisionResetsDraft;
+    };
+    const Row rows[] = {
+        {kNotSet, CAbsRaceSettings::kKindRace, false, false},
+        {kNotSet, CAbsRaceSettings::kKindTutorial, false, true},
+        {CQW_PlayComponent::kModeInstantAction, CAbsRaceSettings::kKindRace, true, false},
+        {0, CAbsRaceSettings::kKindRace, false, false},  // a season race
+        {CQW_PlayComponent::kModeTutorial, CAbsRaceSettings::kKindTutorial, false, true},
+    };
+    MakeRace(2);
+    TrackOnDisc(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mode << " kind " << row.kind);
+        CAbsRaceSettings settings{};
+        if (row.mode != kNotSet) settings.m_iCareerMode = row.mode;
+        settings.m_uiRaceKind = row.kind;
+        CAbsRace race;
+        race.SetSettings(&settings);
+        manager->SetRace(&race);
+        for (int k = 0; k < 2; ++k) {
+            Play(k).m_bReportCunning = !row.reportsCunning;
+            Play(k).m_bCollisionResetsDraft = !row.collisionResetsDraft;
+        }
+        ASSERT_TRUE(manager->InitVehicles(false));
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(Play(k).m_bReportCunning, row.reportsCunning) << k;
+            EXPECT_EQ(Play(k).m_bCollisionResetsDraft, row.collisionResetsDraft) << k;
+        }
+        manager->SetRace(nullptr);
+        race.SetSettings(nullptr);
+    }
 }
 
 TEST_F(VehicleManagerSetup, AGhostRaceLoadsTheSavedGhostForTheGhostCar) {
