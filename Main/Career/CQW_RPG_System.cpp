@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Main/Career/CQW_RPG_XmlFile.h"
+#include "Main/Saves/DUX_CheatsManager.h"
 
 const char* const CQW_RPG_System::kSkillLevelsFile = "DATA\\SkillLevels.xml";
 const char* const CQW_RPG_System::kGameParRulesFile = "DATA\\GameParRules.xml";
@@ -46,6 +47,8 @@ CQW_RPG_System::CQW_RPG_System() {
     m_oDynasty.SetGeneralPars(&m_oGeneralPars);
     m_oDynasty.SetRandom(&m_oRandom, &m_oGridRandom);
 }
+
+CQW_RPG_System::~CQW_RPG_System() { DUX_CheatsManager::ForgetCareer(this); }
 
 void CQW_RPG_System::ConnectDriver(CQW_RPG_Driver& driver) {
     driver.SetItems(&m_oItems);

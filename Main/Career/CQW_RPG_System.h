@@ -52,6 +52,8 @@ public:
     static constexpr int kVeteranCar = 16;
 
     CQW_RPG_System();
+    // The cheat switches hold the career they switch flags on: it lets go of them here.
+    ~CQW_RPG_System();
     CQW_RPG_System(const CQW_RPG_System&) = delete;
     CQW_RPG_System& operator=(const CQW_RPG_System&) = delete;
 

@@ -18,6 +18,10 @@ DUX_CheatsManager* DUX_CheatsManager::CreateSingleton(const CQW_ZTextMng* texts,
 
 void DUX_CheatsManager::DestroySingleton() { NOX::NOX_SAFE_DELETE(m_poSingleton); }
 
+void DUX_CheatsManager::ForgetCareer(const CQW_RPG_System* career) {
+    if (m_poSingleton && career && m_poSingleton->m_poCareer == career) m_poSingleton->m_poCareer = nullptr;
+}
+
 DUX_CheatsManager::DUX_CheatsManager(const CQW_ZTextMng* texts, CQW_RPG_System* career)
     : m_abActive(), m_aszCodes(), m_poCareer(career) {
     if (texts) ReadCodes(*texts);

@@ -3,7 +3,8 @@
 // name-entry screen compares a typed name with them. A row the dictionaries lack, or an
 // empty one, holds no code, so that no name (and no empty name) switches that cheat on.
 //
-// One instance for the run (m_poSingleton), made at the application's start.
+// One instance for the run (m_poSingleton), made at the application's start. It switches
+// flags on a career it does not own: a career that goes first lets go of it (ForgetCareer).
 #pragma once
 
 class CQW_RPG_System;
@@ -29,6 +30,9 @@ public:
     // without one). The instance.
     static DUX_CheatsManager* CreateSingleton(const CQW_ZTextMng* texts, CQW_RPG_System* career);
     static void DestroySingleton();
+    // The instance switches nothing more on the career given, which is going away; its own
+    // flags stay.
+    static void ForgetCareer(const CQW_RPG_System* career);
 
     DUX_CheatsManager(const CQW_ZTextMng* texts, CQW_RPG_System* career);
     DUX_CheatsManager(const DUX_CheatsManager&) = delete;

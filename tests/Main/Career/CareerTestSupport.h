@@ -10,6 +10,7 @@
 #include "IOLib/CEnFile.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "XMLLib/CQW_XmlMng.h"
+#include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Support/RamDriveFiles.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
@@ -87,6 +88,11 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    // The engine's end releases the class registries for good; later tests (the menus'
+    // texture archives) need them back. Declared before the engine so that it runs last.
+    struct HolderReset {
+        ~HolderReset() { EngineTest::ForgetReleasedHolders(); }
+    } m_holders;
     TestSupport::SettingsScope m_settings;
     NOX::CEngine m_engine;
     bool m_bUnicode;

@@ -2,6 +2,7 @@
 // shared dictionary (kept to 127 characters; a row missing or empty holds no code).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "GenericLib/QWHash.h"
@@ -85,6 +86,29 @@ TEST(DUX_CheatsManager, CodesFromTheSharedTexts) {
     EXPECT_EQ(cheats->FindCheat("OPEN"), -1);
     Cheats::DestroySingleton();
     EXPECT_EQ(Cheats::m_poSingleton, nullptr);
+}
+
+// The instance outlives the career it was made on (one instance for the run, careers come
+// and go): a cheat switched on afterwards must not write into the career that went.
+TEST(DUX_CheatsManager, OutlivesTheCareerItWasMadeOn) {
+    ASSERT_EQ(Cheats::m_poSingleton, nullptr);
+    struct Singleton {
+        ~Singleton() { Cheats::DestroySingleton(); }
+    } singleton;
+    std::unique_ptr<CQW_RPG_System> first(new CQW_RPG_System);
+    Cheats* cheats = Cheats::CreateSingleton(nullptr, first.get());
+    cheats->SetCheatActive(Cheats::eCheat_AllCars, true);
+    EXPECT_TRUE(first->AreAllCarsAvailable());
+    // Another career going leaves the instance on its own.
+    { CQW_RPG_System other; }
+    cheats->SetCheatActive(Cheats::eCheat_AllTracks, true);
+    EXPECT_TRUE(first->AreAllTracksAvailable());
+    first.reset();
+    cheats->SetCheatActive(Cheats::eCheat_All, true);
+    EXPECT_TRUE(cheats->IsCheatActive(Cheats::eCheat_All));
+    EXPECT_TRUE(cheats->IsCheatActive(Cheats::eCheat_AllCars));
+    cheats->SetCheatActive(Cheats::eCheat_AllCars, false);
+    EXPECT_FALSE(cheats->IsCheatActive(Cheats::eCheat_AllCars));
 }
 
 class SampleCheats : public SavesTest::SampleModel {};

@@ -29,6 +29,7 @@
 #include "Main/App/QuibPlayerSettings.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Saves/CDUX_GhostManager.h"
+#include "Main/Saves/DUX_CheatsManager.h"
 #include "Platform/DVD/DVD.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
@@ -153,6 +154,8 @@ protected:
         // An engine that ended in an earlier test (the career's readers start one for
         // their files) left the engine's class registries released.
         EngineTest::ForgetReleasedHolders();
+        // The name screen makes the cheat switches when a name is confirmed.
+        m_hadCheats = DUX_CheatsManager::m_poSingleton != nullptr;
         m_settings->discDir = discDir;
         m_settings->clock = Host::ClockMode::Lockstep;
         Host::SetRetraceCount(1000);
@@ -225,6 +228,7 @@ protected:
         CQW_ZPlayerCfg::UnloadOptions();
         NOX::NOX_SAFE_DELETE(ghosts);
         NOX::NOX_SAFE_DELETE(model);
+        if (!m_hadCheats) DUX_CheatsManager::DestroySingleton();
         flow.Release();
         if (withDevice && engine) engine->Terminate();
         engine.reset();
@@ -352,6 +356,7 @@ private:
     TestSupport::SettingsScope m_frameSettings;
     TestSupport::TempDir m_frameDir;
     uint32_t m_xmlOptions = 0;
+    bool m_hadCheats = true;
     // The player's statics as the test found them.
     bool m_configured = false;
     std::vector<u16> m_savedPools;

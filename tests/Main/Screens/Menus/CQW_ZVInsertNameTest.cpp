@@ -35,7 +35,6 @@ protected:
         MenuAppTest::SetUp();
         flow.AddTransition("name", "BTN_ok", "next");
         flow.AddTransition("name", "PCBTN_back", "back");
-        m_hadCheats = DUX_CheatsManager::m_poSingleton != nullptr;
         model->GetRPGSystem()->GetPlayerDriver()->SetName(driver);
         ASSERT_NE(player->Load("Menu\\insert_name.vxf"), 0u);
         Step();
@@ -43,11 +42,6 @@ protected:
         ASSERT_NE(movie, nullptr);
         view = dynamic_cast<CQW_ZVInsertName*>(movie->GetView());
         ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override {
-        // The screen makes the cheat switches when a name is confirmed.
-        if (!m_hadCheats) DUX_CheatsManager::DestroySingleton();
-        MenuAppTest::TearDown();
     }
     std::string Name() { return Narrow(view->GetName()); }
     std::string Text(const char* object) {
@@ -93,7 +87,6 @@ protected:
     CQW_ZVInsertName* view = nullptr;
 
 private:
-    bool m_hadCheats = false;
 };
 
 TEST_F(InsertName, ShowsTheDriversNameAndCapitalsFirst) {
