@@ -3,10 +3,9 @@
 // sample of every car each step, a full snapshot every 30) beside the same step with the
 // rewind's rings freed, and the step that ends a rewind (the restore from the snapshot
 // and up to 30 steps simulated forward again), each as a share of a 16.7 ms frame, with
-// the ratios. Both races run the replay recorder, as a race behind its overlay does.
+// the ratios, in the thread's processor time (the machine may be shared). Both races run the replay recorder, as a race behind its overlay does.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -93,9 +92,7 @@ double RewindEnd(SRace& r) {
         bool ended = false;
         for (int s = 0; s < 600 && !ended; ++s) {
             const int before = vm.GetRewindState();
-            const auto start = std::chrono::steady_clock::now();
-            r.race.Frame();
-            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double t = BenchTiming::ThreadSeconds([&] { r.race.Frame(); }, 1);
             const int after = vm.GetRewindState();
             const bool back = before == CQW_Tiger::eRewinding || before == CQW_Tiger::eRewindingBetween;
             if (back && after != CQW_Tiger::eRewinding && after != CQW_Tiger::eRewindingBetween) {
@@ -119,8 +116,15 @@ void BM_RewindStepFrameShare(benchmark::State& state) {
     double shareEnd = 0.0;
     for (auto _ : state) {
         shareEnd = RewindEnd(recording) / kFrame;
-        shareRecording = BenchTiming::Seconds([&] { recording.race.Frame(); }, 600) / kFrame;
-        sharePlain = BenchTiming::Seconds([&] { plain.race.Frame(); }, 600) / kFrame;
+        // In alternating blocks of 60 steps, so that the machine's load falls on both alike.
+        double recordingSeconds = 0.0;
+        double plainSeconds = 0.0;
+        for (int block = 0; block < 10; ++block) {
+            recordingSeconds += BenchTiming::ThreadSeconds([&] { recording.race.Frame(); }, 60);
+            plainSeconds += BenchTiming::ThreadSeconds([&] { plain.race.Frame(); }, 60);
+        }
+        shareRecording = recordingSeconds / 10.0 / kFrame;
+        sharePlain = plainSeconds / 10.0 / kFrame;
     }
     state.counters["recording_step_share_%"] = 100.0 * shareRecording;
     state.counters["plain_step_share_%"] = 100.0 * sharePlain;
