@@ -266,14 +266,19 @@ TEST_F(TimeAttackGhost, TheGhostOfTheFirstFlyingLapDrivesItAgainInANewRace) {
         OvalTimeAttack first(input);
         ASSERT_TRUE(first.Make(35.0f));
         CQW_BaseVehicleManager& vm = *first.race->GetBaseVehicleMng();
+        const CQW_PhysicsComponent& car = *vm.GetVehicle(0)->GetPhysicsComponent();
+        bool driven = true;  // every step of the lap was the player's
         first.race->onStep = [&]() {
-            if (vm.GetGhostMode() == 2 && !store.hasBest) lap.push_back(first.Body(0));
+            if (vm.GetGhostMode() != 2 || store.hasBest) return;
+            lap.push_back(first.Body(0));
+            driven = driven && car.CheckFlags(CVehicle::eFlag_Human) && !car.CheckFlags(CVehicle::eFlag_AutoPilot);
         };
         for (int frame = 0; frame < kMaxFrames && !store.hasBest; ++frame) first.Frame();
         ASSERT_EQ(first.race->GetTimeAttackState(), 4);
         ASSERT_TRUE(store.hasBest) << "no flying lap within " << kMaxFrames << " frames";
         EXPECT_EQ(store.best.data.size(), 52804u);
         EXPECT_EQ(store.bestCar, &first.cfgs[0]);
+        EXPECT_TRUE(driven);
         blob = store.best.data;
         lapTime = first.records[0].m_fLastLapTime;
         // The lap the recorder held is the lap the race timed.
