@@ -26,12 +26,11 @@ bool CareerComplete(CDUX_GameModel* model) {
     int races = 0, medalled = 0;
     for (int championship = 0; championship < kChampionships; ++championship) {
         const int n = dynasty->GetNOfEventsForModality(CQW_RPG_Race::eSeason, kVeteran, championship, 0, 0);
+        races += n;
         for (int e = 0; e < n; ++e) {
             const CQW_RPG_Race* race =
                 dynasty->GetRaceByModeAndEventId(CQW_RPG_Race::eSeason, kVeteran, championship, 0, 0, e);
-            if (!race) continue;
-            ++races;
-            const CQW_RPG_Driver* driver = race->GetPlayerDriver();
+            const CQW_RPG_Driver* driver = race ? race->GetPlayerDriver() : nullptr;
             if (driver && driver->HasMedaledRace(race->GetId())) ++medalled;
         }
     }
