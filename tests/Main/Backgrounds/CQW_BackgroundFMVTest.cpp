@@ -1,14 +1,23 @@
 // The movie layer's Play against a player that records what it is asked: which film
 // starts, when a running one is stopped first, when a looping film is left alone, and
-// that nothing happens without a name or without a player.
+// that nothing happens without a name or without a player; and with the engine's player
+// on the lockstep clock, the film drawn over the whole frame buffer.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Core/Hash64.h"
+#include "Engine/Render/CWIIDisplayBuffer.h"
+#include "Engine/Sound/CWIIVideoPlayer.h"
 #include "Engine/Sound/IVideoPlayer.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
+#include "Platform/DVD/DVD.h"
+#include "Platform/GX/GXHost.h"
+#include "Platform/VI/VI.h"
+#include "tests/Engine/Support/RenderDeviceFixture.h"
+#include "tests/Platform/THP/MovieFixture.h"
+#include "tests/Support/TempDir.h"
 
 namespace {
 
@@ -118,6 +127,71 @@ TEST(CQW_BackgroundFMV, DoesNothingWithoutAFilmOrAPlayer) {
     fmv.Play();
     EXPECT_EQ(fmv.uiPlaying, 0u);
     EXPECT_FALSE(fmv.bLooping);
+}
+
+// ---- the film drawn --------------------------------------------------------------------
+
+// A disc folder of the test's own with one film of four frames of one colour, 64 x 48;
+// the disc index is built again over the settings' folder afterwards.
+class FilmImage : public RenderTest::RenderDeviceTest {
+protected:
+    void SetUp() override {
+        RenderTest::RenderDeviceTest::SetUp();
+        MakeDevice(2);
+        m_device->SetClearColor(NOX::GColor(30, 50, 70, 255));
+        THPMovieSource source = MovieTest::ColourMovie(4, 64, 48, 30, 0);
+        for (u32 k = 1; k < 4; ++k) source.frames[k] = source.frames[0];
+        m_movie = MovieTest::Write(source);
+        m_savedDisc = Host::GetSettings().discDir;
+        Host::MutableSettings().discDir = m_dir.Path();
+        m_dir.WriteFile("movies/WII/colour.thp", std::string(m_movie.begin(), m_movie.end()));
+        DVDInit();
+    }
+    void TearDown() override {
+        if (fmv.poPlayer) fmv.poPlayer->Terminate();
+        NOX::Release(fmv.poPlayer);
+        Host::MutableSettings().discDir = m_savedDisc;
+        DVDInit();
+        RenderTest::RenderDeviceTest::TearDown();
+    }
+    // A frame started cleared, the layer's player drawn into it as the background
+    // manager draws it.
+    void RenderFrame() {
+        const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+        m_device->Present(noWait);
+        m_device->BeginScene("film");
+        fmv.poPlayer->Update();
+        fmv.poPlayer->Render(m_device.get());
+        m_device->EndScene();
+    }
+
+    CQW_BackgroundFMV fmv;
+    std::vector<u8> m_movie;
+
+private:
+    TestSupport::TempDir m_dir;
+    std::string m_savedDisc;
+};
+
+TEST_F(FilmImage, PlayDrawsTheFilmOverTheWholeFrameBuffer) {
+    fmv.poPlayer = NOX::CWIIVideoPlayer::Create();
+    ASSERT_NE(fmv.poPlayer, nullptr);
+    fmv.szMovie = "colour";
+    fmv.bLoop = true;
+    fmv.Play();
+    EXPECT_EQ(fmv.poPlayer->GetTexture(), m_device->GetBackDisplayBuffer());
+    VIWaitForRetrace();
+    RenderFrame();
+    const std::vector<u8> film = MovieTest::DecodedPixel(m_movie, 0, 32, 24);
+    int wrong = 0;
+    for (u32 y = 0; y < 480; ++y) {
+        for (u32 x = 0; x < 640; ++x) {
+            const GXColor c = GXHost::ReadColor(x, y);
+            if (c.r != film[0] || c.g != film[1] || c.b != film[2]) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(fmv.poPlayer->GetStatus(), NOX::VIDEO_STATUS_PLAYING);
 }
 
 }  // namespace
