@@ -8,6 +8,7 @@
 #pragma once
 
 class CDUX_GameModel;
+class CQW_BackgroundFMV;
 class CDUX_GhostManager;
 class CDUX_WIISavingSupport;
 class CFSMMachine;
@@ -43,6 +44,9 @@ public:
     // The flow's saving support with its slot manager, which the profile and ghost
     // screens read and choose slots in; null before the flow exists.
     virtual CDUX_WIISavingSupport* GetSavingSupport() { return nullptr; }
+    // The movie layer of the menu background manager, whose film the boot splashes wait
+    // for; null while the application has none.
+    virtual CQW_BackgroundFMV* GetBackgroundFMV() { return nullptr; }
 
     // The file layer's loading hook: LoadingCallback of s_poApp, when there is one.
     static void StaticLoadingCallback();

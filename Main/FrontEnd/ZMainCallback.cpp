@@ -6,6 +6,11 @@
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Screens/Boot/CDUX_ZVLegals.h"
+#include "Main/Screens/Boot/CDUX_ZVSequenceComplete.h"
+#include "Main/Screens/Boot/CDUX_ZVSplash.h"
+#include "Main/Screens/Boot/CDUX_ZVStartView.h"
+#include "Main/Screens/Boot/CDUX_ZVStrapReminder.h"
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
 #include "Main/Screens/Career/CDUX_ZVDriverStats.h"
 #include "Main/Screens/Career/CDUX_ZVGearMenu.h"
@@ -43,6 +48,11 @@ CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
     return view;
 }
 
+CQW_ZView* Splash(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVSplash(file, nullptr); }
+CQW_ZView* StrapReminder(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVStrapReminder(file, nullptr); }
+CQW_ZView* Legals(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLegals(file); }
+CQW_ZView* StartPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVStartView(file); }
+CQW_ZView* SeasonComplete(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVSequenceComplete(file); }
 CQW_ZView* Credits(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCredits(file); }
 CQW_ZView* InsertName(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVInsertName(file); }
 CQW_ZView* AttemptVsGhost(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIAttemptVsGhost(file); }
@@ -72,20 +82,20 @@ struct SRow {
 
 // In this order; no prefix begins another, so the order never changes the choice.
 const SRow kTable[ZMainCallbackTable::kRows] = {
-    {"Menu\\splash.", CommonView},                         // 1
-    {"Menu\\fmv_intro.", CommonView},                      // 2
-    {"Menu\\strap_reminder.", CommonView},                 // 3
-    {"Menu\\legal.", CommonView},                          // 4
-    {"Menu\\licensee_titles.", CommonView},                // 5
+    {"Menu\\splash.", Splash},                             // 1
+    {"Menu\\fmv_intro.", Splash},                          // 2
+    {"Menu\\strap_reminder.", StrapReminder},              // 3
+    {"Menu\\legal.", Legals},                              // 4
+    {"Menu\\licensee_titles.", Legals},                    // 5
     {"Menu\\gear_menu.", GearMenu},                        // 6
-    {"Menu\\start_page.", CommonView},                     // 7
+    {"Menu\\start_page.", StartPage},                      // 7
     {"Menu\\language_menu.", Language},                    // 8
     {"Menu\\language_menu_US.", Language},                 // 9
     {"Menu\\Main_page.", MainPage},                        // 10
     {"Menu\\insert_name.", InsertName},                    // 11
     {"Menu\\garage.", CommonView},                         // 12
     {"Menu\\gear_award.", AwardGear},                      // 13
-    {"Menu\\season_complete.", CommonView},                // 14
+    {"Menu\\season_complete.", SeasonComplete},           // 14
     {"Menu\\unlock_award.", UnlockChampionship},           // 15
     {"Menu\\unlock_caraward.", CommonView},                // 16
     {"Menu\\Driver_stats.", DriverStats},                  // 17

@@ -135,12 +135,14 @@ public:
     CQW_ZPlayer* GetQuibPlayer() override { return player; }
     CDUX_GhostManager* GetGhostManager() override { return ghosts; }
     CDUX_WIISavingSupport* GetSavingSupport() override { return saving; }
+    CQW_BackgroundFMV* GetBackgroundFMV() override { return fmv; }
 
     CFSMMachine* machine = nullptr;
     CDUX_GameModel* model = nullptr;
     CQW_ZPlayer* player = nullptr;
     CDUX_GhostManager* ghosts = nullptr;
     CDUX_WIISavingSupport* saving = nullptr;
+    CQW_BackgroundFMV* fmv = nullptr;
 
 private:
     IQW_App* m_saved;
