@@ -2,7 +2,8 @@
 // list's oval raced by four computer cars for two laps, then its replay to the end. The
 // event completes at the race's end and offers the same race next; the replay reaches
 // the same car states every kHashSteps steps; the log names events 0 and 2, each car's
-// position, race time and best lap, and the hashes; a second run gives the same log.
+// position, race time and best lap, and the hashes, and no missing car property file; a
+// second run gives the same log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +96,9 @@ TEST_F(LauncherRaceEvent, RacesTheOvalThenPlaysTheSameRaceBackTheSameInTwoRuns) 
     }
     EXPECT_EQ(Count(first.log, "the race and replay hashes are equal"), 1);
     EXPECT_EQ(Count(first.log, "the race event's resources are freed"), 1);
+    // Every car finds its property files in the event's car folder: none drives on the
+    // built-in defaults.
+    EXPECT_EQ(Count(first.log, "could not be opened"), 0);
 
     const RoadRun second = RaceAndReplay();
     EXPECT_EQ(second.race, first.race);

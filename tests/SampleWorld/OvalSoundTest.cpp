@@ -5,9 +5,9 @@
 // movable objects it moved) and against the tones the disc's sounds are made of
 // (data/sfx/make_car_sounds.py, make_track_sounds.py, data/music/make_sounds.py):
 // - one car alone, a box put on its line: while it accelerates from the grid the engine's
-//   level follows its speed and its strongest frequency is the engine curve's (a tenth of
-//   the engine sound's speed in hertz); the impact tone starts within a frame of the box
-//   leaving its place;
+//   strongest frequency is the engine curve's (a tenth of the engine sound's speed in
+//   hertz), and its level rises with that speed from the low tone's fade to the high
+//   tone; the impact tone starts within a frame of the box leaving its place;
 // - the four-car race (twice at once for the bytes' comparison): car 0's rolling tone is silent on the grid and heard
 //   above 20 m/s, the grandstand's crowd is at least 6 dB louder near the start line than
 //   in the far bend, the ambient song starts within a second of race frame 31, the sample
@@ -45,9 +45,11 @@ constexpr double kHitHz[2] = {520.0, 760.0};
 constexpr double kCrowdHz = 2900.0;
 constexpr double kAmbienceHz[2] = {3900.0, 4700.0};  // the oval plays song 1
 
-// Where the box stands in the one-car run: on car 0's line (2.6 m outside the centre line,
-// where it drives from its grid slot), 20 m past the start line.
-constexpr const char* kBox = "box 20 2.6\n";
+// Where the box stands in the one-car run: on car 0's line 70 m past the start line, where
+// the car, drawing in from its grid slot 3 m outside the centre line, passes 0.25 m
+// outside it at about 31 m/s, in first gear with the engine near the top of its scale (a
+// hard impact, and the engine's whole sweep before it).
+constexpr const char* kBox = "box 70 0.25\n";
 
 // What the program logged of a frame.
 struct Frame {
@@ -110,6 +112,13 @@ double Strongest(const std::vector<double>& s, size_t from, size_t to, double lo
 // The engine curve's fundamental at an engine sound's speed: a tenth of it in hertz, held
 // at the script's scale (1000 to 7000; Data\Cars\TestCar\EngineExt.dat).
 double EngineHz(double engineSpeed) { return std::min(std::max(engineSpeed, 1000.0), 7000.0) / 10.0; }
+
+// The engine speed from which the script's level rises with the speed. In gear each tone
+// plays at full gain over its own range, so the level is flat while the car launches at
+// the bottom of the scale (the low tone alone); from 2000 the low tone fades out, the
+// middle one comes to full gain only at 3333 and the high one, above 4000, reaches it at
+// 5000: the level climbs from that cross-fade to the high tone.
+constexpr double kRisingFrom = 2000.0;
 
 // The rolling tone's frequency at a speed: the tyres' script pitches it to 0.9 of its own
 // rate, 30 % of that weighed by the speed ratio (speed / 50 m/s, at most 1).
@@ -306,9 +315,9 @@ TEST_F(OvalHeard, TwoRunsGiveTheSameBytes) {
 
 // While car 0 accelerates from the grid towards the box, the engine is the curve's: in
 // every window where the engine's speed holds within 4 %, the strongest frequency within
-// 12 % of the curve's fundamental lies within 3 % of it, and the windows of the top third
-// of the engine speeds are at least 3 dB louder at that fundamental than those of the
-// bottom third.
+// 12 % of the curve's fundamental lies within 3 % of it, and of the windows from the
+// script's rising speeds on, those of the top third of the engine speeds are at least 3 dB
+// louder at that fundamental than those of the bottom third.
 TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
     ASSERT_NE(One(), nullptr);
     const Recording& one = *One();
@@ -320,7 +329,7 @@ TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
         if (Recording::FrameAt(w.to) >= collision) break;
         if (w.engine <= 0.0 || Recording::FrameAt(w.from) < 4) continue;
         const double hz = EngineHz(w.engine);
-        levels.emplace_back(w.engine, Level(one.mono, w.from, w.to, hz));
+        if (w.engine >= kRisingFrom) levels.emplace_back(w.engine, Level(one.mono, w.from, w.to, hz));
         if (w.engineHigh - w.engineLow > 0.04 * w.engine) continue;
         ++steady;
         const double strongest = Strongest(one.mono, w.from, w.to, hz / 1.12, hz * 1.12);

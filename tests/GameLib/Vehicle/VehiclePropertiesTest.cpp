@@ -22,9 +22,11 @@ using IOLibTest::g_ramDrive;
 
 namespace {
 
-const char kDefaultFile[] = "Data\\Cars\\Standard\\Default.dat";
-const char kCarFile[] = "Data\\Cars\\Standard\\Truck.dat";
-const char kExtraFile[] = "Data\\Cars\\Standard\\Tutorial.dat";
+// A folder the sample disc does not hold: run from a build tree the file layer also finds
+// the disc's files, and the disc has "Standard"'s Default.dat.
+const char kDefaultFile[] = "Data\\Cars\\Trucks\\Default.dat";
+const char kCarFile[] = "Data\\Cars\\Trucks\\Truck.dat";
+const char kExtraFile[] = "Data\\Cars\\Trucks\\Tutorial.dat";
 
 // A file of five records that change nothing.
 std::string Empty() {
@@ -122,7 +124,7 @@ TEST_F(VehiclePropertiesTest, AMissingDefaultFileIsTriedOnceAndReported) {
 
     EXPECT_FALSE(read);
     EXPECT_EQ(lookups, 1);
-    EXPECT_NE(log.find("Data\\Cars\\Standard\\Default.dat could not be opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("Data\\Cars\\Trucks\\Default.dat could not be opened"), std::string::npos) << log;
     ExpectSameCar(car, CarPropertyFiles::Defaults(), "built-in defaults");
 
     // The car's own file still counts.
@@ -339,7 +341,7 @@ TEST_F(VehiclePropertiesTest, GearCountIsKeptToTheGearTables) {
 TEST_F(VehiclePropertiesTest, CarSelectionFigures) {
     AddFile(kDefaultFile, Empty());
     CQW_CarTemplateInfo info;
-    EXPECT_TRUE(GetVehicleProperties("Standard", "Truck", &info));
+    EXPECT_TRUE(GetVehicleProperties("Trucks", "Truck", &info));
     const double expectedTop = 0.25 * (0.93 * (0.10471976 * 8500.0)) / (2.1 * 1.18);
     EXPECT_NEAR(info.m_fTopSpeed, expectedTop, 1e-3);
     EXPECT_NEAR(info.m_fTopSpeed, 83.5, 0.05);
@@ -372,7 +374,7 @@ TEST_F(VehiclePropertiesTest, CarSelectionFigures) {
                               .Wheel(values.front, {"fTraction", "fRadius", "fGrip"})
                               .Wheel(values.rear, {"fTraction", "fRadius", "fGrip"})
                               .Bytes());
-        EXPECT_TRUE(GetVehicleProperties("Standard", "Truck", &info));
+        EXPECT_TRUE(GetVehicleProperties("Trucks", "Truck", &info));
         EXPECT_NEAR(info.m_fTopSpeed, expectedTop * c.radius / 0.25, 1e-3) << c.frontTraction << c.rearTraction;
         EXPECT_FLOAT_EQ(info.m_fGripMass, c.grip * 2000.0f) << c.frontTraction << c.rearTraction;
     }
