@@ -32,12 +32,14 @@ void CQW_GraphicsManager::ReleaseDrawShapes() {
 }
 
 void CQW_GraphicsManager::CreateDrawLine() {
-    NOX::CObjects3dManager* cars = CarsList(m_poWorld);
+    // Only a race world has the cars' list the line belongs to.
+    const bool raceWorld = m_poWorld && m_poWorld->GetClassId() == NOX::CGameWorld::kClassId;
+    NOX::CObjects3dManager* cars = raceWorld ? CarsList(m_poWorld) : nullptr;
     if (m_poDrawLine) {
         if (cars) cars->Remove(m_poDrawLine);
         NOX::Release(m_poDrawLine);
     }
-    if (!cars || m_poWorld->GetClassId() != NOX::CGameWorld::kClassId) return;
+    if (!cars) return;
     m_poDrawLine = NOX_NEW NOX::CQW_DrawableLine;
     if (m_poDrawLine) cars->Add(m_poDrawLine);
 }

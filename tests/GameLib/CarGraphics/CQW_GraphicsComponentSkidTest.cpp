@@ -8,6 +8,7 @@
 #include "GameLib/Vehicle/STerrain.h"
 #include "tests/GameLib/CarGraphics/CarFrameRig.h"
 #include "tests/GameLib/CarGraphics/SkidRig.h"
+#include "tests/Support/AllocationCount.h"
 
 namespace {
 
@@ -164,6 +165,17 @@ TEST_F(CarSkid, ANewTrailFadesInOverHalfASecond) {
     // A slide beyond 1 marks fully.
     Frame(1.5f, z += 0.5f);
     EXPECT_EQ(NewestAlpha(0), 255);
+}
+
+// Laying trails frame after frame, round the ring and beyond, takes no memory.
+TEST_F(CarSkid, TrailsAllocateNothingFrameByFrame) {
+    float z = 0.0f;
+    Frame(0.9f, z);
+    Frame(0.9f, z += 0.5f);  // whatever a first quad makes once
+    const long before = TestSupport::AllocationCount::Now();
+    for (int f = 0; f < 300; ++f) Frame(f % 50 < 40 ? 0.9f : 0.0f, z += 0.5f);
+    EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
+    EXPECT_TRUE(Graphics().GetSkid(0).IsWrapped());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/Engine/Support/MeshTestSupport.h"
 #include "tests/GameLib/CarGraphics/CarFrameRig.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
+#include "tests/Support/AllocationCount.h"
 
 namespace {
 
@@ -223,6 +224,15 @@ TEST_F(WaterSpraySides, TheTextureScrollsAndTheSidesTakeTurns) {
     EXPECT_FALSE(wave[0]->GetFlags() & NOX::eObject3dHidden);
     spray.HideWaves(true);
     EXPECT_TRUE(wave[0]->GetFlags() & wave[1]->GetFlags() & NOX::eObject3dHidden);
+}
+
+TEST_F(WaterSpraySides, TheFramesAllocateNothing) {
+    Drive(25.0f);
+    Water(eQW_WaterIn, 0.0f);
+    spray.Update(1.0f / 60.0f, false);
+    const long before = TestSupport::AllocationCount::Now();
+    for (int f = 0; f < 120; ++f) spray.Update(1.0f / 60.0f, f % 7 == 0);
+    EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
 }
 
 // The spray of a loaded car, from "Wave.bin" beside the car's archive.
