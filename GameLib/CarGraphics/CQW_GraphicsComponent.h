@@ -14,6 +14,7 @@
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
 #include "GameLib/CarGraphics/EQW_DamageableParts.h"
+#include "GameLib/CarGraphics/NOX_SkidManager.h"
 #include "GameLib/World/NOX_ModelMaterialStore.h"
 
 namespace NOX {
@@ -323,6 +324,27 @@ public:
     // The water spray, or null for a car without one. The component owns it.
     CQW_SprinklingOfWater* GetSprinklingOfWater() const { return m_poWaterSpray; }
     void SetSprinklingOfWater(CQW_SprinklingOfWater* spray);
+    // The spray of a wet race (CQW_SprinklingOfWaterInit.cpp): the "Wave" archive beside
+    // the car's model (root's car name) imported, its dummy hung under the car's root
+    // and the two wave models given to a new spray. Nothing for a car that has one, a
+    // car without a race, a dry race, or an archive that lacks one of the three models.
+    void InitSprinklingOfWater(const char* modelPath, NOX::CModel3d* root);
+
+    // Skid marks (CQW_GraphicsComponentSkid.cpp). Each wheel lays its own trail while it
+    // slides (states: 0 none, 1 sliding, 2 just started, 3 fading out for a second or
+    // on a terrain that makes no marks of its own).
+    void InitSkidState();
+    void UpdateSkidState(bool hide, float dt);
+    const NOX_SkidManager& GetSkid(int wheel) const { return m_aoSkid[wheel]; }
+    int GetSkidState(int wheel) const { return m_aucSkidState[wheel]; }
+    float GetSkidClock(int wheel) const { return m_afSkidClock[wheel]; }
+    // The grey level of the marks, 0 to 1.
+    void SetSkidIntensity(int wheel, float intensity) { m_afSkidIntensity[wheel] = intensity; }
+    // Speed (m/s) at which a wheel marks from the lowest slide; the slide a wheel needs
+    // at standstill and at that speed.
+    static constexpr float kSkidFullSpeed = 30.0f;
+    static constexpr float kSkidThresholdStanding = 0.7f;
+    static constexpr float kSkidThresholdFast = 0.3f;
 
     CQW_DamageableObj& GetPart(int part) { return m_aoParts[part]; }
     const CQW_DamageableObj& GetPart(int part) const { return m_aoParts[part]; }
@@ -464,4 +486,17 @@ private:
     bool m_abWheelBlurred[kWheels];
     bool m_bWet;
     bool m_bForceShadowUpdate;
+    // Skid marks: each wheel's strip, its last edge (outer, inner), the edge's last move,
+    // the running texture coordinate, the state, the last edge's colour, the wheel's clock
+    // and the trail's start and end times, the marks' grey level.
+    NOX_SkidManager m_aoSkid[kWheels];
+    NOX::GVector3 m_avSkidEdge[kWheels][2] = {};
+    NOX::GVector3 m_avSkidDir[kWheels] = {};
+    float m_afSkidV[kWheels] = {};
+    uint8_t m_aucSkidState[kWheels] = {};
+    NOX::GColor m_aSkidColor[kWheels] = {};
+    float m_afSkidClock[kWheels] = {};
+    float m_afSkidEndTime[kWheels] = {};
+    float m_afSkidStartTime[kWheels] = {};
+    float m_afSkidIntensity[kWheels] = {1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -174,12 +174,12 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
     if (m_aoParts[eQW_RearBumper].GetPartState() == eQW_PartDisplaced)
         MoveBumper(m_aoParts[eQW_RearBumper], m_vAcceleration, eQW_RearBumper, dt);
     bool hide = p.CheckFlags(CVehicle::eFlag_Frozen) || m_uiCarLOD > 1;
+    if (m_poWaterSpray) m_poWaterSpray->Update(dt, hide);
     if (m_bInView)
         m_fTimeOutOfView = 0.0f;
     else
         m_fTimeOutOfView += dt;
     if (m_fTimeOutOfView > kOutOfViewHide) hide = true;
-    (void)hide;  // the particle emitters and skid marks take it when they come
     const bool viewed = p.GetVehicleIndex() == viewerVehicleIndex || split;
     const float tunnel = ComputeTunnelPercentage(dt, resetTunnel);
 
@@ -198,6 +198,7 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
         } else if (!m_bMenuCar) {
             UpdateShadow(1.0f, tunnel, false);
         }
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateSkidState(hide, dt);
     } else {
         if (!split) RefreshGhost();
         if (m_bPartsShown) {
@@ -205,6 +206,7 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
             SetPartsVisible(false, 0, false);
             if (m_poWaterSpray) m_poWaterSpray->SetHidden(true);
         }
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateSkidState(hide, dt);
         UpdateShadow(1.0f, tunnel, false);
         if (split) {
             UpdateFrontLights();

@@ -129,6 +129,7 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
         return false;
     }
     BuildShadowData(cfg->m_szCarFolder);
+    if (!skipDamageAndEffects) InitSkidState();
     if (ghost) BuildGhostList();
     return true;
 }

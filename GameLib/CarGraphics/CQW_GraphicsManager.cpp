@@ -59,7 +59,7 @@ NOX::CObject3d* FindNullObject(const NOX::CObjects3dManager* list, u64 hash) {
 CQW_GraphicsManager::CQW_GraphicsManager()
     : m_poWorld(nullptr), m_poMobObjMngr(nullptr), m_poSplineInfo(nullptr), m_iNumSplineInfo(0), m_abLoaded() {}
 
-CQW_GraphicsManager::~CQW_GraphicsManager() {}
+CQW_GraphicsManager::~CQW_GraphicsManager() { ReleaseDrawShapes(); }
 
 int CQW_GraphicsManager::NumCars() const {
     if (!m_pVehicles || m_iNumTotalVehicles < 0) return 0;
@@ -126,8 +126,12 @@ void CQW_GraphicsManager::Load(void* vehicleConfigs) {
             if (graphics->GetWheel(w)) wheel.m_vModelPosition = graphics->GetWheel(w)->GetLocalMatrix().GetTranslation();
         }
     }
-    for (int i = 0; i < NumCars(); ++i)
-        if (m_abLoaded[i]) CQW_BaseVehicle::At(m_pVehicles, i).GetGraphicsComponent()->InitMatStore();
+    for (int i = 0; i < NumCars(); ++i) {
+        if (!m_abLoaded[i]) continue;
+        CQW_GraphicsComponent* graphics = CQW_BaseVehicle::At(m_pVehicles, i).GetGraphicsComponent();
+        graphics->InitSprinklingOfWater(cfgs[i]->m_szModelFile, graphics->GetModel());
+        graphics->InitMatStore();
+    }
 }
 
 NOX::CModel3d* CQW_GraphicsManager::CheckIfLoaded(CVehicleCfg* cfg) const {
@@ -155,6 +159,7 @@ void CQW_GraphicsManager::Init() {
         CQW_BaseVehicle::At(m_pVehicles, i).GetPhysicsComponent()->InitBoundingBox(min, max);
     }
     SetPriorityDefaultValues();
+    SetDrawMasks();
 }
 
 void CQW_GraphicsManager::Reset() {}
@@ -181,6 +186,7 @@ void CQW_GraphicsManager::PostPhysicsUpdate(float dt) {
 
 void CQW_GraphicsManager::SetScene(void* world) {
     m_poWorld = static_cast<NOX::CGameWorld*>(world);
+    CreateDrawLine();
     for (int i = 0; i < NumCars(); ++i) {
         CQW_GraphicsComponent* graphics = CQW_BaseVehicle::At(m_pVehicles, i).GetGraphicsComponent();
         if (graphics) graphics->SetScene(m_poWorld);

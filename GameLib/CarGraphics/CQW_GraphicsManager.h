@@ -15,11 +15,15 @@
 namespace NOX {
 class CGameWorld;
 class CModel3d;
+class CQW_DrawableLine;
+class CQW_DrawableSpline;
+struct GColor;
 class CObject3d;
 class CWorld;
 }  // namespace NOX
 class CCameraMng;
 class CQW_MobObjMngr;
+class CQW_ObstacleManager;
 class CQW_PhysicsComponent;
 class CQW_SplineInfo;
 struct CVehicleCfg;
@@ -56,13 +60,23 @@ public:
     // The node of that name among the race world's own objects, else among the imported
     // track's (its static world); null without either.
     NOX::CObject3d* FindSceneNode(const char* name) const;
-    // The lines across the track at the check points of a speed challenge, at these
-    // distances along the guidance spline (ascending). The drawable line comes with the
-    // car graphics' effects; nothing is drawn here yet.
-    virtual void MakeCheckPointLines(const float* distances, int count) {
-        (void)distances;
-        (void)count;
-    }
+    // The drawn guide shapes (CQW_GraphicsManagerSpline.cpp). The lines across the track
+    // at the check points of a speed challenge, at these distances along the guidance
+    // spline (ascending), clipped to the road of the obstacle manager's map.
+    virtual void MakeCheckPointLines(const float* distances, int count);
+    // The guide ribbon along the guidance spline, added to the race world's cars and
+    // built; without useGiven its width and height are the selected career race's
+    // (IQW_SelectedRaceGuide; none without one) and it is white at half alpha. A ribbon
+    // made before is given back first. False, no ribbon, without a world or samples.
+    bool CreateDrawSpline(bool useGiven, float width, float height, const NOX::GColor* colour);
+    // The ribbon's colour; nothing before it exists.
+    void SetSplineColor(const NOX::GColor& colour);
+    NOX::CQW_DrawableSpline* GetDrawSpline() const { return m_poDrawSpline; }
+    NOX::CQW_DrawableLine* GetDrawLine() const { return m_poDrawLine; }
+    void SetObstacleManager(const CQW_ObstacleManager* obstacles) { m_poObstacleManager = obstacles; }
+    // The check-point lines' look: width along the track, height above it, colour.
+    static constexpr float kCheckPointLineWidth = 1.0f;
+    static constexpr float kCheckPointLineHeight = 0.05f;
     virtual void SetSpline(CQW_SplineInfo* samples, int count) {
         m_poSplineInfo = samples;
         m_iNumSplineInfo = count;
@@ -115,6 +129,11 @@ public:
 
 private:
     int NumCars() const;
+    // The line object made for the world (a race world only), and the drawn shapes'
+    // render masks in its fast-render lists.
+    void CreateDrawLine();
+    void SetDrawMasks();
+    void ReleaseDrawShapes();
     // The ghost (vehicle 1) faded by its distance to the race car (vehicle 0).
     void UpdateGhostFade();
 
@@ -124,4 +143,7 @@ private:
     int m_iNumSplineInfo;
     bool m_abLoaded[kMaxCars];
     CQW_GCPriorityManager m_oPriority;
+    NOX::CQW_DrawableSpline* m_poDrawSpline = nullptr;  // owned; the world lists it too
+    NOX::CQW_DrawableLine* m_poDrawLine = nullptr;      // owned; the world lists it too
+    const CQW_ObstacleManager* m_poObstacleManager = nullptr;
 };

@@ -81,6 +81,7 @@ bool CQW_BaseVehicleManager::InitVehicles(bool rebind) {
             m_poObstacleManager->InitCollisionManager(m_poCollisionManager, static_cast<int>(m_uiTrackHandle));
             m_poObstacleManager->Init(m_poRace && m_poRace->IsSplit());
         }
+        if (m_poGraphicsManager) m_poGraphicsManager->SetObstacleManager(m_poObstacleManager);
         if (m_poAIManager) {
             m_poAIManager->SetObstacleManager(m_poObstacleManager);
             m_poAIManager->Init();

@@ -136,6 +136,9 @@ bool CRace::Load() {
     if (ai->LoadSpline(m_oFiles.szSpline) != 1 || ai->LoadSplineSamples(m_oFiles.szSpline) != 1)
         NOX::CLog::OnConsole("CRace: the spline \"%s\" or its samples cannot be loaded\n", m_oFiles.szSpline);
     graphics->SetSpline(ai->GetSplineInfo(), ai->GetNumSplineInfo());
+    // A challenge that keeps the car near the guide line shows the line.
+    if (m_poSettings->m_bChallenge && m_poSettings->m_bSplineDistanceChallenge)
+        graphics->CreateDrawSpline(false, 0.0f, 0.0f, nullptr);
     for (int k = 0; k < vm.GetNumTotalVehicles(); ++k) {
         if (CQW_PlayComponent* play = vm.GetVehicle(k)->GetPlayComponent()) play->m_iNbLaps = m_poSettings->m_iNumLaps;
     }

@@ -69,6 +69,6 @@ void CRace::ShowInViewport(const CCameraMng& cameras) {
         const bool hide = fromInside && target && own == target;
         graphics->SetPartsShown(!hide);
         graphics->SetPartsVisible(!hide, 0, true);
-        if (CQW_SprinklingOfWater* spray = graphics->GetSprinklingOfWater()) spray->SetHidden(hide);
+        if (CQW_SprinklingOfWater* spray = graphics->GetSprinklingOfWater()) spray->HideWaves(hide);
     }
 }

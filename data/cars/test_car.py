@@ -14,6 +14,12 @@ writes, the same bytes on every run:
   its pictures: the paintworks A and B of the chassis and its sides, the race numbers 0-9
       of both paintworks, the lamps lit and unlit, the windows whole and broken, and the
       glows' halo (those no material draws are kept by the chassis's extras);
+  OUTDIR/Wave.gltf (Wave_data.bin): the water its wheels throw up on a wet track, the
+      archive "Wave" the car graphics import beside the car's (Data/Cars/TestCar/Wave.bin):
+      the dummy "dummy_Wave@Wave" (a hidden speck the car's root takes) holding the left and
+      right waves "W_Wave_L@Wave" and "W_Wave_R@Wave", each a translucent sheet beside the
+      car's wheels, one unit high and out, two along, with its water picture; the car
+      graphics scale them each frame;
   OUTDIR/TestCarDmg.xml: its damage parameters (docs/formats/car-damage.md), and
   OUTDIR/TestCar.glw: its glow file (docs/formats/glw.md; the disc keeps it as
       Data/Cars/TestCar/TestCar.glw, beside the archive the car graphics import it for): the
@@ -343,6 +349,69 @@ def shadow_scene():
     return document, bytes(buf.data)
 
 
+WAVE_PICTURE = "W_Water@Wave"
+WAVE_PICTURE_SIDE = 16
+WAVE_X = 0.95    # the sheets' inner edges, just outside the wheels
+WAVE_Z = -0.2
+
+
+def wave_png():
+    """Foam: white, thinning out upwards and towards the outer edge, in streaks that the
+    texture's scroll runs along the car."""
+    side = WAVE_PICTURE_SIDE
+
+    def texel(x, y):
+        streak = 0.75 + 0.25 * math.cos(2.0 * math.pi * x / side * 2.0)
+        fade = (y + 0.5) / side
+        return (235, 245, 255, int(round(200.0 * streak * fade)))
+    return rgba_png(side, side, texel)
+
+
+def wave_scene():
+    """The dummy with the two wave sheets below it: each sheet stands upright from the
+    ground outwards from the car (its +x away from the car), two units long, centred on
+    its node, which the car graphics scale by the spray's size."""
+    buf = Buffer()
+
+    def sheet(out):
+        positions = [(0.0, 0.0, -1.0), (out, 1.0, -1.0), (out, 1.0, 1.0), (0.0, 0.0, 1.0)]
+        normals = [(0.0, 1.0, 0.0)] * 4
+        uvs = [(0.0, 1.0), (0.0, 0.0), (1.0, 0.0), (1.0, 1.0)]
+        attributes = {"POSITION": buf.floats(positions, "VEC3"), "NORMAL": buf.floats(normals, "VEC3"),
+                      "TEXCOORD_0": buf.floats(uvs, "VEC2")}
+        return {"attributes": attributes, "indices": buf.indices([0, 1, 2, 0, 2, 3]), "material": 0, "mode": 4}
+    speck = box((-0.01, 0.0, -0.01), (0.01, 0.02, 0.01))
+    speck_attributes = {"POSITION": buf.floats(speck[0], "VEC3"), "NORMAL": buf.floats(speck[1], "VEC3"),
+                        "TEXCOORD_0": buf.floats(speck[2], "VEC2")}
+    meshes = [{"name": "wave_left", "primitives": [sheet(1.0)]},
+              {"name": "wave_right", "primitives": [sheet(-1.0)]},
+              {"name": "wave_dummy", "primitives": [{"attributes": speck_attributes, "indices": buf.indices(speck[3]),
+                                                     "material": 1, "mode": 4}]}]
+    nodes = [{"name": "dummy_Wave@Wave", "mesh": 2, "children": [1, 2]},
+             {"name": "W_Wave_L@Wave", "mesh": 0, "translation": [WAVE_X, 0.0, WAVE_Z]},
+             {"name": "W_Wave_R@Wave", "mesh": 1, "translation": [-WAVE_X, 0.0, WAVE_Z]}]
+    document = {
+        "asset": {"version": "2.0", "generator": "test_car.py"},
+        "scene": 0,
+        "scenes": [{"name": "Wave", "nodes": [0]}],
+        "nodes": nodes,
+        "meshes": meshes,
+        "materials": [{"name": "water@Wave", "alphaMode": "BLEND", "doubleSided": True,
+                       "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1], "baseColorTexture": {"index": 0}},
+                       "extensions": {"KHR_materials_unlit": {}}},
+                      # Opaque: the archive's first list holds the dummy, and the game finds
+                      # the waves below it.
+                      {"name": "dummy@Wave", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.5, 0.5, 1]}}],
+        "extensionsUsed": ["KHR_materials_unlit"],
+        "textures": [{"source": 0}],
+        "images": [{"uri": WAVE_PICTURE}],
+        "buffers": [{"uri": "Wave_data.bin", "byteLength": len(buf.data)}],
+        "bufferViews": buf.views,
+        "accessors": buf.accessors,
+    }
+    return document, bytes(buf.data)
+
+
 def glow_png():
     """A white halo: alpha from opaque at the centre to nothing at the rim."""
     half = GLOW_PICTURE_SIDE / 2.0
@@ -386,13 +455,13 @@ def main():
         return 2
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, (document, data) in ((CAR, scene()), ("Shadow", shadow_scene())):
+    for name, (document, data) in ((CAR, scene()), ("Shadow", shadow_scene()), ("Wave", wave_scene())):
         with open(os.path.join(out, name + "_data.bin"), "wb") as f:
             f.write(data)
         with open(os.path.join(out, name + ".gltf"), "w", encoding="utf-8") as f:
             json.dump(document, f, indent=1, sort_keys=True)
             f.write("\n")
-    for name, picture in pictures():
+    for name, picture in pictures() + [(WAVE_PICTURE, wave_png())]:
         with open(os.path.join(out, name), "wb") as f:
             f.write(picture)
     with open(os.path.join(out, CAR + "Dmg.xml"), "w", encoding="ascii", newline="\n") as f:

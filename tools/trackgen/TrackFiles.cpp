@@ -9,6 +9,7 @@
 #include "CurveLib/CQW_SplineSampleWriter.h"
 #include "IOLib/CRecordWriter.h"
 #include "tools/glwwrite/GlowPicture.h"
+#include "tools/trackgen/TrackPictures.h"
 #include "tools/trackgen/TrackGlows.h"
 #include "tools/trackgen/TrackLayout.h"
 #include "tools/trackgen/TrackScene.h"
@@ -233,6 +234,7 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
         return false;
     }
     if (!GlwWrite::WriteGlowPicture((scenes / GlowPictureName(source)).string(), kGlowPictureSide, error)) return false;
+    if (!WriteSkidPicture((scenes / kSkidPictureName).string(), kSkidPictureSide, error)) return false;
     WorldBuild::WorldCounts counts;
     return WorldBuild::BuildWorld(gltf.string(), (folder / (n + ".bin")).string(), counts, error);
 }

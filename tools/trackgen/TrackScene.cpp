@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tools/trackgen/TrackGlows.h"
+#include "tools/trackgen/TrackPictures.h"
 
 namespace TrackGen {
 
@@ -272,8 +273,10 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
             list += ", " + std::to_string(index++);
         }
     }
-    // The glows' halo (TrackGlows.h), drawn by no mesh: listed so that the world keeps it.
-    nodes += ",\n    {\"name\": \"Pictures\", \"extras\": {\"textures\": [\"" + GlowPictureName(source) + "\"]}}";
+    // The glows' halo (TrackGlows.h) and the cars' skid marks (TrackPictures.h), drawn by no
+    // mesh: listed so that the world keeps them.
+    nodes += ",\n    {\"name\": \"Pictures\", \"extras\": {\"textures\": [\"" + GlowPictureName(source) + "\", \"" +
+             kSkidPictureName + "\"]}}";
     list += ", " + std::to_string(index++);
 
     SSceneFiles files;

@@ -13,6 +13,10 @@
 #include "CameraLib/CCameraItem.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
 #include "GameLib/AI/CQW_AIManager.h"
+#include "GameLib/CarGraphics/CQW_DrawableLine.h"
+#include "GameLib/CarGraphics/CQW_DrawableSpline.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
+#include "GameLib/CarGraphics/IQW_SelectedRaceGuide.h"
 #include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -22,6 +26,7 @@
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "GameLib/World/CGameWorld.h"
 #include "tests/GameLib/Race/CameraScope.h"
 #include "tests/GameLib/Rigs/CarTestSupport.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
@@ -115,6 +120,54 @@ TEST_F(RaceLoad, TheOvalsFilesInTheRacesOrder) {
     EXPECT_STREQ(r.GetTrackDescription().szEnvSoundScript, "Sfx\\Oval\\Environment.dat");
     EXPECT_EQ(r.GetTrackDescription().iAmbienceSong, 1);
     EXPECT_FALSE(r.Load());  // once
+}
+
+// A challenge that keeps the car near the guide line draws the line over the lap, sized
+// by the selected career race. Once the cars are on the track the world draws the ribbon
+// untested and never the check points' lines.
+TEST_F(RaceLoad, AGuideLineChallengeDrawsTheRibbonOverTheLap) {
+    struct Guide : IQW_SelectedRaceGuide {
+        Guide() : saved(GetAppInstance()) { SetAppInstance(this); }
+        ~Guide() override { SetAppInstance(saved); }
+        bool GetGuideSpline(float& width, float& height) const override {
+            width = 0.2f;
+            height = 0.06f;
+            return true;
+        }
+        IQW_SelectedRaceGuide* saved;
+    } guide;
+    for (bool challenge : {false, true}) {
+        SCOPED_TRACE(challenge);
+        settings.m_bChallenge = settings.m_bSplineDistanceChallenge = challenge;
+        CRace& r = Make();
+        ASSERT_TRUE(r.Load());
+        CQW_GraphicsManager* graphics = r.GetBaseVehicleMng()->GetGraphicsManager();
+        const NOX::CQW_DrawableSpline* ribbon = graphics->GetDrawSpline();
+        EXPECT_EQ(ribbon != nullptr, challenge);
+        if (ribbon) {
+            // A lap of samples closed on its first pair.
+            EXPECT_EQ(ribbon->GetNumSamples(), r.GetBaseVehicleMng()->GetAIManager()->GetNumSplineInfo() + 1);
+            EXPECT_EQ(ribbon->GetColor().a, 128);
+        }
+        r.Init();
+        ASSERT_NE(graphics->GetDrawLine(), nullptr);
+        const NOX::sFastRenderDynModels& lists = r.GetWorld()->GetFastRenderDynModels();
+        int marked = 0;
+        for (unsigned long i = 0; i < lists.m_aModels.size(); ++i) {
+            if (ribbon && lists.m_aModels[i] == ribbon) {
+                EXPECT_EQ(lists.m_aModelFlags[i], 8);
+                ++marked;
+            }
+            if (lists.m_aModels[i] == graphics->GetDrawLine()) {
+                EXPECT_EQ(lists.m_aModelFlags[i], 16);
+                ++marked;
+            }
+        }
+        EXPECT_EQ(marked, challenge ? 2 : 1);
+        race->Release();
+        race = nullptr;
+        CQW_SoundManager::ReleaseManager();
+    }
 }
 
 TEST_F(RaceLoad, TwoPlayersReadTheSplitScreensCameraSettings) {

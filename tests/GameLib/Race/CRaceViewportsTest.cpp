@@ -9,6 +9,8 @@
 
 #include "CameraLib/CCameraItem.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Scene/CModel3d.h"
+#include "Engine/Scene/CObjects3dManager.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/CQW_SprinklingOfWater.h"
@@ -42,6 +44,9 @@ protected:
         for (int k = 0; k < 3; ++k) {
             CQW_GraphicsComponent& g = Graphics(k);
             if (!g.GetSprinklingOfWater()) g.SetSprinklingOfWater(NOX_NEW CQW_SprinklingOfWater(&g));
+            for (int side = 0; side < 2; ++side)
+                waves.push_back(NOX::CObjects3dManager::Create<NOX::CModel3d>(NOX::CModel3d::kClassId));
+            g.GetSprinklingOfWater()->Init(waves[2 * k], waves[2 * k + 1], nullptr, nullptr, &g);
         }
     }
     void TearDown() override {
@@ -53,6 +58,7 @@ protected:
         crace->GetWorld()->SetCurrentCamera(nullptr);
         for (NOX::CCamera* c : engineCameras) NOX::Release(c);
         CRaceRig::TearDown();
+        for (NOX::CModel3d* w : waves) NOX::Release(w);
     }
     CQW_GraphicsComponent& Graphics(int k) { return *crace->GetBaseVehicleMng()->GetVehicle(k)->GetGraphicsComponent(); }
     // A camera manager with its own engine camera, following car target (-1: none) in
@@ -74,13 +80,18 @@ protected:
     }
     bool Shown(int k) {
         const bool parts = Graphics(k).ArePartsShown();
-        EXPECT_EQ(Graphics(k).GetSprinklingOfWater()->IsHidden(), !parts) << k;
+        const CQW_SprinklingOfWater* spray = Graphics(k).GetSprinklingOfWater();
+        EXPECT_EQ(spray->IsHidden(), !parts) << k;
+        // The spray's two models go with the car's parts.
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ((spray->GetWave(side)->GetFlags() & NOX::eObject3dHidden) != 0, !parts) << k << " side " << side;
         return parts;
     }
 
     CameraScope cameras;
     std::vector<std::unique_ptr<RecordingCamera>> managers;
     std::vector<NOX::CCamera*> engineCameras;
+    std::vector<NOX::CModel3d*> waves;  // the sprays' models
 };
 
 TEST_F(RaceViewports, EachCarIsHiddenOnlyInItsOwnViewportFromInside) {
