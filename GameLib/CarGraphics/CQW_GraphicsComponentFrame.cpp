@@ -179,7 +179,6 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
     else
         m_fTimeOutOfView += dt;
     if (m_fTimeOutOfView > kOutOfViewHide) hide = true;
-    (void)hide;  // the particle emitters and skid marks take it when they come
     const bool viewed = p.GetVehicleIndex() == viewerVehicleIndex || split;
     const float tunnel = ComputeTunnelPercentage(dt, resetTunnel);
 
@@ -198,6 +197,7 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
         } else if (!m_bMenuCar) {
             UpdateShadow(1.0f, tunnel, false);
         }
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateParticleEmitters(hide, dt);
     } else {
         if (!split) RefreshGhost();
         if (m_bPartsShown) {
@@ -205,6 +205,7 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
             SetPartsVisible(false, 0, false);
             if (m_poWaterSpray) m_poWaterSpray->SetHidden(true);
         }
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateParticleEmitters(hide, dt);
         UpdateShadow(1.0f, tunnel, false);
         if (split) {
             UpdateFrontLights();
