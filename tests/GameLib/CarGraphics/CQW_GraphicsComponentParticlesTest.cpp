@@ -10,6 +10,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Particles/CParticleArray.h"
 #include "Engine/Particles/CPointEmitter.h"
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/World/CWorld.h"
@@ -19,6 +21,7 @@
 #include "GameLib/Vehicle/STerrain.h"
 #include "tests/GameLib/CarGraphics/CarEffectsRig.h"
 #include "tests/GameLib/CarGraphics/CarFrameRig.h"
+#include "tests/Support/AllocationCount.h"
 
 using namespace CarEffectsTest;
 using CarFrameTest::Cars;
@@ -455,4 +458,51 @@ TEST_F(CarEffects, TheSampleDiscsEffects) {
     for (unsigned int i = 0; i < textures.GetSize(); ++i)
         EXPECT_EQ(static_cast<const NOX::CWIITexture2d*>(textures.GetAt(i))->GetWidth(0), 32u) << i;
     EXPECT_EQ(G(1).GetExhaustAffector(), nullptr);  // a world-space exhaust keeps no matrices
+}
+
+// Everything is made at load: once the systems are running, a frame of eight cars'
+// emitters and the systems' updates and depth sorts allocates nothing.
+TEST_F(CarEffects, AFrameOfEightCarsAllocatesNothing) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
+    TestSupport::RamDriveFiles::Files().clear();
+    effects.PutPair("Smoke", SystemText({{"maxEmitterParticle", "16"}, {"rate", "40"}, {"velocity", "3"}}),
+                    PlainType({{"sizeStart", "1 1"}, {"sizeEnd", "3 3"}, {"Blur", "1"}, {"BlurSize", "2"}}));
+    effects.PutPair("Sand", SystemText({{"maxEmitterParticle", "16"}, {"rate", "40"}, {"worldSpaceSystem", "false"}}),
+                    PlainType({{"sizeStart", "1 1"}}));
+    effects.PutPair("Exhaust", SystemText({{"maxEmitterParticle", "4"}, {"rate", "15"}, {"worldSpaceSystem", "0"}}),
+                    PlainType({{"sizeStart", "1 1"}}));
+    Race(8);
+    Slots().SetNumSlots(8);
+    NOX::CCamera* camera = NOX::CCamera::Create();
+    camera->LookAtWorld(GVector3(0, 5, -20), GVector3(0, 0, 0), GVector3(0, 1, 0));
+    effects.world->SetCurrentCamera(camera);
+    for (int car = 0; car < 8; ++car) {
+        Speed(car, 5.0f * car);
+        for (int w = 0; w < 4; ++w) Wheel(car, w, (car + w) % 3, 0.25f * w, w != 3, car % 2 ? 1.0f : -1.0f);
+        G(car).SetNumExhausts(2);
+    }
+    float t = 0.0f;
+    const auto frame = [&] {
+        t += 1.0f / 30.0f;
+        for (int car = 0; car < 8; ++car) {
+            if (car % 3 == 0) G(car).DoBackFire();
+            Frame(car);
+        }
+        const NOX::CObjects3dManager& systems = effects.world->GetParticleSystems();
+        for (unsigned int i = 0; i < systems.GetSize(); ++i) {
+            NOX::CParticleSystem* system = static_cast<NOX::CParticleSystem*>(systems.GetAt(i));
+            system->Update(t, 1.0f / 30.0f);
+            effects.world->SortParticles(*system->GetUpdatingParticleArray());
+        }
+    };
+    for (int i = 0; i < 30; ++i) frame();  // running, the sort's keys made
+    const long before = TestSupport::AllocationCount::Now();
+    frame();
+    EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
+    int live = 0;
+    const NOX::CParticleArray& smoke = cars->manager.GetParticleWrapper().GetSystem(EMITTERS_SMOKE)->GetSimulationArray();
+    for (unsigned long s = 0; s < smoke.size(); ++s) live += !smoke.IsDead(s);
+    EXPECT_GT(live, 0);
+    effects.world->SetCurrentCamera(nullptr);
+    NOX::Release(camera);
 }
