@@ -13,6 +13,7 @@
 #include "Core/GMatrix.h"
 #include "Core/GVector3.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
+#include "GameLib/CarGraphics/CQW_GCPrioritySlotManager.h"
 #include "GameLib/CarGraphics/EQW_DamageableParts.h"
 #include "GameLib/CarGraphics/NOX_SkidManager.h"
 #include "GameLib/World/NOX_ModelMaterialStore.h"
@@ -25,6 +26,8 @@ class CObject3d;
 class CObjects3dManager;
 class CWIITexture2d;
 class CFrustum;
+class CPointEmitter;
+class NOX_LocalParticleAffector;
 }
 class CQW_AIComponent;
 class CQW_CameraComponent;
@@ -33,6 +36,7 @@ class CQW_PlayComponent;
 class CQW_SoundComponent;
 class CQW_SprinklingOfWater;
 class NOX_CarShadow;
+class NOX_ParticleWrapper;
 struct CQW_SimpleDamageInfo;
 struct SQW_DamageInfo;
 
@@ -364,6 +368,33 @@ public:
     void GetReplayDataBuffer(void* record) const;
     void SetReplayDataBuffer(const void* record);
 
+    // Particle effects (CQW_GraphicsComponentParticles.cpp): tyre smoke, sand, water and
+    // exhaust flames. SetParticleEmitters reserves the car's emitters at load (four
+    // smoke and four sand, four water on a wet race, two exhaust) and keeps each wheel
+    // effect's rate, direction and speed as loaded; UpdateParticleEmitters places and
+    // fires them each frame. Wheel effects need one of the graphics manager's particle
+    // slots; the exhaust does not.
+    void SetParticleEmitters(NOX_ParticleWrapper* wrapper);
+    void UpdateParticleEmitters(bool hide, float dt);
+    // w: each wheel's slide intensity; sf the speed factor (speed / 30, at most 1); k the
+    // slide threshold.
+    void ParticleUpdateSmoke(const float* w, float sf, float k, float dt);
+    void ParticleUpdateSand(const float* w, float sf, float k, float dt);
+    void ParticleUpdateWater(const float* w, float sf, float k, float dt);
+    void ParticleUpdateExhaust(const float* w, float sf, float k, float dt);
+    NOX::CPointEmitter* GetSmokeEmitter(int wheel) const { return m_apSmokeEmitter[wheel]; }
+    NOX::CPointEmitter* GetSandEmitter(int wheel) const { return m_apSandEmitter[wheel]; }
+    NOX::CPointEmitter* GetWaterEmitter(int wheel) const { return m_apWaterEmitter[wheel]; }
+    NOX::CPointEmitter* GetExhaustEmitter(int i) const { return i == 0 ? m_poExhaustEmitterL : m_poExhaustEmitterR; }
+    NOX::NOX_LocalParticleAffector* GetExhaustAffector() const { return m_poExhaustAffector; }
+    const CQW_GCPrioritySlotManager::SSlot* GetParticleSlot() const { return m_poParticleSlot; }
+    const NOX::GMatrix& GetExhaustWorldMatrix(int i) const { return m_amExhaustWorld[i]; }
+    float GetSandRate(int wheel) const { return m_afSandRate[wheel]; }
+    void SetNumExhausts(int n) { m_ucNumExhausts = static_cast<uint8_t>(n); }
+    void SetExhaustMatrix(int i, const NOX::GMatrix& m) { m_amExhaust[i] = m; }
+    // The exhaust rule's current and previous matrices of the emitter follow the exhaust.
+    void FollowExhaust(const NOX::CPointEmitter* emitter, const NOX::GMatrix& world);
+
     NOX::GVector3 m_vAcceleration;  // body acceleration in car space, per physics step
     NOX::GVector3 m_vPrevVelocity;  // car-space velocity of the previous physics step
 
@@ -441,6 +472,26 @@ private:
     NOX::CGameWorld* m_poWorld;
     bool m_bBackFire;
     int32_t m_iBackFireFrames;
+    // Particle effects; null emitters where the kind's emitters were all taken.
+    NOX::CPointEmitter* m_apSmokeEmitter[kWheels] = {};
+    NOX::CPointEmitter* m_apSandEmitter[kWheels] = {};
+    NOX::CPointEmitter* m_apWaterEmitter[kWheels] = {};
+    NOX::CPointEmitter* m_poExhaustEmitterL = nullptr;
+    NOX::CPointEmitter* m_poExhaustEmitterR = nullptr;
+    NOX::NOX_LocalParticleAffector* m_poExhaustAffector = nullptr;  // the system's
+    float m_fSmokeBaseRate = 0.0f;
+    float m_fSandBaseRate = 0.0f;
+    float m_fWaterBaseRate = 0.0f;
+    NOX::GVector3 m_vSmokeBaseDir = NOX::GVector3(0.0f, 0.0f, 0.0f);
+    NOX::GVector3 m_vSandBaseDir = NOX::GVector3(0.0f, 0.0f, 0.0f);
+    NOX::GVector3 m_vWaterBaseDir = NOX::GVector3(0.0f, 0.0f, 0.0f);
+    float m_fSmokeBaseSpeed = 0.0f;
+    float m_fSandBaseSpeed = 0.0f;
+    float m_fWaterBaseSpeed = 0.0f;
+    float m_afSandRate[kWheels] = {};
+    float m_afSandLinger[kWheels] = {};
+    CQW_GCPrioritySlotManager::SSlot* m_poParticleSlot = nullptr;  // the graphics manager's
+    NOX::GMatrix m_amExhaustWorld[kMaxExhausts];
     float m_fLastCollisionTime;
     float m_fLastImpactTime;
     NOX::GVector3 m_vLastImpactPoint;

@@ -198,7 +198,10 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
         } else if (!m_bMenuCar) {
             UpdateShadow(1.0f, tunnel, false);
         }
-        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateSkidState(hide, dt);
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) {
+            UpdateParticleEmitters(hide, dt);
+            UpdateSkidState(hide, dt);
+        }
     } else {
         if (!split) RefreshGhost();
         if (m_bPartsShown) {
@@ -206,7 +209,10 @@ void CQW_GraphicsComponent::Update(float, float dt, bool updateLighting, int vie
             SetPartsVisible(false, 0, false);
             if (m_poWaterSpray) m_poWaterSpray->SetHidden(true);
         }
-        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) UpdateSkidState(hide, dt);
+        if (!p.CheckFlags(CVehicle::eFlag_Ghost)) {
+            UpdateParticleEmitters(hide, dt);
+            UpdateSkidState(hide, dt);
+        }
         UpdateShadow(1.0f, tunnel, false);
         if (split) {
             UpdateFrontLights();

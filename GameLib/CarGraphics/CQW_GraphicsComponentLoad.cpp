@@ -19,6 +19,7 @@
 #include "Engine/World/CWorld.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/CQW_GraphicsManager.h"
+#include "GameLib/CarGraphics/NOX_ParticleWrapper.h"
 #include "GameLib/CarGraphics/SubstituteTexture.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/World/CGameWorld.h"
@@ -92,7 +93,6 @@ CModel3d* CQW_GraphicsComponent::FindPart(const char* part, const char* car, COb
 
 bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTable, bool ghost,
                                  CQW_GraphicsComponent* cloneSource, bool skipDamageAndEffects) {
-    (void)particles;
     (void)iniTable;
     const CVehicleCfg* cfg = static_cast<const CVehicleCfg*>(vehicleCfg);
     if (!cfg || !m_poWorld) return false;
@@ -106,6 +106,7 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
         return false;
     }
     if (!skipDamageAndEffects) LoadDamageParam();  // a car without a damage file takes no damage
+    if (!skipDamageAndEffects) SetParticleEmitters(static_cast<NOX_ParticleWrapper*>(particles));
     m_ucPaintwork = static_cast<uint8_t>(cfg->m_iPaintwork);
 
     CModel3d* root = nullptr;

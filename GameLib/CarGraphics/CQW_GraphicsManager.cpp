@@ -94,6 +94,7 @@ bool CQW_GraphicsManager::GetModelNames(const char* modelFile, char* archive, ch
 void CQW_GraphicsManager::Load(void* vehicleConfigs) {
     CVehicleCfg** cfgs = static_cast<CVehicleCfg**>(vehicleConfigs);
     const bool ghostRuns = m_iNumTotalVehicles > m_iNumVehicles;
+    LoadParticleSystems();
     for (int i = 0; i < NumCars(); ++i) {
         m_abLoaded[i] = false;
         CVehicleCfg* cfg = cfgs ? cfgs[i] : nullptr;
@@ -112,7 +113,7 @@ void CQW_GraphicsManager::Load(void* vehicleConfigs) {
             }
         }
         const bool ghost = ghostRuns && i == NumCars() - 1;
-        m_abLoaded[i] = graphics->Load(cfg, nullptr, nullptr, ghost, source, false);
+        m_abLoaded[i] = graphics->Load(cfg, &m_oParticleWrapper, nullptr, ghost, source, false);
         if (!m_abLoaded[i]) {
             NOX::CLog::OnConsole("CQW_GraphicsManager: car %d (\"%s\") has no model\n", i, cfg->m_szModelFile);
             continue;
@@ -161,8 +162,6 @@ void CQW_GraphicsManager::Init() {
     SetPriorityDefaultValues();
     SetDrawMasks();
 }
-
-void CQW_GraphicsManager::Reset() {}
 
 void CQW_GraphicsManager::PostPhysicsUpdate(float dt) {
     for (int i = 0; i < NumCars(); ++i) {

@@ -10,6 +10,7 @@
 #include "GameLib/Base/CQW_GenericManager.h"
 #include "GameLib/CarGraphics/CQW_GCPriorityManager.h"
 #include "GameLib/CarGraphics/CQW_GCPrioritySlotManager.h"
+#include "GameLib/CarGraphics/NOX_ParticleWrapper.h"
 #include "GameLib/Race/CAbsRace.h"
 
 namespace NOX {
@@ -45,6 +46,7 @@ public:
     // are mounted from them. A car whose models are refused keeps its wheels, with a log
     // line.
     virtual void Load(void* vehicleConfigs);
+    // No car-effect particle left alive (CQW_GraphicsManagerParticles.cpp).
     virtual void Reset();
     // The frame: the ghost's fade, every car placed and measured against the race camera
     // of viewport 0, the cars updated in priority order (the followed car, then nearest
@@ -110,6 +112,7 @@ public:
     // one, the side offset stretched.
     static int GhostFadeAlpha(const NOX::GVector3& offset, int cameraMode);
     const CQW_GCPriorityManager& GetPriority() const { return m_oPriority; }
+    NOX_ParticleWrapper& GetParticleWrapper() { return m_oParticleWrapper; }
 
     // The race's slot pools, shared by all races of the program.
     static CQW_GCPrioritySlotManager s_oParticleSlotManager;
@@ -134,9 +137,13 @@ private:
     void CreateDrawLine();
     void SetDrawMasks();
     void ReleaseDrawShapes();
+    // The race's car-effect particle systems in the world, from their description files:
+    // smoke, sand, water on a wet race, exhaust (CQW_GraphicsManagerParticles.cpp).
+    void LoadParticleSystems();
     // The ghost (vehicle 1) faded by its distance to the race car (vehicle 0).
     void UpdateGhostFade();
 
+    NOX_ParticleWrapper m_oParticleWrapper;
     NOX::CGameWorld* m_poWorld;  // not owned
     CQW_MobObjMngr* m_poMobObjMngr;  // not owned
     CQW_SplineInfo* m_poSplineInfo;
