@@ -408,7 +408,7 @@ int CRenderDevice::Present(const ePresentParam& param) {
 
     void* frameBuffer = m_apDrawTable[m_uiFrameBufferIndex];
     if (frameBuffer) {
-        GXCopyDisp(frameBuffer, m_uiClearFlags != 0 ? GX_TRUE : GX_FALSE);
+        GXCopyDisp(frameBuffer, GetClearFlags() != 0 ? GX_TRUE : GX_FALSE);
         GXDrawDone();
         VISetNextFrameBuffer(frameBuffer);
     }

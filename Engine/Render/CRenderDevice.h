@@ -119,8 +119,10 @@ public:
 
     void SetClearColor(const GColor& color) { m_ClearColor = color; }
     const GColor& GetClearColor() const { return m_ClearColor; }
-    u32 GetClearFlags() const { return m_uiClearFlags; }
-    void SetClearFlags(u32 flags) { m_uiClearFlags = flags; }
+    // The loading screen's thread and the main thread both set the clear flags while
+    // the other may present: the word is atomic.
+    u32 GetClearFlags() const { return m_uiClearFlags.load(std::memory_order_acquire); }
+    void SetClearFlags(u32 flags) { m_uiClearFlags.store(flags, std::memory_order_release); }
 
     // The display buffer standing for the frame buffer on the screen (front) or the one
     // the next Present fills (back), re-pointed at it first. Null before Initialize.
@@ -347,7 +349,7 @@ private:
     u32 m_auiScissor[4];
     GMatrix m_aTransforms[4];
     GColor m_ClearColor;
-    u32 m_uiClearFlags;
+    std::atomic<u32> m_uiClearFlags;
     std::atomic<u32> m_uiInScene;
     SEngineParams m_Params;
     ITexture* m_pColorTarget;

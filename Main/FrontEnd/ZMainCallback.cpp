@@ -15,6 +15,8 @@
 #include "Main/Screens/Career/CDUX_ZVDriverStats.h"
 #include "Main/Screens/Career/CDUX_ZVGearMenu.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
+#include "Main/Screens/Loading/CDUX_ZVEndLoading.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreen.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CDUX_ZVMainPage.h"
 #include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
@@ -33,6 +35,7 @@
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Views/CQW_ZTransitionMng.h"
 
 namespace {
 
@@ -74,6 +77,13 @@ CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelect
 CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
 CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
 CQW_ZView* ControllerSetup(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVControllerSetup(file, nullptr); }
+CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
+// Its transitions never wait for an exit animation.
+CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
+    CQW_ZView* view = NOX_NEW CDUX_ZVEndLoading(file);
+    if (view && file && file->GetTransitionMng()) file->GetTransitionMng()->SetExitAnimations(false);
+    return view;
+}
 
 struct SRow {
     const char* szPrefix;
@@ -119,9 +129,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\vs_clock_attemp.", CommonView},                // 35
     {"Menu\\race_results.", CommonView},                   // 36
     {"Menu\\race_result2.", CommonView},                   // 37
-    {"Menu\\end_loading.", CommonView},                    // 38
-    {"Menu\\loading_screen", CommonView},                  // 39
-    {"Menu\\loading_start.", CommonView},                  // 40
+    {"Menu\\end_loading.", EndLoading},                    // 38
+    {"Menu\\loading_screen", LoadingScreen},               // 39
+    {"Menu\\loading_start.", LoadingScreen},               // 40
     {"Menu\\multiplayerrace_result.", CommonView},         // 41
     {"Menu\\multiplayerrace_results1.", CommonView},       // 42
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43

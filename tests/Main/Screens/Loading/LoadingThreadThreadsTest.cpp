@@ -1,0 +1,165 @@
+// The loading thread against the main thread, on the real clock: the end step waits for
+// the thread to leave its loop before the main thread takes the graphics processor back,
+// a start while a thread still runs ends that one first (one thread, one stack), and the
+// thread draws only while no other thread holds the render device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "Core/TSingleton.h"
+#include "Engine/Base/CThreadContainer.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/CWIIDepthStencil.h"
+#include "Engine/Render/CWIIDisplayBuffer.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Main/Screens/Loading/NOX_LoadingHandler.h"
+#include "Platform/GX/GX.h"
+#include "Platform/GX/GXThreadOwner.h"
+#include "Platform/OS/OS.h"
+#include "Platform/VI/VI.h"
+#include "Platform/VI/VIDisplay.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "tests/Support/AllocationCount.h"
+#include "tests/Support/SettingsScope.h"
+
+namespace {
+
+typedef CDUX_ZVLoadingScreenBase Loading;
+
+NOX::CThreadContainer* Container() { return NOX::TSingleton<NOX::CThreadContainer>::GetInstance(); }
+
+class LoadingThreadThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_settings->clock = Host::ClockMode::RealTime;
+        m_settings->dumpFrames.clear();
+        m_settings->window = false;
+        m_settings->tvFormat = "ntsc";
+        VIImpl::VIDisplay::Reset();
+        VIInit();
+        NOX::CWIIDisplayBuffer::Register();
+        NOX::CWIIDepthStencil::Register();
+        m_device.reset(new NOX::CRenderDevice());
+        NOX::SEngineParams params;
+        params.uiSwapInterval = 2;
+        ASSERT_EQ(m_device->Initialize(&params, nullptr), 1);
+        GXSetCurrentGXThread();
+        std::memcpy(m_savedCfg, Loading::s_sLoadingCfg, sizeof m_savedCfg);
+        // An icon in the first slot, so that every start grabs.
+        S_LOADINGCB icon = {{100, 100, 164, 164}, {300, 364, 300, 364}};
+        Loading::s_sLoadingCfg[0] = icon;
+        m_foreign = GXImpl::GXThreadOwner::ForeignCalls();
+        m_padNotifications = CQW_ZPlayerCfg::s_bPadNotificationEnabled;
+    }
+    void TearDown() override {
+        Loading::EndLoadingThread(true);
+        EXPECT_EQ(GXImpl::GXThreadOwner::ForeignCalls(), m_foreign);
+        Loading::GetHandler().ReleaseTextures();
+        std::memcpy(Loading::s_sLoadingCfg, m_savedCfg, sizeof m_savedCfg);
+        CQW_ZPlayerCfg::s_bPadNotificationEnabled = m_padNotifications;
+        m_device.reset();
+        VIImpl::VIDisplay::Reset();
+    }
+
+    static u32 Rendered() { return Loading::GetHandler().GetRenderedFrames(); }
+    static bool WaitForFrames(u32 atLeast) {
+        for (int i = 0; i < 3000 && Rendered() < atLeast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Rendered() >= atLeast;
+    }
+
+    TestSupport::SettingsScope m_settings;
+    std::unique_ptr<NOX::CRenderDevice> m_device;
+    S_LOADINGCB m_savedCfg[Loading::kIcons];
+    u32 m_foreign = 0;
+    u8 m_padNotifications = 1;
+};
+
+TEST_F(LoadingThreadThreads, AnEndStepBeforeTheFirstFrameEndsTheThreadAfterItsFirstSleep) {
+    const unsigned long threads = Container()->GetCount();
+    const u32 before = Rendered();
+    Loading::StartLoadingThread();
+    EXPECT_TRUE(Loading::s_bLoadingCBInstalled.load());
+    Loading::EndLoadingThread(true);
+    EXPECT_FALSE(Loading::s_oAT3Thread.IsRunning());
+    EXPECT_FALSE(Container()->Contains(&Loading::s_oAT3Thread));
+    EXPECT_EQ(Container()->GetCount(), threads);
+    EXPECT_FALSE(Loading::s_bLoadingCBInstalled.load());
+    EXPECT_LE(Rendered(), before + 1);
+    EXPECT_EQ(m_device->GetClearFlags(), 0xFFFFFFFFu);
+}
+
+TEST_F(LoadingThreadThreads, ASecondStartWhileTheThreadRunsLeavesOneThreadOnOneStack) {
+    const unsigned long threads = Container()->GetCount();
+    Loading::StartLoadingThread();
+    ASSERT_TRUE(WaitForFrames(Rendered() + 2));
+    void* stack = Loading::s_oAT3Thread.GetStackBlock();
+    ASSERT_NE(stack, nullptr);
+    Loading::StartLoadingThread();
+    ASSERT_TRUE(WaitForFrames(Rendered() + 2));
+    EXPECT_TRUE(Loading::s_oAT3Thread.IsRunning());
+    EXPECT_EQ(Container()->GetCount(), threads + 1);
+    EXPECT_EQ(Loading::s_oAT3Thread.GetStackBlock(), stack);
+    EXPECT_EQ(Loading::s_oAT3Thread.GetStackSize(), Loading::kStackSize);
+}
+
+TEST_F(LoadingThreadThreads, TheEndStepReturnsOnlyOnceTheThreadHasLeftItsLoop) {
+    for (int round = 0; round < 50; ++round) {
+        Loading::StartLoadingThread();
+        // End at every point of the thread's tick: before it, inside it, in its sleep.
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 250));
+        Loading::EndLoadingThread(true);
+        ASSERT_FALSE(Loading::s_oAT3Thread.IsRunning()) << round;
+        ASSERT_FALSE(Container()->Contains(&Loading::s_oAT3Thread)) << round;
+        // The main thread draws at once: the device is free and the processor its own.
+        ASSERT_FALSE(m_device->IsBusy()) << round;
+        m_device->BeginScene("main");
+        m_device->EndScene();
+        const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+        m_device->Present(noWait);
+    }
+    EXPECT_EQ(GXImpl::GXThreadOwner::ForeignCalls(), m_foreign);
+}
+
+TEST_F(LoadingThreadThreads, NothingIsDrawnWhileTheMainThreadHoldsTheDevice) {
+    ASSERT_TRUE(m_device->TryClaim());
+    const u32 before = Rendered();
+    Loading::StartLoadingThread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Rendered(), before);
+    OSLockMutex(m_device->GetDeviceLock());
+    m_device->SetBusy(false);
+    OSUnlockMutex(m_device->GetDeviceLock());
+    EXPECT_TRUE(WaitForFrames(before + 1));
+}
+
+// The stand-in's display copy allocates on each Present: a tick allocates no more than
+// the Present it ends with.
+TEST_F(LoadingThreadThreads, ATickAllocatesNothingBeyondItsPresent) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are counted in the sanitizer build";
+    Loading::StartLoadingThread();
+    Loading::EndLoadingThread(true);
+    NOX::NOX_LoadingHandler& handler = Loading::GetHandler();
+    handler.Update();
+    handler.Render();
+    const u32 rendered = handler.GetRenderedFrames();
+    const long before = TestSupport::AllocationCount::Now();
+    for (int tick = 0; tick < 100; ++tick) {
+        handler.Update();
+        handler.Render();
+    }
+    const long ticks = TestSupport::AllocationCount::Now() - before;
+    EXPECT_EQ(handler.GetRenderedFrames(), rendered + 100);
+    const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+    const long presentsBefore = TestSupport::AllocationCount::Now();
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_TRUE(m_device->TryClaim());
+        m_device->Present(noWait);
+    }
+    const long presents = TestSupport::AllocationCount::Now() - presentsBefore;
+    EXPECT_EQ(ticks, presents);
+}
+
+}  // namespace
