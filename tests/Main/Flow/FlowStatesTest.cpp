@@ -89,7 +89,6 @@ TEST_F(FlowKinds, MoviesHeldInMemoryForTheStatesBelow) {
     CPlain* home = Add<CPlain>("home");
     G::COpenQuibMFiles* files = Add<G::COpenQuibMFiles>("files");
     CPlain* after = Add<CPlain>("after", files);
-    files->SetInitialState(nullptr);
     for (int i = 0; i < 3; ++i) files->AddFile(kDialogMovies[i], true);
     Go(home, "go", files);
     Go(files, "PROCEED", after);
@@ -360,4 +359,36 @@ TEST_F(FlowPreload, TakesItsStepsAndGivesAllBackButTheAlbum) {
     EXPECT_EQ(PreloadTest::Snapshot(), before);
     EXPECT_EQ(CAbsSaveGameMng::m_iRef, references);
     EXPECT_EQ(player->GetAllocator().GetExtraPlacedObjPool().usCapacity, 0);
+}
+
+TEST_F(FlowKinds, AChildHandsItsDialogATransitionThatComesBackAsTheDialogsEvent) {
+    G::CZDialog* dialog = Under<CGDController::CZDialogNoQuit>("dlg");
+    dialog->m_aoButtons[0].SetText("OK", 0);
+    CPlain* ask = Add<CPlain>("ask", dialog);
+    CPlain* answered = Add<CPlain>("answered");
+    ASSERT_TRUE(ask->AddNormalTransitionEx("done", &CQW_GDController::SetDlgTransition, dialog,
+                                           const_cast<char*>("BTN_CHOICE1")));
+    Go(dialog, "BTN_CHOICE1", answered);
+    named["home"]->AddNormalTransition("ask", nullptr, ask);
+    Start();
+    Take();
+    PostView("ask");
+    Frame();
+    EXPECT_EQ(Take(), (Log{"event ask", "exit home", "enter movies", "enter dlg", "enter ask"}));
+    CDUX_ZVDialog* view = DialogView(dialog->m_uiHandle);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 30 && view->GetOpeningState() != 3; ++i) Frame();
+    ASSERT_EQ(view->GetOpeningState(), 3);
+    Take();
+
+    // Back to the dialog without entering it again; the name waits for the view.
+    PostState("done");
+    Frame();
+    EXPECT_EQ(Take(), (Log{"event done", "exit ask"}));
+    EXPECT_EQ(Current(), dialog);
+    for (int i = 0; i < 60 && Current() == dialog; ++i) Frame();
+    EXPECT_EQ(Current(), answered);
+    const Log rest = Take();
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.front(), "event BTN_CHOICE1");
 }

@@ -86,8 +86,8 @@ protected:
         Logged<TKind>* state = NOX_NEW Logged<TKind>(name, &log);
         named[name] = state;
         if (parent) {
+            // No initial sub-state: transitions name their leaf.
             EXPECT_TRUE(parent->AddState(state));
-            if (!parent->GetInitialState()) parent->SetInitialState(state);
         } else {
             EXPECT_TRUE(controller->AddState(state));
             if (!controller->GetInitialState()) controller->SetInitialState(state);
