@@ -33,7 +33,7 @@ public:
     virtual void NotifySaving(float dt) { (void)dt; }
 
     // Extended guard of a dialog's child: hands user (an event name) to the open dialog
-    // view, which carries it out after its closing part, so the name comes back as an
+    // view, which carries it out after its closing animation, so the name comes back as an
     // event of the dialog state. Always passes.
     static bool SetDlgTransition(CFSMState* state, const char* event, void* user);
 
