@@ -1,0 +1,103 @@
+#include "Main/Flow/CGDController.h"
+
+#include "Core/CLog.h"
+#include "Core/NoxNew.h"
+#include "DataRaceLib/Cars/CGDCarTemplateMng.h"
+#include "DataRaceLib/Events/CGDArcadeTrackList.h"
+#include "DataRaceLib/Events/CGDSingleEvent.h"
+#include "IOLib/CRWStruct.h"
+#include "Main/Model/CDUXSettings.h"
+#include "Main/Saves/CDUX_ReplayInfo.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_StreamPlayer.h"
+
+CGDController::CGDController() = default;
+
+CGDController::~CGDController() {
+    CGDArcadeTrackList* list = m_oGameModel.GetArcadeTrackList();
+    if (list) {
+        m_oGameModel.SetArcadeTrackList(nullptr);
+        list->Release();
+    }
+    for (CDUX_ReplayInfo** ghost : {&m_poBestGhost, &m_poLoadedGhost}) {
+        if (*ghost) (*ghost)->Reset();
+        NOX::NOX_SAFE_DELETE(*ghost);
+    }
+    // The model goes with the members, the graph with the machine's destructor.
+}
+
+void CGDController::Init() {
+    m_oGameModel.SetMenuMode(CDUX_GameModel::eMM_None);
+
+    if (CDUXSettings* settings = m_oGameModel.GetSettings()) {
+        settings->LoadConfig("Data\\GameConfig.xml", true);
+        // The layout goes back to 0 in the options and in their snapshot: the second
+        // GetGameOptionsCfg copies the cleared values into the snapshot.
+        CDUXSettings::SGameOptionsCfg* options = settings->GetGameOptionsCfg();
+        for (int8_t& layout : options->iControllerCfg) layout = 0;
+        settings->GetGameOptionsCfg();
+        settings->ApplyCfgChanges();
+    }
+
+    if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) {
+        if (CQW_StreamPlayer* music = audio->GetStreamPlayer(0)) music->Stop();
+    }
+    CGDCarTemplateMng::s_oMe.Init();
+    ReadArcadeTrackList();
+
+    Build();
+    CFSMMachine::Init();
+}
+
+void CGDController::ReadArcadeTrackList() {
+    // The reader's retry gives up after a bounded wait: a file that never opens leaves
+    // the list empty and the start goes on.
+    CRWStruct* reader = NOX_NEW CRWStruct;
+    if (!reader) {
+        NOX::CLog::OnConsole("CGDController: no memory to read %s, no arcade races\n", CGDArcadeTrackList::kFileName);
+        return;
+    }
+    const int handle = reader->OpenRead(CGDArcadeTrackList::kFileName, true);
+    if (handle >= 0) {
+        m_oGameModel.SetArcadeTrackList(CGDArcadeTrackList::Deserialize(reader, handle));
+        reader->Close(handle);
+    } else {
+        NOX::CLog::OnConsole("CGDController: %s cannot be read, no arcade races\n", CGDArcadeTrackList::kFileName);
+    }
+    NOX::NOX_SAFE_DELETE(reader);
+}
+
+CGDSingleEvent* CGDController::CurrentRaceEvent() { return m_oGameModel.GetCurrentRace(); }
+
+void CGDController::Frame(float dt) {
+    if (m_iRaceRunState == eRR_Running) {
+        if (CGDSingleEvent* race = CurrentRaceEvent()) race->MoveRace(dt);
+    } else if (m_iRaceRunState == eRR_Starting) {
+        m_iRaceRunState = eRR_Running;
+    }
+    if (m_bSaving) NotifySaving(dt);
+}
+
+void CGDController::NotifySaving(float dt) {
+    if (m_fSavingTime <= 0.0f) return;
+    m_fSavingTime -= dt;
+    if (m_fSavingTime > 0.0f) return;
+    m_bSaving = false;
+    if (m_bPendingProceed) {
+        SetEvent("MCPROCEED", CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
+        m_bPendingProceed = false;
+    }
+}
+
+void CGDController::StartSavingMessage() {
+    m_bPendingProceed = false;
+    m_bSaving = true;
+    m_fSavingTime = kSavingMessageTime;
+}
+
+void CGDController::ProceedAfterSavingMessage() {
+    if (!m_bSaving)
+        SetEvent("MCPROCEED", CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
+    else
+        m_bPendingProceed = true;
+}

@@ -1,0 +1,81 @@
+// The game's flow controller: the state machine of the generic controller with the game
+// model inside it, so the whole persistent state of the game lives here. It reads the
+// options and the arcade list at its start, builds its graph and enters the root; every
+// frame it moves the running race and counts the saving message down.
+//
+// Main thread only.
+#pragma once
+#include "Main/Flow/CQW_GDController.h"
+#include "Main/Model/CDUX_GameModel.h"
+
+class CDUX_ReplayInfo;
+class CGDSingleEvent;
+
+class CGDController : public CQW_GDController {
+public:
+    class CZDialogOk;
+    class CZDialogNoQuit;
+    class CZDialogNoYes;
+    class CZTipDialog;
+
+    // The saving message stays up at least this long.
+    static constexpr float kSavingMessageTime = 0.7f;
+
+    // Race run states.
+    enum ERaceRun { eRR_Stopped = 0, eRR_Starting = 1, eRR_Running = 2 };
+
+    CGDController();
+    // Releases the arcade list and the ghost headers, then the model, then the graph.
+    // No state's OnExit runs.
+    ~CGDController() override;
+
+    // Menu mode none, the options' defaults ("Data\GameConfig.xml") with controller
+    // layout 0, music stream 0 stopped, the car templates, the arcade list
+    // ("data\ArcadeRaces.dat"), the graph, then the root entered by the next ticks.
+    void Init() override;
+    // Moves the race while the run state is 2 (1 becomes 2 without a move), then the
+    // saving message.
+    void Frame(float dt) override;
+    // Counts the message's time down; when it runs out the flag clears and a proceed
+    // that waited for it is posted ("MCPROCEED").
+    void NotifySaving(float dt) override;
+
+    // The settings load starts: the message must stay up kSavingMessageTime from now.
+    void StartSavingMessage();
+    // The wait after it: "MCPROCEED" now when the message may go, else once it may.
+    void ProceedAfterSavingMessage();
+    bool IsSavingMessageUp() const { return m_bSaving; }
+
+    int GetRaceRunState() const { return m_iRaceRunState; }
+    void SetRaceRunState(int state) { m_iRaceRunState = state; }
+
+    CDUX_GameModel* GetGameModel() { return &m_oGameModel; }
+
+    bool IsEndLoadingRequired() const { return m_bEndLoadingRequired; }
+    void SetEndLoadingRequired(bool required) { m_bEndLoadingRequired = required; }
+    bool IsAutosaveEnabled() const { return m_bAutosaveEnabled; }
+    void SetAutosaveEnabled(bool enabled) { m_bAutosaveEnabled = enabled; }
+    bool IsSettingsChanged() const { return m_bSettingsChanged; }
+    void SetSettingsChanged(bool changed) { m_bSettingsChanged = changed; }
+
+protected:
+    // Makes every group and state and sets the root. The graph comes with the flow
+    // groups; until then a builder of its own (the tests') overrides this.
+    virtual void Build() {}
+    // The race Frame moves: the current event of the model's current event list.
+    virtual CGDSingleEvent* CurrentRaceEvent();
+
+private:
+    void ReadArcadeTrackList();
+
+    int m_iRaceRunState = eRR_Stopped;
+    CDUX_GameModel m_oGameModel;
+    bool m_bEndLoadingRequired = false;
+    int m_iAwardCondition = -123;
+    int m_iAwardNewKind = 0;
+    bool m_bSettingsChanged = false;
+    bool m_bAutosaveEnabled = true;
+    CDUX_ReplayInfo* m_poBestGhost = nullptr;
+    CDUX_ReplayInfo* m_poLoadedGhost = nullptr;
+    bool m_bPendingProceed = false;
+};
