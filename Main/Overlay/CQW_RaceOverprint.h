@@ -55,7 +55,7 @@ public:
 
     void InitRaceInput();
     void ManageButtonInput(SInputElement* element, int8_t command, float dt);
-    void ParseInputCommand(int kind, const SInputMessage& message);
+    virtual void ParseInputCommand(int kind, const SInputMessage& message);
 
     CQW_BaseVehicle* GetVehicle() const { return m_poVehicle; }
     uint32_t GetPadNoticeHandle() const { return m_uiPadNotice; }

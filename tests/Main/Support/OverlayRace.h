@@ -50,6 +50,16 @@ public:
         if (manager && !manager->GetEngineCamera()) manager->Init();
         return CAbsRace::AddCameraMng(manager);
     }
+    // Counts the starts, noting the race main view's slots and whether the race had a
+    // listener at each.
+    void StartRace() override {
+        CQW_GameMain* main = CQW_GameMain::GetInstance();
+        startSlots.push_back(main ? main->GetSlotCount() : -1);
+        startListened.push_back(GetListenerList() != nullptr);
+        CAbsRace::StartRace();
+    }
+    std::vector<int> startSlots;
+    std::vector<bool> startListened;
 };
 
 class OverlayRace {
