@@ -55,19 +55,12 @@ TEST(CQW_LayoutCameraFile, TheCamFileLiesBesideTheTrack) {
     }
 }
 
-// A "TV" group of two cameras beside the oval.
-const char kCameras[] =
-    "<CamEditGroups><TV>"
-    "<CAMERA index=\"1\"><szName>CAMERA001</szName><vPosition>10, 5, 0</vPosition></CAMERA>"
-    "<CAMERA index=\"2\"><szName>CAMERA002</szName><vPosition>-10, 5, 0</vPosition></CAMERA>"
-    "</TV></CamEditGroups>";
+// The oval's ".cam" on the sample disc, written by the track generator: one TV camera for
+// each of the four shares of the lap.
+constexpr int kOvalCameras = 4;
 
 class Layout : public OverlayRig {
 protected:
-    void SetUp() override {
-        Serve("Data\\Tracks\\Oval\\Oval.cam", kCameras);
-        OverlayRig::SetUp();
-    }
     static int TVCameras(CCameraMng* cameras) {
         for (int g = 0; cameras && g < cameras->GetNumGroups(); ++g)
             if (std::strcmp(cameras->GetGroup(g)->szName, "TV") == 0) return cameras->GetGroup(g)->iNumCameras;
@@ -100,7 +93,7 @@ TEST_F(Layout, TheViewportFollowsTheMovie) {
         CCameraMng* cameras = layout->GetCameraMng();
         ASSERT_NE(cameras, nullptr);
         EXPECT_EQ(cameras, CCameraMng::GetPoolEntry(c.slot).poManager);
-        EXPECT_EQ(TVCameras(cameras), 2);
+        EXPECT_EQ(TVCameras(cameras), kOvalCameras);
         NOX::CCamera* camera = cameras->GetEngineCamera();
         ASSERT_NE(camera, nullptr);
         const NOX::SViewport& v = camera->GetViewport();
