@@ -9,6 +9,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
+#include "TonalLib/CQW_Mixer.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
@@ -154,12 +155,16 @@ TEST_F(RaceMainView, PauseFreezesTheMovieUnlessATutorialAndSilencesTheGame) {
         Race(mode, false, 2, 0x1);
         ASSERT_NE(OpenMain(), nullptr);
         CQW_ZFlashFile* movie = Main();
+        CQW_Mixer& mixer = *CQW_AudioManager::GetManager()->GetMixer();
         race.Fire(CAbsRace::eEvent_Pause);
+        EXPECT_FALSE(mixer.GetCategory(CQW_Mixer::eCat_Sfx).bEnabled);
+        EXPECT_FALSE(mixer.GetCategory(CQW_Mixer::eCat_Engine).bEnabled);
         EXPECT_EQ(movie->IsFrozen(), mode != kTutorial);
         EXPECT_EQ(movie->GetNavigationMng()->IsActive(), mode == kTutorial);
         EXPECT_EQ(sounds->steps, std::vector<float>({0.0f, 0.0f, 0.0f}));
         movie->SetFrameCountdown(0.5f);
         race.Fire(CAbsRace::eEvent_Resume);
+        EXPECT_TRUE(mixer.GetCategory(CQW_Mixer::eCat_Sfx).bEnabled);
         EXPECT_FALSE(movie->IsFrozen());
         EXPECT_TRUE(movie->GetNavigationMng()->IsActive());
         EXPECT_FLOAT_EQ(movie->GetFrameCountdown(), 0.0f);

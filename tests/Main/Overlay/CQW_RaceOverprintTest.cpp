@@ -1,7 +1,7 @@
 // The head-up base's race input at 1/60 s from scripted "JoyGameScript" values: buttons
 // held from the open, the camera cycle's repeats, looking back while held, only the pause
 // read while paused, whose pad drives the pause menu; the "OPTIONS" request and its
-// conditions; the race music and the recording; the Nunchuk notice.
+// conditions; the recording and the followed car; the Nunchuk notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,7 +203,7 @@ TEST_F(RaceInput, ThePauseRequestWaitsForAFreeMovie) {
     }
 }
 
-TEST_F(RaceInput, TheFirstFrameStartsTheRaceMusicAndTheOpenTheRecording) {
+TEST_F(RaceInput, TheOpenStartsTheRecordingAndFollowsThePlayersCar) {
     NotingOverprint* view = Open();
     ASSERT_NE(view, nullptr);
     CQW_VehicleReplay* replay = race.race->GetReplay();

@@ -11,6 +11,8 @@
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_Layout.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_JukeBox.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Main/Support/MenuApp.h"
@@ -46,6 +48,11 @@ protected:
         for (const char* name : {"Menu\\X2_multiplayer.vxf", "Menu\\GO_SRaceResult.vxf", "Menu\\NunchukDisconnected2.vxf"})
             Serve(name, half);
         MenuTest::MenuAppTest::SetUp();
+        // The audio library without audio, for its mixer and the jukebox; no usage yet.
+        m_audio = !CQW_AudioManager::GetManager();
+        if (m_audio) CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+        ASSERT_NE(CQW_AudioManager::GetManager(), nullptr);
+        CQW_AudioManager::GetManager()->GetJukeBox()->ClearUsage();
         flow.AddTransition("race", "ENDRACE", "end");
         flow.AddTransition("end", "ENDRACE", "race");
         flow.AddTransition("race", "RESTART", "end");
@@ -54,6 +61,8 @@ protected:
         CloseMain();
         race.End();
         CQW_ZView::s_szViewTransition = nullptr;
+        if (m_audio) CQW_AudioManager::CloseManager(true);
+        m_audio = false;
         MenuTest::MenuAppTest::TearDown();
     }
 
@@ -100,6 +109,7 @@ protected:
 
     OverlayRace race;
     u32 m_main = 0;
+    bool m_audio = false;
 };
 
 }  // namespace OverlayTest
