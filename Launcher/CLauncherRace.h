@@ -44,10 +44,7 @@ public:
 
     // Loads the race and its view; false (logged, nothing kept) when the disc has no
     // oval or its files are refused. humanCar: the car the input manager drives, -1 none.
-    // Without start the race waits for its race main movie (OpenRaceMovie).
-    bool Load(NOX::CEngine* engine, int humanCar, bool start = true);
-    // The race main movie in the player, which starts the race (see CLauncherRaceEvent).
-    void OpenRaceMovie(CQW_ZPlayer* player) { m_Race.OpenRaceMovie(player); }
+    bool Load(NOX::CEngine* engine, int humanCar);
     void Unload();
     bool IsLoaded() const { return m_View.IsLoaded(); }
 

@@ -8,7 +8,6 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/QuibPlayerSettings.h"
-#include "Main/Overlay/OverprintCallback.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
@@ -48,9 +47,7 @@ public:
 
 }  // namespace
 
-CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char* name) {
-    // The race's movies get the game's overlay views.
-    if (CQW_ZView* overlay = OverprintCallback(movie, name)) return overlay;
+CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char*) {
     return NOX_NEW CSampleMenuScreen(movie);
 }
 

@@ -52,8 +52,7 @@ public:
     // Whether a movie is playing.
     bool IsMenuShown() const;
 
-    // The launcher's view factory: the race's movies get the game's overlay views, every
-    // other movie a view that logs its events.
+    // The launcher's view factory: every movie gets a view that logs its events.
     static CQW_ZView* MakeView(CQW_ZFlashFile* movie, const char* name);
 
 private:
