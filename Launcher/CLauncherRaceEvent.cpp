@@ -12,7 +12,7 @@
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
@@ -97,14 +97,14 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
     race->StartRace();
     // The game's flow on entering the race: the ambient song handed to the race's sounds.
     m_oAmbience.Start(race->GetTrackDescription().iAmbienceSong);
-    CQW_RaceView::s_poRace = race;
+    CQW_RunningRace::s_poRace = race;
     m_ePhase = ePhase_Race;
     return true;
 }
 
 void CLauncherRaceEvent::Unload() {
     CRace* race = GetRace();
-    if (race && CQW_RaceView::s_poRace == race) CQW_RaceView::s_poRace = nullptr;
+    if (race && CQW_RunningRace::s_poRace == race) CQW_RunningRace::s_poRace = nullptr;
     if (race) race->RemoveListener(this);
     if (m_pCameraMng) CSampleRace::DetachChaseCamera(race, m_pCameraMng);
     // Leaving the race state: the ambient song stops, then the race goes with its sounds;

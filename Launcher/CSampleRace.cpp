@@ -10,7 +10,7 @@
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/RaceClasses.h"
 #include "GameLib/World/CGameWorld.h"
@@ -125,7 +125,7 @@ bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInpu
     }
     m_poRace->Init();
     m_poRace->StartRace();
-    CQW_RaceView::s_poRace = m_poRace;
+    CQW_RunningRace::s_poRace = m_poRace;
     return true;
 }
 
@@ -134,7 +134,7 @@ void CSampleRace::Frame() {
 }
 
 void CSampleRace::Stop() {
-    if (m_poRace && CQW_RaceView::s_poRace == m_poRace) CQW_RaceView::s_poRace = nullptr;
+    if (m_poRace && CQW_RunningRace::s_poRace == m_poRace) CQW_RunningRace::s_poRace = nullptr;
     DetachChaseCamera(m_poRace, m_poCameraMng);
     if (m_poRace) m_poRace->Release();
     m_poRace = nullptr;

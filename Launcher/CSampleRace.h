@@ -15,7 +15,7 @@
 // anti-lock brakes.
 //
 // While started, its race is the running race the in-race views share
-// (CQW_RaceView::s_poRace), whose clock the glows animate on. The computer drivers'
+// (CQW_RunningRace::s_poRace), whose clock the glows animate on. The computer drivers'
 // random seed comes from the clock: on the lockstep clock at the same retrace two runs
 // are the same step for step.
 #pragma once

@@ -22,7 +22,7 @@
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/World/WorldClasses.h"
 #include "GameLib/Race/CAbsRace.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/CQW_GlowManager.h"
@@ -69,7 +69,7 @@ struct Scene {
         camera->BeginCameraUpdate(device.get());
         camera->EndCameraUpdate();
         camera->SetProjPerspective(60.0f, 4.0f / 3.0f, 0.5f, 1000.0f);
-        CQW_RaceView::s_poRace = &race;
+        CQW_RunningRace::s_poRace = &race;
         CQW_GlowManager& manager = *world->GetGlowManager();
         GString suffix;
         // The race reads its track's glow file first, which ties the manager to the race
@@ -125,7 +125,7 @@ struct Scene {
         }
     }
     ~Scene() {
-        CQW_RaceView::s_poRace = nullptr;
+        CQW_RunningRace::s_poRace = nullptr;
         Release(world);
         for (CModel3d*& car : cars) Release(car);
         Release(camera);

@@ -25,7 +25,7 @@
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/World/WorldClasses.h"
 #include "GameLib/Race/CAbsRace.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/CQW_GlowManager.h"
@@ -126,14 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RequireGroups(*world);
 
     CAbsRace race;
-    CQW_RaceView::s_poRace = &race;
+    CQW_RunningRace::s_poRace = &race;
     NOX::CCamera* camera = NOX::CCamera::Create();
     NOX::GMatrix view(NOX::GMatrix::IdentityFlag);
     for (float t : {0.0f, 0.25f, 1.5f, 1000.0f}) {
         race.SetRaceTime(t);
         world->GetGlowManager()->UpdateAndDraw(camera, view);
     }
-    CQW_RaceView::s_poRace = nullptr;
+    CQW_RunningRace::s_poRace = nullptr;
     NOX::Release(camera);
     NOX::Release(root);
     NOX::Release(world);

@@ -2,6 +2,7 @@
 
 #include "GameLib/Race/SQW_RPGTutorialPar.h"
 
+#include "CameraLib/CCameraMng.h"
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
@@ -75,6 +76,9 @@ CAbsRace::CAbsRace()
 CAbsRace::~CAbsRace() { Destroy(); }
 
 void CAbsRace::Destroy() {
+    // The camera managers outlive the race in their pool: they must not keep following
+    // the spline that goes with its vehicle manager.
+    if (CCameraMng::m_poSpline && CCameraMng::m_poSpline == GetTrackSpline()) CCameraMng::AttachSpline(nullptr);
     if (m_poVCR) NOX::NoxDelete(m_poVCR, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poVCR = nullptr;
     if (m_poVehicleManager) NOX::NoxDelete(m_poVehicleManager, NOX::gmem, __FILE__, __LINE__, __func__);

@@ -13,7 +13,7 @@
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/Scene/CObjects3dManager.h"
 #include "GameLib/Race/CAbsRace.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
@@ -299,7 +299,7 @@ int CQW_GlowManager::UpdateAndDraw(NOX::CCamera* camera, NOX::GMatrix& view) {
     if (!camera) return 1;
     const NOX::GVector3 eye = camera->GetLocalMatrix().GetTranslation();
     // The glows animate on the race clock; without a race they stand at its start.
-    const CAbsRace* race = CQW_RaceView::GetRace();
+    const CAbsRace* race = CQW_RunningRace::GetRace();
     const float t = race ? race->GetRaceTime() : 0.0f;
     for (CQW_GlowGroup* group : m_aGroups) {
         if (!group || !group->IsEnabled() || (group->NOX::CObject3d::GetFlags() & NOX::eObject3dHidden)) continue;

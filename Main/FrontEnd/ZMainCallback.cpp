@@ -6,6 +6,8 @@
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
+#include "Main/Overlay/OverprintCallback.h"
 #include "Main/Screens/Boot/CDUX_ZVLegals.h"
 #include "Main/Screens/Boot/CDUX_ZVSequenceComplete.h"
 #include "Main/Screens/Boot/CDUX_ZVSplash.h"
@@ -44,12 +46,8 @@ typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
 // The common view, for every screen whose own view is not part of the game yet.
 CQW_ZView* CommonView(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZView(file, nullptr); }
 
-// The pad-disconnection overlay: a plain player view over everything, on layer 3.
-CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) {
-    CQW_ZView* view = NOX_NEW CQW_ZView(file);
-    if (view && file) file->SetLayer(CQW_ZFlashFile::eLAYER_3);
-    return view;
-}
+// The Nunchuk notice over everything (its view puts it on layer 3).
+CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) { return NOX_NEW CQW_PadDisconnectedAddOn(file); }
 
 CQW_ZView* Splash(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVSplash(file, nullptr); }
 CQW_ZView* StrapReminder(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVStrapReminder(file, nullptr); }
@@ -160,7 +158,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\practice_menu.", PracticeMenu},                // 66
 };
 
-ZViewFactory s_pfnOverprint = nullptr;
+ZViewFactory s_pfnOverprint = &OverprintCallback;
 
 }  // namespace
 

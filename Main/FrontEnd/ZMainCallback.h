@@ -6,9 +6,8 @@
 // model's name). Null when nothing fits or the view's memory cannot be had: the movie
 // then runs without a view.
 //
-// Rows whose screens are not part of the game yet build the common view (the
-// pad-disconnection rows a plain player view on layer 3); a dialog model builds the
-// dialog view.
+// Rows whose screens are not part of the game yet build the common view; the
+// pad-disconnection rows build the Nunchuk notice; a dialog model builds the dialog view.
 #pragma once
 
 class CQW_ZFlashFile;
@@ -29,7 +28,7 @@ const char* GetPrefix(int row);
 // The index of the first dialog model whose name begins with the name's stem; -1.
 int FindDialogModel(const char* name);
 
-// The in-race overlay factory asked after the table (none by default).
+// The in-race overlay factory asked after the table (OverprintCallback by default).
 void SetOverprintCallback(ZViewFactory overlay);
 ZViewFactory GetOverprintCallback();
 

@@ -11,7 +11,7 @@
 
 #include "DataRaceLib/Cars/CGDCarTemplateMng.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CRace.h"
 #include "Launcher/CLauncherRaceEvent.h"
 #include "Platform/Host/Clock.h"
@@ -45,7 +45,7 @@ protected:
         }
         EXPECT_EQ(road.GetNumCars(), 4);
         EXPECT_EQ(road.GetRace()->GetSettings()->m_iNumLaps, 2);
-        EXPECT_EQ(CQW_RaceView::s_poRace, road.GetRace());
+        EXPECT_EQ(CQW_RunningRace::s_poRace, road.GetRace());
         for (int step = 0; step < 60 * 300 && road.GetPhase() == CLauncherRaceEvent::ePhase_Race; ++step) road.Step();
         EXPECT_EQ(road.GetPhase(), CLauncherRaceEvent::ePhase_Replay);
         for (int step = 0; step < 60 * 300 && !road.IsDone(); ++step) road.Step();
@@ -55,7 +55,7 @@ protected:
         out.replay = road.GetReplayHashes();
         road.Unload();
         EXPECT_EQ(road.GetRace(), nullptr);
-        EXPECT_EQ(CQW_RaceView::s_poRace, nullptr);
+        EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
         EXPECT_EQ(CGDCarTemplateMng::s_oMe.GetNumTemplates(), 0);
         out.log = capture.Text();
         return out;

@@ -36,7 +36,7 @@
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Replay/CQW_StatusData.h"
@@ -432,10 +432,10 @@ TEST_F(SampleRace, AMissingTrackOrUnusableSettingsStartNothing) {
 // While started, the race is the running race the in-race views (and the glows' clock)
 // find; stopped, there is none.
 TEST_F(SampleRace, ItIsTheRunningRaceWhileStarted) {
-    EXPECT_EQ(CQW_RaceView::GetRace(), race.GetRace());
+    EXPECT_EQ(CQW_RunningRace::GetRace(), race.GetRace());
     EXPECT_EQ(CRace::s_poMe, race.GetRace());
     race.Stop();
-    EXPECT_EQ(CQW_RaceView::GetRace(), nullptr);
+    EXPECT_EQ(CQW_RunningRace::GetRace(), nullptr);
     EXPECT_EQ(CRace::s_poMe, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/trackgen/TrackFiles.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,33 @@ std::vector<uint8_t> BuildSamples(const TrackLayout& layout) {
     return CQW_SplineSampleWriter::Build(3, records);
 }
 
+// The television cameras: the "TV" group of the track's ".cam" file (a camera-group file,
+// docs/formats/cameras.md), camera k beside the middle of the k-th equal share of the lap,
+// outside the road and above it; the guidance samples of that share name it.
+std::string BuildCameras(const TrackLayout& layout) {
+    const STrackSource& source = layout.Source();
+    if (source.cameras <= 0) return std::string();
+    constexpr double kBeside = 12.0;  // metres outside the road's edge
+    constexpr float kAbove = 6.0f;
+    const double lap = layout.SampleStep() * layout.SampleCount();
+    std::string xml = "<CamEditGroups>\n  <TV>\n";
+    char line[512];
+    for (int k = 0; k < source.cameras; ++k) {
+        const double start = lap * k / source.cameras;
+        const double stop = lap * (k + 1) / source.cameras;
+        // The bends turn towards +side: their outside is the other way.
+        GVector3 p = layout.Place(0.5 * (start + stop), -(0.5 * source.width + kBeside));
+        p.y += kAbove;
+        std::snprintf(line, sizeof line,
+                      "    <CAMERA index=\"%d\"><szName>CAMERA%03d</szName><dwType>0</dwType>"
+                      "<fStartPos>%.3f</fStartPos><fStopPos>%.3f</fStopPos><vPosition>%.3f, %.3f, %.3f</vPosition>"
+                      "<eMode>0</eMode></CAMERA>\n",
+                      k, k, start, stop, p.x, p.y, p.z);
+        xml += line;
+    }
+    return xml + "  </TV>\n</CamEditGroups>\n";
+}
+
 bool BuildGrid(const TrackLayout& layout, std::string& text, std::string& error) {
     const STrackSource& source = layout.Source();
     CQW_HermiteCurveGraphWriter::SGraph graph;
@@ -192,6 +220,7 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
         return false;
     }
     files.samples = BuildSamples(layout);
+    files.cameras = BuildCameras(layout);
     files.scene = "[SceneDatabase]\r\nAdjFile=" + source.name + ".adj\r\nSplFile=" + source.name + ".spl\r\n";
     files.world = BuildScene(layout);
     SceneSettings::SSceneSettings settings = source.scene;
@@ -220,7 +249,8 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
                     WriteWhole(folder / (n + ".dat"), files.record.data(), files.record.size()) &&
                     WriteWhole(folder / (n + ".scn"), files.scene.data(), files.scene.size()) &&
                     WriteWhole(folder / (n + ".xge"), files.settings.data(), files.settings.size()) &&
-                    WriteWhole(folder / (n + ".glw"), files.glows.data(), files.glows.size());
+                    WriteWhole(folder / (n + ".glw"), files.glows.data(), files.glows.size()) &&
+                    (files.cameras.empty() || WriteWhole(folder / (n + ".cam"), files.cameras.data(), files.cameras.size()));
     if (!ok) {
         error = folder.string() + ": the track's files could not be written";
         return false;

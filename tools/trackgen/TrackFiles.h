@@ -34,6 +34,7 @@ struct STrackFiles {
     std::string scene;               // <name>.scn
     std::string settings;            // <name>.xge, the scene settings
     std::string glows;               // <name>.glw, with its picture <name>_glow.png beside the scene
+    std::string cameras;             // <name>.cam, the "TV" camera group; empty without cameras
     SSceneFiles world;               // <name>.gltf and its buffer, for the world builder
     size_t triangles = 0;
 };

@@ -125,7 +125,7 @@ TEST_F(GlowView, TheAnimationScalesAStaticGlowsSizeAndAlpha) {
     EXPECT_NEAR(Corner(*a, 0, 0).a, 1.0f, 1e-6f);
     EXPECT_NEAR(Corner(*b, 0, 0).a, static_cast<int>(value * 255.0f) / 255.0f, 1e-6f);
     // No race: the rise has not begun.
-    CQW_RaceView::s_poRace = nullptr;
+    CQW_RunningRace::s_poRace = nullptr;
     Update();
     EXPECT_EQ(Corner(*b, 0, 0).a, 0.0f);
     EXPECT_NEAR(Corner(*a, 0, 0).a, 1.0f, 1e-6f);

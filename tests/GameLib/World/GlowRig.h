@@ -14,7 +14,7 @@
 #include "Engine/Render/IVertexBuffer.h"
 #include "Engine/Scene/CMesh.h"
 #include "GameLib/Race/CAbsRace.h"
-#include "GameLib/Race/CQW_RaceView.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/CQW_GlowManager.h"
@@ -87,11 +87,11 @@ inline GlwWrite::SGroup OneGlow(const char* name, int type, GlwWrite::SVector po
 // The running race for one scope, its clock at t; put back afterwards.
 class RaceClock {
 public:
-    explicit RaceClock(float t) : m_pSaved(CQW_RaceView::s_poRace) {
+    explicit RaceClock(float t) : m_pSaved(CQW_RunningRace::s_poRace) {
         m_race.SetRaceTime(t);
-        CQW_RaceView::s_poRace = &m_race;
+        CQW_RunningRace::s_poRace = &m_race;
     }
-    ~RaceClock() { CQW_RaceView::s_poRace = m_pSaved; }
+    ~RaceClock() { CQW_RunningRace::s_poRace = m_pSaved; }
     RaceClock(const RaceClock&) = delete;
     RaceClock& operator=(const RaceClock&) = delete;
     void Set(float t) { m_race.SetRaceTime(t); }

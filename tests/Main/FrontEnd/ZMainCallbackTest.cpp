@@ -10,6 +10,7 @@
 #include "Main/FrontEnd/CDUX_ZView.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
 #include "Main/Screens/Menus/CDUX_ZVMainPage.h"
 #include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
@@ -111,10 +112,12 @@ protected:
     void SetUp() override {
         g_overlayCalls = 0;
         g_overlayView = nullptr;
+        m_saved = ZMainCallbackTable::GetOverprintCallback();
         ZMainCallbackTable::SetOverprintCallback(&Overlay);
     }
-    void TearDown() override { ZMainCallbackTable::SetOverprintCallback(nullptr); }
+    void TearDown() override { ZMainCallbackTable::SetOverprintCallback(m_saved); }
     static void Free(CQW_ZView* view) { NOX::NoxDelete(view, NOX::gmem, __FILE__, __LINE__, __func__); }
+    ZViewFactory m_saved = nullptr;
 };
 
 TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
@@ -124,7 +127,7 @@ TEST_F(Factory, BuildsTheRowsViewsBeforeAskingTheOverlayHook) {
     EXPECT_NE(dynamic_cast<CDUX_ZVCredits*>(credits), nullptr);
     CQW_ZView* pad = ZMainCallback(nullptr, "Menu\\NunchukDisconnected1.vxf");
     ASSERT_NE(pad, nullptr);
-    EXPECT_EQ(dynamic_cast<CDUX_ZView*>(pad), nullptr);
+    EXPECT_NE(dynamic_cast<CQW_PadDisconnectedAddOn*>(pad), nullptr);
     EXPECT_EQ(g_overlayCalls, 0);
     for (CQW_ZView* v : {main, credits, pad}) Free(v);
 }

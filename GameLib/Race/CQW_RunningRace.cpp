@@ -1,0 +1,3 @@
+#include "GameLib/Race/CQW_RunningRace.h"
+
+CAbsRace* CQW_RunningRace::s_poRace = nullptr;

@@ -1,0 +1,80 @@
+#include "Main/Overlay/OverprintCallback.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "Core/NoxNew.h"
+#include "Main/Overlay/CDUX_ZVGOStopStart.h"
+#include "Main/Overlay/CQW_GameMain.h"
+#include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "QuibPlayer/Display/CQW_ZDisplayList.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+
+namespace {
+
+typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
+
+CQW_ZView* RaceMain(CQW_ZFlashFile* file) { return NOX_NEW CQW_GameMain(file); }
+CQW_ZView* StopStart(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOStopStart(file); }
+// The attract movie lets the race show through.
+CQW_ZView* Attract(CQW_ZFlashFile* file) {
+    CQW_ZView* view = NOX_NEW CQW_GameMain(file);
+    if (view && file && file->GetDisplayList()) file->GetDisplayList()->SetBackgroundPainting(false);
+    return view;
+}
+CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
+CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
+CQW_ZView* Gauge(CQW_ZFlashFile* file) {
+    CQW_ZView* view = NOX_NEW CQW_ZView(file);
+    if (view && file) file->SetLayer(CQW_ZFlashFile::eLAYER_0);
+    return view;
+}
+
+struct SRow {
+    const char* szPrefix;
+    RowBuilder pfnBuild;
+};
+
+// In this order: "Menu\X2_OverPrint." needs the dot after the word, so neither the
+// challenge layout nor the tutorial's matches it.
+const SRow kTable[OverprintTable::kRows] = {
+    {"Menu\\Starting_Grid.", RaceMain},           // 1
+    {"Menu\\GO_StopStart.", StopStart},           // 2
+    {"Menu\\Attract.", Attract},                  // 3
+    {"Menu\\GO_Attract.", AfterRace},             // 4
+    {"Menu\\X2_OverPrint.", HeadUp},              // 5 quick race
+    {"Menu\\X2_Vsclock.", HeadUp},                // 6 time attack
+    {"Menu\\X2_OverPrint_CH.", HeadUp},           // 7 challenge
+    {"Menu\\X2_Career.", HeadUp},                 // 8 career
+    {"Menu\\rpm_gauge_", Gauge},                  // 9
+    {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)
+    {"Menu\\endrace_season.", AfterRace},         // 11
+    {"Menu\\endrace_ch.", AfterRace},             // 12
+    {"Menu\\endrace_multiplayer.", AfterRace},    // 13
+    {"Menu\\GO_SRaceResult.", AfterRace},         // 14
+    {"Menu\\X2_vsOpp.", HeadUp},                  // 15 career
+    {"Menu\\x2_multiplayer.", HeadUp},            // 16 multiplayer
+};
+
+}  // namespace
+
+namespace OverprintTable {
+
+int FindRow(const char* name) {
+    if (!name) return 0;
+    for (int i = 0; i < kRows; ++i) {
+        const char* prefix = kTable[i].szPrefix;
+        if (strncasecmp(name, prefix, std::strlen(prefix)) == 0) return i + 1;
+    }
+    return 0;
+}
+
+const char* GetPrefix(int row) { return row >= 1 && row <= kRows ? kTable[row - 1].szPrefix : nullptr; }
+
+}  // namespace OverprintTable
+
+CQW_ZView* OverprintCallback(CQW_ZFlashFile* file, const char* name) {
+    const int row = OverprintTable::FindRow(name);
+    return row ? kTable[row - 1].pfnBuild(file) : nullptr;
+}
