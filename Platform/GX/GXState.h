@@ -152,7 +152,14 @@ public:
     bool pixelConfigDirty;
 };
 
-// The one instance.
-GXState& State();
+// The one instance, made on first use. Found through a pointer read inline: commands,
+// vertices and triangles all ask for it.
+GXState* MakeState();
+extern GXState* g_state;
+inline GXState& State() {
+    GXState* s = g_state;
+    if (!s) s = MakeState();
+    return *s;
+}
 
 }  // namespace GXImpl
