@@ -48,8 +48,21 @@ struct Stream {
     TransformedVertex transformed;
 };
 
-Stream& S() {
+// The stream lives as long as the process. Every vertex write finds it: through a pointer
+// read inline, the guarded first use kept out of line.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Stream* MakeStream() {
     static Stream* s = new Stream();
+    return s;
+}
+
+Stream* g_stream = nullptr;
+
+inline Stream& S() {
+    Stream* s = g_stream;
+    if (!s) g_stream = s = MakeStream();
     return *s;
 }
 
@@ -191,6 +204,21 @@ void GXVertexStream::Write(const void* data, u32 size) {
         return;
     }
     WriteSpread(s, p, size);
+}
+
+void GXVertexStream::WriteU16(u16 value) {
+    Stream& s = S();
+    if (!s.open || s.size - s.filled < 2) {
+        WriteSpread(s, reinterpret_cast<const u8*>(&value), 2);
+        return;
+    }
+    const u32 filled = s.filled;
+    std::memcpy(s.vertex + filled, &value, 2);
+    // As Fold: the value's bytes from bit 8 filled on; a byte past the head's eight is
+    // shifted out.
+    if (filled < 8) s.head |= static_cast<u64>(value) << (8 * filled);
+    s.filled = filled + 2;
+    if (s.filled == s.size) Complete(s);
 }
 
 void GXVertexStream::End() {
