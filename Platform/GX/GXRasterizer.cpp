@@ -39,9 +39,38 @@ constexpr f32 kGuardBand = 64.0f;
 constexpr f32 kMinW = 1.0e-7f;
 constexpr int kMaxPolygon = 16;
 
-GXDrawConfig& MutableConfig() {
+// The pixel set-up, made on first use and found through a pointer read inline: every
+// triangle asks for it.
+GXDrawConfig* g_config = nullptr;
+
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+GXDrawConfig* MakeConfig() {
     static GXDrawConfig* cfg = new GXDrawConfig();
+    return cfg;
+}
+
+inline GXDrawConfig& MutableConfig() {
+    GXDrawConfig* cfg = g_config;
+    if (!cfg) g_config = cfg = MakeConfig();
     return *cfg;
+}
+
+// Rebuilds the set-up from a changed state, once per state change.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void Rebuild(GXState& st, GXDrawConfig& cfg) {
+    cfg.Build(st);
+    GXSpanShader::Prepare(cfg);
+    st.pixelConfigDirty = false;
+}
+
+inline const GXDrawConfig& CurrentConfig(GXState& st) {
+    GXDrawConfig& cfg = MutableConfig();
+    if (st.pixelConfigDirty) Rebuild(st, cfg);
+    return cfg;
 }
 
 void Pack(const GXDrawConfig& cfg, const TransformedVertex& t, ClipVertex& out) {
@@ -221,11 +250,35 @@ inline void AddRun(const GXDrawConfig& cfg, const Planes& pl, PixelBatch& batch,
     }
 }
 
+// Adds the pixels lo..hi of row y to a batch that has room for them (its triangle's pixel
+// rectangle fits a batch): no checks of the count.
+inline void AddRow(PixelBatch& batch, u32 lo, u32 hi, u32 y) {
+    const u32 count = hi - lo + 1;
+    u16* xs = batch.x + batch.n;
+    u16* ys = batch.y + batch.n;
+#if defined(__SSE2__)
+    const __m128i yv = _mm_set1_epi16(static_cast<short>(y));
+    __m128i xv = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(lo)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    for (u32 i = 0; i < count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + i), xv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + i), yv);
+        xv = _mm_add_epi16(xv, _mm_set1_epi16(8));
+    }
+#else
+    for (u32 i = 0; i < count; ++i) {
+        xs[i] = static_cast<u16>(lo + i);
+        ys[i] = static_cast<u16>(y);
+    }
+#endif
+    batch.n += count;
+}
+
 // The rows py0..py1 of a triangle bounded by L left and R right edges (a triangle has one
 // or two of each), and with Flat by an edge along a row, whose E bounds the rows through its
-// sign; their pixels in batches to the shader. The walks are copied in: the batch's writes
-// cannot then alias them, and the compiler may keep them in registers.
-template <int L, int R, bool Flat>
+// sign; their pixels in batches to the shader, in one batch with One (the pixel rectangle
+// fits one). The walks are copied in: the batch's writes cannot then alias them, and the
+// compiler may keep them in registers.
+template <int L, int R, bool Flat, bool One>
 void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn, s64 px0,
           s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
     EdgeWalk left[L], right[R];
@@ -246,7 +299,10 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
         for (int k = 0; k < L; ++k) left[k].NextRow();
         for (int k = 0; k < R; ++k) right[k].NextRow();
         // Inside the frame buffer: 16-bit coordinates.
-        if (lo <= hi) AddRun(cfg, pl, batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+        if (lo <= hi) {
+            if constexpr (One) AddRow(batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+            else AddRun(cfg, pl, batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+        }
     }
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
@@ -354,12 +410,21 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     pl.dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
     pl.dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
 
-    if (rowThreshold != std::numeric_limits<s64>::min()) {
-        Rows<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+    if ((px1 - px0 + 1) * (py1 - py0 + 1) <= static_cast<s64>(kSpan)) {
+        // Small triangles, the most common: one batch holds all their pixels.
+        if (rowThreshold != std::numeric_limits<s64>::min()) {
+            Rows<1, 1, true, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+        } else if (lefts == 2) {
+            Rows<2, 1, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        } else {
+            Rows<1, 2, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        }
+    } else if (rowThreshold != std::numeric_limits<s64>::min()) {
+        Rows<1, 1, true, false>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
     } else if (lefts == 2) {
-        Rows<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        Rows<2, 1, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     } else {
-        Rows<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        Rows<1, 2, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     }
 }
 
@@ -374,8 +439,19 @@ constexpr u32 kProjected = 256;  // serials a row or two of a mesh apart
 
 u64 g_primitive = 0;  // primitives begun so far
 
-Projected* ProjectedVertices() {
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Projected* MakeProjected() {
     static Projected* p = new Projected[kProjected];
+    return p;
+}
+
+Projected* g_projected = nullptr;
+
+inline Projected* ProjectedVertices() {
+    Projected* p = g_projected;
+    if (!p) g_projected = p = MakeProjected();
     return p;
 }
 
@@ -391,25 +467,31 @@ bool Finite(const TransformedVertex& v) {
     return std::isfinite(v.clip[0]) && std::isfinite(v.clip[1]) && std::isfinite(v.clip[2]) && std::isfinite(v.clip[3]);
 }
 
+// Finite(a) && Finite(b) && Finite(c) for every triangle: a value is finite unless its
+// exponent bits are all ones, tested on the twelve at once.
+inline bool Finite(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
+#if defined(__SSE2__)
+    const __m128i e = _mm_set1_epi32(0x7F800000);
+    const __m128i ea = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(a.clip)), e);
+    const __m128i eb = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(b.clip)), e);
+    const __m128i ec = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(c.clip)), e);
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(ea, e), _mm_cmpeq_epi32(eb, e)), _mm_cmpeq_epi32(ec, e));
+    return _mm_movemask_epi8(bad) == 0;
+#else
+    return Finite(a) && Finite(b) && Finite(c);
+#endif
+}
+
 }  // namespace
 
-const GXDrawConfig& GXRasterizer::Config() {
-    GXState& st = State();
-    GXDrawConfig& cfg = MutableConfig();
-    if (st.pixelConfigDirty) {
-        cfg.Build(st);
-        GXSpanShader::Prepare(cfg);
-        st.pixelConfigDirty = false;
-    }
-    return cfg;
-}
+const GXDrawConfig& GXRasterizer::Config() { return CurrentConfig(State()); }
 
 void GXRasterizer::BeginPrimitive() { ++g_primitive; }
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
-    const GXState& st = State();
-    if (st.cullMode == GX_CULL_ALL || !Finite(a) || !Finite(b) || !Finite(c)) return;
-    const GXDrawConfig& cfg = Config();
+    GXState& st = State();
+    if (st.cullMode == GX_CULL_ALL || !Finite(a, b, c)) return;
+    const GXDrawConfig& cfg = CurrentConfig(st);
     const u32 nv = cfg.numVaryings;
     {
         // Vertices inside every plane are projected once per primitive and reused.
@@ -418,9 +500,10 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
         const ScreenVertex* screen[3];
         ScreenVertex own[3];
         bool inside = true;
+        Projected* const projected = ProjectedVertices();
         for (int i = 0; i < 3 && inside; ++i) {
             const u32 serial = v[i]->serial;
-            slot[i] = serial ? &ProjectedVertices()[serial % kProjected] : nullptr;
+            slot[i] = serial ? &projected[serial % kProjected] : nullptr;
             // A slot that an earlier vertex of this triangle holds stays its.
             for (int j = 0; j < i; ++j)
                 if (slot[i] == slot[j] && v[j]->serial != serial) slot[i] = nullptr;
