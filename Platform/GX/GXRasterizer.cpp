@@ -186,6 +186,29 @@ inline s64 Snap(f32 v) {
     return static_cast<f32>(i) > x ? i - 1 : i;
 }
 
+// Snap of a triangle's three x and three y, the same steps in the lanes of two registers:
+// the clamp keeps every value far inside 32 bits, where truncating and converting back give
+// what the 64-bit forms give.
+inline void Snap3(const ScreenVertex* v0, const ScreenVertex* v1, const ScreenVertex* v2, s64 (&X)[3], s64 (&Y)[3]) {
+#if defined(__SSE2__)
+    alignas(16) s32 out[8];
+    const __m128 in[2] = {_mm_setr_ps(v0->x, v1->x, v2->x, v0->y), _mm_setr_ps(v1->y, v2->y, 0.0f, 0.0f)};
+    for (int h = 0; h < 2; ++h) {
+        // max and min give their second operand for a NaN, as Snap's comparisons do.
+        const __m128 v = _mm_min_ps(_mm_max_ps(in[h], _mm_set1_ps(-1.0e7f)), _mm_set1_ps(1.0e7f));
+        const __m128 x = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(16.0f)), _mm_set1_ps(0.5f));
+        const __m128i i = _mm_cvttps_epi32(x);
+        const __m128i down = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x));  // -1 where truncation rounded up
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_add_epi32(i, down));
+    }
+    X[0] = out[0], X[1] = out[1], X[2] = out[2];
+    Y[0] = out[3], Y[1] = out[4], Y[2] = out[5];
+#else
+    X[0] = Snap(v0->x), X[1] = Snap(v1->x), X[2] = Snap(v2->x);
+    Y[0] = Snap(v0->y), Y[1] = Snap(v1->y), Y[2] = Snap(v2->y);
+#endif
+}
+
 // One edge's limit on the pixels of each row, E(P) = a (Px - Xa) + b (Py - Ya) >= threshold
 // in 1/16 pixel units: a left edge (a > 0) starts its row at ceil((threshold - E) / 16a), a
 // right edge (a < 0) ends it at floor((E - threshold) / -16a). Followed from row to row
@@ -307,12 +330,81 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 
+#if defined(__SSE2__)
+// Whether a walk of a triangle of at most kSpan rows stays inside 32-bit lanes: its
+// divisor, remainder and step remainder below 2^30, its bound below 2^29 and its step
+// below 2^22, so that the bound moves less than 2^29 more.
+inline bool FitsLanes(const EdgeWalk& w) {
+    static_assert(kSpan <= 64, "64 rows of steps of at most 2^22 + 1");
+    return w.div < (s64(1) << 30) && static_cast<u64>(w.q + (s64(1) << 29)) < (u64(1) << 30) &&
+           static_cast<u64>(w.dq + (s64(1) << 22)) < (u64(1) << 23);
+}
+
+// Rows for a triangle whose pixels fit one batch and whose walks fit 32-bit lanes
+// (FitsLanes): the walks step together, one edge to a lane, with the same sums as
+// EdgeWalk::NextRow.
+template <int L, int R, bool Flat>
+void RowsInLanes(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn,
+                 s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    // Lanes 0 .. L - 1: the left edges; L .. L + R - 1: the right ones. A lane left over
+    // divides by 1 and steps by nothing: it never carries.
+    alignas(16) s32 q[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0}, div[4] = {1, 1, 1, 1}, dq[4] = {0, 0, 0, 0},
+                    dr[4] = {0, 0, 0, 0};
+    for (int k = 0; k < L + R; ++k) {
+        const EdgeWalk& w = k < L ? leftIn[k] : rightIn[k - L];
+        q[k] = static_cast<s32>(w.q);
+        r[k] = static_cast<s32>(w.r);
+        div[k] = static_cast<s32>(w.div);
+        dq[k] = static_cast<s32>(w.dq);
+        dr[k] = static_cast<s32>(w.dr);
+    }
+    __m128i vq = _mm_load_si128(reinterpret_cast<const __m128i*>(q));
+    __m128i vr = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i vdiv = _mm_load_si128(reinterpret_cast<const __m128i*>(div));
+    const __m128i vdq = _mm_load_si128(reinterpret_cast<const __m128i*>(dq));
+    const __m128i vdr = _mm_load_si128(reinterpret_cast<const __m128i*>(dr));
+    const __m128i last = _mm_sub_epi32(vdiv, _mm_set1_epi32(1));
+    PixelBatch batch;
+    for (s64 py = py0; py <= py1; ++py) {
+        const s32 q0 = _mm_cvtsi128_si32(vq);
+        const s32 q1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(1, 1, 1, 1)));
+        // A left bound is kept negated: -ceil((thr - E) / div).
+        s64 lq, rq;
+        if constexpr (L == 2) {
+            const s32 q2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(2, 2, 2, 2)));
+            lq = std::min(q0, q1);
+            rq = q2;
+        } else if constexpr (R == 2) {
+            const s32 q2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(2, 2, 2, 2)));
+            lq = q0;
+            rq = std::min(q1, q2);
+        } else {
+            lq = q0;
+            rq = q1;
+        }
+        const s64 lo = std::max(px0, px0 - lq);
+        s64 hi = std::min(px1, px0 + rq);
+        if constexpr (Flat) {
+            if (rowE < rowThreshold) hi = lo - 1;
+            rowE += rowStep;
+        }
+        vq = _mm_add_epi32(vq, vdq);
+        vr = _mm_add_epi32(vr, vdr);
+        const __m128i carry = _mm_cmpgt_epi32(vr, last);  // r >= div: -1
+        vq = _mm_sub_epi32(vq, carry);
+        vr = _mm_sub_epi32(vr, _mm_and_si128(vdiv, carry));
+        if (lo <= hi) AddRow(batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+    }
+    if (batch.n) ShadeBatch(cfg, pl, batch);
+}
+#endif
+
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
 // quads that stand for lines and points).
 void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* v0, const ScreenVertex* v1,
                     const ScreenVertex* v2, bool cull) {
-    s64 X[3] = {Snap(v0->x), Snap(v1->x), Snap(v2->x)};
-    s64 Y[3] = {Snap(v0->y), Snap(v1->y), Snap(v2->y)};
+    s64 X[3], Y[3];
+    Snap3(v0, v1, v2, X, Y);
     s64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0) return;
     if (cull) {
@@ -412,6 +504,18 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
 
     if ((px1 - px0 + 1) * (py1 - py0 + 1) <= static_cast<s64>(kSpan)) {
         // Small triangles, the most common: one batch holds all their pixels.
+#if defined(__SSE2__)
+        if (FitsLanes(left[0]) && FitsLanes(right[0]) && (lefts < 2 || FitsLanes(left[1])) &&
+            (rights < 2 || FitsLanes(right[1]))) {
+            if (rowThreshold != std::numeric_limits<s64>::min())
+                RowsInLanes<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+            else if (lefts == 2)
+                RowsInLanes<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            else
+                RowsInLanes<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            return;
+        }
+#endif
         if (rowThreshold != std::numeric_limits<s64>::min()) {
             Rows<1, 1, true, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
         } else if (lefts == 2) {
