@@ -1,5 +1,6 @@
 #include "Platform/GX/GXRasterizer.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,7 +42,7 @@ constexpr int kMaxPolygon = 16;
 
 // The pixel set-up, made on first use and found through a pointer read inline: every
 // triangle asks for it.
-GXDrawConfig* g_config = nullptr;
+std::atomic<GXDrawConfig*> g_config{nullptr};
 
 #if defined(__GNUC__)
 __attribute__((noinline))
@@ -52,8 +53,11 @@ GXDrawConfig* MakeConfig() {
 }
 
 inline GXDrawConfig& MutableConfig() {
-    GXDrawConfig* cfg = g_config;
-    if (!cfg) g_config = cfg = MakeConfig();
+    GXDrawConfig* cfg = g_config.load(std::memory_order_acquire);
+    if (!cfg) {
+        cfg = MakeConfig();
+        g_config.store(cfg, std::memory_order_release);
+    }
     return *cfg;
 }
 
@@ -551,11 +555,14 @@ Projected* MakeProjected() {
     return p;
 }
 
-Projected* g_projected = nullptr;
+std::atomic<Projected*> g_projected{nullptr};
 
 inline Projected* ProjectedVertices() {
-    Projected* p = g_projected;
-    if (!p) g_projected = p = MakeProjected();
+    Projected* p = g_projected.load(std::memory_order_acquire);
+    if (!p) {
+        p = MakeProjected();
+        g_projected.store(p, std::memory_order_release);
+    }
     return p;
 }
 

@@ -118,7 +118,7 @@ void GXState::Reset() {
     pixelConfigDirty = true;
 }
 
-GXState* g_state = nullptr;
+std::atomic<GXState*> g_state{nullptr};
 
 GXState* MakeState() {
     static GXState* state = [] {
@@ -126,7 +126,7 @@ GXState* MakeState() {
         s->Reset();
         return s;
     }();
-    g_state = state;
+    g_state.store(state, std::memory_order_release);
     return state;
 }
 
