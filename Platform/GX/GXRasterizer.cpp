@@ -351,22 +351,20 @@ template <int L, int R, bool Flat>
 void RowsInLanes(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn,
                  s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
     // Lanes 0 .. L - 1: the left edges; L .. L + R - 1: the right ones. A lane left over
-    // divides by 1 and steps by nothing: it never carries.
-    alignas(16) s32 q[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0}, div[4] = {1, 1, 1, 1}, dq[4] = {0, 0, 0, 0},
-                    dr[4] = {0, 0, 0, 0};
-    for (int k = 0; k < L + R; ++k) {
-        const EdgeWalk& w = k < L ? leftIn[k] : rightIn[k - L];
-        q[k] = static_cast<s32>(w.q);
-        r[k] = static_cast<s32>(w.r);
-        div[k] = static_cast<s32>(w.div);
-        dq[k] = static_cast<s32>(w.dq);
-        dr[k] = static_cast<s32>(w.dr);
-    }
-    __m128i vq = _mm_load_si128(reinterpret_cast<const __m128i*>(q));
-    __m128i vr = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
-    const __m128i vdiv = _mm_load_si128(reinterpret_cast<const __m128i*>(div));
-    const __m128i vdq = _mm_load_si128(reinterpret_cast<const __m128i*>(dq));
-    const __m128i vdr = _mm_load_si128(reinterpret_cast<const __m128i*>(dr));
+    // divides by 1 and steps by nothing: it never carries. The lanes are set from
+    // registers: scalar stores read back as one vector would wait for the stores.
+    const EdgeWalk& e0 = leftIn[0];
+    const EdgeWalk& e1 = L == 2 ? leftIn[1] : rightIn[0];
+    const EdgeWalk* e2 = L + R == 3 ? (L == 2 ? &rightIn[0] : &rightIn[1]) : nullptr;
+    const auto lanes = [&](s64 EdgeWalk::*field, s32 unused) {
+        return _mm_setr_epi32(static_cast<s32>(e0.*field), static_cast<s32>(e1.*field),
+                              e2 ? static_cast<s32>(e2->*field) : unused, unused);
+    };
+    __m128i vq = lanes(&EdgeWalk::q, 0);
+    __m128i vr = lanes(&EdgeWalk::r, 0);
+    const __m128i vdiv = lanes(&EdgeWalk::div, 1);
+    const __m128i vdq = lanes(&EdgeWalk::dq, 0);
+    const __m128i vdr = lanes(&EdgeWalk::dr, 0);
     const __m128i last = _mm_sub_epi32(vdiv, _mm_set1_epi32(1));
     PixelBatch batch;
     for (s64 py = py0; py <= py1; ++py) {
