@@ -181,6 +181,14 @@ void GXCommand::VertexBytes(const void* data, u32 size) {
     r.drawLength += size;
 }
 
+void GXCommand::VertexU16(u16 value) {
+    if (GXCommandTrace::DrawActive() || Rec().active) {
+        VertexBytes(&value, sizeof value);
+        return;
+    }
+    GXVertexStream::WriteU16(value);
+}
+
 void GXCommand::EndDraw() {
     if (GXCommandTrace::DrawActive()) GXCommandTrace::DrawEnd();
     if (Recording()) {

@@ -65,6 +65,8 @@ public:
     static void BeginDraw(u32 primitive, u32 format, u16 count);
     static void EndDraw();
     static void VertexBytes(const void* data, u32 size);
+    // The same for one 16-bit value (an index, mostly): the writers' most common call.
+    static void VertexU16(u16 value);
 
     // Forgets a recording in progress (GXInit).
     static void Reset();

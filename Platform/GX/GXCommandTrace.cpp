@@ -24,11 +24,6 @@ PendingDraw& Pending() {
 }
 }  // namespace
 
-std::atomic<GXHost::CommandObserver>& GXCommandTrace::Observer() {
-    static std::atomic<GXHost::CommandObserver> observer{nullptr};
-    return observer;
-}
-
 void GXCommandTrace::Set(GXHost::CommandObserver observer, void* user) {
     g_observerUser = user;
     Observer().store(observer, std::memory_order_release);
@@ -37,11 +32,6 @@ void GXCommandTrace::Set(GXHost::CommandObserver observer, void* user) {
 void GXCommandTrace::Deliver(const char* name, const char* text) {
     GXHost::CommandObserver observer = Observer().load(std::memory_order_acquire);
     if (observer) observer(g_observerUser, name, text);
-}
-
-std::atomic<GXHost::DrawObserver>& GXCommandTrace::DrawObserver() {
-    static std::atomic<GXHost::DrawObserver> observer{nullptr};
-    return observer;
 }
 
 void GXCommandTrace::SetDraw(GXHost::DrawObserver observer, void* user) {

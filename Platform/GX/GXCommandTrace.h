@@ -40,8 +40,11 @@ public:
     static void DrawEnd();
 
 private:
-    static std::atomic<GXHost::CommandObserver>& Observer();
-    static std::atomic<GXHost::DrawObserver>& DrawObserver();
+    // Read on every command and every vertex write: plain loads, not calls.
+    static inline std::atomic<GXHost::CommandObserver> s_observer{nullptr};
+    static inline std::atomic<GXHost::DrawObserver> s_drawObserver{nullptr};
+    static std::atomic<GXHost::CommandObserver>& Observer() { return s_observer; }
+    static std::atomic<GXHost::DrawObserver>& DrawObserver() { return s_drawObserver; }
     static void Deliver(const char* name, const char* text);
 
     static void Separate(std::string& text, bool& first) {

@@ -97,8 +97,18 @@ void GXLighting::Compute(const GXState& state, const f32 eyePos[3], const f32 ey
             for (f32& c : out.color[channel]) c = 0.0f;
             continue;
         }
-        ComputePart(state, state.chanCtrl[channel], channel, 0, 2, eyePos, eyeNormal, in, out);
-        ComputePart(state, state.chanCtrl[2 + channel], channel, 3, 3, eyePos, eyeNormal, in, out);
+        const ChannelControl& color = state.chanCtrl[channel];
+        const ChannelControl& alpha = state.chanCtrl[2 + channel];
+        // Colour and alpha lit alike (GX_COLOR0A0, the usual set-up): each light's factor
+        // is the same for both, so one pass gives all four components, each worked out as
+        // its own pass would.
+        if (color.enable == alpha.enable && color.ambSrc == alpha.ambSrc && color.matSrc == alpha.matSrc &&
+            color.lightMask == alpha.lightMask && color.diffFn == alpha.diffFn && color.attnFn == alpha.attnFn) {
+            ComputePart(state, color, channel, 0, 3, eyePos, eyeNormal, in, out);
+            continue;
+        }
+        ComputePart(state, color, channel, 0, 2, eyePos, eyeNormal, in, out);
+        ComputePart(state, alpha, channel, 3, 3, eyePos, eyeNormal, in, out);
     }
 }
 

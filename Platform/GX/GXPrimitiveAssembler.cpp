@@ -8,6 +8,7 @@ namespace GXImpl {
 void GXPrimitiveAssembler::Begin(u32 primitive) {
     m_primitive = primitive;
     m_count = 0;
+    m_corner = 0;
     for (const TransformedVertex*& v : m_v) v = nullptr;
 }
 
@@ -20,12 +21,20 @@ void GXPrimitiveAssembler::Keep(const TransformedVertex* v) {
 }
 
 void GXPrimitiveAssembler::Add(const TransformedVertex& v) {
+    if (m_primitive == GX_TRIANGLES) {
+        // The most common primitive, its corner counted without a division.
+        const u32 k = m_corner;
+        m_v[k] = &v;
+        if (k < 2) {
+            m_corner = k + 1;
+            return;
+        }
+        m_corner = 0;
+        GXRasterizer::Triangle(*m_v[0], *m_v[1], *m_v[2]);
+        return;
+    }
     u32 i = m_count++;
     switch (m_primitive) {
-    case GX_TRIANGLES:
-        m_v[i % 3] = &v;
-        if (i % 3 == 2) GXRasterizer::Triangle(*m_v[0], *m_v[1], *m_v[2]);
-        break;
     case GX_QUADS:
         m_v[i % 4] = &v;
         if (i % 4 == 3) {

@@ -20,6 +20,7 @@ public:
 private:
     u32 m_primitive = 0;
     u32 m_count = 0;
+    u32 m_corner = 0;  // of a list of triangles: the next vertex's corner, 0 to 2
     const TransformedVertex* m_v[4] = {};
     TransformedVertex m_own[4];  // copies of vertices whose place was taken
 };

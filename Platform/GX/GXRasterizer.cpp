@@ -1,5 +1,6 @@
 #include "Platform/GX/GXRasterizer.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,9 +40,41 @@ constexpr f32 kGuardBand = 64.0f;
 constexpr f32 kMinW = 1.0e-7f;
 constexpr int kMaxPolygon = 16;
 
-GXDrawConfig& MutableConfig() {
+// The pixel set-up, made on first use and found through a pointer read inline: every
+// triangle asks for it.
+std::atomic<GXDrawConfig*> g_config{nullptr};
+
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+GXDrawConfig* MakeConfig() {
     static GXDrawConfig* cfg = new GXDrawConfig();
+    return cfg;
+}
+
+inline GXDrawConfig& MutableConfig() {
+    GXDrawConfig* cfg = g_config.load(std::memory_order_acquire);
+    if (!cfg) {
+        cfg = MakeConfig();
+        g_config.store(cfg, std::memory_order_release);
+    }
     return *cfg;
+}
+
+// Rebuilds the set-up from a changed state, once per state change.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void Rebuild(GXState& st, GXDrawConfig& cfg) {
+    cfg.Build(st);
+    GXSpanShader::Prepare(cfg);
+    st.pixelConfigDirty = false;
+}
+
+inline const GXDrawConfig& CurrentConfig(GXState& st) {
+    GXDrawConfig& cfg = MutableConfig();
+    if (st.pixelConfigDirty) Rebuild(st, cfg);
+    return cfg;
 }
 
 void Pack(const GXDrawConfig& cfg, const TransformedVertex& t, ClipVertex& out) {
@@ -157,6 +190,29 @@ inline s64 Snap(f32 v) {
     return static_cast<f32>(i) > x ? i - 1 : i;
 }
 
+// Snap of a triangle's three x and three y, the same steps in the lanes of two registers:
+// the clamp keeps every value far inside 32 bits, where truncating and converting back give
+// what the 64-bit forms give.
+inline void Snap3(const ScreenVertex* v0, const ScreenVertex* v1, const ScreenVertex* v2, s64 (&X)[3], s64 (&Y)[3]) {
+#if defined(__SSE2__)
+    alignas(16) s32 out[8];
+    const __m128 in[2] = {_mm_setr_ps(v0->x, v1->x, v2->x, v0->y), _mm_setr_ps(v1->y, v2->y, 0.0f, 0.0f)};
+    for (int h = 0; h < 2; ++h) {
+        // max and min give their second operand for a NaN, as Snap's comparisons do.
+        const __m128 v = _mm_min_ps(_mm_max_ps(in[h], _mm_set1_ps(-1.0e7f)), _mm_set1_ps(1.0e7f));
+        const __m128 x = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(16.0f)), _mm_set1_ps(0.5f));
+        const __m128i i = _mm_cvttps_epi32(x);
+        const __m128i down = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x));  // -1 where truncation rounded up
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_add_epi32(i, down));
+    }
+    X[0] = out[0], X[1] = out[1], X[2] = out[2];
+    Y[0] = out[3], Y[1] = out[4], Y[2] = out[5];
+#else
+    X[0] = Snap(v0->x), X[1] = Snap(v1->x), X[2] = Snap(v2->x);
+    Y[0] = Snap(v0->y), Y[1] = Snap(v1->y), Y[2] = Snap(v2->y);
+#endif
+}
+
 // One edge's limit on the pixels of each row, E(P) = a (Px - Xa) + b (Py - Ya) >= threshold
 // in 1/16 pixel units: a left edge (a > 0) starts its row at ceil((threshold - E) / 16a), a
 // right edge (a < 0) ends it at floor((E - threshold) / -16a). Followed from row to row
@@ -221,11 +277,35 @@ inline void AddRun(const GXDrawConfig& cfg, const Planes& pl, PixelBatch& batch,
     }
 }
 
+// Adds the pixels lo..hi of row y to a batch that has room for them (its triangle's pixel
+// rectangle fits a batch): no checks of the count.
+inline void AddRow(PixelBatch& batch, u32 lo, u32 hi, u32 y) {
+    const u32 count = hi - lo + 1;
+    u16* xs = batch.x + batch.n;
+    u16* ys = batch.y + batch.n;
+#if defined(__SSE2__)
+    const __m128i yv = _mm_set1_epi16(static_cast<short>(y));
+    __m128i xv = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(lo)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    for (u32 i = 0; i < count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + i), xv);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + i), yv);
+        xv = _mm_add_epi16(xv, _mm_set1_epi16(8));
+    }
+#else
+    for (u32 i = 0; i < count; ++i) {
+        xs[i] = static_cast<u16>(lo + i);
+        ys[i] = static_cast<u16>(y);
+    }
+#endif
+    batch.n += count;
+}
+
 // The rows py0..py1 of a triangle bounded by L left and R right edges (a triangle has one
 // or two of each), and with Flat by an edge along a row, whose E bounds the rows through its
-// sign; their pixels in batches to the shader. The walks are copied in: the batch's writes
-// cannot then alias them, and the compiler may keep them in registers.
-template <int L, int R, bool Flat>
+// sign; their pixels in batches to the shader, in one batch with One (the pixel rectangle
+// fits one). The walks are copied in: the batch's writes cannot then alias them, and the
+// compiler may keep them in registers.
+template <int L, int R, bool Flat, bool One>
 void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn, s64 px0,
           s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
     EdgeWalk left[L], right[R];
@@ -246,17 +326,87 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
         for (int k = 0; k < L; ++k) left[k].NextRow();
         for (int k = 0; k < R; ++k) right[k].NextRow();
         // Inside the frame buffer: 16-bit coordinates.
-        if (lo <= hi) AddRun(cfg, pl, batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+        if (lo <= hi) {
+            if constexpr (One) AddRow(batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+            else AddRun(cfg, pl, batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+        }
     }
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
+
+#if defined(__SSE2__)
+// Whether a walk of a triangle of at most kSpan rows stays inside 32-bit lanes: its
+// divisor, remainder and step remainder below 2^30, its bound below 2^29 and its step
+// below 2^22, so that the bound moves less than 2^29 more.
+inline bool FitsLanes(const EdgeWalk& w) {
+    static_assert(kSpan <= 64, "64 rows of steps of at most 2^22 + 1");
+    return w.div < (s64(1) << 30) && static_cast<u64>(w.q + (s64(1) << 29)) < (u64(1) << 30) &&
+           static_cast<u64>(w.dq + (s64(1) << 22)) < (u64(1) << 23);
+}
+
+// Rows for a triangle whose pixels fit one batch and whose walks fit 32-bit lanes
+// (FitsLanes): the walks step together, one edge to a lane, with the same sums as
+// EdgeWalk::NextRow.
+template <int L, int R, bool Flat>
+void RowsInLanes(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, const EdgeWalk* rightIn,
+                 s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    // Lanes 0 .. L - 1: the left edges; L .. L + R - 1: the right ones. A lane left over
+    // divides by 1 and steps by nothing: it never carries. The lanes are set from
+    // registers: scalar stores read back as one vector would wait for the stores.
+    const EdgeWalk& e0 = leftIn[0];
+    const EdgeWalk& e1 = L == 2 ? leftIn[1] : rightIn[0];
+    const EdgeWalk* e2 = L + R == 3 ? (L == 2 ? &rightIn[0] : &rightIn[1]) : nullptr;
+    const auto lanes = [&](s64 EdgeWalk::*field, s32 unused) {
+        return _mm_setr_epi32(static_cast<s32>(e0.*field), static_cast<s32>(e1.*field),
+                              e2 ? static_cast<s32>(e2->*field) : unused, unused);
+    };
+    __m128i vq = lanes(&EdgeWalk::q, 0);
+    __m128i vr = lanes(&EdgeWalk::r, 0);
+    const __m128i vdiv = lanes(&EdgeWalk::div, 1);
+    const __m128i vdq = lanes(&EdgeWalk::dq, 0);
+    const __m128i vdr = lanes(&EdgeWalk::dr, 0);
+    const __m128i last = _mm_sub_epi32(vdiv, _mm_set1_epi32(1));
+    PixelBatch batch;
+    for (s64 py = py0; py <= py1; ++py) {
+        const s32 q0 = _mm_cvtsi128_si32(vq);
+        const s32 q1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(1, 1, 1, 1)));
+        // A left bound is kept negated: -ceil((thr - E) / div).
+        s64 lq, rq;
+        if constexpr (L == 2) {
+            const s32 q2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(2, 2, 2, 2)));
+            lq = std::min(q0, q1);
+            rq = q2;
+        } else if constexpr (R == 2) {
+            const s32 q2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(vq, _MM_SHUFFLE(2, 2, 2, 2)));
+            lq = q0;
+            rq = std::min(q1, q2);
+        } else {
+            lq = q0;
+            rq = q1;
+        }
+        const s64 lo = std::max(px0, px0 - lq);
+        s64 hi = std::min(px1, px0 + rq);
+        if constexpr (Flat) {
+            if (rowE < rowThreshold) hi = lo - 1;
+            rowE += rowStep;
+        }
+        vq = _mm_add_epi32(vq, vdq);
+        vr = _mm_add_epi32(vr, vdr);
+        const __m128i carry = _mm_cmpgt_epi32(vr, last);  // r >= div: -1
+        vq = _mm_sub_epi32(vq, carry);
+        vr = _mm_sub_epi32(vr, _mm_and_si128(vdiv, carry));
+        if (lo <= hi) AddRow(batch, static_cast<u32>(lo), static_cast<u32>(hi), static_cast<u32>(py));
+    }
+    if (batch.n) ShadeBatch(cfg, pl, batch);
+}
+#endif
 
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
 // quads that stand for lines and points).
 void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVertex* v0, const ScreenVertex* v1,
                     const ScreenVertex* v2, bool cull) {
-    s64 X[3] = {Snap(v0->x), Snap(v1->x), Snap(v2->x)};
-    s64 Y[3] = {Snap(v0->y), Snap(v1->y), Snap(v2->y)};
+    s64 X[3], Y[3];
+    Snap3(v0, v1, v2, X, Y);
     s64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0) return;
     if (cull) {
@@ -354,12 +504,33 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     pl.dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
     pl.dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
 
-    if (rowThreshold != std::numeric_limits<s64>::min()) {
-        Rows<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+    if ((px1 - px0 + 1) * (py1 - py0 + 1) <= static_cast<s64>(kSpan)) {
+        // Small triangles, the most common: one batch holds all their pixels.
+#if defined(__SSE2__)
+        if (FitsLanes(left[0]) && FitsLanes(right[0]) && (lefts < 2 || FitsLanes(left[1])) &&
+            (rights < 2 || FitsLanes(right[1]))) {
+            if (rowThreshold != std::numeric_limits<s64>::min())
+                RowsInLanes<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+            else if (lefts == 2)
+                RowsInLanes<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            else
+                RowsInLanes<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            return;
+        }
+#endif
+        if (rowThreshold != std::numeric_limits<s64>::min()) {
+            Rows<1, 1, true, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+        } else if (lefts == 2) {
+            Rows<2, 1, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        } else {
+            Rows<1, 2, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        }
+    } else if (rowThreshold != std::numeric_limits<s64>::min()) {
+        Rows<1, 1, true, false>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
     } else if (lefts == 2) {
-        Rows<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        Rows<2, 1, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     } else {
-        Rows<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        Rows<1, 2, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     }
 }
 
@@ -374,8 +545,22 @@ constexpr u32 kProjected = 256;  // serials a row or two of a mesh apart
 
 u64 g_primitive = 0;  // primitives begun so far
 
-Projected* ProjectedVertices() {
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Projected* MakeProjected() {
     static Projected* p = new Projected[kProjected];
+    return p;
+}
+
+std::atomic<Projected*> g_projected{nullptr};
+
+inline Projected* ProjectedVertices() {
+    Projected* p = g_projected.load(std::memory_order_acquire);
+    if (!p) {
+        p = MakeProjected();
+        g_projected.store(p, std::memory_order_release);
+    }
     return p;
 }
 
@@ -391,25 +576,31 @@ bool Finite(const TransformedVertex& v) {
     return std::isfinite(v.clip[0]) && std::isfinite(v.clip[1]) && std::isfinite(v.clip[2]) && std::isfinite(v.clip[3]);
 }
 
+// Finite(a) && Finite(b) && Finite(c) for every triangle: a value is finite unless its
+// exponent bits are all ones, tested on the twelve at once.
+inline bool Finite(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
+#if defined(__SSE2__)
+    const __m128i e = _mm_set1_epi32(0x7F800000);
+    const __m128i ea = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(a.clip)), e);
+    const __m128i eb = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(b.clip)), e);
+    const __m128i ec = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(c.clip)), e);
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(ea, e), _mm_cmpeq_epi32(eb, e)), _mm_cmpeq_epi32(ec, e));
+    return _mm_movemask_epi8(bad) == 0;
+#else
+    return Finite(a) && Finite(b) && Finite(c);
+#endif
+}
+
 }  // namespace
 
-const GXDrawConfig& GXRasterizer::Config() {
-    GXState& st = State();
-    GXDrawConfig& cfg = MutableConfig();
-    if (st.pixelConfigDirty) {
-        cfg.Build(st);
-        GXSpanShader::Prepare(cfg);
-        st.pixelConfigDirty = false;
-    }
-    return cfg;
-}
+const GXDrawConfig& GXRasterizer::Config() { return CurrentConfig(State()); }
 
 void GXRasterizer::BeginPrimitive() { ++g_primitive; }
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
-    const GXState& st = State();
-    if (st.cullMode == GX_CULL_ALL || !Finite(a) || !Finite(b) || !Finite(c)) return;
-    const GXDrawConfig& cfg = Config();
+    GXState& st = State();
+    if (st.cullMode == GX_CULL_ALL || !Finite(a, b, c)) return;
+    const GXDrawConfig& cfg = CurrentConfig(st);
     const u32 nv = cfg.numVaryings;
     {
         // Vertices inside every plane are projected once per primitive and reused.
@@ -418,9 +609,10 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
         const ScreenVertex* screen[3];
         ScreenVertex own[3];
         bool inside = true;
+        Projected* const projected = ProjectedVertices();
         for (int i = 0; i < 3 && inside; ++i) {
             const u32 serial = v[i]->serial;
-            slot[i] = serial ? &ProjectedVertices()[serial % kProjected] : nullptr;
+            slot[i] = serial ? &projected[serial % kProjected] : nullptr;
             // A slot that an earlier vertex of this triangle holds stays its.
             for (int j = 0; j < i; ++j)
                 if (slot[i] == slot[j] && v[j]->serial != serial) slot[i] = nullptr;

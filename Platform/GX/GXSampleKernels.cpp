@@ -144,24 +144,24 @@ void Sample(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 
     }
 }
 
-// Lane L's four colour words (corners 00, 10, 01, 11 at the indices at) into the 16-bit
-// lanes L and L + 4 of top and bottom.
+// Lane L's four colour words (corners 00, 10, 01, 11 at the byte offsets at) into the
+// 16-bit lanes L and L + 4 of top and bottom.
 template <int L>
 GX_SIMD_INLINE void GatherLane(const u8* base, const u32 (&at)[4][4], __m128i& top, __m128i& bottom) {
-    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + 2 * at[0][L]), L);
-    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + 2 * at[1][L]), L + 4);
-    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + 2 * at[2][L]), L);
-    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + 2 * at[3][L]), L + 4);
+    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + at[0][L]), L);
+    top = _mm_insert_epi16(top, GXTexelDecode::Load16(base + at[1][L]), L + 4);
+    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + at[2][L]), L);
+    bottom = _mm_insert_epi16(bottom, GXTexelDecode::Load16(base + at[3][L]), L + 4);
 }
 
-// Four pixels' pairs of neighbouring colour words, the word at at[L] and the next, into
-// the 16-bit lanes L (the first) and L + 4 (the next), as GatherLane places corners 00 and
-// 10: one 32-bit read per pair, then the words sorted apart.
+// Four pixels' pairs of neighbouring colour words, the word at byte offset at[L] and the
+// next, into the 16-bit lanes L (the first) and L + 4 (the next), as GatherLane places
+// corners 00 and 10: one 32-bit read per pair, then the words sorted apart.
 GX_SIMD_INLINE __m128i Pairs(const u8* base, const u32 (&at)[4]) {
     __m128i p[4];
     for (int l = 0; l < 4; ++l) {
         u32 v;
-        std::memcpy(&v, base + 2 * at[l], 4);
+        std::memcpy(&v, base + at[l], 4);
         p[l] = _mm_cvtsi32_si128(static_cast<int>(v));
     }
     __m128i v = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
@@ -189,9 +189,11 @@ void SampleRGB565Linear(const SamplerSetup& st, const f32* s, const f32* t, cons
         const __m128i x0 = Floor(uh), y0 = Floor(vh);
         const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
         const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
-        alignas(16) u32 at[4][4];  // corners 00, 10, 01, 11
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
+        // Byte offsets of the corners 00, 10, 01, 11: twice the texel indices, doubled here
+        // so that each lane's read takes its offset as it is.
+        alignas(16) u32 at[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 1));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 1));
         // All four lanes: those past n have wrapped coordinates inside the level too.
         __m128i top, bottom;
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
@@ -199,8 +201,8 @@ void SampleRGB565Linear(const SamplerSetup& st, const f32* s, const f32* t, cons
             top = Pairs(base, at[0]);
             bottom = Pairs(base, at[2]);
         } else {
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 1));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 1));
             top = _mm_setzero_si128();
             bottom = _mm_setzero_si128();
             GatherLane<0>(base, at, top, bottom);

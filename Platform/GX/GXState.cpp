@@ -118,13 +118,16 @@ void GXState::Reset() {
     pixelConfigDirty = true;
 }
 
-GXState& State() {
+std::atomic<GXState*> g_state{nullptr};
+
+GXState* MakeState() {
     static GXState* state = [] {
         GXState* s = new GXState();
         s->Reset();
         return s;
     }();
-    return *state;
+    g_state.store(state, std::memory_order_release);
+    return state;
 }
 
 }  // namespace GXImpl

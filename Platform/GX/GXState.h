@@ -3,6 +3,8 @@
 // palettes, pixel-engine switches and copy settings. One instance per process; only the
 // graphics thread touches it.
 #pragma once
+#include <atomic>
+
 #include "Platform/GX/GXStruct.h"
 
 namespace GXImpl {
@@ -152,7 +154,15 @@ public:
     bool pixelConfigDirty;
 };
 
-// The one instance.
-GXState& State();
+// The one instance, made on first use. Found through a pointer read inline (a plain load
+// on the host, atomic so that a first use racing another thread's stays well defined):
+// commands, vertices and triangles all ask for it.
+GXState* MakeState();
+extern std::atomic<GXState*> g_state;
+inline GXState& State() {
+    GXState* s = g_state.load(std::memory_order_acquire);
+    if (!s) s = MakeState();
+    return *s;
+}
 
 }  // namespace GXImpl

@@ -45,15 +45,17 @@ void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixel
         }
         return;
     }
-    const f32* v0 = pl.v0 + base;
-    const f32* dx = pl.dvdx + base;
-    const f32* dy = pl.dvdy + base;
+    // The planes' values in locals: the stores to s and t (floats too) could otherwise
+    // change them for all the compiler knows, and it would read them again every group.
+    const f32 v0[3] = {pl.v0[base], pl.v0[base + 1], pl.v0[base + 2]};
+    const f32 dx[3] = {pl.dvdx[base], pl.dvdx[base + 1], pl.dvdx[base + 2]};
+    const f32 dy[3] = {pl.dvdy[base], pl.dvdy[base + 1], pl.dvdy[base + 2]};
     const __m128 one = _mm_set1_ps(1.0f);
+    const bool qIsW = cfg.texQIsW[coord];
     for (u32 i = 0; i < groups; i += 4) {
         const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
         // q is 1: s/q is s x w; otherwise s x 1/q.
-        const __m128 rq = cfg.texQIsW[coord] ? _mm_loadu_ps(px.w + i)
-                                              : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
+        const __m128 rq = qIsW ? _mm_loadu_ps(px.w + i) : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
         _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
         _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
     }

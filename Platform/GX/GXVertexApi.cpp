@@ -29,6 +29,7 @@ template <typename T>
 inline void Put(T v) {
     GXCommand::VertexBytes(&v, sizeof v);
 }
+inline void Put(u16 v) { GXCommand::VertexU16(v); }
 }  // namespace
 
 }  // namespace GXImpl

@@ -32,6 +32,27 @@ f32 ReadComponent(const u8* p, u32 type) {
     }
 }
 
+// count components of one type times scale, the type looked at once for them all.
+void ReadComponents(const u8* p, u32 type, u32 count, f32 scale, f32* out) {
+    switch (type) {
+    case GX_U8:
+    case GX_S8:
+        for (u32 i = 0; i < count; ++i) out[i] = ReadComponent(p + i, type) * scale;
+        break;
+    case GX_U16:
+    case GX_S16:
+        for (u32 i = 0; i < count; ++i) out[i] = ReadComponent(p + 2 * i, type) * scale;
+        break;
+    default:
+        for (u32 i = 0; i < count; ++i) {
+            f32 v;
+            std::memcpy(&v, p + 4 * i, 4);
+            out[i] = v * scale;
+        }
+        break;
+    }
+}
+
 u8 Expand4(u32 v) { return static_cast<u8>((v << 4) | v); }
 u8 Expand5(u32 v) { return static_cast<u8>((v << 3) | (v >> 2)); }
 u8 Expand6(u32 v) { return static_cast<u8>((v << 2) | (v >> 4)); }
@@ -148,26 +169,20 @@ void GXVertexLayout::DecodeValue(const Attr& a, const u8* src, FetchedVertex& ou
         out.texMtx[a.slot] = src[0];
         out.hasTexMtx[a.slot] = true;
         break;
-    case kPosition: {
-        u32 size = ComponentSize(a.type);
-        for (u32 i = 0; i < a.count; ++i) out.pos[i] = ReadComponent(src + i * size, a.type) * a.scale;
+    case kPosition:
+        ReadComponents(src, a.type, a.count, a.scale, out.pos);
         break;
-    }
-    case kNormal: {
-        u32 size = ComponentSize(a.type);
-        for (u32 i = 0; i < 3; ++i) out.normal[i] = ReadComponent(src + i * size, a.type) * a.scale;
+    case kNormal:
+        ReadComponents(src, a.type, 3, a.scale, out.normal);
         out.hasNormal = true;
         break;
-    }
     case kColor:
         ReadColor(src, a.type, out.color[a.slot]);
         out.hasColor[a.slot] = true;
         break;
-    case kTexCoord: {
-        u32 size = ComponentSize(a.type);
-        for (u32 i = 0; i < a.count; ++i) out.tex[a.slot][i] = ReadComponent(src + i * size, a.type) * a.scale;
+    case kTexCoord:
+        ReadComponents(src, a.type, a.count, a.scale, out.tex[a.slot]);
         break;
-    }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/GX/GXVertexStream.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Platform/GX/GXPrimitiveAssembler.h"
@@ -48,8 +49,24 @@ struct Stream {
     TransformedVertex transformed;
 };
 
-Stream& S() {
+// The stream lives as long as the process. Every vertex write finds it: through a pointer
+// read inline, the guarded first use kept out of line.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Stream* MakeStream() {
     static Stream* s = new Stream();
+    return s;
+}
+
+std::atomic<Stream*> g_stream{nullptr};
+
+inline Stream& S() {
+    Stream* s = g_stream.load(std::memory_order_acquire);
+    if (!s) {
+        s = MakeStream();
+        g_stream.store(s, std::memory_order_release);
+    }
     return *s;
 }
 
@@ -99,38 +116,54 @@ inline void Append(Stream& s, const u8* p, u32 take) {
     s.filled += take;
 }
 
-// The vertex is whole: transformed (or found again) and handed to the assembler. Kept out
-// of line, so that the writes of the values before it stay a few instructions.
 #if defined(__GNUC__)
-__attribute__((noinline))
+#define GX_STREAM_NOINLINE __attribute__((noinline))
+#else
+#define GX_STREAM_NOINLINE
 #endif
-void Complete(Stream& s) {
+
+// A vertex not found in the cache: transformed into entry e, which keeps it by its bytes
+// (head: the first 8 of them).
+GX_STREAM_NOINLINE void Fill(Stream& s, CacheEntry& e, bool small, u64 head) {
+    s.assembler.Keep(&e.vertex);
+    s.layout.Decode(s.vertex, s.fetched);
+    GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
+    e.vertex.serial = ++s.serial;
+    if (small) e.head = head;
+    else std::memcpy(e.bytes, s.vertex, s.size);
+    e.size = s.size;
+    e.primitive = s.primitive;
+}
+
+// A vertex too long for the cache: transformed every time.
+GX_STREAM_NOINLINE void TransformUncached(Stream& s) {
+    s.assembler.Keep(&s.transformed);
+    s.layout.Decode(s.vertex, s.fetched);
+    GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
+    s.transformed.serial = ++s.serial;
+    s.assembler.Add(s.transformed);
+}
+
+// The vertex is whole: transformed (or found again) and handed to the assembler. Kept out
+// of line, so that the writes of the values before it stay a few instructions; the
+// stream's own state is settled first, so that a vertex found again goes on to the
+// assembler as the last step.
+GX_STREAM_NOINLINE void Complete(Stream& s) {
     s.filled = 0;
     ++s.done;
-    if (s.cacheable) {
-        const bool small = s.size <= 8;
-        CacheEntry& e = s.cache[small ? SlotOf(s.head) : Slot(s.vertex, s.size)];
-        if (e.primitive != s.primitive || e.size != s.size ||
-            !(small ? e.head == s.head : SameKey(e.bytes, s.vertex, s.size))) {
-            s.assembler.Keep(&e.vertex);
-            s.layout.Decode(s.vertex, s.fetched);
-            GXVertexProcessor::Transform(State(), s.fetched, e.vertex);
-            e.vertex.serial = ++s.serial;
-            if (small) e.head = s.head;
-            else std::memcpy(e.bytes, s.vertex, s.size);
-            e.size = s.size;
-            e.primitive = s.primitive;
-        }
-        s.assembler.Add(e.vertex);
-    } else {
-        s.assembler.Keep(&s.transformed);
-        s.layout.Decode(s.vertex, s.fetched);
-        GXVertexProcessor::Transform(State(), s.fetched, s.transformed);
-        s.transformed.serial = ++s.serial;
-        s.assembler.Add(s.transformed);
-    }
-    s.head = 0;
     if (s.done == s.expected) s.open = false;
+    const u64 head = s.head;
+    s.head = 0;
+    if (!s.cacheable) {
+        TransformUncached(s);
+        return;
+    }
+    const bool small = s.size <= 8;
+    CacheEntry& e = s.cache[small ? SlotOf(head) : Slot(s.vertex, s.size)];
+    if (e.primitive != s.primitive || e.size != s.size ||
+        !(small ? e.head == head : SameKey(e.bytes, s.vertex, s.size)))
+        Fill(s, e, small, head);
+    s.assembler.Add(e.vertex);
 }
 
 }  // namespace
@@ -191,6 +224,21 @@ void GXVertexStream::Write(const void* data, u32 size) {
         return;
     }
     WriteSpread(s, p, size);
+}
+
+void GXVertexStream::WriteU16(u16 value) {
+    Stream& s = S();
+    if (!s.open || s.size - s.filled < 2) {
+        WriteSpread(s, reinterpret_cast<const u8*>(&value), 2);
+        return;
+    }
+    const u32 filled = s.filled;
+    std::memcpy(s.vertex + filled, &value, 2);
+    // As Fold: the value's bytes from bit 8 filled on; a byte past the head's eight is
+    // shifted out.
+    if (filled < 8) s.head |= static_cast<u64>(value) << (8 * filled);
+    s.filled = filled + 2;
+    if (s.filled == s.size) Complete(s);
 }
 
 void GXVertexStream::End() {

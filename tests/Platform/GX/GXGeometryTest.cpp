@@ -244,6 +244,55 @@ TEST_F(GXGeometry, SharedEdgesFollowTheTopLeftRule) {
     }
 }
 
+// Triangles of every size and shape, most of them small (their pixels fit one batch, as
+// in a mesh) and some larger, thin or with an edge along a row, of either winding, on the
+// 1/16 pixel grid: each covers exactly the pixels whose centres its edges admit, the top
+// and left edges' own included.
+TEST_F(GXGeometry, TrianglesCoverThePixelCentresTheirEdgesAdmit) {
+    std::mt19937 rng(105);
+    std::uniform_int_distribution<int> grid(-16 * 4, 16 * (kSize + 4));  // 1/16 pixel, a little past the region
+    for (int t = 0; t < 1500; ++t) {
+        const int spread = t % 10 < 7 ? 16 * 8 : (t % 10 < 9 ? 16 * 24 : 16 * 70);
+        std::uniform_int_distribution<int> near(-spread, spread);
+        s64 X[3], Y[3];
+        X[0] = grid(rng);
+        Y[0] = grid(rng);
+        for (int i = 1; i < 3; ++i) {
+            X[i] = X[0] + near(rng);
+            Y[i] = Y[0] + near(rng);
+        }
+        if (t % 7 == 0) Y[2] = Y[t % 2];  // an edge along a row
+        std::vector<V> tri;
+        for (int i = 0; i < 3; ++i) tri.push_back({X[i] / 16.0f, Y[i] / 16.0f, -0.5f, kRed});
+        SCOPED_TRACE(::testing::Message() << "triangle " << t << ": (" << tri[0].x << ", " << tri[0].y << ") ("
+                                          << tri[1].x << ", " << tri[1].y << ") (" << tri[2].x << ", " << tri[2].y << ")");
+        Draw(GX_TRIANGLES, tri);
+
+        // Clockwise on screen (positive area), as the rasterizer walks it.
+        const s64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+        if (area < 0) {
+            std::swap(X[1], X[2]);
+            std::swap(Y[1], Y[2]);
+        }
+        u32 wrong = 0;
+        for (u32 y = 0; y < kSize; ++y)
+            for (u32 x = 0; x < kSize; ++x) {
+                bool inside = area != 0;
+                for (int e = 0; e < 3 && inside; ++e) {
+                    const int a = e, b = (e + 1) % 3;
+                    const s64 dx = X[b] - X[a], dy = Y[b] - Y[a];
+                    const s64 edge = -dy * (16 * s64(x) + 8 - X[a]) + dx * (16 * s64(y) + 8 - Y[a]);
+                    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                    inside = edge >= (topLeft ? 0 : 1);
+                }
+                if ((Pixel(x, y) == kRed) != inside && wrong++ < 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << (inside ? "left out" : "drawn");
+                if (Pixel(x, y) == kRed) GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), 0);
+            }
+        if (wrong) return;
+    }
+}
+
 TEST_F(GXGeometry, CullModesAgainstBothWindings) {
     // Clockwise on screen (y down) is the front face.
     const std::vector<V> clockwise = {{4, 4, -0.5f, kRed}, {20, 4, -0.5f, kRed}, {4, 20, -0.5f, kRed}};
