@@ -30,13 +30,14 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
                          "part of this program\n");
     m_bInitialized = true;
     // The race when the disc holds it, the sample world otherwise. In a window the player
-    // drives car 0; a headless run keeps four computer cars, the same race every time.
+    // drives car 0, and so does the input script when the stand-in's setting says so; a
+    // headless run otherwise keeps four computer cars, the same race every time.
     // The audio library first: the race's sounds load with its cars. The sample world has
     // the menu music and the lamp's hum, over an audio library started afresh (a race that
     // could not load may have set its mixer from the race's audio configuration); a race
     // has sounds and music of its own.
     m_Sound.StartAudio(m_pEngine);
-    if (!m_Race.Load(m_pEngine, Host::GetSettings().window ? 0 : -1)) {
+    if (!m_Race.Load(m_pEngine, Host::GetSettings().window || Host::GetSettings().scriptDrives ? 0 : -1)) {
         m_View.Load(m_pEngine);
         m_Sound.Start(m_pEngine, m_View.GetWorld());
     }

@@ -9,6 +9,7 @@
 #include "CameraLib/CQW_CamBehavData.h"
 #include "Core/CLog.h"
 #include "Core/Hash64.h"
+#include "Engine/Camera/CCamera.h"
 #include "Engine/Input/CInputManager.h"
 #include "Engine/Runtime/CEngine.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -18,11 +19,11 @@
 #include "GameLib/Collision/CQW_MobObjMngr.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/DUX_CarEngineSound.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CCarPose.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
 
@@ -72,11 +73,8 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
         Unload();
         return false;
     }
-    if (!m_View.Load(engine, m_Race.GetRace()->GetWorld()->GetStaticWorld(), CSampleRace::kCarModel,
-                     m_Race.GetNumCars())) {
-        Unload();
-        return false;
-    }
+    m_bLoaded = true;
+    NOX::CLog::OnConsole("CLauncherRace: showing the race world with %d cars\n", m_Race.GetNumCars());
     Place(1);
     m_bLogPoses = !Host::GetSettings().dumpFrames.empty();
     const std::string& audio = Host::GetSettings().audioOut;
@@ -91,8 +89,13 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
     return true;
 }
 
+NOX::CGameWorld* CLauncherRace::GetWorld() const {
+    CRace* race = m_Race.GetRace();
+    return race ? race->GetWorld() : nullptr;
+}
+
 void CLauncherRace::Unload() {
-    m_View.Unload();
+    m_bLoaded = false;
     m_Race.Unload();
     NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
     if (input && m_bDrivingMap) input->UnloadActionMap(CAbsRace::kGameActionMap, 0);
@@ -103,6 +106,8 @@ void CLauncherRace::Unload() {
     m_iStep = 0;
     m_iBehind = 0;
     m_bLogPoses = false;
+    m_vEye = GVector3(0.0f, 0.0f, 0.0f);
+    m_vTarget = GVector3(0.0f, 0.0f, 1.0f);
     m_bLogSound = false;
     m_aRestingObjects.clear();
     if (m_bInstalledFiles && CEnFile::IsStaticResourcesAllocated()) CEnFile::FreeStaticResources();
@@ -115,7 +120,7 @@ void CLauncherRace::Update(u32 frame, float t) {
     for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame && !m_Race.IsDone(); ++n, ++m_iStep) m_Race.Step();
     if (m_iStep < due) m_iBehind += due - m_iStep;
     // The replay has ended: the program leaves (Unload, at the behaviour's end, frees the
-    // view and then the event's race, whose world the view shows).
+    // event's race and its world).
     if (m_Race.IsDone()) Host::RequestLeave();
     Place(frame);
     if (m_bLogSound) LogSound(frame);
@@ -146,38 +151,40 @@ void CLauncherRace::LogSound(u32 frame) {
 
 void CLauncherRace::Place(u32 frame) {
     if (!m_Race.GetRace()) return;
-    const CQW_BaseVehicleManager& vehicles = *m_Race.GetRace()->GetBaseVehicleMng();
-    const int cars = std::min(vehicles.GetNumVehicles(), m_View.GetNumCars());
-    GMatrix body0(GMatrix::IdentityFlag);
-    for (int i = 0; i < cars; ++i) {
-        const CQW_BaseVehicle* vehicle = vehicles.GetVehicle(i);
-        const CQW_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
-        if (!physics) continue;
-        GMatrix wheels[CRaceView::kNumWheels];
-        for (int w = 0; w < CRaceView::kNumWheels; ++w) wheels[w] = CCarPose::Wheel(*physics, w);
-        const GMatrix body = CCarPose::Body(*physics);
-        if (i == 0) body0 = body;
-        m_View.PlaceCar(i, body, wheels);
-    }
-
     // The chase camera: where the manager's current camera stands and looks this frame.
     CCameraMng* cameras = m_Race.GetCameraMng();
     CCameraItem* item = cameras ? cameras->GetCurrentItem() : nullptr;
-    if (item) {
-        CQW_CamBehavData* d = item->GetCamBehavData();
-        const GVector3 eye = d->GetCameraPosition();
-        const GVector3 target = d->GetCameraInterest();
-        GVector3 up = d->m_vUp;
-        if (!(up.Length2() > 1e-6f)) up = GVector3(0.0f, 1.0f, 0.0f);
-        const float fov = d->m_fFocal > 0.0f ? d->m_fFocal * kRadToDeg : kDefaultFovDeg;
-        if ((target - eye).Length2() > 1e-6f) m_View.PlaceCamera(eye, target, up, fov);
-        if (m_bLogPoses) {
-            const float* m = body0.m;
-            NOX::CLog::OnConsole(
-                "CLauncherRace: frame %u step %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g fov %.9g "
-                "car0 %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
-                frame, m_iStep, eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z, fov,
-                m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
-        }
+    if (!item) return;
+    CQW_CamBehavData* d = item->GetCamBehavData();
+    const GVector3 eye = d->GetCameraPosition();
+    const GVector3 target = d->GetCameraInterest();
+    if ((target - eye).Length2() > 1e-6f) {
+        m_vEye = eye;
+        m_vTarget = target;
     }
+    // The camera the race world draws the viewport from: where it stands, the axes it
+    // looks along and its vertical field of view.
+    const NOX::CCamera* drawn = cameras->GetEngineCamera();
+    if (!m_bLogPoses || !drawn) return;
+    const GMatrix& view = drawn->GetWorldMatrix();
+    const GVector3 from = view.GetTranslation();
+    const GVector3 at = from + view.GetZAxis();
+    const GVector3 up = view.GetYAxis();
+    const float fov = drawn->GetFOVDeg();
+    // Car 0 as its graphics drew it: the model's matrix, its light factor and the state
+    // of each damageable part (0 intact, 1 broken, 2 hanging).
+    const CQW_BaseVehicle* car0 = m_Race.GetRace()->GetBaseVehicleMng()->GetVehicle(0);
+    const CQW_GraphicsComponent* graphics = car0 ? car0->GetGraphicsComponent() : nullptr;
+    const GMatrix body = graphics ? graphics->GetWorldMatrix() : GMatrix(GMatrix::IdentityFlag);
+    char parts[CQW_GraphicsComponent::kDamageableParts + 1] = {0};
+    for (int p = 0; p < CQW_GraphicsComponent::kDamageableParts; ++p)
+        parts[p] = graphics ? static_cast<char>('0' + graphics->GetPart(p).GetPartState()) : '0';
+    const float* m = body.m;
+    NOX::CLog::OnConsole(
+        "CLauncherRace: frame %u step %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g fov %.9g "
+        "car0 %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g light %.9g parts "
+        "%s\n",
+        frame, m_iStep, from.x, from.y, from.z, at.x, at.y, at.z, up.x, up.y, up.z, fov, m[0], m[1], m[2],
+        m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15],
+        graphics ? graphics->GetLightFactor() : 0.0f, parts);
 }

@@ -90,6 +90,10 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
         return false;
     }
     race->AddListener(this);
+    // The hash lists are sized here, so that the race's frames allocate nothing: a hash
+    // every kHashSteps steps of a race of kHashCapacity times that.
+    m_RaceHashes.reserve(kHashCapacity);
+    m_ReplayHashes.reserve(kHashCapacity);
     // The game state and the in-race views: the race's start, its recording from the
     // grid, the start without a grid.
     race->Start();

@@ -34,6 +34,7 @@ class CLauncherRaceEvent : public IObject {
 public:
     enum EPhase { ePhase_None, ePhase_Race, ePhase_Replay, ePhase_Done };
     static constexpr int kHashSteps = 600;
+    static constexpr int kHashCapacity = 256;
     static constexpr int kMaxManufacturers = 8;
 
     CLauncherRaceEvent();

@@ -27,9 +27,6 @@ void CSampleRace::RegisterRaceClasses() {
 }
 
 CCameraMng* CSampleRace::AttachChaseCamera(CRace& race) {
-    if (NOX::CGameWorld* world = race.GetWorld()) {
-        world->SetFlags(world->GetFlags() & ~static_cast<u32>(NOX::CWorld::FLAG_RENDER));
-    }
     CCameraMng* cameras = CCameraMng::GetCameraMng(false, 0, nullptr, nullptr);
     if (!cameras) return nullptr;
     cameras->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);

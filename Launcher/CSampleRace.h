@@ -63,8 +63,7 @@ public:
     // start registers them too; headless programs have no engine).
     static void RegisterRaceClasses();
     // One chase camera on car 0 with the race's behaviours, added to the race; null
-    // when none can be had. The race world is updated but not drawn (the launcher's race
-    // view draws the race).
+    // when none can be had. Its camera is the race world's viewport.
     static CCameraMng* AttachChaseCamera(CRace& race);
     // The camera out of the race (when there is one) and given back; null afterwards.
     static void DetachChaseCamera(CRace* race, CCameraMng*& cameras);

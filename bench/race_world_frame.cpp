@@ -1,29 +1,28 @@
-// The race world's frame on the sample disc's oval: the world's Update and Render of the
-// race the launcher starts with 8 computer cars, one viewport from the chase camera on
-// car 0, at 640 x 480 on one core, beside the bare frame (the clear and the present
-// alone). Until the car graphics load the cars' models into the race world, the
-// benchmark imports the test car's model and shadow once per car, as they will, and
-// places each where its car stands after ten seconds of racing (spread over the road).
-// "Ratio" times both in turn: the race world's frames per second as "raceworld_fps", and
-// the ratio of the two frame times printed.
+// The whole race frame on the sample disc's oval with 8 computer cars, one viewport from
+// the chase camera on car 0, at 640 x 480 on one core: the race's Frame (which runs the
+// graphics manager's update), the race world's Update and Render and the present, beside
+// the bare world draw: the same track and car models, as the race placed them, drawn as
+// one plain generic world from the same camera (as the launcher drew the race before the
+// race world did). "Ratio" times both in turn: "race_frame_fps" and "bare_world_fps", and
+// the ratio of the two frame times printed. The goal is 60 race frames a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "CameraLib/CCameraMng.h"
 #include "Core/CWIIFileSystem.h"
+#include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CWIIDepthStencil.h"
 #include "Engine/Render/CWIIDisplayBuffer.h"
-#include "Core/GString.h"
-#include "GameLib/Race/CQW_BaseVehicle.h"
-#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "Engine/World/CGenericWorld.h"
+#include "Engine/World/CWorldManager.h"
 #include "GameLib/Race/CRace.h"
-#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CCarPose.h"
 #include "Launcher/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"
@@ -36,40 +35,19 @@ using namespace NOX;
 
 constexpr int kCars = 8;
 constexpr float kStep = 1.0f / 60.0f;
-const char kCarArchive[] = "Data\\Cars\\TestCar\\TestCar.bin";
-const char kShadowArchive[] = "Data\\Cars\\TestCar\\Shadow.bin";
-const char kShadowName[] = "shadow@TestCar";
 
-// The cars' models and shadows in the race world, each root where its car stands.
-void PutCars(CGameWorld& world, const CQW_BaseVehicleManager& vehicles) {
-    for (int i = 0; i < kCars; ++i) {
-        CObjects3dManager objects;
-        if (world.ImportCar(kCarArchive, &objects, true) != 1 || world.ImportCar(kShadowArchive, &objects, true) != 1) {
-            std::fprintf(stderr, "race_world_frame: %s cannot be loaded\n", kCarArchive);
-            std::exit(1);
-        }
-        objects.RemoveAll();
-    }
-    world.ImportShadow(GString(kShadowName));
-    CWorld* cars = world.GetDynamicWorld();
-    world.InitFastRenderDynModels(&world.GetFastRenderDynModels(), cars->GetObjects3dManager(),
-                                  cars->GetAlphaObjects3dManager());
-    const CObjects3dManager& shadows = world.GetShadowObjects();
-    sFastRenderDynModels& lists = world.GetFastRenderDynModels();
-    for (int i = 0; i < kCars; ++i) {
-        const CQW_BaseVehicle* vehicle = vehicles.GetVehicle(i);
-        const CQW_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
-        if (!physics) continue;
-        const GMatrix body = CCarPose::Body(*physics);
-        if (static_cast<size_t>(i) < lists.m_aModels.size()) lists.m_aModels[i]->SetLocalMatrix(body);
-        if (static_cast<unsigned int>(i) < shadows.GetSize()) shadows.GetAt(i)->SetLocalMatrix(body);
-    }
+void Transfer(CWorld& to, CWorld& from) {
+    to.TransferResources(from.GetObjects3dManager(), from.GetAlphaObjects3dManager(), from.GetMeshManager(),
+                         from.GetMaterialManager(), from.GetTextureManager(), from.GetAnimationManager(),
+                         from.GetAnimatorManager(), nullptr);
 }
 
 struct Scene {
     std::unique_ptr<CRenderDevice> device;
     CSampleRace* race = nullptr;
     CGameWorld* world = nullptr;
+    CWorld* bare = nullptr;
+    CCamera* bareCamera = nullptr;
 };
 
 Scene& S() {
@@ -94,11 +72,19 @@ Scene& S() {
         }
         for (int f = 0; f < 600; ++f) s->race->Frame();
         s->world = s->race->GetRace()->GetWorld();
-        PutCars(*s->world, *s->race->GetRace()->GetBaseVehicleMng());
-        std::printf("race world: %u viewport(s), %u car model(s), %u shadow(s), %u static opaque object(s)\n",
-                    s->world->GetNumCameras(),
-                    static_cast<unsigned>(s->world->GetFastRenderDynModels().m_aModels.size()),
-                    s->world->GetShadowObjects().GetSize(), s->world->GetOpaqueStaticObjects().GetSize());
+        // The plain world shares the track's and the cars' nodes with the race world.
+        s->bare = CWorldManager::Create(CGenericWorld::kClassId);
+        s->bareCamera = CCamera::Create();
+        if (!s->bare || !s->bareCamera || s->bare->Initialize() != 1) std::exit(1);
+        Transfer(*s->bare, *s->world->GetStaticWorld());
+        Transfer(*s->bare, *s->world->GetDynamicWorld());
+        const CCamera* chase = s->race->GetCameraMng()->GetEngineCamera();
+        if (!chase) std::exit(1);
+        chase->Copy(*s->bareCamera, nullptr);
+        s->bare->SetCurrentCamera(s->bareCamera);
+        std::printf("race world: %u viewport(s), %u shadow(s), %u static opaque object(s)\n",
+                    s->world->GetNumCameras(), s->world->GetShadowObjects().GetSize(),
+                    s->world->GetOpaqueStaticObjects().GetSize());
         return s;
     }();
     return *scene;
@@ -106,11 +92,12 @@ Scene& S() {
 
 const ePresentParam kNoWait = ePRESENT_NOWAIT;
 
-// The engine's frame for the race world alone: its update, then its render in a frame
-// the device presents.
-void WorldFrame() {
+// The race's frame as the engine runs it: the race's step, the race world's update, its
+// render in a frame the device presents.
+void RaceFrame() {
     Scene& s = S();
     const float t = 0.0f, dt = kStep;
+    s.race->Frame();
     s.world->Update(t, dt);
     s.device->ResetRenderStates();
     s.device->SetLastMaterial(0);
@@ -119,38 +106,44 @@ void WorldFrame() {
     s.device->Present(kNoWait);
 }
 
-void BareFrame() {
+// The same nodes drawn as one plain world from the chase camera.
+void BareWorldFrame() {
     Scene& s = S();
+    const float t = 0.0f, dt = kStep;
+    s.race->GetCameraMng()->GetEngineCamera()->Copy(*s.bareCamera, nullptr);
     s.device->ResetRenderStates();
+    s.device->SetLastMaterial(0);
+    CRenderDevice::ResetImmediateTextureCache();
+    s.bare->Render(s.device.get(), t, dt);
     s.device->Present(kNoWait);
 }
 
-void BM_RaceWorldFrame(benchmark::State& state) {
+void BM_RaceFrame(benchmark::State& state) {
     S();
-    BenchTiming::Frames(state, WorldFrame);
+    BenchTiming::Frames(state, RaceFrame);
 }
-BENCHMARK(BM_RaceWorldFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond);
 
-void BM_BareFrame(benchmark::State& state) {
+void BM_BareWorldFrame(benchmark::State& state) {
     S();
-    BenchTiming::Frames(state, BareFrame);
+    BenchTiming::Frames(state, BareWorldFrame);
 }
-BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWorldFrame)->Unit(benchmark::kMillisecond);
 
 using BenchTiming::Seconds;
 
 void BM_Ratio(benchmark::State& state) {
     S();
-    double world = 0, bare = 0;
+    double race = 0, bare = 0;
     for (auto _ : state) {
-        world = Seconds(WorldFrame, 20);
-        bare = Seconds(BareFrame, 20);
+        race = Seconds(RaceFrame, 20);
+        bare = Seconds(BareWorldFrame, 20);
     }
-    state.counters["raceworld_fps"] = 1.0 / world;
-    state.counters["bare_fps"] = 1.0 / bare;
-    state.counters["raceworld_vs_bare"] = world / bare;
-    std::printf("race world frame %.2f ms (%.1f fps), bare frame %.2f ms (%.1f fps): %.2f x\n", world * 1000.0,
-                1.0 / world, bare * 1000.0, 1.0 / bare, world / bare);
+    state.counters["race_frame_fps"] = 1.0 / race;
+    state.counters["bare_world_fps"] = 1.0 / bare;
+    state.counters["race_vs_bare"] = race / bare;
+    std::printf("race frame %.2f ms (%.1f fps), bare world %.2f ms (%.1f fps): %.2f x\n", race * 1000.0,
+                1.0 / race, bare * 1000.0, 1.0 / bare, race / bare);
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
 // The launcher's race in the launcher's engine: remote 0 reaches car 0 through player 0's
-// "JoyGameScript" map, which the race reads, and the view draws every car where its body is.
+// "JoyGameScript" map, which the race reads, and the engine draws the race's own world.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,14 +8,17 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
-#include "Engine/Scene/CObject3d.h"
-#include "Engine/World/WorldImage.h"
-#include "Launcher/CCarPose.h"
+#include "CameraLib/CCameraMng.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/World/CWorldManager.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/World/CGameWorld.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
+#include "tests/Launcher/HeapCount.h"
 
 namespace {
 
@@ -89,37 +92,51 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
     EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);
 }
 
-// The test car's model holds its right-hand wheels only: the view shows them again on the
-// left, hung on the chassis and turned half round, every wheel where its pose puts it; the
-// blurred wheels and rims, shown at speed by the car graphics, stay hidden here.
-TEST_F(LauncherRace, WheelsHangOnTheChassisAndTheLeftOnesAreTheRightOnesTurned) {
+// The engine draws the race's own world, the one its race made, with the chase camera as
+// its one viewport, and no other world of the launcher's: the car graphics place car 0's
+// model where its body is.
+TEST_F(LauncherRace, TheEngineDrawsTheRaceWorldFromTheChaseCamera) {
     ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
     Run(30);
-    const CVehicle& car = *race.GetRace().GetRace()->GetBaseVehicleMng()->GetVehicle(0)->GetPhysicsComponent();
-    NOX::CObject3d* chassis = NOX::FindWorldNode(race.GetWorld(), "chassis@TestCar");
-    ASSERT_NE(chassis, nullptr);
-    const struct {
-        const char* name;
-        int wheel;
-        float turn;  // +1 as posed, -1 turned half round about the vertical
-    } cases[] = {{"FLWheel@TestCar", 0, -1.0f}, {"FWheel@TestCar", 1, 1.0f}, {"RLWheel@TestCar", 2, -1.0f}, {"RWheel@TestCar", 3, 1.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        NOX::CObject3d* wheel = NOX::FindWorldNode(race.GetWorld(), c.name);
-        ASSERT_NE(wheel, nullptr);
-        EXPECT_EQ(wheel->GetParent(), chassis);
-        const NOX::GMatrix pose = CCarPose::Wheel(car, c.wheel);
-        const NOX::GMatrix& shown = wheel->GetWorldMatrix();
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(shown(3, k), pose(3, k), 1e-3f) << "translation " << k;
-            EXPECT_NEAR(shown(0, k), c.turn * pose(0, k), 1e-3f) << "x axis " << k;
-            EXPECT_NEAR(shown(1, k), pose(1, k), 1e-3f) << "y axis " << k;
-            EXPECT_NEAR(shown(2, k), c.turn * pose(2, k), 1e-3f) << "z axis " << k;
+    NOX::CGameWorld* world = race.GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world, race.GetRace().GetRace()->GetWorld());
+    const NOX::CWorldManager& worlds = *launcher.GetEngine()->GetWorldManager();
+    int drawn = 0;
+    for (unsigned int i = 0; i < worlds.GetSize(); ++i) drawn += worlds.GetAt(i)->IsRenderEnabled();
+    EXPECT_TRUE(worlds.Contains(world));
+    EXPECT_TRUE(world->IsRenderEnabled());
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(world->GetNumCameras(), 1u);
+    EXPECT_EQ(world->GetCamera(0), race.GetRace().GetCameraMng()->GetEngineCamera());
+    const CQW_BaseVehicle& car = *race.GetRace().GetRace()->GetBaseVehicleMng()->GetVehicle(0);
+    const CQW_GraphicsComponent* graphics = car.GetGraphicsComponent();
+    ASSERT_NE(graphics, nullptr);
+    const NOX::GVector3 at = graphics->GetWorldMatrix().GetTranslation();
+    EXPECT_LT((at - car.GetPhysicsComponent()->m_vPosition).Length(), 3.0f);
+    // The listener stands where the chase camera does, behind and near the car.
+    EXPECT_LT((race.GetEye() - at).Length(), 20.0f);
+}
+
+// Once the race is set up, drawing it allocates nothing: over 600 frames of the race
+// stepped, its worlds updated and drawn by the engine the heap's count stays where it was
+// (the engine's update is left out: it also runs the test engine's logging behaviour).
+TEST_F(LauncherRace, SixHundredDrawnFramesAllocateNothing) {
+    ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
+    NOX::CEngine& engine = *launcher.GetEngine();
+    const auto drawn = [&](u32 frames) {
+        for (u32 n = 0; n < frames; ++n) {
+            Run(1);
+            float t = static_cast<float>(frame) / 30.0f, dt = 1.0f / 30.0f;
+            NOX::CWorldManager& worlds = *engine.GetWorldManager();
+            for (unsigned int i = 0; i < worlds.GetSize(); ++i)
+                if (worlds.GetAt(i)->IsUpdateEnabled()) worlds.GetAt(i)->Update(t, dt);
+            engine.Render(nullptr, t, dt, NOX::ENGINE_RENDER_DEFAULT);
         }
-    }
-    for (const char* blur : {"FWheelBlur@TestCar", "FRimBlur@TestCar", "RWheelBlur@TestCar", "RRimBlur@TestCar"}) {
-        NOX::CObject3d* node = NOX::FindWorldNode(race.GetWorld(), blur);
-        ASSERT_NE(node, nullptr) << blur;
-        EXPECT_NE(node->GetFlags() & NOX::eObject3dHidden, 0u) << blur;
-    }
+    };
+    // The first frames size what grows once (the lists of what each pass draws).
+    drawn(60);
+    const long before = LauncherTest::HeapAllocations();
+    drawn(600);
+    EXPECT_EQ(LauncherTest::HeapAllocations() - before, 0);
 }

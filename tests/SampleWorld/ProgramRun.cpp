@@ -61,6 +61,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
         env.push_back("RR_DUMP_DIR=" + dir.Path());
     }
     if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
+    if (settings.scriptDrives) env.push_back("RR_SCRIPT_DRIVES=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
         env.push_back("RR_WINDOW=1");

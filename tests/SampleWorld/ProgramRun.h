@@ -17,6 +17,7 @@ struct RunSettings {
     int frames = 0;
     std::vector<int> retraces;  // dumped, in this order
     std::string input;          // the input script's path, or none
+    bool scriptDrives = false;  // RR_SCRIPT_DRIVES=1: the script's remote 0 drives the race's car 0
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
 };

@@ -1,9 +1,11 @@
-// The race the launcher shows on the sample disc (a copy without its menu), run twice at
-// once on the lockstep clock with three pictures dumped, after about 1, 10 and 30 s of
-// race: in each, car 0's model covers the outline computed here from the chase camera the
-// program used in that frame and car 0's matrix (both logged by the program while it dumps
-// frames), near the bottom centre of the picture, with the road's colour just below it;
-// the two runs give the same pictures. On a disc without the oval the launcher shows the
+// The race the launcher shows on the sample disc (a copy without its menu), drawn by the
+// race's own world, run twice at once on the lockstep clock with three pictures dumped,
+// after about 1, 10 and 30 s of race: in each, car 0's model covers the outline computed
+// here from the chase camera the program used in that frame and car 0's matrix as its
+// graphics placed it (both logged by the program while it dumps frames, with the car's
+// light factor and the states of its damageable parts), near the bottom centre of the
+// picture, its shadow just below it darker than the road, the sky above the horizon; the
+// two runs give the same pictures. On a disc without the oval the launcher shows the
 // sample world instead.
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
@@ -28,11 +31,14 @@ namespace {
 const std::vector<int> kRetraces = {60, 600, 1800};
 constexpr int kFrames = 901;
 
-// What the program logged of a frame: the chase camera and car 0's model matrix.
+// What the program logged of a frame: the chase camera, car 0's model matrix, its light
+// factor and its damageable parts' states.
 struct Pose {
     Vec eye, target, up;
     double fov;
     double body[16];
+    double light;
+    std::string parts;
 };
 
 bool FindPose(const std::string& log, u32 frame, Pose& pose, int& step) {
@@ -41,14 +47,16 @@ bool FindPose(const std::string& log, u32 frame, Pose& pose, int& step) {
     if (at == std::string::npos) return false;
     const std::string line = log.substr(at, log.find('\n', at) - at);
     double* b = pose.body;
+    char parts[64] = {0};
     const int read = std::sscanf(
         line.c_str() + key.size(),
         "step %d eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf car0 %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-        "%lf %lf %lf %lf %lf %lf %lf",
+        "%lf %lf %lf %lf %lf %lf %lf light %lf parts %63s",
         &step, &pose.eye.x, &pose.eye.y, &pose.eye.z, &pose.target.x, &pose.target.y, &pose.target.z, &pose.up.x,
         &pose.up.y, &pose.up.z, &pose.fov, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9],
-        &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]);
-    return read == 27;
+        &b[10], &b[11], &b[12], &b[13], &b[14], &b[15], &pose.light, parts);
+    pose.parts = parts;
+    return read == 29;
 }
 
 // A point of the car model in the world (row vector times the matrix).
@@ -73,6 +81,17 @@ const Vec kModelLo{-0.925, 0.0, -2.2}, kModelHi{0.925, 1.6, 2.2};
 
 // The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
 std::vector<u8> Road() { return Shown(89, 89, 97); }
+
+int Brightness(const std::vector<u8>& picture, int x, int y) {
+    const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+    return p[0] + p[1] + p[2];
+}
+
+// The race world's sky: a clear blue, far from the road's grey and the car's colours.
+bool SkyLike(const std::vector<u8>& picture, int x, int y) {
+    const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+    return p[2] > p[0] + 60 && p[2] > p[1] + 30;
+}
 
 bool Near(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& colour, int tolerance) {
     const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
@@ -112,14 +131,14 @@ ProgramRunOutcome RaceImage::s_runs[2];
 
 }  // namespace
 
-TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithTheRoadBelow) {
+TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     for (const ProgramRunOutcome& run : s_runs) {
         ASSERT_TRUE(run.ok) << run.error;
         ASSERT_EQ(run.result.exitCode, 0) << run.result.log;
     }
     const ProgramRun::Result& r = s_runs[0].result;
-    ASSERT_NE(r.log.find("CRaceView: showing"), std::string::npos) << r.log;
-    const std::vector<u8> sky = Sky(), road = Road();
+    ASSERT_NE(r.log.find("CLauncherRace: showing the race world"), std::string::npos) << r.log;
+    const std::vector<u8> road = Road();
     for (size_t i = 0; i < kRetraces.size(); ++i) {
         SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
         const std::vector<u8>& picture = r.pictures[i];
@@ -129,6 +148,10 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithTheRoadBelow) {
         ASSERT_TRUE(FindPose(r.log, frame, pose, step)) << "frame " << frame;
         // The race follows the behaviour's clock: a step per 1/60 s of it.
         EXPECT_EQ(step, static_cast<int>(2 * frame) - 3);
+        // The computer car drives clean: lit, every part in place.
+        EXPECT_GT(pose.light, 0.0);
+        EXPECT_LE(pose.light, 1.0);
+        EXPECT_EQ(pose.parts, std::string(26, '0'));
         const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
         const std::vector<Point> body = CarOutline(camera, pose, kBodyLo, kBodyHi);
         const std::vector<Point> model = CarOutline(camera, pose, kModelLo, kModelHi);
@@ -146,28 +169,54 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithTheRoadBelow) {
         ASSERT_GT(top, 0.0);
         ASSERT_LT(bottom, double(kHeight - 12));
         EXPECT_GT(Area(body), 2000.0);
-        // Every pixel well inside the body's outline is the car's: neither sky nor road.
+        // The pixels well inside the body's outline are the car's: neither sky nor road (the
+        // car's faces away from the sun show the scene's ambient (90, 90, 100), a step from
+        // the road's grey, which the road shows exactly). A texel or two of the number
+        // plate's figures may share the road's grey; a car missing or misplaced leaves
+        // thousands.
         int inside = 0, notCar = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 if (!Inside(body, x, y, 2.0)) continue;
                 ++inside;
-                notCar += Is(picture, x, y, sky) || Near(picture, x, y, road, 3);
+                notCar += SkyLike(picture, x, y) || Near(picture, x, y, road, 0);
             }
         }
         EXPECT_GT(inside, 1000);
-        EXPECT_EQ(notCar, 0) << "of " << inside << " pixels inside car 0's body";
-        // The road just below the car: a short row 4 to 10 pixels under the model's outline.
-        int below = 0, notRoad = 0;
-        for (int y = static_cast<int>(bottom) + 4; y <= static_cast<int>(bottom) + 10; y += 3) {
-            for (int x = static_cast<int>(cx) - 12; x <= static_cast<int>(cx) + 12; ++x) {
-                if (Inside(model, x, y, -3.0)) continue;
-                ++below;
-                notRoad += !Near(picture, x, y, road, 3);
+        EXPECT_LT(notCar, inside / 1000) << "of " << inside << " pixels inside car 0's body";
+        // Its shadow on the road under it, seen below the rear bumper between the rear
+        // wheels (the camera, 1.6 m up about 5 m behind, sees some 0.7 m under the car),
+        // darker than the road a car's width to either side, of which one side at least is
+        // open road.
+        const Camera& view = camera;
+        const auto pixel = [&](Vec local) {
+            const Point p = view.Project(Placed(pose, local));
+            return std::pair<int, int>(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        };
+        const int roadBrightness = road[0] + road[1] + road[2];
+        for (double x : {-0.4, 0.0, 0.4}) {
+            const auto [px, py] = pixel({x, 0.0, -1.95});
+            ASSERT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight);
+            EXPECT_LT(Brightness(picture, px, py), roadBrightness / 2) << "under car 0 at " << x;
+        }
+        const auto [lx, ly] = pixel({-2.0, 0.0, -1.95});
+        const auto [rx, ry] = pixel({2.0, 0.0, -1.95});
+        const bool leftRoad = lx >= 0 && lx < kWidth && Near(picture, lx, ly, road, 0);
+        const bool rightRoad = rx >= 0 && rx < kWidth && Near(picture, rx, ry, road, 0);
+        EXPECT_TRUE(leftRoad || rightRoad);
+        // The sky above the horizon: the horizon is where a point far ahead on the level
+        // of the eye shows; the walls and the start gantry stand below 30 pixels over it
+        // and above 60 pixels over it near the start.
+        const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
+        const double horizon =
+            camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
+        for (int dx : {-100, 0, 100}) {
+            for (int up = 30; up <= 50; up += 10) {
+                const int y = static_cast<int>(horizon) - up;
+                ASSERT_GT(y, 0);
+                EXPECT_TRUE(SkyLike(picture, static_cast<int>(cx) + dx, y)) << dx << " " << up;
             }
         }
-        EXPECT_GT(below, 40);
-        EXPECT_EQ(notRoad, 0) << "of " << below << " pixels below car 0";
     }
     // The same race, the same pictures.
     ASSERT_EQ(s_runs[1].result.pictures.size(), r.pictures.size());
@@ -175,6 +224,47 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithTheRoadBelow) {
     // Three moments of the race, three pictures.
     EXPECT_NE(r.pictures[0], r.pictures[1]);
     EXPECT_NE(r.pictures[1], r.pictures[2]);
+}
+
+// Headless, the input script reaches car 0 only when the stand-in's setting gives it the
+// car: with the brake held from the start car 0 backs away from its grid slot (the brake
+// reverses a car at rest), while the computer driver of a run without the setting drives
+// it forwards. Frame 2 is the first the car graphics have placed the car for.
+TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
+    TestSupport::TempDir disc;
+    ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+    const std::string script = disc.Join("brake.txt");
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("0 remote0 hold B\n", f);
+        std::fclose(f);
+    }
+    ProgramRunOutcome runs[2];
+    ProgramRun::RunSettings settings[2];
+    for (int i = 0; i < 2; ++i) {
+        settings[i].disc = disc.Join("disc");
+        settings[i].frames = 92;
+        settings[i].retraces = {180};
+        settings[i].input = script;
+        settings[i].scriptDrives = i == 0;
+    }
+    std::thread second([&] { runs[1].ok = ProgramRun::Run(settings[1], runs[1].result, runs[1].error); });
+    runs[0].ok = ProgramRun::Run(settings[0], runs[0].result, runs[0].error);
+    second.join();
+    double forwards[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(runs[i].ok) << runs[i].error;
+        ASSERT_EQ(runs[i].result.exitCode, 0) << runs[i].result.log;
+        Pose first, last;
+        int step = 0;
+        ASSERT_TRUE(FindPose(runs[i].result.log, 2, first, step)) << runs[i].result.log;
+        ASSERT_TRUE(FindPose(runs[i].result.log, 91, last, step)) << runs[i].result.log;
+        const Vec d{last.body[12] - first.body[12], last.body[13] - first.body[13], last.body[14] - first.body[14]};
+        forwards[i] = Dot(d, {first.body[8], first.body[9], first.body[10]});
+    }
+    EXPECT_LT(forwards[0], -1.0) << "car 0 reversed by the script";
+    EXPECT_GT(forwards[1], 5.0) << "car 0 driven by the computer";
 }
 
 TEST(RaceOrSampleWorld, ADiscWithoutTheOvalShowsTheSampleWorld) {
@@ -189,5 +279,5 @@ TEST(RaceOrSampleWorld, ADiscWithoutTheOvalShowsTheSampleWorld) {
     ASSERT_TRUE(ProgramRun::Run(settings, result, error)) << error;
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.log.find("CSampleWorldView: showing"), std::string::npos) << result.log;
-    EXPECT_EQ(result.log.find("CRaceView: showing"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("CLauncherRace: showing"), std::string::npos) << result.log;
 }
