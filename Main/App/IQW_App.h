@@ -11,7 +11,11 @@ class CDUX_GameModel;
 class CDUX_GhostManager;
 class CDUX_WIISavingSupport;
 class CFSMMachine;
+class CQW_BackgroundMng;
 class CQW_ZPlayer;
+namespace NOX {
+class CInputManager;
+}
 
 class IQW_App {
 public:
@@ -43,6 +47,11 @@ public:
     // The flow's saving support with its slot manager, which the profile and ghost
     // screens read and choose slots in; null before the flow exists.
     virtual CDUX_WIISavingSupport* GetSavingSupport() { return nullptr; }
+    // The menu background manager behind every menu movie; null before the application
+    // made it.
+    virtual CQW_BackgroundMng* GetBackgroundMng() { return nullptr; }
+    // The engine's input manager, whose menu map the car preview reads; null without one.
+    virtual NOX::CInputManager* GetInputManagerPtr() { return nullptr; }
 
     // The file layer's loading hook: LoadingCallback of s_poApp, when there is one.
     static void StaticLoadingCallback();
