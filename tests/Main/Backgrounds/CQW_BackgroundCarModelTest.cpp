@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Core/FileApi.h"
+#include "Engine/Input/CInputManager.h"
 #include "Engine/Materials/CMaterialManager.h"
+#include "Engine/Render/CWIICommandsBuffer.h"
 #include "Engine/Runtime/EngineRegistries.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "Engine/World/WorldClasses.h"
@@ -56,7 +58,9 @@ public:
     CDUX_GameModel* GetGameModel() override { return &model; }
     CQW_ZPlayer* GetQuibPlayer() override { return nullptr; }
     CDUX_GhostManager* GetGhostManager() override { return nullptr; }
+    NOX::CInputManager* GetInputManagerPtr() override { return &input; }
     CDUX_GameModel model;
+    NOX::CInputManager input;
 
 private:
     IQW_App* m_saved;
@@ -105,6 +109,11 @@ protected:
     }
 
     static constexpr float kDt = 1.0f / 60.0f;
+    // The display-list pool the showroom's set-up makes on first use lives as long as the
+    // process: made before the disc notes the heap.
+    struct CommandsPool {
+        CommandsPool() { NOX::CWIICommandsBuffer::GetInstance(); }
+    } pool;
     ModelTest::Disc disc;
     PreviewApp app;
     CQW_BackgroundCarModel preview;
@@ -224,6 +233,67 @@ TEST_F(PreviewMachinesTest, WithoutFadeOutTheCarGoesAtOnce) {
     EXPECT_EQ(preview.eFadeState, PREVIEW_CAR_FADING_OUT);
     EXPECT_EQ(preview.iShownCar, -1);
     EXPECT_EQ(preview.GetGraphics(), nullptr);
+}
+
+const char kMenuMap[] =
+    "<?xml version=\"1.0\"?>\n<actions name=\"QUIB_MENU_SCRIPT\">\n"
+    "  <ACTION name=\"QW_BUTTON_SELECT\"><BUTTON><VALUE>JOY_BUTT_A</VALUE></BUTTON></ACTION>\n"
+    "  <ACTION name=\"QW_POV_UP\"><BUTTON><VALUE>JOY_BUTT_B</VALUE></BUTTON></ACTION>\n"
+    "  <ACTION name=\"QW_POV_DOWN\"><BUTTON><VALUE>JOY_BUTT_ONE</VALUE></BUTTON></ACTION>\n"
+    "</actions>\n";
+
+class PreviewPadTest : public PreviewMachinesTest {
+protected:
+    void SetUp() override {
+        PreviewMachinesTest::SetUp();
+        disc.Put("Data\\Menu.tml", kMenuMap);
+        ASSERT_TRUE(app.input.LoadActionMap("Data\\Menu.tml", "QUIB_MENU_SCRIPT", 0, 0));
+        map = app.input.FindActionMap("QUIB_MENU_SCRIPT", 0);
+        preview.LoadScene("Tracks\\None\\None.rws", -1, -1);
+        ASSERT_NE(preview.GetWorld(), nullptr);
+        preview.SetCamera(1);
+        preview.Enable3DCarRotation(1, -60.0f);
+    }
+    // The action's value as the input manager's frame would leave it.
+    void Press(const char* action, int value) {
+        const_cast<NOX::CInputManager::Action*>(app.input.GetActionByName(map, action))->m_iValue = value;
+    }
+    // Frames of dt with select held, then released.
+    void Hold(float seconds) {
+        Press("QW_BUTTON_SELECT", 1);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f) preview.Frame(0.1f);
+        Press("QW_BUTTON_SELECT", 0);
+    }
+    int map = -1;
+};
+
+TEST_F(PreviewPadTest, SelectHeldASecondStartsPadRotation) {
+    Hold(0.9f);
+    EXPECT_FALSE(preview.bPadActive) << "0.9 s is not enough";
+    for (int i = 0; i < 20; ++i) preview.Frame(0.1f);
+    EXPECT_EQ(preview.fHoldTime, 0.0f);
+    Hold(1.0f);
+    EXPECT_TRUE(preview.bPadActive);
+    // Released, the ramp runs back down and the pad lets go.
+    for (int i = 0; i < 11; ++i) preview.Frame(0.1f);
+    EXPECT_FALSE(preview.bPadActive);
+}
+
+TEST_F(PreviewPadTest, TheElevationStaysBetweenFiveAndFortyFiveDegrees) {
+    Press("QW_BUTTON_SELECT", 1);
+    for (int i = 0; i < 11; ++i) preview.Frame(0.1f);
+    ASSERT_TRUE(preview.bPadActive);
+    for (const char* action : {"QW_POV_UP", "QW_POV_DOWN"}) {
+        Press(action, 127);
+        for (int i = 0; i < 400; ++i) {
+            preview.Frame(0.016f);
+            ASSERT_GE(preview.fElevation, 5.0f) << action;
+            ASSERT_LE(preview.fElevation, 45.0f) << action;
+        }
+        Press(action, 0);
+    }
+    // The close view's speed is negative: down raises the camera to its ceiling.
+    EXPECT_EQ(preview.fElevation, 45.0f);
 }
 
 }  // namespace
