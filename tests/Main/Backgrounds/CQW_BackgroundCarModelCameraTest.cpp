@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Main/Backgrounds/CQW_BackgroundCarModel.h"
+#include "tests/Main/Model/ModelTestSupport.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ protected:
         EXPECT_EQ(a.fFov, b.fFov);
         EXPECT_EQ(a.fRadius, b.fRadius);
     }
+    // Init takes the file layer's RAM drive, which is made on first use: the disc scope
+    // gives it back at the end.
+    ModelTest::Disc disc;
     Preview preview;
 };
 

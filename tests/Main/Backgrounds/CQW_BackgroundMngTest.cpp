@@ -11,6 +11,7 @@
 #include "Main/Backgrounds/CCarSelGameWorld.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
+#include "tests/Main/Model/ModelTestSupport.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ protected:
         mng.GetCarModelMng().Uninit();
         RenderTest::RenderDeviceTest::TearDown();
     }
+    // The display-list pool the showroom's set-up makes on first use lives as long as the
+    // process; the disc scope gives back the RAM drive the preview takes.
+    struct CommandsPool {
+        CommandsPool() { NOX::CWIICommandsBuffer::GetInstance(); }
+    } pool;
+    ModelTest::Disc disc;
     CQW_BackgroundMng mng;
 };
 
