@@ -26,6 +26,7 @@ public:
         eQW_FC_Menu = 1,
         eQW_FC_MenuPages = 2,
         eQW_FC_MenuLanguage = 3,  // dropped when the language changes
+        eQW_FC_Backgrounds = 4,  // the menu backgrounds' pictures and cars
         eQW_FC_Jukebox = 5,
     };
 

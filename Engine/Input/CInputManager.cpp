@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Core/Hash64.h"
 #include "Core/NoxNew.h"
 #include "Engine/Input/CKeyboard.h"
 #include "Engine/Input/CMouse.h"
@@ -133,6 +134,10 @@ const CInputManager::Action* CInputManager::GetActionByHash(int mapId, unsigned 
         if (action.m_uiHash == hash) return &action;
     }
     return nullptr;
+}
+
+const CInputManager::Action* CInputManager::GetActionByName(int mapId, const char* name) const {
+    return name ? GetActionByHash(mapId, Hash64(name)) : nullptr;
 }
 
 int CInputManager::GetPhysicalDevice(int mapId) const {

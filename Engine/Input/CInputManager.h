@@ -42,6 +42,8 @@ public:
     // The first action of the map with that hash, or null; valid until the map is
     // unloaded, reloaded or destroyed.
     const Action* GetActionByHash(int mapId, unsigned long long hash) const;
+    // The same by name (Hash64 of it); null for a null name too.
+    const Action* GetActionByName(int mapId, const char* name) const;
     // The map's controller, or -1 when no map has that id.
     int GetPhysicalDevice(int mapId) const;
     // Every map of that name whose player was changed gets its first player back.

@@ -12,7 +12,11 @@ class CQW_BackgroundFMV;
 class CDUX_GhostManager;
 class CDUX_WIISavingSupport;
 class CFSMMachine;
+class CQW_BackgroundMng;
 class CQW_ZPlayer;
+namespace NOX {
+class CInputManager;
+}
 
 class IQW_App {
 public:
@@ -47,6 +51,11 @@ public:
     // The movie layer of the menu background manager, whose film the boot splashes wait
     // for; null while the application has none.
     virtual CQW_BackgroundFMV* GetBackgroundFMV() { return nullptr; }
+    // The menu background manager behind every menu movie; null before the application
+    // made it.
+    virtual CQW_BackgroundMng* GetBackgroundMng() { return nullptr; }
+    // The engine's input manager, whose menu map the car preview reads; null without one.
+    virtual NOX::CInputManager* GetInputManagerPtr() { return nullptr; }
 
     // The file layer's loading hook: LoadingCallback of s_poApp, when there is one.
     static void StaticLoadingCallback();

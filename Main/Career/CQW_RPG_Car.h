@@ -23,6 +23,7 @@ public:
     bool IsNew() const { return bNew; }
     bool GetRacing() const { return bRacing; }
     int GetNOfPaintworks() const { return iNOfPaintworks; }
+    const char* GetBitmapName() const { return szBitmapName; }
     int GetNOfColors() const { return iNOfColors; }
     int GetTraction() const { return iTraction; }
 

@@ -107,6 +107,17 @@ TEST_F(ActionMap, AFailedLoadUsesNoId) {
     EXPECT_EQ(m_input.FindActionMap("named", 0), 1);
 }
 
+TEST_F(ActionMap, ActionsAreFoundByName) {
+    Put("drive.tml", kDriveMap);
+    ASSERT_TRUE(m_input.LoadActionMap("drive.tml", nullptr, 2, 0));
+    const int id = m_input.FindActionMap("drive", 0);
+    ASSERT_NE(m_input.GetActionByHash(id, Hash64("accelerate")), nullptr);
+    EXPECT_EQ(m_input.GetActionByName(id, "accelerate"), m_input.GetActionByHash(id, Hash64("accelerate")));
+    EXPECT_EQ(m_input.GetActionByName(id, nullptr), nullptr);
+    EXPECT_EQ(m_input.GetActionByName(id, "no such action"), nullptr);
+    EXPECT_EQ(m_input.GetActionByName(id + 1, "accelerate"), nullptr) << "a map that is not loaded";
+}
+
 TEST_F(ActionMap, IdsAreNeverGivenAgain) {
     Put("drive.tml", kDriveMap);
     ASSERT_TRUE(m_input.LoadActionMap("drive.tml", nullptr, 2, 0));

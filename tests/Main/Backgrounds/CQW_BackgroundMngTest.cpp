@@ -1,0 +1,68 @@
+// The manager draws its layers only while active and visible; the preview draws nothing
+// while hidden or without its world.
+#include <gtest/gtest.h>
+
+#include "Engine/Materials/CMaterialManager.h"
+#include "Engine/Render/CWIICommandsBuffer.h"
+#include "Engine/Runtime/EngineRegistries.h"
+#include "Engine/Runtime/WIIRegistrations.h"
+#include "Engine/World/WorldClasses.h"
+#include "GameLib/World/CGameWorld.h"
+#include "Main/Backgrounds/CCarSelGameWorld.h"
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "tests/Engine/Support/RenderDeviceFixture.h"
+#include "tests/Main/Model/ModelTestSupport.h"
+
+namespace {
+
+class BackgroundMngTest : public RenderTest::RenderDeviceTest {
+protected:
+    void SetUp() override {
+        RenderTest::RenderDeviceTest::SetUp();
+        MakeDevice(2);
+        NOX::RegisterPlatformClasses();
+        NOX::RegisterSceneNodeClasses();
+        NOX::RegisterMeshClasses();
+        NOX::RegisterWorldClasses();
+        NOX::CMaterialManager::RegisterClasses();
+        NOX::CGameWorld::Register();
+        RegisterBackgrounds();
+    }
+    void TearDown() override {
+        mng.GetCarModelMng().Uninit();
+        RenderTest::RenderDeviceTest::TearDown();
+    }
+    // The display-list pool the showroom's set-up makes on first use lives as long as the
+    // process; the disc scope gives back the RAM drive the preview takes.
+    struct CommandsPool {
+        CommandsPool() { NOX::CWIICommandsBuffer::GetInstance(); }
+    } pool;
+    ModelTest::Disc disc;
+    CQW_BackgroundMng mng;
+};
+
+TEST_F(BackgroundMngTest, DrawsOnlyWhileActiveAndVisible) {
+    CQW_BackgroundCarModel& preview = mng.GetCarModelMng();
+    preview.Init(nullptr);
+    EXPECT_FALSE(preview.Draw()) << "no world yet";
+    preview.LoadScene("Tracks\\None\\None.rws", -1, -1);
+    ASSERT_NE(preview.GetWorld(), nullptr);
+    preview.iHideCount = 1;
+    EXPECT_FALSE(preview.Draw()) << "hidden";
+    preview.iHideCount = 0;
+
+    struct Case {
+        bool active, visible, drawn;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        mng.SetActive(c.active);
+        mng.SetVisible(c.visible);
+        m_device->BeginScene(nullptr);
+        mng.Draw();
+        m_device->EndScene();
+        // The preview's world keeps the picture under it on its first drawing.
+        EXPECT_EQ(preview.GetWorld()->GetBackCopy() != nullptr, c.drawn) << c.active << c.visible;
+    }
+}
+
+}  // namespace
