@@ -1,7 +1,10 @@
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 
 #include "Main/Backgrounds/CCarSelGameWorld.h"
+#include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_PLFile.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Sound/IVideoPlayer.h"
 
 void RegisterBackgrounds() {
     NOX::CCarSelGameWorld::Register();
@@ -15,7 +18,12 @@ CQW_BackgroundMng::~CQW_BackgroundMng() {}
 
 void CQW_BackgroundMng::Draw() {
     if (!bActive || !bVisible) return;
-    // The movie layer draws first once it exists.
+    // The film goes first, under everything: its player decodes and draws it straight into
+    // the frame buffer. The flow makes the player only for states with a film.
+    if (poMovie && poMovie->poPlayer) {
+        poMovie->poPlayer->Update();
+        poMovie->poPlayer->Render(NOX::g_pFirstHardwareRenderDevice);
+    }
     oUnder3D.Draw();
     oCarModel.Draw();
     oOver3D.Draw();

@@ -45,7 +45,7 @@ public:
     void SetKindMask(unsigned int mask) { uiKindMask = mask; }
 
 private:
-    CQW_BackgroundFMV* poMovie;  // the flow's; drawn once the movie layer exists
+    CQW_BackgroundFMV* poMovie;  // the flow's movie layer; null while there is none
     NOX::CQW_Background3DAnim o3DAnim;
     CQW_BackgroundLoadedTxt oUnder3D;
     CQW_BackgroundLoadedTxt oOver3D;

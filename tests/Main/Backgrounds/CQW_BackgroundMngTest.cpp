@@ -2,6 +2,9 @@
 // while hidden or without its world.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIICommandsBuffer.h"
 #include "Engine/Runtime/EngineRegistries.h"
@@ -9,7 +12,9 @@
 #include "Engine/World/WorldClasses.h"
 #include "GameLib/World/CGameWorld.h"
 #include "Main/Backgrounds/CCarSelGameWorld.h"
+#include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "Engine/Sound/IVideoPlayer.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/Main/Model/ModelTestSupport.h"
 
@@ -63,6 +68,57 @@ TEST_F(BackgroundMngTest, DrawsOnlyWhileActiveAndVisible) {
         // The preview's world keeps the picture under it on its first drawing.
         EXPECT_EQ(preview.GetWorld()->GetBackCopy() != nullptr, c.drawn) << c.active << c.visible;
     }
+}
+
+// A player on the test's stack that notes its frame calls and the device it draws into.
+class FramePlayer : public NOX::IVideoPlayer {
+public:
+    DeallocatorFunc GetDeallocatorFunc() const override { return [](const Object*) {}; }
+    bool InitializeFromFile(const char*, bool, bool, NOX::IAllocator*) override { return true; }
+    void SetTexture(NOX::ITexture*, float, float, float, float) override {}
+    NOX::ITexture* GetTexture() const override { return nullptr; }
+    void Update() override { calls.push_back("update"); }
+    void Render(NOX::CRenderDevice* device) override {
+        calls.push_back("render");
+        drawnInto = device;
+    }
+    void Terminate() override {}
+    void Play() override {}
+    void Stop() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Rewind() override {}
+    int GetStatus() const override { return NOX::VIDEO_STATUS_PLAYING; }
+
+    std::vector<std::string> calls;
+    NOX::CRenderDevice* drawnInto = nullptr;
+};
+
+// The film is the bottom layer: each drawn frame its player decodes, then draws into the
+// engine's device; an inactive manager leaves it alone, and a layer without a player (the
+// flow makes one only for states with a film) is skipped.
+TEST_F(BackgroundMngTest, TheMovieLayerUpdatesAndDrawsItsPlayerFirst) {
+    FramePlayer player;
+    CQW_BackgroundFMV movie;
+    mng.SetMovie(&movie);
+    mng.SetVisible(true);
+
+    mng.SetActive(true);
+    m_device->BeginScene(nullptr);
+    mng.Draw();  // no player yet
+    movie.poPlayer = &player;
+    mng.SetActive(false);
+    mng.Draw();
+    EXPECT_TRUE(player.calls.empty());
+    mng.SetActive(true);
+    mng.Draw();
+    m_device->EndScene();
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"update", "render"}));
+    EXPECT_NE(player.drawnInto, nullptr);
+    EXPECT_EQ(player.drawnInto, NOX::g_pFirstHardwareRenderDevice);
+
+    movie.poPlayer = nullptr;
+    mng.SetMovie(nullptr);
 }
 
 }  // namespace
