@@ -1,7 +1,8 @@
 // The loading thread against the main thread, on the real clock: the end step waits for
 // the thread to leave its loop before the main thread takes the graphics processor back,
-// a start while a thread still runs ends that one first (one thread, one stack), and the
-// thread draws only while no other thread holds the render device.
+// a start while a thread still runs ends that one first (one thread, one stack), the
+// thread draws only while no other thread holds the render device, and draws nothing
+// while the disc-error thread shows its message.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +15,15 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CWIIDepthStencil.h"
 #include "Engine/Render/CWIIDisplayBuffer.h"
+#include "Engine/System/CCheckErrorsThread.h"
+#include "Engine/System/CWIIHomeMenu.h"
+#include "Engine/System/CWIISystemListener.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Screens/Loading/NOX_LoadingHandler.h"
+#include "Platform/DVD/DVD.h"
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXThreadOwner.h"
+#include "Platform/Host/InputFeed.h"
 #include "Platform/OS/OS.h"
 #include "Platform/VI/VI.h"
 #include "Platform/VI/VIDisplay.h"
@@ -133,6 +139,57 @@ TEST_F(LoadingThreadThreads, NothingIsDrawnWhileTheMainThreadHoldsTheDevice) {
     m_device->SetBusy(false);
     OSUnlockMutex(m_device->GetDeviceLock());
     EXPECT_TRUE(WaitForFrames(before + 1));
+}
+
+// The disc taken out while the loading thread runs: once the error thread shows its
+// message the loading thread draws no frame over it, and it draws again once the disc is
+// back.
+TEST_F(LoadingThreadThreads, NothingIsDrawnWhileTheDiscErrorMessageShows) {
+    NOX::CCheckErrorsThread& discErrors = NOX::CWIIHomeMenu::s_oCheckErrorsThread;
+    ASSERT_FALSE(discErrors.IsRunning());
+    // Whatever happens below, the loading thread, then the error thread end, the drive is
+    // well again, and the system listener the error thread made (it keeps one running)
+    // goes.
+    struct Cleanup {
+        bool hadListener = NOX::TSingleton<NOX::CWIISystemListener>::PeekSlot() != nullptr;
+        ~Cleanup() {
+            Loading::EndLoadingThread(true);
+            NOX::CWIIHomeMenu::s_oCheckErrorsThread.Stop();
+            Host::InputFeed::Reset();
+            if (!hadListener) {
+                NOX::TSingleton<NOX::CWIISystemListener>::ReleaseInstance();
+                NOX::TSingleton<NOX::CWIISystemListener>::ForgetRelease();
+            }
+        }
+    } cleanup;
+    Host::InputFeed::Reset();
+    ASSERT_TRUE(discErrors.Start());
+    // As the main thread hands it over every frame (a start forgets the last device).
+    discErrors.SetRenderDevice(m_device.get());
+    Loading::StartLoadingThread();
+    ASSERT_TRUE(WaitForFrames(Rendered() + 2));
+
+    // The message count runs since the program started.
+    const u32 earlier = discErrors.GetDrawnFrames();
+    Host::InputFeed::SetDriveError(DVD_STATE_NO_DISK);
+    for (int i = 0; i < 3000 && discErrors.GetDrawnFrames() == earlier; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const u32 messages = discErrors.GetDrawnFrames();
+    EXPECT_GT(messages, earlier);
+    EXPECT_EQ(discErrors.GetErrorState(), NOX::CCheckErrorsThread::ERROR_NO_DISK);
+    // The loading thread may have finished the frame it was in when the error began;
+    // none after the first message.
+    const u32 frozen = Rendered();
+    for (int i = 0; i < 3000 && discErrors.GetDrawnFrames() < messages + 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(discErrors.GetDrawnFrames(), messages + 20);
+    EXPECT_EQ(Rendered(), frozen);
+
+    Host::InputFeed::SetDriveError(0);
+    for (int i = 0; i < 3000 && !discErrors.IsSleeping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(discErrors.IsSleeping());
+    EXPECT_EQ(discErrors.GetErrorState(), NOX::CCheckErrorsThread::ERROR_NONE);
+    EXPECT_TRUE(WaitForFrames(frozen + 2));
 }
 
 // The stand-in's display copy allocates on each Present: a tick allocates no more than
