@@ -109,6 +109,7 @@ CWIIHomeMenu::CWIIHomeMenu()
     : m_oMenuData(),
       m_oControllerData(),
       m_pEngine(nullptr),
+      m_pRegisteredEngine(nullptr),
       m_pRenderMode(nullptr),
       m_bDataLoaded(false),
       m_bDataAbsent(false),
@@ -148,6 +149,13 @@ CWIIHomeMenu::CWIIHomeMenu()
 CWIIHomeMenu::~CWIIHomeMenu() {
     // The disc-error thread watches this world's engine, which is going away.
     s_oCheckErrorsThread.Stop();
+    if (m_pRegisteredEngine) {
+        // Only a helper that exists: the menu going builds none.
+        WorldStateHelper* helper =
+            TSingleton<WorldStateHelper>::PeekSlot() ? TSingleton<WorldStateHelper>::GetInstance() : nullptr;
+        if (helper && helper->GetEngine() == m_pRegisteredEngine) helper->SetEngine(nullptr);
+        if (s_oCheckErrorsThread.GetEngine() == m_pRegisteredEngine) s_oCheckErrorsThread.SetEngine(nullptr);
+    }
     if (m_bDataLoaded) {
         HBMDelete();
         HBMDeleteSound();
@@ -164,6 +172,7 @@ CWIIHomeMenu::~CWIIHomeMenu() {
 int CWIIHomeMenu::Initialize(CEngine* engine) {
     if (WorldStateHelper* helper = TSingleton<WorldStateHelper>::GetInstance()) helper->SetEngine(engine);
     s_oCheckErrorsThread.SetEngine(engine);
+    m_pRegisteredEngine = engine;
     s_oCheckErrorsThread.Start();
     int result = CWorld::Initialize();
     if (result == 1) {

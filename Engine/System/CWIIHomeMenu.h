@@ -120,6 +120,9 @@ private:
     HBMDataInfo m_oMenuData;
     HBMControllerData m_oControllerData;
     CEngine* m_pEngine;
+    // The engine handed to the world-state helper and the error thread, which outlive the
+    // menu: taken back when the menu goes so they never reach a freed engine.
+    CEngine* m_pRegisteredEngine;
     const GXRenderModeObj* m_pRenderMode;
     void* m_apData[DATA_BLOCK_COUNT];
     bool m_bDataLoaded;

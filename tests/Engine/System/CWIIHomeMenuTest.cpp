@@ -257,3 +257,20 @@ TEST(HomeMenuData, WithoutRoomForEveryBlockNoneIsKept) {
     }
     EXPECT_EQ(NOX::g_oHomeMenuWorld, nullptr);
 }
+
+// The world-state helper and the disc-error thread outlive the menu: once the engine that
+// made it is gone, neither still points at it (a later error would switch off the worlds
+// of a freed engine).
+TEST(HomeMenu, GoingAwayTakesItsEngineBackFromTheHelperAndTheErrorThread) {
+    NOX::WorldStateHelper* helper = NOX::TSingleton<NOX::WorldStateHelper>::GetInstance();
+    ASSERT_NE(helper, nullptr);
+    {
+        Rig rig("0 remote0 probe ok core\n");
+        rig.Start();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(helper->GetEngine(), &rig.Engine());
+        EXPECT_EQ(NOX::CWIIHomeMenu::s_oCheckErrorsThread.GetEngine(), &rig.Engine());
+    }
+    EXPECT_EQ(helper->GetEngine(), nullptr);
+    EXPECT_EQ(NOX::CWIIHomeMenu::s_oCheckErrorsThread.GetEngine(), nullptr);
+}
