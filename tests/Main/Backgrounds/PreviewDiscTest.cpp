@@ -115,7 +115,7 @@ protected:
         preview.ChangeSelection(car, true, 0);
         preview.ChangeSelectionColor(0, 0);
     }
-    // The preview's part of a game frame: the file system's update (with a moment for the
+    // The preview's step in a game frame: the file system's update (with a moment for the
     // disc's thread), then its frame.
     void PreviewFrame() {
         if (NOX::g_pFileSystem) NOX::g_pFileSystem->Update();
