@@ -41,7 +41,10 @@ void AfxAAQuincunx::BeginSecondPass(CRenderDevice* device, CCamera* camera) {
     params.left += dx;
     params.top += dy;
     params.bottom += dy;
-    // The projection and frustum go stale and are rebuilt when next used.
+    // The projection is set up anew as the perspective setter sets it up: projection and
+    // frustum go stale (rebuilt when next used) and the optical zoom returns to 1; then
+    // the shifted bounds are written over it.
+    camera->SetProjPerspective(camera->GetFOVDeg(), camera->GetFrustumAspectRatio(), params.fNear, params.fFar);
     camera->SetFrustumParams(params);
 
     if (m_poTexture) {

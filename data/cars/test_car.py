@@ -28,6 +28,14 @@ writes, the same bytes on every run:
       (5 and 6) on its rear face and the central stop light (12) over the rear window; the
       car graphics switch them by kind.
 
+    test_car.py --menu OUTDIR
+
+writes the menus' car instead (the car preview's, docs/formats/menu-backgrounds.md), built
+into CarsMenu/TestCar/: the same car with every node, material and picture named
+"<name>@TestCarMenu" (OUTDIR/TestCarMenu.gltf), and its shadow (OUTDIR/Shadow.gltf) with,
+beside "chassis@Shadow", the race car's collision shape "collisionshape@TestCar", which the
+preview hides.
+
 Units are metres, +Y up, the car faces +Z and its left side lies towards +X, so the
 right-hand wheels stand at x = -0.8. Only the right-hand wheels are in the model, each with
 its blurred wheel below it and the blurred rim below that: the car graphics make the
@@ -449,12 +457,50 @@ def glow_file():
     return "\r\n".join(lines) + "\r\n"
 
 
+def menu_shadow_scene():
+    """The menu car's shadow: the race car's, with the race car's collision shape beside it
+    (hidden by the preview)."""
+    document, data = shadow_scene()
+    buf = Buffer()
+    buf.data = bytearray(data)
+    buf.views = document["bufferViews"]
+    buf.accessors = document["accessors"]
+    positions, normals, _, indices = box(*COLLISION_SHAPE)
+    attributes = {"POSITION": buf.floats(positions, "VEC3"), "NORMAL": buf.floats(normals, "VEC3")}
+    # Opaque, so that it is listed among the cars' models the preview looks it up in.
+    document["materials"].append({"name": "shape@TestCar", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 0.5, 0.5, 1]}})
+    document["meshes"].append({"name": "collisionshape", "primitives": [
+        {"attributes": attributes, "indices": buf.indices(indices), "material": len(document["materials"]) - 1,
+         "mode": 4}]})
+    document["nodes"].append({"name": "collisionshape@TestCar", "mesh": len(document["meshes"]) - 1})
+    document["scenes"][0]["nodes"].append(len(document["nodes"]) - 1)
+    document["buffers"][0]["byteLength"] = len(buf.data)
+    return document, bytes(buf.data)
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: test_car.py OUTDIR\n")
+    global CAR
+    args = sys.argv[1:]
+    menu = args[:1] == ["--menu"]
+    if menu:
+        args = args[1:]
+    if len(args) != 1:
+        sys.stderr.write("usage: test_car.py [--menu] OUTDIR\n")
         return 2
-    out = sys.argv[1]
+    out = args[0]
     os.makedirs(out, exist_ok=True)
+    if menu:
+        CAR = "TestCarMenu"
+        for name, (document, data) in ((CAR, scene()), ("Shadow", menu_shadow_scene())):
+            with open(os.path.join(out, name + "_data.bin"), "wb") as f:
+                f.write(data)
+            with open(os.path.join(out, name + ".gltf"), "w", encoding="utf-8") as f:
+                json.dump(document, f, indent=1, sort_keys=True)
+                f.write("\n")
+        for name, picture in pictures():
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(picture)
+        return 0
     for name, (document, data) in ((CAR, scene()), ("Shadow", shadow_scene()), ("Wave", wave_scene())):
         with open(os.path.join(out, name + "_data.bin"), "wb") as f:
             f.write(data)

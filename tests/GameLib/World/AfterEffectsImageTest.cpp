@@ -457,6 +457,15 @@ TEST_F(AfterEffectsImage, TheSecondPassMovesByHalfAPixel) {
         // The first bound's sign decides the direction.
         EXPECT_EQ(after.right - before.right > 0.0f, before.right > 0.0f);
     }
+    // A zoomed camera: its zoomed bounds are shifted, and its projection is set up anew as
+    // the perspective setter sets it up, so its zoom is 1 again.
+    CCamera* camera = Camera(SViewport{0, 0, 640, 480});
+    camera->SetOpticalZoom(2.0f);
+    const SFrustumParams zoomed = camera->GetFrustumParams();
+    Effect<AfxAAQuincunx>()->BeginSecondPass(device, camera);
+    EXPECT_FLOAT_EQ(camera->GetOpticalZoom(), 1.0f);
+    EXPECT_FLOAT_EQ(camera->GetFrustumParams().right, zoomed.right + zoomed.right / 640.0f);
+    EXPECT_FLOAT_EQ(camera->GetFrustumParams().top, zoomed.top + zoomed.top / 480.0f);
 }
 
 TEST_F(AfterEffectsImage, TheTwoPassesBlendAboutHalfAndHalf) {

@@ -3,6 +3,7 @@
 // as found, and the car taken out again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Runtime/AfterFXBase.h"
+#include "Engine/Runtime/CEngine.h"
+#include "Engine/Runtime/EngineCallbacks.h"
 #include "Engine/Runtime/EngineRegistries.h"
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "Engine/Scene/CDirectionalLight.h"
@@ -25,6 +28,8 @@
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/NOX_Sprite.h"
 #include "Main/Backgrounds/CCarSelGameWorld.h"
+#include "Platform/Host/RunLimit.h"
+#include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 
 using NOX::CObject3d;
@@ -249,6 +254,43 @@ TEST_F(CarSelWorldTest, ClearDynamicWorldTakesTheCarOut) {
     world->AddOwnCamera(camera);
     EXPECT_EQ(Frame(), Calls({"static opaque", "static vertex alpha", "static alpha", "static opaque",
                               "static vertex alpha", "static alpha", "sprite"}));
+}
+
+// The engine's frame loop running: the memories of the car taken out in one frame are
+// handed to the engine, which frees them when the next frame starts, not before (the
+// device may still draw from them in the frame that took the car out).
+TEST(CarSelWorldMemories, TheCarsMemoriesGoWhenTheNextFrameStarts) {
+    EngineTest::Scope scope;
+    std::unique_ptr<NOX::CEngine> engine(new NOX::CEngine);
+    RegisterClasses();
+    TestWorld* world = TestWorld::Make();
+    world->AddCarArchive();
+    world->AddCarArchive();
+    struct Run {
+        TestWorld* world;
+        NOX::CArchiveManager* pending;
+        int frame;
+        std::vector<unsigned long> seen;  // the pending memories at each step below
+    } run{world, engine->GetArchiveManager(), 0, {}};
+    NOX::FrameMoveCallback frameMove = [](float, float, void* user) {
+        Run& r = *static_cast<Run*>(user);
+        if (++r.frame == 1) {
+            r.seen.push_back(r.pending->GetPendingCount());
+            r.world->ClearDynamicWorld();
+            r.seen.push_back(r.pending->GetPendingCount());
+        } else {
+            r.seen.push_back(r.pending->GetPendingCount());
+            Host::RequestLeave();
+        }
+    };
+    NOX::g_FrameMoveFunc = reinterpret_cast<void*>(frameMove);
+    NOX::g_FrameMoveFuncUserContext = &run;
+    engine->Run();
+    EXPECT_EQ(run.frame, 2);
+    EXPECT_EQ(run.seen, (std::vector<unsigned long>{0u, 2u, 0u}));
+    EXPECT_TRUE(world->GetCarArchives().empty());
+    NOX::Release(world);
+    engine.reset();
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(CareerSampleDisc, FirstLoadStepReadsEveryTable) {
     for (int c = 0; c < 3; ++c) {
         const CQW_RPG_Car& car = *cars.GetCarOfType(c);
         EXPECT_STREQ(car.szTag, carTags[c]);
-        EXPECT_STREQ(car.Get3dModel(), "Data\\Cars\\TestCar\\TestCar.bin");
+        EXPECT_STREQ(car.Get3dModel(), "Cars\\TestCar\\TestCar.bin");
+        EXPECT_STREQ(car.GetBitmapName(), c == 2 ? "BrandB" : "BrandA");
         EXPECT_STREQ(car.szSoundCfg, "Sfx\\TestCar\\Sound.dat");
         EXPECT_EQ(car.iCategory, c);
         EXPECT_EQ(car.GetRacing(), c == 2);

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Draws the menu backgrounds' still pictures and the car makers' logos
+(docs/formats/menu-backgrounds.md):
+
+    make_menu_backgrounds.py <out dir>
+
+writes into <out dir>, for the build to turn into GfxPak\\ of the disc:
+  menubg.png, menubg.lib.rec: the one-picture layer "menubg", a page of one colour;
+  menuq.png, menuq.lib.rec: the four-quarter layer "menuq": a page of four cells, the
+      textures "menuqA" (top left), "menuqB" (top right), "menuqC", "menuqD" (below), one
+      colour each;
+  BrandA.png, BrandA.lib.rec, BrandB.png, BrandB.lib.rec: the logos the sample cars name
+      as their "BitmapName", one colour each; the texture archive <B>.bin (with .ptr and
+      .res) holds the texture <B> the preview shows, the library <B>.lib names it.
+The colours are those of COLOURS; tests that look at them keep the same table.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # the build never writes into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from disc_media import png  # noqa: E402
+from make_gear_icons import qbid  # noqa: E402
+
+# Opaque colours (R, G, B) of every picture.
+COLOURS = {
+    "menubg": (40, 80, 150),
+    "menuqA": (200, 40, 40),
+    "menuqB": (40, 200, 40),
+    "menuqC": (40, 40, 200),
+    "menuqD": (200, 200, 40),
+    "BrandA": (235, 150, 30),
+    "BrandB": (30, 170, 200),
+}
+PAGE = 32          # side of a one-colour page
+QUARTER = 16       # side of a cell of the four-quarter page
+LOGO = (64, 32)    # the logos' size
+
+
+def solid(width, height, colour):
+    return png(width, height, bytes(colour + (255,)) * (width * height))
+
+
+def library(res, page, size, sprites):
+    """The record source of a graphics library of one page: sprites are
+    (name, x0, y0, x1, y1) cells of it."""
+    lines = ["# Written by make_menu_backgrounds.py.",
+             "key NumRes 1", "string szName %s" % res, "bool bStatic 0", "EndStruct",
+             "key NumTex 1", "string szName %s" % page, "int iResNr 0",
+             "int iSizeX %d" % size[0], "int iSizeY %d" % size[1], "EndStruct",
+             "key NumSpr %d" % len(sprites)]
+    for name, x0, y0, x1, y1 in sprites:
+        ident = qbid(name)
+        lines += ["# %s" % name, "int dwID %d" % (ident - (1 << 32) if ident >= 1 << 31 else ident),
+                  "int iTexNr 0", "int aiX %d %d" % (x0, x1), "int aiY %d %d" % (y0, y1),
+                  "bool bRot 0", "EndStruct"]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_menu_backgrounds.py <out dir>")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    files = {}
+    files["menubg.png"] = solid(PAGE, PAGE, COLOURS["menubg"])
+    files["menubg.lib.rec"] = library("menubg.bin", "menubg", (PAGE, PAGE), [("menubg", 0, 0, PAGE, PAGE)])
+    side = 2 * QUARTER
+    rgba = bytearray(side * side * 4)
+    cells = []
+    for k, letter in enumerate("ABCD"):
+        x0, y0 = QUARTER * (k % 2), QUARTER * (k // 2)
+        cells.append(("menuq" + letter, x0, y0, x0 + QUARTER, y0 + QUARTER))
+        for y in range(y0, y0 + QUARTER):
+            for x in range(x0, x0 + QUARTER):
+                rgba[4 * (y * side + x):4 * (y * side + x) + 4] = bytes(COLOURS["menuq" + letter] + (255,))
+    files["menuq.png"] = png(side, side, bytes(rgba))
+    files["menuq.lib.rec"] = library("menuq.bin", "menuq", (side, side), cells)
+    for brand in ("BrandA", "BrandB"):
+        files[brand + ".png"] = solid(LOGO[0], LOGO[1], COLOURS[brand])
+        files[brand + ".lib.rec"] = library(brand + ".bin", brand, LOGO, [(brand, 0, 0, LOGO[0], LOGO[1])])
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb" if isinstance(data, bytes) else "w") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
