@@ -14,8 +14,12 @@
 #include "Main/Screens/Boot/CDUX_ZVStartView.h"
 #include "Main/Screens/Boot/CDUX_ZVStrapReminder.h"
 #include "Main/Screens/Career/CDUX_ZVAwardScreenGear.h"
+#include "Main/Screens/Career/CDUX_ZVChallengeMenu.h"
+#include "Main/Screens/Career/CDUX_ZVDriverOverview.h"
 #include "Main/Screens/Career/CDUX_ZVDriverStats.h"
 #include "Main/Screens/Career/CDUX_ZVGearMenu.h"
+#include "Main/Screens/Career/CDUX_ZVSeasonOverview.h"
+#include "Main/Screens/Career/CDUX_ZVTeamSelection.h"
 #include "Main/Screens/Career/CDUX_ZVUnlockChampionship.h"
 #include "Main/Screens/Loading/CDUX_ZVEndLoading.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreen.h"
@@ -64,6 +68,10 @@ CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver
 CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
 CQW_ZView* GearMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGearMenu(file, nullptr); }
 CQW_ZView* DriverStats(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDriverStats(file, nullptr); }
+CQW_ZView* DriverOverview(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDriverOverview(file, nullptr); }
+CQW_ZView* SeasonOverview(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVSeasonOverview(file, nullptr); }
+CQW_ZView* ChallengeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVChallengeMenu(file, nullptr); }
+CQW_ZView* TeamSelection(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVTeamSelection(file, nullptr); }
 CQW_ZView* UnlockChampionship(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVUnlockChampionship(file, nullptr); }
 CQW_ZView* DeleteDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIDeleteDriver(file); }
 CQW_ZView* MainPage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVMainPage(file, nullptr); }
@@ -151,10 +159,10 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\options_US.", Options},                        // 59
     {"Menu\\options_PC.", Options},                        // 60
     {"Menu\\replay_screen.", CommonView},                  // 61
-    {"Menu\\challenge_menu.", CommonView},                 // 62
-    {"Menu\\season_overview", CommonView},                 // 63
-    {"Menu\\team_selection.", CommonView},                 // 64
-    {"Menu\\driver_overview.", CommonView},                // 65
+    {"Menu\\challenge_menu.", ChallengeMenu},              // 62
+    {"Menu\\season_overview", SeasonOverview},             // 63
+    {"Menu\\team_selection.", TeamSelection},              // 64
+    {"Menu\\driver_overview.", DriverOverview},            // 65
     {"Menu\\practice_menu.", PracticeMenu},                // 66
 };
 

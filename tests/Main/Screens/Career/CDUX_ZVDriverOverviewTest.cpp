@@ -1,0 +1,314 @@
+// The career hub from the sample disc: the completion over races the test lays out, the
+// season's medal counts, the experience of the level (the top level has no next
+// threshold), the "new" looks read from the career (the season's mark left for the season
+// overview), the description following the focus, a button's press showing the confirm
+// prompt and reaching the flow, and B held back while the car preview still loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "Main/Career/CQW_RPG_Car.h"
+#include "Main/Career/CQW_RPG_DUX_Items.h"
+#include "Main/Career/CQW_RPG_Driver.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Item.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/FrontEnd/CDUX_MSTextBtn.h"
+#include "Main/Model/CDUX_GameModel.h"
+#include "Main/Screens/Career/CDUX_ZVDriverOverview.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "tests/Main/Screens/Career/CareerRaces.h"
+#include "tests/Main/Screens/Career/CareerScreenRig.h"
+
+using namespace MenuTest;
+
+namespace {
+
+typedef CDUX_ZVDriverOverview Hub;
+
+// The tests' application with the menu backgrounds, in place of the rig's while it lives.
+class PreviewApp : public TestApp {
+public:
+    explicit PreviewApp(const TestApp& rig) {
+        player = rig.player;
+        machine = rig.machine;
+        model = rig.model;
+        ghosts = rig.ghosts;
+    }
+    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
+    CQW_BackgroundMng backgrounds;
+};
+
+// The career's level thresholds, 100 i, served in place of the disc's.
+std::string HundredsThresholds() {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LevelTresholds>\n";
+    for (int i = 0; i < CQW_RPG_System::kNLevelTresholds; ++i) xml += "  <XP>" + std::to_string(100 * i) + "</XP>\n";
+    return xml + "</LevelTresholds>\n";
+}
+
+class DriverOverview : public CareerScreenRig {
+protected:
+    // The rig over the disc's races, or over these.
+    void Start(const std::vector<SFixtureRace>& races = {}) {
+        if (!races.empty()) Serve("DATA\\Races.xml", CareerRacesXml(races));
+        StartRig();
+        flow.AddTransition("screen", "PCBTN_back", "after");
+        flow.AddTransition("screen", "BTN_gear_new", "after");
+        career = model->GetRPGSystem();
+        driver = career->GetPlayerDriver();
+        dynasty = career->GetDynastyMode();
+    }
+    void Open() {
+        ASSERT_NE(view = OpenScreen<Hub>("Menu\\driver_overview.vxf"), nullptr);
+        Step(2);
+    }
+    std::string Shown(const char* name) { return TextOf(Find(movie, name)); }
+    CQW_RPG_Race* Race(int mode, int season, int championship, int event) {
+        return mode == 0 ? dynasty->GetRaceByModeAndEventId(0, season, championship, 0, 0, event)
+                         : dynasty->GetRaceByModeAndEventId(1, 0, 0, championship, 0, event);
+    }
+    void Press(const char* button) {
+        Next(std::string("remote0 hold ") + button);
+        Step();
+        Next("remote0 hold none");
+        Step();
+    }
+    bool Logged(const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    CQW_RPG_System* career = nullptr;
+    CQW_RPG_Driver* driver = nullptr;
+    CQW_RPG_DynastyMode* dynasty = nullptr;
+    Hub* view = nullptr;
+};
+
+TEST(DriverOverviewCompletion, TermsWithoutRacesCountNothing) {
+    const struct {
+        int won, challenges, medalled, races, percent;
+    } cases[] = {
+        {1, 2, 2, 4, 50}, {2, 2, 4, 4, 100}, {0, 2, 0, 4, 0}, {0, 0, 2, 4, 36},
+        {1, 2, 0, 0, 13}, {0, 0, 0, 0, 0},   {1, 3, 1, 3, 33},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Hub::CompletionPercent(c.won, c.challenges, c.medalled, c.races), c.percent)
+            << c.won << "/" << c.challenges << " " << c.medalled << "/" << c.races;
+}
+
+TEST_F(DriverOverview, CompletionOverTheCareersRaces) {
+    const std::vector<SFixtureRace> withChallenges = {{0, 0, 0}, {0, 0, 0}, {0, 1, 1}, {0, 3, 5}, {1, 0, 0}, {1, 0, 3}};
+    const std::vector<SFixtureRace> seasonOnly = {{0, 0, 0}, {0, 0, 0}, {0, 1, 1}, {0, 3, 5}};
+    const struct {
+        const std::vector<SFixtureRace>* races;
+        int medalled, won;
+        const char* shown;
+    } cases[] = {
+        {&withChallenges, 2, 1, "50%"},
+        {&withChallenges, 4, 2, "100%"},
+        {&withChallenges, 0, 0, "0%"},
+        {&seasonOnly, 2, 0, "36%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Start(*c.races);
+        const int seasonRaces[4][2] = {{0, 0}, {0, 0}, {1, 1}, {3, 5}};  // season, championship
+        int medalled = 0;
+        for (const auto& sc : seasonRaces) {
+            const int event = medalled == 1 ? 1 : 0;
+            CQW_RPG_Race* race = Race(0, sc[0], sc[1], event);
+            ASSERT_NE(race, nullptr);
+            if (medalled++ < c.medalled) driver->AddMedaledRace(race->GetId());
+        }
+        for (int w = 0; w < c.won; ++w) driver->AddWonRace(Race(1, 0, w == 0 ? 0 : 3, 0)->GetId());
+        Open();
+        EXPECT_EQ(Shown("TXT_info1"), c.shown);
+        TearDown();
+    }
+}
+
+TEST_F(DriverOverview, MedalsOfTheCurrentSeasonOnly) {
+    Start({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}});
+    dynasty->SetCurSeasonType(0);
+    const int positions[] = {0, 0, 1, 2};  // the fifth race is never run (99)
+    for (int i = 0; i < 4; ++i) driver->SetBestPos(i, positions[i]);
+    driver->SetBestPos(5, 0);  // a gold in another season
+    ASSERT_EQ(driver->GetBestPos(4), CQW_RPG_Driver::kNoPosition);
+    Open();
+    EXPECT_EQ(Shown("TXT_info4"), "2");
+    EXPECT_EQ(Shown("TXT_info5"), "1");
+    EXPECT_EQ(Shown("TXT_info6"), "1");
+}
+
+TEST_F(DriverOverview, ExperienceOfTheLevel) {
+    const struct {
+        int level, extra;
+        const char *current, *span, *total;
+    } cases[] = {
+        {3, 50, "50", "100", "250"},
+        // The top level has no next threshold: no span (row 2 of "EMPTY_STRING").
+        {41, 20, "20", "---", "4020"},
+        {1, 0, "0", "100", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Serve(CQW_RPG_System::kLevelTresholdsFile, HundredsThresholds());
+        Start();
+        ASSERT_EQ(career->GetLevelTresholds()[3], 300);
+        driver->ResetToLevel(c.level);
+        driver->IncXP(c.extra);
+        ASSERT_EQ(driver->GetLevel(), c.level);
+        Open();
+        EXPECT_EQ(Shown("TXT_info2"), c.current);
+        EXPECT_EQ(Shown("TXT_info3"), c.span);
+        EXPECT_EQ(Shown("TXT_total"), c.total);
+        TearDown();
+    }
+}
+
+TEST_F(DriverOverview, LevelZeroShowsTheWholeExperienceAndNoSpan) {
+    Start();
+    driver->SetLevel(0);
+    driver->IncXP(70);
+    driver->SetLevel(0);
+    Open();
+    EXPECT_EQ(Shown("TXT_info2"), std::to_string(driver->GetXP()));
+    EXPECT_EQ(Shown("TXT_info3"), "0");
+}
+
+// Which of the three buttons that have a "new" look take it.
+struct NewCase {
+    const char* what;
+    bool unlockedCar, lockedCar, item, season;
+    bool skillNew, gearNew, seasonNew;
+};
+
+TEST_F(DriverOverview, NewLooksFollowTheCareer) {
+    const NewCase cases[] = {
+        {"nothing new", false, false, false, false, false, false, false},
+        {"a new unlocked car", true, false, false, false, true, false, false},
+        {"a new locked car", false, true, false, false, false, false, false},
+        {"a new item", false, false, true, false, false, true, false},
+        {"a new season", false, false, false, true, false, false, true},
+    };
+    for (const NewCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        for (int i = 0; i < career->GetNOfVisibleCars(); ++i) {
+            CQW_RPG_Car* car = career->GetVisibleCarAtIndex(i);
+            const bool unlocked = career->IsCarUnlocked(car->iId);
+            car->bNew = (unlocked && c.unlockedCar) || (!unlocked && c.lockedCar);
+        }
+        if (c.lockedCar) {
+            bool anyLocked = false;
+            for (int i = 0; i < career->GetNOfVisibleCars(); ++i)
+                anyLocked = anyLocked || !career->IsCarUnlocked(career->GetVisibleCarAtIndex(i)->iId);
+            ASSERT_TRUE(anyLocked);
+        }
+        CQW_RPG_DUX_Items* items = career->GetDUXItems();
+        for (int i = 0; i < items->GetNOfItems(); ++i) items->GetItemAt(i)->bNew = c.item && i == items->GetNOfItems() - 1;
+        if (c.season) {
+            // Rookie medalled whole: the next season opens.
+            for (int ch = 0; ch < CQW_RPG_DynastyMode::kNChampionships; ++ch) {
+                const int events = dynasty->GetNOfEventsForModality(0, 0, ch, 0, 0);
+                dynasty->SetUnlockedEvents(0, ch, events);
+                for (int e = 0; e < events; ++e) {
+                    driver->SetBestPos(Race(0, 0, ch, e)->GetId(), 0);
+                    driver->AddMedaledRace(Race(0, 0, ch, e)->GetId());
+                }
+            }
+            dynasty->GetSelection().iMode = 0;
+            dynasty->SetCurSeasonType(0);
+            dynasty->SetCurChampionshipType(0);
+            dynasty->UpdateUnlockedEvents();
+            ASSERT_TRUE(dynasty->IsNewSeasonUnlocked(false));
+        }
+        Open();
+        EXPECT_EQ(view->GetMenuButton(Hub::eSKILL)->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_1, c.skillNew);
+        EXPECT_EQ(view->GetMenuButton(Hub::eGEAR)->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_1, c.gearNew);
+        EXPECT_EQ(view->GetMenuButton(Hub::eSEASON)->GetStatus() == CDUX_ZOAbsMultiStatBtn::eSTATE_1, c.seasonNew);
+        // The new look is the one on screen.
+        EXPECT_EQ(Find(movie, "BTN_skill_new")->IsEnabled(), c.skillNew);
+        EXPECT_EQ(Find(movie, "BTN_skill")->IsEnabled(), !c.skillNew);
+        // The hub only reads the season's mark.
+        EXPECT_EQ(dynasty->IsNewSeasonUnlocked(false), c.season);
+        TearDown();
+    }
+}
+
+TEST_F(DriverOverview, DescriptionFollowsTheFocus) {
+    Start();
+    Open();
+    CQW_ZNavigationMng* navigation = movie->GetNavigationMng();
+    const struct {
+        const char* focus;  // null: no focus
+        int row;
+    } cases[] = {{"BTN_practice", 2}, {"BTN_stats", 5}, {nullptr, 0}, {"BTN_challenge", 1}, {"PCBTN_back", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus ? c.focus : "none");
+        navigation->SetObjWithFocus(c.focus ? dynamic_cast<CQW_ZNavigationObj*>(Find(movie, c.focus)) : nullptr);
+        Step();
+        EXPECT_EQ(view->GetFocusedButtonRow(), c.row);
+        EXPECT_EQ(Shown("TXT_desc"), Narrow(CDUX_ZView::GetMovieString(movie, "DRIVER_OV_DESC", c.row)));
+    }
+}
+
+TEST_F(DriverOverview, NewGearPressShowsTheConfirmPromptAndReachesTheFlow) {
+    Start();
+    career->GetDUXItems()->GetItemAt(0)->bNew = true;
+    Open();
+    CQW_ZNavigationObj* gear = dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "BTN_gear_new"));
+    ASSERT_NE(gear, nullptr);
+    movie->GetNavigationMng()->SetObjWithFocus(gear);
+    Step();
+    log.clear();
+    Next("remote0 hold A");
+    Step();
+    bool pressed = false;
+    auto* confirm = dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "PCBTN_confirm"));
+    for (int i = 0; i < 6 && !Logged("enter after"); ++i) {
+        pressed = pressed || (confirm && confirm->GetState() == eBUTTON_PRESSED);
+        Next("remote0 hold none");
+        Step();
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Logged("event BTN_gear_new"));
+    EXPECT_TRUE(Logged("enter after"));
+}
+
+TEST_F(DriverOverview, BackWaitsForThePreviewToStopLoading) {
+    Start();
+    PreviewApp withPreview(app);
+    CQW_BackgroundCarModel& preview = withPreview.backgrounds.GetCarModelMng();
+    // A car still loading.
+    preview.eLoadState = PREVIEW_LOAD_CAR_WAIT;
+    Open();
+    log.clear();
+    Press("B");
+    Step(6);
+    EXPECT_TRUE(preview.bStopRequest);
+    EXPECT_FALSE(Logged("enter after"));
+    preview.eLoadState = PREVIEW_LOAD_IDLE;
+    Step(6);
+    EXPECT_TRUE(Logged("event PCBTN_back"));
+    EXPECT_TRUE(Logged("enter after"));
+}
+
+// From the disc by pad: A on the first button reaches the flow under its name.
+TEST_F(DriverOverview, SeasonButtonByPad) {
+    Start();
+    flow.AddTransition("screen", "BTN_season", "after");
+    Open();
+    movie->GetNavigationMng()->SetObjWithFocus(dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "BTN_season")));
+    Step();
+    log.clear();
+    Press("A");
+    Step(6);
+    EXPECT_TRUE(Logged("event BTN_season"));
+    EXPECT_TRUE(Logged("enter after"));
+}
+
+}  // namespace
