@@ -37,7 +37,11 @@ namespace {
 
 CQW_App::CQW_App() { m_poBackgroundMng = NOX_NEW CQW_BackgroundMng; }
 
-CQW_App::~CQW_App() {}
+CQW_App::~CQW_App() {
+    // Release tears everything down; an application destroyed without it (never started)
+    // still gives back the background manager its constructor made.
+    NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
+}
 
 int CQW_App::Init() {
     CEnFile::AllocStaticResources();

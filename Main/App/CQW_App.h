@@ -3,8 +3,8 @@
 // player, the controller's graph, the cheat switches), runs one game frame when asked and
 // tears everything down in a fixed order. It owns the flow controller, the menu player
 // and the menu background manager; the rest of the game reaches them through
-// IQW_App::s_poApp. The constructor makes only the background manager and the destructor
-// releases nothing: all teardown is Release.
+// IQW_App::s_poApp. The constructor makes only the background manager; all teardown is
+// Release (the destructor gives back only a background manager that Release did not).
 //
 // Main thread only (the loading callback too: the file layer calls it on the thread that
 // installed it).
