@@ -106,6 +106,9 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     StepsApp app;
     IQW_App::s_poApp = &app;
     ASSERT_NE(app.GetBackgroundMng(), nullptr);
+    // Pools someone set before: the front end's win.
+    CQW_ZPlayerCfg::s_uiPlacedObj = 1;
+    CQW_ZPlayerCfg::s_uiDynamic = 1;
     EXPECT_EQ(app.Init(), 0);
 
     const std::vector<std::string> expected = {
@@ -160,6 +163,15 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     ASSERT_NE(model->GetArcadeTrackList(), nullptr);
     EXPECT_GE(model->GetArcadeTrackList()->GetNumEvent(), 1);
     EXPECT_NE(DUX_CheatsManager::m_poSingleton, nullptr);
+
+    // Archives only: a file of the disc that no archive holds is not found any more.
+    CEnFile* file = CreateEnFileInstance();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Open("Data.mix", "rb"), 0);
+    // It is there all the same.
+    EXPECT_NE(file->Open("Data.mix", "rb", CEnFile::eAP_FileOnly), 0);
+    file->Close();
+    file->Release();
 
     // A frame ticks the controller's machine into its root.
     app.Frame(0.0f);
