@@ -207,6 +207,8 @@ TEST_F(AppInit, ReadsTheCheatCodesFromTheSharedTexts) {
 }
 
 TEST_F(AppInit, AStartUpObjectThatCannotBeMadeStopsTheGameWithOneLine) {
+    // The child runs the test again from the start: the engine's threads are not forked.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The flow controller.
     EXPECT_EXIT(
@@ -235,4 +237,5 @@ TEST_F(AppInit, AStartUpObjectThatCannotBeMadeStopsTheGameWithOneLine) {
             testing::ExitedWithCode(Host::kExitPanic), row.message)
             << row.file;
     }
+    GTEST_FLAG_SET(death_test_style, style);
 }
