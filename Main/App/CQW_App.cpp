@@ -1,0 +1,201 @@
+#include "Main/App/CQW_App.h"
+
+#include <cstdlib>
+
+#include "Core/CLog.h"
+#include "Core/NoxNew.h"
+#include "FSMLib/CFSMMachine.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GenericLib/CVariantMng.h"
+#include "GenericLib/RuTiming.h"
+#include "IOLib/CEnFile.h"
+#include "Main/App/CReboot.h"
+#include "Main/Backgrounds/CQW_BackgroundFMV.h"
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "Main/Flow/CGDController.h"
+#include "Main/Saves/DUX_CheatsManager.h"
+#include "Engine/Sound/IVideoPlayer.h"
+#include "Platform/OS/OS.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "TonalLib/CQW_AudioManager.h"
+
+const char* const CQW_App::kMenuScriptFile = "Data\\JoyMenuScript.tml";
+const char* const CQW_App::kMenuScriptName = "QUIB_MENU_SCRIPT";
+const char* const CQW_App::kValidLibsFile = "mixfiles.lst";
+CQW_App::ControllerFactory CQW_App::s_pfnControllerFactory = nullptr;
+
+namespace {
+
+// A start-up object that could not be made would be used as null by every later step:
+// the game cannot run without it, so it stops here with one line.
+[[noreturn]] void NoMemoryFor(const char* what) {
+    OSPanic(__FILE__, __LINE__, "CQW_App: no memory for the %s, the game cannot start", what);
+}
+
+}  // namespace
+
+CQW_App::CQW_App() { m_poBackgroundMng = NOX_NEW CQW_BackgroundMng; }
+
+CQW_App::~CQW_App() {
+    // Release tears everything down; an application destroyed without it (never started)
+    // still gives back the background manager its constructor made.
+    NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
+}
+
+int CQW_App::Init() {
+    CEnFile::AllocStaticResources();
+    CEnFile::SetLoadingCallback(&IQW_App::StaticLoadingCallback);
+    CEnFile::LoadValidLibs(kValidLibsFile);
+    // From here on every file comes out of an archive.
+    CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
+    ReadEnviromentVar();
+
+    m_bPaused = false;
+    m_bQuit = false;
+    m_iExitCode = 0;
+    m_bResetStep = true;
+
+    CreateLaunchData();
+    InitEngine3D();
+    std::srand(static_cast<unsigned int>(RuGetTime()));
+
+    InitAudio();
+    InitInput();
+    InitSaveGame();
+
+    CAbsRace::SetFrameRate(m_iFrameRate);
+    m_fFixedStep = 1.0f / static_cast<float>(m_iFrameRate);
+
+    CreateController();
+    InitQuibPlayer();
+    m_poController->Init();
+    CreateCheats();
+
+    // Start-up took long: the first frame must not catch up with it.
+    m_bResetStep = true;
+    return 0;
+}
+
+void CQW_App::CreateLaunchData() {
+    CReboot* reboot = NOX_NEW CReboot;
+    if (!reboot) NoMemoryFor("launch data");
+    reboot->GetBootInfo(nullptr, nullptr);
+    CReboot::s_poReboot = reboot;
+}
+
+void CQW_App::CreateController() {
+    m_poController = s_pfnControllerFactory ? s_pfnControllerFactory() : NOX_NEW CGDController;
+    if (!m_poController) NoMemoryFor("flow controller");
+}
+
+void CQW_App::CreateCheats() {
+    if (DUX_CheatsManager::m_poSingleton) return;
+    CDUX_GameModel* model = m_poController->GetGameModel();
+    DUX_CheatsManager::CreateSingleton(&m_poQuibPlayer->GetTextMng(), model ? model->GetRPGSystem() : nullptr);
+    m_bMadeCheats = DUX_CheatsManager::m_poSingleton != nullptr;
+}
+
+void CQW_App::Frame(float dt) {
+    ManageGame(dt);
+    UpdateAudio(static_cast<unsigned int>(dt * 1000.0f));
+}
+
+void CQW_App::UpdateAudio(unsigned int ms) {
+    if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) audio->Update(ms);
+}
+
+void CQW_App::ManageGame(float dt) {
+    // Every pending event and every exit and entry it causes completes in this frame.
+    if (m_poController) {
+        while (m_poController->Tick()) {
+        }
+    }
+    if (m_poBackgroundMng && m_poBackgroundMng->IsActive()) m_poBackgroundMng->GetCarModelMng().Frame(dt);
+    // The views' transitions raised here are the next frame's events.
+    if (m_poQuibPlayer) m_poQuibPlayer->Frame(dt);
+    if (m_poController) m_poController->Frame(dt);
+}
+
+int CQW_App::Run() {
+    while (!m_bQuit) {
+        m_bRunLoop = true;
+        Frame(0.0f);
+    }
+    return m_iExitCode;
+}
+
+bool CQW_App::QuitRequest(int) {
+    m_bQuit = true;
+    return true;
+}
+
+void CQW_App::Release() {
+    if (CReboot::s_poReboot) CReboot::s_poReboot->Release();
+
+    if (m_poQuibPlayer) m_poQuibPlayer->SetStateMachine(nullptr);
+    NOX::NOX_SAFE_DELETE(m_poController);
+
+    if (m_poQuibPlayer) {
+        NOX::NOX_SAFE_DELETE(m_poQuibPlayer);
+        CQW_ZPlayerCfg::UnloadOptions();
+    }
+    // The cheat switches were read from the player's texts and point at the career; both
+    // have gone.
+    if (m_bMadeCheats) DUX_CheatsManager::DestroySingleton();
+    m_bMadeCheats = false;
+
+    if (m_poBackgroundMng) {
+        if (m_poBackgroundMng->IsActive()) {
+            CQW_BackgroundFMV* movie = m_poBackgroundMng->GetMovie();
+            if (movie && movie->poPlayer) {
+                movie->poPlayer->Terminate();
+                NOX::Release(movie->poPlayer);
+                movie->poPlayer = nullptr;
+            }
+            m_poBackgroundMng->GetLoadedTextureMngUnder3D().Uninit();
+            m_poBackgroundMng->GetLoadedTextureMngOver3D().Uninit();
+            m_poBackgroundMng->GetCarModelMng().Uninit();
+        }
+        NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
+    }
+
+    CQW_AudioManager::CloseManager(true);
+    CEnFile::FreeStaticResources();
+    CVariantMng::ReleaseManager();
+    s_poApp = nullptr;
+}
+
+void CQW_App::SetEnableLoadingCB() {
+    m_iLoadingCBDisabled = 0;
+    CEnFile::EnableCallback(true);
+}
+
+void CQW_App::SetDisableLoadingCB() {
+    m_iLoadingCBDisabled = 1;
+    CEnFile::EnableCallback(false);
+}
+
+void CQW_App::LoadingCallback() {
+    // Keeps the music going through a long load. The file layer gives no elapsed time,
+    // so outside the run loop the accumulator never grows and only a run-loop frame
+    // updates the audio.
+    static float s_fElapsed = 0.0f;
+    if (m_bRunLoop)
+        s_fElapsed = 0.0f;
+    else
+        s_fElapsed += 0.0f;
+    if (m_bRunLoop || s_fElapsed >= 0.1f) {
+        UpdateAudio(static_cast<unsigned int>(s_fElapsed * 1000.0f));
+        m_bRunLoop = false;
+        s_fElapsed = 0.0f;
+    }
+}
+
+CFSMMachine* CQW_App::GetStateMachine() { return m_poController; }
+
+CDUX_GameModel* CQW_App::GetGameModel() { return m_poController ? m_poController->GetGameModel() : nullptr; }
+
+CQW_BackgroundFMV* CQW_App::GetBackgroundFMV() {
+    return m_poBackgroundMng ? m_poBackgroundMng->GetMovie() : nullptr;
+}
