@@ -12,6 +12,7 @@
 #include "Launcher/CLauncherRaceEvent.h"
 #include "Launcher/CSampleMenuView.h"
 #include "Platform/Host/Clock.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
@@ -47,7 +48,42 @@ TEST(LauncherRaceMovie, TheRaceWaitsForItsMovieOrStartsWithoutOne) {
 // and is drawn under the menu (the menu's screens lie on the top layer, the movie on its
 // own layer 2, before them in the play list), and closing the menu leaves the race's
 // movie playing.
+// The menu player's settings the sample menu sets as the application will (the screen's
+// geometry, the pools) and the pad-notice switch the race main view turns, put back.
+class PlayerSettingsScope {
+public:
+    PlayerSettingsScope()
+        : m_pools{CQW_ZPlayerCfg::s_uiPlacedObj,           CQW_ZPlayerCfg::s_uiNavigationObj,
+                  CQW_ZPlayerCfg::s_uiExtraPlacedObj,      CQW_ZPlayerCfg::s_uiExtraNavigationObj,
+                  CQW_ZPlayerCfg::s_uiExtraSpriteBookmark, CQW_ZPlayerCfg::s_uiSemistatic,
+                  CQW_ZPlayerCfg::s_uiStatic,              CQW_ZPlayerCfg::s_uiDynamic},
+          m_sizes{CQW_ZPlayerCfg::s_vScreenSize, CQW_ZPlayerCfg::s_vLogicalSize, CQW_ZPlayerCfg::s_vInverseLogicalSize,
+                  CQW_ZPlayerCfg::s_vSizeRatio},
+          m_notice(CQW_ZPlayerCfg::s_bPadNotificationEnabled) {}
+    ~PlayerSettingsScope() {
+        CQW_ZPlayerCfg::s_uiPlacedObj = m_pools[0];
+        CQW_ZPlayerCfg::s_uiNavigationObj = m_pools[1];
+        CQW_ZPlayerCfg::s_uiExtraPlacedObj = m_pools[2];
+        CQW_ZPlayerCfg::s_uiExtraNavigationObj = m_pools[3];
+        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = m_pools[4];
+        CQW_ZPlayerCfg::s_uiSemistatic = m_pools[5];
+        CQW_ZPlayerCfg::s_uiStatic = m_pools[6];
+        CQW_ZPlayerCfg::s_uiDynamic = m_pools[7];
+        CQW_ZPlayerCfg::s_vScreenSize = m_sizes[0];
+        CQW_ZPlayerCfg::s_vLogicalSize = m_sizes[1];
+        CQW_ZPlayerCfg::s_vInverseLogicalSize = m_sizes[2];
+        CQW_ZPlayerCfg::s_vSizeRatio = m_sizes[3];
+        CQW_ZPlayerCfg::s_bPadNotificationEnabled = m_notice;
+    }
+
+private:
+    decltype(CQW_ZPlayerCfg::s_uiPlacedObj) m_pools[8];
+    NOX::GVector2 m_sizes[4];
+    decltype(CQW_ZPlayerCfg::s_bPadNotificationEnabled) m_notice;
+};
+
 TEST(LauncherRaceMovie, TheRaceMainMoviePlaysUnderTheMenuAndOutlivesIt) {
+    PlayerSettingsScope playerSettings;
     TestSupport::SettingsScope settings;
     settings->clock = Host::ClockMode::Lockstep;
     settings->discDir = "disc";
