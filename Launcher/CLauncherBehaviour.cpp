@@ -37,13 +37,15 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     // could not load may have set its mixer from the race's audio configuration); a race
     // has sounds and music of its own.
     m_Sound.StartAudio(m_pEngine);
-    if (!m_Race.Load(m_pEngine, Host::GetSettings().window || Host::GetSettings().scriptDrives ? 0 : -1)) {
+    if (!m_Race.Load(m_pEngine, Host::GetSettings().window || Host::GetSettings().scriptDrives ? 0 : -1, false)) {
         m_View.Load(m_pEngine);
         m_Sound.Start(m_pEngine, m_View.GetWorld());
     }
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
     m_Menu.Load(m_pEngine);
+    // The race main movie starts the race, as the flow's race state will have it.
+    if (m_Race.IsLoaded()) m_Race.OpenRaceMovie(m_Menu.GetPlayer());
     return 0;
 }
 

@@ -50,7 +50,7 @@ CQW_MobObjMngr* MovableObjects(CLauncherRaceEvent& race) {
 
 CLauncherRace::CLauncherRace() : m_Options(0.0f, 127.0f) {}
 
-bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
+bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar, bool start) {
     Unload();
     if (!engine) return false;
     // The race reads its files through the game's file layer.
@@ -68,7 +68,7 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar) {
         if (!m_bDrivingMap)
             NOX::CLog::OnConsole("CLauncherRace: the driving map \"%s\" cannot be read\n", DRIVING_MAP_FILE);
     }
-    if (!m_Race.Load(engine, humanCar == 0)) {
+    if (!m_Race.Load(engine, humanCar == 0, start)) {
         NOX::CLog::OnConsole("CLauncherRace: no race on this disc (\"%s\")\n", CSampleRace::kOvalTrack);
         Unload();
         return false;

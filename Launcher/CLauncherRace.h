@@ -44,7 +44,10 @@ public:
 
     // Loads the race; false (logged, nothing kept) when the disc has no
     // oval or its files are refused. humanCar: the car the input manager drives, -1 none.
-    bool Load(NOX::CEngine* engine, int humanCar);
+    // Without start the race waits for its race main movie (OpenRaceMovie).
+    bool Load(NOX::CEngine* engine, int humanCar, bool start = true);
+    // The race main movie in the player, which starts the race (see CLauncherRaceEvent).
+    void OpenRaceMovie(CQW_ZPlayer* player) { m_Race.OpenRaceMovie(player); }
     void Unload();
     bool IsLoaded() const { return m_bLoaded; }
 

@@ -20,6 +20,7 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CSampleCareer.h"
 #include "Launcher/CSampleRace.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ int CLauncherRaceEvent::GetNumCars() const {
     return race && race->GetSettings() ? race->GetSettings()->m_iNumVehicles : 0;
 }
 
-bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
+const char* const CLauncherRaceEvent::RACE_MAIN_MOVIE = "Menu\\GO_StopStart.vxf";
+
+bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human, bool start) {
     Unload();
     CSampleRace::RegisterRaceClasses();
     CAbsRace::SetFrameRate(60);
@@ -95,15 +98,28 @@ bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human) {
     m_RaceHashes.reserve(kHashCapacity);
     m_ReplayHashes.reserve(kHashCapacity);
     // The game state and the in-race views: the race's start, its recording from the
-    // grid, the start without a grid.
+    // grid, the start without a grid (the race main movie's, when it opens one).
     race->Start();
     race->GetBaseVehicleMng()->GetReplay().StartReplayRecord(false, 0);
-    race->StartRace();
+    if (start) race->StartRace();
     // The game's flow on entering the race: the ambient song handed to the race's sounds.
     m_oAmbience.Start(race->GetTrackDescription().iAmbienceSong);
     CQW_RunningRace::s_poRace = race;
     m_ePhase = ePhase_Race;
     return true;
+}
+
+void CLauncherRaceEvent::OpenRaceMovie(CQW_ZPlayer* player) {
+    CRace* race = GetRace();
+    if (!race || race->IsRaceStarted()) return;
+    const u32 resident = player ? player->LoadInMemory(RACE_MAIN_MOVIE, true) : 0;
+    if (resident && player->ExecuteFromMemory(RACE_MAIN_MOVIE, true) && race->IsRaceStarted()) {
+        NOX::CLog::OnConsole("CLauncherRaceEvent: the race main movie \"%s\" started the race\n", RACE_MAIN_MOVIE);
+        return;
+    }
+    NOX::CLog::OnConsole("CLauncherRaceEvent: no race main movie \"%s\"; the race starts without it\n", RACE_MAIN_MOVIE);
+    if (resident) player->UnloadFromMemory(resident);
+    race->StartRace();
 }
 
 void CLauncherRaceEvent::Unload() {

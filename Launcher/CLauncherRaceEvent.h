@@ -25,6 +25,7 @@ class CCameraMng;
 class CGDArcadeTrackList;
 class CGDRaceEvent;
 class CRace;
+class CQW_ZPlayer;
 class CSampleCareer;
 namespace NOX {
 class CEngine;
@@ -41,8 +42,14 @@ public:
     ~CLauncherRaceEvent() override;
 
     // The road up to the race's start; false (logged, nothing kept) when the disc's race
-    // data or the race cannot be read. human: car 0 is the player's.
-    bool Load(NOX::CEngine* engine, bool human);
+    // data or the race cannot be read. human: car 0 is the player's. Without start the
+    // race waits for its race main movie to start it (OpenRaceMovie).
+    bool Load(NOX::CEngine* engine, bool human, bool start = true);
+    // The race main movie as the flow's race state will open it: "Menu\GO_StopStart.vxf"
+    // kept in the player's memory and started, its view starting the race. A race whose
+    // movie cannot open is started here. The player closes the movie when it goes.
+    void OpenRaceMovie(CQW_ZPlayer* player);
+    static const char* const RACE_MAIN_MOVIE;
     void Unload();
     // One step of 1/60 s of the race or its replay; nothing once done.
     void Step();

@@ -1,10 +1,24 @@
 #include "Launcher/CSampleMenuFlow.h"
 
+#include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "FSMLib/CFSMState.h"
 
 const char* const CSampleMenuFlow::START_EVENT = "BTN_start";
 const char* const CSampleMenuFlow::QUIT_EVENT = "BTN_quit";
+const char* const CSampleMenuFlow::PAUSE_EVENT = "OPTIONS";
+
+namespace {
+
+// The race overlay's pause request reaches the flow, which has no pause menu yet: it is
+// logged and goes no further (the guard refuses the transition).
+bool LogPause(CFSMState*) {
+    NOX::CLog::OnConsole("CSampleMenuFlow: the race asks for its pause menu (%s); there is none yet\n",
+                         CSampleMenuFlow::PAUSE_EVENT);
+    return false;
+}
+
+}  // namespace
 
 // A state that tells the flow when it is entered.
 class CSampleMenuFlowState : public CFSMState {
@@ -39,7 +53,9 @@ bool CSampleMenuFlow::Build(EnterHandler handler, void* user) {
     m_poMachine->AddState(menu);
     m_poMachine->AddState(world);
     m_poMachine->AddState(quit);
-    if (!menu->AddNormalTransition(START_EVENT, nullptr, world) || !menu->AddNormalTransition(QUIT_EVENT, nullptr, quit)) {
+    if (!menu->AddNormalTransition(START_EVENT, nullptr, world) || !menu->AddNormalTransition(QUIT_EVENT, nullptr, quit) ||
+        !menu->AddNormalTransition(PAUSE_EVENT, &LogPause, menu) ||
+        !world->AddNormalTransition(PAUSE_EVENT, &LogPause, world)) {
         Release();
         return false;
     }

@@ -1,7 +1,8 @@
 // The launcher's small stand-in for the game's flow around the sample menu: a state
 // machine whose menu state leaves on "BTN_start" for the world state and on "BTN_quit"
-// for the quit state. The owner hears each state entered (the menu view unloads the
-// menu when the world state is entered; the quit state ends the program).
+// for the quit state; the race overlay's "OPTIONS" is logged and goes nowhere. The owner
+// hears each state entered (the menu view unloads the menu when the world state is
+// entered; the quit state ends the program).
 #pragma once
 #include "FSMLib/CFSMMachine.h"
 
@@ -13,6 +14,9 @@ public:
     // The transitions' names as the menu's buttons raise them.
     static const char* const START_EVENT;
     static const char* const QUIT_EVENT;
+    // The race overlay's pause request, logged in the menu and world states until the
+    // flow has a pause menu.
+    static const char* const PAUSE_EVENT;
 
     CSampleMenuFlow() = default;
     ~CSampleMenuFlow() { Release(); }

@@ -8,6 +8,7 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/QuibPlayerSettings.h"
+#include "Main/Overlay/OverprintCallback.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
@@ -32,7 +33,14 @@ namespace {
 // for each transition that goes on to the flow.
 class CSampleMenuScreen : public CQW_ZView {
 public:
-    explicit CSampleMenuScreen(CQW_ZFlashFile* movie) : CQW_ZView(movie) {}
+    // The menus lie over everything the race's movies show (their layers are 0 to 3, the
+    // race main movie's fade on 2): the launcher's race runs behind its menu from the
+    // start, and what belongs to the race must not cover the menu. The top layer keeps
+    // the menu above every race movie opened before it and the race main movie opened
+    // after it; only the race's pad notice, opened later on the same layer, goes over it.
+    explicit CSampleMenuScreen(CQW_ZFlashFile* movie) : CQW_ZView(movie) {
+        if (m_poFile) m_poFile->SetLayer(CQW_ZFlashFile::eLAYER_3);
+    }
     void InitWindow() override {
         CQW_ZView::InitWindow();
         // The menus lie over the world: their background quad is transparent and would
@@ -47,7 +55,9 @@ public:
 
 }  // namespace
 
-CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char*) {
+CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char* name) {
+    // The race's movies get the game's overlay views.
+    if (CQW_ZView* overlay = OverprintCallback(movie, name)) return overlay;
     return NOX_NEW CSampleMenuScreen(movie);
 }
 
@@ -124,15 +134,24 @@ void CSampleMenuView::Update(float dt) {
     if (m_poPlayer) m_poPlayer->Frame(dt);
 }
 
-bool CSampleMenuView::IsMenuShown() const { return m_poPlayer && m_poPlayer->GetFirstFile(); }
+bool CSampleMenuView::IsMenuMovie(const CQW_ZFlashFile* movie) {
+    return movie && dynamic_cast<const CSampleMenuScreen*>(movie->GetView()) != nullptr;
+}
+
+CQW_ZFlashFile* CSampleMenuView::FirstMenuMovie() const {
+    for (CQW_ZFlashFile* movie = m_poPlayer ? m_poPlayer->GetFirstFile() : nullptr; movie; movie = movie->GetNext())
+        if (IsMenuMovie(movie)) return movie;
+    return nullptr;
+}
+
+bool CSampleMenuView::IsMenuShown() const { return FirstMenuMovie() != nullptr; }
 
 void CSampleMenuView::UnloadMenu() {
-    if (!m_poPlayer) return;
-    while (CQW_ZFlashFile* movie = m_poPlayer->GetFirstFile()) {
-        const u32 index = movie->GetLoadIndex();
-        m_poPlayer->Unload(index);
+    // The race's movies stay: they belong to the race, which closes them.
+    while (CQW_ZFlashFile* movie = FirstMenuMovie()) {
+        m_poPlayer->Unload(movie->GetLoadIndex());
         // A movie that would not leave the list must not hold the loop.
-        if (m_poPlayer->GetFirstFile() == movie) break;
+        if (FirstMenuMovie() == movie) break;
     }
 }
 

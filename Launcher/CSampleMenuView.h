@@ -41,7 +41,8 @@ public:
     bool Load(NOX::CEngine* engine);
     // One frame: the flow's pending events, then the player's frame.
     void Update(float dt);
-    // Takes every playing movie down; the player stays, framing nothing. Safe to repeat.
+    // Takes the menu's movies down (the race's stay); the player stays, framing what is
+    // left. Safe to repeat.
     void UnloadMenu();
     // Destroys the player and the flow and frees the options. Safe to repeat.
     void Unload();
@@ -49,14 +50,18 @@ public:
     bool IsLoaded() const { return m_poPlayer != nullptr; }
     CQW_ZPlayer* GetPlayer() const { return m_poPlayer; }
     const CSampleMenuFlow& GetFlow() const { return m_oFlow; }
-    // Whether a movie is playing.
+    // Whether a movie of the menu (not one of the race's) is playing.
     bool IsMenuShown() const;
 
-    // The launcher's view factory: every movie gets a view that logs its events.
+    // The launcher's view factory: the race's movies get the game's overlay views, every
+    // other movie a view that logs its events.
     static CQW_ZView* MakeView(CQW_ZFlashFile* movie, const char* name);
 
 private:
     static void OnEnter(void* user, CSampleMenuFlow::EState state);
+    // Whether the movie's view is one of the menu's (the factory's own).
+    static bool IsMenuMovie(const CQW_ZFlashFile* movie);
+    CQW_ZFlashFile* FirstMenuMovie() const;
     // The player's settings from the video mode, then the options and the pools.
     static void Configure(NOX::CEngine* engine);
 

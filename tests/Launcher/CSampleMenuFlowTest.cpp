@@ -1,12 +1,15 @@
 // The launcher's flow around the sample menu: it starts in the menu state; "BTN_start"
 // enters the world state and "BTN_quit" the quit state, each once, told to the owner;
-// other events (the options page's "BTN_options", a movie's end) leave it in the menu.
+// other events (the options page's "BTN_options", a movie's end) leave it in the menu;
+// the race's "OPTIONS" is logged and leaves the flow where it is.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "FSMLib/CFSMMachine.h"
 #include "Launcher/CSampleMenuFlow.h"
+#include "tests/Support/LogCapture.h"
 
 namespace {
 
@@ -40,5 +43,27 @@ TEST(CSampleMenuFlow, StartAndQuitLeaveTheMenuOtherEventsDoNot) {
         // Nothing more happens without another event.
         flow.Tick();
         EXPECT_EQ(entered.size(), expected) << c.event;
+    }
+}
+
+// The race overlay's pause request, in the menu and in the world: logged, and the flow
+// stays where it is without entering its state again.
+TEST(CSampleMenuFlow, ThePauseRequestIsLoggedAndGoesNowhere) {
+    for (const bool inWorld : {false, true}) {
+        std::vector<CSampleMenuFlow::EState> entered;
+        CSampleMenuFlow flow;
+        ASSERT_TRUE(flow.Build(&Record, &entered));
+        if (inWorld) {
+            ASSERT_TRUE(flow.GetMachine()->SetEvent("BTN_start", CQW_FSMTag::eEVENT_PRIORITY_HIGH, 0));
+            flow.Tick();
+        }
+        const CSampleMenuFlow::EState state = flow.GetState();
+        const size_t before = entered.size();
+        TestSupport::LogCapture capture;
+        ASSERT_TRUE(flow.GetMachine()->SetEvent("OPTIONS", CQW_FSMTag::eEVENT_PRIORITY_HIGH, 0));
+        flow.Tick();
+        EXPECT_NE(capture.Text().find("the race asks for its pause menu (OPTIONS)"), std::string::npos) << inWorld;
+        EXPECT_EQ(flow.GetState(), state) << inWorld;
+        EXPECT_EQ(entered.size(), before) << inWorld;
     }
 }

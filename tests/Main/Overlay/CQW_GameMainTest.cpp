@@ -1,6 +1,7 @@
 // The race main view over movies the test writes: each player's head-up movie in its
 // slot, the switch to the end-race movie by the race's events, pause and resume, the
-// flow's transitions and the race-ending names queued ahead of a waiting transition.
+// flow's transitions (the four pads read afresh for each one let through) and the
+// race-ending names queued ahead of a waiting transition.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "TonalLib/CQW_Mixer.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_System.h"
+#include "QuibPlayer/Navigation/CQW_ZInputMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 
@@ -205,6 +207,56 @@ TEST_F(RaceMainView, TransitionsAreRefusedWhileOneIsCarriedOut) {
     movie->SetFrozen(true);
     EXPECT_EQ(main->TransitionRequest(&t), CQW_ZTransitionMng::eDECISION_REFUSED);
     EXPECT_TRUE(movie->IsFrozen());
+}
+
+// A transition the main view lets through makes the player read all four pads afresh
+// (here: their connection, unplugged behind its back); a refused one leaves them as they
+// were.
+TEST_F(RaceMainView, ATransitionLetThroughResetsTheFourPads) {
+    Replace("Menu\\Starting_Grid.vxf", MenuTest::Movie(OverlayTest::Layout(
+                                            448, {"IMG_gfx1"}, "DoAction Stop\nShowFrame\nFrameLabel FRM_NAV_EXIT\n")));
+    Race(kSeason, false, 2, 0x1);
+    CQW_GameMain* main = OpenMain();
+    ASSERT_NE(main, nullptr);
+    CQW_ZFlashFile* movie = Main();
+    CQW_ZInputMng& pads = player->GetInputMng();
+    const struct {
+        const char* name;
+        bool carryingOut;  // a transition of the movie is under way
+        int decision;
+        bool reset;
+    } cases[] = {
+        {"RESTART", true, CQW_ZTransitionMng::eDECISION_REFUSED, false},
+        {"OPTIONS", false, CQW_ZTransitionMng::eDECISION_ASK, true},
+        {"RESTART", false, CQW_ZTransitionMng::eDECISION_ASK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // (The movie's own transition asks the view too: before the pads go.)
+        if (c.carryingOut) {
+            movie->GetTransitionMng()->AddTransition("RESTART", CQW_ZTransitionMng::ePRIORITY_VIEW, nullptr);
+            movie->GetTransitionMng()->Frame(0.0f);
+            ASSERT_NE(movie->GetTransitionMng()->GetPendingExit(), nullptr);
+        }
+        std::string plugged, unplugged;
+        for (int pad = 0; pad < 4; ++pad) {
+            plugged += "remote" + std::to_string(pad) + " probe ok\n";
+            unplugged += "remote" + std::to_string(pad) + " probe none\n";
+        }
+        Next(plugged);
+        ReadControllers();
+        for (int pad = 0; pad < 4; ++pad) {
+            pads.ResetInput(pad);
+            ASSERT_TRUE(pads.GetConnectedFlag(pad)) << pad;
+        }
+        Next(unplugged);
+        ReadControllers();
+        CQW_ZTransitionMng::SQW_ZTransition t;
+        t.Set(c.name, CQW_ZTransitionMng::ePRIORITY_VIEW_HIGH, nullptr);
+        EXPECT_EQ(main->TransitionRequest(&t), c.decision);
+        for (int pad = 0; pad < 4; ++pad) EXPECT_EQ(pads.GetConnectedFlag(pad), !c.reset) << pad;
+        movie->GetTransitionMng()->Reset();
+    }
 }
 
 TEST_F(RaceMainView, RaceEndingNamesGoAheadOfAWaitingTransition) {

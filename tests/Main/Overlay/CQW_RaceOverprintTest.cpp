@@ -1,7 +1,8 @@
 // The head-up base's race input at 1/60 s from scripted "JoyGameScript" values: buttons
 // held from the open, the camera cycle's repeats, looking back while held, only the pause
 // read while paused, whose pad drives the pause menu; the "OPTIONS" request and its
-// conditions; the recording and the followed car; the Nunchuk notice.
+// conditions; the recording and the followed car; the race music from the first frame;
+// the Nunchuk notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +92,19 @@ protected:
         return frames;
     }
     int m_map = -1;
+};
+
+// The race input's rig with race music: a jukebox file with a "Game" preset (the disc's
+// album), served before the audio library starts, which the test adds to the jukebox of
+// the rig's own audio library (it goes with it).
+class RaceMusic : public RaceInput {
+protected:
+    static constexpr const char* kMusic = "Music\\RaceMusic.xml";
+    void SetUp() override {
+        Serve(kMusic, "<JukeBox><Preset><szAlbumName>Music\\Menu.alb</szAlbumName><Usage>Game</Usage></Preset>"
+                      "</JukeBox>");
+        RaceInput::SetUp();
+    }
 };
 
 TEST_F(RaceInput, AButtonHeldFromTheOpenWaitsForItsRelease) {
@@ -261,6 +275,22 @@ TEST_F(RaceInput, TheNunchukNoticeShowsForLayoutsThatNeedIt) {
         EXPECT_EQ(player->GetFile(handle), nullptr);
         race.End();
     }
+}
+
+// The head-up view's first frame switches the jukebox to the race music (usage 2); the
+// open alone does not, and later frames leave the music as they find it.
+TEST_F(RaceMusic, TheFirstFrameSwitchesTheJukeboxToTheRaceMusic) {
+    ASSERT_TRUE(m_audio) << "the jukebox's new preset must go with the rig's audio library";
+    CQW_JukeBox* jukebox = CQW_AudioManager::GetManager()->GetJukeBox();
+    ASSERT_TRUE(jukebox->Load(kMusic, false));
+    NotingOverprint* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(jukebox->GetCurrentUsage(), CQW_JukeBox::eUsage_None);
+    Frames(view, 1);
+    EXPECT_EQ(jukebox->GetCurrentUsage(), CQW_JukeBox::eUsage_Game);
+    ASSERT_TRUE(jukebox->SetUsage(CQW_JukeBox::eUsage_None));
+    Frames(view, 3);
+    EXPECT_EQ(jukebox->GetCurrentUsage(), CQW_JukeBox::eUsage_None);
 }
 
 }  // namespace

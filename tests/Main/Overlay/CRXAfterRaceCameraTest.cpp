@@ -1,13 +1,16 @@
 // The after-race camera base: the camera on the player's own car (on the first human car
 // for a pad without one, on the race's car 0 without humans), input from that pad alone;
-// closing takes its manager off the race.
+// closing takes its manager off the race and puts the default detail priorities back.
 #include <gtest/gtest.h>
 
 #include "CameraLib/CCameraMng.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/CarGraphics/CQW_GCPrioritySlotManager.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "tests/Main/Overlay/OverlayRig.h"
@@ -74,6 +77,30 @@ TEST_F(AfterRace, ClosingTakesTheManagerOffTheRace) {
     // No longer told of the race's events (the race would fire at a deleted view).
     race.Fire(CAbsRace::eEvent_Results);
     EXPECT_EQ(CCameraMng::GetPoolEntry(0).poManager, nullptr);
+}
+
+// Closing the end-race view puts the race's detail priorities back to their defaults: a
+// four-car race's close-up limit, raised for the after-race camera, is three full-detail
+// cars again (the slot pools are shared by every race: put back as found).
+TEST_F(AfterRace, ClosingRestoresTheDefaultDetailPriorities) {
+    CQW_GCPrioritySlotManager& lod0 = CQW_GraphicsManager::s_oLOD0SlotManager;
+    const int savedSlots = lod0.GetNumSlots();
+    const float savedHold = lod0.GetHoldTime();
+    Race(kSeason, false, 4, 0x1);
+    CQW_GraphicsManager* graphics = race.race->GetBaseVehicleMng()->GetGraphicsManager();
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_NE(OpenMain(), nullptr);
+    race.Fire(CAbsRace::eEvent_RaceEnd);
+    ASSERT_NE(SlotView<CRXAfterRaceCamera>(0), nullptr);
+    // The end-race overlays allow six cars at full detail while they show.
+    graphics->SetPriorityMaxLod0(6);
+    ASSERT_EQ(lod0.GetNumSlots(), 6);
+    player->Unload(CQW_GameMain::GetInstance()->GetSlotHandle(0));
+    EXPECT_EQ(lod0.GetNumSlots(), 3);
+    EXPECT_EQ(CQW_GraphicsManager::s_oLOD1SlotManager.GetNumSlots(), 7);
+    EXPECT_EQ(CQW_GraphicsManager::s_oParticleSlotManager.GetNumSlots(), 2);
+    lod0.SetNumSlots(savedSlots);
+    lod0.SetHoldTime(savedHold);
 }
 
 }  // namespace
