@@ -30,6 +30,8 @@
 #include "QuibPlayer/Display/CQW_ZAllocator.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Parser/CQW_ZBinParser.h"
+#include "QuibPlayer/Parser/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "QuibPlayer/Text/CQW_ZTextMng.h"
@@ -695,6 +697,15 @@ void CDUX_ZVRaceSetupMenu::InitWindow() {
     CDUX_ZView::InitWindow();
     CQW_AudioManager* audio = CQW_AudioManager::GetManager();
     if (CQW_JukeBox* jukebox = audio ? audio->GetJukeBox() : nullptr) jukebox->SetUsage(CQW_JukeBox::eUsage_Menu);
+}
+
+void CDUX_ZVRaceSetupMenu::FrameLabel(const char* label) {
+    CQW_ZBinParser* parser = m_poFile ? m_poFile->GetParser() : nullptr;
+    CQW_ZBinSpriteBookMark* sprite = parser ? parser->GetCurrentSprite() : nullptr;
+    CQW_ZPlacedObj* source = sprite ? sprite->GetPlacedObj() : nullptr;
+    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
+    if (box && source == box) return;
+    CDUX_ZView::FrameLabel(label);
 }
 
 bool CDUX_ZVRaceSetupMenu::ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t) {

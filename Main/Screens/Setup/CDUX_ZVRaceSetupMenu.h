@@ -89,6 +89,9 @@ public:
     ~CDUX_ZVRaceSetupMenu() override;
 
     void InitWindow() override;
+    // The info box's own labels ("FRM_opened", "FRM_end") are not the lists': a list
+    // would take the box's opening for another list's and close.
+    void FrameLabel(const char* label) override;
     void Frame(float dt) override;
     bool CommandFilter(const SInputMessage* msg) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
