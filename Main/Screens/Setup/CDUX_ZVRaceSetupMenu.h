@@ -244,6 +244,10 @@ public:
     int GetFadeObjectAlpha(int i) const { return i >= 0 && i < m_nFadeObj ? m_aiFadeObjAlpha[i] : -1; }
     CQW_ZMovieInterface& GetFadeObject(int i) { return m_aoFadeObj[i]; }
 
+protected:
+    // Pad 0's select command as a fraction of full press.
+    virtual float SelectState() const;
+
 private:
     bool RegisterFadeObject(CQW_ZCallbackObj* obj, const char* name);
     void CarViewEntry(float dt);

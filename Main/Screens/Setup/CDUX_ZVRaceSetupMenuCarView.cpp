@@ -47,9 +47,13 @@ void CDUX_ZVRaceSetupMenu::SetOpacity(CQW_ZPlacedObj* obj, int alpha) {
     obj->SetUserCXForm(&entry->oCXForm);
 }
 
-bool CDUX_ZVRaceSetupMenu::IsJoyActive(float& ramp, float ceiling, float step, bool current) {
+float CDUX_ZVRaceSetupMenu::SelectState() const {
     CQW_ZPlayer* player = m_poFile ? m_poFile->GetPlayer() : nullptr;
-    const float v = player ? player->GetInputMng().GetKeyState(0, kSelectCommand) : 0.0f;
+    return player ? player->GetInputMng().GetKeyState(0, kSelectCommand) : 0.0f;
+}
+
+bool CDUX_ZVRaceSetupMenu::IsJoyActive(float& ramp, float ceiling, float step, bool current) {
+    const float v = SelectState();
     if (ramp >= 0.0f && ramp <= ceiling) ramp += v > 0.3f ? step : -step;
     if (ramp <= 0.0f) {
         ramp = 0.0f;

@@ -197,3 +197,130 @@ TEST_F(QuickRaceDisc, ANewCarLosesItsMarkAfterHalfASecondCurrent) {
 }
 
 }  // namespace
+
+// The car view. The disc's menu map gives the select command no source, so the tests'
+// view (the quick race view, built by the factory for the same movie) reads select from
+// the test. Held 0.3 s while the car is shown it fades the menu away and turns the car by
+// pad; released 0.8 s it brings the menu back.
+bool g_select = false;
+
+class SelectView : public CDUX_ZVQuickRaceMenu {
+public:
+    explicit SelectView(CQW_ZFlashFile* file) : CDUX_ZVQuickRaceMenu(file, nullptr) {}
+
+protected:
+    float SelectState() const override { return g_select ? 1.0f : 0.0f; }
+};
+
+CQW_ZView* SelectFactory(CQW_ZFlashFile* file, const char* name) {
+    if (name && std::string(name) == "Menu\\quick_race_menu.vxf") return NOX_NEW SelectView(file);
+    return ZMainCallback(file, name);
+}
+
+class QuickRaceCarView : public QuickRaceDisc {
+protected:
+    void SetUp() override {
+        QuickRaceDisc::SetUp();
+        player->AttachCBView(&SelectFactory);
+        g_select = false;
+    }
+    void TearDown() override {
+        g_select = false;
+        QuickRaceDisc::TearDown();
+    }
+    void Frames(int frames, bool select) {
+        g_select = select;
+        Step(frames);
+    }
+    void Hold(int frames) { Frames(frames, true); }
+    void Release(int frames) { Frames(frames, false); }
+    // Frames with select held or not until the car view reaches the state.
+    bool Until(int state, bool select, int frames) {
+        for (int i = 0; i < frames && view->GetCarViewState() != state; ++i) Frames(1, select);
+        return view->GetCarViewState() == state;
+    }
+};
+
+TEST_F(QuickRaceCarView, SelectHeldLongEnoughWhileTheCarIsShownEntersTheCloseView) {
+    struct Case {
+        const char* what;
+        EQW_PreviewFadeState fade;
+        int frames;
+        bool entered;
+    };
+    const Case cases[] = {
+        {"held 0.28 s", PREVIEW_CAR_SHOWN, 17, false},
+        {"held 0.32 s", PREVIEW_CAR_SHOWN, 19, true},
+        {"held while the car fades in", PREVIEW_CAR_FADING_IN, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQW_BackgroundCarModel& preview = backgrounds.GetCarModelMng();
+        Open();
+        preview.eFadeState = c.fade;
+        Hold(c.frames);
+        EXPECT_EQ(view->IsCarView(), c.entered);
+        EXPECT_EQ(view->GetCarViewState(), c.entered ? 1 : 3);
+        EXPECT_EQ(preview.bPadMode, c.entered);
+        if (c.entered) {
+            EXPECT_EQ(preview.uiTargetCamera, 2u);
+            EXPECT_EQ(preview.fRotationSpeed, -60.0f);
+        }
+        Release(1);
+        player->Unload(loadIndex);
+        Step();
+    }
+}
+
+TEST_F(QuickRaceCarView, TheMenuFadesOutAndComesBackWhenSelectIsReleased) {
+    Open();
+    CQW_BackgroundCarModel& preview = backgrounds.GetCarModelMng();
+    preview.eFadeState = PREVIEW_CAR_SHOWN;
+    Hold(19);
+    ASSERT_EQ(view->GetCarViewState(), 1);
+    ASSERT_TRUE(Until(2, true, 200));
+    EXPECT_EQ(view->GetMenuAlpha(), 0.0f);
+    // Every input is consumed in the car view: back does nothing.
+    Next("remote0 hold B");
+    Hold(2);
+    Next("remote0 hold none");
+    EXPECT_FALSE(view->IsExiting());
+    // Released for less than 0.8 s and held again: the close view stays; the ramp counts
+    // 0.5 s of release, 1/6 s of holding back up, then 0.33 s more release.
+    Release(30);
+    EXPECT_EQ(view->GetCarViewState(), 2);
+    Hold(10);
+    Release(20);
+    EXPECT_EQ(view->GetCarViewState(), 2);
+    ASSERT_TRUE(Until(0, false, 40));
+    EXPECT_EQ(preview.uiTargetCamera, 1u);
+    ASSERT_TRUE(Until(3, false, 200));
+    EXPECT_FALSE(view->IsCarView());
+    EXPECT_EQ(view->GetMenuAlpha(), 255.0f);
+    EXPECT_FALSE(preview.bPadMode);
+    EXPECT_EQ(preview.fRotationSpeed, -20.0f);
+}
+
+TEST_F(QuickRaceCarView, ADecorationNeverBecomesMoreOpaqueThanPlaced) {
+    Open();
+    ASSERT_EQ(view->GetNOfFadeObjects(), 7);
+    int top = -1;
+    for (int i = 0; i < view->GetNOfFadeObjects(); ++i)
+        if (std::string(view->GetFadeObject(i).GetCallbackObj()->GetName()) == "sf_menu_top") top = i;
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(view->GetFadeObjectAlpha(top), 127) << "128 of 256, as the movie's alpha rule computes it";
+    backgrounds.GetCarModelMng().eFadeState = PREVIEW_CAR_SHOWN;
+    CQW_ZPlacedObj* obj = view->GetFadeObject(top).GetCallbackObj();
+    Hold(19);
+    int most = 0;
+    for (int i = 0; i < 400 && view->GetCarViewState() != 3; ++i) {
+        Frames(1, i < 150);
+        bool notIdentity = false;
+        const CQW_ZCXForm& drawn = obj->GetCXFormRec(&notIdentity);
+        const int alpha = drawn.sAlphaAdd + ((drawn.sAlphaMult * 255) >> 8);
+        most = std::max(most, alpha);
+    }
+    EXPECT_EQ(view->GetCarViewState(), 3);
+    EXPECT_LE(most, 127);
+    EXPECT_GT(most, 0);
+}
