@@ -155,6 +155,30 @@ TEST_F(QuickRaceMenu, ConfirmWritesTheChoiceIntoTheInstantActionRaceOnceThePrevi
     EXPECT_EQ(view.TransitionRequest(&confirm), 2);
 }
 
+TEST_F(QuickRaceMenu, ARacingCarTakesTheTeamPaintworkAnyOtherCarTheColour) {
+    career->SetAllCarsAvailable(true);
+    ASSERT_TRUE(career->GetDUXCars()->GetCarOfType(2)->GetRacing());
+    ASSERT_FALSE(career->GetDUXCars()->GetCarOfType(1)->GetRacing());
+    struct Case {
+        int car, category, laps, paintwork, colour;
+    };
+    for (const Case& c : {Case{2, 3, 9, 3, 0}, Case{1, 3, 1, 0, 3}, Case{2, 0, 4, 0, 0}}) {
+        SCOPED_TRACE(c.car);
+        CDUX_ZVQuickRaceMenu view(nullptr, nullptr);
+        view.GetList(Setup::eCAR)->SetStartItem(c.car);
+        view.GetList(Setup::eCOLOR)->SetStartItem(c.category);
+        view.GetList(Setup::eLAP)->SetStartItem(c.laps - 1);
+        const CQW_ZTransitionMng::SQW_ZTransition confirm = Transition("PCBTN_confirm");
+        EXPECT_EQ(view.TransitionRequest(&confirm), 0);
+        CQW_RPG_Race* race = Race();
+        EXPECT_EQ(race->GetCarModelId(), c.car);
+        EXPECT_EQ(race->GetNOfLaps(), c.laps) << "the lap count comes from the row's text";
+        EXPECT_EQ(race->GetGridDriverPaintwork(race->GetPlayerStartingPos()), c.paintwork);
+        EXPECT_EQ(race->GetGridDriverColor(race->GetPlayerStartingPos()), c.colour);
+        EXPECT_EQ(career->GetPlayerDriver()->GetEquipedCar(), career->GetDUXCars()->GetCarOfType(c.car));
+    }
+}
+
 TEST_F(QuickRaceMenu, BackWritesNothingAndASecondBackIsRefused) {
     Remember(0, 1, 0, 5, 0);
     CQW_RPG_Race* race = Race();

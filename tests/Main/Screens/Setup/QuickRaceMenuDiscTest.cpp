@@ -324,3 +324,72 @@ TEST_F(QuickRaceCarView, ADecorationNeverBecomesMoreOpaqueThanPlaced) {
     EXPECT_LE(most, 127);
     EXPECT_GT(most, 0);
 }
+
+// Over the sample career as it starts (car 1 locked).
+class QuickRaceLocked : public QuickRaceDisc {
+protected:
+    void SetUp() override {
+        QuickRaceDisc::SetUp();
+        career->SetAllCarsAvailable(false);
+    }
+};
+
+TEST_F(QuickRaceLocked, ALockedCarHidesTheConfirmPromptAndItsRowPressDoesNothing) {
+    ASSERT_FALSE(career->IsCarUnlocked(1));
+    Open();
+    ASSERT_TRUE(OpenCarList());
+    CQW_ZPlacedObj* confirm = Find(movie, "PCBTN_confirm");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(Down());
+    EXPECT_FALSE(view->GetList(Setup::eCAR)->IsEnabled(1));
+    EXPECT_FALSE(confirm->IsVisible());
+    // Left keeps the list open on the locked car; A presses nothing.
+    Press("LEFT");
+    Step(5);
+    EXPECT_TRUE(view->GetList(Setup::eCAR)->IsOpen());
+    log.clear();
+    Press("A");
+    Step(20);
+    EXPECT_FALSE(view->IsExiting());
+    EXPECT_EQ(Count("enter race"), 0);
+    // Back up on car 0: the prompt shows again.
+    Press("UP");
+    ASSERT_TRUE(StepUntil([this] { return view->GetList(Setup::eCAR)->IsReady(); }));
+    EXPECT_TRUE(confirm->IsVisible());
+}
+
+TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
+    Open();
+    CQW_ZPlacedObj* desc = Find(movie, "TXT_desc");
+    CQW_ZPlacedObj* carBox = Find(movie, "MOV_txtcar");
+    CQW_ZPlacedObj* trackBox = Find(movie, "MOV_txttrack");
+    ASSERT_TRUE(desc && carBox && trackBox);
+    EXPECT_TRUE(desc->IsVisible());
+    EXPECT_FALSE(carBox->IsVisible());
+    ASSERT_TRUE(OpenCarList());
+    EXPECT_FALSE(desc->IsVisible());
+    EXPECT_TRUE(carBox->IsVisible());
+    EXPECT_FALSE(trackBox->IsVisible());
+    // Car row 3 is the traction of the car (car 0: 4WD).
+    EXPECT_EQ(Narrow(view->GetCarInfoValue(3).GetText().GetText(movie->GetTextDictionary())), "4WD");
+    EXPECT_EQ(Narrow(view->GetCarInfoLabel(3).GetText().GetText(movie->GetTextDictionary())), "Traction");
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([this] { return !view->GetList(Setup::eCAR)->IsOpen(); }));
+    EXPECT_TRUE(desc->IsVisible());
+    EXPECT_FALSE(carBox->IsVisible());
+    // Down to the colour button: its description, then its list's.
+    Press("DOWN");
+    Step(2);
+    EXPECT_EQ(view->GetCurButton(), Setup::eCOLOR);
+    EXPECT_EQ(Text("TXT_desc"), "Choose its colours");
+    Press("RIGHT");
+    CDUX_ZOSMText* colours = view->GetList(Setup::eCOLOR);
+    ASSERT_TRUE(StepUntil([colours] { return colours->IsOpen() && colours->IsReady(); }));
+    EXPECT_EQ(Text("TXT_desc"), "The colours of the team's cars");
+    // A colour row current for 0.6 s paints the preview with its team's paintwork.
+    Press("DOWN");
+    ASSERT_TRUE(StepUntil([colours] { return colours->IsReady(); }));
+    Step(40);
+    EXPECT_EQ(view->GetPaintwork(), 1);
+    EXPECT_EQ(backgrounds.GetCarModelMng().iColour, 1) << "a road car shows the paintwork as its colour";
+}
