@@ -18,6 +18,7 @@
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
+#include "GenericLib/QWHash.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "tests/Main/Support/MenuApp.h"
@@ -392,4 +393,28 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Step(40);
     EXPECT_EQ(view->GetPaintwork(), 1);
     EXPECT_EQ(backgrounds.GetCarModelMng().iColour, 1) << "a road car shows the paintwork as its colour";
+}
+
+// A shared dictionary whose lap description is longer than the description's 256
+// characters.
+class QuickRaceLongLapText : public QuickRaceDisc {
+protected:
+    void SetUp() override {
+        Serve("Menu\\Text\\Common.zti",
+              Dictionary("EMPTY_STRING2\n  \nLAP_DESC\n  " + std::string(300, 'x') + "\n  laps\n"));
+        QuickRaceDisc::SetUp();
+    }
+};
+
+TEST_F(QuickRaceLongLapText, TheLapDescriptionIsCutToItsEntry) {
+    const QWchar* before = player->GetTextMng().GetString(static_cast<s32>(QBID("LAP_DESC")), 0);
+    ASSERT_EQ(Narrow(before).size(), 300u);
+    Open();
+    for (int i = 0; i < 3; ++i) Press("DOWN");
+    Step(2);
+    ASSERT_EQ(view->GetCurButton(), Setup::eLAP);
+    Press("RIGHT");
+    CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
+    ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
+    EXPECT_EQ(Text("TXT_desc"), std::string(255, 'x'));
 }
