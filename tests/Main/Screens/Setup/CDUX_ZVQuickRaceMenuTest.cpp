@@ -123,6 +123,20 @@ TEST_F(QuickRaceMenu, TheRandomWeatherFollowsItsGeneratorFromProgramStart) {
     std::vector<bool> wet;
     for (int i = 0; i < 8; ++i) wet.push_back(CDUX_ZVQuickRaceMenu::DrawWet());
     EXPECT_EQ(wet, (std::vector<bool>{false, false, false, true, false, false, true, false}));
+
+    // Eight confirmations of the random row from program start give the same races, and
+    // the row stays remembered as the random one.
+    CDUX_ZVQuickRaceMenu::s_iWeatherSeed = CDUX_ZVQuickRaceMenu::kWeatherSeed;
+    std::vector<bool> races;
+    for (int i = 0; i < 8; ++i) {
+        Remember(-1, -1, -1, -1, 2);
+        CDUX_ZVQuickRaceMenu view(nullptr, nullptr);
+        const CQW_ZTransitionMng::SQW_ZTransition confirm = Transition("PCBTN_confirm");
+        view.TransitionRequest(&confirm);
+        races.push_back(Race()->IsWet());
+        EXPECT_EQ(CDUX_ZVQuickRaceMenu::s_iWeatherCondition, 2);
+    }
+    EXPECT_EQ(races, wet);
 }
 
 TEST_F(QuickRaceMenu, ConfirmWritesTheChoiceIntoTheInstantActionRaceOnceThePreviewIsIdle) {
