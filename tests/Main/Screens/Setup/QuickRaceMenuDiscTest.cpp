@@ -418,3 +418,32 @@ TEST_F(QuickRaceLongLapText, TheLapDescriptionIsCutToItsEntry) {
     ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
     EXPECT_EQ(Text("TXT_desc"), std::string(255, 'x'));
 }
+
+// A movie of the quick race screen whose info boxes carry rows past their ends.
+class QuickRaceExtraRows : public QuickRaceDisc {
+protected:
+    void SetUp() override {
+        std::string movie = "header rate=30 characters=16 stage=0,0,640,480\n" + EditText(1);
+        movie += "DefineSprite id=2\n" + Place(1, 1, "TXT_info2") + Place(2, 1, "TXT_value2") +
+                 Place(3, 1, "TXT_info7") + Place(4, 1, "TXT_value6") + "ShowFrame\nEndSprite\n";
+        movie += "DefineSprite id=3\n" + Place(1, 1, "TXT_info3") + Place(2, 1, "TXT_value4") +
+                 Place(3, 1, "TXT_info12") + "ShowFrame\nEndSprite\n";
+        movie += Place(1, 2, "MOV_txtcar") + Place(2, 3, "MOV_txttrack", 0, 200) + Place(3, 1, "TXT_info1") +
+                 "DoAction Stop\nShowFrame\n";
+        Serve("Menu\\quick_race_menu.vxf", Movie(movie));
+        QuickRaceDisc::SetUp();
+    }
+};
+
+TEST_F(QuickRaceExtraRows, RowsOutsideTheirBoxOrOutsideEveryBoxBindNothing) {
+    Open();
+    EXPECT_NE(view->GetCarInfoLabel(2).GetCallbackObj(), nullptr);
+    EXPECT_NE(view->GetCarInfoValue(2).GetCallbackObj(), nullptr);
+    EXPECT_NE(view->GetTrackInfoLabel(3).GetCallbackObj(), nullptr);
+    EXPECT_EQ(view->GetTrackInfoValue(3).GetCallbackObj(), nullptr) << "value 4 lies past the track box's rows";
+    // "TXT_info1" outside both boxes binds nothing either.
+    EXPECT_EQ(view->GetCarInfoLabel(1).GetCallbackObj(), nullptr);
+    EXPECT_EQ(view->GetTrackInfoLabel(1).GetCallbackObj(), nullptr);
+    for (int r = 0; r < Setup::kCarInfoRows; ++r)
+        if (r != 2) EXPECT_EQ(view->GetCarInfoValue(r).GetCallbackObj(), nullptr) << r;
+}
