@@ -39,6 +39,7 @@
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
+#include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZTransitionMng.h"
@@ -83,6 +84,7 @@ CQW_ZView* Language(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLanguageSelect
 CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids(file, nullptr); }
 CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
 CQW_ZView* ControllerSetup(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVControllerSetup(file, nullptr); }
+CQW_ZView* QuickRaceMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVQuickRaceMenu(file, nullptr); }
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
@@ -115,7 +117,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\unlock_award.", UnlockChampionship},           // 15
     {"Menu\\unlock_caraward.", CommonView},                // 16
     {"Menu\\Driver_stats.", DriverStats},                  // 17
-    {"Menu\\quick_race_menu.", CommonView},                // 18
+    {"Menu\\quick_race_menu.", QuickRaceMenu},             // 18
     {"Menu\\vsopponents_menu.", CommonView},               // 19
     {"Menu\\single_race_mode.", CommonView},               // 20
     {"Menu\\survivor_selection.", CommonView},             // 21

@@ -1,0 +1,270 @@
+// The race set-up screens' shared design: five set-up buttons (car, colour, track, laps,
+// weather), each with its list; beside the focused button a description or, while the
+// car or track list is open, an info box; nine skill buttons showing the previewed car's
+// driver; the rotating car preview of the background manager behind the menu. A car or
+// colour that stays current in its open list for 0.6 s goes to the preview (and the car
+// becomes the driver's equipped car); new cars and tracks lose their mark after being
+// current for 0.5 s. Back and confirm leave only once the preview has faded out and is
+// idle: the view refuses them, fades the preview, and queues the transition again when
+// the preview is done. Holding select fades the menu away for a closer look at the car.
+//
+// A member of the family gives the choices it remembered (applied when they still name
+// an unlocked car or track or an existing row) and writes the choice on confirmation
+// (WriteChoice). Main thread only.
+#pragma once
+#include "GenericLib/QWChar.h"
+#include "Main/FrontEnd/CDUX_ZOText.h"
+#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
+#include "Main/FrontEnd/CDUX_ZView.h"
+#include "Main/FrontEnd/CQW_ZOGluedTexts.h"
+#include "QuibPlayer/Views/CQW_ZMovieInterface.h"
+#include "QuibPlayer/Views/CQW_ZTransitionMng.h"
+
+class CDUX_MSTextBtn;
+class CDUX_ZOSkillBar;
+class CDUX_ZOSMText;
+class CDUX_ZOSMTextInfo;
+class CDUX_ZOSubMenuButton;
+class CQW_BackgroundCarModel;
+class CQW_RPG_System;
+class CQW_ZTextureMng;
+
+class CDUX_ZVRaceSetupMenu : public CDUX_ZView {
+public:
+    // Button indices (iCurButton) and list ids.
+    enum { eCAR = 0, eCOLOR = 1, eTRACK = 2, eLAP = 3, eWEATHER = 4 };
+    static constexpr int kButtons = 5;
+    static constexpr int kSkills = 9;
+    static constexpr int kCarInfoRows = 6;
+    static constexpr int kTrackInfoRows = 4;
+    static constexpr int kFadeObjects = 7;
+    static constexpr int kLaps = 9;
+    static constexpr int kWeatherRows = 3;
+    static constexpr unsigned int kCarListId = 62663;
+    static constexpr unsigned int kColorListId = 62666;
+    static constexpr unsigned int kTrackListId = 62670;
+    static constexpr unsigned int kLapListId = 62673;
+    static constexpr unsigned int kWeatherListId = 62675;
+    static constexpr float kStableTime = 0.6f;
+    static constexpr float kNewMarkTime = 0.5f;
+    static constexpr float kExitFade = 0.0666664f;
+    // Lists in apoSubMenu order: car, track, lap, weather, colour; button i is list
+    // kListOfButton[i].
+    static const int kListOfButton[kButtons];
+    static const int aiSkillOrder[kSkills];
+
+    // The last confirmed choices of a member (-1: nothing remembered).
+    struct SRemembered {
+        int iCarId = -1;
+        int iCarTeamCategory = -1;
+        int iTrackId = -1;
+        int iLapNumber = -1;
+        int iWeatherCondition = -1;
+    };
+
+    struct SQW_Selection {
+        CQW_ZCallbackObj* poObj = nullptr;
+        CDUX_ZOTextEntry oDesc;
+    };
+    struct SQW_CarData {
+        int iModel = 0;
+        bool bUnlocked = false;
+        bool bNew = false;
+        bool bRacing = false;
+        const char* szName = nullptr;
+        unsigned int nColors = 0;
+        const QWchar* pwszCarName = nullptr;
+        const QWchar* pwszListText = nullptr;
+        const QWchar* pwszBrand = nullptr;
+        const QWchar* apwszInfo[kCarInfoRows] = {};
+    };
+    struct SQW_TrackData {
+        int iTrackId = 0;
+        bool bNew = false;
+        const QWchar* pwszName = nullptr;
+        const QWchar* apwszInfo[5] = {};
+    };
+
+    CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered);
+    ~CDUX_ZVRaceSetupMenu() override;
+
+    void InitWindow() override;
+    // The info box's own labels ("FRM_opened", "FRM_end") are not the lists': a list
+    // would take the box's opening for another list's and close.
+    void FrameLabel(const char* label) override;
+    void Frame(float dt) override;
+    bool CommandFilter(const SInputMessage* msg) override;
+    int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
+    bool ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
+    using CDUX_ZView::RegisterObj;
+    bool RegisterObj(CQW_ZCallbackObj* obj, const char* name) override;
+    void NotifySMOpen(unsigned int id, int item, bool enabled) override;
+    void NotifySMClose(unsigned int id, int item, bool enabled) override;
+    void NotifySMSelChange(unsigned int id, int item, bool enabled) override;
+    void NotifySMSelStable(unsigned int id, int item, bool enabled) override;
+
+    void UpdateDescription();
+    void UpdateCarSubmenuDescription();
+    void UpdateTrackSubmenuDescription();
+
+    // Getters of the tests and the members.
+    int GetCurButton() const { return m_iCurButton; }
+    CDUX_ZOSubMenuButton* GetButton(int i) const { return ValidButton(i) ? m_apoSubMenuButton[i] : nullptr; }
+    // The list of button i.
+    CDUX_ZOSMText* GetList(int button) const {
+        return ValidButton(button) ? m_apoSubMenu[kListOfButton[button]] : nullptr;
+    }
+    CDUX_ZOSMText* GetOpenList() const { return m_poOpenSubMenu; }
+    int GetNOfCars() const { return m_nCars; }
+    int GetNOfTracks() const { return m_nTracks; }
+    const SQW_CarData* GetCarData(int i) const { return i >= 0 && i < m_nCars ? &m_poCarData[i] : nullptr; }
+    const SQW_TrackData* GetTrackData(int i) const { return i >= 0 && i < m_nTracks ? &m_poTrackData[i] : nullptr; }
+    int GetPreviewCar() const { return m_iPreviewCar; }
+    int GetPaintwork() const { return m_iPaintwork; }
+    int GetTeamCategory() const { return m_iTeamCategory; }
+    int GetNewCount(int button) const { return ValidButton(button) ? m_aiNewCount[button] : 0; }
+    float GetNewFlagTimer() const { return m_fNewFlagTimer; }
+    bool IsExiting() const { return m_bExiting; }
+    const char* GetPendingTransition() const { return m_bExiting ? m_oPendingTransition.szName : nullptr; }
+    CDUX_MSTextBtn* GetSkillButton(int skill) const { return skill >= 0 && skill < kSkills ? m_apoSkillButton[skill] : nullptr; }
+    CDUX_ZOSkillBar* GetSkillBar(int skill) const { return skill >= 0 && skill < kSkills ? m_apoSkillBar[skill] : nullptr; }
+    CDUX_ZOText& GetDescText() { return m_oDescText; }
+    CDUX_ZOText& GetCarInfoLabel(int r) { return m_aoCarInfoLabel[r]; }
+    CDUX_ZOText& GetCarInfoValue(int r) { return m_aoCarInfoValue[r]; }
+    CDUX_ZOText& GetTrackInfoLabel(int r) { return m_aoTrackInfoLabel[r]; }
+    CDUX_ZOText& GetTrackInfoValue(int r) { return m_aoTrackInfoValue[r]; }
+    CQW_ZMovieInterface& GetCarInfoBox() { return m_oCarInfoBox; }
+    CQW_ZMovieInterface& GetTrackInfoBox() { return m_oTrackInfoBox; }
+    CQW_BackgroundCarModel* GetCarModel() const { return m_poCarModel; }
+
+    // The paintwork of the first team of the category; 0 when the category has no team.
+    static int CategoryPaintwork(const CQW_RPG_System* career, int category);
+
+protected:
+    // What the member writes into the game when the player confirms (before the view
+    // starts exiting).
+    virtual void WriteChoice() {}
+    // Texts of the movie's own dictionary; an empty text when there is none.
+    const QWchar* MovieText(const char* key, int row) const;
+    // The current item of button i's list (0 without a list).
+    int CurrentItem(int button) const;
+    static CQW_RPG_System* Career();
+
+    int m_nCars = 0;
+    int m_nTracks = 0;
+    SQW_CarData* m_poCarData = nullptr;
+    SQW_TrackData* m_poTrackData = nullptr;
+
+private:
+    static bool ValidButton(int i) { return i >= 0 && i < kButtons; }
+    void InitCar(const SRemembered& remembered);
+    void InitColor(CQW_ZTextureMng* textures, const SRemembered& remembered);
+    void InitTrack(const SRemembered& remembered);
+    void InitLap(const SRemembered& remembered);
+    void InitWeather(const SRemembered& remembered);
+    void InitNewFlagInfo();
+    void NewFlagFrame(float dt);
+    // Makes a set-up button and its list; the list kept at listIndex.
+    void MakeButton(int button, const char* name, unsigned short titleCharacter, unsigned int listId,
+                    const char* listName, int listIndex);
+    int ButtonOfList(unsigned int id) const;
+    // The button's value fields show its list's current item.
+    void ShowCurrentValue(int button);
+    void ShowNewBadge(int button);
+    void ResetSkills();
+    void EquipCar(int model);
+    // The exit fade of the preview and of the RAM drive's reading.
+    void StartExitFade();
+    void StartClosingOpenList();
+    void BlockNavigation();
+    void PressConfirm();
+    void ShowText(CDUX_ZOText& text, const QWchar* value);
+    static void SetShown(CQW_ZCallbackInterface* cb, bool shown);
+
+    CDUX_ZOSubMenuButton* m_apoSubMenuButton[kButtons] = {};
+    CDUX_ZOSMText* m_apoSubMenu[kButtons] = {};
+    CDUX_ZOSMText* m_poColorSubMenu = nullptr;
+    CDUX_ZOSMTextInfo* m_apoItemTexts[kButtons] = {};
+    CDUX_ZOSMTextInfo* m_apoItemTexts2[kButtons] = {};
+    CDUX_ZOSMText* m_poOpenSubMenu = nullptr;
+    SQW_Selection* m_poSelections = nullptr;
+    int m_iCurButton = 0;
+    CQW_ZNavigationObj* m_poSetupLastFocus = nullptr;
+    CQW_ZCallbackInterface* m_poConfirmButton = nullptr;
+    CDUX_ZOText m_oDescText;
+    CQW_ZMovieInterface m_oCarInfoBox;
+    CQW_ZMovieInterface m_oTrackInfoBox;
+    CDUX_ZOText m_aoCarInfoLabel[kCarInfoRows];
+    CDUX_ZOText m_aoCarInfoValue[kCarInfoRows];
+    CDUX_ZOText m_aoTrackInfoLabel[kTrackInfoRows];
+    CDUX_ZOText m_aoTrackInfoValue[kTrackInfoRows];
+    CQW_ZOGluedTexts m_aoCarInfoRow[kCarInfoRows];
+    CQW_ZOGluedTexts m_aoTrackInfoRow[kTrackInfoRows];
+    char m_aaszCarInfoNames[kCarInfoRows][2][CQW_ZOGluedTexts::kNameSize];
+    char m_aaszTrackInfoNames[kTrackInfoRows][2][CQW_ZOGluedTexts::kNameSize];
+    const QWchar* m_apwszCarInfoLabel[kCarInfoRows] = {};
+    const QWchar* m_apwszTrackInfoLabel[kTrackInfoRows] = {};
+    CDUX_ZOText m_oSubMenuTitle;
+    CQW_BackgroundCarModel* m_poCarModel = nullptr;
+    int m_iPreviewCar = 0;
+    int m_iPaintwork = 0;
+    int m_iTeamCategory = 0;
+    int m_aiNewCount[kButtons] = {};
+    int m_aiNewBadge[kButtons] = {};
+    float m_fNewFlagTimer = -1.0f;
+    CQW_ZCallbackInterface* m_poInfoBox = nullptr;
+    CDUX_MSTextBtn* m_apoSkillButton[kSkills] = {};
+    CDUX_ZOSkillBar* m_apoSkillBar[kSkills] = {};
+    CDUX_ZOSkillBar* m_apoSkillBarDis[kSkills] = {};
+    char m_aaszSkillNames[kSkills][2][32];
+    CQW_ZTransitionMng::SQW_ZTransition m_oPendingTransition;
+    CQW_ZTransitionMng::EQW_ZPriority m_ePendingPriority;
+    bool m_bRequeued = false;
+    bool m_bExiting = false;
+    // The lap description's own text (cut to 255 characters).
+    QWchar m_awszLapDesc[256];
+
+public:
+    // The car view and the menu fades (CDUX_ZVRaceSetupMenuCarView.cpp).
+    static constexpr float kFadeStep = 0.0166666f;
+    // The select ramp of pad 0: counts seconds of holding up and of releasing down
+    // between 0 and the ceiling; true at the ceiling, false at 0, else current.
+    bool IsJoyActive(float& ramp, float ceiling, float step, bool current);
+    // One step of the menu fade each; true when it has ended.
+    bool FadeOutAll();
+    bool FadeInAll();
+    // The object's own alpha multiplier becomes alpha (0 to 255) through the shared
+    // table of user colour transforms; an unchanged alpha costs no call.
+    static void SetOpacity(CQW_ZPlacedObj* obj, int alpha);
+    int GetCarViewState() const { return m_eCarViewState; }
+    bool IsCarView() const { return m_bCarView; }
+    float GetMenuAlpha() const { return m_fMenuAlpha; }
+    float GetFadeTime() const { return m_fFadeTime; }
+    int GetNOfFadeObjects() const { return m_nFadeObj; }
+    int GetFadeObjectAlpha(int i) const { return i >= 0 && i < m_nFadeObj ? m_aiFadeObjAlpha[i] : -1; }
+    CQW_ZMovieInterface& GetFadeObject(int i) { return m_aoFadeObj[i]; }
+
+protected:
+    // Pad 0's select command as a fraction of full press.
+    virtual float SelectState() const;
+
+private:
+    bool RegisterFadeObject(CQW_ZCallbackObj* obj, const char* name);
+    void CarViewEntry(float dt);
+    void CarViewStep(float dt);
+    // Every faded object at alpha a (decorations by the rule of the fade's direction).
+    void ApplyMenuAlpha(int a, bool fadingOut);
+
+    bool m_bCarView = false;
+    int m_eCarViewState = 3;
+    float m_fEnterRamp = 0.0f;
+    float m_fLeaveRamp = 0.0f;
+    float m_fEnterCeiling = 0.3f;
+    float m_fLeaveCeiling = 0.8f;
+    float m_fMenuAlpha = 255.0f;
+    float m_fFadeAccel = 0.0f;
+    float m_fFadeTime = 0.0f;
+    CQW_ZMovieInterface m_aoFadeObj[kFadeObjects];
+    int m_aiFadeObjAlpha[kFadeObjects] = {};
+    int m_nFadeObj = 0;
+};
