@@ -444,6 +444,9 @@ TEST_F(QuickRaceExtraRows, RowsOutsideTheirBoxOrOutsideEveryBoxBindNothing) {
     // "TXT_info1" outside both boxes binds nothing either.
     EXPECT_EQ(view->GetCarInfoLabel(1).GetCallbackObj(), nullptr);
     EXPECT_EQ(view->GetTrackInfoLabel(1).GetCallbackObj(), nullptr);
-    for (int r = 0; r < Setup::kCarInfoRows; ++r)
-        if (r != 2) EXPECT_EQ(view->GetCarInfoValue(r).GetCallbackObj(), nullptr) << r;
+    for (int r = 0; r < Setup::kCarInfoRows; ++r) {
+        if (r != 2) {
+            EXPECT_EQ(view->GetCarInfoValue(r).GetCallbackObj(), nullptr) << r;
+        }
+    }
 }
