@@ -136,6 +136,7 @@ public:
     CDUX_GhostManager* GetGhostManager() override { return ghosts; }
     CDUX_WIISavingSupport* GetSavingSupport() override { return saving; }
     CQW_BackgroundFMV* GetBackgroundFMV() override { return fmv; }
+    CQW_BackgroundMng* GetBackgroundMng() override { return background; }
 
     CFSMMachine* machine = nullptr;
     CDUX_GameModel* model = nullptr;
@@ -143,6 +144,7 @@ public:
     CDUX_GhostManager* ghosts = nullptr;
     CDUX_WIISavingSupport* saving = nullptr;
     CQW_BackgroundFMV* fmv = nullptr;
+    CQW_BackgroundMng* background = nullptr;
 
 private:
     IQW_App* m_saved;
