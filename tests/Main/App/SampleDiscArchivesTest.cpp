@@ -17,6 +17,7 @@
 #include "Core/FileApi.h"
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
+#include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Support/SettingsScope.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +30,8 @@ protected:
         // No list is loaded outside the start-up's tests: the one loaded here is dropped again.
         ASSERT_EQ(CEnFile::GetNumValidLibs(), 0);
         m_settings->discDir = disc.string();
-        engine = std::make_unique<NOX::CEngine>();
-        ASSERT_EQ(engine->InitFileSystem(), 1);
+        m_engine = std::make_unique<NOX::CEngine>();
+        ASSERT_EQ(m_engine->InitFileSystem(), 1);
         m_priority = CEnFile::GetAccessPriority();
         CEnFile::AllocStaticResources();
         CEnFile::LoadValidLibs("mixfiles.lst");
@@ -40,7 +41,8 @@ protected:
         CEnFile::SetAccessPriority(m_priority);
         CEnFile::LoadValidLibs("no such list");
         CEnFile::FreeStaticResources();
-        if (engine) engine->Terminate();
+        // The engine's end releases the class registries; the scope's end forgets that.
+        if (m_engine) m_engine->Terminate();
     }
     static std::string GameName(const fs::path& file) {
         std::string name = file.lexically_relative(disc).generic_string();
@@ -55,10 +57,11 @@ protected:
     }
 
     static inline const fs::path disc = RR_SAMPLE_DISC;
-    std::unique_ptr<NOX::CEngine> engine;
 
 private:
+    EngineTest::Scope m_scope;
     TestSupport::SettingsScope m_settings;
+    std::unique_ptr<NOX::CEngine> m_engine;
     CEnFile::EAccessPriority m_priority = CEnFile::eAP_FileThenMix;
 };
 
