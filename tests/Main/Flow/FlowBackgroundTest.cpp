@@ -58,22 +58,24 @@ struct BackgroundCase {
     const char* film;  // the layer's film after the entry
     bool loop;
     int under, over;  // picture counts after the entry
+    bool scene;       // the car preview holds a scene world after the entry
 };
 
 }  // namespace
 
 TEST_F(FlowBackgrounds, ABackgroundIsSetUpSuspendedAndTakenDown) {
     const BackgroundCase cases[] = {
-        {"nothing named: active, suspended, PROCEED", [](G::CBackground&) {}, false, 0, nullptr, false, 0, 0},
-        {"nothing named ends the player the layer had", [](G::CBackground&) {}, true, 0, nullptr, false, 0, 0},
+        {"nothing named: active, suspended, PROCEED", [](G::CBackground&) {}, false, 0, nullptr, false, 0, 0, false},
+        {"nothing named ends the player the layer had", [](G::CBackground&) {}, true, 0, nullptr, false, 0, 0,
+         false},
         {"a film: a player, the film named looping, not started",
-         [](G::CBackground& b) { b.m_pszMovie = kFilm; }, false, G::CBackground::eKind_Movie, kFilm, true, 0, 0},
+         [](G::CBackground& b) { b.m_pszMovie = kFilm; }, false, G::CBackground::eKind_Movie, kFilm, true, 0, 0, false},
         {"a film played once, over a player made before",
          [](G::CBackground& b) {
              b.m_pszMovie = kFilm;
              b.m_bPlayOnce = true;
          },
-         true, G::CBackground::eKind_Movie, kFilm, false, 0, 0},
+         true, G::CBackground::eKind_Movie, kFilm, false, 0, 0, false},
         {"pictures under and over, and the option bytes in the mask",
          [](G::CBackground& b) {
              b.m_pszUnderTexture = "sample_menu";
@@ -83,7 +85,10 @@ TEST_F(FlowBackgrounds, ABackgroundIsSetUpSuspendedAndTakenDown) {
          false,
          G::CBackground::eKind_Under | G::CBackground::eKind_Over | G::CBackground::eKind_OptionA |
              G::CBackground::eKind_OptionB,
-         nullptr, false, 1, 1},
+         nullptr, false, 1, 1, false},
+        {"a car scene: the preview set up and the scene's world made, both gone on exit",
+         [](G::CBackground& b) { b.m_pszScene = "Tracks\\None\\None.rws"; }, false, G::CBackground::eKind_Scene,
+         nullptr, false, 0, 0, true},
     };
     for (const BackgroundCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +124,9 @@ TEST_F(FlowBackgrounds, ABackgroundIsSetUpSuspendedAndTakenDown) {
         EXPECT_EQ(film.uiPlaying, 0u);
         EXPECT_EQ(background.GetLoadedTextureMngUnder3D().GetRefCount(), c.under);
         EXPECT_EQ(background.GetLoadedTextureMngOver3D().GetRefCount(), c.over);
+        EXPECT_EQ(background.GetCarModelMng().GetWorld() != nullptr, c.scene);
+        EXPECT_EQ(background.GetCarModelMng().GetInitCount(), c.scene ? 1 : 0);
+        EXPECT_EQ(bg->m_bSceneLoaded, c.scene);
 
         PostView("back");
         Frame();
@@ -130,6 +138,8 @@ TEST_F(FlowBackgrounds, ABackgroundIsSetUpSuspendedAndTakenDown) {
         EXPECT_EQ(film.szMovie, nullptr);
         EXPECT_EQ(background.GetLoadedTextureMngUnder3D().GetRefCount(), 0);
         EXPECT_EQ(background.GetLoadedTextureMngOver3D().GetRefCount(), 0);
+        EXPECT_EQ(background.GetCarModelMng().GetWorld(), nullptr);
+        EXPECT_EQ(background.GetCarModelMng().GetInitCount(), 0);
     }
 }
 
