@@ -6,12 +6,15 @@
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "DataRaceLib/Events/CGDSingleEvent.h"
 #include "IOLib/CRWStruct.h"
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Saves/CDUX_ReplayInfo.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_StreamPlayer.h"
 
-CGDController::CGDController() = default;
+CGDController::CGDController() { StaticSetUp(); }
+
+void CGDController::StaticSetUp() { RegisterBackgrounds(); }
 
 CGDController::~CGDController() {
     CGDArcadeTrackList* list = m_oGameModel.GetArcadeTrackList();

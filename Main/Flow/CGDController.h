@@ -24,6 +24,7 @@ public:
     // Race run states.
     enum ERaceRun { eRR_Stopped = 0, eRR_Starting = 1, eRR_Running = 2 };
 
+    // Runs the unit's set-up (StaticSetUp) before anything of the flow can need it.
     CGDController();
     // Releases the arcade list and the ghost headers, then the model, then the graph.
     // No state's OnExit runs.
@@ -50,6 +51,15 @@ public:
     void SetRaceRunState(int state) { m_iRaceRunState = state; }
 
     CDUX_GameModel* GetGameModel() { return &m_oGameModel; }
+
+    // What the flow relies on from the start: the car-selection world in the world
+    // registry under 0x167BABEF (the car background makes its world by that id) and the
+    // background loader's picture extensions; the loading picture's colour is a constant
+    // (opaque white) and the loading thread's record a static of the loading screens.
+    // It runs with each controller made rather than before the program's main: the
+    // engine's allocator is not up then, and an ended engine empties its registries.
+    // Repeating it only registers the world again.
+    static void StaticSetUp();
 
     bool IsEndLoadingRequired() const { return m_bEndLoadingRequired; }
     void SetEndLoadingRequired(bool required) { m_bEndLoadingRequired = required; }

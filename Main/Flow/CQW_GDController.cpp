@@ -17,3 +17,7 @@ void CQW_GDController::Post(CFSMState* state, const char* event) {
 CQW_ZPlayer* CQW_GDController::Player() {
     return IQW_App::s_poApp ? IQW_App::s_poApp->GetQuibPlayer() : nullptr;
 }
+
+CQW_BackgroundMng* CQW_GDController::BackgroundMng() {
+    return IQW_App::s_poApp ? IQW_App::s_poApp->GetBackgroundMng() : nullptr;
+}

@@ -9,6 +9,7 @@
 #include "FSMLib/CFSMMachine.h"
 
 class CFSMState;
+class CQW_BackgroundMng;
 class CQW_ZPlayer;
 
 class CQW_GDController : public CFSMMachine {
@@ -41,6 +42,8 @@ public:
     // player of the application (null without one).
     static void Post(CFSMState* state, const char* event);
     static CQW_ZPlayer* Player();
+    // The application's menu background manager (null without one).
+    static CQW_BackgroundMng* BackgroundMng();
 
 protected:
     // The saving message (see CGDController::NotifySaving).

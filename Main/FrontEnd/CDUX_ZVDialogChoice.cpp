@@ -72,7 +72,8 @@ CDUX_ZVDialog::SChoice CDUX_ZVDialog::ChooseDialogModel(const CDUX_ZOTextEntry& 
         }
         if (!Fits(text, texts, mainFont, model->afMainTextSize[0], height, nullptr)) continue;
         const float area = model->afMainTextSize[0] * height;
-        if (model->iButtons <= bestButtons && area < bestArea) {
+        // Fewer buttons win whatever the box; among as many, the smaller box.
+        if (model->iButtons < bestButtons || (model->iButtons == bestButtons && area < bestArea)) {
             bestButtons = model->iButtons;
             bestArea = area;
             best = {i, titleHeight, subHeight, spacing};

@@ -42,6 +42,7 @@ public:
     const NOX::GColor& GetBackgroundColor() const { return m_oBackgroundColor; }
     const QW_RGB& GetBackgroundRGB() const { return m_oBackgroundRGB; }
     void SetBackgroundPainting(bool paint) { m_bBackgroundPainting = paint ? 1 : 0; }
+    bool GetBackgroundPainting() const { return m_bBackgroundPainting != 0; }
     bool IsVisible() const { return m_bVisible != 0; }
     void SetVisible(bool visible) { m_bVisible = visible ? 1 : 0; }
     // Objects placed while set start with static texts.

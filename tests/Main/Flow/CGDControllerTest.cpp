@@ -1,7 +1,7 @@
 // The flow controller's frame over graphs the tests build: chains of decision points in
 // one frame, which event wins when several arrive, siblings under one parent, when a
 // started race first moves, the saving message's minimum time, and the arcade list read
-// at the start.
+// at the start; the unit's set-up that every controller made runs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,10 +9,16 @@
 #include <vector>
 
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
+#include "Core/TRegistry.h"
+#include "Engine/World/CWorld.h"
 #include "IOLib/CRWStruct.h"
+#include "Main/Backgrounds/CCarSelGameWorld.h"
+#include "Main/Backgrounds/CQW_PLFile.h"
+#include "Main/Screens/Loading/NOX_LoadingHandler.h"
 #include "Main/Flow/States/CProceed.h"
 #include "Main/Flow/States/CRamDriveCleaner.h"
 #include "tests/Main/Support/FlowRig.h"
+#include "tests/Support/LogCapture.h"
 
 using namespace FlowTest;
 
@@ -203,4 +209,38 @@ TEST_F(ControllerFrame, TheSavingMessageStaysUpItsMinimumTime) {
         EXPECT_EQ(count, c.postedAfterFrame < 0 ? 0 : 1);
         EXPECT_EQ(controller->IsSavingMessageUp(), c.armed && c.dt == 0.0f);
     }
+}
+
+TEST_F(ControllerFrame, AControllerMadeRegistersTheCarSelectionWorldAndTheLoadersExtensions) {
+    const u32 world = NOX::CCarSelGameWorld::kClassId;
+    ASSERT_EQ(world, 0x167BABEFu);
+    NOX::TRegistry<NOX::CWorld>* worlds = NOX::TRegistry<NOX::CWorld>::GetInstance();
+    ASSERT_NE(worlds, nullptr);
+    const bool hadWorld = worlds->IsRegistered(world);
+    const char* extensions[4];
+    for (int i = 0; i < 4; ++i) {
+        extensions[i] = CQW_PLFile::s_vBinExtensions[i];
+        CQW_PLFile::s_vBinExtensions[i] = nullptr;
+    }
+    worlds->Unregister(world);
+
+    std::string logged;
+    {
+        TestSupport::LogCapture capture;
+        Renew();
+        logged = capture.Text();
+    }
+    EXPECT_TRUE(worlds->IsRegistered(world));
+    EXPECT_NE(logged.find("registering class id 0x167BABEF"), std::string::npos) << logged;
+    const std::vector<std::string> expected = {".bin", ".ptr", ".res", ".lib"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(CQW_PLFile::s_vBinExtensions[i], nullptr) << i;
+        EXPECT_EQ(CQW_PLFile::s_vBinExtensions[i], expected[static_cast<size_t>(i)]);
+    }
+    // The loading picture's fill: opaque white.
+    const NOX::NOX_LoadingHandler::SColor white = NOX::NOX_LoadingHandler::c;
+    EXPECT_EQ((std::vector<int>{white.r, white.g, white.b, white.a}), (std::vector<int>{255, 255, 255, 255}));
+
+    if (!hadWorld) worlds->Unregister(world);
+    for (int i = 0; i < 4; ++i) CQW_PLFile::s_vBinExtensions[i] = extensions[i];
 }

@@ -179,7 +179,7 @@ TEST_F(FlowKinds, AMovieOpensOnEntryAndGoesOnExit) {
 struct DialogCase {
     const char* what;
     std::function<G::CZDialog*()> make;
-    int model;           // -1: no movie; -2: any (the view's choice for a text the disc lacks)
+    int model;           // -1: no movie
     int buttonsShown;    // bit b: view button b+1 has a text
     const char* posted;  // the state's own event on entry, or ""
 };
@@ -196,8 +196,8 @@ TEST_F(FlowKinds, DialogsChooseTheirModelAndHandTheViewTheirTexts) {
              return d;
          },
          2, 0b101, ""},
-        {"OK without text says PRESS_OK_TO",
-         [this]() { return Under<CGDController::CZDialogOk>("dlg"); }, -2, 0b1, ""},
+        {"OK without text says PRESS_OK_TO, which fits the one-button model",
+         [this]() { return Under<CGDController::CZDialogOk>("dlg"); }, 4, 0b1, ""},
         {"four buttons fit no model: no movie, the opened notice raised by the state",
          [&]() {
              G::CZDialog* d = Under<G::CZDialog>("dlg");

@@ -23,7 +23,7 @@ using namespace MenuTest;
 namespace {
 
 // The disc's models, in the order of "Data\ZOptions.xml".
-enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3 };
+enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3, kOkKind0 = 4 };
 
 // count words of four letters, as a literal text.
 std::u16string Words(int count) {
@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     DiscModels, DialogChoice,
     ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kMsg},
                       ChoiceCase{"two buttons: the question, not the larger choice", 0, 5, 2, 0, kYesNo},
+                      ChoiceCase{"one button: the notice, not the question's box of the same size", 0, 5, 1, 0,
+                                 kOkKind0},
                       ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kOk},
                       ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kChoice3},
                       ChoiceCase{"a title too long for the larger box's title rules it out", 6, 90, 2, 0, -1},

@@ -4,12 +4,22 @@
 // the machine ticked until nothing is pending, the menu player's frame, then the
 // controller's. The log holds every OnEnter ("enter <name>"), OnExit ("exit <name>")
 // and every event the machine takes or drops ("event <name>").
+//
+// The application holds the menu background manager with its film layer, as the game's
+// application makes it; the flash is a fresh folder of the test's own, with the flash
+// stand-in's fault switches (a power cut, a short write, failing closes), all disarmed
+// when the test ends.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "DataRaceLib/Events/CGDSingleEvent.h"
+#include "Engine/Sound/IVideoPlayer.h"
+#include "Main/Backgrounds/CQW_BackgroundFMV.h"
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Flow/CGDController.h"
+#include "Platform/NAND/NANDFault.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "tests/Main/Support/MenuApp.h"
 
 namespace FlowTest {
@@ -64,7 +74,11 @@ protected:
 class FlowRig : public MenuTest::MenuAppTest {
 protected:
     void SetUp() override {
+        m_settings->flashDir = flash.Path();
+        Host::NANDClearFaults();
         MenuAppTest::SetUp();
+        background.SetMovie(&film);
+        app.backgrounds = &background;
         controller = NOX_NEW TestController;
         player->SetStateMachine(controller);
         app.machine = controller;
@@ -76,7 +90,36 @@ protected:
         app.machine = nullptr;
         if (controller) controller->Release();
         controller = nullptr;
+        ReleaseBackground();
+        Host::NANDClearFaults();
         MenuAppTest::TearDown();
+    }
+
+    // The flash's faults (NANDFault.h), armed from now on.
+    static void CutPowerAfter(s64 bytes) { Host::NANDSetPowerCut(bytes); }
+    static void ShortWriteAfter(s64 bytes) { Host::NANDSetShortWrite(bytes); }
+    static void FailCloses(int count) { Host::NANDSetFailingCloses(count); }
+
+    // What a background state still active at the end holds goes as the application's
+    // release takes the manager down: the film's player, the pictures, the car scene.
+    void ReleaseBackground() {
+        app.backgrounds = nullptr;
+        if (CQW_Z2dManager::m_poThis && CQW_Z2dManager::m_poThis->GetExternalDrawableItem() == &background)
+            CQW_Z2dManager::m_poThis->SetExternalDrawableItem(nullptr);
+        if (film.poPlayer) {
+            film.poPlayer->Terminate();
+            NOX::Release(film.poPlayer);
+        }
+        while (background.GetLoadedTextureMngUnder3D().GetRefCount() > 0) background.GetLoadedTextureMngUnder3D().Uninit();
+        while (background.GetLoadedTextureMngOver3D().GetRefCount() > 0) background.GetLoadedTextureMngOver3D().Uninit();
+        if (background.GetCarModelMng().GetWorld()) background.GetCarModelMng().UnloadScene();
+        while (background.GetCarModelMng().GetInitCount() > 0) background.GetCarModelMng().Uninit();
+        background.SetActive(false);
+        background.SetSuspended(false);
+        background.SetKindMask(0);
+        film.szMovie = nullptr;
+        film.bLoop = film.bLooping = film.bPlayerCreated = film.bPausedByFlow = false;
+        film.uiPlaying = 0;
     }
 
     // A logged state of kind TKind under parent (top level without one); the first
@@ -142,6 +185,8 @@ protected:
     void Renew() {
         player->SetStateMachine(nullptr);
         controller->Release();
+        ReleaseBackground();
+        app.backgrounds = &background;
         named.clear();
         controller = NOX_NEW TestController;
         player->SetStateMachine(controller);
@@ -156,6 +201,9 @@ protected:
 
     TestController* controller = nullptr;
     std::map<std::string, CFSMState*> named;
+    TestSupport::TempDir flash;
+    CQW_BackgroundFMV film;
+    CQW_BackgroundMng background;
 };
 
 }  // namespace FlowTest
