@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsRaceSettings.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "Main/FrontEnd/CDUX_ZOMultiText.h"
@@ -369,6 +375,39 @@ TEST_F(TimeWidgets, WithoutAGhostThePlaceholderShowsWhereTheRuleNamesIt) {
     keep();
     g.Frame(kDt);
     EXPECT_EQ(Fields(g), "00|12|34| ");
+}
+
+TEST_F(TimeWidgets, TheGhostOfARecordedLapShowsItsTimeAtTheNextPoint) {
+    race.raceKind = CAbsRaceSettings::kKindTimeAttack;
+    ASSERT_NE(Open(1), nullptr);
+    CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
+    ASSERT_EQ(vehicles->GetNumTotalVehicles(), 2);
+    // The first line crossing starts the ghost's recording; the lap it records.
+    vehicles->GetVehicle(0)->GetPlayComponent()->m_ucLapDone = 1;
+    vehicles->GhostUpdate();
+    CVehicleCfg ghost;
+    ghost.m_fGhostBestLapTime = 95.5f;
+    ghost.m_afGhostSplitTimes[0] = 31.0f;
+    ghost.m_afGhostSplitTimes[1] = 63.25f;
+    CQW_PhysicsComponent* physics = vehicles->GetVehicle(1)->GetPhysicsComponent();
+    CVehicleCfg* kept = physics->GetVehicleCfg();
+    physics->SetVehicleCfg(&ghost);
+    CQW_ZOGOGhostLapTime& g = view->ghost;
+    Split(0, 30.0f);
+    g.Frame(kDt);
+    EXPECT_EQ(Time(g), "01:03.25");
+    Split(1, 62.0f);
+    g.Frame(kDt);
+    EXPECT_EQ(Time(g), "01:35.50");
+    // After the line of the first lap (lap index 1) its lap time stays; from lap index 2
+    // on, outside a hold, the first split of the next lap.
+    Line(94.0f);
+    for (int f = 0; f < 300; ++f) g.Frame(kDt);
+    EXPECT_EQ(Time(g), "01:35.50");
+    r->m_iLapsDone = 2;
+    g.Frame(kDt);
+    EXPECT_EQ(Time(g), "00:31.00");
+    physics->SetVehicleCfg(kept);
 }
 
 TEST_F(TimeWidgets, TheLapCounterRewritesOnlyAChangedLapAndTheClockShowsTheRaceTime) {
