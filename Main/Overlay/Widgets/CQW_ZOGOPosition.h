@@ -50,6 +50,8 @@ public:
 
     const QWchar* GetPositionBuffer(int row) const { return m_awPositions[row]; }
     const CDUX_ZOTextEntry& GetNameText(int slot) const { return m_aoNames[slot]; }
+    // The grid slots whose names were filled (at most kNames).
+    int GetNameCount() const { return m_iNames; }
     CDUX_ZOText& GetRowText(int i) { return m_aoRows[i]; }
     CQW_ZOGOTime& GetTime(int row) { return m_aoTimes[row]; }
     const SGap& GetAhead() const { return m_oAhead; }

@@ -39,11 +39,13 @@ protected:
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
         player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
-    bool Open() {
+    // opponents, when not negative, sets the career race's number of opponents first.
+    bool Open(int opponents = -1) {
         // Names of their own for the grid's opponents (the widget copies them when it is
         // made).
         if (!OverlayTest::OverlayRace::Select(*model, kSeason, false)) return false;
         CQW_RPG_Race* grid = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+        if (opponents >= 0) grid->SetNOfTotalOpponents(opponents);
         // The grid's opponents drawn, as the race's loading draws them.
         grid->FillEmptyPlacesWithOpponents();
         for (int i = 0; i < grid->GetTotalNumberOfRunners(); ++i)
@@ -266,6 +268,17 @@ TEST_F(PositionWidget, AnUnrankedNeighbourShowsNoNameAndPositionsStayOneDigit) {
     EXPECT_EQ(Text("TXT_POS_0"), "1");
     EXPECT_EQ(Text("TXT_POS_1"), "1");
     EXPECT_EQ(MenuTest::Narrow(view->position.GetPositionBuffer(1)), "1");
+}
+
+TEST_F(PositionWidget, AGridOfMoreThanEightRunnersFillsEightNames) {
+    ASSERT_TRUE(Open(11));
+    const CQW_RPG_Race* grid = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+    ASSERT_EQ(grid->GetTotalNumberOfRunners(), 12);
+    EXPECT_EQ(view->position.GetNameCount(), CQW_ZOGOPosition::kNames);
+    for (int slot = 0; slot < CQW_ZOGOPosition::kNames; ++slot) {
+        const QWchar* name = grid->GetGridDriverName(slot);
+        EXPECT_EQ(MenuTest::Narrow(view->position.GetNameText(slot).m_pwszLiteral), MenuTest::Narrow(name)) << slot;
+    }
 }
 
 }  // namespace
