@@ -22,6 +22,7 @@
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Text/CQW_ZGfxStaticText.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "tests/Support/AllocationCount.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
@@ -279,6 +280,47 @@ TEST_F(PositionWidget, AGridOfMoreThanEightRunnersFillsEightNames) {
         const QWchar* name = grid->GetGridDriverName(slot);
         EXPECT_EQ(MenuTest::Narrow(view->position.GetNameText(slot).m_pwszLiteral), MenuTest::Narrow(name)) << slot;
     }
+}
+
+// Ten seconds of a race with timing points of the human car and its neighbours and
+// changes of rank: the time, lap and position widgets allocate nothing.
+TEST_F(PositionWidget, SixHundredFramesOfTheWidgetsAllocateNothing) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
+    ASSERT_TRUE(Open());
+    const std::vector<std::vector<int>> orders = {{1, 2, 0, 3, 4, 5}, {1, 0, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}};
+    Rank(orders[0]);
+    for (int car = 0; car < 6; ++car) Passed(car, 1);
+    auto frame = [&](int f) {
+        SCompetitorRaceData& own = Record(0);
+        own.m_fLapTime += kDt;
+        own.m_fRaceTime += kDt;
+        if (f % 150 == 40) {
+            Rank(orders[(f / 150) % orders.size()]);
+            own.m_afSplitLapTime[0] = own.m_fLapTime;
+            SplitEvent(0, 0);
+            SplitEvent(3, 0);
+        }
+        if (f % 200 == 199) {
+            ++own.m_iLapsDone;
+            own.m_fLastLapTime = own.m_fLapTime;
+            own.m_fBestLapTime = own.m_fLastLapTime < own.m_fBestLapTime ? own.m_fLastLapTime : own.m_fBestLapTime;
+            own.m_afBestLapSplit[0] = own.m_afBestLapSplit[1] = 10.0f;
+            own.m_fLapTime = 0.0f;
+            race.Fire(CAbsRace::eEvent_Lap, race.Car(0));
+        }
+        view->position.Frame(kDt);
+        view->lapTime.Frame(kDt);
+        view->bestLap.Frame(kDt);
+        view->split.Frame(kDt);
+        view->lapCount.Frame(kDt);
+        view->ghost.Frame(kDt);
+        view->timeLimit.Frame(kDt);
+    };
+    // One round first: every text the frames show is laid out once.
+    for (int f = 0; f < 600; ++f) frame(f);
+    const long before = TestSupport::AllocationCount::Now();
+    for (int f = 0; f < 600; ++f) frame(f);
+    EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
 }
 
 }  // namespace
