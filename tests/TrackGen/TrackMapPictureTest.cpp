@@ -91,3 +91,36 @@ TEST(TrackMapPicture, SettingsReadBackGiveTheTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrackMapPicture, TheDiscCarriesTheOvalsMapSettings) {
+    CQW_TrackMap map;
+    int read = 0;
+    {
+        GameLibTest::DiscScope disc(RR_DISC_DIR);
+        read = map.ReadSettings("Data\\Maps\\Oval.map");
+    }
+    ASSERT_EQ(read, 1);
+    const NOX::GMatrix t = TrackGen::MapTransform(OvalSource(), TrackGen::kMapPictureSide);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(map.m_mTransform.m[i], t.m[i]) << i;
+}
+
+TEST(TrackMapPicture, DotIsRoundWhiteAndOpaqueInside) {
+    const uint32_t side = TrackGen::kMapDotSide;
+    const std::vector<uint8_t> dot = TrackGen::MapDotPicture(side);
+    ASSERT_EQ(dot.size(), side * side * 4u);
+    auto alpha = [&](uint32_t x, uint32_t y) { return dot[(static_cast<size_t>(y) * side + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(side / 2, side / 2), 255);
+    EXPECT_GT(alpha(side / 2, 1), 200);  // the rim reaches near the middle of each edge
+    EXPECT_EQ(alpha(0, 0), 0);            // the corners stay clear
+    EXPECT_EQ(alpha(side - 1, side - 1), 0);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            ASSERT_EQ(alpha(x, y), alpha(side - 1 - x, y));  // round: mirrored both ways
+            ASSERT_EQ(alpha(x, y), alpha(y, x));
+            ASSERT_EQ(dot[(static_cast<size_t>(y) * side + x) * 4], 255);
+        }
+}
+
+}  // namespace

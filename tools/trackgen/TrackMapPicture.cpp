@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace TrackGen {
@@ -67,21 +68,41 @@ std::string MapSettings(const STrackSource& source, uint32_t side) {
     return text + "\n";
 }
 
-bool WriteTrackMap(const STrackSource& source, const std::string& picturePath, const std::string& settingsPath,
-                   std::string& error) {
-    const std::vector<uint8_t> rgba = MapPicture(source, kMapPictureSide);
+namespace {
+
+bool WritePicture(const std::vector<uint8_t>& rgba, uint32_t side, const std::string& path, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = kMapPictureSide;
-    image.height = kMapPictureSide;
+    image.width = side;
+    image.height = side;
     image.format = PNG_FORMAT_RGBA;
-    const bool written = png_image_write_to_file(&image, picturePath.c_str(), 0, rgba.data(),
-                                                 static_cast<png_int_32>(kMapPictureSide * 4), nullptr) != 0;
+    const bool written =
+        png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), static_cast<png_int_32>(side * 4), nullptr) != 0;
     png_image_free(&image);
-    if (!written) {
-        error = "cannot write " + picturePath;
-        return false;
+    if (!written) error = "cannot write " + path;
+    return written;
+}
+
+}  // namespace
+
+std::vector<uint8_t> MapDotPicture(uint32_t side) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4);
+    const double centre = side * 0.5, radius = side * 0.5 - 1.0;
+    for (uint32_t y = 0; y < side; ++y) {
+        for (uint32_t x = 0; x < side; ++x) {
+            const double d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+            const double cover = std::clamp(radius + 0.5 - d, 0.0, 1.0);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(255.0 * cover));
+        }
     }
+    return rgba;
+}
+
+bool WriteTrackMap(const STrackSource& source, const std::string& picturePath, const std::string& settingsPath,
+                   std::string& error) {
+    if (!WritePicture(MapPicture(source, kMapPictureSide), kMapPictureSide, picturePath, error)) return false;
     std::ofstream out(settingsPath, std::ios::binary);
     out << MapSettings(source, kMapPictureSide);
     if (!out) {
@@ -89,6 +110,16 @@ bool WriteTrackMap(const STrackSource& source, const std::string& picturePath, c
         return false;
     }
     return true;
+}
+
+bool WriteTrackMapFiles(const STrackSource& source, const std::string& discDir, const std::string& sceneDir,
+                        std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(discDir + "/Data/Maps", code);
+    std::filesystem::create_directories(sceneDir, code);
+    return WriteTrackMap(source, sceneDir + "/" + source.name + "_map.png",
+                         discDir + "/Data/Maps/" + source.name + ".map", error) &&
+           WritePicture(MapDotPicture(kMapDotSide), kMapDotSide, sceneDir + "/MapDot.png", error);
 }
 
 }  // namespace TrackGen

@@ -27,4 +27,13 @@ std::string MapSettings(const STrackSource& source, uint32_t side);
 bool WriteTrackMap(const STrackSource& source, const std::string& picturePath, const std::string& settingsPath,
                    std::string& error);
 
+// The cars' dot on every map: a round white dot, opaque inside, its rim smoothed.
+constexpr uint32_t kMapDotSide = 16;
+std::vector<uint8_t> MapDotPicture(uint32_t side);
+// The disc's and the scene folder's files of a track's map: "<disc>/Data/Maps/<name>.map",
+// "<scene>/<name>_map.png" and "<scene>/MapDot.png" (the texture writer turns the pictures
+// into the graphics libraries' pages). False with the reason in error.
+bool WriteTrackMapFiles(const STrackSource& source, const std::string& discDir, const std::string& sceneDir,
+                        std::string& error);
+
 }  // namespace TrackGen
