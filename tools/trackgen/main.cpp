@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/trackgen/TrackFiles.h"
+#include "tools/trackgen/TrackMapPicture.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!TrackGen::ParseTrackSource(text.str(), argv[1], source, error) ||
         !TrackGen::WriteTrackFiles(source, argv[2], argv[3], error)) {
+        std::fprintf(stderr, "trackgen: %s\n", error.c_str());
+        return 1;
+    }
+    // The in-race map and its dot, in a step of their own.
+    if (!TrackGen::WriteTrackMapFiles(source, argv[2], argv[3], error)) {
         std::fprintf(stderr, "trackgen: %s\n", error.c_str());
         return 1;
     }

@@ -114,6 +114,7 @@ public:
         m_settings.m_iNumLaps = 2;
         m_settings.m_fTimeLimit = -1.0f;
         m_settings.m_fFinishTimeout = -1.0f;
+        m_settings.m_uiRaceKind = raceKind;
         for (int i = 0; i < CAbsRaceSettings::kMaxVehicles; ++i) {
             m_cfgs[i] = CVehicleCfg();
             m_records[i] = SCompetitorRaceData();
@@ -186,6 +187,8 @@ public:
     }
 
     OverlayRaceObject* race = nullptr;
+    // The kind of the next race Create makes (a time attack races a ghost car).
+    unsigned int raceKind = 0;
 
 private:
     CAbsRaceSettings m_settings{};

@@ -1,0 +1,88 @@
+// A head-up view standing in for the race type views until they exist: it owns the time,
+// lap and position widgets as members, gives them the human car of its player in InitWindow and
+// offers them every named object of its movie in the head-up views' order, then the
+// layout's pictures. Tests reach the widgets as members.
+#pragma once
+#include <string>
+
+#include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOBestLapTime.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOCurrentLapTime.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOGhostLapTime.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOLapCount.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOPosition.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOSplitTime.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOTimeLimit.h"
+#include "tests/Main/Support/MenuMovies.h"
+
+namespace OverlayTest {
+
+class WidgetsOverprint : public CQW_RaceOverprint {
+public:
+    // The position shows from its binding on (the head-up views show it with their
+    // group).
+    explicit WidgetsOverprint(CQW_ZFlashFile* file) : CQW_RaceOverprint(file) { position.InitForUse(true); }
+
+    void InitWindow() override {
+        CQW_RaceOverprint::InitWindow();
+        lapTime.SetInfo(m_poVehicle, this);
+        bestLap.SetInfo(m_poVehicle, this);
+        split.SetInfo(m_poVehicle, this);
+        lapCount.SetInfo(m_poVehicle, this);
+        position.SetInfo(m_poVehicle, this);
+        ghost.SetInfo(m_poVehicle, this);
+        timeLimit.SetInfo(m_poVehicle, this);
+    }
+    using CQW_RaceOverprint::RegisterObj;
+    void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
+        if (lapTime.RegisterObj(obj, name) || bestLap.RegisterObj(obj, name) || split.RegisterObj(obj, name) ||
+            lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name))
+            return;
+        CQW_RaceOverprint::RegisterObj(obj, name);
+    }
+
+    CQW_ZOGOPosition position;
+    CQW_ZOGOCurrentLapTime lapTime;
+    CQW_ZOGOBestLapTime bestLap;
+    CQW_ZOGOLapCount lapCount;
+    CQW_ZOGOSplitTime split;
+    CQW_ZOGOGhostLapTime ghost;
+    CQW_ZOGOTimeLimit timeLimit;
+};
+
+// The head-up movie the view is made for in these tests.
+constexpr const char* kWidgetsMovie = "Menu\\X2_Career.vxf";
+
+inline CQW_ZView* WidgetsFactory(CQW_ZFlashFile* file, const char* name) {
+    if (name && std::string(name) == kWidgetsMovie) return NOX_NEW WidgetsOverprint(file);
+    return ZMainCallback(file, name);
+}
+
+// Every widget's object: the four time texts in a clip (with the split's sign text),
+// the lap counter's two texts, the position's six texts and three time clips.
+inline std::string WidgetsMovie() {
+    using MenuTest::Place;
+    auto clip = [](int id, bool sign) {
+        std::string s = "DefineSprite id=" + std::to_string(id) + "\n" + Place(1, 1, "TXT_MINUTES") +
+                        Place(2, 1, "TXT_SECOND", 40) + Place(3, 1, "TXT_MILLISECOND", 80) +
+                        Place(4, 1, "TXT_piu_meno", 120);
+        if (sign) s += Place(5, 1, "piu_split1", 160);
+        return s + "ShowFrame\nEndSprite\n";
+    };
+    std::string position = "DefineSprite id=5\n";
+    for (int row = 0; row < 3; ++row) {
+        const std::string r = std::to_string(row);
+        position += Place(1 + 3 * row, 1, "TXT_POS_" + r, 0, 30 * row) + Place(2 + 3 * row, 1, "TXT_NAME_" + r, 30, 30 * row) +
+                    Place(3 + 3 * row, 2, "MOV_Time_" + r, 30, 30 * row);
+    }
+    position += "ShowFrame\nEndSprite\n";
+    return "header rate=30 characters=40 stage=0,0,640,448\n" + MenuTest::EditText(1) + clip(2, false) +
+           clip(3, true) + "DefineSprite id=4\n" + Place(1, 1, "TXT_LAP") + Place(2, 1, "TXT_TOTALLAP", 40) +
+           "ShowFrame\nEndSprite\n" + position + Place(1, 2, "MOV_LAPTIME", 20, 20) + Place(2, 2, "MOV_BESTLAP", 20, 60) +
+           Place(3, 3, "MOV_Split_time", 20, 100) + Place(4, 4, "MOV_LAP", 20, 140) +
+           Place(5, 2, "MOV_TIMEGHOST", 20, 180) + Place(6, 2, "MOV_TIMELIMIT", 20, 220) +
+           Place(7, 5, "MOV_POSITION", 400, 20) + "DoAction Stop\nShowFrame\n";
+}
+
+}  // namespace OverlayTest
