@@ -143,6 +143,9 @@ bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {
     fs::copy(disc, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) return false;
     fs::remove(fs::path(folder) / "Menu" / "sample_menu.vxf", ec);
+    if (ec) return false;
+    // The menu folder's archive holds the movie too; without it the loose folder is read.
+    fs::remove(fs::path(folder) / "Menu.mix", ec);
     return !ec;
 }
 
