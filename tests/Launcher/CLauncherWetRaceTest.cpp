@@ -110,6 +110,15 @@ void LauncherWetRace::Check(const Case& c) {
                 EXPECT_EQ(wave->GetFlags() & NOX::eObject3dHidden, 0u);
                 EXPECT_GT(wave->GetLocalMatrix().GetXAxis().Length(), 0.2f);
                 EXPECT_GT(spray->GetAlphaFilter(side).GetCurrHeigh(), 50.0f);
+                // Drawn by the cars' alpha pass as part of its car: in the dynamic world's
+                // alpha list, owned by the car's root model.
+                const NOX::sFastRenderDynModels& lists = world.GetFastRenderDynModels();
+                const NOX::CObjects3dManager& alpha = *world.GetDynamicWorld()->GetAlphaObjects3dManager();
+                int owner = -2;
+                for (unsigned int i = 0; i < alpha.GetSize() && i < lists.m_aAlphaOwner.size(); ++i)
+                    if (alpha.GetAt(i) == wave) owner = lists.m_aAlphaOwner[i];
+                ASSERT_GE(owner, 0) << "not drawn as part of a car";
+                EXPECT_EQ(lists.m_aModels[static_cast<unsigned int>(owner)], graphics.GetModel());
             }
         }
     }
