@@ -3,6 +3,7 @@
 #include "Engine/Runtime/CEngine.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "Launcher/CSampleRace.h"
+#include "Platform/Host/Settings.h"
 
 SGDAIParams CSampleDriver::GetAIParams() const {
     SGDAIParams p = {};
@@ -19,12 +20,13 @@ SGDAIParams CSampleDriver::GetAIParams() const {
 CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
     : m_pEngine(engine),
       m_bHuman(human),
+      m_bWet(Host::GetSettings().raceWet),
       m_pSavedCareer(IGDCareer::GetAppInstance()),
       m_pSavedApp(IGDRaceApp::GetAppInstance()),
       m_pSavedOptions(IGDGameOptions::GetAppInstance()),
       m_oPars(),
       m_oCar{CSampleRace::kCarName, CSampleRace::kCarModel, CSampleRace::kSoundRecord, 0.0f, 0.0f, true},
-      m_oTrack{CSampleRace::kOvalTrack, CSampleRace::kOvalTrack, false, 1000.0f},
+      m_oTrack{CSampleRace::kOvalTrack, CSampleRace::kOvalWetTrack, false, 1000.0f},
       m_oChallenge() {
     ResetGeneralPars(m_oPars);
     IGDCareer::SetAppInstance(this);

@@ -95,7 +95,8 @@ public:
     int GetNumLaps() const override { return kNumLaps; }
     int GetTrack() const override { return 0; }
     int GetCar() const override { return 0; }
-    bool IsWet() const override { return false; }
+    // Wet when the stand-in's setting asks for it (the track's wet layout then).
+    bool IsWet() const override { return m_bWet; }
     bool IsMultiplayer() const override { return false; }
     float GetThrottleMult() const override { return 1.0f; }
     float GetSurvivorCarCondition() const override { return 1.0f; }
@@ -107,6 +108,8 @@ public:
     IGDCareerDriver* GetGridDriver(int) override { return &m_oDriver; }
     int GetGridCarId(int) const override { return 0; }
     bool IsGridDriverHuman(int slot) const override { return m_bHuman && slot == 0; }
+    // Each slot its own paintwork (it also picks the computer driver's style; the test
+    // car has pictures for A and B only).
     int GetGridDriverPaintwork(int slot) const override { return slot; }
     int GetGridDriverColor(int) const override { return 0; }
     int GetGridDriverTeamPalette(int) const override { return 0; }
@@ -134,6 +137,7 @@ public:
 private:
     NOX::CEngine* m_pEngine;
     bool m_bHuman;
+    bool m_bWet;
     int m_iNumCars = kNumCars;
     IGDCareer* m_pSavedCareer;
     IGDRaceApp* m_pSavedApp;

@@ -33,6 +33,8 @@ class CInputManager;
 class CSampleRace {
 public:
     static constexpr const char* kOvalTrack = "Data\\Tracks\\Oval\\Oval.dat";
+    // The oval's wet layout, which a wet race reads.
+    static constexpr const char* kOvalWetTrack = "Data\\Tracks\\Oval\\Oval_Rain.dat";
     static constexpr const char* kCarModel = "Data\\Cars\\TestCar\\TestCar.bin";
     static constexpr const char* kCarName = "TestCar";
     // The test car's sound record (its engine, wheel and collision scripts).

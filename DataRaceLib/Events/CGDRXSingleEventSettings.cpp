@@ -226,6 +226,9 @@ CAbsRaceSettings* CGDRXSingleEvent::NewRaceSettings() {
         cfg->m_bRacing = car->bRacing;
         cfg->m_iTeamPalette = race->GetGridDriverTeamPalette(i);
         cfg->m_iGraphicsIndex = -1;
+        // The career names no race number: each car carries its grid slot's, counted
+        // from 1 (the plates hold one digit).
+        cfg->m_ucNumber = static_cast<uint8_t>((i + 1) % 10);
 
         sQW_RPGGameParameters& g = cfg->m_oGameParams;
         const bool human = race->IsGridDriverHuman(i);

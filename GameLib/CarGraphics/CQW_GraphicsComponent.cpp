@@ -44,6 +44,8 @@ CQW_GraphicsComponent::CQW_GraphicsComponent()
       m_poFrontGlows(nullptr),
       m_poRearGlows(nullptr),
       m_ucPaintwork(0),
+      m_bCustomNumber(false),
+      m_ucNumberAlt(0),
       m_ucNumber(0),
       m_bPartsVisibilityFlag(false),
       m_oMatStore(),

@@ -39,6 +39,7 @@ class NOX_CarShadow;
 class NOX_ParticleWrapper;
 struct CQW_SimpleDamageInfo;
 struct SQW_DamageInfo;
+struct CVehicleCfg;
 
 class CQW_GraphicsComponent {
 public:
@@ -141,6 +142,8 @@ public:
     void SetColor(int) {}
     int GetPaintwork() const { return m_ucPaintwork; }
     void SetNumber(int number) { m_ucNumber = static_cast<uint8_t>(number); }
+    bool HasCustomNumber() const { return m_bCustomNumber; }
+    int GetNumber() const { return m_ucNumber; }
     // The distinct materials of the chassis parts, the lights, the wheels and the number
     // plate, in that order, with their colours.
     void InitMatStore();
@@ -160,6 +163,9 @@ public:
     // The car's name, the suffix of its part and texture names; false (the name left as
     // it was) for one that does not fit kCarNameSize.
     bool SetCarName(const char* name);
+    // The paintwork and the number from the car's configuration: the alternative number
+    // when its custom flag is set.
+    void CopyPaintAndNumber(const CVehicleCfg& cfg);
     const char* GetCarName() const { return m_szCarName; }
     // "Data\Cars\<folder>\Damage.xml" and "Data\Cars\<folder>\<car>Dmg.xml" with the
     // current car name; false (both emptied) for a folder or name that does not fit.
@@ -462,6 +468,8 @@ private:
     NOX::CObject3d* m_poFrontGlows;
     NOX::CObject3d* m_poRearGlows;
     uint8_t m_ucPaintwork;
+    bool m_bCustomNumber;
+    uint8_t m_ucNumberAlt;
     uint8_t m_ucNumber;
     bool m_bPartsVisibilityFlag;
     NOX_ModelMaterialStore m_oMatStore;

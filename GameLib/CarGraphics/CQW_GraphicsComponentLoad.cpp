@@ -107,7 +107,7 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
     }
     if (!skipDamageAndEffects) LoadDamageParam();  // a car without a damage file takes no damage
     if (!skipDamageAndEffects) SetParticleEmitters(static_cast<NOX_ParticleWrapper*>(particles));
-    m_ucPaintwork = static_cast<uint8_t>(cfg->m_iPaintwork);
+    CopyPaintAndNumber(*cfg);
 
     CModel3d* root = nullptr;
     if (!cloneSource) {
@@ -133,6 +133,13 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
     if (!skipDamageAndEffects) InitSkidState();
     if (ghost) BuildGhostList();
     return true;
+}
+
+void CQW_GraphicsComponent::CopyPaintAndNumber(const CVehicleCfg& cfg) {
+    m_bCustomNumber = cfg.m_bCustomNumber;
+    m_ucNumberAlt = cfg.m_ucNumberAlt;
+    m_ucPaintwork = static_cast<uint8_t>(cfg.m_iPaintwork);
+    m_ucNumber = m_bCustomNumber ? m_ucNumberAlt : cfg.m_ucNumber;
 }
 
 void CQW_GraphicsComponent::ImportGlows(const char* archive, CModel3d* root) {
@@ -172,7 +179,7 @@ bool CQW_GraphicsComponent::LoadMenu(void* vehicleCfg, int&) {
         NOX::CLog::OnConsole("CQW_GraphicsComponent: the menu car's name (\"%s\") does not fit\n", cfg->m_szModelFile);
         return false;
     }
-    m_ucPaintwork = static_cast<uint8_t>(cfg->m_iPaintwork);
+    CopyPaintAndNumber(*cfg);
     if (!ImportArchives(archive, car)) return false;
     m_bRaceCar = false;
     if (!InitDamPartsArray(menu, FindPart("chassis", menu, nullptr))) {

@@ -42,6 +42,11 @@ struct CVehicleCfg {
     // The ghost car's times, written by the ghost logic (0.0 when unset).
     float m_fGhostBestLapTime;
     float m_afGhostSplitTimes[2];
+    // The race number on the car's number plate, or, with the custom flag set, the
+    // alternative number (the car graphics read them at load).
+    uint8_t m_ucNumber;
+    bool m_bCustomNumber;
+    uint8_t m_ucNumberAlt;
 
     bool IsHuman() const { return (m_uiFlags & kFlagHuman) != 0; }
     int GetSteeringHelp() const { return (m_iControllerCfg & kSteeringHelpMask) >> kSteeringHelpShift; }

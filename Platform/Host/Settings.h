@@ -24,6 +24,7 @@ struct Settings {
     std::string dumpDir = ".";       // RR_DUMP_DIR: where frame PNGs go
     std::string inputScript;         // RR_INPUT: per-frame input script file
     bool scriptDrives = false;       // RR_SCRIPT_DRIVES=1: headless, car 0 of the race is driven by RR_INPUT's remote 0
+    bool raceWet = false;            // RR_RACE_WET=1: the race runs wet, on the track's wet layout
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
     std::string soundMode = "stereo";  // RR_SOUND_MODE: console sound mode, "mono", "stereo" or "surround"

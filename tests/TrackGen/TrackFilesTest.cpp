@@ -40,7 +40,8 @@ TEST(TrackFiles, TwoBuildsGiveTheDiscsBytes) {
         EXPECT_TRUE(first.ReadFile(path) == second.ReadFile(path)) << name << " differs between two builds";
     }
     for (const char* name : {"Oval.adj", "Oval.spl", "Oval.buf", "OvalGrid.spl", "Oval.dat", "Oval.scn", "Oval.xge", "Oval.bin",
-                             "Oval.ptr", "Oval.res"}) {
+                             "Oval.ptr", "Oval.res", "Oval_Rain.dat", "Oval#1Rain.scn", "Oval#1Rain.cam", "Oval_Rain.xge",
+                             "Oval_Rain.bin", "Oval_Rain.ptr", "Oval_Rain.res"}) {
         const std::string path = std::string("Data/Tracks/Oval/") + name;
         const std::string a = first.ReadFile(path);
         EXPECT_FALSE(a.empty()) << name;

@@ -62,6 +62,27 @@ TEST(TrackSource, TheSceneKeysAreOptional) {
     EXPECT_EQ(t.ambienceSong, -1);
 }
 
+// The oval's wet layout: variant 1, its own haze, sun and ambient; the dry scene keeps
+// its own, and a source without the key has no wet layout.
+TEST(TrackSource, TheWetLayoutsKeysSetItsOwnScene) {
+    const STrackSource t = TrackGenTest::OvalSource();
+    EXPECT_EQ(t.rainVariant, 1);
+    const SceneSettings::SSceneSettings& wet = t.rainScene;
+    EXPECT_EQ(wet.fogStart, 60.0f);
+    EXPECT_EQ(wet.fogEnd, 500.0f);
+    ASSERT_TRUE(wet.staticSunColor && wet.dynamicSunDirection && wet.dynamicAmbientColor);
+    EXPECT_EQ(wet.staticSunColor->red, 170);
+    EXPECT_EQ(wet.dynamicSunDirection->z, 0.45f);
+    EXPECT_EQ(wet.dynamicAmbientColor->red, 80);
+    EXPECT_EQ(t.scene.fogStart, 150.0f);
+    EXPECT_EQ(t.scene.staticSunColor->red, 255);
+    STrackSource minimal;
+    std::string error;
+    ASSERT_TRUE(ParseTrackSource(kMinimal, "src", minimal, error)) << error;
+    EXPECT_EQ(minimal.rainVariant, 0);
+    EXPECT_FALSE(minimal.rainScene.fogEnable || minimal.rainScene.staticSunColor);
+}
+
 TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
     struct Case {
         std::string text;
@@ -98,6 +119,13 @@ TEST(TrackSource, FaultsAreRefusedWithTheirLine) {
         {base + "ambience -2\n", ":11: \"ambience\" has a value"},
         {base + "ambience 30\n", ":11: \"ambience\" has a value"},
         {base + "ambience 1.5\n", ":11: \"ambience\" has a value"},
+        {base + "rain 0\n", ":11: \"rain\" has a value"},
+        {base + "rain 10\n", ":11: \"rain\" has a value"},
+        {base + "rain 1\nrain 2\n", ":12: \"rain\" given twice"},
+        {base + "rain 1\nrainfog 500 60 1 2 3\n", ":12: \"rainfog\" has a value"},
+        {base + "rain 1\nrainambient 1 2 3\nrainambient 1 2 3\n", ":13: \"rainambient\" given twice"},
+        {base + "rainsun 255 255 255 0 1 0\n", "the wet layout's scene is given without \"rain\""},
+        {base + "rainclimate Sun\n", ":11: unknown key \"rainclimate\""},
     };
     for (const Case& c : cases) {
         STrackSource t;

@@ -53,7 +53,7 @@ std::vector<float> ShadowFan() {
 const float kColours[12] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f};
 
 // A car-like scene: a level-of-detail chassis (levels "chassis_hi" and "chassis_lo", then
-// a wheel with its blur below it and an exhaust dummy), a triangle with vertex colours and
+// a wheel with its translucent blur below it and an exhaust dummy), a triangle with vertex colours and
 // the shadow fan twice, once marked "unjoined". The low level's material "glossy" is
 // asked to reflect the environment, "paint" is plain. chassisExtras replaces the
 // chassis's extras, levels its first children.
@@ -78,13 +78,15 @@ std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5], \
            levels + ",\n"
            "{\"name\": \"FWheel@Car\", \"mesh\": 0, \"translation\": [-0.8, 0.35, 1.3], \"children\": [5]},\n"
            "{\"name\": \"DUMMY_EXHAUST0@Car\", \"translation\": [0.3, 0.2, -2.1]},\n"
-           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 0, \"translation\": [0, 0, 0.5]},\n"
+           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 5, \"translation\": [0, 0, 0.5]},\n"
            "{\"name\": \"painted\", \"mesh\": 2},\n"
            "{\"name\": \"shadow\", \"mesh\": 3, \"extras\": " + shadowExtras + "},\n"
            "{\"name\": \"shadow_joined\", \"mesh\": 4}],\n"
            "\"meshes\": [" + mesh(position) + ", " + mesh(position, 1) + ", " +
-           mesh(position + ", \"COLOR_0\": " + std::to_string(colours)) + ", " + mesh(fanAttributes) + ", " + mesh(fanAttributes) + "],\n"
-           "\"materials\": [{\"name\": \"paint\"}, {\"name\": \"glossy\"}],\n" + buffer.Json() + "}\n";
+           mesh(position + ", \"COLOR_0\": " + std::to_string(colours)) + ", " + mesh(fanAttributes) + ", " + mesh(fanAttributes) +
+           ", " + mesh(position, 2) + "],\n"
+           "\"materials\": [{\"name\": \"paint\"}, {\"name\": \"glossy\"}, {\"name\": \"blur\", \"alphaMode\": \"BLEND\"}],\n" +
+           buffer.Json() + "}\n";
 }
 
 WorldBuild::ImportOptions Hierarchy() {
@@ -297,6 +299,12 @@ TEST_F(WorldBuildCarArchive, HoldsTheHierarchyUnderItsRoots) {
     EXPECT_FLOAT_EQ(placed.m[12], -0.8f);
     EXPECT_FLOAT_EQ(placed.m[13], 0.35f);
     EXPECT_FLOAT_EQ(placed.m[14], 1.8f);
+    // A translucent child stays out of the opaque list, which holds the roots alone, but
+    // is in the alpha list: the cars' alpha pass draws it for its root.
+    EXPECT_NE(blur->GetFlags() & eObject3dAlpha, 0u);
+    const CObjects3dManager& alpha = *m_world->GetAlphaObjects3dManager();
+    ASSERT_EQ(alpha.GetSize(), 1u);
+    EXPECT_EQ(alpha.GetAt(0), blur);
 }
 
 TEST_F(WorldBuildCarArchive, MeshesCarryTheirColoursAndStoredVertices) {

@@ -96,12 +96,15 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);
         if (words.empty()) continue;
-        const std::string key = words[0];
+        // "rainfog", "rainsun" and "rainambient" set the wet layout's scene as fog, sun
+        // and ambient set the dry one's.
+        const bool rainScene = words[0] == "rainfog" || words[0] == "rainsun" || words[0] == "rainambient";
+        const std::string key = rainScene ? words[0].substr(4) : words[0];
         const size_t n = words.size() - 1;
         auto arg = [&](size_t i) { return i <= n ? words[i] : std::string(); };
         const bool repeatable = key == "cone" || key == "box";
-        SceneSettings::SSceneSettings& scene = t.scene;
-        if (!repeatable && !seen.insert(key).second) return fail("\"" + key + "\" given twice");
+        SceneSettings::SSceneSettings& scene = rainScene ? t.rainScene : t.scene;
+        if (!repeatable && !seen.insert(words[0]).second) return fail("\"" + words[0] + "\" given twice");
         bool ok = false;
         if (key == "name") ok = n == 1 && Name(arg(1), t.name);
         else if (key == "straight") ok = n == 1 && Number(arg(1), 50.0, 5000.0, t.straight);
@@ -116,6 +119,7 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         else if (key == "ambience") ok = n == 1 && Count(arg(1), -1, 29, t.ambienceSong);
         else if (key == "checkpoints") ok = n == 1 && Count(arg(1), 1, 12, t.checkPoints);
         else if (key == "cameras") ok = n == 1 && Count(arg(1), 1, 127, t.cameras);
+        else if (key == "rain") ok = n == 1 && Count(arg(1), 1, 9, t.rainVariant);
         else if (key == "grid") {
             ok = n == 4 && Count(arg(1), 1, 16, t.gridSlots) && Number(arg(2), 0.0, 100.0, t.gridFirst) &&
                  Number(arg(3), 1.0, 50.0, t.gridRow) && Number(arg(4), 0.0, 25.0, t.gridLateral);
@@ -159,7 +163,7 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         } else {
             return fail("unknown key \"" + key + "\"");
         }
-        if (!ok) return fail("\"" + key + "\" has a value missing or out of its range");
+        if (!ok) return fail("\"" + words[0] + "\" has a value missing or out of its range");
     }
     for (const char* key : {"name", "straight", "radius", "width", "spacing", "link", "start", "checkpoints",
                             "cameras", "grid"}) {
@@ -169,6 +173,8 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         }
     }
     number = 0;
+    if (t.rainVariant == 0 && (seen.count("rainfog") || seen.count("rainsun") || seen.count("rainambient")))
+        return fail("the wet layout's scene is given without \"rain\"");
     const double lap = t.Lap();
     if (lap / t.spacing > kMaxSamples) return fail("more than 32767 samples");
     // The guidance nodes of the main straight must lie on it, clear of the bends.

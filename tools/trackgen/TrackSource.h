@@ -41,6 +41,11 @@ struct STrackSource {
     // The scene settings the keys climate, fog, sun and ambient set ("<name>.xge"); the
     // generator adds the scene's name.
     SceneSettings::SSceneSettings scene;
+    // The wet layout (key rain, TrackRain.h): its layout variant (1 to 9; 0: no wet
+    // layout), and what its scene settings change of the dry scene's (rainfog, rainsun,
+    // rainambient).
+    int rainVariant = 0;
+    SceneSettings::SSceneSettings rainScene;
 
     double Lap() const;          // 2 straight + 2 pi radius
 };

@@ -9,6 +9,7 @@
 
 #include "tools/trackgen/TrackFiles.h"
 #include "tools/trackgen/TrackMapPicture.h"
+#include "tools/trackgen/TrackRain.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     TrackGen::STrackSource source;
     std::string error;
     if (!TrackGen::ParseTrackSource(text.str(), argv[1], source, error) ||
-        !TrackGen::WriteTrackFiles(source, argv[2], argv[3], error)) {
+        !TrackGen::WriteTrackFiles(source, argv[2], argv[3], error) ||
+        !TrackGen::WriteRainFiles(source, argv[2], argv[3], error)) {
         std::fprintf(stderr, "trackgen: %s\n", error.c_str());
         return 1;
     }

@@ -117,9 +117,15 @@ public:
                 alpha |= m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].translucent;
             if (alpha) node->SetFlags(eObject3dAlpha, 0xFFFFFFFFu);
             // Children hang under their parent, which is made before them; only the roots
-            // are listed (the world walks each root's hierarchy).
+            // are in the opaque list (the world walks each root's hierarchy), but every
+            // translucent node is in the alpha list: the alpha pass draws each of them on
+            // its own, after the opaque ones, as its root's visibility says.
             if (n.parent >= 0) {
                 if (!nodes[static_cast<size_t>(n.parent)]->AddChild(node)) return Fail("node \"" + n.name + "\" cannot be hung");
+                if (alpha) {
+                    world->GetAlphaObjects3dManager()->Add(node);
+                    ++m_Counts.alphaNodes;
+                }
             } else if (alpha) {
                 world->GetAlphaObjects3dManager()->Add(node);
                 ++m_Counts.alphaNodes;

@@ -103,6 +103,9 @@ std::vector<SettingsCase> Cases() {
                  EXPECT_FLOAT_EQ(cfg.m_oGameParams.fIntimidationPower, 0.0f);
                  EXPECT_FLOAT_EQ(cfg.m_oGameParams.fCunningValidTime, 2.5f);
                  EXPECT_EQ(cfg.m_iPaintwork, i);
+                 // Each car its own race number, its grid slot's from 1.
+                 EXPECT_EQ(cfg.m_ucNumber, i + 1);
+                 EXPECT_FALSE(cfg.m_bCustomNumber);
                  EXPECT_STREQ(cfg.m_szCarFolder, "Standard");
                  EXPECT_STREQ(cfg.m_szCarName, "TestCar");
              }

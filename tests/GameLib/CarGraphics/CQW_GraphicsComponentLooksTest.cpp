@@ -66,6 +66,39 @@ TEST_F(CarModel, PaintworksAndNumbers) {
     }
 }
 
+// Loaded, a car shows its configuration's paintwork and number, or its alternative number
+// when the configuration asks for it.
+TEST_F(CarModel, TheConfigurationGivesThePaintworkAndTheNumber) {
+    struct Case {
+        int paintwork, number;
+        bool custom;
+        int alternative;
+        const char* chassis;
+        const char* plate;
+        int shown;
+    };
+    const Case cases[] = {
+        {1, 7, false, 3, "ChassisB_00", "numberB_07", 7},
+        {0, 7, true, 3, "ChassisA_00", "numberA_03", 3},
+    };
+    PutCar(CarParts());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plate);
+        CVehicleCfg cfg = Cfg("Car", c.paintwork);
+        cfg.m_ucNumber = static_cast<uint8_t>(c.number);
+        cfg.m_bCustomNumber = c.custom;
+        cfg.m_ucNumberAlt = static_cast<uint8_t>(c.alternative);
+        CQW_GraphicsComponent car;
+        car.SetScene(world);
+        ASSERT_TRUE(car.Load(&cfg, nullptr, nullptr, false, nullptr, true));
+        EXPECT_EQ(car.GetPaintwork(), c.paintwork);
+        EXPECT_EQ(car.GetNumber(), c.shown);
+        EXPECT_EQ(car.HasCustomNumber(), c.custom);
+        EXPECT_EQ(Material(car.GetModel(), "NOX_mat@Car")->GetTexture(0), Texture(std::string(c.chassis) + "@Car"));
+        EXPECT_EQ(TextureOf(car.GetNumberPlate()), Texture(std::string(c.plate) + "@Car"));
+    }
+}
+
 TEST_F(CarModel, TheRaceCarsLightsAreOnButTheCentralStop) {
     PutCar(CarParts());
     CQW_GraphicsComponent car;

@@ -1,0 +1,89 @@
+// The sample disc's wet oval read back as a wet race reads it: its description record
+// names the map "Oval#1Rain.bin", which the race world reads as variant 1 of the
+// "Oval_Rain" files (climate Rain, the wet scene's haze, sun and ambient, the oval's
+// models); the scene file beside that map names the dry layout's road and spline, the
+// grid and sounds are the dry layout's, and the glows are the oval's own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Core/GString.h"
+#include "Core/Hash64.h"
+#include "GameLib/Race/CRace.h"
+#include "GameLib/World/CGameStaticWorld.h"
+#include "GameLib/World/CGameWorld.h"
+#include "GameLib/World/CQW_GlowManager.h"
+#include "IOLib/CRWStruct.h"
+#include "tests/GameLib/Rigs/DiscScope.h"
+#include "tests/GameLib/World/WorldRig.h"
+#include "tests/TrackGen/OvalSource.h"
+#include "tools/trackgen/TrackFiles.h"
+#include "tools/trackgen/TrackRain.h"
+
+namespace {
+
+const char* const kRecord = "Data\\Tracks\\Oval\\Oval_Rain.dat";
+const char* const kMap = "Data\\Tracks\\Oval\\Oval#1Rain.bin";
+
+}  // namespace
+
+TEST(OvalRainDisc, TheRecordNamesTheWetMapAndTheDryLayoutsGridAndSounds) {
+    GameLibTest::DiscScope disc(RR_DISC_DIR);
+    const TrackGen::STrackSource source = TrackGenTest::OvalSource();
+    EXPECT_EQ(TrackGen::RainRecordName(source), "Oval_Rain.dat");
+    CRace::STrackDescription d;
+    ASSERT_TRUE(CRace::ReadTrackDescription(kRecord, d));
+    EXPECT_STREQ(d.szMap, kMap);
+    EXPECT_STREQ(d.szGridSpline, "Data\\Tracks\\Oval\\OvalGrid.spl");
+    EXPECT_STREQ(d.szEnvSoundScript, "Sfx\\Oval\\Environment.dat");
+    EXPECT_EQ(d.iAmbienceSong, 1);
+    // The race reads the scene file at the map's path with the extension "scn".
+    CRace::STrackFiles files;
+    ASSERT_TRUE(CRace::ReadTrackScene(d.szMap, files));
+    EXPECT_STREQ(files.szScene, "Data\\Tracks\\Oval\\Oval#1Rain.scn");
+    EXPECT_STREQ(files.szAdjacency, "Data\\Tracks\\Oval\\Oval.adj");
+    EXPECT_STREQ(files.szSpline, "Data\\Tracks\\Oval\\Oval.spl");
+}
+
+TEST(OvalRainDisc, TheRaceWorldReadsVariantOneUnderRainWithTheOvalsModelsAndGlows) {
+    GameLibTest::DiscScope disc(RR_DISC_DIR);
+    GameWorldTest::RegisterWorldClasses();
+    NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+    ASSERT_EQ(world->Initialize(), 1);
+    ASSERT_EQ(world->ImportTrack(kMap, true), 1);
+    EXPECT_EQ(world->GetTrackVariant(), 1);
+    const NOX::SceneEnvParams& s = world->GetStaticWorld()->GetSceneEnvParams();
+    // The scene keeps the track's name: its lights and glows are named after it.
+    EXPECT_STREQ(s.m_sSceneName.c_str(), "Oval");
+    EXPECT_EQ(s.m_eClimate, NOX::WORLD_CLIMATE_RAIN);
+    EXPECT_TRUE(s.m_bWaterMirror);
+    EXPECT_TRUE(s.m_bFogEnable);
+    EXPECT_EQ(s.m_fFogStart, 60.0f);
+    EXPECT_EQ(s.m_fFogEnd, 500.0f);
+    EXPECT_EQ(s.m_oFogColor.b, 132);
+    EXPECT_EQ(s.m_oDynamicSunColor.r, 170);
+    EXPECT_EQ(s.m_vStaticSunDirection.y, 0.8f);
+    EXPECT_EQ(s.m_oStaticAmbientColor.g, 82);
+    EXPECT_STREQ(s.m_sSkyFilename.c_str(), "Sky");
+    const NOX::CObjects3dManager& models = *world->GetStaticWorld()->GetObjects3dManager();
+    bool track = false;
+    for (unsigned int i = 0; i < models.GetSize(); ++i)
+        track = track || (models.GetAt(i) && models.GetAt(i)->GetId().IsEqual("Track"));
+    EXPECT_TRUE(track);
+    // The layout variant does not change the lamps: the oval's glows.
+    NOX::GString suffix;
+    ASSERT_EQ(world->GetGlowManager()->Read(kMap, nullptr, world, suffix), 1);
+    EXPECT_NE(world->FindGlowObject(nullptr, NOX::HasName(NOX::Hash64("Lamps@Oval"))), nullptr);
+    NOX::Release(world);
+}
+
+// A source without the key has no wet layout: nothing to build, nothing written.
+TEST(OvalRainDisc, ASourceWithoutTheKeyHasNoWetLayout) {
+    TrackGen::STrackSource source = TrackGenTest::OvalSource();
+    source.rainVariant = 0;
+    TrackGen::SRainFiles files;
+    std::string error;
+    EXPECT_FALSE(TrackGen::BuildRainFiles(source, files, error));
+    EXPECT_TRUE(files.record.empty());
+    EXPECT_TRUE(TrackGen::WriteRainFiles(source, "/nonexistent-disc", "/nonexistent-scenes", error));
+}
