@@ -26,9 +26,12 @@
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/NOX_Sprite.h"
+#include "IOLib/CQW_RamDrive.h"
+#include "IOLib/CQW_RamDriveFile.h"
 #include "Main/Backgrounds/CCarSelGameWorld.h"
 #include "Main/Backgrounds/CQW_BackgroundCarModel.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "Main/Backgrounds/CQW_PLFile.h"
 #include "tests/Main/Support/MenuApp.h"
 
 namespace {
@@ -103,6 +106,12 @@ protected:
         mng.SetActive(true);
         mng.SetVisible(true);
         mng.GetLoadedTextureMngUnder3D().LoadTexture("menubg");
+        StartPreview(car);
+        Preview().ChangeSelectionColor(0, 0);
+    }
+    // The preview as a car screen starts it: the showroom, the first camera, quarter-second
+    // fades, the turntable, the logo's place, then the car chosen.
+    void StartPreview(int car) {
         CQW_BackgroundCarModel& preview = Preview();
         preview.Init(&mng);
         preview.LoadScene("Tracks\\CarSel\\CarSel.rws", -1, -1);
@@ -113,7 +122,6 @@ protected:
         preview.Enable3DCarRotation(2, -20.0f);
         preview.SetBrandCenter(kBrandLeft, kBrandTop);
         preview.ChangeSelection(car, true, 0);
-        preview.ChangeSelectionColor(0, 0);
     }
     // The preview's step in a game frame: the file system's update (with a moment for the
     // disc's thread), then its frame.
@@ -200,6 +208,201 @@ TEST_F(PreviewDiscTest, ThePicturesUnderAndOverThePreview) {
     frame = Frame();
     EXPECT_EQ(PixelAt(frame, kLeftX, kSkyY), Shown(Blend(kMenuQA, kMenuBg, 128)));
     EXPECT_EQ(PixelAt(frame, kRightX, kSkyY), Shown(Blend(kMenuQB, kMenuBg, 128)));
+}
+
+
+// The load and fade machines over the disc's cars: 0 and 1 are BrandA's, 2 BrandB's, each
+// shown as the menu car "CarsMenu\TestCar\" with its shadow, six files in all.
+class PreviewDiscMachinesTest : public PreviewDiscTest {
+protected:
+    int Ghost() { return Preview().GetGraphics() ? Preview().GetGraphics()->GetAlpha() : -1; }
+    // The values read after each frame while the fade machine stays in state, the first
+    // one read before (when given).
+    template <typename Read>
+    std::vector<int> While(EQW_PreviewFadeState state, Read read, bool before = false) {
+        std::vector<int> seen;
+        if (before) seen.push_back(read());
+        while (Preview().eFadeState == state && seen.size() < 40) {
+            PreviewFrame();
+            seen.push_back(read());
+        }
+        return seen;
+    }
+    // Frames until the car is shown and loaded (false after limit frames).
+    bool RunToShown(int car, int limit = 600) {
+        for (int i = 0; i < limit && !(Preview().eFadeState == PREVIEW_CAR_SHOWN && Preview().iShownCar == car); ++i)
+            PreviewFrame();
+        return Preview().eFadeState == PREVIEW_CAR_SHOWN && Preview().iShownCar == car;
+    }
+    // The files of the backgrounds' category left in the RAM drive, and the one in flight.
+    static std::vector<std::string> BackgroundFiles() {
+        std::vector<std::string> names;
+        const CQW_RamDrive* drive = CQW_RamDrive::GetInstance();
+        if (!drive) return names;
+        for (const CQW_RamDriveFile* file = drive->GetFirstFile(); file; file = file->GetNext())
+            if (file->GetCategory() == CQW_RamDrive::eQW_FC_Backgrounds) names.push_back(file->GetName());
+        if (drive->GetLoadingFile()) names.push_back(std::string("loading ") + drive->GetLoadingFile()->GetName());
+        return names;
+    }
+};
+
+TEST_F(PreviewDiscMachinesTest, TheLogoFadesInStaysAndGivesWayToTheCar) {
+    StartPreview(0);
+    EXPECT_TRUE(Preview().bCarChanged);
+    EXPECT_TRUE(Preview().bBrandChanged);
+    ASSERT_TRUE(RunTo(PREVIEW_BRAND_FADING_IN));
+    const auto opacity = [this] { return BrandOpacity(); };
+    EXPECT_EQ(While(PREVIEW_BRAND_FADING_IN, opacity), std::vector<int>({33, 66, 98, 131, 164, 196, 229, 255}));
+    int shownFrames = 0;
+    while (Preview().eFadeState == PREVIEW_BRAND_SHOWN && shownFrames < 600) {
+        PreviewFrame();
+        ++shownFrames;
+    }
+    EXPECT_GE(shownFrames * kDt, 0.7f - 1e-4f) << "the logo stays at least 0.7 s";
+    ASSERT_EQ(Preview().eFadeState, PREVIEW_BRAND_FADING_OUT);
+    EXPECT_TRUE(Preview().GetCarModelFile()->IsMainPartLoaded(0)) << "the menu car's six files are in";
+    EXPECT_STREQ(Preview().GetCarModelFile()->GetFileName(), "TestCar");
+    EXPECT_EQ(While(PREVIEW_BRAND_FADING_OUT, opacity, true),
+              std::vector<int>({255, 222, 189, 157, 124, 91, 59, 26, 0}));
+    ASSERT_EQ(Preview().eFadeState, PREVIEW_CAR_FADING_IN);
+    EXPECT_EQ(Preview().iShownCar, 0);
+    ASSERT_NE(Preview().GetGraphics(), nullptr) << "the disc's menu car is made";
+    EXPECT_EQ(While(PREVIEW_CAR_FADING_IN, [this] { return Ghost(); }),
+              std::vector<int>({33, 66, 98, 131, 164, 196, 229, 255}));
+    EXPECT_EQ(Preview().eFadeState, PREVIEW_CAR_SHOWN);
+    EXPECT_EQ(Preview().eLoadState, PREVIEW_LOADED);
+}
+
+TEST_F(PreviewDiscMachinesTest, AnotherCarOfTheSameMakerShowsTheLogoAgainFirst) {
+    StartPreview(0);
+    ASSERT_TRUE(RunToShown(0));
+    Preview().ChangeSelection(0, true, 0);
+    EXPECT_FALSE(Preview().bCarChanged) << "the same car again changes nothing";
+    Preview().ChangeSelection(1, true, 0);
+    EXPECT_TRUE(Preview().bCarChanged);
+    EXPECT_FALSE(Preview().bBrandChanged) << "both are BrandA's";
+    // The fade states passed through until the second car is shown.
+    std::vector<int> states = {Preview().eFadeState};
+    for (int i = 0; i < 600 && !(Preview().eFadeState == PREVIEW_CAR_SHOWN && Preview().iShownCar == 1); ++i) {
+        PreviewFrame();
+        if (Preview().eFadeState != states.back()) states.push_back(Preview().eFadeState);
+    }
+    EXPECT_EQ(states, std::vector<int>({PREVIEW_CAR_SHOWN, PREVIEW_CAR_FADING_OUT, PREVIEW_BRAND_FADING_IN,
+                                        PREVIEW_BRAND_SHOWN, PREVIEW_BRAND_FADING_OUT, PREVIEW_CAR_FADING_IN,
+                                        PREVIEW_CAR_SHOWN}));
+    EXPECT_EQ(Preview().iShownCar, 1);
+}
+
+TEST_F(PreviewDiscMachinesTest, BrandABrandBBrandAInOneInitReachTheLastCar) {
+    // The first logo's files stay held once seen, and the machine still moves on to it.
+    // The disc's BrandB car is its racing one.
+    const struct {
+        int car;
+        EQW_PreviewLoadState loaded;
+    } steps[] = {{0, PREVIEW_LOADED}, {2, PREVIEW_LOADED_RACING}, {0, PREVIEW_LOADED}};
+    StartPreview(0);
+    for (const auto& step : steps) {
+        Preview().ChangeSelection(step.car, true, 0);
+        ASSERT_TRUE(RunToShown(step.car)) << step.car;
+        EXPECT_EQ(Preview().eLoadState, step.loaded) << step.car;
+        EXPECT_STREQ(Preview().GetBrandFile()->GetFileName(), step.car == 2 ? "BrandB" : "BrandA");
+    }
+    EXPECT_EQ(Preview().GetInitCount(), 1);
+}
+
+TEST_F(PreviewDiscMachinesTest, AStopInEveryLoadStateEndsIdle) {
+    const struct {
+        EQW_PreviewLoadState state;
+        int car;
+    } cases[] = {{PREVIEW_LOAD_BRAND, 0}, {PREVIEW_LOAD_BRAND_WAIT, 0}, {PREVIEW_LOAD_CAR, 0},
+                 {PREVIEW_LOAD_CAR_WAIT, 0}, {PREVIEW_LOADED, 0}, {PREVIEW_LOADED_RACING, 2}};
+    for (const auto& c : cases) {
+        StartPreview(c.car);
+        int frames = 0;
+        while (Preview().eLoadState != c.state && frames < 600) {
+            PreviewFrame();
+            ++frames;
+        }
+        ASSERT_EQ(Preview().eLoadState, c.state);
+        Preview().bStopRequest = true;
+        for (frames = 0; Preview().IsBusy() && frames < 100; ++frames) PreviewFrame();
+        EXPECT_EQ(Preview().eLoadState, PREVIEW_LOAD_IDLE) << c.state;
+        EXPECT_LT(frames, 100) << c.state;
+        // The next screen starts afresh, its files gone.
+        Preview().Uninit();
+        EXPECT_EQ(BackgroundFiles(), std::vector<std::string>()) << c.state;
+    }
+}
+
+TEST_F(PreviewDiscMachinesTest, UninitWithAReadInFlightReturnsAndLeavesNoFile) {
+    StartPreview(0);
+    // Frames without the file system's update: the first read is still in flight.
+    for (int i = 0; i < 200 && !CQW_RamDrive::GetInstance()->IsLoading(); ++i) Preview().Frame(kDt);
+    ASSERT_TRUE(CQW_RamDrive::GetInstance()->IsLoading());
+    Preview().Uninit();
+    EXPECT_EQ(Preview().GetInitCount(), 0);
+    EXPECT_FALSE(CQW_RamDrive::GetInstance()->IsLoading());
+    EXPECT_EQ(BackgroundFiles(), std::vector<std::string>());
+}
+
+TEST_F(PreviewDiscMachinesTest, InitTwiceUninitOnceKeepsTheWorldAndTheCar) {
+    StartPreview(0);
+    ASSERT_TRUE(RunToShown(0));
+    NOX::CCarSelGameWorld* world = Preview().GetWorld();
+    CQW_GraphicsComponent* graphics = Preview().GetGraphics();
+    Preview().Init(&mng);
+    Preview().Uninit();
+    EXPECT_EQ(Preview().GetInitCount(), 1);
+    EXPECT_EQ(Preview().GetWorld(), world);
+    EXPECT_EQ(Preview().GetGraphics(), graphics);
+    PreviewFrame();
+    EXPECT_EQ(Preview().eFadeState, PREVIEW_CAR_SHOWN);
+    NOX::CRenderDevice* device = engine->GetRenderDevice();
+    device->BeginScene(nullptr);
+    EXPECT_TRUE(Preview().Draw());
+    device->EndScene();
+}
+
+TEST_F(PreviewDiscMachinesTest, WithoutFadeOutTheCarGoesAtOnce) {
+    StartPreview(0);
+    ASSERT_TRUE(RunToShown(0));
+    Preview().Enable3DCarFade(true, false, 0.25f);
+    Preview().ChangeSelection(2, true, 0);
+    PreviewFrame();
+    EXPECT_EQ(Preview().eFadeState, PREVIEW_CAR_FADING_OUT);
+    EXPECT_EQ(Preview().iShownCar, -1);
+    EXPECT_EQ(Preview().GetGraphics(), nullptr);
+}
+
+TEST_F(PreviewDiscMachinesTest, ExitFadesOfTheScreensTakeThreeFrames) {
+    // The screens' exit: the logo or the car fades out over 0.0666664 s once stopped.
+    const struct {
+        EQW_PreviewFadeState shown, fading;
+        bool car;
+    } cases[] = {{PREVIEW_BRAND_SHOWN, PREVIEW_BRAND_FADING_OUT, false},
+                 {PREVIEW_CAR_SHOWN, PREVIEW_CAR_FADING_OUT, true}};
+    for (const auto& c : cases) {
+        StartPreview(0);
+        ASSERT_TRUE(RunTo(c.shown)) << c.shown;
+        if (c.car)
+            Preview().Enable3DCarFade(true, true, 0.0666664f);
+        else
+            Preview().EnableBrandFade(true, true, 0.0666664f);
+        Preview().bStopRequest = true;
+        PreviewFrame();
+        ASSERT_EQ(Preview().eFadeState, c.fading);
+        int frames = 0;
+        while (Preview().eFadeState == c.fading && frames < 20) {
+            PreviewFrame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 3) << c.shown;
+        if (!c.car) {
+            EXPECT_EQ(BrandOpacity(), 0);
+        }
+        EXPECT_EQ(Preview().eFadeState, PREVIEW_SHOW_NOTHING) << c.shown;
+        Preview().Uninit();
+    }
 }
 
 }  // namespace
