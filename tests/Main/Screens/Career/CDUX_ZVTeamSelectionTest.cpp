@@ -2,10 +2,13 @@
 // buttons, a new team shown once, the multiplier rows (event order, one decimal, exactly
 // 1.0 left out, at most nine, the section sign and long labels), the paintwork following
 // the focus, a team button's press reaching the flow as the confirm prompt alone,
-// "ZCONFIRM" in the first and a later season, and B with and without a team.
+// "ZCONFIRM" in the first and a later season (the new line-up drawn before its teams are
+// handed out), and B with and without a team.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "Main/Career/CQW_RPG_DUX_Teams.h"
 #include "Main/Career/CQW_RPG_Driver.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Opponents.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Career/CQW_RPG_Team.h"
 #include "Main/FrontEnd/CDUX_MSTextBtn.h"
@@ -73,6 +77,11 @@ protected:
         return view->TransitionRequest(&t);
     }
     bool Logged(const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); }
+    bool InSeason(const CQW_RPG_Team* team, int season) const {
+        for (int n = 0; team && n < teams->GetNOfTeamsInSeason(season); ++n)
+            if (teams->GetTeamInSeason(season, n) == team) return true;
+        return false;
+    }
 
     CQW_RPG_System* career = nullptr;
     CQW_RPG_Driver* driver = nullptr;
@@ -205,6 +214,24 @@ TEST_F(TeamSelection, ConfirmedInALaterSeason) {
     EXPECT_EQ(driver->GetTeam(), teams->GetTeamInSeason(1, 1));
     EXPECT_EQ(dynasty->GetCurSeasonType(), 1);
     EXPECT_TRUE(teams->GetTeamInSeason(1, 3)->IsNew());
+    // The new line-up is drawn before the teams are handed out: the newcomers are in it,
+    // and its seven drivers fill the grid, the player's team-mate and two drivers for
+    // each of the three other teams, each team's drivers on palettes of their own.
+    const CQW_RPG_Opponents* opponents = career->GetOpponents();
+    std::map<const CQW_RPG_Team*, std::multiset<int>> palettes;
+    for (int slot = 0; slot < CQW_RPG_Opponents::kLineUp; ++slot) {
+        SCOPED_TRACE(slot);
+        if (slot >= 3) {
+            EXPECT_EQ(opponents->GetLineUp(slot), opponents->GetPermanentId(7 + slot - 3));
+        }
+        const CQW_RPG_Driver* d = opponents->GetLineUpDriver(slot);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(InSeason(d->GetTeam(), 1));
+        palettes[d->GetTeam()].insert(d->GetTeamPalette());
+    }
+    EXPECT_EQ(palettes.size(), 4u);
+    const std::multiset<int> mate = {1}, pair = {0, 1};
+    for (const auto& team : palettes) EXPECT_EQ(team.second, team.first == driver->GetTeam() ? mate : pair);
 }
 
 TEST_F(TeamSelection, ConfirmedInTheFirstSeasonMarksNothingNew) {
