@@ -32,19 +32,6 @@ namespace {
 
 typedef CDUX_ZVChallengeMenu Menu;
 
-// The tests' application with the menu backgrounds, in place of the rig's while it lives.
-class PreviewApp : public TestApp {
-public:
-    explicit PreviewApp(const TestApp& rig) {
-        player = rig.player;
-        machine = rig.machine;
-        model = rig.model;
-        ghosts = rig.ghosts;
-    }
-    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
-    CQW_BackgroundMng backgrounds;
-};
-
 // "Nitro" two events, "Braking" one, "Time Limit" one; the other types none.
 const std::vector<SFixtureRace> kChallenges = {{1, 0, 0}, {1, 0, 0}, {1, 0, 3}, {1, 0, 6, "TestSuv", 3}};
 

@@ -32,19 +32,6 @@ namespace {
 
 typedef CDUX_ZVDriverOverview Hub;
 
-// The tests' application with the menu backgrounds, in place of the rig's while it lives.
-class PreviewApp : public TestApp {
-public:
-    explicit PreviewApp(const TestApp& rig) {
-        player = rig.player;
-        machine = rig.machine;
-        model = rig.model;
-        ghosts = rig.ghosts;
-    }
-    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
-    CQW_BackgroundMng backgrounds;
-};
-
 // The career's level thresholds, 100 i, served in place of the disc's.
 std::string HundredsThresholds() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LevelTresholds>\n";

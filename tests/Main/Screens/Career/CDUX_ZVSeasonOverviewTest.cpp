@@ -35,19 +35,6 @@ namespace {
 typedef CDUX_ZVSeasonOverview Season;
 typedef CDUX_ZOAbsMultiStatBtn Btn;
 
-// The tests' application with the menu backgrounds, in place of the rig's while it lives.
-class PreviewApp : public TestApp {
-public:
-    explicit PreviewApp(const TestApp& rig) {
-        player = rig.player;
-        machine = rig.machine;
-        model = rig.model;
-        ghosts = rig.ghosts;
-    }
-    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
-    CQW_BackgroundMng backgrounds;
-};
-
 // Rookie: "Suv" four events (two open), "Pick Up" two (locked), "Racing Suv" three (open,
 // but the equipped car is an SUV), "Hidden" one (open).
 const std::vector<SFixtureRace> kSeason = {

@@ -34,19 +34,6 @@ namespace {
 typedef CDUX_ZVTeamSelection Teams;
 typedef CDUX_ZOAbsMultiStatBtn Btn;
 
-// The tests' application with the menu backgrounds, in place of the rig's while it lives.
-class PreviewApp : public TestApp {
-public:
-    explicit PreviewApp(const TestApp& rig) {
-        player = rig.player;
-        machine = rig.machine;
-        model = rig.model;
-        ghosts = rig.ghosts;
-    }
-    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
-    CQW_BackgroundMng backgrounds;
-};
-
 class TeamSelection : public CareerScreenRig {
 protected:
     void Start() {

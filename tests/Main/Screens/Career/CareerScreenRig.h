@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
@@ -51,6 +52,19 @@ protected:
                std::find(log.begin(), log.end(), "enter after") != log.end();
     }
     CQW_ZFlashFile* movie = nullptr;
+};
+
+// The tests' application with the menu backgrounds, in place of the rig's while it lives.
+class PreviewApp : public TestApp {
+public:
+    explicit PreviewApp(const TestApp& rig) {
+        player = rig.player;
+        machine = rig.machine;
+        model = rig.model;
+        ghosts = rig.ghosts;
+    }
+    CQW_BackgroundMng* GetBackgroundMng() override { return &backgrounds; }
+    CQW_BackgroundMng backgrounds;
 };
 
 }  // namespace MenuTest
