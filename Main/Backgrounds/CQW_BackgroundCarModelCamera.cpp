@@ -1,6 +1,7 @@
 // The preview's camera (presets, the quadratic ease-out between them) and the fade
 // steps of the brand picture and of the car. The steps are fixed: dt is not used.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -20,8 +21,7 @@ int Up(float alpha) { return Clamp255(std::ceil(alpha)); }
 int Down(float alpha) { return Clamp255(std::trunc(alpha)); }
 
 void CopyName(char* to, const char* from) {
-    std::strncpy(to, from ? from : "", CQW_BackgroundCarModel::kBrandNameSize - 1);
-    to[CQW_BackgroundCarModel::kBrandNameSize - 1] = '\0';
+    std::snprintf(to, CQW_BackgroundCarModel::kBrandNameSize, "%s", from ? from : "");
 }
 
 }  // namespace

@@ -75,10 +75,16 @@ void CDUX_ZVRaceSetupMenu::ApplyMenuAlpha(int a, bool fadingOut) {
         SetOpacity(cb ? cb->GetCallbackObj() : nullptr, a);
     }
     if (m_poOpenSubMenu) SetOpacity(m_poOpenSubMenu->GetCallbackObj(), a);
-    // A decoration never becomes more opaque than the movie placed it.
-    for (int i = 0; i < m_nFadeObj; ++i)
-        if (fadingOut ? m_aiFadeObjAlpha[i] >= a : a <= m_aiFadeObjAlpha[i])
-            SetOpacity(m_aoFadeObj[i].GetCallbackObj(), a);
+    // A decoration never becomes more opaque than the movie placed it. The user colour
+    // transform multiplies the decoration's own, so a decoration placed at alpha p is
+    // given a x 255 / p: drawn at a, and back at exactly p (the identity) when the fade-in
+    // reaches p. (Given a itself it would be drawn at a x p / 255, and come back from a
+    // car view at p squared, dimmer than placed.)
+    for (int i = 0; i < m_nFadeObj; ++i) {
+        const int own = m_aiFadeObjAlpha[i];
+        if (fadingOut ? own >= a : a <= own)
+            SetOpacity(m_aoFadeObj[i].GetCallbackObj(), own > 0 ? a * 255 / own : 0);
+    }
     SetOpacity(m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr, a);
     CQW_BackgroundMng* backgrounds = IQW_App::s_poApp ? IQW_App::s_poApp->GetBackgroundMng() : nullptr;
     if (backgrounds) backgrounds->GetLoadedTextureMngOver3D().SetOpacity(static_cast<unsigned char>(a));

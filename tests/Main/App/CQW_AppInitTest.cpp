@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,38 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
 
 // The cheat codes are rows 0 to 4 of "CHEAT" in the shared texts, each cut to 127
 // characters; the switches go with the application.
+// With the log on, the whole start and the first frame over the sample disc report no
+// file they could not find (after the switch to archives only, a miss is an "I/O error").
+TEST_F(AppInit, StartsOverTheSampleDiscWithoutAMissingFileInItsLog) {
+    m_settings->log = true;
+    const std::regex miss("I/O error|not found|cannot|could not|did not open|missing", std::regex::icase);
+    auto missesIn = [&](const std::string& log) {
+        std::vector<std::string> lines;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, miss)) lines.push_back(line);
+        return lines;
+    };
+
+    CQW_App app;
+    IQW_App::s_poApp = &app;
+    testing::internal::CaptureStderr();
+    app.Init();
+    app.Frame(0.0f);
+    const std::string startLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(missesIn(startLog), std::vector<std::string>{}) << startLog;
+
+    // The check sees a miss: a file of the disc that no listed archive holds.
+    CEnFile* file = CreateEnFileInstance();
+    ASSERT_NE(file, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file->Open("mixfiles.lst", "rb"), 0);
+    EXPECT_EQ(missesIn(testing::internal::GetCapturedStderr()),
+              std::vector<std::string>{"I/O error: mixfiles.lst"});
+    file->Release();
+    app.Release();
+}
+
 TEST_F(AppInit, ReadsTheCheatCodesFromTheSharedTexts) {
     Zti::Entry cheat;
     cheat.id = static_cast<int32_t>(QBID(DUX_CheatsManager::kCodesKey));

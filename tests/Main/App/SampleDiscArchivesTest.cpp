@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,4 +116,24 @@ TEST_F(SampleDiscArchives, TheStartUpsFilesAreFoundAndAFileOutsideEveryArchiveIs
         ASSERT_TRUE(fs::exists(disc / file.second)) << file.second;
         EXPECT_FALSE(Found(file.first)) << file.first;
     }
+}
+
+// The top of the disc holds only the list and the archives: a file there could lie in no
+// archive and would be lost at the switch. The career's textures, which the menu preload
+// loads by the names the career's tables give, are found through the archives.
+TEST_F(SampleDiscArchives, NothingTheGameReadsLiesAtTheTopOfTheDisc) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(disc)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path name = entry.path().filename();
+        EXPECT_TRUE(name == "mixfiles.lst" || name.extension() == ".mix") << name;
+    }
+    const std::regex texture("(?:TextureName|DriverTexture)=\"([^\"]+)\"");
+    int names = 0;
+    for (const char* table : {"Data/Items.xml", "Data/Teams.xml"}) {
+        std::ifstream in(disc / table);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), texture), end; m != end; ++m, ++names)
+            EXPECT_TRUE(Found((*m)[1].str())) << table << ": " << (*m)[1].str();
+    }
+    EXPECT_GT(names, 0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "GenericLib/QWHash.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
@@ -449,4 +451,101 @@ TEST_F(QuickRaceExtraRows, RowsOutsideTheirBoxOrOutsideEveryBoxBindNothing) {
             EXPECT_EQ(view->GetCarInfoValue(r).GetCallbackObj(), nullptr) << r;
         }
     }
+}
+
+// The screen drawn (lockstep): the stage points of data/menu/quick_race_menu.txt turned
+// into pixels as the player's camera shows them (it stands 14 x ratio - 45 units along y
+// and draws the ratio's lines per unit), colours through the display's encoding.
+namespace {
+
+void StagePixel(float x, float y, int* px, int* py) {
+    const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y;
+    *px = static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x);
+    *py = static_cast<int>((y - (14.0f * ratio - 45.0f)) * ratio);
+}
+
+// "BTN_car" at (20, 36): its frame (40, 60, 110) and, at (170, 4) inside it, the 12 x 12
+// badge "MOV_new" (255, 220, 0); (176, 10) inside the button is the badge's middle, right of
+// the button's title.
+const float kBadgeX = 20 + 170 + 6, kBadgeY = 36 + 4 + 6;
+
+class QuickRaceImage : public QuickRaceDisc {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        QuickRaceDisc::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(QuickRaceImage, TheCarButtonsBadgeGoesOnceTheNewCarWasCurrentHalfASecond) {
+    Car(1)->bNew = true;
+    Open();
+    int x = 0, y = 0;
+    StagePixel(kBadgeX, kBadgeY, &x, &y);
+    EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "the badge, one car being new";
+    ASSERT_TRUE(OpenCarList());
+    ASSERT_TRUE(Down());
+    Step(20);
+    EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "current for less than 0.5 s";
+    Step(10);
+    EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(40, 60, 110)) << "the button's own colour";
+}
+
+// "sf_menu_top", a red (200, 40, 40) band 30 high across the top, placed at alpha 128 over
+// the cleared black: (230, 15) lies between the title and the player's name.
+class QuickRaceCarViewImage : public QuickRaceCarView {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        QuickRaceCarView::SetUp();
+    }
+};
+
+TEST_F(QuickRaceCarViewImage, TheTopBandIsNeverDrawnMoreOpaqueThanPlaced) {
+    Open();
+    int x = 0, y = 0;
+    StagePixel(230, 15, &x, &y);
+    // The movie's rule: alpha 128 of 256 multiplies by 127 of 255.
+    const std::vector<u8> placed = ShownColour(200 * 127 / 255, 40 * 127 / 255, 40 * 127 / 255);
+    auto near = [](const std::vector<u8>& a, const std::vector<u8>& b) {
+        if (a.size() != 3 || b.size() != 3) return false;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 2) return false;
+        return true;
+    };
+    std::vector<u8> pixel = PixelAt(DrawnFrame(), x, y);
+    EXPECT_TRUE(near(pixel, placed)) << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2]);
+
+    // A whole car-view cycle: select held until the menu has gone, then released until it
+    // is back; the band's red never passes its placed blend.
+    backgrounds.GetCarModelMng().eFadeState = PREVIEW_CAR_SHOWN;
+    g_select = true;
+    int most = 0, least = 255;
+    bool faded = false;
+    // Every third frame is drawn: the fades move a few steps of alpha a frame.
+    for (int i = 0; i < 420 && !(faded && view->GetCarViewState() == 3); ++i) {
+        g_select = i < 170;
+        faded |= view->GetCarViewState() == 2;
+        if (i % 3 != 0) {
+            Step();
+            continue;
+        }
+        pixel = PixelAt(DrawnFrame(), x, y);
+        ASSERT_EQ(pixel.size(), 3u);
+        most = std::max(most, int(pixel[0]));
+        least = std::min(least, int(pixel[0]));
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(view->GetCarViewState(), 3);
+    // The decorations' own fade in runs on after the menu is back.
+    for (int i = 0; i < 50; ++i) {
+        Step(2);
+        pixel = PixelAt(DrawnFrame(), x, y);
+        most = std::max(most, int(pixel[0]));
+    }
+    EXPECT_LE(most, int(placed[0]) + 2);
+    EXPECT_LT(least, int(placed[0]) / 4) << "the band faded away with the menu";
+    EXPECT_TRUE(near(pixel, placed)) << "back as placed, not fully opaque: " << int(pixel[0]);
 }
