@@ -2,11 +2,14 @@
 // lap and position widgets as members, gives them the human car of its player in InitWindow and
 // offers them every named object of its movie in the head-up views' order, then the
 // layout's pictures. Tests reach the widgets as members.
+// It also opens the car's rpm gauge beside itself (Load, after the widgets' SetInfo)
+// and unloads it when it closes.
 #pragma once
 #include <string>
 
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOBestLapTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOCurrentLapTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOGhostLapTime.h"
@@ -14,6 +17,8 @@
 #include "Main/Overlay/Widgets/CQW_ZOGOPosition.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOSplitTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOTimeLimit.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Main/Support/MenuMovies.h"
 
 namespace OverlayTest {
@@ -33,6 +38,13 @@ public:
         position.SetInfo(m_poVehicle, this);
         ghost.SetInfo(m_poVehicle, this);
         timeLimit.SetInfo(m_poVehicle, this);
+        gauge = CQW_ZVGOGauge::Load(m_poVehicle);
+    }
+    void UninitWindow() override {
+        CQW_ZPlayer* player = m_poFile ? m_poFile->GetPlayer() : nullptr;
+        if (gauge && player) player->Unload(gauge->GetHandle());
+        gauge = nullptr;
+        CQW_RaceOverprint::UninitWindow();
     }
     using CQW_RaceOverprint::RegisterObj;
     void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
@@ -49,6 +61,7 @@ public:
     CQW_ZOGOSplitTime split;
     CQW_ZOGOGhostLapTime ghost;
     CQW_ZOGOTimeLimit timeLimit;
+    CQW_ZVGOGauge* gauge = nullptr;
 };
 
 // The head-up movie the view is made for in these tests.
