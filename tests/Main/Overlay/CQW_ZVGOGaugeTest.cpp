@@ -21,6 +21,7 @@
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
+#include "tests/Support/AllocationCount.h"
 
 namespace {
 
@@ -322,6 +323,32 @@ TEST_F(Gauge, ATwoPlayerRaceOpensTheTwoPlayerMovie) {
     EXPECT_EQ(two->GetVehicle(), race.race->GetBaseVehicleMng()->GetVehicle(1));
     player->Unload(two->GetHandle());
     model->GetRPGSystem()->GetDynastyMode()->SetMultiplayerMode(false);
+}
+
+TEST_F(Gauge, SixHundredFramesAllocateNothing) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
+    ASSERT_TRUE(Open(6100.0f));
+    CQW_BaseVehicle* car = race.race->GetBaseVehicleMng()->GetVehicle(0);
+    CQW_ZOGO_Needle& needle = const_cast<CQW_ZOGO_Needle&>(gauge->GetNeedle());
+    CQW_ZOGO_NitroNeedle& nitro = const_cast<CQW_ZOGO_NitroNeedle&>(gauge->GetNitroNeedle());
+    // A car that revs, changes gear, speeds up, burns nitro and flickers its lamps.
+    auto frame = [&](int f) {
+        Rpm(800.0f + 10.0f * static_cast<float>(f % 600));
+        physics->m_oEngine.m_cGear = static_cast<signed char>(f / 100);
+        physics->m_oState.fSpeed = 0.1f * static_cast<float>(f);
+        physics->m_bABSLight = (f / 7) % 2 == 0;
+        physics->m_bTCSLight = (f / 11) % 2 == 0;
+        car->GetAIComponent()->m_fNitro = static_cast<float>(f % 100);
+        gauge->Frame(kDt);
+        needle.Frame(kDt);
+        nitro.Frame(kDt);
+        view->wrongWay.Frame(kDt);
+        view->wheel.Frame(kDt);
+    };
+    for (int f = 0; f < 600; ++f) frame(f);
+    const long before = TestSupport::AllocationCount::Now();
+    for (int f = 0; f < 600; ++f) frame(f);
+    EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
 }
 
 }  // namespace
