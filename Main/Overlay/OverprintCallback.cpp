@@ -7,6 +7,7 @@
 #include "Main/Overlay/CDUX_ZVGOStopStart.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -25,11 +26,7 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
 }
 CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
-CQW_ZView* Gauge(CQW_ZFlashFile* file) {
-    CQW_ZView* view = NOX_NEW CQW_ZView(file);
-    if (view && file) file->SetLayer(CQW_ZFlashFile::eLAYER_0);
-    return view;
-}
+CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
 
 struct SRow {
     const char* szPrefix;

@@ -76,7 +76,7 @@ TEST_F(CareerSampleDisc, FirstLoadStepReadsEveryTable) {
         EXPECT_FLOAT_EQ(car.fCondition, 100.0f + 10.0f * c);
         EXPECT_FLOAT_EQ(car.fEnvironmentFactor, 0.5f + 0.1f * c);
         EXPECT_EQ(car.iPearlRed, 200 + c);
-        EXPECT_STREQ(car.szRPMGauge, "rpm_gauge");
+        EXPECT_STREQ(car.szRPMGauge, "01");
         EXPECT_FLOAT_EQ(car.fRPMFloor, 1000.0f);
         EXPECT_FLOAT_EQ(car.fNitroFullAngle, 90.0f);
         for (int s = 0; s < 9; ++s) EXPECT_EQ(car.aiStats[s], carStats[c][s]) << c << " " << kStats[s];

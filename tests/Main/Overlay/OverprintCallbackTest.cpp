@@ -13,12 +13,13 @@
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Overlay/OverprintCallback.h"
 
 namespace {
 
-enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, ePlain };
+enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain };
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
@@ -26,6 +27,7 @@ EKind KindOf(CQW_ZView* view) {
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
     if (dynamic_cast<CQW_RaceOverprint*>(view)) return eHeadUp;
     if (dynamic_cast<CRXAfterRaceCamera*>(view)) return eAfterRace;
+    if (dynamic_cast<CQW_ZVGOGauge*>(view)) return eGauge;
     return ePlain;
 }
 
@@ -47,9 +49,9 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\X2_OverPrint_CH.vxf", 7, eHeadUp},
         {"Menu\\X2_OverPrint_ch.vxf", 7, eHeadUp},
         {"Menu\\X2_Career.vxf", 8, eHeadUp},
-        {"Menu\\rpm_gauge_01.vxf", 9, ePlain},
+        {"Menu\\rpm_gauge_01.vxf", 9, eGauge},
         // Every two-player gauge is taken by the row before its own.
-        {"Menu\\rpm_gauge_mp_01.vxf", 9, ePlain},
+        {"Menu\\rpm_gauge_mp_01.vxf", 9, eGauge},
         {"Menu\\endrace_season.vxf", 11, eAfterRace},
         {"Menu\\endrace_ch.vxf", 12, eAfterRace},
         {"Menu\\endrace_multiplayer.vxf", 13, eAfterRace},

@@ -2,11 +2,14 @@
 // lap and position widgets as members, gives them the human car of its player in InitWindow and
 // offers them every named object of its movie in the head-up views' order, then the
 // layout's pictures. Tests reach the widgets as members.
+// It also opens the car's rpm gauge beside itself (Load, after the widgets' SetInfo)
+// and unloads it when it closes.
 #pragma once
 #include <string>
 
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOBestLapTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOCurrentLapTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOGhostLapTime.h"
@@ -14,6 +17,10 @@
 #include "Main/Overlay/Widgets/CQW_ZOGOPosition.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOSplitTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOTimeLimit.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOControllerFeedback.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_WrongWay.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Main/Support/MenuMovies.h"
 
 namespace OverlayTest {
@@ -33,12 +40,22 @@ public:
         position.SetInfo(m_poVehicle, this);
         ghost.SetInfo(m_poVehicle, this);
         timeLimit.SetInfo(m_poVehicle, this);
+        wrongWay.SetInfo(m_poVehicle, this);
+        gauge = CQW_ZVGOGauge::Load(m_poVehicle);
+    }
+    void UninitWindow() override {
+        CQW_ZPlayer* player = m_poFile ? m_poFile->GetPlayer() : nullptr;
+        if (gauge && player) player->Unload(gauge->GetHandle());
+        gauge = nullptr;
+        CQW_RaceOverprint::UninitWindow();
     }
     using CQW_RaceOverprint::RegisterObj;
     void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
         if (lapTime.RegisterObj(obj, name) || bestLap.RegisterObj(obj, name) || split.RegisterObj(obj, name) ||
             lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name))
             return;
+        if (wrongWay.RegisterObj(obj, name)) return;
+        if (wheel.SetCallbackObj(obj)) return;
         CQW_RaceOverprint::RegisterObj(obj, name);
     }
 
@@ -49,6 +66,9 @@ public:
     CQW_ZOGOSplitTime split;
     CQW_ZOGOGhostLapTime ghost;
     CQW_ZOGOTimeLimit timeLimit;
+    CQW_ZOGO_WrongWay wrongWay;
+    CQW_ZOGOControllerFeedback wheel{CQW_Layout::s_iPlayer};
+    CQW_ZVGOGauge* gauge = nullptr;
 };
 
 // The head-up movie the view is made for in these tests.
@@ -57,6 +77,18 @@ constexpr const char* kWidgetsMovie = "Menu\\X2_Career.vxf";
 inline CQW_ZView* WidgetsFactory(CQW_ZFlashFile* file, const char* name) {
     if (name && std::string(name) == kWidgetsMovie) return NOX_NEW WidgetsOverprint(file);
     return ZMainCallback(file, name);
+}
+
+// The wrong-way sign (a red 80 x 30 picture at 280, 120), the message text and the
+// steering wheel clip at 520, 200 with its picture, 60 x 20 about its centre.
+inline std::string WrongWayAndWheel() {
+    using MenuTest::Place;
+    return MenuTest::Rect(37, 80, 30, "220,30,30,255") +
+           "DefineShape id=38 bounds=-30,-10,30,10\nFillStyle solid color=250,200,40,255\n"
+           "Contour -30,-10 30,-10 30,10 -30,10 close fill0=1\nEndShape\n" +
+           "DefineSprite id=36\n" + Place(1, 38, "IMG_wheel") + "ShowFrame\nEndSprite\n" +
+           Place(200, 37, "IMG_wrongway", 280, 120) + Place(201, 1, "TXT_msg", 120, 200) +
+           Place(202, 36, "MOV_wheel", 520, 200);
 }
 
 // Every widget's object: the four time texts in a clip (with the split's sign text),
@@ -82,7 +114,7 @@ inline std::string WidgetsMovie() {
            "ShowFrame\nEndSprite\n" + position + Place(1, 2, "MOV_LAPTIME", 20, 20) + Place(2, 2, "MOV_BESTLAP", 20, 60) +
            Place(3, 3, "MOV_Split_time", 20, 100) + Place(4, 4, "MOV_LAP", 20, 140) +
            Place(5, 2, "MOV_TIMEGHOST", 20, 180) + Place(6, 2, "MOV_TIMELIMIT", 20, 220) +
-           Place(7, 5, "MOV_POSITION", 400, 20) + "DoAction Stop\nShowFrame\n";
+           Place(7, 5, "MOV_POSITION", 400, 20) + WrongWayAndWheel() + "DoAction Stop\nShowFrame\n";
 }
 
 }  // namespace OverlayTest
