@@ -189,3 +189,43 @@ TEST(SpaceText, IsBoundedAndTerminated) {
         EXPECT_EQ(std::u16string(out), c.shown) << c.needed;
     }
 }
+
+TEST_F(DeviceChecks, TheDiscHoldsEveryTextTheGroupsShow) {
+    const Builder groups[] = {&G::SettingsFirstLoad, &G::SettingsLoadSkipCore, &G::SettingsLoaderCore,
+                              &G::SettingsSaverCore, &G::SettingsDeleteSaver, &G::SetAutoSave};
+    const CQW_ZTextMng* texts = &player->GetTextMng();
+    int dialogs = 0;
+    std::function<void(CFSMState*)> walk = [&](CFSMState* state) {
+        if (CQW_GDController::CZDialog* dialog = dynamic_cast<CQW_GDController::CZDialog*>(state)) {
+            ++dialogs;
+            std::vector<const CDUX_ZOTextEntry*> entries = {&dialog->m_oTitle, &dialog->m_oSubTitle, &dialog->m_oText};
+            for (const CDUX_ZOTextEntry& button : dialog->m_aoButtons) entries.push_back(&button);
+            if (G::CMCNotEnoughtSpace* space = dynamic_cast<G::CMCNotEnoughtSpace*>(dialog)) {
+                entries.push_back(&space->m_oSpaceA);
+                entries.push_back(&space->m_oSpaceB);
+            }
+            for (const CDUX_ZOTextEntry* entry : entries) {
+                if (CQW_GDController::CZDialog::IsEmpty(*entry)) continue;
+                EXPECT_TRUE(entry->Exist(texts)) << "state " << state->GetId() << ", text " << entry->m_iTextId
+                                                 << " row " << entry->m_usRow;
+            }
+        }
+        neMultiList<CFSMState*>* children = state->GetStates();
+        for (neListElem<CFSMState*>* node = children ? children->GetHead() : nullptr; node; node = node->m_pNext)
+            if (node->m_Value) walk(node->m_Value);
+    };
+    for (const Builder& build : groups) {
+        CFSMGroup* place = build(*controller);
+        ASSERT_NE(place, nullptr);
+        ASSERT_NE(place->GetInitialState(), nullptr);
+        walk(place->GetInitialState());
+        place->Release();
+    }
+    EXPECT_GT(dialogs, 100);
+    // Every answer row the graphs may use.
+    for (u16 row = 0; row < 8; ++row) {
+        CDUX_ZOTextEntry answer;
+        answer.SetText("SAVE_ANSWER", row);
+        EXPECT_TRUE(answer.Exist(texts)) << row;
+    }
+}
