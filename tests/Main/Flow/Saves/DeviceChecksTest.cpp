@@ -25,46 +25,47 @@ struct Finding {
     const char* events[3];
     // What each group then shows: "TEXT_KEY/buttons", "space:<number>/buttons" for the
     // composed space text, or "exit:<event>". Groups: first load, load that may be
-    // skipped, loader core, saver core, delete-saver.
-    const char* shown[5];
+    // skipped, loader core, saver core, delete-saver, autosave.
+    const char* shown[6];
 };
 
 const std::vector<Finding>& Findings() {
     static const std::vector<Finding> findings = {
         {"not connected", [](DeviceState& d) { d.connected = false; }, true,
          {"MCPROCEED", "MCNODEVICE", "MCNODEVICE"},
-         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2"}},
+         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2"}},
         {"not a memory device", [](DeviceState& d) { d.memoryCard = false; }, true,
          {"MCNOMEMORYCARD", "MCNOMEMORYCARD", "MCNOMEMORYCARD"},
-         {"SAVE_NOMC/2", "SAVE_NOMC/3", "SAVE_NOMC/2", "SAVE_NOMC/2", "SAVE_NOMC/2"}},
+         {"SAVE_NOMC/2", "SAVE_NOMC/3", "SAVE_NOMC/2", "SAVE_NOMC/2", "SAVE_NOMC/2", "SAVE_NOMC/2"}},
         {"hardware fault", [](DeviceState& d) { d.hwOk = false; }, true,
          {"MCDAMAGED", "MCDAMAGED", "MCDAMAGED"},
-         {"SAVE_HWOK/2", "SAVE_HWOK/3", "SAVE_HWOK/2", "SAVE_HWOK/2", "SAVE_HWOK/2"}},
+         {"SAVE_HWOK/2", "SAVE_HWOK/3", "SAVE_HWOK/2", "SAVE_HWOK/2", "SAVE_HWOK/2", "SAVE_HWOK/2"}},
         {"unformatted", [](DeviceState& d) { d.formatted = false; }, true,
          {"MCPROCEED", "MCPROCEED", "MCNOFORMAT"},
-         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_UNFORMATTED/3", "SAVE_UNFORMATTED/3"}},
+         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_UNFORMATTED/3", "SAVE_UNFORMATTED/3", "SAVE_SETSAVING/0"}},
         {"damaged save", [](DeviceState& d) { d.saveResult = SAVEGAME_CORRUPTED_FILE; }, true,
          {"MCDATACORRUPT", "MCDATACORRUPT", "MCDATACORRUPT"},
          {"SAVE_SETCORRUPTED/3", "SAVE_SETCORRUPTED/4", "SAVE_SETCORRUPTED/3", "SAVE_CHECKCORRUPTED/3",
-          "SAVE_CHECKCORRUPTED/3"}},
+          "SAVE_CHECKCORRUPTED/3", "SAVE_SETCORRUPTED/3"}},
         {"a save", [](DeviceState& d) { d.saveResult = SAVEGAME_OK; }, true,
          {"MCLOADSETTINGS", "MCLOADSETTINGS", "MCSAVESETTINGS"},
-         {"SAVE_SETLOADING/0", "SAVE_SETLOADING/0", "SAVE_SETACCESSING/0", "SAVE_SETSAVING/0", "SAVE_SETDELETING/0"}},
+         {"SAVE_SETLOADING/0", "SAVE_SETLOADING/0", "SAVE_SETACCESSING/0", "SAVE_SETSAVING/0", "SAVE_SETDELETING/0", "SAVE_SETACCESSING/0"}},
         {"no save, with room", [](DeviceState&) {}, true,
          {"MCPROCEED", "MCPROCEED", "MCSAVESETTINGS"},
-         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_SETSAVING/0", "SAVE_SETDELETING/0"}},
+         {"exit:PROCEED_MC", "exit:PROCEED_MC", "exit:PROCEED_MC", "SAVE_SETSAVING/0", "SAVE_SETDELETING/0", "SAVE_SETSAVING/0"}},
         {"9 blocks missing", [](DeviceState& d) { d.fits = false, d.neededBlocks = 9; }, true,
          {"MCNOTSPACE", "MCNOTSPACE", "MCNOTSPACE"},
-         {"space:2/2", "space:2/3", "space:2/2", "space:2/2", "space:2/2"}},
+         {"space:2/2", "space:2/3", "space:2/2", "space:2/2", "space:2/2", "space:2/2"}},
         {"8 blocks missing", [](DeviceState& d) { d.fits = false, d.neededBlocks = 8; }, true,
          {"MCNOTSPACE", "MCNOTSPACE", "MCNOTSPACE"},
-         {"space:1/2", "space:1/3", "space:1/2", "space:1/2", "space:1/2"}},
+         {"space:1/2", "space:1/3", "space:1/2", "space:1/2", "space:1/2", "space:1/2"}},
         {"only file entries missing", [](DeviceState& d) { d.fits = false, d.neededBlocks = 0; }, true,
          {"MCNOTINODES", "MCNOTSPACE", "MCNOTINODES"},
-         {"SAVE_NOINODES/2", "space:0/3", "space:0/2", "space:0/2", "space:0/2"}},
+         {"SAVE_NOINODES/2", "space:0/3", "space:0/2", "space:0/2", "space:0/2", "space:0/2"}},
         {"no device listed", [](DeviceState&) {}, false,
          {"MCNODEVICE", "MCNODEVICE", "MCNODEVICE"},
-         {"SAVE_CONNECTED/2", "SAVE_CONNECTED/3", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2"}},
+         {"SAVE_CONNECTED/2", "SAVE_CONNECTED/3", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2", "SAVE_CONNECTED/2",
+          "SAVE_CONNECTED/2"}},
     };
     return findings;
 }
@@ -128,13 +129,12 @@ TEST_F(DeviceChecks, TheAutosaveCheckForgetsTheSlotChoiceOfASaveNotLoaded) {
 }
 
 TEST_F(DeviceChecks, EachFindingOpensItsDialogInEveryGroup) {
-    const Builder groups[5] = {&G::SettingsFirstLoad, &G::SettingsLoadSkipCore,
-                                                      &G::SettingsLoaderCore, &G::SettingsSaverCore,
-                                                      &G::SettingsDeleteSaver};
-    const char* const names[5] = {"first load", "load that may be skipped", "loader core", "saver core",
-                                  "delete-saver"};
+    const Builder groups[6] = {&G::SettingsFirstLoad, &G::SettingsLoadSkipCore, &G::SettingsLoaderCore,
+                               &G::SettingsSaverCore, &G::SettingsDeleteSaver, &G::SetAutoSave};
+    const char* const names[6] = {"first load", "load that may be skipped", "loader core", "saver core",
+                                  "delete-saver", "autosave"};
     for (const Finding& f : Findings()) {
-        for (int g = 0; g < 5; ++g) {
+        for (int g = 0; g < 6; ++g) {
             SCOPED_TRACE(std::string(f.what) + " in the " + names[g]);
             Prepare(f);
             Place(groups[g]);
