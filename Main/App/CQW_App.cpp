@@ -196,6 +196,10 @@ CFSMMachine* CQW_App::GetStateMachine() { return m_poController; }
 
 CDUX_GameModel* CQW_App::GetGameModel() { return m_poController ? m_poController->GetGameModel() : nullptr; }
 
+CDUX_WIISavingSupport* CQW_App::GetSavingSupport() {
+    return m_poController ? &m_poController->GetSavingSupport() : nullptr;
+}
+
 CQW_BackgroundFMV* CQW_App::GetBackgroundFMV() {
     return m_poBackgroundMng ? m_poBackgroundMng->GetMovie() : nullptr;
 }

@@ -51,8 +51,10 @@ public:
     CFSMMachine* GetStateMachine() override;
     CDUX_GameModel* GetGameModel() override;
     CQW_ZPlayer* GetQuibPlayer() override { return m_poQuibPlayer; }
-    // The ghost keeper and the saving support come with the save-device and ghost flows.
+    // The ghost keeper comes with the ghost flows.
     CDUX_GhostManager* GetGhostManager() override { return nullptr; }
+    // The flow controller's (null before it exists).
+    CDUX_WIISavingSupport* GetSavingSupport() override;
     CQW_BackgroundFMV* GetBackgroundFMV() override;
     CQW_BackgroundMng* GetBackgroundMng() override { return m_poBackgroundMng; }
     NOX::CInputManager* GetInputManagerPtr() override { return m_poInputManager; }

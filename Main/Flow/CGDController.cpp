@@ -2,6 +2,7 @@
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
+#include "FSMLib/CFSMGroup.h"
 #include "DataRaceLib/Cars/CGDCarTemplateMng.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "DataRaceLib/Events/CGDSingleEvent.h"
@@ -26,7 +27,25 @@ CGDController::~CGDController() {
         if (*ghost) (*ghost)->Reset();
         NOX::NOX_SAFE_DELETE(*ghost);
     }
+    // A save library still held goes with its reference.
+    m_oSaving.ReleaseSaveAccess();
     // The model goes with the members, the graph with the machine's destructor.
+}
+
+CFSMGroup* CGDController::GroupInstance(const char* name, void (*build)(CGDController&, CFSMState* root)) {
+    CFSMGroupMng& groups = GetGroupMng();
+    CFSMState* root = groups.GetRootState(name);
+    if (!root) {
+        root = groups.CreateGroup(name, this);
+        if (!root) {
+            NOX::CLog::OnConsole("CGDController: no room for the group %s\n", name);
+            return nullptr;
+        }
+        build(*this, root);
+    }
+    CFSMGroup* place = NOX_NEW CFSMGroup;
+    if (place) place->SetInitialState(root);
+    return place;
 }
 
 void CGDController::Init() {

@@ -7,8 +7,10 @@
 #pragma once
 #include "Main/Flow/CQW_GDController.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Main/Saves/CDUX_WIISavingSupport.h"
 
 class CDUX_ReplayInfo;
+class CFSMGroup;
 class CGDSingleEvent;
 
 class CGDController : public CQW_GDController {
@@ -18,6 +20,30 @@ public:
     class CZDialogNoYes;
     class CZTipDialog;
 
+    // The save device's action states (Flow/Saves): each does one job on entry and
+    // reports it with an event.
+    class CMCInit;
+    class CMCUninit;
+    class CMCUpdateMCImage;
+    class CMCSettingsLoader;
+    class CMCAutoSettingsLoader;
+    class CMCSettingsSaver;
+    class CMCAutoSettingsSaver;
+    class CMCLoadSettings;
+    class CMCSaveSettings;
+    class CMCDeleteSettings;
+    class CMCFormatting;
+    class CMCWaitEndMessage;
+    class CLoadSettings;
+    class CSaveSettings;
+    class CEnableAutosave;
+    class CDisableAutosave;
+    class COpenWiiDataManager;
+    class CMCNotEnoughtSpace;
+    class CMCSaveHintsDialog;
+    class CInitSlotManager;
+    class CUninitSlotManager;
+
     // The saving message stays up at least this long.
     static constexpr float kSavingMessageTime = 0.7f;
 
@@ -26,8 +52,8 @@ public:
 
     // Runs the unit's set-up (StaticSetUp) before anything of the flow can need it.
     CGDController();
-    // Releases the arcade list and the ghost headers, then the model, then the graph.
-    // No state's OnExit runs.
+    // Releases the arcade list and the ghost headers, the save access, then the model,
+    // then the graph. No state's OnExit runs.
     ~CGDController() override;
 
     // Menu mode none, the options' defaults ("Data\GameConfig.xml") with controller
@@ -65,8 +91,39 @@ public:
     void SetEndLoadingRequired(bool required) { m_bEndLoadingRequired = required; }
     bool IsAutosaveEnabled() const { return m_bAutosaveEnabled; }
     void SetAutosaveEnabled(bool enabled) { m_bAutosaveEnabled = enabled; }
-    bool IsSettingsChanged() const { return m_bSettingsChanged; }
-    void SetSettingsChanged(bool changed) { m_bSettingsChanged = changed; }
+    // The settings differ from those last written; kept by the saving support, whose
+    // completed write clears it.
+    bool IsSettingsChanged() const { return m_oSaving.IsSettingsChanged(); }
+    void SetSettingsChanged(bool changed) { m_oSaving.SetSettingsChanged(changed); }
+
+    // The save device: the save-game library, its current device, the open save and
+    // the slot manager with the save's image.
+    CDUX_WIISavingSupport& GetSavingSupport() { return m_oSaving; }
+    // The controller whose graph holds state (null outside one).
+    static CGDController* Of(CFSMState* state);
+
+    // Guards of the save-device groups.
+    static bool IsAutosaveEnabled(CFSMState* state);
+    static bool IsAutosaveNotEnabled(CFSMState* state);
+    // There is one device: always true.
+    static bool IsTheSameMC(CFSMState* state);
+    // Starts the save library and follows its first device; always true.
+    static bool CanSkipLoadMC(CFSMState* state);
+    // A profile is being played: the career's player has a name.
+    bool IsProfileActive();
+    // Retrying a device check needs nothing reset: always true.
+    static bool ResetMCImage(CFSMState* state);
+
+    // The six save-device groups, each built once under its own name; every call makes
+    // a new group instance whose transitions the caller adds for the group's exits
+    // ("PROCEED_MC", "SKIP_MC", "BACK_MC", "NO_INTERACTION", "GOTO_SAVE"). Null when the
+    // group directory or the state pools are full.
+    CFSMGroup* SettingsFirstLoad();
+    CFSMGroup* SettingsLoadSkipCore();
+    CFSMGroup* SettingsLoaderCore();
+    CFSMGroup* SettingsSaverCore();
+    CFSMGroup* SettingsDeleteSaver();
+    CFSMGroup* SetAutoSave();
 
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
@@ -77,13 +134,16 @@ protected:
 
 private:
     void ReadArcadeTrackList();
+    // A new instance of the named group, whose states build adds under its root the
+    // first time.
+    CFSMGroup* GroupInstance(const char* name, void (*build)(CGDController&, CFSMState* root));
 
     int m_iRaceRunState = eRR_Stopped;
     CDUX_GameModel m_oGameModel;
+    CDUX_WIISavingSupport m_oSaving{nullptr, m_oGameModel, nullptr};
     bool m_bEndLoadingRequired = false;
     int m_iAwardCondition = -123;
     int m_iAwardNewKind = 0;
-    bool m_bSettingsChanged = false;
     bool m_bAutosaveEnabled = true;
     CDUX_ReplayInfo* m_poBestGhost = nullptr;
     CDUX_ReplayInfo* m_poLoadedGhost = nullptr;

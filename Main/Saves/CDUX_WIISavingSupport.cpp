@@ -65,6 +65,11 @@ void CDUX_WIISavingSupport::CloseSave() {
 }
 
 CAbsMemDevice* CDUX_WIISavingSupport::FindMemDevice() {
+    StartLibrary();
+    return FollowFirstDevice();
+}
+
+void CDUX_WIISavingSupport::StartLibrary() {
     if (!m_poManager) {
         m_poManager = CAbsSaveGameMng::GetManager();
         if (m_poManager) m_poManager->Init();
@@ -73,18 +78,22 @@ CAbsMemDevice* CDUX_WIISavingSupport::FindMemDevice() {
     }
     m_uiSpace = 0;
     m_iDeviceIndex = 0;
+}
+
+CAbsMemDevice* CDUX_WIISavingSupport::FollowFirstDevice() {
     CAbsMemDevice* device = m_poManager ? m_poManager->GetFirstMemDevice() : nullptr;
-    if (device != m_poDevice && m_poSave) {
-        m_poSave->CloseSubFile();
-        CloseSave();
-    }
+    if (device != m_poDevice && m_poSave) CloseOpenSave();
     m_poDevice = device;
     return device;
 }
 
-void CDUX_WIISavingSupport::ReleaseSaveAccess() {
+void CDUX_WIISavingSupport::CloseOpenSave() {
     if (m_poSave) m_poSave->CloseSubFile();
     CloseSave();
+}
+
+void CDUX_WIISavingSupport::ReleaseSaveAccess() {
+    CloseOpenSave();
     m_poDevice = nullptr;
     if (m_poManager) {
         CAbsSaveGameMng::Release();

@@ -56,6 +56,14 @@ public:
     // memory device the current one, closing an open save that was on another device.
     // Answers that device (null without manager or device).
     CAbsMemDevice* FindMemDevice();
+    // The two steps of FindMemDevice on their own. Starts the save-game manager (Init)
+    // or polls the one there is; the space report and device index back to 0.
+    void StartLibrary();
+    // The manager's first device becomes the current one (null without manager or
+    // device); an open save on another device is closed and released first.
+    CAbsMemDevice* FollowFirstDevice();
+    // Closes and releases the open save, if any.
+    void CloseOpenSave();
     // Gives the save access back when the profile screens are left: the open save is
     // closed and released, the device forgotten, the save-game manager released.
     void ReleaseSaveAccess();

@@ -155,6 +155,8 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetStateMachine(), app.GetController());
     EXPECT_EQ(app.GetStateMachine(), app.GetController());
+    // The slot screens find the controller's saving support.
+    EXPECT_EQ(app.GetSavingSupport(), &app.GetController()->GetSavingSupport());
     CDUX_GameModel* model = app.GetGameModel();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->GetMenuMode(), CDUX_GameModel::eMM_None);
