@@ -3,8 +3,8 @@
 // the teardown; and a start-up object that cannot be made stops the game with one line.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,12 +191,20 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
 // file they could not find (after the switch to archives only, a miss is an "I/O error").
 TEST_F(AppInit, StartsOverTheSampleDiscWithoutAMissingFileInItsLog) {
     m_settings->log = true;
-    const std::regex miss("I/O error|not found|cannot|could not|did not open|missing", std::regex::icase);
+    // The words the file layer and the loaders use when a file is not there.
+    const char* const misses[] = {"i/o error", "not found", "cannot", "could not", "did not open", "missing"};
     auto missesIn = [&](const std::string& log) {
         std::vector<std::string> lines;
         std::istringstream in(log);
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_search(line, miss)) lines.push_back(line);
+        for (std::string line; std::getline(in, line);) {
+            std::string lower = line;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* miss : misses)
+                if (lower.find(miss) != std::string::npos) {
+                    lines.push_back(line);
+                    break;
+                }
+        }
         return lines;
     };
 

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,13 +126,17 @@ TEST_F(SampleDiscArchives, NothingTheGameReadsLiesAtTheTopOfTheDisc) {
         const fs::path name = entry.path().filename();
         EXPECT_TRUE(name == "mixfiles.lst" || name.extension() == ".mix") << name;
     }
-    const std::regex texture("(?:TextureName|DriverTexture)=\"([^\"]+)\"");
     int names = 0;
-    for (const char* table : {"Data/Items.xml", "Data/Teams.xml"}) {
-        std::ifstream in(disc / table);
+    for (const auto& table : {std::make_pair("Data/Items.xml", " TextureName=\""),
+                              std::make_pair("Data/Teams.xml", " DriverTexture=\"")}) {
+        std::ifstream in(disc / table.first);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(text.begin(), text.end(), texture), end; m != end; ++m, ++names)
-            EXPECT_TRUE(Found((*m)[1].str())) << table << ": " << (*m)[1].str();
+        const std::string key = table.second;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1), ++names) {
+            const size_t from = at + key.size();
+            const std::string name = text.substr(from, text.find('"', from) - from);
+            EXPECT_TRUE(Found(name)) << table.first << ": " << name;
+        }
     }
     EXPECT_GT(names, 0);
 }
