@@ -5,8 +5,11 @@
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
+#include "Main/Model/CDUXSettings.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+
+const char* const CLauncherApp::kGameConfig = "Data\\GameConfig.xml";
 
 CLauncherApp::CLauncherApp() : m_poSaved(s_poApp) { s_poApp = this; }
 
@@ -21,6 +24,9 @@ bool CLauncherApp::Start(CQW_ZPlayer* player, int players) {
     if (!player || players < 1 || players > 2) return false;
     m_poModel = NOX_NEW CDUX_GameModel;
     if (!m_poModel) return false;
+    // The options' defaults, as the flow reads them at its start (the controller layout
+    // among them, which says whether the Nunchuk notice is wanted).
+    if (CDUXSettings* settings = m_poModel->GetSettings()) settings->LoadConfig(kGameConfig, true);
     CQW_RPG_System& career = *m_poModel->GetRPGSystem();
     career.InitRPG_Step1();
     career.InitRPG_Step2(&player->GetTextMng());

@@ -1,6 +1,6 @@
 // The application the launcher's race views reach until the game's own is part of the
-// program (RR_RACE_HUD): the game model with the sample disc's career loaded (both load
-// steps, a new career) and its race mode set, so that the race main view opens the head-up
+// program (RR_RACE_HUD): the game model with the options' defaults and the sample disc's
+// career loaded (both load steps, a new career) and its race mode set, so that the race main view opens the head-up
 // layout the mode names over the launcher's race; the menu player. Installed in
 // IQW_App::s_poApp while it lives. One player: the quick race (an Instant Action race);
 // two: the career's first two-player race, each player's layout over half the screen.
@@ -12,6 +12,9 @@ class CQW_ZPlayer;
 
 class CLauncherApp : public IQW_App {
 public:
+    // The options' defaults the model's settings read.
+    static const char* const kGameConfig;
+
     CLauncherApp();
     ~CLauncherApp() override;
     CLauncherApp(const CLauncherApp&) = delete;
