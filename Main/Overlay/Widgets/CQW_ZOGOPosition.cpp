@@ -39,6 +39,9 @@ CQW_ZOGOPosition::CQW_ZOGOPosition()
     for (int row = 0; row < kRows; ++row) {
         m_awPositions[row][0] = static_cast<QWchar>(u'0' + row);
         m_aoTimes[row].SetName(kTimeNames[row]);
+        // The gap clips stay enabled (hidden until a gap shows): a disabled clip never
+        // places its texts, so the gap would have nothing to show in.
+        m_aoTimes[row].InitForUse(true);
     }
     for (int i = 0; i < kRowTexts; ++i) m_aoRows[i].SetName(kRowNames[i]);
     if (m_poRace) m_poRace->AddListener(this);

@@ -1,5 +1,5 @@
 // A head-up view standing in for the race type views until they exist: it owns the time,
-// lap and position widgets as members, gives them the human car of its player in InitWindow and
+// lap and position widgets and the track map as members, gives them the human car of its player in InitWindow and
 // offers them every named object of its movie in the head-up views' order, then the
 // layout's pictures. Tests reach the widgets as members.
 #pragma once
@@ -14,6 +14,7 @@
 #include "Main/Overlay/Widgets/CQW_ZOGOPosition.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOSplitTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOTimeLimit.h"
+#include "Main/Overlay/Widgets/CQW_ZOGOTrackMap.h"
 #include "tests/Main/Support/MenuMovies.h"
 
 namespace OverlayTest {
@@ -22,7 +23,7 @@ class WidgetsOverprint : public CQW_RaceOverprint {
 public:
     // The position shows from its binding on (the head-up views show it with their
     // group).
-    explicit WidgetsOverprint(CQW_ZFlashFile* file) : CQW_RaceOverprint(file) { position.InitForUse(true); }
+    explicit WidgetsOverprint(CQW_ZFlashFile* file) : CQW_RaceOverprint(file), map(file) { position.InitForUse(true); }
 
     void InitWindow() override {
         CQW_RaceOverprint::InitWindow();
@@ -33,11 +34,13 @@ public:
         position.SetInfo(m_poVehicle, this);
         ghost.SetInfo(m_poVehicle, this);
         timeLimit.SetInfo(m_poVehicle, this);
+        map.SetInfo(m_poVehicle, this);
     }
     using CQW_RaceOverprint::RegisterObj;
     void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
         if (lapTime.RegisterObj(obj, name) || bestLap.RegisterObj(obj, name) || split.RegisterObj(obj, name) ||
-            lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name))
+            lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name) ||
+            map.SetCallbackObj(obj))
             return;
         CQW_RaceOverprint::RegisterObj(obj, name);
     }
@@ -49,6 +52,7 @@ public:
     CQW_ZOGOSplitTime split;
     CQW_ZOGOGhostLapTime ghost;
     CQW_ZOGOTimeLimit timeLimit;
+    CQW_ZOGOTrackMap map;
 };
 
 // The head-up movie the view is made for in these tests.
@@ -60,7 +64,8 @@ inline CQW_ZView* WidgetsFactory(CQW_ZFlashFile* file, const char* name) {
 }
 
 // Every widget's object: the four time texts in a clip (with the split's sign text),
-// the lap counter's two texts, the position's six texts and three time clips.
+// the lap counter's two texts, the position's six texts and three time clips, the map's
+// 128 x 128 window.
 inline std::string WidgetsMovie() {
     using MenuTest::Place;
     auto clip = [](int id, bool sign) {
@@ -77,12 +82,14 @@ inline std::string WidgetsMovie() {
                     Place(3 + 3 * row, 2, "MOV_Time_" + r, 30, 30 * row);
     }
     position += "ShowFrame\nEndSprite\n";
+    const std::string map = MenuTest::Rect(6, 128, 128, "255,0,255,255") + "DefineSprite id=7\n" +
+                            Place(1, 6, "SHP_window") + "ShowFrame\nEndSprite\n";
     return "header rate=30 characters=40 stage=0,0,640,448\n" + MenuTest::EditText(1) + clip(2, false) +
            clip(3, true) + "DefineSprite id=4\n" + Place(1, 1, "TXT_LAP") + Place(2, 1, "TXT_TOTALLAP", 40) +
            "ShowFrame\nEndSprite\n" + position + Place(1, 2, "MOV_LAPTIME", 20, 20) + Place(2, 2, "MOV_BESTLAP", 20, 60) +
            Place(3, 3, "MOV_Split_time", 20, 100) + Place(4, 4, "MOV_LAP", 20, 140) +
            Place(5, 2, "MOV_TIMEGHOST", 20, 180) + Place(6, 2, "MOV_TIMELIMIT", 20, 220) +
-           Place(7, 5, "MOV_POSITION", 400, 20) + "DoAction Stop\nShowFrame\n";
+           Place(7, 5, "MOV_POSITION", 400, 20) + map + Place(8, 7, "MOV_map", 480, 300) + "DoAction Stop\nShowFrame\n";
 }
 
 }  // namespace OverlayTest

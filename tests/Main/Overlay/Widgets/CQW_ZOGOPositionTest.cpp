@@ -119,6 +119,16 @@ protected:
         const CQW_RPG_Race* r = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
         return r ? MenuTest::Narrow(r->GetGridDriverName(car)) : "";
     }
+    // What the row's gap clip shows in its four texts (its own children).
+    std::string GapShown(int row) {
+        CQW_ZPlacedObj* clip = Obj(("MOV_Time_" + std::to_string(row)).c_str());
+        std::string out;
+        for (const char* field : {"TXT_MINUTES", "TXT_SECOND", "TXT_MILLISECOND", "TXT_piu_meno"}) {
+            CQW_ZPlacedObj* text = clip ? Find(clip->GetFirstChild(), field) : nullptr;
+            out += (out.empty() ? "" : "|") + (text ? MenuTest::Shown(text->GetTextEntry(), player->GetTextMng()) : "(none)");
+        }
+        return out;
+    }
     std::string Gap(int row) {
         const CQW_ZOGOTime& t = view->position.GetTime(row);
         return MenuTest::Narrow(t.GetBuffer(0)) + "|" + MenuTest::Narrow(t.GetBuffer(1)) + "|" +
@@ -166,6 +176,7 @@ TEST_F(PositionWidget, AGapAheadAndAGapBehindShowForFourSeconds) {
     EXPECT_TRUE(Visible("MOV_Time_0"));
     EXPECT_FALSE(Visible("TXT_NAME_0"));
     EXPECT_EQ(Gap(0), "00|01|50|-");
+    EXPECT_EQ(GapShown(0), "00|01|50|-") << "the gap clip's own texts show it";
     Frames(3.8f);
     EXPECT_TRUE(Visible("MOV_Time_0"));
     Frames(0.4f);
