@@ -263,9 +263,10 @@ TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
         const Point p = camera.Project(far);
         EXPECT_TRUE(SkyLike(picture, static_cast<int>(p.x), static_cast<int>(p.y))) << "side " << side;
     }
-    // Road: the ground beside car 0, a metre clear of its body on either side.
+    // Road: the ground beside car 0, a metre clear of its body, on the side the layout
+    // leaves open (the map's window, which no widget hides in this race, covers the other).
     const std::vector<u8> road = Shown(89, 89, 97);
-    for (double x : {-2.0, 2.0}) {
+    for (double x : {2.0}) {
         const Point p = camera.Project(Placed(pose, {x, 0.0, -0.5}));
         EXPECT_TRUE(Near(picture, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), road, 12))
             << "beside car 0 at " << x;
