@@ -37,13 +37,20 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     // could not load may have set its mixer from the race's audio configuration); a race
     // has sounds and music of its own.
     m_Sound.StartAudio(m_pEngine);
-    if (!m_Race.Load(m_pEngine, Host::GetSettings().window || Host::GetSettings().scriptDrives ? 0 : -1, false)) {
+    const Host::Settings& settings = Host::GetSettings();
+    const int players = settings.raceHud;
+    if (!m_Race.Load(m_pEngine, settings.window || settings.scriptDrives || players > 0 ? 0 : -1, false)) {
         m_View.Load(m_pEngine);
         m_Sound.Start(m_pEngine, m_View.GetWorld());
     }
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
-    m_Menu.Load(m_pEngine);
+    m_Menu.Load(m_pEngine, players == 0 || !m_Race.IsLoaded());
+    // A quick race's game model names the head-up layouts the race main view opens.
+    if (players > 0 && m_Race.IsLoaded() && m_Menu.GetPlayer()) {
+        m_pApp = NOX_NEW CLauncherApp;
+        if (m_pApp && m_pApp->Start(m_Menu.GetPlayer(), players)) m_pApp->KeepLayouts();
+    }
     // The race main movie starts the race, as the flow's race state will have it.
     if (m_Race.IsLoaded()) m_Race.OpenRaceMovie(m_Menu.GetPlayer());
     return 0;
@@ -81,6 +88,7 @@ int CLauncherBehaviour::Terminate() {
     m_Menu.Unload();
     // The race's sounds go back to the audio library before it closes.
     m_Race.Unload();
+    NOX::NOX_SAFE_DELETE(m_pApp);
     m_Sound.Stop();
     m_View.Unload();
     return 0;

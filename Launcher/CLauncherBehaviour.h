@@ -6,9 +6,13 @@
 // changing colour every frame. It
 // also plays the disc's sound (CSampleSound): the race's own sounds, or over the sample
 // world the menu music and the lamp's hum, heard from the camera; and shows the disc's sample menu over the world (CSampleMenuView),
-// whose flow ends the program when the menu's "Quit" is pressed.
+// whose flow ends the program when the menu's "Quit" is pressed. With RR_RACE_HUD=1 (or 2)
+// the race is instead a quick race (or a two-player race) of a game model (CLauncherApp):
+// car 0 (and 1) the players', no sample menu, and the race main view opens the model's
+// head-up layouts over the race.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
+#include "Launcher/CLauncherApp.h"
 #include "Launcher/CLauncherRace.h"
 #include "Launcher/CSampleMenuView.h"
 #include "Launcher/CSampleSound.h"
@@ -40,4 +44,6 @@ private:
     CSampleWorldView m_View;
     CSampleSound m_Sound;
     CSampleMenuView m_Menu;
+    // With RR_RACE_HUD, the application whose game model names the race's head-up layouts.
+    CLauncherApp* m_pApp = nullptr;
 };

@@ -67,6 +67,9 @@ bool CLauncherRace::Load(NOX::CEngine* engine, int humanCar, bool start) {
         m_bDrivingMap = input->LoadActionMap(DRIVING_MAP_FILE, CAbsRace::kGameActionMap, kDrivingController, 0);
         if (!m_bDrivingMap)
             NOX::CLog::OnConsole("CLauncherRace: the driving map \"%s\" cannot be read\n", DRIVING_MAP_FILE);
+        // A two-player race: player 1's from remote 1.
+        if (Host::GetSettings().raceHud == 2)
+            m_bSecondDrivingMap = input->LoadActionMap(DRIVING_MAP_FILE, CAbsRace::kGameActionMap, 1, 1);
     }
     if (!m_Race.Load(engine, humanCar == 0, start)) {
         NOX::CLog::OnConsole("CLauncherRace: no race on this disc (\"%s\")\n", CSampleRace::kOvalTrack);
@@ -100,6 +103,8 @@ void CLauncherRace::Unload() {
     NOX::CInputManager* input = m_pEngine ? m_pEngine->GetInputManager() : nullptr;
     if (input && m_bDrivingMap) input->UnloadActionMap(CAbsRace::kGameActionMap, 0);
     m_bDrivingMap = false;
+    if (input && m_bSecondDrivingMap) input->UnloadActionMap(CAbsRace::kGameActionMap, 1);
+    m_bSecondDrivingMap = false;
     if (m_pEngine) IQW_GameOptions::SetAppInstance(m_pSavedOptions);
     m_pSavedOptions = nullptr;
     m_pEngine = nullptr;
@@ -117,6 +122,14 @@ void CLauncherRace::Unload() {
 void CLauncherRace::Update(u32 frame, float t) {
     if (!IsLoaded()) return;
     const int due = static_cast<int>(std::lround(static_cast<double>(t) * 60.0)) - m_iBehind;
+    // As the game's race once its track is loaded: a camera manager handed to it later (a
+    // head-up layout's) drives an engine camera of the race's world.
+    if (CRace* race = m_Race.GetRace()) {
+        for (int i = 0; i < race->GetNumCameraMngs(); ++i) {
+            CCameraMng* cameras = race->GetCameraMng(i);
+            if (cameras && !cameras->GetEngineCamera()) cameras->Init();
+        }
+    }
     for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame && !m_Race.IsDone(); ++n, ++m_iStep) m_Race.Step();
     if (m_iStep < due) m_iBehind += due - m_iStep;
     // The replay has ended: the program leaves (Unload, at the behaviour's end, frees the
@@ -187,4 +200,18 @@ void CLauncherRace::Place(u32 frame) {
         frame, m_iStep, from.x, from.y, from.z, at.x, at.y, at.z, up.x, up.y, up.z, fov, m[0], m[1], m[2],
         m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15],
         graphics ? graphics->GetLightFactor() : 0.0f, parts);
+    // Every view the race films (the head-up layouts' cameras among them): its camera and
+    // the part of the screen it is drawn in.
+    const CRace* race = m_Race.GetRace();
+    for (int i = 0; i < race->GetNumCameraMngs(); ++i) {
+        const NOX::CCamera* camera = race->GetCameraMng(i) ? race->GetCameraMng(i)->GetEngineCamera() : nullptr;
+        if (!camera) continue;
+        const GMatrix& w = camera->GetWorldMatrix();
+        const GVector3 e = w.GetTranslation(), a = e + w.GetZAxis(), u = w.GetYAxis();
+        const NOX::SViewport& v = camera->GetViewport();
+        NOX::CLog::OnConsole("CLauncherRace: frame %u view %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g "
+                             "fov %.9g viewport %d %d %d %d\n",
+                             frame, i, e.x, e.y, e.z, a.x, a.y, a.z, u.x, u.y, u.z, camera->GetFOVDeg(), v.x, v.y,
+                             v.width, v.height);
+    }
 }

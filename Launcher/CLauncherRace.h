@@ -53,8 +53,8 @@ public:
 
     // Runs the race up to the clock's time t (seconds since the first frame) for the frame
     // (1 for the first). While frames are dumped the frame's chase camera and car 0's
-    // model matrix, light factor and damageable parts' states are logged, for the
-    // pictures' tests.
+    // model matrix, light factor and damageable parts' states are logged, then each camera
+    // the race films with its viewport, for the pictures' tests.
     void Update(u32 frame, float t);
 
     CLauncherRaceEvent& GetRace() { return m_Race; }
@@ -77,6 +77,7 @@ private:
     IQW_GameOptions* m_pSavedOptions = nullptr;
     NOX::CEngine* m_pEngine = nullptr;
     bool m_bDrivingMap = false;
+    bool m_bSecondDrivingMap = false;  // player 1's, in a two-player race
     int m_iStep = 0;
     int m_iBehind = 0;  // steps given up to slow frames
     bool m_bInstalledFiles = false;

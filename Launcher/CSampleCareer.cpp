@@ -19,7 +19,7 @@ SGDAIParams CSampleDriver::GetAIParams() const {
 
 CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
     : m_pEngine(engine),
-      m_bHuman(human),
+      m_iHumans(human ? (Host::GetSettings().raceHud == 2 ? 2 : 1) : 0),
       m_bWet(Host::GetSettings().raceWet),
       m_pSavedCareer(IGDCareer::GetAppInstance()),
       m_pSavedApp(IGDRaceApp::GetAppInstance()),

@@ -55,7 +55,8 @@ public:
     static constexpr int kNumCars = 4;
     static constexpr int kNumLaps = 2;
 
-    // human: car 0 is the player's.
+    // human: car 0 is the player's (and car 1 the second player's when the stand-in's
+    // setting asks for a two-player race, RR_RACE_HUD=2).
     CSampleCareer(NOX::CEngine* engine, bool human);
     ~CSampleCareer() override;
     CSampleCareer(const CSampleCareer&) = delete;
@@ -90,8 +91,8 @@ public:
 
     // IGDCareerRace
     int GetMode() const override { return eMode_InstantAction; }
-    int GetNumOpponents() const override { return m_bHuman ? m_iNumCars - 1 : m_iNumCars; }
-    int GetNumHumans() const override { return m_bHuman ? 1 : 0; }
+    int GetNumOpponents() const override { return m_iNumCars - m_iHumans; }
+    int GetNumHumans() const override { return m_iHumans; }
     int GetNumLaps() const override { return kNumLaps; }
     int GetTrack() const override { return 0; }
     int GetCar() const override { return 0; }
@@ -107,7 +108,7 @@ public:
     int GetPlayerStartingPos() const override { return 0; }
     IGDCareerDriver* GetGridDriver(int) override { return &m_oDriver; }
     int GetGridCarId(int) const override { return 0; }
-    bool IsGridDriverHuman(int slot) const override { return m_bHuman && slot == 0; }
+    bool IsGridDriverHuman(int slot) const override { return slot >= 0 && slot < m_iHumans; }
     // Each slot its own paintwork (it also picks the computer driver's style; the test
     // car has pictures for A and B only).
     int GetGridDriverPaintwork(int slot) const override { return slot; }
@@ -136,7 +137,7 @@ public:
 
 private:
     NOX::CEngine* m_pEngine;
-    bool m_bHuman;
+    int m_iHumans;
     bool m_bWet;
     int m_iNumCars = kNumCars;
     IGDCareer* m_pSavedCareer;

@@ -1,5 +1,7 @@
 #include "Launcher/CSampleMenuView.h"
 
+#include <strings.h>
+
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
@@ -8,6 +10,7 @@
 #include "Engine/Runtime/CEngine.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/QuibPlayerSettings.h"
+#include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Main/Overlay/OverprintCallback.h"
 #include "Platform/Host/RunLimit.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -56,8 +59,12 @@ public:
 }  // namespace
 
 CQW_ZView* CSampleMenuView::MakeView(CQW_ZFlashFile* movie, const char* name) {
-    // The race's movies get the game's overlay views.
+    // The race's movies get the game's overlay views, and the head-up views' Nunchuk
+    // notices the game's own (shown only while the Nunchuk is out).
     if (CQW_ZView* overlay = OverprintCallback(movie, name)) return overlay;
+    if (name && (strncasecmp(name, "Menu\\NunchukDisconnected1.", 26) == 0 ||
+                 strncasecmp(name, "Menu\\NunchukDisconnected2.", 26) == 0))
+        return NOX_NEW CQW_PadDisconnectedAddOn(movie);
     return NOX_NEW CSampleMenuScreen(movie);
 }
 
@@ -75,7 +82,7 @@ void CSampleMenuView::Configure(NOX::CEngine* engine) {
     QuibPlayerSettings::SetFrontEndPools();
 }
 
-bool CSampleMenuView::Load(NOX::CEngine* engine) {
+bool CSampleMenuView::Load(NOX::CEngine* engine, bool menu) {
     Unload();
     if (!engine) return false;
     // The player reads everything through the game's file layer (the audio manager has
@@ -117,6 +124,10 @@ bool CSampleMenuView::Load(NOX::CEngine* engine) {
     m_poPlayer->GetTextMng().LoadDictionary(COMMON_EXTRA_TEXTS);
     m_poPlayer->GetInputMng().SetEnabledOnlyDefPad(0);
 
+    if (!menu) {
+        NOX::CLog::OnConsole("CSampleMenuView: no sample menu; the player plays the race's movies alone\n");
+        return true;
+    }
     if (!m_poPlayer->Load(MENU_MOVIE)) {
         NOX::CLog::OnConsole("CSampleMenuView: the sample menu \"%s\" cannot be opened\n", MENU_MOVIE);
         Unload();

@@ -38,7 +38,8 @@ public:
 
     // Sets the player up and starts the menu. The audio manager must be up for the
     // menu's sounds. False (logged, nothing kept) when the menu cannot be started.
-    bool Load(NOX::CEngine* engine);
+    // Without menu, the player is set up to play the race's movies alone.
+    bool Load(NOX::CEngine* engine, bool menu = true);
     // One frame: the flow's pending events, then the player's frame.
     void Update(float dt);
     // Takes the menu's movies down (the race's stay); the player stays, framing what is

@@ -20,6 +20,7 @@ struct RunSettings {
     bool scriptDrives = false;  // RR_SCRIPT_DRIVES=1: the script's remote 0 drives the race's car 0
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
+    int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
 };
 
 struct Result {
