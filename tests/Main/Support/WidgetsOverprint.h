@@ -14,6 +14,7 @@
 #include "Main/Overlay/Widgets/CQW_ZOGOPosition.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOSplitTime.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOTimeLimit.h"
+#include "Main/Overlay/Widgets/CQW_OverprintMessageQueue.h"
 #include "tests/Main/Support/MenuMovies.h"
 
 namespace OverlayTest {
@@ -33,13 +34,20 @@ public:
         position.SetInfo(m_poVehicle, this);
         ghost.SetInfo(m_poVehicle, this);
         timeLimit.SetInfo(m_poVehicle, this);
+        queue.SetInfo(m_poVehicle, CQW_RaceView::GetRace());
     }
     using CQW_RaceOverprint::RegisterObj;
     void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
         if (lapTime.RegisterObj(obj, name) || bestLap.RegisterObj(obj, name) || split.RegisterObj(obj, name) ||
             lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name))
             return;
+        if (queue.RegisterObj(obj, name)) return;
         CQW_RaceOverprint::RegisterObj(obj, name);
+    }
+    // The career view runs its message queue before the base step.
+    void Frame(float dt) override {
+        queue.Frame(dt);
+        CQW_RaceOverprint::Frame(dt);
     }
 
     CQW_ZOGOPosition position;
@@ -49,6 +57,7 @@ public:
     CQW_ZOGOSplitTime split;
     CQW_ZOGOGhostLapTime ghost;
     CQW_ZOGOTimeLimit timeLimit;
+    CQW_OverprintMessageQueue queue;
 };
 
 // The head-up movie the view is made for in these tests.
@@ -82,7 +91,11 @@ inline std::string WidgetsMovie() {
            "ShowFrame\nEndSprite\n" + position + Place(1, 2, "MOV_LAPTIME", 20, 20) + Place(2, 2, "MOV_BESTLAP", 20, 60) +
            Place(3, 3, "MOV_Split_time", 20, 100) + Place(4, 4, "MOV_LAP", 20, 140) +
            Place(5, 2, "MOV_TIMEGHOST", 20, 180) + Place(6, 2, "MOV_TIMELIMIT", 20, 220) +
-           Place(7, 5, "MOV_POSITION", 400, 20) + "DoAction Stop\nShowFrame\n";
+           Place(7, 5, "MOV_POSITION", 400, 20) +
+           // The message queue's five texts.
+           Place(300, 1, "TXT_queue1", 100, 300) + Place(301, 1, "TXT_queue2", 200, 300) + Place(302, 1, "TXT_queue3", 200, 330) +
+           Place(303, 1, "TXT_nome_team", 100, 360) + Place(304, 1, "TXT_bonus", 300, 360) +
+           "DoAction Stop\nShowFrame\n";
 }
 
 }  // namespace OverlayTest
