@@ -5,6 +5,8 @@
 // reader is tested on its own over served XML text.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -311,7 +313,8 @@ TEST_F(MessageQueue, XPIsTheCareersProductTimesTheStreaksWholeSeconds) {
     }
 }
 
-// Ten seconds of bursts of every event: nothing allocates.
+// Ten seconds of bursts of every event, with the condition bars and the opponent flag
+// framed beside the queue: nothing allocates.
 TEST_F(MessageQueue, SixHundredFramesUnderBurstsAllocateNothing) {
     if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
     ASSERT_TRUE(Open(1.5f));
@@ -321,11 +324,50 @@ TEST_F(MessageQueue, SixHundredFramesUnderBurstsAllocateNothing) {
         if (f % 90 == 10)
             for (int i = 0; i < 25; ++i) Event(K::eRecordLap);
         queue->Frame(kDt);
+        view->rpg.Frame(kDt);
+        view->AimFlag(kDt);
+        view->flag.Frame(kDt);
     };
     for (int f = 0; f < 600; ++f) frame(f);
     const long before = TestSupport::AllocationCount::Now();
     for (int f = 0; f < 600; ++f) frame(f);
     EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
+}
+
+// The sample disc's career layout under the test view: every text of the queue, the
+// condition bars and the opponent flag bind, and a message reads the disc's texts.
+class DiscCareerLayout : public OverlayRig {
+protected:
+    void SetUp() override {
+        OverlayRig::SetUp();
+        std::ifstream in(discDir + "/Menu/X2_Career.vxf", std::ios::binary);
+        Replace(OverlayTest::kWidgetsMovie, std::string(std::istreambuf_iterator<char>(in), {}));
+        player->AttachCBView(&OverlayTest::WidgetsFactory);
+    }
+};
+
+TEST_F(DiscCareerLayout, BindsTheQueueTheBarsAndTheFlag) {
+    ASSERT_TRUE(OverlayTest::OverlayRace::Select(*model, kSeason, false));
+    Race(kSeason, false, 6, 0x1);
+    ASSERT_NE(OpenMain(), nullptr);
+    Step(1);
+    WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
+    ASSERT_NE(view, nullptr);
+    for (int t = 0; t < Q::kTexts; ++t) EXPECT_NE(view->queue.GetText(t).GetCallbackObj(), nullptr) << t;
+    ASSERT_NE(view->rpg.GetCallbackObj(), nullptr);
+    for (int b = 0; b < CQW_ZOGO_RPG::kBars; ++b)
+        for (int p = 0; p < CQW_ZOGO_Bar::kPictures; ++p)
+            EXPECT_NE(view->rpg.GetBar(b).GetPicture(p).GetCallbackObj(), nullptr) << b << p;
+    EXPECT_NE(view->rpg.GetLessCar().GetCallbackObj(), nullptr);
+    EXPECT_NE(view->flag.GetCallbackObj(), nullptr);
+    EXPECT_NE(view->flag.GetBar().GetPicture(CQW_ZOGO_Bar::ePic_Current).GetCallbackObj(), nullptr);
+    EXPECT_NE(view->flag.GetNameText().GetCallbackObj(), nullptr);
+    view->queue.SetDisplay(true);
+    race.Fire(CAbsRace::eEvent_Overtake, race.Car(0));
+    Step(2);
+    ASSERT_NE(view->queue.GetShown(), nullptr);
+    const std::string xp = MenuTest::Narrow(view->queue.GetBuffer(Q::eText_XP));
+    EXPECT_EQ(xp.substr(xp.size() - 3), " XP");
 }
 
 // The reader of "data\OverprintMessageProperties.xml" over served text.
