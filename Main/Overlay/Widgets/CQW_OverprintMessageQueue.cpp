@@ -82,7 +82,9 @@ CQW_OverprintMessageQueue::~CQW_OverprintMessageQueue() {
     for (CQW_OverprintMessage*& msg : m_apPool) NOX::NOX_SAFE_DELETE(msg);
     m_poShown = m_poFirst = m_poLast = nullptr;
     m_poData = nullptr;
-    if (m_poRace) m_poRace->RemoveListener(this);
+    // The IObject base takes the queue out of the race's listeners (the race may be
+    // gone already, so it is not reached through the kept pointer).
+    m_poRace = nullptr;
     // The texts' objects stop showing the queue's entries before they go.
     for (CDUX_ZOText& text : m_aoTexts)
         if (CQW_ZPlacedObj* obj = text.GetCallbackObj())
