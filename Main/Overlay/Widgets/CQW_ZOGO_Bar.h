@@ -1,5 +1,5 @@
 // A bar of the head-up condition widgets: a movie object with three pictures (the
-// maximum, the not-available part and the current level) that the game stretches along
+// maximum, the not-available picture and the current level) that the game stretches along
 // x. SetSize addresses them by index: 0 not available, 1 maximum, 2 current.
 #pragma once
 #include "Main/Overlay/CQW_ZOGOImage.h"

@@ -91,7 +91,7 @@ TEST_F(WidgetsPicture, TheCarBarEndsAtItsConditionAndTheOvertakeShows) {
     const int end = PixelX(kBarX + kBarWidth * 0.6f);
     EXPECT_GE(last, end - 2);
     EXPECT_LE(last, end + 1);
-    // The lower part of the screen, where the queue's texts stand, is dark before the
+    // The lower band of the screen, where the queue's texts stand, is dark before the
     // overtake and holds light text after it.
     auto lit = [&](const std::vector<u8>& picture) {
         int n = 0;
