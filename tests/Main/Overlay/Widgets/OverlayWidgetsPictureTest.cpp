@@ -4,6 +4,7 @@
 // same pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,11 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CQW_PlayManager.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "CameraLib/CCameraMng.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Render/SViewport.h"
 #include "GameLib/Race/sRPGSystem_RaceResults.h"
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -109,6 +115,68 @@ TEST_F(WidgetsPicture, TheCarBarEndsAtItsConditionAndTheOvertakeShows) {
     ASSERT_EQ(second.size(), 2u);
     EXPECT_TRUE(first[0] == second[0]);
     EXPECT_TRUE(first[1] == second[1]);
+}
+
+// Car 2 ahead of car 0, the point 2.0 above it 20 ahead of race camera 0 and 4 aside:
+// the flag's bar (blue, 60 to the left of the flag's origin) is drawn where the
+// camera's perspective puts that point, and nowhere left of the condition bars before
+// the flag has a car to mark (the layout authors it hidden).
+TEST_F(WidgetsPicture, TheFlagStandsOverTheCarAhead) {
+    ASSERT_TRUE(OverlayTest::OverlayRace::Select(*model, kSeason, false));
+    Race(kSeason, false, 6, 0x1);
+    ASSERT_NE(OpenMain(), nullptr);
+    Step(1);
+    WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
+    ASSERT_NE(view, nullptr);
+    CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
+    sQW_RPGGameParameters p[2]{};
+    sRPGSystem_RaceResults r[2]{};
+    const int cars[2] = {0, 2};
+    for (int i = 0; i < 2; ++i) {
+        p[i].fCarConditionStart = p[i].fCarConditionMax = p[i].fDriverConditionMax = 100.0f;
+        r[i].fCarCondition = r[i].fDriverCondition = 100.0f;
+        vehicles->GetVehicle(cars[i])->GetPlayComponent()->SetRPGRecords(&p[i], &r[i]);
+    }
+    NOX::CCamera* camera = race.race->GetCameraMng(0) ? race.race->GetCameraMng(0)->GetEngineCamera() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    const NOX::GVector2 screen = CQW_ZPlayerCfg::s_vScreenSize;
+    camera->SetViewport(NOX::SViewport{0, 0, static_cast<s32>(screen.x), static_cast<s32>(screen.y)});
+    camera->SetProjPerspective(60.0f, screen.x / screen.y, 0.5f, 1000.0f);
+    camera->LookAtWorld(NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, 1.0f), NOX::GVector3(0.0f, 1.0f, 0.0f));
+    auto put = [&](int car, const NOX::GVector3& point) {
+        CQW_PhysicsComponent* body = vehicles->GetVehicle(car)->GetPhysicsComponent();
+        NOX::GVector3 up;
+        body->RotateVector(up, NOX::GVector3(0.0f, 1.0f, 0.0f));
+        body->Move(point - up * 2.0f - body->GetCM());
+    };
+    put(0, NOX::GVector3(0.0f, 0.0f, -5.0f));
+    put(2, NOX::GVector3(4.0f, 0.0f, 20.0f));
+    const std::vector<u8> blue = ShownColour(80, 160, 240);
+    // The leftmost blue pixel left of the condition bars.
+    auto left = [&](const std::vector<u8>& picture) {
+        int found = -1;
+        for (int y = 0; y < FrameTest::kHeight; ++y)
+            for (int x = 0; x < PixelX(kBarX); ++x)
+                if (PixelAt(picture, x, y) == blue && (found < 0 || x < found)) found = x;
+        return found;
+    };
+    // Car 0 leads: no flag.
+    EXPECT_EQ(left(DrawnFrame()), -1);
+    SQW_RankEntry* ranks = vehicles->GetPlayManager()->GetVehicleRanks();
+    const int order[] = {1, 2, 0, 3, 4, 5};
+    for (int i = 0; i < 6; ++i) {
+        ranks[i].iVehicle = order[i];
+        ranks[i].iPosition = i;
+        vehicles->GetVehicle(order[i])->GetPlayComponent()->m_cRacePosition = static_cast<int8_t>(i);
+    }
+    Step(2);
+    const int x = left(DrawnFrame());
+    ASSERT_GE(x, 0);
+    // The point's distance from the screen's middle, as the perspective of 60 degrees
+    // puts it (the side depends on the camera's handedness).
+    const float aside = 4.0f / (20.0f * std::tan(30.0f * 3.14159265f / 180.0f) * screen.x / screen.y) * 0.5f *
+                        CQW_ZPlayerCfg::s_vLogicalSize.x;
+    EXPECT_NEAR(std::fabs(x + PixelX(60.0f) - PixelX(CQW_ZPlayerCfg::s_vLogicalSize.x * 0.5f)), PixelX(aside), 1.5);
 }
 
 }  // namespace
