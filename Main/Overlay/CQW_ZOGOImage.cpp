@@ -24,3 +24,16 @@ void CQW_ZOGOImage::SetName(const char* name) {
     std::strncpy(m_szName, name ? name : "", kNameSize - 1);
     m_szName[kNameSize - 1] = '\0';
 }
+
+void CQW_ZOGOImage::SetUserMatrix(const NOX::GMatrix2D& matrix) {
+    m_oMatrix = matrix;
+    m_bMatrix = true;
+    // Handing the pointer again marks the object's transforms dirty.
+    if (m_poObj) m_poObj->SetUserTransform(&m_oMatrix);
+}
+
+void CQW_ZOGOImage::SetUserCXForm(const CQW_ZCXForm& cxform) {
+    m_oCXForm = cxform;
+    m_bCXForm = true;
+    if (m_poObj) m_poObj->SetUserCXForm(&m_oCXForm);
+}

@@ -27,6 +27,10 @@ public:
     const NOX::GMatrix2D& GetUserMatrix() const { return m_oMatrix; }
     bool HasUserMatrix() const { return m_bMatrix; }
     bool HasUserCXForm() const { return m_bCXForm; }
+    // The user matrix or colour transform set, its flag raised, and handed to a bound
+    // object at once.
+    void SetUserMatrix(const NOX::GMatrix2D& matrix);
+    void SetUserCXForm(const CQW_ZCXForm& cxform);
 
 private:
     NOX::GMatrix2D m_oMatrix;

@@ -22,6 +22,11 @@
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOTrackMap.h"
+#include "Main/Overlay/Widgets/CQW_OverprintMessageQueue.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPG.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "tests/Main/Support/MenuMovies.h"
 
 namespace OverlayTest {
@@ -44,6 +49,10 @@ public:
         map.SetInfo(m_poVehicle, this);
         wrongWay.SetInfo(m_poVehicle, this);
         gauge = CQW_ZVGOGauge::Load(m_poVehicle);
+        queue.SetInfo(m_poVehicle, CQW_RaceView::GetRace());
+        rpg.SetInfo(m_poVehicle, this);
+        flagTarget = -1;
+        flagTimer = 0.0f;
     }
     void UninitWindow() override {
         CQW_ZPlayer* player = m_poFile ? m_poFile->GetPlayer() : nullptr;
@@ -59,7 +68,36 @@ public:
             return;
         if (wrongWay.RegisterObj(obj, name)) return;
         if (wheel.SetCallbackObj(obj)) return;
+        if (rpg.RegisterObj(obj, name) || flag.RegisterObj(obj, name) || queue.RegisterObj(obj, name)) return;
         CQW_RaceOverprint::RegisterObj(obj, name);
+    }
+    // The career view runs its message queue before the base step.
+    void Frame(float dt) override {
+        queue.Frame(dt);
+        CQW_RaceOverprint::Frame(dt);
+        AimFlag(dt);
+    }
+    // The opponent flag aimed at the car one place ahead: a first target at once, a
+    // change once the new car has stayed ahead for 0.02 s, none when the car leads.
+    void AimFlag(float dt) {
+        CAbsRace* race = CQW_RaceView::GetRace();
+        CQW_BaseVehicleManager* vehicles = race ? race->GetBaseVehicleMng() : nullptr;
+        const CAbsVehicleData* own = race && m_poVehicle ? race->GetVData(m_poVehicle) : nullptr;
+        if (!vehicles || !own) return;
+        const int a = vehicles->GetPrevVehicle(own->m_iIndex, false);
+        if (a < 0) {
+            flagTarget = -1;
+            flag.SetTarget(nullptr, m_poVehicle);
+            flagTimer = 0.0f;
+        } else if (a == flagTarget) {
+            flagTimer = 0.0f;
+        } else {
+            flagTimer += dt;
+            if (flagTarget >= 0 && flagTimer < 0.02f) return;
+            flag.SetTarget(vehicles->GetVehicle(a), m_poVehicle);
+            flagTarget = a;
+            flagTimer = 0.0f;
+        }
     }
 
     CQW_ZOGOPosition position;
@@ -73,6 +111,11 @@ public:
     CQW_ZOGOControllerFeedback wheel{CQW_Layout::s_iPlayer};
     CQW_ZVGOGauge* gauge = nullptr;
     CQW_ZOGOTrackMap map;
+    CQW_OverprintMessageQueue queue;
+    CQW_ZOGO_RPG rpg;
+    CQW_ZOGO_RPGFlag flag;
+    int flagTarget = -1;
+    float flagTimer = 0.0f;
 };
 
 // The head-up movie the view is made for in these tests.
@@ -93,6 +136,25 @@ inline std::string WrongWayAndWheel() {
            "DefineSprite id=36\n" + Place(1, 38, "IMG_wheel") + "ShowFrame\nEndSprite\n" +
            Place(200, 37, "IMG_wrongway", 280, 120) + Place(201, 1, "TXT_msg", 120, 200) +
            Place(202, 36, "MOV_wheel", 520, 200);
+}
+
+// "MOV_RPG" (character 304) with its three bars (301 to 303), each with its maximum,
+// not-available and current pictures, and "SHP_less_car" (300 a grey picture); the
+// opponent flag (307).
+inline std::string RPGBars() {
+    using MenuTest::Place;
+    std::string s = MenuTest::Rect(300, 100, 8, "120,120,120,255") + MenuTest::Rect(305, 100, 8, "40,40,40,255") +
+                    MenuTest::Rect(306, 100, 8, "40,200,60,255");
+    const char* current[] = {"SHP_cur_car", "SHP_cur_driver", "SHP_cur_tiger"};
+    for (int b = 0; b < 3; ++b)
+        s += "DefineSprite id=" + std::to_string(301 + b) + "\n" + Place(1, 300, "SHP_max") +
+             Place(2, 305, "SHP_not_avail") + Place(3, 306, current[b]) + "ShowFrame\nEndSprite\n";
+    s += "DefineSprite id=304\n" + Place(1, 301, "MOV_car_cond") + Place(2, 302, "MOV_driver_cond", 0, 12) +
+         Place(3, 303, "MOV_tiger", 0, 24) + Place(4, 300, "SHP_less_car") + "ShowFrame\nEndSprite\n";
+    // "MOV_OPPONENT" (307): a driver bar and the name above it.
+    s += "DefineSprite id=307\n" + Place(1, 302, "MOV_driver_cond") + Place(2, 1, "TXT_name", 0, -24) +
+         "ShowFrame\nEndSprite\n";
+    return s;
 }
 
 // Every widget's object: the four time texts in a clip (with the split's sign text),
@@ -116,12 +178,17 @@ inline std::string WidgetsMovie() {
     position += "ShowFrame\nEndSprite\n";
     const std::string map = MenuTest::Rect(6, 128, 128, "255,0,255,255") + "DefineSprite id=7\n" +
                             Place(1, 6, "SHP_window") + "ShowFrame\nEndSprite\n";
-    return "header rate=30 characters=40 stage=0,0,640,448\n" + MenuTest::EditText(1) + clip(2, false) +
+    return "header rate=30 characters=400 stage=0,0,640,448\n" + MenuTest::EditText(1) + RPGBars() + clip(2, false) +
            clip(3, true) + "DefineSprite id=4\n" + Place(1, 1, "TXT_LAP") + Place(2, 1, "TXT_TOTALLAP", 40) +
            "ShowFrame\nEndSprite\n" + position + Place(1, 2, "MOV_LAPTIME", 20, 20) + Place(2, 2, "MOV_BESTLAP", 20, 60) +
            Place(3, 3, "MOV_Split_time", 20, 100) + Place(4, 4, "MOV_LAP", 20, 140) +
            Place(5, 2, "MOV_TIMEGHOST", 20, 180) + Place(6, 2, "MOV_TIMELIMIT", 20, 220) +
-           Place(7, 5, "MOV_POSITION", 400, 20) + map + Place(8, 7, "MOV_map", 480, 300) + WrongWayAndWheel() + "DoAction Stop\nShowFrame\n";
+           Place(7, 5, "MOV_POSITION", 400, 20) +
+           // The message queue's five texts.
+           Place(300, 1, "TXT_queue1", 100, 300) + Place(301, 1, "TXT_queue2", 200, 300) + Place(302, 1, "TXT_queue3", 200, 330) +
+           Place(303, 1, "TXT_nome_team", 100, 360) + Place(304, 1, "TXT_bonus", 300, 360) +
+           Place(305, 304, "MOV_RPG", 20, 400) + Place(306, 307, "MOV_OPPONENT", 300, 200) +
+           map + Place(8, 7, "MOV_map", 480, 300) + WrongWayAndWheel() + "DoAction Stop\nShowFrame\n";
 }
 
 }  // namespace OverlayTest

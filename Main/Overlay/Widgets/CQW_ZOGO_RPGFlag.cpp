@@ -1,0 +1,280 @@
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
+
+#include <strings.h>
+
+#include "CameraLib/CCameraItem.h"
+#include "CameraLib/CCameraMng.h"
+#include "Core/GVector2.h"
+#include "Core/GVector3.h"
+#include "Engine/Camera/CCamera.h"
+#include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/Model/CDUX_GameModel.h"
+#include "Main/Overlay/CQW_RaceView.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPG.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Display/CQW_ZCXForm.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+
+namespace {
+
+const QWchar kNoName[] = u"";
+// The camera mode in which the flag stays hidden (the view from the driver's seat).
+constexpr int kHiddenCameraMode = 1;
+
+int32_t Rounded(float condition) { return static_cast<int32_t>(condition + 0.001f); }
+float Level(float condition) { return condition < 0.01f ? 0.0f : condition < 1.0f ? 1.0f : condition; }
+
+CQW_RPG_System* Career() {
+    CDUX_GameModel* model = CQW_RaceView::GetGameModel();
+    return model ? model->GetRPGSystem() : nullptr;
+}
+
+}  // namespace
+
+CQW_ZOGO_RPGFlag::CQW_ZOGO_RPGFlag()
+    : CQW_ZFrameInterface(kName), m_oBar("MOV_driver_cond", "SHP_max", "SHP_not_avail", "SHP_cur_driver"),
+      m_oName("TXT_name"), m_iNames(0), m_bShowNames(true), m_poOpponent(nullptr), m_poOwn(nullptr),
+      m_iCareerMaxDriver(0), m_iOppMaxDriver(0), m_iOppDriver(0), m_iOppMaxCar(0), m_iOppCar(0), m_iOppCarShown(-1),
+      m_bHasData(false), m_bActive(true), m_bInRange(true), m_poRace(nullptr), m_eMode(eMode_BarAndName),
+      m_iShownIndex(-1), m_bNamesPrepared(false), m_fViewDistance(0.0f), m_fAlpha(255.0f), m_fFadeSpeed(0.0f),
+      m_fFadeDelay(0.0f), m_bFadingIn(false), m_bFadingOut(false), m_bWhole(false), m_iPulseStep(0) {
+    CQW_RPG_System* career = Career();
+    CQW_RPG_DynastyMode* dynasty = career ? career->GetDynastyMode() : nullptr;
+    m_poRace = dynasty ? dynasty->GetSelectedRace() : nullptr;
+    if (career) m_fViewDistance = career->GetGeneralPars().fMaxDistViewCond;
+    for (CDUX_ZOTextEntry& name : m_aoNames) name.SetText(kNoName, false);
+    if (m_poRace) {
+        const int runners = m_poRace->GetTotalNumberOfRunners();
+        m_iNames = runners < kNames ? (runners > 0 ? runners : 0) : kNames;
+        // A slot no table names stays empty.
+        for (int i = 0; i < m_iNames; ++i) {
+            const QWchar* name = m_poRace->GetGridDriverName(i);
+            m_aoNames[i].SetText(name ? name : kNoName, true);
+        }
+    }
+}
+
+CQW_ZOGO_RPGFlag::~CQW_ZOGO_RPGFlag() {
+    if (m_poObj && m_poObj->GetCallbackInterface() == this) m_poObj->SetHooks(nullptr, nullptr, nullptr);
+}
+
+bool CQW_ZOGO_RPGFlag::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
+    if (!obj || !name) return false;
+    if (strcasecmp(name, kName) == 0) return SetCallbackObj(obj);
+    if (!CQW_ZOGO_Bar::IsInside(obj, m_poObj)) return false;
+    if (m_oBar.RegisterObj(obj, name)) {
+        m_oBar.PrepareBlink();
+        return true;
+    }
+    if (!m_bShowNames || strcasecmp(name, "TXT_name") != 0) return false;
+    m_oName.SetCallbackObj(obj);
+    obj->SetTextMode(eTEXTMODE_STATIC_SHARED, nullptr);
+    if (!m_bNamesPrepared) {
+        CAbsRace* race = CQW_RaceView::GetRace();
+        const int cars = race ? race->GetNumVehicles() : m_iNames;
+        for (int i = 0; i < cars && i < kNames; ++i) obj->CreateText(m_aoNames[i]);
+        m_bNamesPrepared = true;
+    }
+    return true;
+}
+
+void CQW_ZOGO_RPGFlag::SetTarget(CQW_BaseVehicle* opponent, CQW_BaseVehicle* own) {
+    m_poOpponent = opponent;
+    m_poOwn = own;
+    if (!opponent || !own) return;
+    const CQW_PlayComponent* play = opponent->GetPlayComponent();
+    float max = 0.0f;
+    m_iCareerMaxDriver = static_cast<int32_t>(CQW_ZOGO_RPG::CareerMaxDriverCondition());
+    m_iOppDriver = play ? static_cast<int32_t>(play->GetDriverCondition()) : 0;
+    const float car = play ? play->GetCarCondition(&max) : 0.0f;
+    m_iOppMaxCar = static_cast<int32_t>(max);
+    m_iOppCar = static_cast<int32_t>(car);
+    m_iOppCarShown = -1;
+    m_bHasData = true;
+}
+
+int CQW_ZOGO_RPGFlag::EffectiveAlpha(const CQW_ZPlacedObj* obj) {
+    const CQW_ZCXForm c = obj->HasCXForm() ? obj->GetCXForm() : CQW_ZCXForm::Identity();
+    const int a = c.sAlphaAdd + c.sAlphaMult * 255 / 256;
+    return a < 255 ? a : 255;
+}
+
+void CQW_ZOGO_RPGFlag::SetCXFormAlpha(int alpha) {
+    CQW_ZPlacedObj* flag = m_poObj;
+    CQW_ZPlacedObj* bar = m_oBar.GetCallbackObj();
+    if (!flag || !bar) return;
+    auto setMult = [](CQW_ZPlacedObj* obj, int mult) {
+        CQW_ZCXForm c = obj->HasCXForm() ? obj->GetCXForm() : CQW_ZCXForm::Identity();
+        c.sAlphaMult = static_cast<s16>(mult);
+        obj->SetCXForm(c);
+    };
+    if (m_bWhole) {
+        if (alpha != EffectiveAlpha(bar)) setMult(bar, 256);
+        if (alpha != EffectiveAlpha(flag)) setMult(flag, alpha);
+    } else if (alpha != EffectiveAlpha(bar)) {
+        setMult(bar, alpha);
+    }
+}
+
+void CQW_ZOGO_RPGFlag::FadeIn(float duration, float delay) {
+    m_bFadingOut = false;
+    m_fFadeDelay = delay;
+    m_bFadingIn = true;
+    m_fFadeSpeed = duration > 0.0f ? (256.0f - m_fAlpha) / duration : 0.0f;
+}
+
+void CQW_ZOGO_RPGFlag::FadeOut(float duration, float delay) {
+    m_bFadingIn = false;
+    m_fFadeDelay = delay;
+    m_bFadingOut = true;
+    m_fFadeSpeed = duration > 0.0f ? -m_fAlpha / duration : 0.0f;
+}
+
+void CQW_ZOGO_RPGFlag::Hide() {
+    if (m_poObj) m_poObj->SetVisible(false);
+}
+
+void CQW_ZOGO_RPGFlag::StepPulse() {
+    const CQW_PlayComponent* play = m_poOpponent ? m_poOpponent->GetPlayComponent() : nullptr;
+    const int32_t d = play ? static_cast<int32_t>(play->GetDriverCondition()) : 0;
+    if (d == m_iCareerMaxDriver) m_iPulseStep = 0;
+    if (m_poOpponent && d > 0 && m_iPulseStep == 0) {
+        SetCXFormAlpha(256);
+        m_bWhole = true;
+        return;
+    }
+    switch (m_iPulseStep) {
+    case 0:
+        FadeOut(kPulseTime, 0.0f);
+        m_bWhole = false;
+        m_iPulseStep = 1;
+        break;
+    case 1:
+        if (!m_bFadingOut) m_iPulseStep = 2;
+        break;
+    case 2:
+        FadeIn(kPulseTime, 0.0f);
+        m_iPulseStep = 3;
+        break;
+    default:
+        if (!m_bFadingIn) m_iPulseStep = 0;
+        break;
+    }
+}
+
+void CQW_ZOGO_RPGFlag::StepFade(float dt) {
+    if (!m_bFadingIn && !m_bFadingOut) return;
+    if (m_fFadeDelay > 0.0f) {
+        m_fFadeDelay -= dt;
+        return;
+    }
+    const float next = m_fAlpha + m_fFadeSpeed * dt;
+    float passed = m_fAlpha;
+    if (m_bFadingOut && next < 0.0f) {
+        passed = 0.0f;
+        m_bFadingOut = false;
+        m_fAlpha = 0.0f;
+    } else if (m_bFadingIn && next > 256.0f) {
+        passed = 256.0f;
+        m_bFadingIn = false;
+        m_fAlpha = 256.0f;
+    } else {
+        m_fAlpha = next;
+    }
+    SetCXFormAlpha(static_cast<int>(passed));
+}
+
+bool CQW_ZOGO_RPGFlag::Place() {
+    CAbsRace* race = CQW_RaceView::GetRace();
+    CCameraMng* manager = race ? race->GetCameraMng(0) : nullptr;
+    NOX::CCamera* camera = manager ? manager->GetEngineCamera() : nullptr;
+    CQW_PhysicsComponent* body = m_poOpponent->GetPhysicsComponent();
+    if (!camera || !body) {
+        Hide();
+        return false;
+    }
+    NOX::GVector3 up;
+    body->RotateVector(up, NOX::GVector3(0.0f, 1.0f, 0.0f));
+    const NOX::GVector3 point = body->GetCM() + up * kHeight;
+    // The camera's own projection gives viewport pixels, already divided by w; the
+    // movie places in logical units.
+    NOX::GVector2 pixel;
+    if (!camera->ProjectPoint(point, pixel)) {
+        Hide();
+        return false;
+    }
+    const NOX::GVector2& logical = CQW_ZPlayerCfg::s_vLogicalSize;
+    const NOX::GVector2& screen = CQW_ZPlayerCfg::s_vScreenSize;
+    const float x = screen.x > 0.0f ? pixel.x * logical.x / screen.x : -1.0f;
+    const float y = screen.y > 0.0f ? pixel.y * logical.y / screen.y : -1.0f;
+    if (x < 0.0f || x > logical.x || y < 0.0f || y > logical.y) {
+        Hide();
+        if (CQW_ZPlacedObj* name = m_oName.GetCallbackObj()) name->SetVisible(false);
+        return false;
+    }
+    m_poObj->SetPosition(x, y);
+    return true;
+}
+
+void CQW_ZOGO_RPGFlag::Frame(float dt) {
+    if (!m_bHasData || !m_bActive) return;
+    StepPulse();
+    StepFade(dt);
+    if (!m_poOpponent || !m_poOwn) {
+        Hide();
+        return;
+    }
+    CQW_CameraComponent* cameras = static_cast<CQW_CameraComponent*>(m_poOwn->GetCameraComponent());
+    CCameraItem* item = cameras ? cameras->GetCameraItem() : nullptr;
+    if (item && item->GetEffectiveMode() == kHiddenCameraMode) {
+        Hide();
+        return;
+    }
+    CQW_PhysicsComponent* a = m_poOpponent->GetPhysicsComponent();
+    CQW_PhysicsComponent* b = m_poOwn->GetPhysicsComponent();
+    if (a && b) {
+        const NOX::GVector3 d = a->GetCM() - b->GetCM();
+        if (d.Dot(d) > m_fViewDistance * m_fViewDistance) {
+            m_bInRange = false;
+            Hide();
+            return;
+        }
+    }
+    m_bInRange = true;
+
+    const CQW_PlayComponent* play = m_poOpponent->GetPlayComponent();
+    float max = 0.0f;
+    const float condition = play ? play->GetCarCondition(&max) : 0.0f;
+    m_iOppDriver = play ? static_cast<int32_t>(play->GetDriverCondition()) : 0;
+    m_iOppCar = Rounded(condition);
+    if (m_iOppCar != m_iOppCarShown || (m_iOppCar == 0 && m_iOppCarShown == 0)) {
+        const float full = static_cast<float>(m_iOppMaxCar);
+        m_oBar.SetSize(full > 0.0f ? Level(condition) / full : 0.0f, CQW_ZOGO_Bar::ePic_Current);
+        if (m_iOppCarShown != -1 && m_iOppCarShown < m_iOppCar) m_oBar.ActivateBlinkEffect(3);
+        m_iOppCarShown = m_iOppCar;
+    }
+    m_oBar.Frame(dt);
+
+    if (!Place()) return;
+    // Placed over the opponent: the flag shows (also when it comes back into range
+    // with the same opponent).
+    m_poObj->SetVisible(true);
+    const int index = play ? play->GetVehicleIndex() : -1;
+    CQW_ZPlacedObj* name = m_oName.GetCallbackObj();
+    if (index != m_iShownIndex) {
+        m_iShownIndex = index;
+        CQW_ZTextEntry& text = m_oName.GetText();
+        text.SetText(index >= 0 && index < kNames ? m_aoNames[index].m_pwszLiteral : kNoName, false);
+        text.m_bChanged = 1;
+        if (name) CDUX_ZOTextEntry::ShowIn(name, &text);
+    }
+    if (name) name->SetVisible(true);
+    if (CQW_ZPlacedObj* bar = m_oBar.GetCallbackObj()) bar->SetVisible(m_eMode == eMode_BarAndName);
+}

@@ -1,0 +1,91 @@
+// The flag over the car directly ahead ("MOV_OPPONENT"): that car's condition on a bar
+// and its driver's name, placed over the car through the race camera's projection while
+// it is within viewing distance. The flag pulses while the opponent's driver is
+// exhausted. The head-up view aims it (SetTarget).
+#pragma once
+#include <cstdint>
+
+#include "GenericLib/IObject.h"
+#include "Main/FrontEnd/CDUX_ZOText.h"
+#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_SpecialBar.h"
+#include "QuibPlayer/Views/CQW_ZCallbackObj.h"
+#include "QuibPlayer/Views/CQW_ZFrameInterface.h"
+
+class CQW_BaseVehicle;
+class CQW_RPG_Race;
+
+class CQW_ZOGO_RPGFlag : public CQW_ZFrameInterface, public IObject {
+public:
+    static constexpr const char* kName = "MOV_OPPONENT";
+    static constexpr int kNames = 8;
+    // Height above the opponent, along his up vector, that the flag points at.
+    static constexpr float kHeight = 2.0f;
+    static constexpr float kPulseTime = 0.2f;
+    enum EMode { eMode_BarAndName = 0, eMode_NameOnly = 1 };
+
+    // The selected race's grid names, the viewing distance from the career's tuning.
+    CQW_ZOGO_RPGFlag();
+    ~CQW_ZOGO_RPGFlag() override;
+
+    bool RegisterObj(CQW_ZCallbackObj* obj, const char* name);
+    void Frame(float dt) override;
+    // The head-up view's target step: the car ahead (or none) and the human car; with
+    // both, the opponent's values are loaded and the flag has data.
+    void SetTarget(CQW_BaseVehicle* opponent, CQW_BaseVehicle* own);
+    void FadeIn(float duration, float delay);
+    void FadeOut(float duration, float delay);
+    void SetCXFormAlpha(int alpha);
+    void SetMode(int mode) { m_eMode = mode; }
+    void SetActive(bool active) { m_bActive = active; }
+    void SetViewDistance(float distance) { m_fViewDistance = distance; }
+
+    CQW_ZOGO_SpecialBar& GetBar() { return m_oBar; }
+    CDUX_ZOText& GetNameText() { return m_oName; }
+    const CDUX_ZOTextEntry& GetName(int i) const { return m_aoNames[i]; }
+    int GetShownIndex() const { return m_iShownIndex; }
+    int GetPulseStep() const { return m_iPulseStep; }
+    float GetAlpha() const { return m_fAlpha; }
+    bool IsInRange() const { return m_bInRange; }
+    bool HasData() const { return m_bHasData; }
+    // The effective alpha of an object: its alpha addend plus its multiplier scaled to
+    // 255, at most 255.
+    static int EffectiveAlpha(const CQW_ZPlacedObj* obj);
+
+private:
+    void Hide();
+    void StepPulse();
+    void StepFade(float dt);
+    // Places the flag over the opponent; false (and the flag hidden) when the point
+    // cannot be projected or lies off the screen.
+    bool Place();
+
+    CQW_ZOGO_SpecialBar m_oBar;
+    CDUX_ZOText m_oName;
+    CDUX_ZOTextEntry m_aoNames[kNames];
+    int m_iNames;
+    bool m_bShowNames;
+    CQW_BaseVehicle* m_poOpponent;
+    CQW_BaseVehicle* m_poOwn;
+    int32_t m_iCareerMaxDriver;
+    int32_t m_iOppMaxDriver;
+    int32_t m_iOppDriver;
+    int32_t m_iOppMaxCar;
+    int32_t m_iOppCar;
+    int32_t m_iOppCarShown;
+    bool m_bHasData;
+    bool m_bActive;
+    bool m_bInRange;
+    CQW_RPG_Race* m_poRace;
+    int32_t m_eMode;
+    int32_t m_iShownIndex;
+    bool m_bNamesPrepared;
+    float m_fViewDistance;
+    float m_fAlpha;
+    float m_fFadeSpeed;
+    float m_fFadeDelay;
+    bool m_bFadingIn;
+    bool m_bFadingOut;
+    bool m_bWhole;
+    int32_t m_iPulseStep;
+};

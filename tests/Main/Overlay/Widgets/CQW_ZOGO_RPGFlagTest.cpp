@@ -1,0 +1,224 @@
+// The opponent flag over the test head-up view on the oval: the view aims it at the car
+// one place ahead; the flag stands over that car where race camera 0 projects the point
+// 2.0 above it (computed here from the camera's field of view and the screen), hides
+// beyond the viewing distance, behind the camera, off the screen and in camera mode 1,
+// names the car, and pulses only its bar while the opponent's driver is exhausted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "CameraLib/CCameraItem.h"
+#include "CameraLib/CCameraMng.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Render/SViewport.h"
+#include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CQW_PlayManager.h"
+#include "GameLib/Race/sRPGSystem_RaceResults.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/Vehicle/sQW_RPGGameParameters.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "tests/Main/Overlay/OverlayRig.h"
+#include "tests/Main/Support/WidgetsOverprint.h"
+
+namespace {
+
+using OverlayTest::OverlayRig;
+using OverlayTest::WidgetsOverprint;
+
+constexpr int kSeason = 0;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFov = 60.0f;
+constexpr int kAhead = 2;
+
+class OpponentFlag : public OverlayRig {
+protected:
+    void SetUp() override {
+        OverlayRig::SetUp();
+        Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
+        player->AttachCBView(&OverlayTest::WidgetsFactory);
+    }
+    void TearDown() override {
+        if (cameras) cameras->SetActiveCamera(m_savedItem);
+        OverlayRig::TearDown();
+    }
+    // Car 0 third behind car 2, both with career records; race camera 0 at the origin
+    // looking along +z.
+    bool Open() {
+        if (!OverlayTest::OverlayRace::Select(*model, kSeason, false)) return false;
+        Race(kSeason, false, 6, 0x1);
+        if (!OpenMain()) return false;
+        Step(1);
+        view = SlotView<WidgetsOverprint>(0);
+        if (!view || !view->flag.GetCallbackObj() || !view->flag.GetNameText().GetCallbackObj()) return false;
+        vehicles = race.race->GetBaseVehicleMng();
+        for (int car : {0, kAhead}) {
+            params[car] = sQW_RPGGameParameters();
+            results[car] = sRPGSystem_RaceResults();
+            params[car].fCarConditionStart = params[car].fCarConditionMax = 100.0f;
+            params[car].fDriverConditionMax = 100.0f;
+            results[car].fCarCondition = 100.0f;
+            results[car].fDriverCondition = 80.0f;
+            vehicles->GetVehicle(car)->GetPlayComponent()->SetRPGRecords(&params[car], &results[car]);
+        }
+        SQW_RankEntry* ranks = vehicles->GetPlayManager()->GetVehicleRanks();
+        const int order[] = {1, kAhead, 0, 3, 4, 5};
+        for (int r = 0; r < 6; ++r) {
+            ranks[r].iVehicle = order[r];
+            ranks[r].iPosition = r;
+            vehicles->GetVehicle(order[r])->GetPlayComponent()->m_cRacePosition = static_cast<int8_t>(r);
+        }
+        cameras = vehicles->GetVehicle(0)->GetCameraComponent();
+        m_savedItem = cameras ? cameras->GetCameraItem() : nullptr;
+        CCameraMng* manager = race.race->GetCameraMng(0);
+        camera = manager ? manager->GetEngineCamera() : nullptr;
+        if (!camera) return false;
+        screen = CQW_ZPlayerCfg::s_vScreenSize;
+        logical = CQW_ZPlayerCfg::s_vLogicalSize;
+        camera->SetViewport(NOX::SViewport{0, 0, static_cast<s32>(screen.x), static_cast<s32>(screen.y)});
+        camera->SetProjPerspective(kFov, screen.x / screen.y, 0.5f, 1000.0f);
+        camera->LookAtWorld(NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, 1.0f),
+                            NOX::GVector3(0.0f, 1.0f, 0.0f));
+        Put(0, NOX::GVector3(0.0f, 0.0f, -5.0f));
+        view->AimFlag(kDt);
+        return view->flag.HasData();
+    }
+    // The car's body moved so that the point the flag marks (2.0 up) is at point.
+    void Put(int car, const NOX::GVector3& point) {
+        CQW_PhysicsComponent* body = vehicles->GetVehicle(car)->GetPhysicsComponent();
+        NOX::GVector3 up;
+        body->RotateVector(up, NOX::GVector3(0.0f, 1.0f, 0.0f));
+        body->Move(point - up * 2.0f - body->GetCM());
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            view->AimFlag(kDt);
+            view->flag.Frame(kDt);
+        }
+    }
+    CQW_ZPlacedObj* Flag() { return view->flag.GetCallbackObj(); }
+    float FlagX() { return Flag()->GetTransform().m[3][0]; }
+    float FlagY() { return Flag()->GetTransform().m[3][1]; }
+    int BarAlpha() {
+        CQW_ZPlacedObj* bar = view->flag.GetBar().GetCallbackObj();
+        return bar->HasCXForm() ? bar->GetCXForm().sAlphaMult : 256;
+    }
+    int FlagAlpha() { return Flag()->HasCXForm() ? Flag()->GetCXForm().sAlphaMult : 256; }
+
+    WidgetsOverprint* view = nullptr;
+    CQW_BaseVehicleManager* vehicles = nullptr;
+    CQW_CameraComponent* cameras = nullptr;
+    NOX::CCamera* camera = nullptr;
+    NOX::GVector2 screen, logical;
+    sQW_RPGGameParameters params[6]{};
+    sRPGSystem_RaceResults results[6]{};
+
+private:
+    CCameraItem* m_savedItem = nullptr;
+};
+
+TEST_F(OpponentFlag, StandsWhereTheRaceCameraProjectsThePointAboveTheCarAhead) {
+    ASSERT_TRUE(Open());
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = screen.x / screen.y;
+    struct Case {
+        float x, y, z;  // the point, in the camera's frame
+    } const cases[] = {{0.0f, 0.0f, 20.0f}, {0.0f, 3.0f, 20.0f}, {4.0f, -2.0f, 30.0f}};
+    for (const Case& c : cases) {
+        Put(kAhead, NOX::GVector3(c.x, c.y, c.z));
+        Frames();
+        SCOPED_TRACE(c.y);
+        ASSERT_TRUE(Flag()->IsVisible());
+        // Viewport pixels (y down), then the movie's logical units.
+        const float px = (1.0f + c.x / (c.z * t * aspect)) * 0.5f * screen.x;
+        const float py = (1.0f - c.y / (c.z * t)) * 0.5f * screen.y;
+        EXPECT_NEAR(std::fabs(FlagX() - logical.x * 0.5f), std::fabs(px * logical.x / screen.x - logical.x * 0.5f), 0.05f);
+        EXPECT_NEAR(FlagY(), py * logical.y / screen.y, 0.05f);
+    }
+    // The name is that of the car's index on the grid.
+    const CQW_RPG_Race* grid = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+    ASSERT_GT(grid->GetTotalNumberOfRunners(), kAhead);
+    EXPECT_EQ(view->flag.GetShownIndex(), kAhead);
+    EXPECT_EQ(MenuTest::Narrow(view->flag.GetNameText().GetText().m_pwszLiteral),
+              MenuTest::Narrow(grid->GetGridDriverName(kAhead)));
+    EXPECT_TRUE(view->flag.GetNameText().GetCallbackObj()->IsVisible());
+}
+
+TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
+    ASSERT_TRUE(Open());
+    ASSERT_NE(cameras, nullptr);
+    CCameraItem grid;
+    grid.m_eMode = CCameraItem::MODE_STARTING_GRID;
+    struct Case {
+        const char* name;
+        NOX::GVector3 own, ahead;
+        bool gridCamera;
+        bool inRange;
+    } const cases[] = {
+        {"beyond the viewing distance", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 215.0f}, false, false},
+        {"behind the camera", {0.0f, 0.0f, -30.0f}, {0.0f, 0.0f, -20.0f}, false, true},
+        {"off the screen", {0.0f, 0.0f, 10.0f}, {150.0f, 0.0f, 20.0f}, false, true},
+        {"camera mode 1", {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 20.0f}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(0, c.own);
+        Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+        cameras->SetActiveCamera(nullptr);
+        Frames();
+        ASSERT_TRUE(Flag()->IsVisible());
+        Put(kAhead, c.ahead);
+        if (c.gridCamera) cameras->SetActiveCamera(&grid);
+        Frames();
+        EXPECT_FALSE(Flag()->IsVisible());
+        if (!c.gridCamera) {
+            EXPECT_EQ(view->flag.IsInRange(), c.inRange);
+        }
+    }
+    cameras->SetActiveCamera(nullptr);
+}
+
+TEST_F(OpponentFlag, AnExhaustedOpponentPulsesOnlyTheBarUntilHeRecovers) {
+    ASSERT_TRUE(Open());
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    EXPECT_EQ(view->flag.GetPulseStep(), 0);
+    results[kAhead].fDriverCondition = 0.0f;
+    // Out over 0.2 s, in over 0.2 s.
+    int lowest = 256, outFrames = 0;
+    for (int f = 0; f < 12; ++f) {
+        Frames();
+        lowest = std::min(lowest, BarAlpha());
+        if (view->flag.GetPulseStep() == 1) ++outFrames;
+    }
+    EXPECT_EQ(outFrames, 12);
+    Frames();
+    EXPECT_EQ(BarAlpha(), 0);
+    EXPECT_EQ(FlagAlpha(), 256);  // the flag itself does not fade
+    int frames = 0;
+    while (BarAlpha() < 256 && frames < 30) {
+        Frames();
+        ++frames;
+    }
+    EXPECT_GE(frames, 12);
+    EXPECT_LE(frames, 14);
+    // He recovers mid-pulse: the pulse runs to its end, then the flag is steady.
+    Frames(4);
+    ASSERT_EQ(view->flag.GetPulseStep(), 1);
+    results[kAhead].fDriverCondition = 50.0f;
+    Frames();
+    EXPECT_EQ(view->flag.GetPulseStep(), 1);
+    for (int f = 0; f < 40 && view->flag.GetPulseStep() != 0; ++f) Frames();
+    Frames(2);
+    EXPECT_EQ(BarAlpha(), 256);
+    EXPECT_EQ(view->flag.GetPulseStep(), 0);
+    EXPECT_EQ(FlagAlpha(), 256);
+}
+
+}  // namespace
