@@ -32,6 +32,7 @@ CDUX_ZVRaceSetupMenu::SStyle GarageStyle() {
     style.bPlainButtons = true;
     style.bTextDescs = true;
     style.bNewOnlyUnlocked = true;
+    style.bCarValuesStartDisabled = true;
     style.eExit = CDUX_ZVRaceSetupMenu::SStyle::eEXIT_AT_ONCE;
     return style;
 }

@@ -121,6 +121,8 @@ CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex
     }
     m_poSelections = NewArray<SQW_Selection>(kButtons);
 
+    if (m_oStyle.bCarValuesStartDisabled)
+        for (CDUX_ZOText& value : m_aoCarInfoValue) value.SetEnabled(false);
     InitCar(remembered);
     InitColor(m_poFile ? m_poFile->GetTextureMng() : nullptr, remembered);
     InitTrack(remembered);
@@ -666,6 +668,7 @@ void CDUX_ZVRaceSetupMenu::UpdateCarSubmenuDescription() {
     for (int n = 0; n < kCarInfoRows; ++n) {
         ShowText(m_aoCarInfoLabel[n], n == 0 ? car->pwszBrand : m_apwszCarInfoLabel[n]);
         ShowText(m_aoCarInfoValue[n], n == 0 ? car->pwszCarName : car->apwszInfo[n]);
+        if (m_oStyle.bCarValuesStartDisabled) m_aoCarInfoValue[n].SetEnabled(true);
         m_aoCarInfoRow[n].Update();
     }
 }

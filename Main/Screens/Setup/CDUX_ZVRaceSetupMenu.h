@@ -77,6 +77,8 @@ public:
         bool bTextDescs = false;
         // Only an unlocked car carries the new mark.
         bool bNewOnlyUnlocked = false;
+        // The car box's values stay disabled until the box is first filled.
+        bool bCarValuesStartDisabled = false;
         bool bCarView = true;
         // The car info box shows all the time; the info box opens once as the movie
         // places it (the view binds it itself) and never closes.

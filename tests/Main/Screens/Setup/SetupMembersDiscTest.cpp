@@ -157,7 +157,11 @@ TEST_F(GarageDisc, ConfirmEquipsTheBrowsedCarAndLeavesWithoutWaitingForThePrevie
     Car(1)->bNew = true;
     ASSERT_NE(OpenGarage(), nullptr);
     EXPECT_EQ(view->GetList(SetupView::eCAR)->GetCurrent(), 0);
+    CQW_ZPlacedObj* value = Inside("MOV_txtcar", "TXT_value1");
+    ASSERT_NE(value, nullptr);
+    EXPECT_FALSE(value->IsEnabled()) << "the car box's values start disabled";
     ASSERT_TRUE(OpenList(SetupView::eCAR));
+    EXPECT_TRUE(value->IsEnabled()) << "and are enabled as the box is filled";
     ASSERT_TRUE(Down(SetupView::eCAR));
     Step(40);
     ASSERT_EQ(Equipped(), Car(1));
