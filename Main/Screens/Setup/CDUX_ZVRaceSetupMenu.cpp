@@ -97,9 +97,11 @@ void PressPlaced(CQW_ZCallbackInterface* cb) {
 
 }  // namespace
 
-CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered)
-    : CDUX_ZView(file, focusIndex), m_oDescText("TXT_desc"), m_oCarInfoBox("MOV_txtcar"),
-      m_oTrackInfoBox("MOV_txttrack"), m_oSubMenuTitle("TXT_sm_title"), m_oPendingTransition(),
+CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered,
+                                           const SStyle& style)
+    : CDUX_ZView(file, focusIndex), m_oStyle(style), m_oDescText("TXT_desc"), m_oCarInfoBox("MOV_txtcar"),
+      m_oTrackInfoBox("MOV_txttrack"), m_oSubMenuTitle("TXT_sm_title"), m_oOwnInfoBox("MOV_info_box"),
+      m_oPendingTransition(),
       m_ePendingPriority(CQW_ZTransitionMng::ePRIORITY_VIEW), m_awszLapDesc() {
     // The skill buttons, each stored at the skill it shows.
     for (int k = 0; k < kSkills; ++k) {
@@ -119,17 +121,19 @@ CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex
     }
     m_poSelections = NewArray<SQW_Selection>(kButtons);
 
+    if (m_oStyle.bCarValuesStartDisabled)
+        for (CDUX_ZOText& value : m_aoCarInfoValue) value.SetEnabled(false);
     InitCar(remembered);
     InitColor(m_poFile ? m_poFile->GetTextureMng() : nullptr, remembered);
     InitTrack(remembered);
-    InitLap(remembered);
+    if (m_oStyle.bLapButton) InitLap(remembered);
     InitWeather(remembered);
     InitNewFlagInfo();
 
     CQW_BackgroundMng* backgrounds = IQW_App::s_poApp ? IQW_App::s_poApp->GetBackgroundMng() : nullptr;
     m_poCarModel = backgrounds ? &backgrounds->GetCarModelMng() : nullptr;
     if (m_poCarModel) {
-        m_poCarModel->SetCamera(1);
+        m_poCarModel->SetCamera(m_oStyle.iCamera);
         m_poCarModel->Enable3DCarFade(true, true, 0.25f);
         m_poCarModel->Enable3DCarRotation(2, -20.0f);
         m_poCarModel->EnableBrandFade(true, true, 0.25f);
@@ -139,15 +143,17 @@ CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex
     }
     if (const SQW_CarData* car = GetCarData(m_iPreviewCar)) EquipCar(car->iModel);
 
-    for (CDUX_ZOSubMenuButton* button : m_apoSubMenuButton)
-        if (button) button->AddSubObject("BTN_dx");
+    if (!m_oStyle.bPlainButtons)
+        for (CDUX_MSTextBtn* button : m_apoSubMenuButton)
+            if (button) button->AddSubObject("BTN_dx");
 
-    InitAssociations(3, 2);
+    InitAssociations(3, m_oStyle.bPlainButtons ? 4 : (m_oStyle.bCarBoxAlways ? 1 : 2));
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);
     AssociateTextField("TXT_lv_season", GetSeasonNameText, true, nullptr);
     AssociateButton("PCBTN_confirm", &m_poConfirmButton, true, false);
-    AssociateObject("MOV_info_box", &m_poInfoBox, true);
+    if (m_oStyle.bPlainButtons) AssociateButton("BTN_dx", &m_poOwnRightArrow, true, false);
+    if (!m_oStyle.bCarBoxAlways) AssociateObject("MOV_info_box", &m_poInfoBox, true);
     SetupOpacity::ClearOpacityArray();
 }
 
@@ -187,6 +193,43 @@ int CDUX_ZVRaceSetupMenu::CategoryPaintwork(const CQW_RPG_System* career, int ca
         career ? const_cast<CQW_RPG_System*>(career)->GetTeams()->GetTeamByCategory(category) : nullptr;
     // A category without a team (a gap in the ids) gives the first paintwork.
     return team ? team->iPaintwork : 0;
+}
+
+int CDUX_ZVRaceSetupMenu::DriverPaintwork(const CQW_RPG_System* career) {
+    const CQW_RPG_Driver* driver = career ? const_cast<CQW_RPG_System*>(career)->GetPlayerDriver() : nullptr;
+    const CQW_RPG_Team* team = driver ? driver->GetTeam() : nullptr;
+    // A driver who has not chosen a team yet races the first paintwork.
+    return team ? team->iPaintwork : 0;
+}
+
+CQW_ZPlacedObj* CDUX_ZVRaceSetupMenu::GetInfoBoxObject() const {
+    if (m_oStyle.bCarBoxAlways) return m_oOwnInfoBox.GetCallbackObj();
+    return m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
+}
+
+void CDUX_ZVRaceSetupMenu::PlayInfoBox(const char* label) {
+    CQW_ZPlacedObj* box = GetInfoBoxObject();
+    if (!box || !box->GetBookMark() || !m_poFile || !m_poFile->GetAllocator()) return;
+    if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
+        go->SetLabel(label);
+        m_poFile->AddAction(go);
+    }
+    if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
+}
+
+void CDUX_ZVRaceSetupMenu::SetCarInfoRowsGlued(bool glued) {
+    for (CQW_ZOGluedTexts& row : m_aoCarInfoRow) row.SetEnabled(glued);
+}
+
+bool CDUX_ZVRaceSetupMenu::BindOwnInfoBox(CQW_ZCallbackObj* obj) {
+    return m_oStyle.bCarBoxAlways && m_oOwnInfoBox.SetCallbackObj(obj);
+}
+
+void CDUX_ZVRaceSetupMenu::ShowSubMenuTitle() {
+    CQW_ZTextEntry title;
+    title.SetText(kTitleKey, static_cast<u16>(m_iCurButton));
+    m_oSubMenuTitle.CopyText(title);
+    m_oSubMenuTitle.GetText().m_bChanged = 1;
 }
 
 int CDUX_ZVRaceSetupMenu::CurrentItem(int button) const {
@@ -231,20 +274,30 @@ void CDUX_ZVRaceSetupMenu::ResetSkills() {
 
 void CDUX_ZVRaceSetupMenu::MakeButton(int button, const char* name, unsigned short titleCharacter,
                                       unsigned int listId, const char* listName, int listIndex) {
-    CDUX_ZOSubMenuButton* head =
-        NOX_NEW CDUX_ZOSubMenuButton(this, name, "TXT_btn_title", titleCharacter, MovieText(kTitleKey, button), true);
+    const QWchar* title = MovieText(kTitleKey, button == eWEATHER ? m_oStyle.iWeatherTitleRow : button);
+    CDUX_MSTextBtn* head = m_oStyle.bPlainButtons
+                               ? NOX_NEW CDUX_MSTextBtn(this, name, "TXT_btn_title", titleCharacter, title, true)
+                               : NOX_NEW CDUX_ZOSubMenuButton(this, name, "TXT_btn_title", titleCharacter, title, true);
     m_apoSubMenuButton[button] = head;
     if (head) {
         head->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_0, name, true, true);
-        head->AddTextField("TXT_menu", static_cast<unsigned short>(titleCharacter + 1), kEmpty, true);
+        if (listId != 0)
+            head->AddTextField("TXT_menu", static_cast<unsigned short>(titleCharacter + 1), kEmpty, true);
         if (button == eCAR || button == eTRACK)
             head->AddTextField("TXT_menu2", static_cast<unsigned short>(titleCharacter + 2), kEmpty, true);
-        head->AddSubObject("BTN_sx");
+        if (!m_oStyle.bPlainButtons) head->AddSubObject("BTN_sx");
     }
+    if (m_poSelections) {
+        // A button without a list has nothing to describe.
+        if (m_oStyle.bTextDescs)
+            m_poSelections[button].pwszDesc = listId != 0 ? MovieText(kDescKey, button) : nullptr;
+        else
+            m_poSelections[button].oDesc.SetText(kDescKey, static_cast<u16>(button));
+    }
+    if (listId == 0) return;
     CDUX_ZOSMText* list = NOX_NEW CDUX_ZOSMText(listId, this, listName, head ? head->GetCBInterface() : nullptr);
     m_apoSubMenu[listIndex] = list;
     if (list) list->SetSettleDelay(kStableTime);
-    if (m_poSelections) m_poSelections[button].oDesc.SetText(kDescKey, static_cast<u16>(button));
 }
 
 void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
@@ -271,7 +324,7 @@ void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
             const char* k = c->GetCarNameKey();
             e.iModel = c->iId;
             e.bUnlocked = career->IsCarUnlocked(e.iModel);
-            e.bNew = c->IsNew();
+            e.bNew = c->IsNew() && (!m_oStyle.bNewOnlyUnlocked || e.bUnlocked);
             e.bRacing = c->GetRacing();
             e.szName = c->GetName();
             e.nColors = static_cast<unsigned int>(e.bRacing ? c->GetNOfPaintworks() : c->GetNOfColors());
@@ -309,6 +362,11 @@ void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
 
 void CDUX_ZVRaceSetupMenu::InitColor(CQW_ZTextureMng*, const SRemembered& remembered) {
     const SButtonInfo& info = kButtonInfo[eCOLOR];
+    if (!m_oStyle.bColorList) {
+        MakeButton(eCOLOR, info.szName, info.usTitle, 0, nullptr, kListOfButton[eCOLOR]);
+        m_iPaintwork = DriverPaintwork(Career());
+        return;
+    }
     MakeButton(eCOLOR, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eCOLOR]);
     m_poColorSubMenu = GetList(eCOLOR);
     CQW_RPG_System* career = Career();
@@ -435,7 +493,7 @@ void CDUX_ZVRaceSetupMenu::InitWeather(const SRemembered& remembered) {
 }
 
 void CDUX_ZVRaceSetupMenu::ShowCurrentValue(int button) {
-    CDUX_ZOSubMenuButton* head = GetButton(button);
+    CDUX_MSTextBtn* head = GetButton(button);
     CDUX_ZOSMText* list = GetList(button);
     if (!head || !list) return;
     const QWchar* first = list->GetText(0, static_cast<unsigned int>(list->GetCurrent()));
@@ -468,7 +526,7 @@ void CDUX_ZVRaceSetupMenu::InitNewFlagInfo() {
 }
 
 void CDUX_ZVRaceSetupMenu::ShowNewBadge(int button) {
-    CDUX_ZOSubMenuButton* head = GetButton(button);
+    CDUX_MSTextBtn* head = GetButton(button);
     CQW_ZCallbackInterface* badge = head ? head->GetCBInterface(m_aiNewBadge[button]) : nullptr;
     CQW_ZPlacedObj* obj = badge ? badge->GetCallbackObj() : nullptr;
     if (!obj) return;
@@ -509,7 +567,7 @@ bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) 
     const bool taken = CDUX_ZView::RegisterObj(obj, name);
     if (!obj || !name) return taken;
     for (int i = 0; i < kButtons; ++i) {
-        CDUX_ZOSubMenuButton* button = m_apoSubMenuButton[i];
+        CDUX_MSTextBtn* button = m_apoSubMenuButton[i];
         if (!button || !button->RegisterObj(obj, name)) continue;
         if (strcasecmp(name, kNewBadge) == 0) {
             ShowNewBadge(i);
@@ -545,9 +603,7 @@ bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) 
         return true;
     }
     if (m_oSubMenuTitle.SetCallbackObj(obj)) {
-        CQW_ZTextEntry title;
-        title.SetText(kTitleKey, static_cast<u16>(m_iCurButton));
-        m_oSubMenuTitle.CopyText(title);
+        ShowSubMenuTitle();
         return true;
     }
     if (strcasecmp(name, "IMG_logo_car") == 0) {
@@ -571,6 +627,7 @@ bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) 
 // ---- descriptions ----------------------------------------------------------------------------
 
 void CDUX_ZVRaceSetupMenu::UpdateDescription() {
+    if (m_oStyle.bCarBoxAlways) return UpdateCarSubmenuDescription();
     const int open = m_poOpenSubMenu ? ButtonOfList(m_poOpenSubMenu->GetId()) : -1;
     if (open == eCAR) return UpdateCarSubmenuDescription();
     if (open == eTRACK) return UpdateTrackSubmenuDescription();
@@ -589,6 +646,9 @@ void CDUX_ZVRaceSetupMenu::UpdateDescription() {
         desc.SetText(m_awszLapDesc, true);
     } else if (open == eWEATHER) {
         desc.SetText("WET_CONDITION_DESC", static_cast<u16>(CurrentItem(eWEATHER)));
+    } else if (m_poSelections && m_oStyle.bTextDescs) {
+        const QWchar* text = m_poSelections[m_iCurButton].pwszDesc;
+        desc.SetText(text ? text : kEmpty, false);
     } else if (m_poSelections) {
         desc.SetText(m_poSelections[m_iCurButton].oDesc);
     }
@@ -608,6 +668,7 @@ void CDUX_ZVRaceSetupMenu::UpdateCarSubmenuDescription() {
     for (int n = 0; n < kCarInfoRows; ++n) {
         ShowText(m_aoCarInfoLabel[n], n == 0 ? car->pwszBrand : m_apwszCarInfoLabel[n]);
         ShowText(m_aoCarInfoValue[n], n == 0 ? car->pwszCarName : car->apwszInfo[n]);
+        if (m_oStyle.bCarValuesStartDisabled) m_aoCarInfoValue[n].SetEnabled(true);
         m_aoCarInfoRow[n].Update();
     }
 }
@@ -633,14 +694,7 @@ void CDUX_ZVRaceSetupMenu::NotifySMOpen(unsigned int id, int item, bool enabled)
     if (b < 0) return;
     m_iCurButton = b;
     m_poOpenSubMenu = GetList(b);
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
-    if (b == eCAR && box && box->GetBookMark() && m_poFile && m_poFile->GetAllocator()) {
-        if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
-            go->SetLabel("FRM_opened");
-            m_poFile->AddAction(go);
-        }
-        if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
-    }
+    if (b == eCAR && !m_oStyle.bCarBoxAlways) PlayInfoBox("FRM_opened");
     UpdateDescription();
     CDUX_ZView::NotifySMOpen(id, item, enabled);
 }
@@ -673,14 +727,7 @@ void CDUX_ZVRaceSetupMenu::NotifySMSelStable(unsigned int id, int item, bool) {
 
 void CDUX_ZVRaceSetupMenu::NotifySMClose(unsigned int id, int item, bool enabled) {
     if (!m_poOpenSubMenu) return;
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
-    if (m_iCurButton == eCAR && box && box->GetBookMark() && m_poFile && m_poFile->GetAllocator()) {
-        if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
-            go->SetLabel("FRM_end");
-            m_poFile->AddAction(go);
-        }
-        if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
-    }
+    if (m_iCurButton == eCAR && !m_oStyle.bCarBoxAlways) PlayInfoBox("FRM_end");
     const int open = ButtonOfList(m_poOpenSubMenu->GetId());
     if (!((open == eCAR || open == eTRACK) && m_poOpenSubMenu->IsNew(m_poOpenSubMenu->GetCurrent())))
         m_fNewFlagTimer = -1.0f;
@@ -703,7 +750,7 @@ void CDUX_ZVRaceSetupMenu::FrameLabel(const char* label) {
     CQW_ZBinParser* parser = m_poFile ? m_poFile->GetParser() : nullptr;
     CQW_ZBinSpriteBookMark* sprite = parser ? parser->GetCurrentSprite() : nullptr;
     CQW_ZPlacedObj* source = sprite ? sprite->GetPlacedObj() : nullptr;
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
+    CQW_ZPlacedObj* box = GetInfoBoxObject();
     if (box && source == box) return;
     CDUX_ZView::FrameLabel(label);
 }
@@ -715,9 +762,11 @@ bool CDUX_ZVRaceSetupMenu::ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTran
 bool CDUX_ZVRaceSetupMenu::CommandFilter(const SInputMessage* msg) {
     if (m_bExiting || m_bCarView) return false;
     if (msg) {
-        CDUX_ZOSubMenuButton* button = GetButton(m_iCurButton);
+        CDUX_ZOSubMenuButton* button = dynamic_cast<CDUX_ZOSubMenuButton*>(GetButton(m_iCurButton));
         if (button && IsLeft(msg->command)) PressPlaced(button->GetLeftArrow());
         if (button && IsRight(msg->command)) PressPlaced(button->GetRightArrow());
+        // Plain buttons share the view's right arrow; no left one is bound.
+        if (m_oStyle.bPlainButtons && IsRight(msg->command)) PressPlaced(m_poOwnRightArrow);
     }
     return CDUX_ZView::CommandFilter(msg);
 }
@@ -763,8 +812,7 @@ int CDUX_ZVRaceSetupMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTrans
         m_bExiting = true;
         StartClosingOpenList();
         BlockNavigation();
-        m_oPendingTransition = *t;
-        m_ePendingPriority = t->ePriority;
+        KeepPending(t);
         return 0;
     }
     if (t->IsIndexed("BTN_", 4, nullptr) && strcasecmp(t->szName, "BTN_down") != 0 &&
@@ -779,19 +827,25 @@ int CDUX_ZVRaceSetupMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTrans
     if (strcasecmp(t->szName, "PCBTN_confirm") == 0) {
         StartExitFade();
         WriteChoice();
-        m_bExiting = true;
-        m_oPendingTransition = *t;
-        m_ePendingPriority = t->ePriority;
+        KeepPending(t);
         return 0;
     }
     return CDUX_ZView::TransitionRequest(t);
 }
 
+void CDUX_ZVRaceSetupMenu::KeepPending(const CQW_ZTransitionMng::SQW_ZTransition* t) {
+    m_bExiting = true;
+    m_oPendingTransition = *t;
+    m_ePendingPriority = t->ePriority;
+}
+
 void CDUX_ZVRaceSetupMenu::Frame(float dt) {
     if (m_bExiting) {
         CQW_ZTransitionMng* transitions = m_poFile ? m_poFile->GetTransitionMng() : nullptr;
-        const bool idle = !m_poCarModel || !m_poCarModel->IsBusy();
-        if (!m_bRequeued && idle && transitions && !transitions->GetPendingExit()) {
+        const bool idle =
+            m_oStyle.eExit == SStyle::eEXIT_AT_ONCE || !m_poCarModel || !m_poCarModel->IsBusy();
+        if (m_oStyle.eExit != SStyle::eEXIT_NO_REQUEUE && !m_bRequeued && idle && transitions &&
+            !transitions->GetPendingExit()) {
             m_bRequeued = true;
             transitions->AddTransition(m_oPendingTransition.szName, m_ePendingPriority, nullptr);
             m_ePendingPriority = static_cast<CQW_ZTransitionMng::EQW_ZPriority>(0);
@@ -812,7 +866,7 @@ void CDUX_ZVRaceSetupMenu::Frame(float dt) {
             ResetSkills();
         }
         m_poSetupLastFocus = focus;
-        CarViewEntry(dt);
+        if (m_oStyle.bCarView) CarViewEntry(dt);
     }
     NewFlagFrame(dt);
     CDUX_ZView::Frame(dt);

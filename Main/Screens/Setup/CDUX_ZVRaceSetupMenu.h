@@ -9,8 +9,9 @@
 // the preview is done. Holding select fades the menu away for a closer look at the car.
 //
 // A member of the family gives the choices it remembered (applied when they still name
-// an unlocked car or track or an existing row) and writes the choice on confirmation
-// (WriteChoice). Main thread only.
+// an unlocked car or track or an existing row), what sets its screen apart (SStyle: no
+// colour or lap list, plain buttons, the camera, how it leaves...) and writes the choice
+// on confirmation (WriteChoice). Main thread only.
 #pragma once
 #include "GenericLib/QWChar.h"
 #include "Main/FrontEnd/CDUX_ZOText.h"
@@ -62,9 +63,38 @@ public:
         int iWeatherCondition = -1;
     };
 
+    // What sets a member's screen apart from the quick race's.
+    struct SStyle {
+        // The colour button opens the team categories' list; without it the colour is
+        // the paintwork of the player driver's team (0 without a team).
+        bool bColorList = true;
+        bool bLapButton = true;
+        // Text buttons without arrows; the view binds the movie's "BTN_dx" itself and
+        // lights it on right.
+        bool bPlainButtons = false;
+        // Descriptions looked up once as texts (SQW_Selection::pwszDesc); the colour
+        // button has none when it has no list.
+        bool bTextDescs = false;
+        // Only an unlocked car carries the new mark.
+        bool bNewOnlyUnlocked = false;
+        // The car box's values stay disabled until the box is first filled.
+        bool bCarValuesStartDisabled = false;
+        bool bCarView = true;
+        // The car info box shows all the time; the info box opens once as the movie
+        // places it (the view binds it itself) and never closes.
+        bool bCarBoxAlways = false;
+        // While a list is open, its button stays out of the menu fade-in.
+        bool bKeepOpenButtonFaded = false;
+        int iCamera = 1;
+        int iWeatherTitleRow = eWEATHER;
+        // How an exiting view lets its transition through.
+        enum EExit { eEXIT_PREVIEW_IDLE, eEXIT_AT_ONCE, eEXIT_NO_REQUEUE } eExit = eEXIT_PREVIEW_IDLE;
+    };
+
     struct SQW_Selection {
         CQW_ZCallbackObj* poObj = nullptr;
         CDUX_ZOTextEntry oDesc;
+        const QWchar* pwszDesc = nullptr;
     };
     struct SQW_CarData {
         int iModel = 0;
@@ -85,7 +115,8 @@ public:
         const QWchar* apwszInfo[5] = {};
     };
 
-    CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered);
+    CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered,
+                         const SStyle& style);
     ~CDUX_ZVRaceSetupMenu() override;
 
     void InitWindow() override;
@@ -109,7 +140,7 @@ public:
 
     // Getters of the tests and the members.
     int GetCurButton() const { return m_iCurButton; }
-    CDUX_ZOSubMenuButton* GetButton(int i) const { return ValidButton(i) ? m_apoSubMenuButton[i] : nullptr; }
+    CDUX_MSTextBtn* GetButton(int i) const { return ValidButton(i) ? m_apoSubMenuButton[i] : nullptr; }
     // The list of button i.
     CDUX_ZOSMText* GetList(int button) const {
         return ValidButton(button) ? m_apoSubMenu[kListOfButton[button]] : nullptr;
@@ -136,9 +167,16 @@ public:
     CQW_ZMovieInterface& GetCarInfoBox() { return m_oCarInfoBox; }
     CQW_ZMovieInterface& GetTrackInfoBox() { return m_oTrackInfoBox; }
     CQW_BackgroundCarModel* GetCarModel() const { return m_poCarModel; }
+    const SStyle& GetStyle() const { return m_oStyle; }
+    // The placed info box ("MOV_info_box"), null until the movie places it.
+    CQW_ZPlacedObj* GetInfoBoxObject() const;
+    // The view's own right arrow of plain buttons.
+    CQW_ZCallbackInterface* GetOwnRightArrow() const { return m_poOwnRightArrow; }
 
     // The paintwork of the first team of the category; 0 when the category has no team.
     static int CategoryPaintwork(const CQW_RPG_System* career, int category);
+    // The paintwork of the player driver's team; 0 without a team.
+    static int DriverPaintwork(const CQW_RPG_System* career);
 
 protected:
     // What the member writes into the game when the player confirms (before the view
@@ -149,6 +187,23 @@ protected:
     // The current item of button i's list (0 without a list).
     int CurrentItem(int button) const;
     static CQW_RPG_System* Career();
+    // The steps of back and confirm that members take in their own order.
+    void StartExitFade();
+    void StartClosingOpenList();
+    void BlockNavigation();
+    void EquipCar(int model);
+    // Exiting from now on; t is queued again when the style lets it through.
+    void KeepPending(const CQW_ZTransitionMng::SQW_ZTransition* t);
+    bool IsPending(const CQW_ZTransitionMng::SQW_ZTransition* t) const { return m_oPendingTransition == t; }
+    void SetExiting() { m_bExiting = true; }
+    // Sends the info box to a label and plays it.
+    void PlayInfoBox(const char* label);
+    // Sets "TXT_sm_title" to the title of the current button's list.
+    void ShowSubMenuTitle();
+    // Whether the car box's rows place their value beside their label.
+    void SetCarInfoRowsGlued(bool glued);
+    // Binds the info box that a member shows all the time (SStyle::bCarBoxAlways).
+    bool BindOwnInfoBox(CQW_ZCallbackObj* obj);
 
     int m_nCars = 0;
     int m_nTracks = 0;
@@ -172,16 +227,12 @@ private:
     void ShowCurrentValue(int button);
     void ShowNewBadge(int button);
     void ResetSkills();
-    void EquipCar(int model);
-    // The exit fade of the preview and of the RAM drive's reading.
-    void StartExitFade();
-    void StartClosingOpenList();
-    void BlockNavigation();
     void PressConfirm();
     void ShowText(CDUX_ZOText& text, const QWchar* value);
     static void SetShown(CQW_ZCallbackInterface* cb, bool shown);
 
-    CDUX_ZOSubMenuButton* m_apoSubMenuButton[kButtons] = {};
+    SStyle m_oStyle;
+    CDUX_MSTextBtn* m_apoSubMenuButton[kButtons] = {};
     CDUX_ZOSMText* m_apoSubMenu[kButtons] = {};
     CDUX_ZOSMText* m_poColorSubMenu = nullptr;
     CDUX_ZOSMTextInfo* m_apoItemTexts[kButtons] = {};
@@ -213,6 +264,8 @@ private:
     int m_aiNewBadge[kButtons] = {};
     float m_fNewFlagTimer = -1.0f;
     CQW_ZCallbackInterface* m_poInfoBox = nullptr;
+    CQW_ZMovieInterface m_oOwnInfoBox;
+    CQW_ZCallbackInterface* m_poOwnRightArrow = nullptr;
     CDUX_MSTextBtn* m_apoSkillButton[kSkills] = {};
     CDUX_ZOSkillBar* m_apoSkillBar[kSkills] = {};
     CDUX_ZOSkillBar* m_apoSkillBarDis[kSkills] = {};
