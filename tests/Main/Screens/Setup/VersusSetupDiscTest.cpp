@@ -306,4 +306,46 @@ TEST_F(SetupDisc, StartRaceQueuesTheStoredConfirmAgainWhichWaitsForTheIdlePrevie
     EXPECT_EQ(CountBefore("event PCBTN_confirm", "enter race"), 1);
 }
 
+// The movies' own dictionaries with texts longer than the buffers they are composed in:
+// the level rows (64 characters), the descriptions (256, the two-player lap
+// description 128) are cut and terminated.
+class SetupLongTexts : public SetupDisc {
+protected:
+    void SetUp() override {
+        const std::string x(300, 'x');
+        Serve("Menu\\Text\\vsopponents_menu.zti",
+              Dictionary("LAP_DESC\n  " + x + "\n  laps\nOPPONENTS_LEVEL\n  " + std::string(300, 'y') +
+                         "\n  \"\"\nOPPONENTS_LEVEL_DESC\n  " + std::string(300, 'z') + "\n  \"\"\n"));
+        Serve("Menu\\Text\\single_race_mode.zti", Dictionary("LAP_DESC\n  " + x + "\n  laps\n"));
+        SetupDisc::SetUp();
+    }
+    void CloseList() {
+        Press("LEFT");
+        ASSERT_TRUE(StepUntil([this] { return view->GetOpenList() == nullptr; }));
+    }
+};
+
+TEST_F(SetupLongTexts, LevelRowsAndDescriptionsAreCutToTheirBuffers) {
+    model->SetMenuMode(CDUX_GameModel::eMM_VersusOpponents);
+    Open("Menu\\vsopponents_menu.vxf");
+    EXPECT_EQ(Narrow(view->GetList(CDUX_ZVRaceSetupMenu::eEXTRA)->GetText(0, 4)), std::string(63, 'y'));
+    ASSERT_TRUE(OpenList(CDUX_ZVRaceSetupMenu::eLAP));
+    EXPECT_EQ(Text("TXT_desc"), std::string(255, 'x'));
+    CloseList();
+    Press("DOWN");
+    Press("DOWN");
+    ASSERT_EQ(view->GetCurButton(), CDUX_ZVRaceSetupMenu::eEXTRA);
+    Press("RIGHT");
+    CDUX_ZOSMText* levels = view->GetList(CDUX_ZVRaceSetupMenu::eEXTRA);
+    ASSERT_TRUE(StepUntil([levels] { return levels->IsOpen() && levels->IsReady(); }));
+    EXPECT_EQ(Text("TXT_desc"), std::string(255, 'z'));
+}
+
+TEST_F(SetupLongTexts, TheTwoPlayerLapDescriptionIsCutTo127Characters) {
+    model->SetMenuMode(static_cast<CDUX_GameModel::EMenuMode>(0x900));
+    Open("Menu\\single_race_mode.vxf");
+    ASSERT_TRUE(OpenList(CDUX_ZVRaceSetupMenu::eLAP));
+    EXPECT_EQ(Text("TXT_desc"), std::string(127, 'x'));
+}
+
 }  // namespace
