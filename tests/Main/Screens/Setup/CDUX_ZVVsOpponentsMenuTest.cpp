@@ -216,4 +216,25 @@ TEST_F(VsOpponentsMenu, AConfirmWithoutASelectedRaceWritesNothingAndStillLeaves)
     EXPECT_EQ(Vs::s_iOpponentsLevel, 20);
 }
 
+TEST_F(VsOpponentsMenu, TheRandomWeatherDrawsFromTheScreensOwnGenerator) {
+    // The quick race's generator has moved on (and is put back afterwards); this
+    // screen's starts from 65537.
+    struct KeepQuickSeed {
+        int32_t seed = CDUX_ZVQuickRaceMenu::s_iWeatherSeed;
+        ~KeepQuickSeed() { CDUX_ZVQuickRaceMenu::s_iWeatherSeed = seed; }
+    } keep;
+    CDUX_ZVQuickRaceMenu::DrawWet();
+    CDUX_ZVQuickRaceMenu::DrawWet();
+    Vs::s_iWeatherSeed = Vs::kWeatherSeed;
+    std::vector<bool> wet;
+    for (int i = 0; i < 4; ++i) {
+        Vs::s_iWeatherCondition = 2;
+        Vs view(nullptr, nullptr);
+        const CQW_ZTransitionMng::SQW_ZTransition confirm = Transition("PCBTN_confirm");
+        view.TransitionRequest(&confirm);
+        wet.push_back(Race()->IsWet());
+    }
+    EXPECT_EQ(wet, (std::vector<bool>{false, false, false, true}));
+}
+
 }  // namespace

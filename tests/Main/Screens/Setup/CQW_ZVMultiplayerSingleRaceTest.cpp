@@ -229,4 +229,17 @@ TEST_F(MultiplayerSetup, ATournamentTypeWithoutRacesIsNotStarted) {
     EXPECT_EQ(dynasty->GetSelection().iEventId, 1);
 }
 
+TEST_F(MultiplayerSetup, TheRandomWeatherDrawsFromTheScreensOwnGenerator) {
+    Mp::s_iWeatherSeed = Mp::kWeatherSeed;
+    std::vector<bool> wet;
+    for (int i = 0; i < 4; ++i) {
+        Select(CDUX_GameModel::EMenuMode(0x900), CQW_RPG_Race::eInstantAction);
+        Mp::s_iWeatherCondition = 2;
+        Mp view(nullptr, nullptr);
+        Confirm(view);
+        wet.push_back(dynasty->GetSelectedRace()->IsWet());
+    }
+    EXPECT_EQ(wet, (std::vector<bool>{false, false, false, true}));
+}
+
 }  // namespace
