@@ -9,8 +9,9 @@
 // the preview is done. Holding select fades the menu away for a closer look at the car.
 //
 // A member of the family gives the choices it remembered (applied when they still name
-// an unlocked car or track or an existing row) and writes the choice on confirmation
-// (WriteChoice). Main thread only.
+// an unlocked car or track or an existing row), its buttons as a layout (a sixth button
+// it builds itself after the five) and writes the choice on confirmation (WriteChoice).
+// Main thread only.
 #pragma once
 #include "Core/NoxNew.h"
 #include "GenericLib/QWChar.h"
