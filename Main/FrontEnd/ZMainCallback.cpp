@@ -43,6 +43,8 @@
 #include "Main/Screens/Setup/CDUX_ZVGarage.h"
 #include "Main/Screens/Setup/CDUX_ZVCarAward.h"
 #include "Main/Screens/Setup/CDUX_ZVVsClockAttempMenu.h"
+#include "Main/Screens/Setup/CDUX_ZVVsOpponentsMenu.h"
+#include "Main/Screens/Setup/CQW_ZVMultiplayerSingleRace.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZTransitionMng.h"
@@ -91,6 +93,8 @@ CQW_ZView* QuickRaceMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVQuickRace
 CQW_ZView* Garage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGarage(file, nullptr); }
 CQW_ZView* CarAward(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCarAward(file, nullptr); }
 CQW_ZView* VsClockAttemp(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockAttempMenu(file, nullptr); }
+CQW_ZView* VsOpponentsMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsOpponentsMenu(file, nullptr); }
+CQW_ZView* MultiplayerSingleRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVMultiplayerSingleRace(file, nullptr); }
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
@@ -124,12 +128,12 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\unlock_caraward.", CarAward},                  // 16
     {"Menu\\Driver_stats.", DriverStats},                  // 17
     {"Menu\\quick_race_menu.", QuickRaceMenu},             // 18
-    {"Menu\\vsopponents_menu.", CommonView},               // 19
-    {"Menu\\single_race_mode.", CommonView},               // 20
-    {"Menu\\survivor_selection.", CommonView},             // 21
+    {"Menu\\vsopponents_menu.", VsOpponentsMenu},          // 19
+    {"Menu\\single_race_mode.", MultiplayerSingleRace},    // 20
+    {"Menu\\survivor_selection.", MultiplayerSingleRace},  // 21
     {"Menu\\survivor_menu.", CommonView},                  // 22
     {"Menu\\tournament_selection.", CommonView},           // 23
-    {"Menu\\tournament_mode.", CommonView},                // 24
+    {"Menu\\tournament_mode.", MultiplayerSingleRace},     // 24
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
     {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27

@@ -19,14 +19,24 @@ int CDUX_ZVCarAward::s_iWeatherCondition = -1;
 
 namespace {
 
-CDUX_ZVRaceSetupMenu::SStyle AwardStyle() {
-    CDUX_ZVRaceSetupMenu::SStyle style;
-    style.bColorList = false;
-    style.bTextDescs = true;
-    style.bCarView = false;
-    style.bCarBoxAlways = true;
-    style.iCamera = 3;
-    return style;
+typedef CDUX_ZVRaceSetupMenu Setup;
+
+// The quick race's buttons; the colour opens nothing and has no description.
+const Setup::SButtonLayout kButtons[Setup::kButtons] = {
+    Setup::kFamilyButtons[Setup::eCAR],
+    {"BTN_color", 62650, "QUICK_RACE_MENU", 1, nullptr, 0, 0, nullptr, 0, 0, 0, "QUICK_RACE_MENU", 1},
+    Setup::kFamilyButtons[Setup::eTRACK],
+    Setup::kFamilyButtons[Setup::eLAP],
+    Setup::kFamilyButtons[Setup::eWEATHER],
+};
+
+Setup::SLayout AwardLayout() {
+    Setup::SLayout layout = {Setup::kButtons, kButtons, false, true, false, 256};
+    layout.bTextDescs = true;
+    layout.bCarView = false;
+    layout.bCarBoxAlways = true;
+    layout.iCamera = 3;
+    return layout;
 }
 
 // The row of a car box widget ("TXT_info<n>" or "TXT_value<n>"), -1 for anything else.
@@ -75,7 +85,7 @@ CDUX_ZVRaceSetupMenu::SRemembered CDUX_ZVCarAward::Remembered() {
 }
 
 CDUX_ZVCarAward::CDUX_ZVCarAward(CQW_ZFlashFile* file, int* focusIndex)
-    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), AwardStyle()), m_oCarText("TXT_car"),
+    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), AwardLayout()), m_oCarText("TXT_car"),
       m_oBrandText("TXT_brand") {
     // The glued rows stay apart: each label and value keeps the place given below.
     SetCarInfoRowsGlued(false);
@@ -126,6 +136,6 @@ int CDUX_ZVCarAward::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition
     s_iWeatherCondition = CurrentItem(eWEATHER);
     // The driver's car only: the career's equipped car, the garage's start, stays.
     if (car) EquipCar(car->iModel);
-    KeepPending(t);
+    StorePending(t);
     return 0;
 }

@@ -26,15 +26,24 @@ namespace {
 
 const unsigned short kFirstSwatchNumber = 62800;
 
-CDUX_ZVRaceSetupMenu::SStyle GarageStyle() {
-    CDUX_ZVRaceSetupMenu::SStyle style;
-    style.bColorList = false;
-    style.bPlainButtons = true;
-    style.bTextDescs = true;
-    style.bNewOnlyUnlocked = true;
-    style.bCarValuesStartDisabled = true;
-    style.eExit = CDUX_ZVRaceSetupMenu::SStyle::eEXIT_AT_ONCE;
-    return style;
+typedef CDUX_ZVRaceSetupMenu Setup;
+
+// The quick race's buttons; the colour opens nothing and has no description.
+const Setup::SButtonLayout kButtons[Setup::kButtons] = {
+    Setup::kFamilyButtons[Setup::eCAR],
+    {"BTN_color", 62650, "QUICK_RACE_MENU", 1, nullptr, 0, 0, nullptr, 0, 0, 0, "QUICK_RACE_MENU", 1},
+    Setup::kFamilyButtons[Setup::eTRACK],
+    Setup::kFamilyButtons[Setup::eLAP],
+    Setup::kFamilyButtons[Setup::eWEATHER],
+};
+
+Setup::SLayout GarageLayout() {
+    Setup::SLayout layout = {Setup::kButtons, kButtons, false, true, false, 256};
+    layout.bPlainButtons = true;
+    layout.bTextDescs = true;
+    layout.bNewOnlyUnlocked = true;
+    layout.bCarValuesStartDisabled = true;
+    return layout;
 }
 
 }  // namespace
@@ -53,7 +62,7 @@ CDUX_ZVRaceSetupMenu::SRemembered CDUX_ZVGarage::Remembered() {
 }
 
 CDUX_ZVGarage::CDUX_ZVGarage(CQW_ZFlashFile* file, int* focusIndex)
-    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), GarageStyle()), m_oSwatch("IMG_color_sm") {
+    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), GarageLayout()), m_oSwatch("IMG_color_sm") {
     for (int i = 0; i < kSwatches; ++i)
         m_aoSwatches[i].SetBitmap(kSwatchNames[i], static_cast<unsigned short>(kFirstSwatchNumber + i));
     m_oSwatch.SetItems(m_aoSwatches, kSwatches);
@@ -74,6 +83,9 @@ bool CDUX_ZVGarage::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
     return CDUX_ZVRaceSetupMenu::RegisterObj(obj, name);
 }
 
+// No exit fade: the pending transition goes through without waiting for the preview.
+bool CDUX_ZVGarage::PendingMayLeave() const { return true; }
+
 int CDUX_ZVGarage::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
     if (!t) return CDUX_ZVRaceSetupMenu::TransitionRequest(t);
     // No exit fade: the pending transition goes through without waiting for the preview.
@@ -84,10 +96,9 @@ int CDUX_ZVGarage::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* 
         if (CQW_BackgroundCarModel* preview = GetCarModel())
             preview->ChangeSelection(equipped, career && career->IsCarUnlocked(equipped), GetPaintwork());
         EquipCar(equipped);
-        SetExiting();
         StartClosingOpenList();
         BlockNavigation();
-        KeepPending(t);
+        StorePending(t);
         return 0;
     }
     if (strcasecmp(t->szName, "PCBTN_confirm") == 0) {
@@ -99,7 +110,7 @@ int CDUX_ZVGarage::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* 
                 record->bNew = false;
             EquipCar(car->iModel);
         }
-        KeepPending(t);
+        StorePending(t);
         return 0;
     }
     return CDUX_ZVRaceSetupMenu::TransitionRequest(t);

@@ -31,6 +31,9 @@ public:
     CDUX_ZOBitmap& GetSwatch() { return m_oSwatch; }
     const CQW_ZOBitmapInfo& GetSwatchInfo(int i) const { return m_aoSwatches[i]; }
 
+protected:
+    bool PendingMayLeave() const override;
+
 private:
     static SRemembered Remembered();
 

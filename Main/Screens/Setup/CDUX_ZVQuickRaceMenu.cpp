@@ -27,7 +27,7 @@ CDUX_ZVRaceSetupMenu::SRemembered CDUX_ZVQuickRaceMenu::Remembered() {
 }
 
 CDUX_ZVQuickRaceMenu::CDUX_ZVQuickRaceMenu(CQW_ZFlashFile* file, int* focusIndex)
-    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), SStyle()) {}
+    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered()) {}
 
 bool CDUX_ZVQuickRaceMenu::DrawWet() {
     const float x = QW_Rand(s_iWeatherSeed);

@@ -70,9 +70,9 @@ void CDUX_ZVRaceSetupMenu::ApplyMenuAlpha(int a, bool fadingOut) {
     SetOpacity(m_oDescText.GetCallbackObj(), a);
     SetOpacity(m_oTrackInfoBox.GetCallbackObj(), a);
     SetOpacity(m_oCarInfoBox.GetCallbackObj(), a);
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < m_nButtons; ++i) {
         // A member may keep the open list's button where the fade-out left it.
-        if (!fadingOut && m_oStyle.bKeepOpenButtonFaded && m_poOpenSubMenu && i == m_iCurButton) continue;
+        if (!fadingOut && m_oLayout.bKeepOpenButtonFaded && m_poOpenSubMenu && i == m_iCurButton) continue;
         CQW_ZCallbackInterface* cb = m_apoSubMenuButton[i] ? m_apoSubMenuButton[i]->GetCBInterface() : nullptr;
         SetOpacity(cb ? cb->GetCallbackObj() : nullptr, a);
     }

@@ -16,17 +16,25 @@ int32_t CDUX_ZVVsClockAttempMenu::s_iWeatherSeed = CDUX_ZVVsClockAttempMenu::kWe
 
 namespace {
 
-CDUX_ZVRaceSetupMenu::SStyle TimeAttackStyle() {
-    CDUX_ZVRaceSetupMenu::SStyle style;
-    style.bColorList = false;
-    style.bLapButton = false;
-    style.bTextDescs = true;
-    style.bKeepOpenButtonFaded = true;
-    // The weather button reads the lap button's title row; its open list keeps its own.
-    style.iWeatherTitleRow = 3;
-    // The movie player holds the transition while the preview is busy: nothing is re-queued.
-    style.eExit = CDUX_ZVRaceSetupMenu::SStyle::eEXIT_NO_REQUEUE;
-    return style;
+typedef CDUX_ZVRaceSetupMenu Setup;
+const char* const kTitle = "QUICK_RACE_MENU";
+
+// Four buttons: no lap button; the colour opens nothing and has no description; the
+// weather button reads the lap button's title row, its open list keeps its own.
+const Setup::SButtonLayout kButtons[Setup::kButtons] = {
+    Setup::kFamilyButtons[Setup::eCAR],
+    {"BTN_color", 62650, kTitle, 1, nullptr, 0, 0, nullptr, 0, 0, 0, kTitle, 1},
+    Setup::kFamilyButtons[Setup::eTRACK],
+    {nullptr, 0, nullptr, 0, nullptr, 0, 0, nullptr, 0, 0, 0, kTitle, 3},
+    {"BTN_weather", 62659, kTitle, 3, "QUICK_RACE_MENU_DESC", 4, Setup::kWeatherListId, "MOV_weather", 62756, 0, 2,
+     kTitle, 4},
+};
+
+Setup::SLayout TimeAttackLayout() {
+    Setup::SLayout layout = {Setup::kButtons, kButtons, false, true, false, 256};
+    layout.bTextDescs = true;
+    layout.bKeepOpenButtonFaded = true;
+    return layout;
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ CDUX_ZVRaceSetupMenu::SRemembered CDUX_ZVVsClockAttempMenu::Remembered() {
 }
 
 CDUX_ZVVsClockAttempMenu::CDUX_ZVVsClockAttempMenu(CQW_ZFlashFile* file, int* focusIndex)
-    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), TimeAttackStyle()) {}
+    : CDUX_ZVRaceSetupMenu(file, focusIndex, Remembered(), TimeAttackLayout()) {}
 
 int CDUX_ZVVsClockAttempMenu::DrawWeather() {
     return static_cast<int>(QW_Rand(s_iWeatherSeed) * 100.0f);
@@ -56,6 +64,10 @@ bool CDUX_ZVVsClockAttempMenu::CanMakeATransition() {
     return !(preview && preview->bStopRequest && preview->IsBusy());
 }
 
+// The movie player holds the transition while the preview is busy (CanMakeATransition):
+// nothing is queued again.
+bool CDUX_ZVVsClockAttempMenu::PendingMayLeave() const { return false; }
+
 int CDUX_ZVVsClockAttempMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
     if (!t) return CDUX_ZVRaceSetupMenu::TransitionRequest(t);
     if (IsExiting()) return 0;
@@ -64,7 +76,7 @@ int CDUX_ZVVsClockAttempMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZT
         const int equipped = career ? career->GetDynastyMode()->GetCurEquipedCarId() : -1;
         if (CQW_BackgroundCarModel* preview = GetCarModel())
             preview->ChangeSelection(equipped, career && career->IsCarUnlocked(equipped), GetPaintwork());
-        SetExiting();
+        m_bExiting = true;
         StartClosingOpenList();
         BlockNavigation();
         return -1;
@@ -72,7 +84,7 @@ int CDUX_ZVVsClockAttempMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZT
     if (strcasecmp(t->szName, "PCBTN_confirm") == 0) {
         StartExitFade();
         WriteRace();
-        SetExiting();
+        m_bExiting = true;
         return -1;
     }
     const int family = CDUX_ZVRaceSetupMenu::TransitionRequest(t);

@@ -33,6 +33,9 @@ public:
     bool CanMakeATransition() override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
 
+protected:
+    bool PendingMayLeave() const override;
+
 private:
     static SRemembered Remembered();
     void WriteRace();
