@@ -40,6 +40,11 @@
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
+#include "Main/Screens/Setup/CDUX_ZVGarage.h"
+#include "Main/Screens/Setup/CDUX_ZVCarAward.h"
+#include "Main/Screens/Setup/CDUX_ZVVsClockAttempMenu.h"
+#include "Main/Screens/Setup/CDUX_ZVVsOpponentsMenu.h"
+#include "Main/Screens/Setup/CQW_ZVMultiplayerSingleRace.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZTransitionMng.h"
@@ -85,6 +90,11 @@ CQW_ZView* DrivingAids(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDrivingAids
 CQW_ZView* Audio(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAudio(file, nullptr); }
 CQW_ZView* ControllerSetup(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVControllerSetup(file, nullptr); }
 CQW_ZView* QuickRaceMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVQuickRaceMenu(file, nullptr); }
+CQW_ZView* Garage(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGarage(file, nullptr); }
+CQW_ZView* CarAward(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCarAward(file, nullptr); }
+CQW_ZView* VsClockAttemp(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockAttempMenu(file, nullptr); }
+CQW_ZView* VsOpponentsMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsOpponentsMenu(file, nullptr); }
+CQW_ZView* MultiplayerSingleRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVMultiplayerSingleRace(file, nullptr); }
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
@@ -111,19 +121,19 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\language_menu_US.", Language},                 // 9
     {"Menu\\Main_page.", MainPage},                        // 10
     {"Menu\\insert_name.", InsertName},                    // 11
-    {"Menu\\garage.", CommonView},                         // 12
+    {"Menu\\garage.", Garage},                             // 12
     {"Menu\\gear_award.", AwardGear},                      // 13
     {"Menu\\season_complete.", SeasonComplete},           // 14
     {"Menu\\unlock_award.", UnlockChampionship},           // 15
-    {"Menu\\unlock_caraward.", CommonView},                // 16
+    {"Menu\\unlock_caraward.", CarAward},                  // 16
     {"Menu\\Driver_stats.", DriverStats},                  // 17
     {"Menu\\quick_race_menu.", QuickRaceMenu},             // 18
-    {"Menu\\vsopponents_menu.", CommonView},               // 19
-    {"Menu\\single_race_mode.", CommonView},               // 20
-    {"Menu\\survivor_selection.", CommonView},             // 21
+    {"Menu\\vsopponents_menu.", VsOpponentsMenu},          // 19
+    {"Menu\\single_race_mode.", MultiplayerSingleRace},    // 20
+    {"Menu\\survivor_selection.", MultiplayerSingleRace},  // 21
     {"Menu\\survivor_menu.", CommonView},                  // 22
     {"Menu\\tournament_selection.", CommonView},           // 23
-    {"Menu\\tournament_mode.", CommonView},                // 24
+    {"Menu\\tournament_mode.", MultiplayerSingleRace},     // 24
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
     {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27
@@ -134,7 +144,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\challenge_result.", CommonView},               // 32
     {"Menu\\vsclock_results.", CommonView},                // 33
     {"Menu\\vs_clock_scoreboard.", CommonView},            // 34
-    {"Menu\\vs_clock_attemp.", CommonView},                // 35
+    {"Menu\\vs_clock_attemp.", VsClockAttemp},             // 35
     {"Menu\\race_results.", CommonView},                   // 36
     {"Menu\\race_result2.", CommonView},                   // 37
     {"Menu\\end_loading.", EndLoading},                    // 38

@@ -40,7 +40,6 @@
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
 
-const int CDUX_ZVRaceSetupMenu::kListOfButton[kButtons] = {0, 4, 1, 2, 3};
 const int CDUX_ZVRaceSetupMenu::aiSkillOrder[kSkills] = {3, 0, 2, 1, 7, 4, 5, 6, 8};
 
 namespace {
@@ -51,21 +50,22 @@ const char* const kDescKey = "QUICK_RACE_MENU_DESC";
 const char* const kRowPrefix = "BTN_sub_menu";
 const char* const kNewBadge = "MOV_new";
 
-struct SButtonInfo {
-    const char* szName;
-    unsigned short usTitle;  // text characters: title, value, second value
-    unsigned int uiListId;
-    const char* szList;
-    unsigned short usRows;   // first row characters: column 0, column 1
-    unsigned short usRows2;
+typedef CDUX_ZVRaceSetupMenu Setup;
+
+}  // namespace
+
+const Setup::SButtonLayout CDUX_ZVRaceSetupMenu::kFamilyButtons[Setup::kButtons] = {
+    {"BTN_car", 62647, kTitleKey, 0, kDescKey, 0, Setup::kCarListId, "MOV_CAR_SEL1", 62679, 62690, 2, kTitleKey, 0},
+    {"BTN_color", 62650, kTitleKey, 1, kDescKey, 1, Setup::kColorListId, "MOV_color", 62701, 0, 3, kTitleKey, 1},
+    {"BTN_track", 62654, kTitleKey, 2, kDescKey, 2, Setup::kTrackListId, "MOV_track_sel", 62723, 62734, 4, kTitleKey,
+     2},
+    {"BTN_lap", 62657, kTitleKey, 3, kDescKey, 3, Setup::kLapListId, "MOV_lap", 62745, 0, 3, kTitleKey, 3},
+    {"BTN_weather", 62659, kTitleKey, 4, kDescKey, 4, Setup::kWeatherListId, "MOV_weather", 62756, 0, 2, kTitleKey,
+     4},
 };
-const SButtonInfo kButtonInfo[CDUX_ZVRaceSetupMenu::kButtons] = {
-    {"BTN_car", 62647, CDUX_ZVRaceSetupMenu::kCarListId, "MOV_CAR_SEL1", 62679, 62690},
-    {"BTN_color", 62650, CDUX_ZVRaceSetupMenu::kColorListId, "MOV_color", 62701, 0},
-    {"BTN_track", 62654, CDUX_ZVRaceSetupMenu::kTrackListId, "MOV_track_sel", 62723, 62734},
-    {"BTN_lap", 62657, CDUX_ZVRaceSetupMenu::kLapListId, "MOV_lap", 62745, 0},
-    {"BTN_weather", 62659, CDUX_ZVRaceSetupMenu::kWeatherListId, "MOV_weather", 62756, 0},
-};
+
+namespace {
+
 const char* const kDecorations[CDUX_ZVRaceSetupMenu::kFadeObjects] = {
     "sf_menu_top", "sf_menu_centrale", "sf_menu_down", "MOV_sf_barnav", "MOV_pl_info", "PCBTN_back", "TXT_title"};
 
@@ -85,11 +85,6 @@ int NumberAfter(const char* name, const char* prefix) {
     return number;
 }
 
-template <class T>
-T* NewArray(int n) {
-    return n > 0 ? NOX::NoxNewA<T>(static_cast<unsigned long>(n), __FILE__, __LINE__, __func__, 8) : nullptr;
-}
-
 void PressPlaced(CQW_ZCallbackInterface* cb) {
     CQW_ZNavigationObj* nav = dynamic_cast<CQW_ZNavigationObj*>(cb ? cb->GetCallbackObj() : nullptr);
     if (nav && nav->IsVisible() && nav->IsEnabled()) nav->SetState(eBUTTON_PRESSED);
@@ -97,10 +92,16 @@ void PressPlaced(CQW_ZCallbackInterface* cb) {
 
 }  // namespace
 
-CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered)
-    : CDUX_ZView(file, focusIndex), m_oDescText("TXT_desc"), m_oCarInfoBox("MOV_txtcar"),
-      m_oTrackInfoBox("MOV_txttrack"), m_oSubMenuTitle("TXT_sm_title"), m_oPendingTransition(),
-      m_ePendingPriority(CQW_ZTransitionMng::ePRIORITY_VIEW), m_awszLapDesc() {
+const CDUX_ZVRaceSetupMenu::SLayout CDUX_ZVRaceSetupMenu::kFamilyLayout = {kButtons, kFamilyButtons, false, false,
+                                                                           false, 256};
+
+CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered,
+                                           const SLayout& layout)
+    : CDUX_ZView(file, focusIndex), m_ePendingPriority(CQW_ZTransitionMng::ePRIORITY_VIEW), m_oLayout(layout),
+      m_nButtons(layout.nButtons < 1 ? 1 : (layout.nButtons > kMaxButtons ? kMaxButtons : layout.nButtons)),
+      m_oDescText("TXT_desc"), m_oCarInfoBox("MOV_txtcar"),
+      m_oTrackInfoBox("MOV_txttrack"), m_oSubMenuTitle("TXT_sm_title"), m_oOwnInfoBox("MOV_info_box"),
+      m_awszLapDesc() {
     // The skill buttons, each stored at the skill it shows.
     for (int k = 0; k < kSkills; ++k) {
         const int s = aiSkillOrder[k];
@@ -117,19 +118,21 @@ CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex
         m_apoSkillBarDis[s] =
             NOX_NEW CDUX_ZOSkillBar(this, m_aaszSkillNames[k][1], "IMG_barra_skill", "IMG_barra_gear", s);
     }
-    m_poSelections = NewArray<SQW_Selection>(kButtons);
+    m_poSelections = NewArray<SQW_Selection>(m_nButtons);
 
+    if (m_oLayout.bCarValuesStartDisabled)
+        for (CDUX_ZOText& value : m_aoCarInfoValue) value.SetEnabled(false);
     InitCar(remembered);
     InitColor(m_poFile ? m_poFile->GetTextureMng() : nullptr, remembered);
     InitTrack(remembered);
-    InitLap(remembered);
+    if (Layout(eLAP).szName) InitLap(remembered);
     InitWeather(remembered);
     InitNewFlagInfo();
 
     CQW_BackgroundMng* backgrounds = IQW_App::s_poApp ? IQW_App::s_poApp->GetBackgroundMng() : nullptr;
     m_poCarModel = backgrounds ? &backgrounds->GetCarModelMng() : nullptr;
     if (m_poCarModel) {
-        m_poCarModel->SetCamera(1);
+        m_poCarModel->SetCamera(m_oLayout.iCamera);
         m_poCarModel->Enable3DCarFade(true, true, 0.25f);
         m_poCarModel->Enable3DCarRotation(2, -20.0f);
         m_poCarModel->EnableBrandFade(true, true, 0.25f);
@@ -139,15 +142,17 @@ CDUX_ZVRaceSetupMenu::CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex
     }
     if (const SQW_CarData* car = GetCarData(m_iPreviewCar)) EquipCar(car->iModel);
 
-    for (CDUX_ZOSubMenuButton* button : m_apoSubMenuButton)
-        if (button) button->AddSubObject("BTN_dx");
+    if (!m_oLayout.bPlainButtons)
+        for (CDUX_MSTextBtn* button : m_apoSubMenuButton)
+            if (button) button->AddSubObject("BTN_dx");
 
-    InitAssociations(3, 2);
+    InitAssociations(3, m_oLayout.bPlainButtons ? 4 : (m_oLayout.bCarBoxAlways ? 1 : 2));
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);
     AssociateTextField("TXT_lv_season", GetSeasonNameText, true, nullptr);
     AssociateButton("PCBTN_confirm", &m_poConfirmButton, true, false);
-    AssociateObject("MOV_info_box", &m_poInfoBox, true);
+    if (m_oLayout.bPlainButtons) AssociateButton("BTN_dx", &m_poOwnRightArrow, true, false);
+    if (!m_oLayout.bCarBoxAlways) AssociateObject("MOV_info_box", &m_poInfoBox, true);
     SetupOpacity::ClearOpacityArray();
 }
 
@@ -155,7 +160,7 @@ CDUX_ZVRaceSetupMenu::~CDUX_ZVRaceSetupMenu() {
     // The lists first: each keeps its button's interface.
     for (CDUX_ZOSMText*& list : m_apoSubMenu) NOX::NOX_SAFE_DELETE(list);
     m_poSubMenus = nullptr;
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < kMaxButtons; ++i) {
         NOX::NOX_SAFE_DELETE(m_apoSubMenuButton[i]);
         NOX::NOX_SAFE_DELETE_A(m_apoItemTexts[i]);
         NOX::NOX_SAFE_DELETE_A(m_apoItemTexts2[i]);
@@ -189,14 +194,52 @@ int CDUX_ZVRaceSetupMenu::CategoryPaintwork(const CQW_RPG_System* career, int ca
     return team ? team->iPaintwork : 0;
 }
 
+int CDUX_ZVRaceSetupMenu::DriverPaintwork(const CQW_RPG_System* career) {
+    const CQW_RPG_Driver* driver = career ? const_cast<CQW_RPG_System*>(career)->GetPlayerDriver() : nullptr;
+    const CQW_RPG_Team* team = driver ? driver->GetTeam() : nullptr;
+    // A driver who has not chosen a team yet races the first paintwork.
+    return team ? team->iPaintwork : 0;
+}
+
+CQW_ZPlacedObj* CDUX_ZVRaceSetupMenu::GetInfoBoxObject() const {
+    if (m_oLayout.bCarBoxAlways) return m_oOwnInfoBox.GetCallbackObj();
+    return m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
+}
+
+void CDUX_ZVRaceSetupMenu::PlayInfoBox(const char* label) {
+    CQW_ZPlacedObj* box = GetInfoBoxObject();
+    if (!box || !box->GetBookMark() || !m_poFile || !m_poFile->GetAllocator()) return;
+    if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
+        go->SetLabel(label);
+        m_poFile->AddAction(go);
+    }
+    if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
+}
+
+void CDUX_ZVRaceSetupMenu::SetCarInfoRowsGlued(bool glued) {
+    for (CQW_ZOGluedTexts& row : m_aoCarInfoRow) row.SetEnabled(glued);
+}
+
+bool CDUX_ZVRaceSetupMenu::BindOwnInfoBox(CQW_ZCallbackObj* obj) {
+    return m_oLayout.bCarBoxAlways && m_oOwnInfoBox.SetCallbackObj(obj);
+}
+
+void CDUX_ZVRaceSetupMenu::ShowSubMenuTitle() {
+    CQW_ZTextEntry title;
+    const SButtonLayout& info = Layout(ValidButton(m_iCurButton) ? m_iCurButton : 0);
+    title.SetText(info.szListTitleKey, static_cast<u16>(info.iListTitleRow));
+    m_oSubMenuTitle.CopyText(title);
+    m_oSubMenuTitle.GetText().m_bChanged = 1;
+}
+
 int CDUX_ZVRaceSetupMenu::CurrentItem(int button) const {
     const CDUX_ZOSMText* list = GetList(button);
     return list ? list->GetCurrent() : 0;
 }
 
 int CDUX_ZVRaceSetupMenu::ButtonOfList(unsigned int id) const {
-    for (int i = 0; i < kButtons; ++i)
-        if (kButtonInfo[i].uiListId == id) return i;
+    for (int i = 0; i < m_nButtons; ++i)
+        if (Layout(i).uiListId != 0 && Layout(i).uiListId == id) return i;
     return -1;
 }
 
@@ -229,27 +272,49 @@ void CDUX_ZVRaceSetupMenu::ResetSkills() {
 
 // ---- the lists -------------------------------------------------------------------------
 
-void CDUX_ZVRaceSetupMenu::MakeButton(int button, const char* name, unsigned short titleCharacter,
-                                      unsigned int listId, const char* listName, int listIndex) {
-    CDUX_ZOSubMenuButton* head =
-        NOX_NEW CDUX_ZOSubMenuButton(this, name, "TXT_btn_title", titleCharacter, MovieText(kTitleKey, button), true);
+CDUX_ZOSMText* CDUX_ZVRaceSetupMenu::MakeButton(int button) {
+    if (!ValidButton(button) || !Layout(button).szName) return nullptr;
+    const SButtonLayout& info = Layout(button);
+    const char* name = info.szName;
+    const unsigned short titleCharacter = info.usTitle;
+    const unsigned int listId = info.uiListId;
+    const QWchar* title = MovieText(info.szTitleKey, info.iTitleRow);
+    CDUX_MSTextBtn* head = m_oLayout.bPlainButtons
+                               ? NOX_NEW CDUX_MSTextBtn(this, name, "TXT_btn_title", titleCharacter, title, true)
+                               : NOX_NEW CDUX_ZOSubMenuButton(this, name, "TXT_btn_title", titleCharacter, title, true);
     m_apoSubMenuButton[button] = head;
     if (head) {
         head->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_0, name, true, true);
-        head->AddTextField("TXT_menu", static_cast<unsigned short>(titleCharacter + 1), kEmpty, true);
+        if (listId != 0)
+            head->AddTextField("TXT_menu", static_cast<unsigned short>(titleCharacter + 1), kEmpty, true);
         if (button == eCAR || button == eTRACK)
             head->AddTextField("TXT_menu2", static_cast<unsigned short>(titleCharacter + 2), kEmpty, true);
-        head->AddSubObject("BTN_sx");
+        if (!m_oLayout.bPlainButtons) head->AddSubObject("BTN_sx");
     }
-    CDUX_ZOSMText* list = NOX_NEW CDUX_ZOSMText(listId, this, listName, head ? head->GetCBInterface() : nullptr);
-    m_apoSubMenu[listIndex] = list;
+    if (m_poSelections && info.szDescKey) {
+        if (m_oLayout.bTextDescs)
+            m_poSelections[button].pwszDesc = MovieText(info.szDescKey, info.iDescRow);
+        else
+            m_poSelections[button].oDesc.SetText(info.szDescKey, static_cast<u16>(info.iDescRow));
+    }
+    if (listId == 0) return nullptr;
+    CDUX_ZOSMText* list = NOX_NEW CDUX_ZOSMText(listId, this, info.szList, head ? head->GetCBInterface() : nullptr);
+    m_apoSubMenu[button] = list;
     if (list) list->SetSettleDelay(kStableTime);
-    if (m_poSelections) m_poSelections[button].oDesc.SetText(kDescKey, static_cast<u16>(button));
+    return list;
+}
+
+void CDUX_ZVRaceSetupMenu::FinishButton(int button) {
+    CDUX_MSTextBtn* head = GetButton(button);
+    if (!head) return;
+    m_aiNewBadge[button] = head->AddSubObject(kNewBadge);
+    if (!m_oLayout.bPlainButtons) head->AddSubObject("BTN_dx");
+    ShowCurrentValue(button);
 }
 
 void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
-    const SButtonInfo& info = kButtonInfo[eCAR];
-    MakeButton(eCAR, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eCAR]);
+    const SButtonLayout& info = Layout(eCAR);
+    MakeButton(eCAR);
     for (int n = 1; n < kCarInfoRows; ++n) m_apwszCarInfoLabel[n] = MovieText("QUICK_RACE_MENU_CARINFO_LABEL", n - 1);
     for (int n = 0; n < kCarInfoRows; ++n) {
         std::snprintf(m_aaszCarInfoNames[n][0], CQW_ZOGluedTexts::kNameSize, "%s%d", "TXT_info", n);
@@ -271,7 +336,7 @@ void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
             const char* k = c->GetCarNameKey();
             e.iModel = c->iId;
             e.bUnlocked = career->IsCarUnlocked(e.iModel);
-            e.bNew = c->IsNew();
+            e.bNew = c->IsNew() && (!m_oLayout.bNewOnlyUnlocked || e.bUnlocked);
             e.bRacing = c->GetRacing();
             e.szName = c->GetName();
             e.nColors = static_cast<unsigned int>(e.bRacing ? c->GetNOfPaintworks() : c->GetNOfColors());
@@ -298,50 +363,62 @@ void CDUX_ZVRaceSetupMenu::InitCar(const SRemembered& remembered) {
     CDUX_ZOSMText* list = GetList(eCAR);
     if (!list) return;
     list->SetStartItem(m_iPreviewCar);
-    list->SetList(m_nCars, 8, 2);
+    list->SetList(m_nCars, 8, info.iListThird);
     list->SetText(m_apoItemTexts[eCAR], static_cast<unsigned int>(m_nCars), kRowPrefix, "TXT_sub_menu", info.usRows,
-                  false);
+                  m_oLayout.bCopyTexts);
     list->SetNextText(m_apoItemTexts2[eCAR], static_cast<unsigned int>(m_nCars), kRowPrefix, "TXT_sub_menu2",
-                      info.usRows2, false);
+                      info.usRows2, m_oLayout.bCopyTexts);
     list->SetConfirmOnlyEnabled(true);
     ShowCurrentValue(eCAR);
 }
 
 void CDUX_ZVRaceSetupMenu::InitColor(CQW_ZTextureMng*, const SRemembered& remembered) {
-    const SButtonInfo& info = kButtonInfo[eCOLOR];
-    MakeButton(eCOLOR, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eCOLOR]);
+    MakeButton(eCOLOR);
     m_poColorSubMenu = GetList(eCOLOR);
     CQW_RPG_System* career = Career();
+    if (m_oLayout.bTeamPaintwork) {
+        // The colour is not chosen here: the car shows the driver's team's paintwork.
+        m_iPaintwork = DriverPaintwork(career);
+        m_iTeamCategory = 0;
+        return;
+    }
     const SQW_CarData* shown = GetCarData(m_iPreviewCar);
     m_iTeamCategory = shown && shown->iModel == remembered.iCarId && remembered.iCarTeamCategory >= 0
                           ? remembered.iCarTeamCategory
                           : 0;
-    m_iPaintwork = CategoryPaintwork(career, m_iTeamCategory);
+    m_iPaintwork = BuildColorList(eCOLOR, m_iTeamCategory);
+}
+
+int CDUX_ZVRaceSetupMenu::BuildColorList(int button, int category) {
+    CQW_RPG_System* career = Career();
+    const int paintwork = CategoryPaintwork(career, category);
+    if (!ValidButton(button)) return paintwork;
+    const SButtonLayout& info = Layout(button);
     const int n = career ? career->GetTeams()->GetNOfTeamsCategory() : 0;
-    m_apoItemTexts[eCOLOR] = NewArray<CDUX_ZOSMTextInfo>(n);
-    const int count = m_apoItemTexts[eCOLOR] ? n : 0;
+    m_apoItemTexts[button] = NewArray<CDUX_ZOSMTextInfo>(n);
+    const int count = m_apoItemTexts[button] ? n : 0;
     for (int c = 0; c < count; ++c) {
         const CQW_RPG_Team* team = career->GetTeams()->GetTeamByCategory(c);
         // A category without a team (a gap, or an id of 20 or more) shows the empty text.
-        m_apoItemTexts[eCOLOR][c].SetText(team ? MovieText("TEAMS", team->GetTextRow()) : MovieText("EMPTY_STRING2", 0),
-                                          false);
+        m_apoItemTexts[button][c].SetText(
+            team ? MovieText("TEAMS", team->GetTextRow()) : MovieText("EMPTY_STRING2", 0), false);
     }
-    CDUX_ZOSMText* list = m_poColorSubMenu;
-    if (!list) return;
+    CDUX_ZOSMText* list = GetList(button);
+    if (!list) return paintwork;
     list->SetMarksEnabled(false);
-    list->SetList(count, 8, 3);
+    list->SetList(count, 8, info.iListThird);
     // A paintwork outside the list starts it on the category's row instead.
-    const int start = m_iPaintwork >= 0 && m_iPaintwork < count ? m_iPaintwork
-                                                                : (m_iTeamCategory < count ? m_iTeamCategory : 0);
+    const int start = paintwork >= 0 && paintwork < count ? paintwork : (category >= 0 && category < count ? category : 0);
     list->SetStartItem(start);
-    list->SetText(m_apoItemTexts[eCOLOR], static_cast<unsigned int>(count), kRowPrefix, "TXT_sub_menu", info.usRows,
+    list->SetText(m_apoItemTexts[button], static_cast<unsigned int>(count), kRowPrefix, "TXT_sub_menu", info.usRows,
                   false);
-    ShowCurrentValue(eCOLOR);
+    ShowCurrentValue(button);
+    return paintwork;
 }
 
 void CDUX_ZVRaceSetupMenu::InitTrack(const SRemembered& remembered) {
-    const SButtonInfo& info = kButtonInfo[eTRACK];
-    MakeButton(eTRACK, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eTRACK]);
+    const SButtonLayout& info = Layout(eTRACK);
+    MakeButton(eTRACK);
     for (int n = 1; n < kTrackInfoRows; ++n)
         m_apwszTrackInfoLabel[n] = MovieText("QUICK_RACE_MENU_TRACKINFO_LABEL", n - 1);
     for (int n = 0; n < kTrackInfoRows; ++n) {
@@ -384,18 +461,18 @@ void CDUX_ZVRaceSetupMenu::InitTrack(const SRemembered& remembered) {
     CDUX_ZOSMText* list = GetList(eTRACK);
     if (!list) return;
     list->SetStartItem(current);
-    list->SetList(m_nTracks, 8, 4);
+    list->SetList(m_nTracks, 8, info.iListThird);
     list->SetText(m_apoItemTexts[eTRACK], static_cast<unsigned int>(m_nTracks), kRowPrefix, "TXT_sub_menu",
-                  info.usRows, false);
+                  info.usRows, m_oLayout.bCopyTexts);
     list->SetNextText(m_apoItemTexts2[eTRACK], static_cast<unsigned int>(m_nTracks), kRowPrefix, "TXT_sub_menu2",
-                      info.usRows2, false);
+                      info.usRows2, m_oLayout.bCopyTexts);
     list->SetConfirmOnlyEnabled(true);
     ShowCurrentValue(eTRACK);
 }
 
 void CDUX_ZVRaceSetupMenu::InitLap(const SRemembered& remembered) {
-    const SButtonInfo& info = kButtonInfo[eLAP];
-    MakeButton(eLAP, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eLAP]);
+    const SButtonLayout& info = Layout(eLAP);
+    MakeButton(eLAP);
     m_apoItemTexts[eLAP] = NewArray<CDUX_ZOSMTextInfo>(kLaps);
     CDUX_ZOSMText* list = GetList(eLAP);
     if (!list || !m_apoItemTexts[eLAP]) return;
@@ -409,33 +486,34 @@ void CDUX_ZVRaceSetupMenu::InitLap(const SRemembered& remembered) {
         if (remembered.iLapNumber == i + 1) start = i;
     }
     list->SetStartItem(start);
-    list->SetList(kLaps, 8, 3);
-    list->SetText(m_apoItemTexts[eLAP], kLaps, kRowPrefix, "TXT_sub_menu", info.usRows, false);
+    list->SetList(kLaps, 8, info.iListThird);
+    list->SetText(m_apoItemTexts[eLAP], kLaps, kRowPrefix, "TXT_sub_menu", info.usRows, m_oLayout.bCopyTexts);
     list->SetConfirmOnlyEnabled(true);
     ShowCurrentValue(eLAP);
 }
 
 void CDUX_ZVRaceSetupMenu::InitWeather(const SRemembered& remembered) {
-    const SButtonInfo& info = kButtonInfo[eWEATHER];
-    MakeButton(eWEATHER, info.szName, info.usTitle, info.uiListId, info.szList, kListOfButton[eWEATHER]);
+    const SButtonLayout& info = Layout(eWEATHER);
+    MakeButton(eWEATHER);
     m_apoItemTexts[eWEATHER] = NewArray<CDUX_ZOSMTextInfo>(kWeatherRows);
     CDUX_ZOSMText* list = GetList(eWEATHER);
     if (!list || !m_apoItemTexts[eWEATHER]) return;
     int start = 0;
     for (int i = 0; i < kWeatherRows; ++i) {
         if (remembered.iWeatherCondition == i) start = i;
-        m_apoItemTexts[eWEATHER][i].SetText(MovieText("WET_CONDITION", i), false);
+        m_apoItemTexts[eWEATHER][i].SetText(MovieText("WET_CONDITION", i), m_oLayout.bCopyTexts);
         m_apoItemTexts[eWEATHER][i].SetState(true);
     }
     list->SetStartItem(start);
-    list->SetList(kWeatherRows, 5, 2);
-    list->SetText(m_apoItemTexts[eWEATHER], kWeatherRows, kRowPrefix, "TXT_sub_menu", info.usRows, false);
+    list->SetList(kWeatherRows, 5, info.iListThird);
+    list->SetText(m_apoItemTexts[eWEATHER], kWeatherRows, kRowPrefix, "TXT_sub_menu", info.usRows,
+                  m_oLayout.bCopyTexts);
     list->SetConfirmOnlyEnabled(true);
     ShowCurrentValue(eWEATHER);
 }
 
 void CDUX_ZVRaceSetupMenu::ShowCurrentValue(int button) {
-    CDUX_ZOSubMenuButton* head = GetButton(button);
+    CDUX_MSTextBtn* head = GetButton(button);
     CDUX_ZOSMText* list = GetList(button);
     if (!head || !list) return;
     const QWchar* first = list->GetText(0, static_cast<unsigned int>(list->GetCurrent()));
@@ -451,7 +529,7 @@ void CDUX_ZVRaceSetupMenu::ShowCurrentValue(int button) {
 void CDUX_ZVRaceSetupMenu::InitNewFlagInfo() {
     for (int& count : m_aiNewCount) count = 0;
     m_fNewFlagTimer = -1.0f;
-    for (int i = 0; i < kButtons; ++i)
+    for (int i = 0; i < kMaxButtons; ++i)
         m_aiNewBadge[i] = m_apoSubMenuButton[i] ? m_apoSubMenuButton[i]->AddSubObject(kNewBadge) : -1;
     CDUX_ZOSMText* cars = GetList(eCAR);
     for (int i = 0; i < m_nCars; ++i) {
@@ -468,7 +546,7 @@ void CDUX_ZVRaceSetupMenu::InitNewFlagInfo() {
 }
 
 void CDUX_ZVRaceSetupMenu::ShowNewBadge(int button) {
-    CDUX_ZOSubMenuButton* head = GetButton(button);
+    CDUX_MSTextBtn* head = GetButton(button);
     CQW_ZCallbackInterface* badge = head ? head->GetCBInterface(m_aiNewBadge[button]) : nullptr;
     CQW_ZPlacedObj* obj = badge ? badge->GetCallbackObj() : nullptr;
     if (!obj) return;
@@ -508,12 +586,12 @@ void CDUX_ZVRaceSetupMenu::NewFlagFrame(float dt) {
 bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
     const bool taken = CDUX_ZView::RegisterObj(obj, name);
     if (!obj || !name) return taken;
-    for (int i = 0; i < kButtons; ++i) {
-        CDUX_ZOSubMenuButton* button = m_apoSubMenuButton[i];
+    for (int i = 0; i < m_nButtons; ++i) {
+        CDUX_MSTextBtn* button = m_apoSubMenuButton[i];
         if (!button || !button->RegisterObj(obj, name)) continue;
         if (strcasecmp(name, kNewBadge) == 0) {
             ShowNewBadge(i);
-        } else if (strcasecmp(name, kButtonInfo[i].szName) == 0) {
+        } else if (strcasecmp(name, Layout(i).szName) == 0) {
             if (m_poSelections) m_poSelections[i].poObj = obj;
             ShowCurrentValue(m_iCurButton);
         }
@@ -545,9 +623,7 @@ bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) 
         return true;
     }
     if (m_oSubMenuTitle.SetCallbackObj(obj)) {
-        CQW_ZTextEntry title;
-        title.SetText(kTitleKey, static_cast<u16>(m_iCurButton));
-        m_oSubMenuTitle.CopyText(title);
+        ShowSubMenuTitle();
         return true;
     }
     if (strcasecmp(name, "IMG_logo_car") == 0) {
@@ -571,6 +647,7 @@ bool CDUX_ZVRaceSetupMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) 
 // ---- descriptions ----------------------------------------------------------------------------
 
 void CDUX_ZVRaceSetupMenu::UpdateDescription() {
+    if (m_oLayout.bCarBoxAlways) return UpdateCarSubmenuDescription();
     const int open = m_poOpenSubMenu ? ButtonOfList(m_poOpenSubMenu->GetId()) : -1;
     if (open == eCAR) return UpdateCarSubmenuDescription();
     if (open == eTRACK) return UpdateTrackSubmenuDescription();
@@ -578,20 +655,41 @@ void CDUX_ZVRaceSetupMenu::UpdateDescription() {
     if (open == eCOLOR) {
         desc.SetText("COLOR_DESC", 0);
     } else if (open == eLAP) {
-        // Bounded: the dictionary's texts may be longer than the entry's 256 characters.
-        const CQW_ZTextMng* texts = m_poFile && m_poFile->GetPlayer() ? &m_poFile->GetPlayer()->GetTextMng() : nullptr;
-        const s32 id = static_cast<s32>(QBID("LAP_DESC"));
-        const QWchar* before = texts ? texts->GetString(id, 0) : nullptr;
-        const QWchar* after = texts ? texts->GetString(id, 1) : nullptr;
-        const QWchar format[] = {'%', 's', '%', 'u', '%', 's', 0};
-        QWsnwprintf(m_awszLapDesc, sizeof m_awszLapDesc / sizeof m_awszLapDesc[0], format, before ? before : kEmpty,
-                    static_cast<unsigned int>(CurrentItem(eLAP) + 1), after ? after : kEmpty);
+        // Bounded: the dictionary's texts may be longer than the entry's 256 characters
+        // (or than a member's own shorter buffer).
+        const size_t capacity = sizeof m_awszLapDesc / sizeof m_awszLapDesc[0];
+        const size_t size = m_oLayout.uLapDescSize > 0 && m_oLayout.uLapDescSize < capacity ? m_oLayout.uLapDescSize
+                                                                                           : capacity;
+        if (m_oLayout.bMovieLapDesc) {
+            const QWchar format[] = {'%', 's', '%', 'd', '%', 's', 0};
+            QWsnwprintf(m_awszLapDesc, size, format, MovieText("LAP_DESC", 0), CurrentItem(eLAP) + 1,
+                        MovieText("LAP_DESC", 1));
+        } else {
+            const CQW_ZTextMng* texts =
+                m_poFile && m_poFile->GetPlayer() ? &m_poFile->GetPlayer()->GetTextMng() : nullptr;
+            const s32 id = static_cast<s32>(QBID("LAP_DESC"));
+            const QWchar* before = texts ? texts->GetString(id, 0) : nullptr;
+            const QWchar* after = texts ? texts->GetString(id, 1) : nullptr;
+            const QWchar format[] = {'%', 's', '%', 'u', '%', 's', 0};
+            QWsnwprintf(m_awszLapDesc, size, format, before ? before : kEmpty,
+                        static_cast<unsigned int>(CurrentItem(eLAP) + 1), after ? after : kEmpty);
+        }
         desc.SetText(m_awszLapDesc, true);
     } else if (open == eWEATHER) {
         desc.SetText("WET_CONDITION_DESC", static_cast<u16>(CurrentItem(eWEATHER)));
-    } else if (m_poSelections) {
+    } else if (m_poSelections && m_oLayout.bTextDescs) {
+        const QWchar* text = ValidButton(m_iCurButton) ? m_poSelections[m_iCurButton].pwszDesc : nullptr;
+        desc.SetText(text ? text : kEmpty, false);
+    } else if (m_poSelections && ValidButton(m_iCurButton) && Layout(m_iCurButton).szDescKey) {
         desc.SetText(m_poSelections[m_iCurButton].oDesc);
+    } else {
+        // A button without a description shows an empty text.
+        desc.SetText(kEmpty, false);
     }
+    ShowDescription(desc);
+}
+
+void CDUX_ZVRaceSetupMenu::ShowDescription(const CQW_ZTextEntry& desc) {
     m_oDescText.CopyText(desc);
     m_oDescText.GetText().m_bChanged = 1;
     SetShown(&m_oDescText, true);
@@ -608,6 +706,7 @@ void CDUX_ZVRaceSetupMenu::UpdateCarSubmenuDescription() {
     for (int n = 0; n < kCarInfoRows; ++n) {
         ShowText(m_aoCarInfoLabel[n], n == 0 ? car->pwszBrand : m_apwszCarInfoLabel[n]);
         ShowText(m_aoCarInfoValue[n], n == 0 ? car->pwszCarName : car->apwszInfo[n]);
+        if (m_oLayout.bCarValuesStartDisabled) m_aoCarInfoValue[n].SetEnabled(true);
         m_aoCarInfoRow[n].Update();
     }
 }
@@ -633,14 +732,7 @@ void CDUX_ZVRaceSetupMenu::NotifySMOpen(unsigned int id, int item, bool enabled)
     if (b < 0) return;
     m_iCurButton = b;
     m_poOpenSubMenu = GetList(b);
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
-    if (b == eCAR && box && box->GetBookMark() && m_poFile && m_poFile->GetAllocator()) {
-        if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
-            go->SetLabel("FRM_opened");
-            m_poFile->AddAction(go);
-        }
-        if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
-    }
+    if (b == eCAR && !m_oLayout.bCarBoxAlways) PlayInfoBox("FRM_opened");
     UpdateDescription();
     CDUX_ZView::NotifySMOpen(id, item, enabled);
 }
@@ -673,14 +765,7 @@ void CDUX_ZVRaceSetupMenu::NotifySMSelStable(unsigned int id, int item, bool) {
 
 void CDUX_ZVRaceSetupMenu::NotifySMClose(unsigned int id, int item, bool enabled) {
     if (!m_poOpenSubMenu) return;
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
-    if (m_iCurButton == eCAR && box && box->GetBookMark() && m_poFile && m_poFile->GetAllocator()) {
-        if (CQW_ZActionGoToLabel* go = m_poFile->GetAllocator()->NewActionGoToLabel(box->GetBookMark())) {
-            go->SetLabel("FRM_end");
-            m_poFile->AddAction(go);
-        }
-        if (CQW_ZAction* play = m_poFile->GetAllocator()->NewActionPlay(box->GetBookMark())) m_poFile->AddAction(play);
-    }
+    if (m_iCurButton == eCAR && !m_oLayout.bCarBoxAlways) PlayInfoBox("FRM_end");
     const int open = ButtonOfList(m_poOpenSubMenu->GetId());
     if (!((open == eCAR || open == eTRACK) && m_poOpenSubMenu->IsNew(m_poOpenSubMenu->GetCurrent())))
         m_fNewFlagTimer = -1.0f;
@@ -695,6 +780,10 @@ void CDUX_ZVRaceSetupMenu::NotifySMClose(unsigned int id, int item, bool enabled
 
 void CDUX_ZVRaceSetupMenu::InitWindow() {
     CDUX_ZView::InitWindow();
+    SetMenuMusic();
+}
+
+void CDUX_ZVRaceSetupMenu::SetMenuMusic() {
     CQW_AudioManager* audio = CQW_AudioManager::GetManager();
     if (CQW_JukeBox* jukebox = audio ? audio->GetJukeBox() : nullptr) jukebox->SetUsage(CQW_JukeBox::eUsage_Menu);
 }
@@ -703,7 +792,7 @@ void CDUX_ZVRaceSetupMenu::FrameLabel(const char* label) {
     CQW_ZBinParser* parser = m_poFile ? m_poFile->GetParser() : nullptr;
     CQW_ZBinSpriteBookMark* sprite = parser ? parser->GetCurrentSprite() : nullptr;
     CQW_ZPlacedObj* source = sprite ? sprite->GetPlacedObj() : nullptr;
-    CQW_ZPlacedObj* box = m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr;
+    CQW_ZPlacedObj* box = GetInfoBoxObject();
     if (box && source == box) return;
     CDUX_ZView::FrameLabel(label);
 }
@@ -715,9 +804,11 @@ bool CDUX_ZVRaceSetupMenu::ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTran
 bool CDUX_ZVRaceSetupMenu::CommandFilter(const SInputMessage* msg) {
     if (m_bExiting || m_bCarView) return false;
     if (msg) {
-        CDUX_ZOSubMenuButton* button = GetButton(m_iCurButton);
+        CDUX_ZOSubMenuButton* button = dynamic_cast<CDUX_ZOSubMenuButton*>(GetButton(m_iCurButton));
         if (button && IsLeft(msg->command)) PressPlaced(button->GetLeftArrow());
         if (button && IsRight(msg->command)) PressPlaced(button->GetRightArrow());
+        // Plain buttons share the view's right arrow; no left one is bound.
+        if (m_oLayout.bPlainButtons && IsRight(msg->command)) PressPlaced(m_poOwnRightArrow);
     }
     return CDUX_ZView::CommandFilter(msg);
 }
@@ -754,17 +845,13 @@ void CDUX_ZVRaceSetupMenu::PressConfirm() {
 
 int CDUX_ZVRaceSetupMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) {
     if (!t) return CDUX_ZView::TransitionRequest(t);
-    if (m_bExiting) {
-        const bool idle = !m_poCarModel || !m_poCarModel->IsBusy();
-        return m_oPendingTransition == t && idle ? 2 : 0;
-    }
+    if (m_bExiting) return m_oPendingTransition == t && PendingMayLeave() ? 2 : 0;
     if (strcasecmp(t->szName, "PCBTN_back") == 0) {
         StartExitFade();
         m_bExiting = true;
         StartClosingOpenList();
         BlockNavigation();
-        m_oPendingTransition = *t;
-        m_ePendingPriority = t->ePriority;
+        StorePending(t);
         return 0;
     }
     if (t->IsIndexed("BTN_", 4, nullptr) && strcasecmp(t->szName, "BTN_down") != 0 &&
@@ -779,19 +866,24 @@ int CDUX_ZVRaceSetupMenu::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTrans
     if (strcasecmp(t->szName, "PCBTN_confirm") == 0) {
         StartExitFade();
         WriteChoice();
-        m_bExiting = true;
-        m_oPendingTransition = *t;
-        m_ePendingPriority = t->ePriority;
+        StorePending(t);
         return 0;
     }
     return CDUX_ZView::TransitionRequest(t);
 }
 
+void CDUX_ZVRaceSetupMenu::StorePending(const CQW_ZTransitionMng::SQW_ZTransition* t) {
+    m_bExiting = true;
+    m_oPendingTransition = *t;
+    m_ePendingPriority = t->ePriority;
+}
+
+bool CDUX_ZVRaceSetupMenu::PendingMayLeave() const { return !m_poCarModel || !m_poCarModel->IsBusy(); }
+
 void CDUX_ZVRaceSetupMenu::Frame(float dt) {
     if (m_bExiting) {
         CQW_ZTransitionMng* transitions = m_poFile ? m_poFile->GetTransitionMng() : nullptr;
-        const bool idle = !m_poCarModel || !m_poCarModel->IsBusy();
-        if (!m_bRequeued && idle && transitions && !transitions->GetPendingExit()) {
+        if (!m_bRequeued && PendingMayLeave() && transitions && !transitions->GetPendingExit()) {
             m_bRequeued = true;
             transitions->AddTransition(m_oPendingTransition.szName, m_ePendingPriority, nullptr);
             m_ePendingPriority = static_cast<CQW_ZTransitionMng::EQW_ZPriority>(0);
@@ -802,7 +894,7 @@ void CDUX_ZVRaceSetupMenu::Frame(float dt) {
         CQW_ZNavigationObj* focus = m_poNavigation ? m_poNavigation->GetFocus() : nullptr;
         if (focus && focus != m_poSetupLastFocus) {
             if (!m_poOpenSubMenu && m_poSelections) {
-                for (int i = 0; i < kButtons; ++i) {
+                for (int i = 0; i < m_nButtons; ++i) {
                     if (m_poSelections[i].poObj != focus) continue;
                     m_iCurButton = i;
                     ShowCurrentValue(i);
@@ -812,7 +904,7 @@ void CDUX_ZVRaceSetupMenu::Frame(float dt) {
             ResetSkills();
         }
         m_poSetupLastFocus = focus;
-        CarViewEntry(dt);
+        if (m_oLayout.bCarView) CarViewEntry(dt);
     }
     NewFlagFrame(dt);
     CDUX_ZView::Frame(dt);

@@ -9,9 +9,12 @@
 // the preview is done. Holding select fades the menu away for a closer look at the car.
 //
 // A member of the family gives the choices it remembered (applied when they still name
-// an unlocked car or track or an existing row) and writes the choice on confirmation
+// an unlocked car or track or an existing row), its buttons as a layout (a sixth button
+// it builds itself after the five) with what else sets its screen apart (no colour list,
+// plain buttons, the camera, the info box...), and writes the choice on confirmation
 // (WriteChoice). Main thread only.
 #pragma once
+#include "Core/NoxNew.h"
 #include "GenericLib/QWChar.h"
 #include "Main/FrontEnd/CDUX_ZOText.h"
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
@@ -32,8 +35,10 @@ class CQW_ZTextureMng;
 class CDUX_ZVRaceSetupMenu : public CDUX_ZView {
 public:
     // Button indices (iCurButton) and list ids.
-    enum { eCAR = 0, eCOLOR = 1, eTRACK = 2, eLAP = 3, eWEATHER = 4 };
+    enum { eCAR = 0, eCOLOR = 1, eTRACK = 2, eLAP = 3, eWEATHER = 4, eEXTRA = 5 };
     static constexpr int kButtons = 5;
+    // A member may add a sixth button after the five (its own list or a second colour).
+    static constexpr int kMaxButtons = 6;
     static constexpr int kSkills = 9;
     static constexpr int kCarInfoRows = 6;
     static constexpr int kTrackInfoRows = 4;
@@ -48,10 +53,56 @@ public:
     static constexpr float kStableTime = 0.6f;
     static constexpr float kNewMarkTime = 0.5f;
     static constexpr float kExitFade = 0.0666664f;
-    // Lists in apoSubMenu order: car, track, lap, weather, colour; button i is list
-    // kListOfButton[i].
-    static const int kListOfButton[kButtons];
     static const int aiSkillOrder[kSkills];
+
+    // One set-up button of a member's layout: its object, title, description and list.
+    struct SButtonLayout {
+        const char* szName;     // null: the screen has no such button
+        unsigned short usTitle;  // text characters: title, value (+1), second value (+2)
+        const char* szTitleKey;
+        int iTitleRow;
+        const char* szDescKey;  // null: the button has no description
+        int iDescRow;
+        unsigned int uiListId;  // 0: the button opens no list
+        const char* szList;
+        unsigned short usRows;  // first row characters: column 0, column 1
+        unsigned short usRows2;
+        int iListThird;         // the list's third SetList value
+        const char* szListTitleKey;  // "TXT_sm_title" while the list is open
+        int iListTitleRow;
+    };
+    // A member's screen: its buttons in button order, whether its list rows keep copies of
+    // their texts, whether the colour is the driver's team's (no colour list; 0 without a
+    // team), and whether the lap description comes from the movie's own dictionary ("%d",
+    // bounded to uLapDescSize characters with the terminator) instead of the shared texts;
+    // then what else sets the screen apart from the quick race's.
+    struct SLayout {
+        int nButtons;
+        const SButtonLayout* poButtons;
+        bool bCopyTexts;
+        bool bTeamPaintwork;
+        bool bMovieLapDesc;
+        unsigned int uLapDescSize;
+        // Text buttons without arrows; the view binds the movie's "BTN_dx" itself and
+        // lights it on right.
+        bool bPlainButtons = false;
+        // Descriptions looked up once as the movie's texts (SQW_Selection::pwszDesc).
+        bool bTextDescs = false;
+        // Only an unlocked car carries the new mark.
+        bool bNewOnlyUnlocked = false;
+        // The car box's values stay disabled until the box is first filled.
+        bool bCarValuesStartDisabled = false;
+        bool bCarView = true;
+        // The car info box shows all the time; the info box opens once as the movie
+        // places it (the view binds it itself) and never closes.
+        bool bCarBoxAlways = false;
+        // While a list is open, its button stays out of the menu fade-in.
+        bool bKeepOpenButtonFaded = false;
+        int iCamera = 1;
+    };
+    // The quick race's five buttons, which a member may start its own from.
+    static const SButtonLayout kFamilyButtons[kButtons];
+    static const SLayout kFamilyLayout;
 
     // The last confirmed choices of a member (-1: nothing remembered).
     struct SRemembered {
@@ -65,6 +116,7 @@ public:
     struct SQW_Selection {
         CQW_ZCallbackObj* poObj = nullptr;
         CDUX_ZOTextEntry oDesc;
+        const QWchar* pwszDesc = nullptr;
     };
     struct SQW_CarData {
         int iModel = 0;
@@ -85,7 +137,8 @@ public:
         const QWchar* apwszInfo[5] = {};
     };
 
-    CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered);
+    CDUX_ZVRaceSetupMenu(CQW_ZFlashFile* file, int* focusIndex, const SRemembered& remembered,
+                         const SLayout& layout = kFamilyLayout);
     ~CDUX_ZVRaceSetupMenu() override;
 
     void InitWindow() override;
@@ -103,17 +156,16 @@ public:
     void NotifySMSelChange(unsigned int id, int item, bool enabled) override;
     void NotifySMSelStable(unsigned int id, int item, bool enabled) override;
 
-    void UpdateDescription();
+    virtual void UpdateDescription();
     void UpdateCarSubmenuDescription();
     void UpdateTrackSubmenuDescription();
 
     // Getters of the tests and the members.
     int GetCurButton() const { return m_iCurButton; }
-    CDUX_ZOSubMenuButton* GetButton(int i) const { return ValidButton(i) ? m_apoSubMenuButton[i] : nullptr; }
+    CDUX_MSTextBtn* GetButton(int i) const { return ValidButton(i) ? m_apoSubMenuButton[i] : nullptr; }
     // The list of button i.
-    CDUX_ZOSMText* GetList(int button) const {
-        return ValidButton(button) ? m_apoSubMenu[kListOfButton[button]] : nullptr;
-    }
+    CDUX_ZOSMText* GetList(int button) const { return ValidButton(button) ? m_apoSubMenu[button] : nullptr; }
+    int GetNOfButtons() const { return m_nButtons; }
     CDUX_ZOSMText* GetOpenList() const { return m_poOpenSubMenu; }
     int GetNOfCars() const { return m_nCars; }
     int GetNOfTracks() const { return m_nTracks; }
@@ -136,27 +188,85 @@ public:
     CQW_ZMovieInterface& GetCarInfoBox() { return m_oCarInfoBox; }
     CQW_ZMovieInterface& GetTrackInfoBox() { return m_oTrackInfoBox; }
     CQW_BackgroundCarModel* GetCarModel() const { return m_poCarModel; }
+    const SLayout& GetLayout() const { return m_oLayout; }
+    // The placed info box ("MOV_info_box"), null until the movie places it.
+    CQW_ZPlacedObj* GetInfoBoxObject() const;
+    // The view's own right arrow of plain buttons.
+    CQW_ZCallbackInterface* GetOwnRightArrow() const { return m_poOwnRightArrow; }
 
     // The paintwork of the first team of the category; 0 when the category has no team.
     static int CategoryPaintwork(const CQW_RPG_System* career, int category);
+    // The paintwork of the player driver's team; 0 without a team.
+    static int DriverPaintwork(const CQW_RPG_System* career);
 
 protected:
     // What the member writes into the game when the player confirms (before the view
     // starts exiting).
     virtual void WriteChoice() {}
+    // Whether the stored back or confirm is queued again now: once the preview is idle
+    // (a member may let it through at once, or never when the flow holds it itself).
+    virtual bool PendingMayLeave() const;
+    // Makes button i of the layout and its list (when it has one); the list or null.
+    CDUX_ZOSMText* MakeButton(int button);
+    // Fills button i's list with the team categories, starting on category's paintwork;
+    // the paintwork.
+    int BuildColorList(int button, int category);
+    // A button made after the view was built takes the arrow and new mark the others got.
+    void FinishButton(int button);
+    int ButtonOfList(unsigned int id) const;
+    // The button's value fields show its list's current item.
+    void ShowCurrentValue(int button);
+    // The exit fade of the preview and of the RAM drive's reading.
+    void StartExitFade();
+    void StartClosingOpenList();
+    void BlockNavigation();
+    // Exiting from now on: back or confirm becomes the pending transition the view leaves with.
+    void StorePending(const CQW_ZTransitionMng::SQW_ZTransition* t);
+    static void SetMenuMusic();
+    static void SetShown(CQW_ZCallbackInterface* cb, bool shown);
+    void ShowDescription(const CQW_ZTextEntry& desc);
+    const SButtonLayout& Layout(int button) const { return m_oLayout.poButtons[button]; }
+    const SLayout& Layout() const { return m_oLayout; }
+    template <class T>
+    static T* NewArray(int n) {
+        return n > 0 ? NOX::NoxNewA<T>(static_cast<unsigned long>(n), __FILE__, __LINE__, __func__, 8) : nullptr;
+    }
     // Texts of the movie's own dictionary; an empty text when there is none.
     const QWchar* MovieText(const char* key, int row) const;
     // The current item of button i's list (0 without a list).
     int CurrentItem(int button) const;
     static CQW_RPG_System* Career();
+    void EquipCar(int model);
+    bool IsPending(const CQW_ZTransitionMng::SQW_ZTransition* t) const { return m_oPendingTransition == t; }
+    // Sends the info box to a label and plays it.
+    void PlayInfoBox(const char* label);
+    // Sets "TXT_sm_title" to the title of the current button's list.
+    void ShowSubMenuTitle();
+    // Whether the car box's rows place their value beside their label.
+    void SetCarInfoRowsGlued(bool glued);
+    // Binds the info box that a member shows all the time (SLayout::bCarBoxAlways).
+    bool BindOwnInfoBox(CQW_ZCallbackObj* obj);
 
     int m_nCars = 0;
     int m_nTracks = 0;
     SQW_CarData* m_poCarData = nullptr;
     SQW_TrackData* m_poTrackData = nullptr;
+    CDUX_MSTextBtn* m_apoSubMenuButton[kMaxButtons] = {};
+    CDUX_ZOSMText* m_apoSubMenu[kMaxButtons] = {};
+    CDUX_ZOSMTextInfo* m_apoItemTexts[kMaxButtons] = {};
+    CDUX_ZOSMTextInfo* m_apoItemTexts2[kMaxButtons] = {};
+    int m_aiItemCount[kMaxButtons] = {};
+    CDUX_ZOSMText* m_poOpenSubMenu = nullptr;
+    SQW_Selection* m_poSelections = nullptr;
+    int m_iCurButton = 0;
+    CQW_BackgroundCarModel* m_poCarModel = nullptr;
+    int m_iPaintwork = 0;
+    CQW_ZTransitionMng::SQW_ZTransition m_oPendingTransition;
+    CQW_ZTransitionMng::EQW_ZPriority m_ePendingPriority;
+    bool m_bExiting = false;
 
 private:
-    static bool ValidButton(int i) { return i >= 0 && i < kButtons; }
+    bool ValidButton(int i) const { return i >= 0 && i < m_nButtons; }
     void InitCar(const SRemembered& remembered);
     void InitColor(CQW_ZTextureMng* textures, const SRemembered& remembered);
     void InitTrack(const SRemembered& remembered);
@@ -164,31 +274,14 @@ private:
     void InitWeather(const SRemembered& remembered);
     void InitNewFlagInfo();
     void NewFlagFrame(float dt);
-    // Makes a set-up button and its list; the list kept at listIndex.
-    void MakeButton(int button, const char* name, unsigned short titleCharacter, unsigned int listId,
-                    const char* listName, int listIndex);
-    int ButtonOfList(unsigned int id) const;
-    // The button's value fields show its list's current item.
-    void ShowCurrentValue(int button);
     void ShowNewBadge(int button);
     void ResetSkills();
-    void EquipCar(int model);
-    // The exit fade of the preview and of the RAM drive's reading.
-    void StartExitFade();
-    void StartClosingOpenList();
-    void BlockNavigation();
     void PressConfirm();
     void ShowText(CDUX_ZOText& text, const QWchar* value);
-    static void SetShown(CQW_ZCallbackInterface* cb, bool shown);
 
-    CDUX_ZOSubMenuButton* m_apoSubMenuButton[kButtons] = {};
-    CDUX_ZOSMText* m_apoSubMenu[kButtons] = {};
+    SLayout m_oLayout;
+    int m_nButtons = kButtons;
     CDUX_ZOSMText* m_poColorSubMenu = nullptr;
-    CDUX_ZOSMTextInfo* m_apoItemTexts[kButtons] = {};
-    CDUX_ZOSMTextInfo* m_apoItemTexts2[kButtons] = {};
-    CDUX_ZOSMText* m_poOpenSubMenu = nullptr;
-    SQW_Selection* m_poSelections = nullptr;
-    int m_iCurButton = 0;
     CQW_ZNavigationObj* m_poSetupLastFocus = nullptr;
     CQW_ZCallbackInterface* m_poConfirmButton = nullptr;
     CDUX_ZOText m_oDescText;
@@ -205,23 +298,20 @@ private:
     const QWchar* m_apwszCarInfoLabel[kCarInfoRows] = {};
     const QWchar* m_apwszTrackInfoLabel[kTrackInfoRows] = {};
     CDUX_ZOText m_oSubMenuTitle;
-    CQW_BackgroundCarModel* m_poCarModel = nullptr;
     int m_iPreviewCar = 0;
-    int m_iPaintwork = 0;
     int m_iTeamCategory = 0;
-    int m_aiNewCount[kButtons] = {};
-    int m_aiNewBadge[kButtons] = {};
+    int m_aiNewCount[kMaxButtons] = {};
+    int m_aiNewBadge[kMaxButtons] = {};
     float m_fNewFlagTimer = -1.0f;
     CQW_ZCallbackInterface* m_poInfoBox = nullptr;
+    CQW_ZMovieInterface m_oOwnInfoBox;
+    CQW_ZCallbackInterface* m_poOwnRightArrow = nullptr;
     CDUX_MSTextBtn* m_apoSkillButton[kSkills] = {};
     CDUX_ZOSkillBar* m_apoSkillBar[kSkills] = {};
     CDUX_ZOSkillBar* m_apoSkillBarDis[kSkills] = {};
     char m_aaszSkillNames[kSkills][2][32];
-    CQW_ZTransitionMng::SQW_ZTransition m_oPendingTransition;
-    CQW_ZTransitionMng::EQW_ZPriority m_ePendingPriority;
     bool m_bRequeued = false;
-    bool m_bExiting = false;
-    // The lap description's own text (cut to 255 characters).
+    // The lap description's own text (cut to the layout's size, at most 255 characters).
     QWchar m_awszLapDesc[256];
 
 public:

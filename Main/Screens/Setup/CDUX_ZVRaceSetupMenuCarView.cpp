@@ -7,7 +7,7 @@
 #include "Main/Backgrounds/CQW_BackgroundLoadedTxt.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/FrontEnd/CDUX_ZOSMText.h"
-#include "Main/FrontEnd/CDUX_ZOSubMenuButton.h"
+#include "Main/FrontEnd/CDUX_MSTextBtn.h"
 #include "Main/Screens/Setup/CDUX_ZVRaceSetupMenu.h"
 #include "Main/Screens/Setup/SetupOpacity.h"
 #include "QuibPlayer/Navigation/CQW_ZInputMng.h"
@@ -70,8 +70,10 @@ void CDUX_ZVRaceSetupMenu::ApplyMenuAlpha(int a, bool fadingOut) {
     SetOpacity(m_oDescText.GetCallbackObj(), a);
     SetOpacity(m_oTrackInfoBox.GetCallbackObj(), a);
     SetOpacity(m_oCarInfoBox.GetCallbackObj(), a);
-    for (CDUX_ZOSubMenuButton* button : m_apoSubMenuButton) {
-        CQW_ZCallbackInterface* cb = button ? button->GetCBInterface() : nullptr;
+    for (int i = 0; i < m_nButtons; ++i) {
+        // A member may keep the open list's button where the fade-out left it.
+        if (!fadingOut && m_oLayout.bKeepOpenButtonFaded && m_poOpenSubMenu && i == m_iCurButton) continue;
+        CQW_ZCallbackInterface* cb = m_apoSubMenuButton[i] ? m_apoSubMenuButton[i]->GetCBInterface() : nullptr;
         SetOpacity(cb ? cb->GetCallbackObj() : nullptr, a);
     }
     if (m_poOpenSubMenu) SetOpacity(m_poOpenSubMenu->GetCallbackObj(), a);
@@ -85,7 +87,7 @@ void CDUX_ZVRaceSetupMenu::ApplyMenuAlpha(int a, bool fadingOut) {
         if (fadingOut ? own >= a : a <= own)
             SetOpacity(m_aoFadeObj[i].GetCallbackObj(), own > 0 ? a * 255 / own : 0);
     }
-    SetOpacity(m_poInfoBox ? m_poInfoBox->GetCallbackObj() : nullptr, a);
+    SetOpacity(GetInfoBoxObject(), a);
     CQW_BackgroundMng* backgrounds = IQW_App::s_poApp ? IQW_App::s_poApp->GetBackgroundMng() : nullptr;
     if (backgrounds) backgrounds->GetLoadedTextureMngOver3D().SetOpacity(static_cast<unsigned char>(a));
     SetOpacity(m_poConfirmButton ? m_poConfirmButton->GetCallbackObj() : nullptr, a);
