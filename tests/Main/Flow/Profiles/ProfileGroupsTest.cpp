@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "Main/Screens/Menus/CQW_ZVInsertName.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
+#include "SaveGameLib/CQW_WIISaveGame.h"
 #include "tests/Main/Support/FlowRig.h"
 #include "tests/Main/Support/MenuMovies.h"
 
@@ -257,6 +260,73 @@ TEST_F(ProfileGroups, AGroupIsBuiltOnceForEveryPlace) {
     Play(0.1f);
     EXPECT_TRUE(Entered("back from two"));
     EXPECT_FALSE(Entered("back from one"));
+}
+
+}  // namespace
+
+namespace {
+
+// The save written to the flash through the groups and read back.
+class ProfileFlashTrip : public ProfileGroups {
+protected:
+    void SetUp() override {
+        // A commit reads the banner's description from the disc, served from memory.
+        std::ifstream in(std::string(RR_SAMPLE_DISC) + "/Saves/WII/seticon.dat", std::ios::binary);
+        Serve("Saves\\WII\\seticon.dat", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        CQW_WIISaveGame::s_oBanner.Reset();
+        CDUX_WIISavingSupport::m_bSettingsLoaded = false;
+        ProfileGroups::SetUp();
+    }
+    void TearDown() override {
+        ProfileGroups::TearDown();
+        CQW_WIISaveGame::s_oBanner.Reset();
+        CDUX_WIISavingSupport::m_bSettingsLoaded = false;
+    }
+};
+
+TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedAndLoadedByTheManager) {
+    CFSMState* home = Add<CPlain>("home");
+    auto* movies = Add<CQW_GDController::COpenQuibMFiles>("movies");
+    for (const char* movie : kDialogMovies) movies->AddFile(movie, true);
+    CFSMGroup* save = controller->BuildProfileSave();
+    CFSMGroup* manager = controller->BuildProfileMng();
+    save->SetName("ProfileSave");
+    manager->SetName("Profiles");
+    ASSERT_TRUE(movies->AddState(save));
+    ASSERT_TRUE(movies->AddState(manager));
+    CFSMState* saved = Add<CPlain>("saved");
+    Go(home, "save", save);
+    Go(save, "PROCEED", saved);
+    Go(saved, "manage", manager);
+    Go(manager, "PROCEED", Add<CPlain>("loaded"));
+    Start();
+
+    // The save view: slot 2 chosen for the driver in play.
+    Driver()->SetName(u"Ana");
+    PostState("save");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("SelectGame"));
+    Pick(Slots::eLK_Drivers, 1);
+    PostView("OK");
+    Play(3.0f);
+    ASSERT_TRUE(Entered("saved"));
+
+    // A new start: no driver in play, nothing held; the manager reads the flash.
+    controller->GetSavingSupport().ReleaseSaveAccess();
+    S().Uninit();
+    Driver()->SetName(u"");
+    PostState("manage");
+    Play(2.0f);
+    ASSERT_TRUE(IsIn("ProfileMng"));
+    ASSERT_TRUE(S().IsLoaded());
+    EXPECT_EQ(std::vector<bool>({S().IsSlotUsed(Slots::eLK_Drivers, 0), S().IsSlotUsed(Slots::eLK_Drivers, 1)}),
+              std::vector<bool>({false, true}));
+    Pick(Slots::eLK_Drivers, 1);
+    PostView("LOAD_PROFILE");
+    Play(1.0f);
+    EXPECT_TRUE(Entered("loaded"));
+    EXPECT_EQ(MenuTest::Narrow(Driver()->GetName()), "Ana");
+    EXPECT_EQ(controller->GetSavingSupport().GetManager(), nullptr);
 }
 
 }  // namespace
