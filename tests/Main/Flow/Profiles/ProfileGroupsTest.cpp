@@ -284,7 +284,7 @@ protected:
     }
 };
 
-TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedAndLoadedByTheManager) {
+TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedLoadedAndDeleted) {
     CFSMState* home = Add<CPlain>("home");
     auto* movies = Add<CQW_GDController::COpenQuibMFiles>("movies");
     for (const char* movie : kDialogMovies) movies->AddFile(movie, true);
@@ -298,7 +298,9 @@ TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedAndLoadedByTheManager) {
     Go(home, "save", save);
     Go(save, "PROCEED", saved);
     Go(saved, "manage", manager);
-    Go(manager, "PROCEED", Add<CPlain>("loaded"));
+    CFSMState* loaded = Add<CPlain>("loaded");
+    Go(manager, "PROCEED", loaded);
+    Go(loaded, "manage", manager);
     Start();
 
     // The save view: slot 2 chosen for the driver in play.
@@ -327,6 +329,36 @@ TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedAndLoadedByTheManager) {
     EXPECT_TRUE(Entered("loaded"));
     EXPECT_EQ(MenuTest::Narrow(Driver()->GetName()), "Ana");
     EXPECT_EQ(controller->GetSavingSupport().GetManager(), nullptr);
+
+    // Deleted through the manager's delete view, which the manager opens once it has read
+    // the save: the notice stays 1.5 s, and the save read again lists slot 2 empty.
+    PostState("manage");
+    Play(2.0f);
+    ASSERT_TRUE(IsIn("ProfileMng"));
+    PostView("BTN_delete");
+    Play(2.0f);
+    ASSERT_TRUE(IsIn("SelectGame"));
+    Pick(Slots::eLK_Drivers, 1);
+    PostView("OK");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("WarningDelete"));
+    PostView("BTN_CHOICE2");
+    int frames = 0;
+    while (!IsIn("SaveSuccessful") && frames++ < 600) Play(kDt);
+    ASSERT_TRUE(IsIn("SaveSuccessful"));
+    int shown = 0;
+    while (IsIn("SaveSuccessful") && shown < 600) {
+        Play(kDt);
+        ++shown;
+    }
+    // 1.5 s of the notice's own frames, counted once it has opened.
+    EXPECT_GE(shown, 90);
+    EXPECT_LT(shown, 150);
+    Play(0.5f);
+    S().Uninit();
+    ASSERT_TRUE(controller->GetSavingSupport().TryToLoadSettings());
+    ASSERT_STREQ(controller->GetSavingSupport().LoadSettingsFile(), CDUX_WIISavingSupport::kEventProceed);
+    EXPECT_FALSE(S().IsSlotUsed(Slots::eLK_Drivers, 1));
 }
 
 }  // namespace
