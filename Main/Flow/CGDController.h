@@ -19,6 +19,12 @@ public:
     class CZDialogNoQuit;
     class CZDialogNoYes;
     class CZTipDialog;
+    // The profile slot steps (Flow/Saves/): they empty, read, write and erase the slots of
+    // the saving support's slot manager, the one the profile and ghost screens choose in.
+    class CSlotReset;
+    class CGameLoader;
+    class CGameSaver;
+    class CGameBrazer;
 
     // The save device's action states (Flow/Saves): each does one job on entry and
     // reports it with an event.
@@ -86,6 +92,40 @@ public:
     // engine's allocator is not up then, and an ended engine empties its registries.
     // Repeating it only registers the world again.
     static void StaticSetUp();
+
+    // The profile groups (Flow/Profiles/). Each builds its group once and answers a new
+    // place of it, which the caller names and places in its own graph.
+    // The profile manager on the driver-selection screen: exits "PROCEED" (a profile
+    // chosen, made or saved) and "BACK".
+    CFSMGroup* BuildProfileMng();
+    // The name entry of a new profile: exits "PROCEED" (a name confirmed) and "BACK".
+    CFSMGroup* BuildProfileNew();
+    // The profile save view and the autosave view, which asks before autosave is given
+    // up wherever the player backs out: exits "PROCEED", "BACK" and "BACK_MC".
+    CFSMGroup* BuildProfileSave();
+    CFSMGroup* AutoSaveView();
+    // The profile delete view: exits "PROCEED" and "BACK".
+    CFSMGroup* BuildProfileDelete();
+
+    // Guards on the slots and the start (Flow/Saves/SlotGuards.cpp), asking the controller
+    // whose graph holds the state; outside one a slot guard answers as with nothing loaded.
+    // No profile is active: the career's driver has no name.
+    static bool IsntProfileInit(CFSMState* state);
+    // Loaded, and every driver slot used.
+    static bool AreSlotFull(CFSMState* state);
+    // Not loaded, or no driver slot used.
+    static bool AreSlotEmpty(CFSMState* state);
+    // Not loaded, or no ghost slot used.
+    static bool AreGhostSlotEmpty(CFSMState* state);
+    // Loaded, and the slot the screen picked (driver or ghost, by the list kind) is used;
+    // false with no slot picked (index -1 after every reset).
+    static bool IsSlotInUse(CFSMState* state);
+    // Loaded, and the settings changed since they were last written.
+    static bool IsMCSettingsChanged(CFSMState* state);
+    // Never: the start does not wait for a pad.
+    static bool NoPadConnectedAtStartup(CFSMState* state);
+    // The model's start-up phase is below 2 (the start not yet ended).
+    static bool IsntStartupFinished(CFSMState* state);
 
     bool IsEndLoadingRequired() const { return m_bEndLoadingRequired; }
     void SetEndLoadingRequired(bool required) { m_bEndLoadingRequired = required; }

@@ -72,10 +72,19 @@ public:
     int LoadGhost();
     // Frees every buffer; not loaded, reset flag clear.
     void Uninit();
+    // Clears the used flag of driver slot slot, so that the next write leaves it out of
+    // the list: true when a slot of the loaded image was erased; false (nothing changed)
+    // for an index outside the image, -1 included, or without loaded data.
+    bool EraseGame(int32_t slot);
+    // Whether slot index of the list kind (drivers or ghosts) is used in the loaded
+    // image: false without loaded data, for kind none and for an index outside the list.
+    bool IsSlotUsed(int32_t kind, int32_t index) const;
 
     // ---- what the screens and the flow read and set ----
     bool IsLoaded() const { return m_bLoaded; }
     bool WasReset() const { return m_bReset; }
+    // The flow sets it when it empties the manager for a fresh read of the save.
+    void SetReset(bool reset) { m_bReset = reset; }
     void SetListKind(int32_t kind) { m_iListKind = kind; }
     int32_t GetListKind() const { return m_iListKind; }
     void SetCurrentIndex(int32_t index) { m_iCurrentIndex = index; }

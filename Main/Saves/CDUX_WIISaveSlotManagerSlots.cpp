@@ -148,3 +148,17 @@ int CDUX_WIISaveSlotManager::LoadGhost() {
     m_iLastGhostSlot = slot;
     return 1;
 }
+
+bool CDUX_WIISaveSlotManager::EraseGame(int32_t slot) {
+    if (!m_bLoaded || slot < 0 || static_cast<uint32_t>(slot) >= m_uiNSlots || !m_pSlotHeaders) return false;
+    m_pSlotHeaders[kSlotSize * slot + SlotHeader::kUsed] = 0;
+    return true;
+}
+
+bool CDUX_WIISaveSlotManager::IsSlotUsed(int32_t kind, int32_t index) const {
+    if (!m_bLoaded || index < 0) return false;
+    const unsigned char* header = kind == eLK_Drivers  ? GetSlotHeader(static_cast<uint32_t>(index))
+                                  : kind == eLK_Ghosts ? GetGhostHeader(static_cast<uint32_t>(index))
+                                                       : nullptr;
+    return header && SlotHeader::IsUsed(header);
+}
