@@ -25,6 +25,8 @@ void CGDController::CInitSlotManager::OnEnter() {
     }
     slots.SetListKind(CDUX_WIISaveSlotManager::eLK_None);
     slots.SetCurrentIndex(-1);
+    // Nothing is loaded: the next visit of a slot screen reads the save afresh.
+    slots.SetReset(true);
     Post(this, "PROCEED");
 }
 

@@ -159,6 +159,7 @@ TEST_F(SlotSteps, EachStepPostsItsOutcomeAndLeavesTheSlots) {
              EXPECT_FALSE(t.S().IsLoaded());
              EXPECT_EQ(t.S().GetListKind(), Slots::eLK_None);
              EXPECT_EQ(t.S().GetCurrentIndex(), -1);
+             EXPECT_TRUE(t.S().WasReset());
              EXPECT_NE(t.support->GetManager(), nullptr);
          }},
         {"init with autosave given up: no library, the save and the pick untouched",
