@@ -23,7 +23,7 @@ using namespace MenuTest;
 namespace {
 
 // The disc's models, in the order of "Data\ZOptions.xml".
-enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3, kOkKind0 = 4 };
+enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3, kOkKind0 = 4, kChoice4 = 5 };
 
 // count words of four letters, as a literal text.
 std::u16string Words(int count) {
@@ -177,9 +177,9 @@ TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) {
     }
 }
 
-// The disc's boxes: main texts 360 wide, 100 high (180 for the three choices); titles
-// 360 wide on one line (200 for the three choices). Nine words of four letters fill a
-// line of 360; a line is about 13 units high.
+// The disc's boxes: main texts 360 wide, 100 high (180 for the three choices, 480 by 180
+// for the four); titles 360 wide on one line (200 for the three choices, 480 for the
+// four). Nine words of four letters fill a line of 360; a line is about 13 units high.
 INSTANTIATE_TEST_SUITE_P(
     DiscModels, DialogChoice,
     ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kMsg},
@@ -188,9 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  kOkKind0},
                       ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kOk},
                       ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kChoice3},
-                      ChoiceCase{"a title too long for the larger box's title rules it out", 6, 90, 2, 0, -1},
+                      ChoiceCase{"a title too long for the larger box's title: the four choices' wider box", 6,
+                                 90, 2, 0, kChoice4},
+                      ChoiceCase{"a title too long for every title box rules them all out", 14, 90, 2, 0, -1},
                       ChoiceCase{"the same title fits the question's", 6, 5, 2, 0, kYesNo},
-                      ChoiceCase{"more buttons than any model has", 0, 5, 4, 0, -1},
+                      ChoiceCase{"four buttons: the four choices", 0, 5, 4, 0, kChoice4},
+                      ChoiceCase{"more buttons than any model has", 0, 5, 5, 0, -1},
                       ChoiceCase{"a text no box holds", 0, 400, 0, 0, -1}));
 
 TEST_F(DialogRig, NoModelFitsNoMovieOpens) {

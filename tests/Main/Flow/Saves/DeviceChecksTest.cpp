@@ -8,6 +8,7 @@
 #include "GenericLib/QWChar.h"
 #include "Main/Flow/Saves/CMCDeviceChecks.h"
 #include "Main/Flow/Saves/CMCNotEnoughtSpace.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Main/Flow/Saves/SaveFlowRig.h"
 
@@ -159,10 +160,11 @@ TEST_F(DeviceChecks, EachFindingOpensItsDialogInEveryGroup) {
             } else {
                 EXPECT_EQ(dialog->m_oText.m_iTextId, Key(shown.substr(0, slash).c_str()));
             }
-            // A dialog of up to three buttons has its movie on the disc.
-            if (buttons <= 3) {
-                EXPECT_NE(DialogView(dialog), nullptr);
-            }
+            // The dialog has its movie on the disc, showing exactly its buttons.
+            CDUX_ZVDialog* view = DialogView(dialog);
+            ASSERT_NE(view, nullptr);
+            for (int b = 0; b < CQW_GDController::CZDialog::kButtons; ++b)
+                EXPECT_EQ(view->HasButtonText(b + 1), !CQW_GDController::CZDialog::IsEmpty(dialog->m_aoButtons[b])) << b;
         }
     }
 }
@@ -227,5 +229,45 @@ TEST_F(DeviceChecks, TheDiscHoldsEveryTextTheGroupsShow) {
         CDUX_ZOTextEntry answer;
         answer.SetText("SAVE_ANSWER", row);
         EXPECT_TRUE(answer.Exist(texts)) << row;
+    }
+}
+
+TEST_F(DeviceChecks, EveryDialogOfTheGroupsFitsADiscModel) {
+    const Builder groups[] = {&G::SettingsFirstLoad, &G::SettingsLoadSkipCore, &G::SettingsLoaderCore,
+                              &G::SettingsSaverCore, &G::SettingsDeleteSaver, &G::SetAutoSave};
+    const CQW_ZTextMng* texts = &player->GetTextMng();
+    std::function<void(CFSMState*)> walk = [&](CFSMState* state) {
+        if (CQW_GDController::CZDialog* dialog = dynamic_cast<CQW_GDController::CZDialog*>(state)) {
+            unsigned char buttons = 0;
+            for (const CDUX_ZOTextEntry& button : dialog->m_aoButtons)
+                buttons += CQW_GDController::CZDialog::IsEmpty(button) ? 0 : 1;
+            // The composed texts at their longest: the largest count a device can report.
+            CDUX_ZOTextEntry text(dialog->m_oText);
+            if (G::CMCNotEnoughtSpace* space = dynamic_cast<G::CMCNotEnoughtSpace*>(dialog)) {
+                QWchar composed[G::CMCNotEnoughtSpace::kTextCapacity];
+                const auto part = [&](const CDUX_ZOTextEntry& e) {
+                    return CQW_GDController::CZDialog::IsEmpty(e) ? nullptr : e.GetText(texts);
+                };
+                G::CMCNotEnoughtSpace::Compose(composed, part(space->m_oSpaceA), 0xFFFFFFFFu, part(space->m_oSpaceB));
+                text.SetText(composed, true);
+            }
+            const CDUX_ZVDialog::SChoice choice =
+                CDUX_ZVDialog::ChooseDialogModel(dialog->m_oTitle, dialog->m_oSubTitle, text, buttons, 0);
+            EXPECT_GE(choice.iModel, 0) << "state " << state->GetId() << " with " << int(buttons) << " buttons";
+            const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(choice.iModel);
+            if (model) {
+                EXPECT_GE(model->iButtons, buttons) << state->GetId();
+            }
+        }
+        neMultiList<CFSMState*>* children = state->GetStates();
+        for (neListElem<CFSMState*>* node = children ? children->GetHead() : nullptr; node; node = node->m_pNext)
+            if (node->m_Value) walk(node->m_Value);
+    };
+    for (const Builder& build : groups) {
+        CFSMGroup* place = build(*controller);
+        ASSERT_NE(place, nullptr);
+        ASSERT_NE(place->GetInitialState(), nullptr);
+        walk(place->GetInitialState());
+        place->Release();
     }
 }

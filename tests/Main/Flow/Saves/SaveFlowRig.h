@@ -148,7 +148,7 @@ private:
 };
 
 const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf"};
+                                     "Menu\\dlg_choice3.vxf", "Menu\\dlg_choice4.vxf"};
 // The exits a group may hand its instance.
 const char* const kExits[] = {"PROCEED_MC", "SKIP_MC", "BACK_MC", "NO_INTERACTION", "GOTO_SAVE"};
 

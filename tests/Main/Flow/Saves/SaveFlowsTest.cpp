@@ -10,6 +10,7 @@
 #include "Main/Flow/Saves/CMCSaveActions.h"
 #include "Main/Flow/Saves/CSettingsStates.h"
 #include "Main/Model/CDUXSettings.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Flow/Saves/SaveFlowRig.h"
 
 using namespace SaveFlowTest;
@@ -286,4 +287,46 @@ TEST_F(SaveFlows, AFormatThatLeavesTheDeviceUnformattedFails) {
     Press(2);
     for (int i = 0; i < 300 && !IsDialog("SAVE_NOFORMAT"); ++i) Frame();
     EXPECT_TRUE(IsDialog("SAVE_NOFORMAT"));
+}
+
+TEST_F(SaveFlows, TheFourAnswersToADamagedSaveInTheLoadThatMayBeSkipped) {
+    // Retry, delete, go on without the save, back: the last two ask first while autosave
+    // is on and leave at once while it is off.
+    const struct {
+        int button;
+        bool autosave;
+        const char* leadsTo;  // a state's name, or "exit:" and the group's exit
+    } answers[] = {
+        {1, true, "SettingsCorrupted"},  {2, true, "DeleteQ"},           {3, true, "SWarnAutoSDis"},
+        {3, false, "exit:SKIP_MC"},      {4, true, "BWarnAutoSDis"},     {4, false, "exit:BACK_MC"},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(std::to_string(a.button) + (a.autosave ? " with autosave on" : " with autosave off"));
+        Prepare();
+        device.saveResult = SAVEGAME_CORRUPTED_FILE;
+        controller->SetAutosaveEnabled(a.autosave);
+        Place(&G::SettingsLoadSkipCore);
+        EnterGroup();
+        ASSERT_TRUE(IsState("SettingsCorrupted"));
+        CDUX_ZVDialog* view = DialogView(Dialog());
+        ASSERT_NE(view, nullptr);
+        const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(view->GetModel());
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->iButtons, 4);
+        for (int b = 1; b <= 6; ++b) EXPECT_EQ(view->HasButtonText(b), b <= 4) << b;
+
+        CFSMState* corrupted = Current();
+        const int opens = device.opens;
+        Press(a.button);
+        // The answer reaches the flow once the dialog's exit has played.
+        for (int i = 0; i < 120 && Current() == corrupted && device.opens == opens; ++i) Frame();
+        const std::string leadsTo = a.leadsTo;
+        if (leadsTo.rfind("exit:", 0) == 0) {
+            EXPECT_EQ(ExitReached(), leadsTo.substr(5));
+        } else {
+            EXPECT_TRUE(IsState(a.leadsTo)) << (Current() ? Current()->GetId() : 0);
+        }
+        // Only a retry looks at the device again.
+        EXPECT_EQ(device.opens, opens + (a.button == 1 ? 1 : 0));
+    }
 }
