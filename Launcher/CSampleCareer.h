@@ -109,9 +109,9 @@ public:
     IGDCareerDriver* GetGridDriver(int) override { return &m_oDriver; }
     int GetGridCarId(int) const override { return 0; }
     bool IsGridDriverHuman(int slot) const override { return slot >= 0 && slot < m_iHumans; }
-    // Each slot its own paintwork (it also picks the computer driver's style; the test
-    // car has pictures for A and B only).
-    int GetGridDriverPaintwork(int slot) const override { return slot; }
+    // The test car has two paintworks, A and B: the grid's cars take them in turn (the
+    // paintwork also picks the computer driver's style, Data\AIConfig*.dat).
+    int GetGridDriverPaintwork(int slot) const override { return slot % 2; }
     int GetGridDriverColor(int) const override { return 0; }
     int GetGridDriverTeamPalette(int) const override { return 0; }
     IGDCareerDriver* GetOpponent(int) override { return &m_oDriver; }

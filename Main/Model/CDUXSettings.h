@@ -23,6 +23,7 @@
 
 #include "DataRaceLib/Career/IGDGameOptions.h"
 #include "GameLib/Replay/IQW_GameOptions.h"
+#include "Main/Career/CQW_RPG_SelectedRaceGuide.h"
 #include "GenericLib/IObject.h"
 #include "IOLib/CRWStruct.h"
 
@@ -152,7 +153,10 @@ public:
     // follow. Without a player or a career that part of a language change is skipped.
     void SetPadMaps(IDUX_PadMaps* maps);
     void SetMenuPlayer(CQW_ZPlayer* player) { m_poPlayer = player; }
-    void SetRPGSystem(CQW_RPG_System* career) { m_poRPGSystem = career; }
+    void SetRPGSystem(CQW_RPG_System* career) {
+        m_poRPGSystem = career;
+        m_oRaceGuide.SetCareer(career);
+    }
 
     // The language table: directory names, regions, rows of "Data\loc_a.dat".
     static const char* GetLanguageName(int language);
@@ -187,9 +191,11 @@ public:
     static constexpr float kFreeDeadZone = 0.0f;
     static constexpr float kFreeMaxSteer = 127.0f;
 
-    // Makes this object the options the race events and the race read (or, with false,
-    // takes it away again when it is the one set).
+    // Makes this object the options the race events and the race read, and its career's
+    // selected race the guide spline's size (or, with false, takes them away again when
+    // they are the ones set).
     void AnswerRaces(bool answer);
+    const IQW_SelectedRaceGuide& GetRaceGuide() const { return m_oRaceGuide; }
 
     CDUXSettings(const CDUXSettings&) = delete;
     CDUXSettings& operator=(const CDUXSettings&) = delete;
@@ -206,6 +212,7 @@ private:
     IDUX_PadMaps* m_poPadMaps;
     CQW_ZPlayer* m_poPlayer;
     CQW_RPG_System* m_poRPGSystem;
+    CQW_RPG_SelectedRaceGuide m_oRaceGuide;
     mutable float m_afDeviceDeadZones[kNumDevices];
     mutable float m_afDeviceMaxAngles[kNumDevices];
 };

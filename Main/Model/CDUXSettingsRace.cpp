@@ -29,8 +29,10 @@ void CDUXSettings::AnswerRaces(bool answer) {
     if (answer) {
         IGDGameOptions::SetAppInstance(this);
         IQW_GameOptions::SetAppInstance(this);
+        IQW_SelectedRaceGuide::SetAppInstance(&m_oRaceGuide);
         return;
     }
     if (IGDGameOptions::GetAppInstance() == this) IGDGameOptions::SetAppInstance(nullptr);
     if (IQW_GameOptions::GetAppInstance() == this) IQW_GameOptions::SetAppInstance(nullptr);
+    if (IQW_SelectedRaceGuide::GetAppInstance() == &m_oRaceGuide) IQW_SelectedRaceGuide::SetAppInstance(nullptr);
 }

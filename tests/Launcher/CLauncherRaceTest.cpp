@@ -116,11 +116,11 @@ TEST_F(LauncherRace, TheEngineDrawsTheRaceWorldFromTheChaseCamera) {
     EXPECT_LT((at - car.GetPhysicsComponent()->m_vPosition).Length(), 3.0f);
     // The listener stands where the chase camera does, behind and near the car.
     EXPECT_LT((race.GetEye() - at).Length(), 20.0f);
-    // Each car with its own paintwork and number.
+    // The cars in the test car's paintworks A and B in turn, each with its own number.
     for (int k = 0; k < race.GetRace().GetNumCars(); ++k) {
         const CQW_GraphicsComponent& looks =
             *race.GetRace().GetRace()->GetBaseVehicleMng()->GetVehicle(k)->GetGraphicsComponent();
-        EXPECT_EQ(looks.GetPaintwork(), k) << k;
+        EXPECT_EQ(looks.GetPaintwork(), k % 2) << k;
         EXPECT_EQ(looks.GetNumber(), k + 1) << k;
     }
 }

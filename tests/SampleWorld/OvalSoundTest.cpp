@@ -423,25 +423,30 @@ TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
 // 31st frame (its 30th step) and not before; the album's other song is never heard, and
 // neither the sample world's music nor its lamp's hum is started (the hum, 60 m and more
 // from the track, would be too far to hear: the program's log says whether it plays).
+// The other song, never silent, would hold its tone above 300 in every window from
+// wherever the stream entered it; the cars' noise (tyres, nitro, scrapes) passing the
+// listener may reach that level at its frequency for a window or two, never for a second.
 TEST_F(OvalHeard, TheAmbientSongStartsAfterThirtyFramesAndTheWorldsSoundsNever) {
     ASSERT_NE(Race(1), nullptr);
     const Recording& race = *Race(1);
-    double start = -1.0, before = 0.0, other = 0.0;
+    double start = -1.0, before = 0.0;
     double due = -1.0;
+    int otherRun = 0, longestOtherRun = 0;
     for (const Window& w : race.Windows()) {
         const double t = w.from / kRate;
         if (due < 0.0 && w.firstStep >= 30) due = t;
         const double song = Level(race.mono, w.from, w.to, kAmbienceHz[1]);
         if (start < 0.0 && song > 1000.0) start = t;
         if (start < 0.0) before = std::max(before, song);
-        other = std::max(other, Level(race.mono, w.from, w.to, kAmbienceHz[0]));
+        otherRun = Level(race.mono, w.from, w.to, kAmbienceHz[0]) > 300.0 ? otherRun + 1 : 0;
+        longestOtherRun = std::max(longestOtherRun, otherRun);
     }
     ASSERT_GE(due, 0.0);
     ASSERT_GE(start, 0.0) << "the ambient song is never heard";
     EXPECT_GE(start, due - 0.1);
     EXPECT_LE(start, due + 1.0);
     EXPECT_LT(before, 200.0);
-    EXPECT_LT(other, 300.0);
+    EXPECT_LT(longestOtherRun, 10) << "windows of 100 ms in a row at the other song's tone";
     EXPECT_NE(race.log.find("CRaceAmbience: the ambient song 1 of"), std::string::npos);
     EXPECT_EQ(race.log.find("the lamp's hum plays"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "Main/Model/CDUXSettings.h"
 #include "tests/Main/Career/CareerTestSupport.h"
+#include "tests/Main/Model/ModelRig.h"
 #include "tests/Main/Model/ModelTestSupport.h"
 
 namespace {
@@ -152,6 +153,52 @@ TEST(CDUXSettingsRace, AnswerRacesSetsAndTakesAwayTheRacesOptions) {
     }
     EXPECT_EQ(IGDGameOptions::GetAppInstance(), nullptr);
     EXPECT_EQ(IQW_GameOptions::GetAppInstance(), nullptr);
+}
+
+// The race's drawn guide spline takes its width and height from the career's selected
+// race; without a career or a selected race there is none, and the answer set for the
+// races goes with the options.
+TEST(CDUXSettingsRace, TheGuideSplineHasTheSelectedCareerRacesSize) {
+    ASSERT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), nullptr);
+    ModelTest::ModelRig r;
+    r.rig.Set("Races", "<IA DynastyMode=\"Instant Action\"/><TA DynastyMode=\"Time Attack\"/>");
+    r.Load();
+    float width = -1.0f, height = -1.0f;
+    {
+        CDUXSettings settings;
+        EXPECT_FALSE(settings.GetRaceGuide().GetGuideSpline(width, height)) << "no career";
+        settings.SetRPGSystem(r.model.GetRPGSystem());
+        r.Dynasty().GetSelection().iEventId = 99;
+        EXPECT_FALSE(settings.GetRaceGuide().GetGuideSpline(width, height)) << "no race selected";
+        EXPECT_EQ(width, -1.0f);
+        CQW_RPG_Race* first = r.Race(0);
+        CQW_RPG_Race* second = r.Race(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        first->GetChallengePars()->fSplineWidth = 0.5f;
+        first->GetChallengePars()->fSplineTrackOffset = 0.1f;
+        second->GetChallengePars()->fSplineWidth = 0.3f;
+        second->GetChallengePars()->fSplineTrackOffset = 0.02f;
+        ASSERT_EQ(r.Select(1), second);
+        ASSERT_TRUE(settings.GetRaceGuide().GetGuideSpline(width, height));
+        EXPECT_EQ(width, 0.3f);
+        EXPECT_EQ(height, 0.02f);
+        ASSERT_EQ(r.Select(0), first);
+        ASSERT_TRUE(settings.GetRaceGuide().GetGuideSpline(width, height));
+        EXPECT_EQ(width, 0.5f);
+        EXPECT_EQ(height, 0.1f);
+
+        settings.AnswerRaces(true);
+        EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), &settings.GetRaceGuide());
+        CDUXSettings other;
+        other.AnswerRaces(false);
+        EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), &settings.GetRaceGuide()) << "another's left alone";
+        settings.AnswerRaces(false);
+        EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), nullptr);
+        settings.AnswerRaces(true);
+        // Gone, the options leave no answer behind.
+    }
+    EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), nullptr);
 }
 
 }  // namespace
