@@ -36,6 +36,7 @@ constexpr int kSeason = 0;
 constexpr float kBarX = 500.0f, kBarWidth = 120.0f;
 // The top of the queue's texts on the disc's layout ("TXT_queue1" and "TXT_queue2").
 constexpr float kMessageY = 330.0f;
+constexpr float kQueueRight = 400.0f;  // the queue's texts end left of the track map
 
 class WidgetsPicture : public OverlayRig {
 protected:
@@ -97,12 +98,13 @@ TEST_F(WidgetsPicture, TheCarBarEndsAtItsConditionAndTheOvertakeShows) {
     const int end = PixelX(kBarX + kBarWidth * 0.6f);
     EXPECT_GE(last, end - 2);
     EXPECT_LE(last, end + 1);
-    // The lower band of the screen, where the queue's texts stand, is dark before the
-    // overtake and holds light text after it.
+    // The lower band of the screen, where the queue's texts stand (x 150 to 400), is dark
+    // before the overtake and holds light text after it; right of it the track map and
+    // its fading ring are drawn from x 410 on.
     auto lit = [&](const std::vector<u8>& picture) {
         int n = 0;
         for (int yy = PixelY(kMessageY - 40.0f); yy < FrameTest::kHeight; ++yy)
-            for (int xx = 0; xx < FrameTest::kWidth; ++xx) {
+            for (int xx = 0; xx < PixelX(kQueueRight); ++xx) {
                 const std::vector<u8> p = PixelAt(picture, xx, yy);
                 if (!p.empty() && p[0] + p[1] + p[2] > 300) ++n;
             }
