@@ -84,22 +84,24 @@ void CDUX_ZVDialog::SetCloseCondition(StateCondition condition, const char* tran
     m_szCloseTransition = transition;
 }
 
-void CDUX_ZVDialog::InitWindow() {
-    CQW_ZNavigationMng* navigation = m_poFile ? m_poFile->GetNavigationMng() : nullptr;
-    if (navigation) {
-        if (s_iEnabledPad >= 0) {
-            navigation->SetEnabledOnlyPad(s_iEnabledPad);
-            navigation->SetNeededOnlyPad(s_iEnabledPad);
-        } else if (s_iEnabledPad == -2) {
-            navigation->SetEnabledOnlyPad(0);
-            navigation->SetPadEnabled(1, true);
-            navigation->SetNeededOnlyPad(0);
-            navigation->SetPadNeeded(1, true);
-        } else {
-            navigation->UseDefaultPads();
-            navigation->SetNoNeededPads();
-        }
+void CDUX_ZVDialog::ApplyEnabledPad(CQW_ZNavigationMng* navigation) {
+    if (!navigation) return;
+    if (s_iEnabledPad >= 0) {
+        navigation->SetEnabledOnlyPad(s_iEnabledPad);
+        navigation->SetNeededOnlyPad(s_iEnabledPad);
+    } else if (s_iEnabledPad == -2) {
+        navigation->SetEnabledOnlyPad(0);
+        navigation->SetPadEnabled(1, true);
+        navigation->SetNeededOnlyPad(0);
+        navigation->SetPadNeeded(1, true);
+    } else {
+        navigation->UseDefaultPads();
+        navigation->SetNoNeededPads();
     }
+}
+
+void CDUX_ZVDialog::InitWindow() {
+    ApplyEnabledPad(m_poFile ? m_poFile->GetNavigationMng() : nullptr);
     m_bLayoutDone = false;
     m_bTimeoutRunning = false;
     m_fTimeout = 0.0f;

@@ -19,6 +19,7 @@
 class CDUX_ZOTextEntry;
 class CFSMState;
 class CQW_ZTextEntry;
+class CQW_ZNavigationMng;
 
 class CDUX_ZVDialog : public CQW_ZView {
 public:
@@ -100,6 +101,9 @@ public:
     // Which pads answer a dialog: a pad number; -1 the default pads, none required; -2
     // pads 0 and 1, both required. Set by other screens and the flow.
     static int s_iEnabledPad;
+    // The navigation's pads as s_iEnabledPad says (the two-player pause menu does the
+    // same); nothing without a navigation manager.
+    static void ApplyEnabledPad(CQW_ZNavigationMng* navigation);
     // A transition the flow asks the open dialog to raise (priority 60).
     static const char* s_szPendingTransition;
 

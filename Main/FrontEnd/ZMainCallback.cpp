@@ -39,6 +39,9 @@
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
+#include "Main/Screens/Race/CDUX_ZVPauseGameMp.h"
+#include "Main/Screens/Race/CDUX_ZVPauseGameSeason.h"
+#include "Main/Screens/Race/CDUX_ZVReplay.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "Main/Screens/Setup/CDUX_ZVGarage.h"
 #include "Main/Screens/Setup/CDUX_ZVCarAward.h"
@@ -95,6 +98,9 @@ CQW_ZView* CarAward(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVCarAward(file,
 CQW_ZView* VsClockAttemp(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockAttempMenu(file, nullptr); }
 CQW_ZView* VsOpponentsMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsOpponentsMenu(file, nullptr); }
 CQW_ZView* MultiplayerSingleRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVMultiplayerSingleRace(file, nullptr); }
+CQW_ZView* PauseMultiplayer(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPauseGameMp(file, nullptr); }
+CQW_ZView* PauseSeason(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPauseGameSeason(file, nullptr); }
+CQW_ZView* Replay(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVReplay(file, nullptr); }
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
@@ -137,8 +143,8 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
     {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27
-    {"Menu\\pause_game_multiplayer.", CommonView},         // 28
-    {"Menu\\pause_game_season.", CommonView},              // 29
+    {"Menu\\pause_game_multiplayer.", PauseMultiplayer},   // 28
+    {"Menu\\pause_game_season.", PauseSeason},             // 29
     {"Menu\\NunchukDisconnected1.", PadDisconnected},      // 30
     {"Menu\\NunchukDisconnected2.", PadDisconnected},      // 31
     {"Menu\\challenge_result.", CommonView},               // 32
@@ -170,7 +176,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\options.", Options},                           // 58
     {"Menu\\options_US.", Options},                        // 59
     {"Menu\\options_PC.", Options},                        // 60
-    {"Menu\\replay_screen.", CommonView},                  // 61
+    {"Menu\\replay_screen.", Replay},                      // 61
     {"Menu\\challenge_menu.", ChallengeMenu},              // 62
     {"Menu\\season_overview", SeasonOverview},             // 63
     {"Menu\\team_selection.", TeamSelection},              // 64

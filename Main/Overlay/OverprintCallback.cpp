@@ -9,6 +9,7 @@
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "Main/Screens/Race/CDUX_ZVAttract.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -20,7 +21,7 @@ CQW_ZView* RaceMain(CQW_ZFlashFile* file) { return NOX_NEW CQW_GameMain(file); }
 CQW_ZView* StopStart(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOStopStart(file); }
 // The attract movie lets the race show through.
 CQW_ZView* Attract(CQW_ZFlashFile* file) {
-    CQW_ZView* view = NOX_NEW CQW_GameMain(file);
+    CQW_ZView* view = NOX_NEW CDUX_ZVAttract(file);
     if (view && file && file->GetDisplayList()) file->GetDisplayList()->SetBackgroundPainting(false);
     return view;
 }
