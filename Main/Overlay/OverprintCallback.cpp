@@ -10,6 +10,9 @@
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Screens/Race/CDUX_ZVAttract.h"
+#include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
+#include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
+#include "Main/Screens/Race/CQW_ZVEndraceSeason.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -28,6 +31,9 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
 CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
+CQW_ZView* EndRaceSeason(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndraceSeason(file, nullptr); }
+CQW_ZView* EndRaceChallenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndRaceChallenge(file, nullptr); }
+CQW_ZView* EndRaceMultiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndRaceMultiplayer(file, nullptr); }
 
 struct SRow {
     const char* szPrefix;
@@ -47,9 +53,9 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\X2_Career.", HeadUp},                 // 8 career
     {"Menu\\rpm_gauge_", Gauge},                  // 9
     {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)
-    {"Menu\\endrace_season.", AfterRace},         // 11
-    {"Menu\\endrace_ch.", AfterRace},             // 12
-    {"Menu\\endrace_multiplayer.", AfterRace},    // 13
+    {"Menu\\endrace_season.", EndRaceSeason},     // 11
+    {"Menu\\endrace_ch.", EndRaceChallenge},      // 12
+    {"Menu\\endrace_multiplayer.", EndRaceMultiplayer},  // 13
     {"Menu\\GO_SRaceResult.", AfterRace},         // 14
     {"Menu\\X2_vsOpp.", HeadUp},                  // 15 career
     {"Menu\\x2_multiplayer.", HeadUp},            // 16 multiplayer

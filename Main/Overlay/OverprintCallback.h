@@ -6,8 +6,8 @@
 //
 // Rows whose views are not part of the game yet build stand-ins: head-up rows a plain
 // CQW_RaceOverprint, the starting grid and the attract movie a plain CQW_GameMain, the
-// attract layout, the two-player result and the end-race rows a plain
-// CRXAfterRaceCamera, the gauge rows a plain view on layer 0.
+// attract layout and the two-player result a plain CRXAfterRaceCamera, the gauge rows a
+// plain view on layer 0.
 #pragma once
 
 class CQW_ZFlashFile;

@@ -16,16 +16,33 @@
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Overlay/OverprintCallback.h"
+#include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
+#include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
+#include "Main/Screens/Race/CQW_ZVEndraceSeason.h"
 
 namespace {
 
-enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain };
+enum EKind {
+    eNone,
+    eRaceMain,
+    eStopStart,
+    eHeadUp,
+    eAfterRace,
+    eGauge,
+    ePlain,
+    eEndSeason,
+    eEndChallenge,
+    eEndMultiplayer
+};
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
     if (dynamic_cast<CDUX_ZVGOStopStart*>(view)) return eStopStart;
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
     if (dynamic_cast<CQW_RaceOverprint*>(view)) return eHeadUp;
+    if (dynamic_cast<CQW_ZVEndraceSeason*>(view)) return eEndSeason;
+    if (dynamic_cast<CQW_ZVEndRaceChallenge*>(view)) return eEndChallenge;
+    if (dynamic_cast<CQW_ZVEndRaceMultiplayer*>(view)) return eEndMultiplayer;
     if (dynamic_cast<CRXAfterRaceCamera*>(view)) return eAfterRace;
     if (dynamic_cast<CQW_ZVGOGauge*>(view)) return eGauge;
     return ePlain;
@@ -52,9 +69,9 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\rpm_gauge_01.vxf", 9, eGauge},
         // Every two-player gauge is taken by the row before its own.
         {"Menu\\rpm_gauge_mp_01.vxf", 9, eGauge},
-        {"Menu\\endrace_season.vxf", 11, eAfterRace},
-        {"Menu\\endrace_ch.vxf", 12, eAfterRace},
-        {"Menu\\endrace_multiplayer.vxf", 13, eAfterRace},
+        {"Menu\\endrace_season.vxf", 11, eEndSeason},
+        {"Menu\\endrace_ch.vxf", 12, eEndChallenge},
+        {"Menu\\endrace_multiplayer.vxf", 13, eEndMultiplayer},
         {"Menu\\GO_SRaceResult.vxf", 14, eAfterRace},
         {"Menu\\X2_vsOpp.vxf", 15, eHeadUp},
         {"Menu\\X2_multiplayer.vxf", 16, eHeadUp},
