@@ -34,6 +34,8 @@
 #include "Main/Screens/Menus/CQW_ZVWIIDeleteGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewSaveGhost.h"
+#include "Main/Screens/Multiplayer/CQW_ZVMultiPlrSurvivorMenu.h"
+#include "Main/Screens/Multiplayer/CQW_ZVMultiplayerTournamentSelection.h"
 #include "Main/Screens/Options/CDUX_ZVAudio.h"
 #include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
@@ -48,6 +50,7 @@
 #include "Main/Screens/Setup/CDUX_ZVVsClockAttempMenu.h"
 #include "Main/Screens/Setup/CDUX_ZVVsOpponentsMenu.h"
 #include "Main/Screens/Setup/CQW_ZVMultiplayerSingleRace.h"
+#include "Main/Screens/Setup/CDUX_ZVVsClockScoreboard.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZTransitionMng.h"
@@ -101,6 +104,11 @@ CQW_ZView* MultiplayerSingleRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVMu
 CQW_ZView* PauseMultiplayer(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPauseGameMp(file, nullptr); }
 CQW_ZView* PauseSeason(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVPauseGameSeason(file, nullptr); }
 CQW_ZView* Replay(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVReplay(file, nullptr); }
+CQW_ZView* VsClockScoreboard(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVsClockScoreboard(file, nullptr); }
+CQW_ZView* SurvivorMenu(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVMultiPlrSurvivorMenu(file, nullptr); }
+CQW_ZView* TournamentSelection(CQW_ZFlashFile* file) {
+    return NOX_NEW CQW_ZVMultiplayerTournamentSelection(file, nullptr);
+}
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
@@ -137,8 +145,8 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\vsopponents_menu.", VsOpponentsMenu},          // 19
     {"Menu\\single_race_mode.", MultiplayerSingleRace},    // 20
     {"Menu\\survivor_selection.", MultiplayerSingleRace},  // 21
-    {"Menu\\survivor_menu.", CommonView},                  // 22
-    {"Menu\\tournament_selection.", CommonView},           // 23
+    {"Menu\\survivor_menu.", SurvivorMenu},                // 22
+    {"Menu\\tournament_selection.", TournamentSelection},  // 23
     {"Menu\\tournament_mode.", MultiplayerSingleRace},     // 24
     {"Menu\\quickrace_results.", CommonView},              // 25
     {"Menu\\race_result_vsclock.", CommonView},            // 26
@@ -149,7 +157,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\NunchukDisconnected2.", PadDisconnected},      // 31
     {"Menu\\challenge_result.", CommonView},               // 32
     {"Menu\\vsclock_results.", CommonView},                // 33
-    {"Menu\\vs_clock_scoreboard.", CommonView},            // 34
+    {"Menu\\vs_clock_scoreboard.", VsClockScoreboard},     // 34
     {"Menu\\vs_clock_attemp.", VsClockAttemp},             // 35
     {"Menu\\race_results.", CommonView},                   // 36
     {"Menu\\race_result2.", CommonView},                   // 37

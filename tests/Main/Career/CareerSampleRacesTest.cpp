@@ -106,9 +106,9 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
     }
 
     // The races: four Season races a season, one of each other career mode; a two-player
-    // race and three tournament races; no more than eight cars.
+    // race and tournaments of three, five and seven races; no more than eight cars.
     ASSERT_EQ(d.GetNOfCareerRaces(), 21);
-    ASSERT_EQ(d.GetNOfMultiplayerRaces(), 4);
+    ASSERT_EQ(d.GetNOfMultiplayerRaces(), 16);
     for (int s = 0; s < 4; ++s) {
         for (int c = 0; c < 2; ++c) EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, s, c, 0, 0), 2);
         EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, s, 2, 0, 0), 0);
@@ -131,9 +131,10 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
     const Race& two = *d.GetMultiplayerRace(0);
     EXPECT_EQ(two.GetDynastyMode(), Race::eInstantAction);
     EXPECT_EQ(two.GetNOfHumanDrivers(), 2);
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < 16; ++i) {
         EXPECT_EQ(d.GetMultiplayerRace(i)->GetDynastyMode(), Race::eTournament);
-        EXPECT_EQ(d.GetMultiplayerRace(i)->GetEventId(), i - 1);
+        const int type = i < 4 ? 0 : i < 9 ? 1 : 2;
+        EXPECT_EQ(d.GetMultiplayerRace(i)->GetEventId(), i - (type == 0 ? 1 : type == 1 ? 4 : 9)) << i;
     }
 
     // Every race refers to records that exist.
