@@ -21,6 +21,7 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Saves/CDUX_WIISavingSupport.h"
+#include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVInsertName.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -367,8 +368,8 @@ TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedLoadedAndDeleted) {
 
 namespace {
 
-// The save on the flash read again by the manager before its save and delete views open.
-class ProfileReread : public ProfileFlashTrip {
+// The manager over a save on the flash.
+class ProfileManagerOnFlash : public ProfileFlashTrip {
 protected:
     // A save on the flash whose driver slots hold the named drivers; nothing held after it.
     void WriteSave(const std::vector<std::pair<int, const char16_t*>>& drivers) {
@@ -384,6 +385,14 @@ protected:
         support.ReleaseSaveAccess();
         S().Uninit();
         Driver()->SetName(u"");
+    }
+    // Waits for the deletion's notice to open and to close.
+    void UntilDeleted() {
+        int frames = 0;
+        while (!IsIn("SaveSuccessful") && frames++ < 600) Play(kDt);
+        ASSERT_TRUE(IsIn("SaveSuccessful"));
+        while (IsIn("SaveSuccessful") && frames++ < 1200) Play(kDt);
+        Play(0.5f);
     }
     // A button of the screen the current state opened, pressed as the player presses it.
     void Press(const char* button) {
@@ -401,7 +410,7 @@ struct RereadCase {
     bool deleting;  // the view it then opens: the delete view, else the save view
 };
 
-TEST_F(ProfileReread, SaveAndDeleteListTheDriversOfTheSaveReadAgain) {
+TEST_F(ProfileManagerOnFlash, SaveAndDeleteListTheDriversOfTheSaveReadAgain) {
     const RereadCase cases[] = {
         {"BTN_save", "ResetSlot3", "LoadSettings3", false},
         {"BTN_delete", "ResetSlot4", "LoadSettings4", true},
@@ -438,6 +447,46 @@ TEST_F(ProfileReread, SaveAndDeleteListTheDriversOfTheSaveReadAgain) {
         Play(1.0f);
         ASSERT_TRUE(IsIn("ProfileMng"));
     }
+}
+
+// A deletion that leaves a driver keeps the delete view open for the next; the last
+// driver deleted, the view has nothing left to offer and closes itself ("SAVE_OK"), and
+// the manager's screen comes back over the save written without drivers.
+TEST_F(ProfileManagerOnFlash, DeletingDriversUntilNoneIsLeft) {
+    WriteSave({{0, u"Ana"}, {2, u"Bea"}});
+    Enter(controller->BuildProfileMng(), "Profiles", {"PROCEED", "BACK"});
+    Play(1.0f);
+    ASSERT_TRUE(IsIn("ProfileMng"));
+    Press("BTN_delete");
+    Play(2.0f);
+    ASSERT_NE(ViewOfCurrent<CQW_ZVWIIDeleteDriver>(), nullptr);
+
+    Press("BTN_pro1");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("WarningDelete"));
+    PostView("BTN_CHOICE2");
+    UntilDeleted();
+    EXPECT_TRUE(IsIn("SelectGame"));
+    auto* view = ViewOfCurrent<CQW_ZVWIIDeleteDriver>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSlotButton(0)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1);
+    EXPECT_EQ(view->GetSlotButton(2)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
+
+    Press("BTN_pro3");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("WarningDelete"));
+    PostView("BTN_CHOICE2");
+    UntilDeleted();
+    EXPECT_TRUE(IsIn("ProfileMng"));
+    EXPECT_NE(ViewOfCurrent<CQW_ZVDriverSelection>(), nullptr);
+    EXPECT_FALSE(Entered("exit PROCEED"));
+    // The flash holds the save without drivers.
+    S().Uninit();
+    CDUX_WIISavingSupport& support = controller->GetSavingSupport();
+    support.StartLibrary();
+    ASSERT_TRUE(support.TryToLoadSettings());
+    ASSERT_STREQ(support.LoadSettingsFile(), CDUX_WIISavingSupport::kEventProceed);
+    for (int slot = 0; slot < CQW_ZVDriverSlots::kSlots; ++slot) EXPECT_FALSE(S().IsSlotUsed(Slots::eLK_Drivers, slot));
 }
 
 }  // namespace
