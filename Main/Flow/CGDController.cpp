@@ -92,6 +92,7 @@ void CGDController::ReadArcadeTrackList() {
 CGDSingleEvent* CGDController::CurrentRaceEvent() { return m_oGameModel.GetCurrentRace(); }
 
 void CGDController::Frame(float dt) {
+    CQW_GDController::Frame(dt);
     if (m_iRaceRunState == eRR_Running) {
         if (CGDSingleEvent* race = CurrentRaceEvent()) race->MoveRace(dt);
     } else if (m_iRaceRunState == eRR_Starting) {

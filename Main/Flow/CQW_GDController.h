@@ -28,14 +28,16 @@ public:
     CQW_GDController() = default;
     ~CQW_GDController() override = default;
 
-    // Once a frame, after the menu player's frame; nothing here.
-    virtual void Frame(float dt) { (void)dt; }
+    // Once a frame, after the menu player's frame: a name handed to a dialog that has no
+    // view is posted as the dialog's event (see SetDlgTransition).
+    virtual void Frame(float dt);
     // Counts the saving message down; nothing here.
     virtual void NotifySaving(float dt) { (void)dt; }
 
     // Extended guard of a dialog's child: hands user (an event name) to the open dialog
     // view, which carries it out after its closing animation, so the name comes back as an
-    // event of the dialog state. Always passes.
+    // event of the dialog state. A dialog whose movie did not open keeps the name instead,
+    // and the controller's next frame posts it. Always passes.
     static bool SetDlgTransition(CFSMState* state, const char* event, void* user);
 
     // What the kinds share: the event posted on cursor 0 at priority 0, and the menu

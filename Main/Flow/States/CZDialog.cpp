@@ -23,10 +23,13 @@ void CQW_GDController::CZDialog::OnEnter() {
     const CQW_ZPlayerCfg::SCfgDialogData* model =
         choice.iModel >= 0 ? CQW_ZPlayerCfg::GetDialogModelInfo(choice.iModel) : nullptr;
     m_uiHandle = 0;
+    m_szHandedOver = nullptr;
+    m_bWithoutView = false;
     if (model && player) m_uiHandle = player->ExecuteFromMemory((std::string(model->szName) + ".vxf").c_str(), true);
     CQW_ZFlashFile* movie = m_uiHandle ? player->GetFile(m_uiHandle) : nullptr;
     CDUX_ZVDialog* view = movie ? dynamic_cast<CDUX_ZVDialog*>(movie->GetView()) : nullptr;
     if (!view) {
+        m_bWithoutView = true;
         NOX::CLog::OnConsole("Flow: no dialog movie for %d buttons (model %d), the dialog is skipped\n", buttons,
                              choice.iModel);
         // Nothing will open or time out: the flow must not wait for it.
@@ -68,4 +71,8 @@ void CQW_GDController::CZDialog::CloseMovie() {
     if (movie) movie->Close();
 }
 
-void CQW_GDController::CZDialog::OnExit() { CloseMovie(); }
+void CQW_GDController::CZDialog::OnExit() {
+    m_szHandedOver = nullptr;
+    m_bWithoutView = false;
+    CloseMovie();
+}

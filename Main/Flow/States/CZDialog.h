@@ -3,7 +3,8 @@
 // that have one, the timers and the flags. Posts nothing itself: the view answers with
 // "BTN_CHOICE<n>", "MC_DIALOGOPENED", "DLG_TIMEELAPSED" or "NO_INTERACTION". When no
 // model fits or its movie is not in memory there is no dialog to wait for: the state
-// logs it and raises the opened notice or the timed close itself.
+// logs it and raises the opened notice or the timed close itself, and a name a child
+// hands over comes back through the controller's frame instead of the missing view.
 #pragma once
 #include "FSMLib/CFSMState.h"
 #include "Main/Flow/CQW_GDController.h"
@@ -36,6 +37,10 @@ public:
     bool m_bNoInteraction = false;
     bool m_bOpenedNotice = false;
     bool m_bShowBackground = false;
+    // No dialog movie opened: nothing shows the dialog or turns a handed name into its
+    // transition, so the controller posts the name itself (HandOver).
+    bool m_bWithoutView = false;
+    const char* m_szHandedOver = nullptr;
 
 protected:
     // Closes the dialog's movie when the player still has it.

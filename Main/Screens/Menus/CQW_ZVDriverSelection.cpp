@@ -111,14 +111,12 @@ int CQW_ZVDriverSelection::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTran
         Queue("REPLACE_RQ");
         return 0;
     }
-    if (Is(t, "BTN_save")) {
-        Queue("SAVE_PROFILE");
-        return 0;
-    }
-    if (Is(t, "BTN_delete")) {
-        Queue("DELETE_PROFILE");
-        return 0;
-    }
+    // "BTN_save" and "BTN_delete" go to the flow as they are: it empties the slots and
+    // reads the save again before it hands "SAVE_PROFILE" or "DELETE_PROFILE" back, so
+    // the save and delete screens list the save as it is on the device. Turned into
+    // those names here, they would skip the read and open over whatever the slot manager
+    // holds, empty after a skipped or given-up read, and a save written from there
+    // would drop the drivers the screen never saw.
     return CDUX_ZView::TransitionRequest(t);
 }
 

@@ -1,8 +1,9 @@
 // The driver selection ("Menu\driver_selection."): the five driver profiles of the save
 // (CQW_ZVDriverSlots), a used slot selectable, and "BTN_delete", "BTN_new", "BTN_save".
 // A slot press records list kind 1 and the slot and queues "LOAD_PROFILE_RQ" (a profile
-// is loaded) or "LOAD_PROFILE"; "BTN_new" over a loaded profile queues "REPLACE_RQ",
-// "BTN_save" "SAVE_PROFILE", "BTN_delete" "DELETE_PROFILE". "BTN_save" is selectable
+// is loaded) or "LOAD_PROFILE"; "BTN_new" over a loaded profile queues "REPLACE_RQ".
+// "BTN_save" and "BTN_delete" go to the flow unchanged: it reads the save again and then
+// hands back "SAVE_PROFILE" or "DELETE_PROFILE". "BTN_save" is selectable
 // while the device takes saves, a profile is loaded and the save fits (or is there);
 // "BTN_delete" while some slot of a loaded save is used. The flow asks the list to be
 // rebuilt with "SAVE_FOCUSED" or "EXIT".

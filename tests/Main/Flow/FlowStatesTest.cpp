@@ -392,3 +392,35 @@ TEST_F(FlowKinds, AChildHandsItsDialogATransitionThatComesBackAsTheDialogsEvent)
     ASSERT_FALSE(rest.empty());
     EXPECT_EQ(rest.front(), "event BTN_CHOICE1");
 }
+
+// A busy dialog whose movie cannot open (no copy held in memory): its child's handed
+// outcome still becomes the dialog's event, on the next frame, and is not left over for
+// the next dialog view that opens.
+TEST_F(FlowKinds, AChildOfADialogWithoutAMovieStillHandsItsOutcome) {
+    CPlain* home = Add<CPlain>("home");
+    G::CZDialog* dialog = Add<CGDController::CZDialogNoQuit>("dlg");
+    dialog->m_oText.SetText("SAVE_SETLOADING", 0);
+    dialog->m_bOpenedNotice = true;
+    CPlain* work = Add<CPlain>("work", dialog);
+    CPlain* answered = Add<CPlain>("answered");
+    Go(home, "go", dialog);
+    Go(dialog, "MC_DIALOGOPENED", work);
+    ASSERT_TRUE(work->AddNormalTransitionEx("done", &CQW_GDController::SetDlgTransition, dialog,
+                                            const_cast<char*>("MCPROCEED")));
+    Go(dialog, "MCPROCEED", answered);
+    Start();
+    Take();
+    PostView("go");
+    Frame();
+    EXPECT_EQ(Take(), (Log{"event go", "exit home", "enter dlg", "event MC_DIALOGOPENED", "enter work"}));
+    EXPECT_EQ(DialogView(dialog->m_uiHandle), nullptr);
+
+    PostState("done");
+    Frame();
+    EXPECT_EQ(Take(), (Log{"event done", "exit work"}));
+    EXPECT_EQ(Current(), dialog);
+    EXPECT_EQ(CDUX_ZVDialog::s_szPendingTransition, nullptr);
+    Frame();
+    EXPECT_EQ(Take(), (Log{"event MCPROCEED", "exit dlg", "enter answered"}));
+    EXPECT_EQ(Current(), answered);
+}

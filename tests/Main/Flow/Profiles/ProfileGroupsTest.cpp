@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FSMLib/CFSMGroup.h"
@@ -20,7 +21,9 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Saves/CDUX_WIISavingSupport.h"
+#include "Main/Screens/Menus/CQW_ZVDriverSelection.h"
 #include "Main/Screens/Menus/CQW_ZVInsertName.h"
+#include "Main/Screens/Menus/CQW_ZVWIIViewDriver.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 #include "SaveGameLib/CQW_WIISaveGame.h"
@@ -359,6 +362,131 @@ TEST_F(ProfileFlashTrip, ADriverSavedInSlotTwoIsListedLoadedAndDeleted) {
     ASSERT_TRUE(controller->GetSavingSupport().TryToLoadSettings());
     ASSERT_STREQ(controller->GetSavingSupport().LoadSettingsFile(), CDUX_WIISavingSupport::kEventProceed);
     EXPECT_FALSE(S().IsSlotUsed(Slots::eLK_Drivers, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The manager over a save on the flash.
+class ProfileManagerOnFlash : public ProfileFlashTrip {
+protected:
+    // A save on the flash whose driver slots hold the named drivers; nothing held after it.
+    void WriteSave(const std::vector<std::pair<int, const char16_t*>>& drivers) {
+        for (const auto& driver : drivers) {
+            Driver()->SetName(driver.second);
+            Pick(Slots::eLK_Drivers, driver.first);
+            ASSERT_EQ(S().SaveCurrentGame(NOX::SCalendarTime()), 1);
+        }
+        CDUX_WIISavingSupport& support = controller->GetSavingSupport();
+        support.StartLibrary();
+        ASSERT_TRUE(support.CandidateForSaveSettings());
+        ASSERT_TRUE(support.SaveSettingsFile());
+        support.ReleaseSaveAccess();
+        S().Uninit();
+        Driver()->SetName(u"");
+    }
+    // Waits for the deletion's notice to open and to close.
+    void UntilDeleted() {
+        int frames = 0;
+        while (!IsIn("SaveSuccessful") && frames++ < 600) Play(kDt);
+        ASSERT_TRUE(IsIn("SaveSuccessful"));
+        while (IsIn("SaveSuccessful") && frames++ < 1200) Play(kDt);
+        Play(0.5f);
+    }
+    // A button of the screen the current state opened, pressed as the player presses it.
+    void Press(const char* button) {
+        auto* state = dynamic_cast<CQW_GDController::COpenQuib*>(Current());
+        CQW_ZFlashFile* movie = state && state->m_uiHandle ? player->GetFile(state->m_uiHandle) : nullptr;
+        ASSERT_NE(movie, nullptr);
+        movie->GetTransitionMng()->AddTransition(button, CQW_ZTransitionMng::ePRIORITY_BUTTON, nullptr);
+    }
+};
+
+struct RereadCase {
+    const char* button;
+    const char* reset;  // the states the manager passes on the way
+    const char* read;
+    bool deleting;  // the view it then opens: the delete view, else the save view
+};
+
+TEST_F(ProfileManagerOnFlash, SaveAndDeleteListTheDriversOfTheSaveReadAgain) {
+    const RereadCase cases[] = {
+        {"BTN_save", "ResetSlot3", "LoadSettings3", false},
+        {"BTN_delete", "ResetSlot4", "LoadSettings4", true},
+    };
+    WriteSave({{0, u"Ana"}, {2, u"Bea"}});
+    // A driver in play: the manager reads the save on its way in.
+    Driver()->SetName(u"Cy");
+    Enter(controller->BuildProfileMng(), "Profiles", {"PROCEED", "BACK"});
+    Play(1.0f);
+    ASSERT_TRUE(IsIn("ProfileMng"));
+    for (const RereadCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        // The slots emptied behind the screen, as a skipped or given-up read leaves them.
+        S().Uninit();
+        leaves.clear();
+        Press(c.button);
+        Play(2.0f);
+        EXPECT_TRUE(Passed(c.reset));
+        EXPECT_TRUE(Passed(c.read));
+        ASSERT_TRUE(IsIn("SelectGame"));
+        auto* view = ViewOfCurrent<CQW_ZVWIIViewDriver>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(dynamic_cast<CQW_ZVWIIDeleteDriver*>(view) != nullptr, c.deleting);
+        const char* names[] = {"Ana", "", "Bea", "", ""};
+        for (int slot = 0; slot < CQW_ZVDriverSlots::kSlots; ++slot) {
+            const bool used = names[slot][0] != 0;
+            EXPECT_EQ(S().IsSlotUsed(Slots::eLK_Drivers, slot), used) << slot;
+            if (used) {
+                EXPECT_EQ(MenuTest::Narrow(view->GetRecord(slot).wszName), names[slot]) << slot;
+            }
+        }
+        // Backing out returns to the manager's screen for the next button.
+        PostView("PCBTN_BACK");
+        Play(1.0f);
+        ASSERT_TRUE(IsIn("ProfileMng"));
+    }
+}
+
+// A deletion that leaves a driver keeps the delete view open for the next; the last
+// driver deleted, the view has nothing left to offer and closes itself ("SAVE_OK"), and
+// the manager's screen comes back over the save written without drivers.
+TEST_F(ProfileManagerOnFlash, DeletingDriversUntilNoneIsLeft) {
+    WriteSave({{0, u"Ana"}, {2, u"Bea"}});
+    Enter(controller->BuildProfileMng(), "Profiles", {"PROCEED", "BACK"});
+    Play(1.0f);
+    ASSERT_TRUE(IsIn("ProfileMng"));
+    Press("BTN_delete");
+    Play(2.0f);
+    ASSERT_NE(ViewOfCurrent<CQW_ZVWIIDeleteDriver>(), nullptr);
+
+    Press("BTN_pro1");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("WarningDelete"));
+    PostView("BTN_CHOICE2");
+    UntilDeleted();
+    EXPECT_TRUE(IsIn("SelectGame"));
+    auto* view = ViewOfCurrent<CQW_ZVWIIDeleteDriver>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSlotButton(0)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_1);
+    EXPECT_EQ(view->GetSlotButton(2)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
+
+    Press("BTN_pro3");
+    Play(0.5f);
+    ASSERT_TRUE(IsIn("WarningDelete"));
+    PostView("BTN_CHOICE2");
+    UntilDeleted();
+    EXPECT_TRUE(IsIn("ProfileMng"));
+    EXPECT_NE(ViewOfCurrent<CQW_ZVDriverSelection>(), nullptr);
+    EXPECT_FALSE(Entered("exit PROCEED"));
+    // The flash holds the save without drivers.
+    S().Uninit();
+    CDUX_WIISavingSupport& support = controller->GetSavingSupport();
+    support.StartLibrary();
+    ASSERT_TRUE(support.TryToLoadSettings());
+    ASSERT_STREQ(support.LoadSettingsFile(), CDUX_WIISavingSupport::kEventProceed);
+    for (int slot = 0; slot < CQW_ZVDriverSlots::kSlots; ++slot) EXPECT_FALSE(S().IsSlotUsed(Slots::eLK_Drivers, slot));
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ TEST_F(SlotScreens, Requests) {
         {select, "btn_PRO3", false, -1, 1, 2, {"LOAD_PROFILE"}},
         {select, "BTN_new", true, 0, 0, -1, {"REPLACE_RQ"}},
         {select, "BTN_new", false, -1, 0, -1, {}},
-        {select, "BTN_save", true, 0, 0, -1, {"SAVE_PROFILE"}},
-        {select, "BTN_delete", true, 0, 0, -1, {"DELETE_PROFILE"}},
+        // Save and delete go to the flow as they are: it reads the save first.
+        {select, "BTN_save", true, -1, 0, -1, {}},
+        {select, "BTN_delete", true, -1, 0, -1, {}},
         {select, "MC_CHANGED", true, -1, 0, -1, {}},
         // Numbers that name no slot are dropped, nothing recorded.
         {select, "BTN_pro0", true, 0, 0, -1, {}},
