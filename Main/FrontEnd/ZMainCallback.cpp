@@ -24,6 +24,11 @@
 #include "Main/Screens/Loading/CDUX_ZVEndLoading.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreen.h"
 #include "Main/Screens/Menus/CDUX_ZVCredits.h"
+#include "Main/Screens/Results/CDUX_ZVChallengeResults.h"
+#include "Main/Screens/Results/CDUX_ZVQuickRaceResults.h"
+#include "Main/Screens/Results/CDUX_ZVRaceResults.h"
+#include "Main/Screens/Results/CDUX_ZVTimeAttackResults.h"
+#include "Main/Screens/Results/CDUX_ZVVSClockResults.h"
 #include "Main/Screens/Menus/CDUX_ZVMainPage.h"
 #include "Main/Screens/Menus/CDUX_ZVMultiPlrMenu.h"
 #include "Main/Screens/Menus/CDUX_ZVPracticeMenu.h"
@@ -110,6 +115,12 @@ CQW_ZView* TournamentSelection(CQW_ZFlashFile* file) {
     return NOX_NEW CQW_ZVMultiplayerTournamentSelection(file, nullptr);
 }
 CQW_ZView* LoadingScreen(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVLoadingScreen(file); }
+// The results screens: they become the loading picture when the flow closes them.
+CQW_ZView* QuickRaceResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVQuickRaceResults(file, nullptr); }
+CQW_ZView* TimeAttackResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVTimeAttackResults(file, nullptr); }
+CQW_ZView* ChallengeResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVChallengeResults(file, nullptr); }
+CQW_ZView* VSClockResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVSClockResults(file, nullptr); }
+CQW_ZView* RaceResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVRaceResults(file, nullptr); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
     CQW_ZView* view = NOX_NEW CDUX_ZVEndLoading(file);
@@ -148,23 +159,23 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\survivor_menu.", SurvivorMenu},                // 22
     {"Menu\\tournament_selection.", TournamentSelection},  // 23
     {"Menu\\tournament_mode.", MultiplayerSingleRace},     // 24
-    {"Menu\\quickrace_results.", CommonView},              // 25
-    {"Menu\\race_result_vsclock.", CommonView},            // 26
+    {"Menu\\quickrace_results.", QuickRaceResults},        // 25
+    {"Menu\\race_result_vsclock.", TimeAttackResults},     // 26
     {"Menu\\multiplayer_menu.", MultiplayerMenu},          // 27
     {"Menu\\pause_game_multiplayer.", PauseMultiplayer},   // 28
     {"Menu\\pause_game_season.", PauseSeason},             // 29
     {"Menu\\NunchukDisconnected1.", PadDisconnected},      // 30
     {"Menu\\NunchukDisconnected2.", PadDisconnected},      // 31
-    {"Menu\\challenge_result.", CommonView},               // 32
-    {"Menu\\vsclock_results.", CommonView},                // 33
+    {"Menu\\challenge_result.", ChallengeResults},         // 32
+    {"Menu\\vsclock_results.", VSClockResults},            // 33
     {"Menu\\vs_clock_scoreboard.", VsClockScoreboard},     // 34
     {"Menu\\vs_clock_attemp.", VsClockAttemp},             // 35
-    {"Menu\\race_results.", CommonView},                   // 36
+    {"Menu\\race_results.", RaceResults},                  // 36
     {"Menu\\race_result2.", CommonView},                   // 37
     {"Menu\\end_loading.", EndLoading},                    // 38
     {"Menu\\loading_screen", LoadingScreen},               // 39
     {"Menu\\loading_start.", LoadingScreen},               // 40
-    {"Menu\\multiplayerrace_result.", CommonView},         // 41
+    {"Menu\\multiplayerrace_result.", RaceResults},        // 41
     {"Menu\\multiplayerrace_results1.", CommonView},       // 42
     {"Menu\\multiplayerrace_results2.", CommonView},       // 43
     {"Menu\\multiplayerrace_results3.", CommonView},       // 44
