@@ -28,7 +28,7 @@ void CQW_ZVGOQuickRace::InitWindow() {
 }
 
 void CQW_ZVGOQuickRace::UninitWindow() {
-    m_oGauge.Unload(m_poFile ? m_poFile->GetPlayer() : nullptr);
+    m_oGauge.Unload();
     CQW_RaceOverprint::UninitWindow();
 }
 

@@ -34,7 +34,7 @@ void CQW_ZVGOVsClock::InitWindow() {
 }
 
 void CQW_ZVGOVsClock::UninitWindow() {
-    m_oGauge.Unload(m_poFile ? m_poFile->GetPlayer() : nullptr);
+    m_oGauge.Unload();
     CQW_RaceOverprint::UninitWindow();
 }
 

@@ -284,4 +284,20 @@ TEST_F(RaceHud, ACarWhoseGaugeMovieIsMissingRacesWithoutAGauge) {
     CloseMain();
 }
 
+// A player that closes every movie (its own end) may close the gauge before the view.
+TEST_F(RaceHud, AGaugeClosedBeforeItsViewIsNotTouchedAgain) {
+    CQW_ZVGOCareer* view = OpenCareer();
+    ASSERT_NE(view, nullptr);
+    Step(1);
+    ASSERT_NE(view->GetGauge(), nullptr);
+    player->Unload(view->GetGauge()->GetHandle());
+    EXPECT_EQ(view->GetGauge(), nullptr);
+    Rewind(1);
+    Step(1);
+    EXPECT_TRUE(Hidden(Obj(view, "MOV_LAPTIME")));
+    Rewind(0);
+    Step(1);
+    CloseMain();
+}
+
 }  // namespace
