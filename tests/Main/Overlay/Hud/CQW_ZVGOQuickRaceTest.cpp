@@ -300,4 +300,37 @@ TEST_F(RaceHud, AGaugeClosedBeforeItsViewIsNotTouchedAgain) {
     CloseMain();
 }
 
+// Every object the race views bind is on the disc's layouts: the full-screen ones hold
+// them all, the two-player one all but the queue's texts, the time attack's its own two.
+TEST_F(RaceHud, TheDiscsRaceLayoutsHoldTheObjectsTheirViewsBind) {
+    Race(kSeason, false, 2, 0x1);
+    const std::vector<std::string> common = {"MOV_map",    "SHP_window",   "MOV_POSITION", "TXT_POS_1",  "MOV_LAPTIME",
+                                             "MOV_BESTLAP", "MOV_Split_time", "piu_split1", "MOV_LAP",    "IMG_wrongway",
+                                             "TXT_msg",    "MOV_RPG",      "SHP_less_car", "MOV_OPPONENT", "TXT_name",
+                                             "MOV_wheel",  "IMG_wheel"};
+    const std::vector<std::string> queue = {"TXT_queue1", "TXT_queue2", "TXT_queue3", "TXT_nome_team", "TXT_bonus"};
+    struct Row {
+        const char* movie;
+        bool queue;
+        std::vector<std::string> own;
+    } rows[] = {
+        {"Menu\\X2_OverPrint.vxf", true, {}},
+        {"Menu\\X2_Career.vxf", true, {}},
+        {"Menu\\X2_vsOpp.vxf", true, {}},
+        {"Menu\\X2_multiplayer.vxf", false, {}},
+        {"Menu\\X2_vsClock.vxf", true, {"MOV_TIMEGHOST", "TXT_queue", "MOV_autodrive"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.movie);
+        const u32 handle = player->Load(row.movie);
+        CQW_ZFlashFile* movie = player->GetFile(handle);
+        ASSERT_NE(movie, nullptr);
+        Step(2);  // the movie places its objects in its first frames
+        for (const std::string& name : common) EXPECT_NE(Find(movie, name.c_str()), nullptr) << name;
+        for (const std::string& name : queue) EXPECT_EQ(Find(movie, name.c_str()) != nullptr, row.queue) << name;
+        for (const std::string& name : row.own) EXPECT_NE(Find(movie, name.c_str()), nullptr) << name;
+        player->Unload(handle);
+    }
+}
+
 }  // namespace
