@@ -13,6 +13,10 @@
 #include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
 #include "Main/Screens/Race/CQW_ZVEndraceSeason.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -34,6 +38,10 @@ CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
 CQW_ZView* EndRaceSeason(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndraceSeason(file, nullptr); }
 CQW_ZView* EndRaceChallenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndRaceChallenge(file, nullptr); }
 CQW_ZView* EndRaceMultiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndRaceMultiplayer(file, nullptr); }
+CQW_ZView* QuickRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOQuickRace(file); }
+CQW_ZView* VsClock(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOVsClock(file); }
+CQW_ZView* Career(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOCareer(file); }
+CQW_ZView* Multiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOMultiplayer(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -47,18 +55,18 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\GO_StopStart.", StopStart},           // 2
     {"Menu\\Attract.", Attract},                  // 3
     {"Menu\\GO_Attract.", AfterRace},             // 4
-    {"Menu\\X2_OverPrint.", HeadUp},              // 5 quick race
-    {"Menu\\X2_Vsclock.", HeadUp},                // 6 time attack
+    {"Menu\\X2_OverPrint.", QuickRace},           // 5 quick race
+    {"Menu\\X2_Vsclock.", VsClock},               // 6 time attack
     {"Menu\\X2_OverPrint_CH.", HeadUp},           // 7 challenge
-    {"Menu\\X2_Career.", HeadUp},                 // 8 career
+    {"Menu\\X2_Career.", Career},                 // 8 career
     {"Menu\\rpm_gauge_", Gauge},                  // 9
     {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)
     {"Menu\\endrace_season.", EndRaceSeason},     // 11
     {"Menu\\endrace_ch.", EndRaceChallenge},      // 12
     {"Menu\\endrace_multiplayer.", EndRaceMultiplayer},  // 13
     {"Menu\\GO_SRaceResult.", AfterRace},         // 14
-    {"Menu\\X2_vsOpp.", HeadUp},                  // 15 career
-    {"Menu\\x2_multiplayer.", HeadUp},            // 16 multiplayer
+    {"Menu\\X2_vsOpp.", Career},                  // 15 career
+    {"Menu\\x2_multiplayer.", Multiplayer},       // 16 multiplayer
 };
 
 }  // namespace

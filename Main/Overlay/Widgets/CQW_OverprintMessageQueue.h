@@ -66,6 +66,7 @@ public:
     void SetXPBonusMessageVisible(bool visible) { m_abSwitch[eText_Bonus] = visible; }
     // Written by the owning view's HideAll (false) and ShowAll (true).
     void SetDisplay(bool display) { m_bDisplay = display; }
+    bool IsDisplayed() const { return m_bDisplay; }
 
     bool IsEnabled() const { return m_bEnabled; }
     float GetClock() const { return m_fClock; }

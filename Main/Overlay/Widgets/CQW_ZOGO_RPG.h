@@ -32,6 +32,7 @@ public:
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name);
     void Frame(float dt) override;
     void SetMode(int mode) { m_eMode = mode; }
+    int GetMode() const { return m_eMode; }
 
     CQW_ZOGO_SpecialBar& GetBar(int bar) { return m_aoBars[bar]; }
     CQW_ZOGOImage& GetLessCar() { return m_oLessCar; }

@@ -37,6 +37,7 @@ public:
     void FadeOut(float duration, float delay);
     void SetCXFormAlpha(int alpha);
     void SetMode(int mode) { m_eMode = mode; }
+    int GetMode() const { return m_eMode; }
     void SetActive(bool active) { m_bActive = active; }
     void SetViewDistance(float distance) { m_fViewDistance = distance; }
 
