@@ -9,6 +9,7 @@
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -27,6 +28,7 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
 CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
+CQW_ZView* Challenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOChallenge(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -42,7 +44,7 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\GO_Attract.", AfterRace},             // 4
     {"Menu\\X2_OverPrint.", HeadUp},              // 5 quick race
     {"Menu\\X2_Vsclock.", HeadUp},                // 6 time attack
-    {"Menu\\X2_OverPrint_CH.", HeadUp},           // 7 challenge
+    {"Menu\\X2_OverPrint_CH.", Challenge},        // 7 challenge
     {"Menu\\X2_Career.", HeadUp},                 // 8 career
     {"Menu\\rpm_gauge_", Gauge},                  // 9
     {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)

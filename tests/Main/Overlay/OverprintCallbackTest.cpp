@@ -15,16 +15,18 @@
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/OverprintCallback.h"
 
 namespace {
 
-enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain };
+enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain, eChallenge };
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
     if (dynamic_cast<CDUX_ZVGOStopStart*>(view)) return eStopStart;
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
+    if (dynamic_cast<CQW_ZVGOChallenge*>(view)) return eChallenge;
     if (dynamic_cast<CQW_RaceOverprint*>(view)) return eHeadUp;
     if (dynamic_cast<CRXAfterRaceCamera*>(view)) return eAfterRace;
     if (dynamic_cast<CQW_ZVGOGauge*>(view)) return eGauge;
@@ -46,8 +48,8 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\X2_OverPrint.vxf", 5, eHeadUp},
         {"Menu\\X2_vsClock.vxf", 6, eHeadUp},
         // "X2_OverPrint." wants a dot where the challenge's name goes on with "_CH".
-        {"Menu\\X2_OverPrint_CH.vxf", 7, eHeadUp},
-        {"Menu\\X2_OverPrint_ch.vxf", 7, eHeadUp},
+        {"Menu\\X2_OverPrint_CH.vxf", 7, eChallenge},
+        {"Menu\\X2_OverPrint_ch.vxf", 7, eChallenge},
         {"Menu\\X2_Career.vxf", 8, eHeadUp},
         {"Menu\\rpm_gauge_01.vxf", 9, eGauge},
         // Every two-player gauge is taken by the row before its own.
