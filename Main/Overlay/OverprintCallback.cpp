@@ -9,7 +9,11 @@
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
+#include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -25,9 +29,12 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
     if (view && file && file->GetDisplayList()) file->GetDisplayList()->SetBackgroundPainting(false);
     return view;
 }
-CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
+CQW_ZView* QuickRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOQuickRace(file); }
+CQW_ZView* VsClock(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOVsClock(file); }
+CQW_ZView* Career(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOCareer(file); }
+CQW_ZView* Multiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOMultiplayer(file); }
 CQW_ZView* Challenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOChallenge(file); }
 
 struct SRow {
@@ -42,18 +49,18 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\GO_StopStart.", StopStart},           // 2
     {"Menu\\Attract.", Attract},                  // 3
     {"Menu\\GO_Attract.", AfterRace},             // 4
-    {"Menu\\X2_OverPrint.", HeadUp},              // 5 quick race
-    {"Menu\\X2_Vsclock.", HeadUp},                // 6 time attack
+    {"Menu\\X2_OverPrint.", QuickRace},           // 5 quick race
+    {"Menu\\X2_Vsclock.", VsClock},               // 6 time attack
     {"Menu\\X2_OverPrint_CH.", Challenge},        // 7 challenge
-    {"Menu\\X2_Career.", HeadUp},                 // 8 career
+    {"Menu\\X2_Career.", Career},                 // 8 career
     {"Menu\\rpm_gauge_", Gauge},                  // 9
     {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)
     {"Menu\\endrace_season.", AfterRace},         // 11
     {"Menu\\endrace_ch.", AfterRace},             // 12
     {"Menu\\endrace_multiplayer.", AfterRace},    // 13
     {"Menu\\GO_SRaceResult.", AfterRace},         // 14
-    {"Menu\\X2_vsOpp.", HeadUp},                  // 15 career
-    {"Menu\\x2_multiplayer.", HeadUp},            // 16 multiplayer
+    {"Menu\\X2_vsOpp.", Career},                  // 15 career
+    {"Menu\\x2_multiplayer.", Multiplayer},       // 16 multiplayer
 };
 
 }  // namespace

@@ -5,12 +5,20 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "Main/Overlay/CQW_RaceView.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 
 namespace {
 
 CQW_BaseVehicleManager* Vehicles() {
     CAbsRace* race = CQW_RaceView::GetRace();
     return race ? race->GetBaseVehicleMng() : nullptr;
+}
+
+// The flag's own frame hides it once it has lost its opponent, but a flag that never had
+// one is left as the group showed it, at the layout's authored place over no car.
+void NoOpponent(CQW_ZOGO_RPGFlag& flag, CQW_BaseVehicle* human) {
+    flag.SetTarget(nullptr, human);
+    if (CQW_ZPlacedObj* obj = flag.GetCallbackObj()) obj->SetVisible(false);
 }
 
 }  // namespace
@@ -28,7 +36,7 @@ void CQW_HudFlagAim::Aim(CQW_ZOGO_RPGFlag& flag, CQW_BaseVehicle* human, float d
     const int a = CarAhead(human);
     if (a < 0) {
         m_iTarget = -1;
-        flag.SetTarget(nullptr, human);
+        NoOpponent(flag, human);
         m_fTimer = 0.0f;
         return;
     }
@@ -45,5 +53,8 @@ void CQW_HudFlagAim::Aim(CQW_ZOGO_RPGFlag& flag, CQW_BaseVehicle* human, float d
 
 void CQW_HudFlagAim::Follow(CQW_ZOGO_RPGFlag& flag, CQW_BaseVehicle* human) {
     const int a = CarAhead(human);
-    flag.SetTarget(a >= 0 ? Vehicles()->GetVehicle(a) : nullptr, human);
+    if (a < 0)
+        NoOpponent(flag, human);
+    else
+        flag.SetTarget(Vehicles()->GetVehicle(a), human);
 }

@@ -1,7 +1,7 @@
 // Aims a head-up view's opponent flag at the car one place ahead of the human car. The
 // race views let a new car ahead settle for 0.02 s before the flag moves to it (two
 // cars side by side would otherwise toss the flag back and forth); the first target is
-// taken at once and the flag drops its opponent as soon as the human car leads. The
+// taken at once and the flag drops its opponent (and hides) as soon as the human car leads. The
 // challenge view follows the car ahead on every frame (Follow).
 #pragma once
 

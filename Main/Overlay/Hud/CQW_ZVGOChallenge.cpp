@@ -104,7 +104,7 @@ void CQW_ZVGOChallenge::InitWindow() {
 
 void CQW_ZVGOChallenge::UninitWindow() {
     // Without a gauge (its movie failed to load) there is nothing to unload.
-    m_oGauge.Unload(m_poFile ? m_poFile->GetPlayer() : nullptr);
+    m_oGauge.Unload();
     CQW_RaceOverprint::UninitWindow();
 }
 

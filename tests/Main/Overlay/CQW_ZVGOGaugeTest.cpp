@@ -1,4 +1,4 @@
-// The rpm gauge beside the test head-up view on the oval: the needles' scale and angles
+// The rpm gauge beside the career head-up view on the oval: the needles' scale and angles
 // from the car's "RPM" values, the speed in both units, the gear, the lamps, the rpm
 // bar (a tinted second bar left alone), scales without extent, the two-player movie, a
 // gauge movie that cannot open, and a gauge that takes no input under every other movie.
@@ -20,13 +20,13 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 #include "tests/Support/AllocationCount.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 
@@ -54,7 +54,6 @@ protected:
         Serve("Menu\\rpm_gauge_01.vxf", MenuTest::Movie(GaugeMovie()));
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     void TearDown() override {
         if (m_play) m_play->SetRPGRecords(m_savedParams, m_play->GetRPGResults());
@@ -78,8 +77,8 @@ protected:
         physics->m_oEngine.m_cGear = 1;
         if (!OpenMain()) return false;
         Step(2);
-        view = SlotView<WidgetsOverprint>(0);
-        gauge = view ? view->gauge : nullptr;
+        view = SlotView<CQW_ZVGOCareer>(0);
+        gauge = view ? view->GetGauge() : nullptr;
         return gauge != nullptr;
     }
     // Car 0's race parameters with a nitro tank of that size (the career would give them).
@@ -112,7 +111,7 @@ protected:
     sQW_RPGGameParameters* m_savedParams = nullptr;
     sQW_RPGGameParameters m_params{};
     CQW_PhysicsComponent* physics = nullptr;
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     CQW_ZVGOGauge* gauge = nullptr;
 };
 
@@ -306,9 +305,9 @@ TEST_F(Gauge, AMovieThatCannotOpenGivesNoGauge) {
     Race(kSeason, false, 2, 0x1);
     ASSERT_TRUE(OpenMain());
     Step(2);
-    view = SlotView<WidgetsOverprint>(0);
+    view = SlotView<CQW_ZVGOCareer>(0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->gauge, nullptr);
+    EXPECT_EQ(view->GetGauge(), nullptr);
     EXPECT_EQ(CQW_ZVGOGauge::Load(race.race->GetBaseVehicleMng()->GetVehicle(0)), nullptr);
 }
 
@@ -342,8 +341,8 @@ TEST_F(Gauge, SixHundredFramesAllocateNothing) {
         gauge->Frame(kDt);
         needle.Frame(kDt);
         nitro.Frame(kDt);
-        view->wrongWay.Frame(kDt);
-        view->wheel.Frame(kDt);
+        view->GetWrongWay().Frame(kDt);
+        view->GetWheel().Frame(kDt);
     };
     for (int f = 0; f < 600; ++f) frame(f);
     const long before = TestSupport::AllocationCount::Now();

@@ -19,12 +19,12 @@
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 constexpr float kTopRpm = 6100.0f;
@@ -37,7 +37,6 @@ protected:
         withDevice = true;
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
         ASSERT_TRUE(input->LoadActionMap("Data\\JoyGameScript1.tml", CAbsRace::kGameActionMap, 0, 0));
         m_map = input->FindActionMap(CAbsRace::kGameActionMap, 0);
     }
@@ -74,15 +73,15 @@ protected:
         physics->m_oEngine.m_cGear = 1;
         if (!OpenMain()) return {};
         Step(2);
-        view = SlotView<WidgetsOverprint>(0);
-        if (!view || !view->gauge) return {};
+        view = SlotView<CQW_ZVGOCareer>(0);
+        if (!view || !view->GetGauge()) return {};
         // Car 0 drives against the track for four updates of its place: its counter
         // reaches the top.
         car->GetAIComponent()->m_ucWrongWay = 4;
-        view->wheel.Init();
+        view->GetWheel().Init();
         Set("RIGHT", 127);
         Set("LEFT", 0);
-        for (int f = 0; f < kWheelFrames; ++f) view->wheel.Frame(kDt);
+        for (int f = 0; f < kWheelFrames; ++f) view->GetWheel().Frame(kDt);
         race.race->SetPause(true);
         std::vector<u8> picture = DrawnFrame();
         race.race->SetPause(false);
@@ -92,7 +91,7 @@ protected:
     }
 
     int m_map = -1;
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
 };
 
 TEST_F(HeadUpImage, NeedleSignAndTurnedWheel) {

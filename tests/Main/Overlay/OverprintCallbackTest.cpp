@@ -13,6 +13,10 @@
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
@@ -20,13 +24,17 @@
 
 namespace {
 
-enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain, eChallenge };
+enum EKind { eNone, eRaceMain, eStopStart, eHeadUp, eAfterRace, eGauge, ePlain, eQuickRace, eCareer, eMultiplayer, eVsClock, eChallenge };
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
     if (dynamic_cast<CDUX_ZVGOStopStart*>(view)) return eStopStart;
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
     if (dynamic_cast<CQW_ZVGOChallenge*>(view)) return eChallenge;
+    if (dynamic_cast<CQW_ZVGOCareer*>(view)) return eCareer;
+    if (dynamic_cast<CQW_ZVGOMultiplayer*>(view)) return eMultiplayer;
+    if (dynamic_cast<CQW_ZVGOQuickRace*>(view)) return eQuickRace;
+    if (dynamic_cast<CQW_ZVGOVsClock*>(view)) return eVsClock;
     if (dynamic_cast<CQW_RaceOverprint*>(view)) return eHeadUp;
     if (dynamic_cast<CRXAfterRaceCamera*>(view)) return eAfterRace;
     if (dynamic_cast<CQW_ZVGOGauge*>(view)) return eGauge;
@@ -45,12 +53,12 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\GO_StopStart.vxf", 2, eStopStart},
         {"Menu\\Attract.vxf", 3, eRaceMain},
         {"Menu\\GO_Attract.vxf", 4, eAfterRace},
-        {"Menu\\X2_OverPrint.vxf", 5, eHeadUp},
-        {"Menu\\X2_vsClock.vxf", 6, eHeadUp},
+        {"Menu\\X2_OverPrint.vxf", 5, eQuickRace},
+        {"Menu\\X2_vsClock.vxf", 6, eVsClock},
         // "X2_OverPrint." wants a dot where the challenge's name goes on with "_CH".
         {"Menu\\X2_OverPrint_CH.vxf", 7, eChallenge},
         {"Menu\\X2_OverPrint_ch.vxf", 7, eChallenge},
-        {"Menu\\X2_Career.vxf", 8, eHeadUp},
+        {"Menu\\X2_Career.vxf", 8, eCareer},
         {"Menu\\rpm_gauge_01.vxf", 9, eGauge},
         // Every two-player gauge is taken by the row before its own.
         {"Menu\\rpm_gauge_mp_01.vxf", 9, eGauge},
@@ -58,8 +66,8 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\endrace_ch.vxf", 12, eAfterRace},
         {"Menu\\endrace_multiplayer.vxf", 13, eAfterRace},
         {"Menu\\GO_SRaceResult.vxf", 14, eAfterRace},
-        {"Menu\\X2_vsOpp.vxf", 15, eHeadUp},
-        {"Menu\\X2_multiplayer.vxf", 16, eHeadUp},
+        {"Menu\\X2_vsOpp.vxf", 15, eCareer},
+        {"Menu\\X2_multiplayer.vxf", 16, eMultiplayer},
         {"Menu\\X2_overprint_tutorial.vxf", 0, eNone},
         {"Menu\\unknown.vxf", 0, eNone},
         {"Menu\\Starting_Grid", 0, eNone},
@@ -92,7 +100,7 @@ TEST(OverprintCallback, EachPrefixSelectsItsOwnRowButTheTwoPlayerGauge) {
 TEST(OverprintCallback, TheMenuFactoryAsksItAfterItsTable) {
     EXPECT_EQ(ZMainCallbackTable::GetOverprintCallback(), &OverprintCallback);
     CQW_ZView* career = ZMainCallback(nullptr, "Menu\\X2_vsOpp.vxf");
-    EXPECT_EQ(KindOf(career), eHeadUp);
+    EXPECT_EQ(KindOf(career), eCareer);
     CQW_ZView* notice = ZMainCallback(nullptr, "Menu\\NunchukDisconnected2.vxf");
     EXPECT_NE(dynamic_cast<CQW_PadDisconnectedAddOn*>(notice), nullptr);
     for (CQW_ZView* v : {career, notice})

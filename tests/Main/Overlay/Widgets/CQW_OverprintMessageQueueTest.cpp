@@ -1,4 +1,4 @@
-// The overlay message queue over the test head-up view on the oval, on the lockstep
+// The overlay message queue over the career head-up view on the oval, on the lockstep
 // clock: race events of the human car become messages that merge, wait, expire and show
 // one at a time by priority; the five texts follow the shown message; the XP is the
 // career's product; the pool and the formatted texts are bounded. The properties file's
@@ -24,13 +24,13 @@
 #include "GenericLib/QWHash.h"
 #include "tests/GameLib/Rigs/XmlFilesTest.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 #include "tests/Support/AllocationCount.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 using Q = CQW_OverprintMessageQueue;
 namespace K = OverprintMessages;
 
@@ -54,7 +54,6 @@ protected:
         Serve("Menu\\Text\\X2_Career.zti", MenuTest::Dictionary(dictionary));
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     void TearDown() override {
         if (m_driver) m_driver->SetTeam(m_savedTeam);
@@ -74,9 +73,9 @@ protected:
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
+        view = SlotView<CQW_ZVGOCareer>(0);
         if (!view) return false;
-        queue = &view->queue;
+        queue = &view->GetQueue();
         queue->SetDisplay(true);
         return queue->IsEnabled();
     }
@@ -104,7 +103,7 @@ protected:
     }
     CQW_PlayComponent* Play() { return race.race->GetBaseVehicleMng()->GetVehicle(0)->GetPlayComponent(); }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     Q* queue = nullptr;
     CQW_RPG_Race* career = nullptr;
 
@@ -324,9 +323,9 @@ TEST_F(MessageQueue, SixHundredFramesUnderBurstsAllocateNothing) {
         if (f % 90 == 10)
             for (int i = 0; i < 25; ++i) Event(K::eRecordLap);
         queue->Frame(kDt);
-        view->rpg.Frame(kDt);
+        view->GetRPG().Frame(kDt);
         view->AimFlag(kDt);
-        view->flag.Frame(kDt);
+        view->GetFlag().Frame(kDt);
     };
     for (int f = 0; f < 600; ++f) frame(f);
     const long before = TestSupport::AllocationCount::Now();
@@ -334,7 +333,7 @@ TEST_F(MessageQueue, SixHundredFramesUnderBurstsAllocateNothing) {
     EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
 }
 
-// The sample disc's career layout under the test view: every text of the queue, the
+// The sample disc's career layout under the career view: every text of the queue, the
 // condition bars and the opponent flag bind, and a message reads the disc's texts.
 class DiscCareerLayout : public OverlayRig {
 protected:
@@ -342,7 +341,6 @@ protected:
         OverlayRig::SetUp();
         std::ifstream in(discDir + "/Menu/X2_Career.vxf", std::ios::binary);
         Replace(OverlayTest::kWidgetsMovie, std::string(std::istreambuf_iterator<char>(in), {}));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
 };
 
@@ -351,22 +349,22 @@ TEST_F(DiscCareerLayout, BindsTheQueueTheBarsAndTheFlag) {
     Race(kSeason, false, 6, 0x1);
     ASSERT_NE(OpenMain(), nullptr);
     Step(1);
-    WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
+    CQW_ZVGOCareer* view = SlotView<CQW_ZVGOCareer>(0);
     ASSERT_NE(view, nullptr);
-    for (int t = 0; t < Q::kTexts; ++t) EXPECT_NE(view->queue.GetText(t).GetCallbackObj(), nullptr) << t;
-    ASSERT_NE(view->rpg.GetCallbackObj(), nullptr);
+    for (int t = 0; t < Q::kTexts; ++t) EXPECT_NE(view->GetQueue().GetText(t).GetCallbackObj(), nullptr) << t;
+    ASSERT_NE(view->GetRPG().GetCallbackObj(), nullptr);
     for (int b = 0; b < CQW_ZOGO_RPG::kBars; ++b)
         for (int p = 0; p < CQW_ZOGO_Bar::kPictures; ++p)
-            EXPECT_NE(view->rpg.GetBar(b).GetPicture(p).GetCallbackObj(), nullptr) << b << p;
-    EXPECT_NE(view->rpg.GetLessCar().GetCallbackObj(), nullptr);
-    EXPECT_NE(view->flag.GetCallbackObj(), nullptr);
-    EXPECT_NE(view->flag.GetBar().GetPicture(CQW_ZOGO_Bar::ePic_Current).GetCallbackObj(), nullptr);
-    EXPECT_NE(view->flag.GetNameText().GetCallbackObj(), nullptr);
-    view->queue.SetDisplay(true);
+            EXPECT_NE(view->GetRPG().GetBar(b).GetPicture(p).GetCallbackObj(), nullptr) << b << p;
+    EXPECT_NE(view->GetRPG().GetLessCar().GetCallbackObj(), nullptr);
+    EXPECT_NE(view->GetFlag().GetCallbackObj(), nullptr);
+    EXPECT_NE(view->GetFlag().GetBar().GetPicture(CQW_ZOGO_Bar::ePic_Current).GetCallbackObj(), nullptr);
+    EXPECT_NE(view->GetFlag().GetNameText().GetCallbackObj(), nullptr);
+    view->GetQueue().SetDisplay(true);
     race.Fire(CAbsRace::eEvent_Overtake, race.Car(0));
     Step(2);
-    ASSERT_NE(view->queue.GetShown(), nullptr);
-    const std::string xp = MenuTest::Narrow(view->queue.GetBuffer(Q::eText_XP));
+    ASSERT_NE(view->GetQueue().GetShown(), nullptr);
+    const std::string xp = MenuTest::Narrow(view->GetQueue().GetBuffer(Q::eText_XP));
     EXPECT_EQ(xp.substr(xp.size() - 3), " XP");
 }
 

@@ -1,4 +1,4 @@
-// The steering wheel of the test head-up view on the oval: steering from "RIGHT" minus
+// The steering wheel of the career head-up view on the oval: steering from "RIGHT" minus
 // "LEFT" through the dead zone and the maximum, the picture following 0.3 of the gap
 // from frame to frame until within a degree, held while the race is paused, and a map
 // without the actions counting them as 0.
@@ -11,12 +11,12 @@
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Overlay/Widgets/CQW_ZOGOControllerFeedback.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 using Wheel = CQW_ZOGOControllerFeedback;
 
 constexpr int kSeason = 0;
@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
         options = model->GetSettings()->GetGameOptionsCfg();
         m_saved = *options;
     }
@@ -61,8 +60,8 @@ protected:
         Race(kSeason, false, 2, 0x1);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
-        return view && view->wheel.GetWheel().GetCallbackObj();
+        view = SlotView<CQW_ZVGOCareer>(0);
+        return view && view->GetWheel().GetWheel().GetCallbackObj();
     }
     void Set(const char* action, int value) {
         auto* a = const_cast<NOX::CInputManager::Action*>(input->GetActionByHash(m_map, NOX::Hash64(action)));
@@ -71,80 +70,80 @@ protected:
     }
     // Frames of the wheel alone: the player's frame would read the pads again.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) view->wheel.Frame(kDt);
+        for (int i = 0; i < n; ++i) view->GetWheel().Frame(kDt);
     }
 
     CDUXSettings::SGameOptionsCfg* options = nullptr;
     CDUXSettings::SGameOptionsCfg m_saved{};
     int m_map = -1;
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
 };
 
 TEST_F(ControllerFeedback, FullRightFromRestTurnsAndSettles) {
     options->iDeadZoneAngle[0] = 0.0f;
     options->iMaxSteeringAngle[0] = 127.0f;
     ASSERT_TRUE(Open());
-    ASSERT_TRUE(view->wheel.HasLeft());
-    ASSERT_TRUE(view->wheel.HasRight());
-    view->wheel.Init();
+    ASSERT_TRUE(view->GetWheel().HasLeft());
+    ASSERT_TRUE(view->GetWheel().HasRight());
+    view->GetWheel().Init();
     Set("RIGHT", 127);
     Set("LEFT", 0);
     Frames(1);
-    EXPECT_NEAR(view->wheel.GetAngle(), 27.0f, 1e-4f);
+    EXPECT_NEAR(view->GetWheel().GetAngle(), 27.0f, 1e-4f);
     float expected = 27.0f;
     for (int f = 0; f < 40; ++f) {
         if (std::fabs(90.0f - expected) > 1.0f) expected += 0.3f * (90.0f - expected);
         Frames(1);
-        EXPECT_NEAR(view->wheel.GetAngle(), expected, 1e-3f) << f;
+        EXPECT_NEAR(view->GetWheel().GetAngle(), expected, 1e-3f) << f;
     }
-    EXPECT_GT(view->wheel.GetAngle(), 89.0f);
-    EXPECT_LE(view->wheel.GetAngle(), 90.0f);
+    EXPECT_GT(view->GetWheel().GetAngle(), 89.0f);
+    EXPECT_LE(view->GetWheel().GetAngle(), 90.0f);
     // The picture's matrix turns by that angle.
-    const float a = view->wheel.GetAngle() * 0.017453292f;
-    EXPECT_NEAR(view->wheel.GetRotation().m[0][0], std::cos(a), 1e-6f);
-    EXPECT_NEAR(view->wheel.GetRotation().m[0][1], std::sin(a), 1e-6f);
-    EXPECT_NEAR(view->wheel.GetRotation().m[1][0], -std::sin(a), 1e-6f);
+    const float a = view->GetWheel().GetAngle() * 0.017453292f;
+    EXPECT_NEAR(view->GetWheel().GetRotation().m[0][0], std::cos(a), 1e-6f);
+    EXPECT_NEAR(view->GetWheel().GetRotation().m[0][1], std::sin(a), 1e-6f);
+    EXPECT_NEAR(view->GetWheel().GetRotation().m[1][0], -std::sin(a), 1e-6f);
 }
 
 TEST_F(ControllerFeedback, OptionsOfThePlayerShapeTheTarget) {
     options->iDeadZoneAngle[0] = 20.0f;
     options->iMaxSteeringAngle[0] = 60.0f;
     ASSERT_TRUE(Open());
-    view->wheel.Init();
-    EXPECT_FLOAT_EQ(view->wheel.GetDeadZone(), 20.0f);
-    EXPECT_FLOAT_EQ(view->wheel.GetMaxSteering(), 60.0f);
+    view->GetWheel().Init();
+    EXPECT_FLOAT_EQ(view->GetWheel().GetDeadZone(), 20.0f);
+    EXPECT_FLOAT_EQ(view->GetWheel().GetMaxSteering(), 60.0f);
     // Left past the maximum: full left, -90 degrees, 0.3 of it in the first frame.
     Set("LEFT", 70);
     Set("RIGHT", 0);
     Frames(1);
-    EXPECT_NEAR(view->wheel.GetAngle(), -27.0f, 1e-4f);
+    EXPECT_NEAR(view->GetWheel().GetAngle(), -27.0f, 1e-4f);
     // Within the dead zone the target is 0 again.
     Set("LEFT", 20);
     Frames(1);
-    EXPECT_NEAR(view->wheel.GetAngle(), -27.0f * 0.7f, 1e-4f);
+    EXPECT_NEAR(view->GetWheel().GetAngle(), -27.0f * 0.7f, 1e-4f);
 }
 
 TEST_F(ControllerFeedback, PausedTheWheelHolds) {
     ASSERT_TRUE(Open());
-    view->wheel.Init();
+    view->GetWheel().Init();
     Set("RIGHT", 127);
     Frames(2);
-    const float held = view->wheel.GetAngle();
+    const float held = view->GetWheel().GetAngle();
     race.race->SetPause(true);
     Frames(5);
-    EXPECT_FLOAT_EQ(view->wheel.GetAngle(), held);
+    EXPECT_FLOAT_EQ(view->GetWheel().GetAngle(), held);
     race.race->SetPause(false);
     Frames(1);
-    EXPECT_GT(view->wheel.GetAngle(), held);
+    EXPECT_GT(view->GetWheel().GetAngle(), held);
 }
 
 TEST_F(ControllerFeedback, WithoutTheActionsTheWheelStaysStraight) {
     ASSERT_TRUE(Open(false));
-    view->wheel.Init();
-    EXPECT_FALSE(view->wheel.HasLeft());
-    EXPECT_FALSE(view->wheel.HasRight());
+    view->GetWheel().Init();
+    EXPECT_FALSE(view->GetWheel().HasLeft());
+    EXPECT_FALSE(view->GetWheel().HasRight());
     Frames(3);
-    EXPECT_FLOAT_EQ(view->wheel.GetAngle(), 0.0f);
+    EXPECT_FLOAT_EQ(view->GetWheel().GetAngle(), 0.0f);
 }
 
 }  // namespace

@@ -23,13 +23,13 @@
 #include "QuibPlayer/Textures/CQW_ZTextureMng.h"
 #include "tests/Engine/Support/DrawingTestSupport.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 #include "tests/Support/AllocationCount.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 constexpr int kChallenge = 1;
@@ -75,7 +75,6 @@ protected:
         Serve("Data\\Maps\\nitro_map.map", MapFile({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 5, 0, 7, 1}));
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
 
     // The season race of cars cars, car 0 the human's, every car at the origin facing +z
@@ -84,7 +83,7 @@ protected:
         Race(kSeason, false, cars, 0x1);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
+        view = SlotView<CQW_ZVGOCareer>(0);
         if (!view) return false;
         vehicles = race.race->GetBaseVehicleMng();
         for (int i = 0; i < cars; ++i) {
@@ -92,8 +91,8 @@ protected:
             p.m_vCGOffset = NOX::GVector3(0.0f, 0.0f, 0.0f);
             Place(i, NOX::GVector3(0.0f, 0.0f, 0.0f), 0.0f);
         }
-        view->map.PreDraw(kDt);
-        return view->map.IsCreated();
+        view->GetTrackMap().PreDraw(kDt);
+        return view->GetTrackMap().IsCreated();
     }
     CQW_PhysicsComponent& Car(int i) { return *vehicles->GetVehicle(i)->GetPhysicsComponent(); }
     // Car i at position, heading degrees from +z toward +x.
@@ -108,7 +107,7 @@ protected:
     // The draws of one later frame of the map.
     std::vector<DrawTest::Draw> Draw() {
         DrawTest::DrawRecorder recorder;
-        view->map.PreDraw(kDt);
+        view->GetTrackMap().PreDraw(kDt);
         return recorder.Draws();
     }
     // The centres of the dot quads after the map's two strips, with their colours.
@@ -137,7 +136,7 @@ protected:
         return map ? map->GetFirstChild() : nullptr;
     }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     CQW_BaseVehicleManager* vehicles = nullptr;
 };
 
@@ -146,10 +145,10 @@ protected:
 // centre is the one 44 ahead of the car, whatever the heading.
 TEST_F(TrackMapWidget, CarAheadSitsAboveTheCentreAndTheMapTurnsWithTheCar) {
     ASSERT_TRUE(Open(3));
-    ASSERT_FLOAT_EQ(view->map.GetWindowWidth(), 128.0f);
-    ASSERT_FLOAT_EQ(view->map.GetWindowHeight(), 128.0f);
-    ASSERT_NE(view->map.GetMapTexture(), nullptr);
-    ASSERT_NE(view->map.GetDotTexture(), nullptr);
+    ASSERT_FLOAT_EQ(view->GetTrackMap().GetWindowWidth(), 128.0f);
+    ASSERT_FLOAT_EQ(view->GetTrackMap().GetWindowHeight(), 128.0f);
+    ASSERT_NE(view->GetTrackMap().GetMapTexture(), nullptr);
+    ASSERT_NE(view->GetTrackMap().GetDotTexture(), nullptr);
     for (float heading : {0.0f, 90.0f, 217.0f}) {
         SCOPED_TRACE(heading);
         const float a = heading * kPi / 180.0f;
@@ -267,8 +266,8 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
         return out;
     };
     const std::vector<int> before = holds();
-    const s32 mapReferences = view->map.GetMapTexture()->GetReferences();
-    const s32 dotReferences = view->map.GetDotTexture()->GetReferences();
+    const s32 mapReferences = view->GetTrackMap().GetMapTexture()->GetReferences();
+    const s32 dotReferences = view->GetTrackMap().GetDotTexture()->GetReferences();
 
     struct Case {
         int mode;
@@ -302,7 +301,7 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
             EXPECT_EQ(map.GetMapTexture() != nullptr, c.map);
             EXPECT_EQ(map.GetDotTexture() != nullptr, c.dot);
             if (map.GetMapTexture()) {
-                EXPECT_EQ(map.GetMapTexture(), view->map.GetMapTexture()) << "the texture of the map's own name";
+                EXPECT_EQ(map.GetMapTexture(), view->GetTrackMap().GetMapTexture()) << "the texture of the map's own name";
                 EXPECT_EQ(map.GetMapTexture()->GetReferences(), mapReferences + 1);
             }
             if (c.name.empty()) {
@@ -312,8 +311,8 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
         if (c.map || c.name.empty()) {
             EXPECT_EQ(holds(), before);
         }
-        EXPECT_EQ(view->map.GetMapTexture()->GetReferences(), mapReferences);
-        EXPECT_EQ(view->map.GetDotTexture()->GetReferences(), dotReferences);
+        EXPECT_EQ(view->GetTrackMap().GetMapTexture()->GetReferences(), mapReferences);
+        EXPECT_EQ(view->GetTrackMap().GetDotTexture()->GetReferences(), dotReferences);
         std::snprintf(track->szModel, sizeof track->szModel, "%s", saved.c_str());
     }
 }
@@ -328,7 +327,7 @@ TEST_F(TrackMapWidget, SixHundredFramesOfTheMapAllocateNothing) {
             const float a = 0.01f * f + 0.3f * i;
             Place(i, NOX::GVector3(100.0f * std::sin(a), 0.0f, 60.0f * std::cos(a)), a * 180.0f / kPi + 90.0f);
         }
-        view->map.PreDraw(kDt);
+        view->GetTrackMap().PreDraw(kDt);
     };
     for (int f = 0; f < 60; ++f) frame(f);
     const long before = TestSupport::AllocationCount::Now();

@@ -1,4 +1,4 @@
-// The opponent flag over the test head-up view on the oval: the view aims it at the car
+// The opponent flag over the career head-up view on the oval: the view aims it at the car
 // one place ahead; the flag stands over that car where race camera 0 projects the point
 // 2.0 above it (computed here from the camera's field of view and the screen), hides
 // beyond the viewing distance, behind the camera, off the screen and in camera mode 1,
@@ -25,12 +25,12 @@
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 constexpr float kDt = 1.0f / 60.0f;
@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     void TearDown() override {
         if (cameras) cameras->SetActiveCamera(m_savedItem);
@@ -55,8 +54,8 @@ protected:
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
-        if (!view || !view->flag.GetCallbackObj() || !view->flag.GetNameText().GetCallbackObj()) return false;
+        view = SlotView<CQW_ZVGOCareer>(0);
+        if (!view || !view->GetFlag().GetCallbackObj() || !view->GetFlag().GetNameText().GetCallbackObj()) return false;
         vehicles = race.race->GetBaseVehicleMng();
         for (int car : {0, kAhead}) {
             params[car] = sQW_RPGGameParameters();
@@ -87,7 +86,7 @@ protected:
                             NOX::GVector3(0.0f, 1.0f, 0.0f));
         Put(0, NOX::GVector3(0.0f, 0.0f, -5.0f));
         view->AimFlag(kDt);
-        return view->flag.HasData();
+        return view->GetFlag().HasData();
     }
     // The car's body moved so that the point the flag marks (2.0 up) is at point.
     void Put(int car, const NOX::GVector3& point) {
@@ -99,19 +98,19 @@ protected:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
             view->AimFlag(kDt);
-            view->flag.Frame(kDt);
+            view->GetFlag().Frame(kDt);
         }
     }
-    CQW_ZPlacedObj* Flag() { return view->flag.GetCallbackObj(); }
+    CQW_ZPlacedObj* Flag() { return view->GetFlag().GetCallbackObj(); }
     float FlagX() { return Flag()->GetTransform().m[3][0]; }
     float FlagY() { return Flag()->GetTransform().m[3][1]; }
     int BarAlpha() {
-        CQW_ZPlacedObj* bar = view->flag.GetBar().GetCallbackObj();
+        CQW_ZPlacedObj* bar = view->GetFlag().GetBar().GetCallbackObj();
         return bar->HasCXForm() ? bar->GetCXForm().sAlphaMult : 256;
     }
     int FlagAlpha() { return Flag()->HasCXForm() ? Flag()->GetCXForm().sAlphaMult : 256; }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     CQW_BaseVehicleManager* vehicles = nullptr;
     CQW_CameraComponent* cameras = nullptr;
     NOX::CCamera* camera = nullptr;
@@ -144,10 +143,10 @@ TEST_F(OpponentFlag, StandsWhereTheRaceCameraProjectsThePointAboveTheCarAhead) {
     // The name is that of the car's index on the grid.
     const CQW_RPG_Race* grid = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
     ASSERT_GT(grid->GetTotalNumberOfRunners(), kAhead);
-    EXPECT_EQ(view->flag.GetShownIndex(), kAhead);
-    EXPECT_EQ(MenuTest::Narrow(view->flag.GetNameText().GetText().m_pwszLiteral),
+    EXPECT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    EXPECT_EQ(MenuTest::Narrow(view->GetFlag().GetNameText().GetText().m_pwszLiteral),
               MenuTest::Narrow(grid->GetGridDriverName(kAhead)));
-    EXPECT_TRUE(view->flag.GetNameText().GetCallbackObj()->IsVisible());
+    EXPECT_TRUE(view->GetFlag().GetNameText().GetCallbackObj()->IsVisible());
 }
 
 TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
@@ -178,7 +177,7 @@ TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne)
         Frames();
         EXPECT_FALSE(Flag()->IsVisible());
         if (!c.gridCamera) {
-            EXPECT_EQ(view->flag.IsInRange(), c.inRange);
+            EXPECT_EQ(view->GetFlag().IsInRange(), c.inRange);
         }
     }
     cameras->SetActiveCamera(nullptr);
@@ -188,14 +187,14 @@ TEST_F(OpponentFlag, AnExhaustedOpponentPulsesOnlyTheBarUntilHeRecovers) {
     ASSERT_TRUE(Open());
     Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
     Frames();
-    EXPECT_EQ(view->flag.GetPulseStep(), 0);
+    EXPECT_EQ(view->GetFlag().GetPulseStep(), 0);
     results[kAhead].fDriverCondition = 0.0f;
     // Out over 0.2 s, in over 0.2 s.
     int lowest = 256, outFrames = 0;
     for (int f = 0; f < 12; ++f) {
         Frames();
         lowest = std::min(lowest, BarAlpha());
-        if (view->flag.GetPulseStep() == 1) ++outFrames;
+        if (view->GetFlag().GetPulseStep() == 1) ++outFrames;
     }
     EXPECT_EQ(outFrames, 12);
     Frames();
@@ -210,14 +209,14 @@ TEST_F(OpponentFlag, AnExhaustedOpponentPulsesOnlyTheBarUntilHeRecovers) {
     EXPECT_LE(frames, 14);
     // He recovers mid-pulse: the pulse runs to its end, then the flag is steady.
     Frames(4);
-    ASSERT_EQ(view->flag.GetPulseStep(), 1);
+    ASSERT_EQ(view->GetFlag().GetPulseStep(), 1);
     results[kAhead].fDriverCondition = 50.0f;
     Frames();
-    EXPECT_EQ(view->flag.GetPulseStep(), 1);
-    for (int f = 0; f < 40 && view->flag.GetPulseStep() != 0; ++f) Frames();
+    EXPECT_EQ(view->GetFlag().GetPulseStep(), 1);
+    for (int f = 0; f < 40 && view->GetFlag().GetPulseStep() != 0; ++f) Frames();
     Frames(2);
     EXPECT_EQ(BarAlpha(), 256);
-    EXPECT_EQ(view->flag.GetPulseStep(), 0);
+    EXPECT_EQ(view->GetFlag().GetPulseStep(), 0);
     EXPECT_EQ(FlagAlpha(), 256);
 }
 

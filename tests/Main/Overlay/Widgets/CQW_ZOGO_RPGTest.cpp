@@ -1,4 +1,4 @@
-// The condition bars over the test head-up view on the oval, with the human car's
+// The condition bars over the career head-up view on the oval, with the human car's
 // career values scripted: the car bar's level and its lost-condition mark, the blinks of
 // a rise and of a fall, the display modes, and scales of 0 that leave a bar empty.
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPG.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 using B = CQW_ZOGO_Bar;
 
 constexpr int kSeason = 0;
@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     // The view open with the car's career records: car scale 100 (condition 100),
     // driver 80 of 100, nitro 50 of 100.
@@ -39,7 +38,7 @@ protected:
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
+        view = SlotView<CQW_ZVGOCareer>(0);
         if (!view) return false;
         car = race.race->GetBaseVehicleMng()->GetVehicle(0);
         params = sQW_RPGGameParameters();
@@ -52,7 +51,7 @@ protected:
         results.fDriverCondition = 80.0f;
         car->GetPlayComponent()->SetRPGRecords(&params, &results);
         car->GetAIComponent()->m_fNitro = 50.0f;
-        rpg = &view->rpg;
+        rpg = &view->GetRPG();
         rpg->SetInfo(car, view);
         return rpg->GetCallbackObj() && rpg->GetBar(CQW_ZOGO_RPG::eBar_Car).GetPicture(B::ePic_Current).GetCallbackObj() &&
                rpg->GetLessCar().GetCallbackObj();
@@ -65,7 +64,7 @@ protected:
     int Alpha(int bar) { return rpg->GetBar(bar).GetPicture(B::ePic_Current).GetUserCXForm().sAlphaMult; }
     bool Visible(int bar) { return rpg->GetBar(bar).GetCallbackObj()->IsVisible(); }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     CQW_ZOGO_RPG* rpg = nullptr;
     CQW_BaseVehicle* car = nullptr;
     sQW_RPGGameParameters params{};

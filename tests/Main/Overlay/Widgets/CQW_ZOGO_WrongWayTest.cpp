@@ -1,4 +1,4 @@
-// The wrong-way sign and the challenge-end message in the test head-up view on the oval:
+// The wrong-way sign and the challenge-end message in the career head-up view on the oval:
 // the sign from the car's wrong-way counter, the message from its condition and the
 // results' end code with the row the challenge's rules choose, both hidden while the
 // widget is disabled, and nothing at all without a message object.
@@ -15,12 +15,12 @@
 #include "GenericLib/QWHash.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_WrongWay.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 
@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     void TearDown() override {
         // The car's borrowed records go back before the race does.
@@ -52,8 +51,8 @@ protected:
         car->GetPlayComponent()->SetRPGRecords(car->GetPlayComponent()->GetRPGParameters(), &results);
         if (!OpenMain()) return false;
         Step(1);
-        view = SlotView<WidgetsOverprint>(0);
-        return view && view->wrongWay.GetCallbackObj() && view->wrongWay.GetMessage().GetCallbackObj();
+        view = SlotView<CQW_ZVGOCareer>(0);
+        return view && view->GetWrongWay().GetCallbackObj() && view->GetWrongWay().GetMessage().GetCallbackObj();
     }
     // The rules given to the widget again and the message object offered again, as a
     // new race's view would.
@@ -61,9 +60,9 @@ protected:
         rules.m_bNoOvertake = noOvertake;
         rules.m_bNoKO = noKO;
         rules.m_uiNoDamageMask = static_cast<uint8_t>(damage);
-        view->wrongWay.SetInfo(car, view);
+        view->GetWrongWay().SetInfo(car, view);
         CQW_ZPlacedObj* msg = Find(SlotMovie(0), "TXT_msg");
-        view->wrongWay.RegisterObj(msg, "TXT_msg");
+        view->GetWrongWay().RegisterObj(msg, "TXT_msg");
     }
     CQW_ZPlacedObj* Sign() { return Find(SlotMovie(0), "IMG_wrongway"); }
     CQW_ZPlacedObj* Message() { return Find(SlotMovie(0), "TXT_msg"); }
@@ -75,7 +74,7 @@ protected:
     sRPGSystem_RaceResults results{};
     void* m_savedRules = nullptr;
     sRPGSystem_RaceResults* m_savedResults = nullptr;
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
 };
 
 TEST_F(WrongWay, SignAndMessageFollowTheCar) {
@@ -108,7 +107,7 @@ TEST_F(WrongWay, SignAndMessageFollowTheCar) {
         results.fCarCondition = c.condition;
         results.ucEndReason = static_cast<uint8_t>(c.end);
         car->GetAIComponent()->m_ucWrongWay = static_cast<uint8_t>(c.wrongWay);
-        view->wrongWay.SetEnabled(c.enabled);
+        view->GetWrongWay().SetEnabled(c.enabled);
         Step(1);
         EXPECT_EQ(Sign()->IsVisible(), c.sign);
         EXPECT_EQ(Message()->IsVisible(), c.row >= 0);
@@ -121,10 +120,10 @@ TEST_F(WrongWay, SignAndMessageFollowTheCar) {
 TEST_F(WrongWay, RulesPrepareOnlyTheirTexts) {
     ASSERT_TRUE(Open());
     Rules(false, true, 0);
-    EXPECT_TRUE(view->wrongWay.IsPrepared(CQW_ZOGO_WrongWay::eText_Condition));
-    EXPECT_TRUE(view->wrongWay.IsPrepared(CQW_ZOGO_WrongWay::eText_KO));
-    EXPECT_FALSE(view->wrongWay.IsPrepared(CQW_ZOGO_WrongWay::eText_Overtake));
-    EXPECT_FALSE(view->wrongWay.IsPrepared(CQW_ZOGO_WrongWay::eText_Damage));
+    EXPECT_TRUE(view->GetWrongWay().IsPrepared(CQW_ZOGO_WrongWay::eText_Condition));
+    EXPECT_TRUE(view->GetWrongWay().IsPrepared(CQW_ZOGO_WrongWay::eText_KO));
+    EXPECT_FALSE(view->GetWrongWay().IsPrepared(CQW_ZOGO_WrongWay::eText_Overtake));
+    EXPECT_FALSE(view->GetWrongWay().IsPrepared(CQW_ZOGO_WrongWay::eText_Damage));
     EXPECT_EQ(Message()->GetTextMode(), eTEXTMODE_STATIC_SHARED);
 }
 
@@ -139,7 +138,7 @@ TEST_F(WrongWay, WithoutAMessageObjectNothingChanges) {
     EXPECT_FALSE(Sign()->IsVisible());
     EXPECT_FALSE(bare.RegisterObj(Sign(), "TXT_other"));
     // The view's own widget takes the sign back.
-    ASSERT_TRUE(view->wrongWay.RegisterObj(Sign(), "IMG_wrongway"));
+    ASSERT_TRUE(view->GetWrongWay().RegisterObj(Sign(), "IMG_wrongway"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The sample disc's career layout drawn over the oval on the lockstep clock, under the
-// test head-up view: the car bar's current picture ends where condition / scale puts
+// career head-up view: the car bar's current picture ends where condition / scale puts
 // it, and the overtake message appears once car 0 has passed a car; two runs draw the
 // same pictures.
 #include <gtest/gtest.h>
@@ -23,12 +23,12 @@
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 // The car bar on the disc's layout: "MOV_RPG" at (500, 60), its pictures 120 x 8, the
@@ -45,7 +45,6 @@ protected:
         OverlayRig::SetUp();
         std::ifstream in(discDir + "/Menu/X2_Career.vxf", std::ios::binary);
         Replace(OverlayTest::kWidgetsMovie, std::string(std::istreambuf_iterator<char>(in), {}));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     // Car 0's condition 60 of 100; after a second an overtake. The pictures drawn at
     // the condition and after the overtake.
@@ -55,7 +54,7 @@ protected:
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return pictures;
         Step(1);
-        WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
+        CQW_ZVGOCareer* view = SlotView<CQW_ZVGOCareer>(0);
         if (!view) return pictures;
         params = sQW_RPGGameParameters();
         results = sRPGSystem_RaceResults();
@@ -65,8 +64,8 @@ protected:
         results.fDriverCondition = 100.0f;
         CQW_BaseVehicle* car = race.race->GetBaseVehicleMng()->GetVehicle(0);
         car->GetPlayComponent()->SetRPGRecords(&params, &results);
-        view->rpg.SetInfo(car, view);
-        view->queue.SetDisplay(true);
+        view->GetRPG().SetInfo(car, view);
+        view->GetQueue().SetDisplay(true);
         Step(60);
         pictures.push_back(DrawnFrame());
         race.Fire(CAbsRace::eEvent_Overtake, race.Car(0));
@@ -128,7 +127,7 @@ TEST_F(WidgetsPicture, TheFlagStandsOverTheCarAhead) {
     Race(kSeason, false, 6, 0x1);
     ASSERT_NE(OpenMain(), nullptr);
     Step(1);
-    WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
+    CQW_ZVGOCareer* view = SlotView<CQW_ZVGOCareer>(0);
     ASSERT_NE(view, nullptr);
     CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
     sQW_RPGGameParameters p[2]{};
