@@ -1,4 +1,4 @@
-// The common part of the braking and drafting bars of a challenge's head-up display: a
+// What the braking and drafting bars of a challenge's head-up display share: a
 // movie object with one bar picture ("SHP_barra") that the game stretches along x to a
 // fraction of its authored width, every frame, from the human car's race results
 // against the challenge's target seconds.

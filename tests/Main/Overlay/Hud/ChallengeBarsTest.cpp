@@ -41,7 +41,7 @@ protected:
         Serve(OverlayTest::kChallengeDictionary, MenuTest::Dictionary(OverlayTest::ChallengeDictionary()));
     }
     // The challenge view open over a challenge race of that many cars with that one
-    // challenge parameter (a bar not in use stays disabled and never places its parts),
+    // challenge parameter (a bar not in use stays disabled and never places its pictures and texts),
     // the human car at vehicle index `human`, with the car's results.
     bool Open(int condition, int cars = 4, bool metric = true, int human = 0) {
         if (!OverlayTest::OverlayRace::Select(*model, CQW_RPG_Race::eChallenge, false)) return false;

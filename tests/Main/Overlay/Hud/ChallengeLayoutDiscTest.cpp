@@ -1,7 +1,7 @@
 // The sample disc's challenge layout over each of the disc's oval challenges: the
 // challenge view binds every bar and both placeholders, every bar where the second
 // placeholder sits, switches on the one widget the race's parameters ask for, and that
-// widget binds all its parts (a widget not in use is disabled and never places them); the
+// widget binds all its pictures and texts (a widget not in use is disabled and never places them); the
 // speed trap's units come from the layout's own dictionary. The race reader never sets
 // "KOAll" or "IntimidateAll": the rows are tested over a race where the test sets both.
 #include <gtest/gtest.h>
@@ -85,10 +85,10 @@ TEST_P(ChallengeLayoutFromTheDisc, EveryBarBindsAndOnlyTheRacesIsInUse) {
         EXPECT_EQ(w->GetCallbackObj()->IsEnabled(), used) << w->GetName();
     }
 
-    // The parts of the widget in use, each a direct child of its object.
-    auto child = [](CQW_ZCallbackInterface& part, CQW_ZCallbackInterface& owner) {
-        ASSERT_NE(part.GetCallbackObj(), nullptr) << owner.GetName() << " " << part.GetName();
-        EXPECT_EQ(part.GetCallbackObj()->GetParent(), owner.GetCallbackObj()) << part.GetName();
+    // The pictures and texts of the widget in use, each a direct child of its object.
+    auto child = [](CQW_ZCallbackInterface& inner, CQW_ZCallbackInterface& owner) {
+        ASSERT_NE(inner.GetCallbackObj(), nullptr) << owner.GetName() << " " << inner.GetName();
+        EXPECT_EQ(inner.GetCallbackObj()->GetParent(), owner.GetCallbackObj()) << inner.GetName();
     };
     if (view->m_oBraking.IsInUse()) child(view->m_oBraking.GetBar(), view->m_oBraking);
     if (view->m_oDrafting.IsInUse()) child(view->m_oDrafting.GetBar(), view->m_oDrafting);
