@@ -14,6 +14,7 @@
 #include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
 #include "Main/Screens/Race/CQW_ZVEndraceSeason.h"
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
@@ -32,7 +33,6 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
     if (view && file && file->GetDisplayList()) file->GetDisplayList()->SetBackgroundPainting(false);
     return view;
 }
-CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
 CQW_ZView* EndRaceSeason(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndraceSeason(file, nullptr); }
@@ -42,6 +42,7 @@ CQW_ZView* QuickRace(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOQuickRace(fi
 CQW_ZView* VsClock(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOVsClock(file); }
 CQW_ZView* Career(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOCareer(file); }
 CQW_ZView* Multiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOMultiplayer(file); }
+CQW_ZView* Challenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOChallenge(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -57,7 +58,7 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\GO_Attract.", AfterRace},             // 4
     {"Menu\\X2_OverPrint.", QuickRace},           // 5 quick race
     {"Menu\\X2_Vsclock.", VsClock},               // 6 time attack
-    {"Menu\\X2_OverPrint_CH.", HeadUp},           // 7 challenge
+    {"Menu\\X2_OverPrint_CH.", Challenge},        // 7 challenge
     {"Menu\\X2_Career.", Career},                 // 8 career
     {"Menu\\rpm_gauge_", Gauge},                  // 9
     {"Menu\\rpm_gauge_mp_", Gauge},               // 10 (row 9 takes every such name)

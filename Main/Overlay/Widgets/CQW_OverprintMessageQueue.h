@@ -67,6 +67,9 @@ public:
     // Written by the owning view's HideAll (false) and ShowAll (true).
     void SetDisplay(bool display) { m_bDisplay = display; }
     bool IsDisplayed() const { return m_bDisplay; }
+    uint32_t GetMsgBitMask() const { return m_uMask; }
+    // The switch of an XP, team or bonus text.
+    bool IsMessageVisible(int text) const { return m_abSwitch[text]; }
 
     bool IsEnabled() const { return m_bEnabled; }
     float GetClock() const { return m_fClock; }

@@ -39,6 +39,7 @@ public:
     void SetMode(int mode) { m_eMode = mode; }
     int GetMode() const { return m_eMode; }
     void SetActive(bool active) { m_bActive = active; }
+    bool IsActive() const { return m_bActive; }
     void SetViewDistance(float distance) { m_fViewDistance = distance; }
 
     CQW_ZOGO_SpecialBar& GetBar() { return m_oBar; }

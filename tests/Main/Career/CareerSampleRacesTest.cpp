@@ -106,8 +106,9 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
     }
 
     // The races: four Season races a season, one of each other career mode; a two-player
-    // race and tournaments of three, five and seven races; no more than eight cars.
-    ASSERT_EQ(d.GetNOfCareerRaces(), 21);
+    // race and tournaments of three, five and seven races; no more than eight cars. Five oval
+    // challenges follow, one for each head-up challenge bar.
+    ASSERT_EQ(d.GetNOfCareerRaces(), 26);
     ASSERT_EQ(d.GetNOfMultiplayerRaces(), 16);
     for (int s = 0; s < 4; ++s) {
         for (int c = 0; c < 2; ++c) EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, s, c, 0, 0), 2);
@@ -125,6 +126,25 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
     EXPECT_TRUE(challenge.GetChallengePars()->abOn[CQW_RPG_ChallengePars::eNitroSecs]);
     EXPECT_EQ(challenge.GetChallengePars()->iMinPos, 3);
     EXPECT_EQ(std::string(challenge.GetChallengeMapName()), "nitro_map");
+    const struct {
+        const char* tag;
+        int condition;
+    } bars[] = {{"OvalBraking", CQW_RPG_ChallengePars::eBrakingSecs},
+                {"OvalDrafting", CQW_RPG_ChallengePars::eDraftingSecs},
+                {"OvalSpeedTrap", CQW_RPG_ChallengePars::eCheckPointSpeeds},
+                {"OvalGuideLine", CQW_RPG_ChallengePars::eSplineDistance},
+                {"OvalTimeLimit", CQW_RPG_ChallengePars::eTimeLimit}};
+    for (int i = 0; i < 5; ++i) {
+        const Race& r = *d.GetCareerRace(21 + i);
+        EXPECT_STREQ(r.GetTag(), bars[i].tag);
+        EXPECT_EQ(r.GetDynastyMode(), Race::eChallenge) << bars[i].tag;
+        EXPECT_EQ(r.GetEventId(), 0) << bars[i].tag;
+        for (int k = 0; k < CQW_RPG_ChallengePars::kNConditions; ++k)
+            EXPECT_EQ(r.GetChallengePars()->abOn[k], k == bars[i].condition) << bars[i].tag << " " << k;
+    }
+    EXPECT_FLOAT_EQ(d.GetCareerRace(23)->GetChallengePars()->fSpeedCap * 3.6f, 200.0f);
+    EXPECT_EQ(d.GetCareerRace(23)->GetChallengePars()->iNOfCheckPoints, 2);
+    EXPECT_LT(d.GetCareerRace(24)->GetChallengePars()->fSplineThreshOk, d.GetCareerRace(24)->GetChallengePars()->fSplineThreshKO);
     const Race& tutorial = *d.GetCareerRace(20);
     EXPECT_EQ(tutorial.GetDynastyMode(), Race::eTutorial);
     EXPECT_EQ(tutorial.GetAward().iItemIndex, 1);

@@ -19,6 +19,7 @@
 #include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/OverprintCallback.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
@@ -40,13 +41,15 @@ enum EKind {
     eQuickRace,
     eCareer,
     eMultiplayer,
-    eVsClock
+    eVsClock,
+    eChallenge
 };
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
     if (dynamic_cast<CDUX_ZVGOStopStart*>(view)) return eStopStart;
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
+    if (dynamic_cast<CQW_ZVGOChallenge*>(view)) return eChallenge;
     if (dynamic_cast<CQW_ZVGOCareer*>(view)) return eCareer;
     if (dynamic_cast<CQW_ZVGOMultiplayer*>(view)) return eMultiplayer;
     if (dynamic_cast<CQW_ZVGOQuickRace*>(view)) return eQuickRace;
@@ -75,8 +78,8 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\X2_OverPrint.vxf", 5, eQuickRace},
         {"Menu\\X2_vsClock.vxf", 6, eVsClock},
         // "X2_OverPrint." wants a dot where the challenge's name goes on with "_CH".
-        {"Menu\\X2_OverPrint_CH.vxf", 7, eHeadUp},
-        {"Menu\\X2_OverPrint_ch.vxf", 7, eHeadUp},
+        {"Menu\\X2_OverPrint_CH.vxf", 7, eChallenge},
+        {"Menu\\X2_OverPrint_ch.vxf", 7, eChallenge},
         {"Menu\\X2_Career.vxf", 8, eCareer},
         {"Menu\\rpm_gauge_01.vxf", 9, eGauge},
         // Every two-player gauge is taken by the row before its own.
