@@ -4,10 +4,13 @@
 #include <strings.h>
 
 #include "Core/NoxNew.h"
+#include "Main/Overlay/CDUX_ZVGOAttract.h"
+#include "Main/Overlay/CDUX_ZVGOSResults.h"
 #include "Main/Overlay/CDUX_ZVGOStopStart.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
+#include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -16,7 +19,7 @@ namespace {
 
 typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
 
-CQW_ZView* RaceMain(CQW_ZFlashFile* file) { return NOX_NEW CQW_GameMain(file); }
+CQW_ZView* StartingGrid(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOStartingGrid(file); }
 CQW_ZView* StopStart(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOStopStart(file); }
 // The attract movie lets the race show through.
 CQW_ZView* Attract(CQW_ZFlashFile* file) {
@@ -27,6 +30,8 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
 CQW_ZView* HeadUp(CQW_ZFlashFile* file) { return NOX_NEW CQW_RaceOverprint(file); }
 CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
+CQW_ZView* AttractLayout(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOAttract(file); }
+CQW_ZView* SplitResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOSResults(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -36,10 +41,10 @@ struct SRow {
 // In this order: "Menu\X2_OverPrint." needs the dot after the word, so neither the
 // challenge layout nor the tutorial's matches it.
 const SRow kTable[OverprintTable::kRows] = {
-    {"Menu\\Starting_Grid.", RaceMain},           // 1
+    {"Menu\\Starting_Grid.", StartingGrid},       // 1
     {"Menu\\GO_StopStart.", StopStart},           // 2
     {"Menu\\Attract.", Attract},                  // 3
-    {"Menu\\GO_Attract.", AfterRace},             // 4
+    {"Menu\\GO_Attract.", AttractLayout},         // 4
     {"Menu\\X2_OverPrint.", HeadUp},              // 5 quick race
     {"Menu\\X2_Vsclock.", HeadUp},                // 6 time attack
     {"Menu\\X2_OverPrint_CH.", HeadUp},           // 7 challenge
@@ -49,7 +54,7 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\endrace_season.", AfterRace},         // 11
     {"Menu\\endrace_ch.", AfterRace},             // 12
     {"Menu\\endrace_multiplayer.", AfterRace},    // 13
-    {"Menu\\GO_SRaceResult.", AfterRace},         // 14
+    {"Menu\\GO_SRaceResult.", SplitResults},      // 14
     {"Menu\\X2_vsOpp.", HeadUp},                  // 15 career
     {"Menu\\x2_multiplayer.", HeadUp},            // 16 multiplayer
 };

@@ -54,6 +54,8 @@ protected:
         if (!OverlayTest::OverlayRace::Select(*model, kSeason, false)) return false;
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return false;
+        // The race is on: the grid's camera flight no longer moves race camera 0.
+        CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
         Step(1);
         view = SlotView<WidgetsOverprint>(0);
         if (!view || !view->flag.GetCallbackObj() || !view->flag.GetNameText().GetCallbackObj()) return false;

@@ -127,6 +127,8 @@ TEST_F(WidgetsPicture, TheFlagStandsOverTheCarAhead) {
     ASSERT_TRUE(OverlayTest::OverlayRace::Select(*model, kSeason, false));
     Race(kSeason, false, 6, 0x1);
     ASSERT_NE(OpenMain(), nullptr);
+    // The race is on: the grid's camera flight no longer moves race camera 0.
+    CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
     Step(1);
     WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
     ASSERT_NE(view, nullptr);
