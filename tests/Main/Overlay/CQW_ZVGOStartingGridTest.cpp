@@ -265,6 +265,36 @@ TEST_F(StartingGrid, TheFlightLeadsThroughTheLabelsToTheStart) {
     }
 }
 
+TEST_F(StartingGrid, AFlightThatCutsPlaysTheMovieAndChangeViewHandsTheCameraBack) {
+    CQW_ZVGOStartingGrid* grid = Open(kSeason, 8, 0x1);
+    ASSERT_NE(grid, nullptr);
+    // The player's camera is the bonnet camera, which the flight cuts to.
+    CCameraMng* cameras = race.race->GetCameraMng(0);
+    Sequence(0)->GoToNextState(cameras);
+    cameras->SetMode(CCameraItem::MODE_BONNET, false, nullptr, nullptr, 0.0f);
+    grid->Reset();
+    ASSERT_EQ(Sequence(0)->GetState(), CQW_StartingGridParam::STATE_HOLD);
+    int frames = 0;
+    while (Sequence(0)->GetState() != CQW_StartingGridParam::STATE_WAIT_CUT && frames < 2000) {
+        Step(1);
+        ++frames;
+        ASSERT_EQ(MovieFrame(), 1) << frames;
+    }
+    ASSERT_EQ(Sequence(0)->GetState(), CQW_StartingGridParam::STATE_WAIT_CUT);
+    // The cut plays the movie on from the next frame, without the jump.
+    EXPECT_EQ(grid->GetLabelCountdown(), -1);
+    Step(3);
+    EXPECT_EQ(MovieFrame(), 3);
+    // "FRM_changeview" (frame 3) handed the bonnet camera back; the flash holds notices off.
+    EXPECT_EQ(Sequence(0)->GetState(), CQW_StartingGridParam::STATE_CUT);
+    EXPECT_EQ(cameras->GetMode(), CCameraItem::MODE_BONNET);
+    EXPECT_TRUE(grid->AreNoticesHeld());
+    EXPECT_EQ(CQW_ZPlayerCfg::s_bPadNotificationEnabled, 0);
+    Step(3);
+    EXPECT_FALSE(grid->AreNoticesHeld());
+    EXPECT_EQ(CQW_ZPlayerCfg::s_bPadNotificationEnabled, 1);
+}
+
 TEST_F(StartingGrid, OkCutsTheFlightShortOnlyEarly) {
     CQW_ZVGOStartingGrid* grid = Open(kSeason, 8, 0x1);
     ASSERT_NE(grid, nullptr);
