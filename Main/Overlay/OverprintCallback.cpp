@@ -4,10 +4,13 @@
 #include <strings.h>
 
 #include "Core/NoxNew.h"
+#include "Main/Overlay/CDUX_ZVGOAttract.h"
+#include "Main/Overlay/CDUX_ZVGOSResults.h"
 #include "Main/Overlay/CDUX_ZVGOStopStart.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
+#include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Screens/Race/CDUX_ZVAttract.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
@@ -25,7 +28,7 @@ namespace {
 
 typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
 
-CQW_ZView* RaceMain(CQW_ZFlashFile* file) { return NOX_NEW CQW_GameMain(file); }
+CQW_ZView* StartingGrid(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOStartingGrid(file); }
 CQW_ZView* StopStart(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOStopStart(file); }
 // The attract movie lets the race show through.
 CQW_ZView* Attract(CQW_ZFlashFile* file) {
@@ -43,6 +46,8 @@ CQW_ZView* VsClock(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOVsClock(file);
 CQW_ZView* Career(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOCareer(file); }
 CQW_ZView* Multiplayer(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOMultiplayer(file); }
 CQW_ZView* Challenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOChallenge(file); }
+CQW_ZView* AttractLayout(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOAttract(file); }
+CQW_ZView* SplitResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGOSResults(file); }
 
 struct SRow {
     const char* szPrefix;
@@ -52,10 +57,10 @@ struct SRow {
 // In this order: "Menu\X2_OverPrint." needs the dot after the word, so neither the
 // challenge layout nor the tutorial's matches it.
 const SRow kTable[OverprintTable::kRows] = {
-    {"Menu\\Starting_Grid.", RaceMain},           // 1
+    {"Menu\\Starting_Grid.", StartingGrid},       // 1
     {"Menu\\GO_StopStart.", StopStart},           // 2
     {"Menu\\Attract.", Attract},                  // 3
-    {"Menu\\GO_Attract.", AfterRace},             // 4
+    {"Menu\\GO_Attract.", AttractLayout},         // 4
     {"Menu\\X2_OverPrint.", QuickRace},           // 5 quick race
     {"Menu\\X2_Vsclock.", VsClock},               // 6 time attack
     {"Menu\\X2_OverPrint_CH.", Challenge},        // 7 challenge
@@ -65,7 +70,7 @@ const SRow kTable[OverprintTable::kRows] = {
     {"Menu\\endrace_season.", EndRaceSeason},     // 11
     {"Menu\\endrace_ch.", EndRaceChallenge},      // 12
     {"Menu\\endrace_multiplayer.", EndRaceMultiplayer},  // 13
-    {"Menu\\GO_SRaceResult.", AfterRace},         // 14
+    {"Menu\\GO_SRaceResult.", SplitResults},      // 14
     {"Menu\\X2_vsOpp.", Career},                  // 15 career
     {"Menu\\x2_multiplayer.", Multiplayer},       // 16 multiplayer
 };

@@ -128,6 +128,8 @@ TEST_F(RaceInput, AButtonHeldFromTheOpenWaitsForItsRelease) {
 TEST_F(RaceInput, TheCameraCycleRepeatsWhileHeldAndTheCameraLooksBackUntilReleased) {
     NotingOverprint* view = Open();
     ASSERT_NE(view, nullptr);
+    // The lights go out: the grid's camera flight hands the player's camera back.
+    CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
     Frames(view, 1);  // every element armed
     Set("CAMERA_CYCLE", 127);
     Frames(view, 60);
@@ -259,6 +261,8 @@ TEST_F(RaceInput, TheNunchukNoticeShowsForLayoutsThatNeedIt) {
         ReadControllers();
         Race(kSeason, false, 2, 0x1);
         ASSERT_NE(OpenMain(), nullptr);
+        // The grid holds pad notices off until its lights come on.
+        CQW_GameMain::GetInstance()->FrameLabel("FRM_noflash");
         CQW_RaceOverprint* view = SlotView<CQW_RaceOverprint>(0);
         ASSERT_NE(view, nullptr);
         CQW_ZFlashFile* notice = player->GetFile(view->GetPadNoticeHandle());

@@ -9,6 +9,8 @@
 #include "Core/IAllocator.h"
 #include "Core/NoxNew.h"
 #include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Overlay/CDUX_ZVGOAttract.h"
+#include "Main/Overlay/CDUX_ZVGOSResults.h"
 #include "Main/Overlay/CDUX_ZVGOStopStart.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
@@ -18,6 +20,7 @@
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
+#include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/OverprintCallback.h"
@@ -42,12 +45,18 @@ enum EKind {
     eCareer,
     eMultiplayer,
     eVsClock,
-    eChallenge
+    eChallenge,
+    eGrid,
+    eAttractLayout,
+    eSplitResults
 };
 
 EKind KindOf(CQW_ZView* view) {
     if (!view) return eNone;
     if (dynamic_cast<CDUX_ZVGOStopStart*>(view)) return eStopStart;
+    if (dynamic_cast<CQW_ZVGOStartingGrid*>(view)) return eGrid;
+    if (dynamic_cast<CDUX_ZVGOAttract*>(view)) return eAttractLayout;
+    if (dynamic_cast<CDUX_ZVGOSResults*>(view)) return eSplitResults;
     if (dynamic_cast<CQW_GameMain*>(view)) return eRaceMain;
     if (dynamic_cast<CQW_ZVGOChallenge*>(view)) return eChallenge;
     if (dynamic_cast<CQW_ZVGOCareer*>(view)) return eCareer;
@@ -71,10 +80,10 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         int row;
         EKind kind;
     } cases[] = {
-        {"menu\\STARTING_GRID.vxf", 1, eRaceMain},
+        {"menu\\STARTING_GRID.vxf", 1, eGrid},
         {"Menu\\GO_StopStart.vxf", 2, eStopStart},
         {"Menu\\Attract.vxf", 3, eRaceMain},
-        {"Menu\\GO_Attract.vxf", 4, eAfterRace},
+        {"Menu\\GO_Attract.vxf", 4, eAttractLayout},
         {"Menu\\X2_OverPrint.vxf", 5, eQuickRace},
         {"Menu\\X2_vsClock.vxf", 6, eVsClock},
         // "X2_OverPrint." wants a dot where the challenge's name goes on with "_CH".
@@ -87,7 +96,7 @@ TEST(OverprintCallback, NamesSelectTheirRowsAndViews) {
         {"Menu\\endrace_season.vxf", 11, eEndSeason},
         {"Menu\\endrace_ch.vxf", 12, eEndChallenge},
         {"Menu\\endrace_multiplayer.vxf", 13, eEndMultiplayer},
-        {"Menu\\GO_SRaceResult.vxf", 14, eAfterRace},
+        {"Menu\\GO_SRaceResult.vxf", 14, eSplitResults},
         {"Menu\\X2_vsOpp.vxf", 15, eCareer},
         {"Menu\\X2_multiplayer.vxf", 16, eMultiplayer},
         {"Menu\\X2_overprint_tutorial.vxf", 0, eNone},

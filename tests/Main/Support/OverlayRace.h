@@ -58,8 +58,14 @@ public:
         startListened.push_back(GetListenerList() != nullptr);
         CAbsRace::StartRace();
     }
+    // Counts the readying of the cars before the start, with its recording flag.
+    void BeforeStartRace(bool record) override {
+        beforeStart.push_back(record);
+        CAbsRace::BeforeStartRace(record);
+    }
     std::vector<int> startSlots;
     std::vector<bool> startListened;
+    std::vector<bool> beforeStart;
 };
 
 class OverlayRace {

@@ -53,6 +53,8 @@ protected:
         if (!OverlayTest::OverlayRace::Select(*model, kSeason, false)) return false;
         Race(kSeason, false, 6, 0x1);
         if (!OpenMain()) return false;
+        // The race is on: the grid's camera flight no longer moves race camera 0.
+        CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
         Step(1);
         view = SlotView<CQW_ZVGOCareer>(0);
         if (!view || !view->GetFlag().GetCallbackObj() || !view->GetFlag().GetNameText().GetCallbackObj()) return false;

@@ -126,6 +126,8 @@ TEST_F(WidgetsPicture, TheFlagStandsOverTheCarAhead) {
     ASSERT_TRUE(OverlayTest::OverlayRace::Select(*model, kSeason, false));
     Race(kSeason, false, 6, 0x1);
     ASSERT_NE(OpenMain(), nullptr);
+    // The race is on: the grid's camera flight no longer moves race camera 0.
+    CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
     Step(1);
     CQW_ZVGOCareer* view = SlotView<CQW_ZVGOCareer>(0);
     ASSERT_NE(view, nullptr);
