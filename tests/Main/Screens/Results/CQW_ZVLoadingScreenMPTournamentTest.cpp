@@ -83,10 +83,16 @@ protected:
 };
 
 TEST_F(Standings, TheFactoryBuildsTheStandingsForTheThreeMovies) {
+    RunTournament(0, {0});
     for (const char* name : {"Menu\\multiplayerrace_results1.vxf", "Menu\\multiplayerrace_results2.vxf",
                              "Menu\\multiplayerrace_results3.vxf"}) {
         const u32 index = Open(name);
-        EXPECT_NE(dynamic_cast<Tournament*>(View(index)), nullptr) << name;
+        ASSERT_NE(dynamic_cast<Tournament*>(View(index)), nullptr) << name;
+        // Each movie has its icons and its own dictionary's tournament names.
+        Step(1);
+        View(index)->PostDraw(kDt);
+        EXPECT_EQ(View(index)->GetMeasuredCount(), 5) << name;
+        EXPECT_EQ(Text(Movie(index), TopLevel(Movie(index), "TXT_event_name")), "Short Cup") << name;
         Close(index);
     }
     // Names are compared without case.
