@@ -49,6 +49,7 @@
 #include "Main/Screens/Race/CDUX_ZVPauseGameMp.h"
 #include "Main/Screens/Race/CDUX_ZVPauseGameSeason.h"
 #include "Main/Screens/Race/CDUX_ZVReplay.h"
+#include "Main/Screens/Results/CQW_ZVLoadingScreenMPTournament.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "Main/Screens/Setup/CDUX_ZVGarage.h"
 #include "Main/Screens/Setup/CDUX_ZVCarAward.h"
@@ -121,6 +122,7 @@ CQW_ZView* TimeAttackResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVTimeA
 CQW_ZView* ChallengeResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVChallengeResults(file, nullptr); }
 CQW_ZView* VSClockResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVVSClockResults(file, nullptr); }
 CQW_ZView* RaceResults(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVRaceResults(file, nullptr); }
+CQW_ZView* TournamentStandings(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVLoadingScreenMPTournament(file, nullptr); }
 // Its transitions never wait for an exit animation.
 CQW_ZView* EndLoading(CQW_ZFlashFile* file) {
     CQW_ZView* view = NOX_NEW CDUX_ZVEndLoading(file);
@@ -176,9 +178,9 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\loading_screen", LoadingScreen},               // 39
     {"Menu\\loading_start.", LoadingScreen},               // 40
     {"Menu\\multiplayerrace_result.", RaceResults},        // 41
-    {"Menu\\multiplayerrace_results1.", CommonView},       // 42
-    {"Menu\\multiplayerrace_results2.", CommonView},       // 43
-    {"Menu\\multiplayerrace_results3.", CommonView},       // 44
+    {"Menu\\multiplayerrace_results1.", TournamentStandings},  // 42
+    {"Menu\\multiplayerrace_results2.", TournamentStandings},  // 43
+    {"Menu\\multiplayerrace_results3.", TournamentStandings},  // 44
     {"Menu\\vs_clock_menu.", VsClockMenu},                 // 45
     {"Menu\\Attemp_VsGhost.", AttemptVsGhost},             // 46
     {"Menu\\delete_ghost.", DeleteGhost},                  // 47
