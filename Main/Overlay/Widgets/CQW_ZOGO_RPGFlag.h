@@ -50,8 +50,6 @@ public:
     float GetAlpha() const { return m_fAlpha; }
     bool IsInRange() const { return m_bInRange; }
     bool HasData() const { return m_bHasData; }
-    bool IsActive() const { return m_bActive; }
-    int GetMode() const { return m_eMode; }
     CQW_BaseVehicle* GetOpponent() const { return m_poOpponent; }
     CQW_BaseVehicle* GetOwn() const { return m_poOwn; }
     // The effective alpha of an object: its alpha addend plus its multiplier scaled to
