@@ -11,7 +11,6 @@
 #include "Main/Overlay/CQW_RaceOverprint.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/CQW_ZVGOStartingGrid.h"
-#include "Main/Overlay/CRXAfterRaceCamera.h"
 #include "Main/Screens/Race/CDUX_ZVAttract.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceChallenge.h"
 #include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
@@ -36,7 +35,6 @@ CQW_ZView* Attract(CQW_ZFlashFile* file) {
     if (view && file && file->GetDisplayList()) file->GetDisplayList()->SetBackgroundPainting(false);
     return view;
 }
-CQW_ZView* AfterRace(CQW_ZFlashFile* file) { return NOX_NEW CRXAfterRaceCamera(file); }
 CQW_ZView* Gauge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVGOGauge(file); }
 CQW_ZView* EndRaceSeason(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndraceSeason(file, nullptr); }
 CQW_ZView* EndRaceChallenge(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVEndRaceChallenge(file, nullptr); }
