@@ -50,6 +50,7 @@
 #include "Main/Screens/Race/CDUX_ZVPauseGameSeason.h"
 #include "Main/Screens/Race/CDUX_ZVReplay.h"
 #include "Main/Screens/Results/CQW_ZVLoadingScreenMPTournament.h"
+#include "Main/Screens/Results/CDUX_ZVRaceResult2.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "Main/Screens/Setup/CDUX_ZVGarage.h"
 #include "Main/Screens/Setup/CDUX_ZVCarAward.h"
@@ -86,6 +87,7 @@ CQW_ZView* SaveDriver(CQW_ZFlashFile* file) { return NOX_NEW CQW_ZVWIIViewDriver
 CQW_ZView* AwardGear(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVAwardScreenGear(file, nullptr); }
 CQW_ZView* GearMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVGearMenu(file, nullptr); }
 CQW_ZView* DriverStats(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDriverStats(file, nullptr); }
+CQW_ZView* RaceResult2(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVRaceResult2(file, nullptr); }
 CQW_ZView* DriverOverview(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVDriverOverview(file, nullptr); }
 CQW_ZView* SeasonOverview(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVSeasonOverview(file, nullptr); }
 CQW_ZView* ChallengeMenu(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZVChallengeMenu(file, nullptr); }
@@ -173,7 +175,7 @@ const SRow kTable[ZMainCallbackTable::kRows] = {
     {"Menu\\vs_clock_scoreboard.", VsClockScoreboard},     // 34
     {"Menu\\vs_clock_attemp.", VsClockAttemp},             // 35
     {"Menu\\race_results.", RaceResults},                  // 36
-    {"Menu\\race_result2.", CommonView},                   // 37
+    {"Menu\\race_result2.", RaceResult2},                  // 37
     {"Menu\\end_loading.", EndLoading},                    // 38
     {"Menu\\loading_screen", LoadingScreen},               // 39
     {"Menu\\loading_start.", LoadingScreen},               // 40

@@ -21,6 +21,7 @@
 #include "Main/Screens/Options/CDUX_ZVDrivingAids.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
 #include "Main/Screens/Options/CDUX_ZVOptions.h"
+#include "Main/Screens/Results/CDUX_ZVRaceResult2.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -152,6 +153,7 @@ TEST_F(Factory, MenuAndOptionRowsGetTheirOwnViews) {
         {"Menu\\options_US.vxf", &Is<CDUX_ZVOptions>},
         {"Menu\\options_PC.vxf", &Is<CDUX_ZVOptions>},
         {"Menu\\practice_menu.vxf", &Is<CDUX_ZVPracticeMenu>},
+        {"Menu\\Race_Result2.vxf", &Is<CDUX_ZVRaceResult2>},
     };
     for (const auto& row : rows) {
         CQW_ZView* view = ZMainCallback(nullptr, row.first);
