@@ -66,9 +66,6 @@ namespace {
 
 typedef CQW_ZView* (*RowBuilder)(CQW_ZFlashFile* file);
 
-// The common view, for every screen whose own view is not part of the game yet.
-CQW_ZView* CommonView(CQW_ZFlashFile* file) { return NOX_NEW CDUX_ZView(file, nullptr); }
-
 // The Nunchuk notice over everything (its view puts it on layer 3).
 CQW_ZView* PadDisconnected(CQW_ZFlashFile* file) { return NOX_NEW CQW_PadDisconnectedAddOn(file); }
 
