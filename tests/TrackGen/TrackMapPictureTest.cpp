@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "CurveLib/CQW_TrackMap.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
+#include "tests/Support/TempDir.h"
 #include "tests/TrackGen/OvalSource.h"
 #include "tools/trackgen/TrackMapPicture.h"
 
@@ -70,19 +69,16 @@ TEST(TrackMapPicture, RoadWhereTheTransformSendsTheRoad) {
 
 TEST(TrackMapPicture, SettingsReadBackGiveTheTransform) {
     const TrackGen::STrackSource source = OvalSource();
-    const std::string folder = ::testing::TempDir();
-    const std::string path = folder + "/track_map_settings.map";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << TrackGen::MapSettings(source, 256);
-    }
+    // A folder of its own: a fixed name in the shared temporary folder races with another
+    // run of the suite on the same machine.
+    const TestSupport::TempDir folder;
+    folder.WriteFile("track_map_settings.map", TrackGen::MapSettings(source, 256));
     CQW_TrackMap map;
     int read = 0;
     {
-        GameLibTest::DiscScope disc(folder);
+        GameLibTest::DiscScope disc(folder.Path());
         read = map.ReadSettings("track_map_settings.map");
     }
-    std::remove(path.c_str());
     ASSERT_EQ(read, 1);
     const NOX::GMatrix t = TrackGen::MapTransform(source, 256);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(map.m_mTransform.m[i], t.m[i]) << i;

@@ -45,6 +45,9 @@ const SModeCase kModeCases[] = {
     {"challenge failed", "NitroChallenge", 1, false, eChallenge, 0x07,
      {{"LEAVE_RACE", 1}, {"RESTART_RACE", 0}, {"PAUSE", 1}, {}, {}}, {"EXITRQ", "RESTARTRQ", "REPLAY"}, 6, {},
      {"CHALLENGE_RESULT", 1}},
+    // A braking challenge (type 3): the title row is 6 + the type.
+    {"braking challenge passed", "OvalBraking", 1, true, eChallenge, 0x03,
+     {{"LEAVE_RACE", 1}, {"PAUSE", 1}, {}, {}, {}}, {"EXITRQ", "REPLAY"}, 9, {}, {"CHALLENGE_RESULT", 0}},
     {"time attack: no third button", "OvalTimeAttack", 2, false, eChallenge, 0x03,
      {{"LEAVE_RACE", 0}, {"RESTART_RACE", 0}, {"PAUSE", 1}, {}, {}}, {"EXITRQ", "RESTARTRQ", "REPLAY"}, 17, {},
      {"OVERPRINT_MESSAGES", 8}},

@@ -75,9 +75,10 @@ TEST_F(EndRaceStandings, SixCarSeasonRaceWithThePlayerThird) {
 
     race.Create(6, 0x1, OverlayTest::OverlayRace::kOvalTrack, input);
     race.KeepMovies(*player, *model);
-    ASSERT_NE(OpenMain(), nullptr);
+    // The race's own detail, before the starting grid asks for more while it shows the cars.
     CQW_GCPrioritySlotManager& lod0 = CQW_GraphicsManager::s_oLOD0SlotManager;
     const int racingSlots = lod0.GetNumSlots();
+    ASSERT_NE(OpenMain(), nullptr);
     race.Fire(CAbsRace::eEvent_RaceEnd);
     Step();
     CQW_ZFlashFile* movie = SlotMovie(0);
