@@ -119,6 +119,20 @@ std::vector<SettingsCase> Cases() {
              EXPECT_FALSE(computer.IsHuman());
              EXPECT_TRUE(computer.m_bAbs && computer.m_bTractionControl);
          }},
+        // A survivor run starts every car at its driver's car condition times the race's factor
+        // (0.5 in the double), full condition still the driver's.
+        {"Survivor",
+         [](CareerDouble& c) { c.race.mode = eMode_Survivor; },
+         [](const CareerDouble&, const CAbsRaceSettings& s) {
+             ASSERT_GT(s.m_iNumVehicles, 0);
+             for (int i = 0; i < s.m_iNumVehicles; ++i) {
+                 const sQW_RPGGameParameters& g = s.m_apVehicleCfg[i]->m_oGameParams;
+                 EXPECT_GT(g.fCarConditionMax, 0.0f);
+                 EXPECT_FLOAT_EQ(g.fCarConditionStart, 0.5f * g.fCarConditionMax);
+                 EXPECT_FLOAT_EQ(g.fTigerPointsMax, 0.0f);
+                 EXPECT_FLOAT_EQ(g.fIntimidationRange, 0.0f);
+             }
+         }},
         {"PlayerSkills",
          [](CareerDouble& c) { c.race.playerSkills = true; },
          [](const CareerDouble& c, const CAbsRaceSettings&) { EXPECT_FLOAT_EQ(c.skill, 3.0f); }},
