@@ -102,10 +102,8 @@ void CQW_ZVEndRaceChallenge::RegisterObj(CQW_ZCallbackObj* obj, const char* name
         return;
     }
     if (strcasecmp(name, "TXT_button") == 0) {
-        const CQW_ZPlacedObj* button = EndRace::NamedAncestor(obj);
-        int label = -1;
-        if (!button || !EndRace::ButtonIndex(button->GetName(), &label) || label < 0 || label >= EndRace::kButtons)
-            return;
+        const int label = EndRace::LabelIndex(obj);
+        if (label < 0) return;
         obj->SetTextMode(kTextMode, nullptr);
         if (!bButtonTextsMade) {
             for (const CDUX_ZOTextEntry& text : aoButtonText) obj->CreateText(text);

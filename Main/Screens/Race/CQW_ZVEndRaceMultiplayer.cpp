@@ -109,10 +109,8 @@ void CQW_ZVEndRaceMultiplayer::RegisterObj(CQW_ZCallbackObj* obj, const char* na
     }
     if (oStandings.Register(obj, name, kTextMode)) return;
     if (strcasecmp(name, "TXT_button") == 0) {
-        const CQW_ZPlacedObj* button = EndRace::NamedAncestor(obj);
-        int label = -1;
-        if (button && EndRace::ButtonIndex(button->GetName(), &label) && label >= 0 && label < EndRace::kButtons)
-            EndRace::Show(obj, kTextMode, &aoButtonText[label]);
+        const int label = EndRace::LabelIndex(obj);
+        if (label >= 0) EndRace::Show(obj, kTextMode, &aoButtonText[label]);
         return;
     }
     if (strcasecmp(name, "TXT_info1") == 0) EndRace::Show(obj, kTextMode, &aoTitleText[eTitle_Mode]);

@@ -122,6 +122,13 @@ const QWchar* LookUp(CQW_ZFlashFile* file, const SText& text, bool orEmpty) {
     return orEmpty && !texts.Exist(id, row) ? kEmptyString : texts.GetString(id, row);
 }
 
+int LabelIndex(const CQW_ZPlacedObj* text) {
+    const CQW_ZPlacedObj* button = NamedAncestor(text);
+    int label = -1;
+    if (!button || !ButtonIndex(button->GetName(), &label) || label < 0 || label >= kButtons) return -1;
+    return label;
+}
+
 void Show(CQW_ZPlacedObj* obj, EQW_ZTextMode mode, CQW_ZTextEntry* entry) {
     obj->SetTextMode(mode, nullptr);
     CDUX_ZOTextEntry::ShowIn(obj, entry);

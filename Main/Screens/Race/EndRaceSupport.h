@@ -61,6 +61,9 @@ int RowIndex(const char* name, bool* playerLook);
 // The nearest ancestor of obj with a name (a button's or a row's looks are unnamed
 // clips), or null.
 CQW_ZPlacedObj* NamedAncestor(const CQW_ZPlacedObj* obj);
+// The label index of the "BTN_choice" button a "TXT_button" text lies in, 0 to kButtons - 1;
+// -1 outside such a button or for a button numbered outside the five.
+int LabelIndex(const CQW_ZPlacedObj* text);
 
 // The entry set to text: its key and row, or the empty text for a null key.
 void SetKeyText(CQW_ZTextEntry& entry, const SText& text);
