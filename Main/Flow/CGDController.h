@@ -165,6 +165,61 @@ public:
     CFSMGroup* SettingsDeleteSaver();
     CFSMGroup* SetAutoSave();
 
+    // ---- menu mode and race-return guards (Flow/MenuModeGuards.cpp) ----
+    // An extended guard's parameter is the menu mode to set, or for a race-end test
+    // whether the race-return flags are cleared when it passes (null: only test).
+    // Sets the menu mode to the parameter; passes.
+    static bool SetMenuMode(CFSMState* state, const char* event, void* user);
+    // Sets the menu mode all the same, then refuses: the next transition is tried.
+    static bool SetMenuModeNoTransition(CFSMState* state, const char* event, void* user);
+    // The player quits the race: the model's exiting flag set; passes.
+    static bool SetExitingFromRace(CFSMState* state);
+    static bool IsOnDynastyMode(CFSMState* state);       // bit 0x200
+    static bool IsOnTutorialMode(CFSMState* state);      // bit 0x4000
+    static bool IsOnMPTournamentMode(CFSMState* state);  // exactly 0x807
+    static bool IsOnMultiPlayerMode(CFSMState* state);   // bit 0x800
+    static bool IsOnChallengesMode(CFSMState* state);    // bit 0x1000
+    static bool IsOnTimeAssaultMode(CFSMState* state);   // bit 0x400
+    static bool IsOnAttractMode(CFSMState* state);       // bit 0x2000
+    // The career's selected race mode is time attack (2).
+    static bool IsVsClock(CFSMState* state);
+    // A race has ended and the menu mode has the branch's bit.
+    static bool IsRaceEndOnInstantAction(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnDynasty(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnTimeAssault(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnMultiPlayer(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnChallenges(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnAttract(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnTutorial(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnVsOpponents(CFSMState* state, const char* event, void* user);
+    // The race-return flags cleared, as a race set-up and a passed race-end test do:
+    // race ended, exiting from race, awards computed and the race's pending award false;
+    // the season-unlock-shown flag takes the career's new-season flag (left as it is),
+    // so a season unlocked before now does not show its unlock view again.
+    void ClearRaceReturnFlags();
+
+    // ---- options, two-player, versus and the career's car (Flow/Menus/, Flow/Career/) ----
+    // "PROCEED", then the options' language applied and the options marked changed.
+    class CLanguageMenuApply;
+    // The career's background with the equipped car turning in it, and one that hides
+    // the car while a screen that must not show it is open (they nest).
+    class CSelectedCarBackground;
+    class CHideSelectedCarBackground;
+    // The career's pre-race set-up of the chosen race, then "PROCEED".
+    class CPreRaceInit;
+    // The options page with its seven screens, the confirmation and the autosave after a
+    // confirmed change: exits "BACK".
+    CFSMGroup* GrpZOptions();
+    // The two-player menu and its set-up screens: exits "PROCEED" (a race) and "BACK".
+    CFSMGroup* GrpZMultiPlayer();
+    // The practice race against chosen opponents, with the autosave after its race:
+    // exits "PROCEED" and "BACK".
+    CFSMGroup* GrpZVsOpponents();
+    // What a race set-up does before the race chain: the career's set-up of the selected
+    // race, the race-return flags cleared, the number of human players, and whether an
+    // attract race plays one human's sounds.
+    void PreRaceSetUp(int humans, bool attractSound);
+
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
     // groups; until then a builder of its own (the tests') overrides this.
