@@ -157,7 +157,7 @@ const GhostRun kRuns[] = {
      {Play(20), In("GhostList"), Dirty(), Button("BTN_ghost4"), Play(30), Passed("SaveGhost"), Written(),
       Used(3, false), Exit("BACK")}},
     {"DeletingAFreeSlotSaysItIsEmptyAUsedOneAsksFirst", "GrpLoadGhost", false, false, 0, {3}, 1, false,
-     {Play(20), In("GhostList"), View("BTN_delete"), Play(20), Passed("ResetSlot4"), In("GhostList"),
+     {Play(20), In("GhostList"), Button("BTN_delete"), Play(20), Passed("ResetSlot4"), In("GhostList"),
       Movie("Menu\\delete_ghost.vxf"), Pick(2), View("OK"), Play(5), In("NoSavedGhost"),
       Text("SAVE_GHOSTSLOTSEMPTY"), View("BTN_CHOICE1"), Play(5), In("GhostList"), Used(3), Pick(3), View("OK"),
       Play(5), In("WarningDelete"), Text("SAVE_GHOSTDELETE"), First("NO"), View("BTN_CHOICE2"), Play(30),
