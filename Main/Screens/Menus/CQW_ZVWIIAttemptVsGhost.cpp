@@ -138,10 +138,10 @@ int CQW_ZVWIIAttemptVsGhost::TransitionRequest(const CQW_ZTransitionMng::SQW_ZTr
     }
     if (Is(t, "BTN_delete")) PressConfirm(false);
     if (Is(t, "GHOST_FOCUSED") || Is(t, "EXIT")) ResetList();
-    if (Is(t, "BTN_delete")) {
-        Queue("DELETE_PROFILE");
-        return 0;
-    }
+    // "BTN_delete" goes to the flow as it is: it empties the slots and reads the save
+    // again before it hands "DELETE_PROFILE" back, so the deletion screen lists the
+    // ghosts as they are on the device. Turned into that name here, it would skip the
+    // read and open over whatever the slot manager holds.
     return -1;
 }
 

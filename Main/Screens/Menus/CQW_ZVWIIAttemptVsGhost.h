@@ -1,7 +1,8 @@
 // Race versus a ghost ("Menu\Attemp_VsGhost."): the slots holding a ghost selectable
 // (the last ghost slot focused only when it is the first of them, else slot 1), and
-// "BTN_delete" (label "LOAD_GHOST", queues "DELETE_PROFILE"), selectable while the device
-// takes saves and a loaded save stores some ghost. A ghost's press checks its track, then
+// "BTN_delete" (label "LOAD_GHOST"; the press goes to the flow, which reads the save again
+// and hands back "DELETE_PROFILE"), selectable while the device takes saves and a loaded
+// save stores some ghost. A ghost's press checks its track, then
 // its car: locked, or an id outside the career's tables, queues "TRACK_LOCKED" or
 // "CAR_LOCKED" and changes nothing; otherwise the ghost is loaded and the time attack set
 // up from it (track, weather, car model, paintwork and colour of human choice 0) before

@@ -356,7 +356,8 @@ TEST_F(GhostScreens, RequestsOfTheDeleteAndSaveViews) {
         {kSave, "REFRESH", 0, 0, -1, {}},
         {kSave, "MC_CHANGED", 1, 0, -1, {}},
         {kRace, "MC_CHANGED", -1, 0, -1, {}},
-        {kRace, "BTN_delete", 0, 0, -1, {"DELETE_PROFILE"}},
+        // The delete button goes to the flow as it is: it reads the save first.
+        {kRace, "BTN_delete", -1, 0, -1, {}},
     };
     for (const RequestCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.movie << " " << c.name);
