@@ -220,6 +220,16 @@ public:
     // attract race plays one human's sounds.
     void PreRaceSetUp(int humans, bool attractSound);
 
+    // ---- the top-level graph, the start and the menu hub (Flow/Menus/) ----
+    // The start's action states.
+    class CStartGame;
+    class CInitRPG_1;
+    class CInitRPG_2;
+    class CEndSplash;
+    class CEndIntro;
+    class CEndStartup;
+    class CEndLoading;
+
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
     // groups; until then a builder of its own (the tests') overrides this.
