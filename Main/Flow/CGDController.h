@@ -229,6 +229,19 @@ public:
     class CEndIntro;
     class CEndStartup;
     class CEndLoading;
+    // The menu hub (entered after the start's loading movie and after every race) and
+    // the quick-race menu; each builds its group once and answers a new place of it.
+    // The hub's exit: "PROCEED" (a race to start). The quick-race menu's: "PROCEED"
+    // (the set-up confirmed) and "BACK".
+    CFSMGroup* GrpZMenuBefRace();
+    CFSMGroup* GrpZInstantAction();
+    // A multiplayer tournament has run its last race, or its next race cannot be found.
+    // Otherwise the selection moves to the next race, which takes the tournament's car
+    // and the players' looks, and the guard refuses.
+    static bool IsMPTournamentOver(CFSMState* state);
+    // The selected race is a multiplayer one and neither player 0's nor player 1's car
+    // of the running race broke down.
+    static bool DoesPlayerEndedProperlyMP(CFSMState* state);
 
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
