@@ -244,9 +244,9 @@ public:
     static bool DoesPlayerEndedProperlyMP(CFSMState* state);
 
 protected:
-    // Makes every group and state and sets the root. The graph comes with the flow
-    // groups; until then a builder of its own (the tests') overrides this.
-    virtual void Build() {}
+    // Makes every group and state and sets the root (StartGame); tests give a graph of
+    // their own.
+    virtual void Build();
     // The race Frame moves: the current event of the model's current event list.
     virtual CGDSingleEvent* CurrentRaceEvent();
 

@@ -6,6 +6,7 @@
 // sample disc's tournaments.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,10 @@ protected:
             CFSMState* before = Current();
             while (controller->Tick()) {
                 CFSMState* now = Current();
-                if (now != before && now && now->GetParent() == before) entered.push_back(NameOf(now));
+                if (now != before && now && now->GetParent() == before) {
+                    entered.push_back(NameOf(now));
+                    seen[entered.back()] = now;
+                }
                 before = now;
             }
             player->Frame(kDt);
@@ -128,6 +132,7 @@ protected:
     std::string Leaf() { return NameOf(Current()); }
 
     std::vector<std::string> entered;
+    std::map<std::string, CFSMState*> seen;
 
 private:
     bool m_hadDisabled = false;
@@ -168,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         Return{false, M::eMM_None, "ZEndStartLoading", "ZStartView", false}));
 
 // ---- the start page ------------------------------------------------------------------
+
+TEST_F(MenuHub, AStartQuestionNobodyAnswersEndsTheStartAsASkippedLoadDoes) {
+    EnterHub(false, M::eMM_None);
+    ASSERT_EQ(Leaf(), "ZStartView");
+    CFSMState* check = seen["CheckSettings"];
+    ASSERT_NE(check, nullptr);
+    // The first load's exits: without the one for "NO_INTERACTION" the flow would stay on
+    // the dialogs' empty background for ever.
+    for (const char* exit : {"SKIP_MC", "NO_INTERACTION"}) EXPECT_EQ(NameOf(check->DoEvent(exit)), "EndStartup") << exit;
+}
 
 // The start page reached after the attract race, in the start-up phase given, with or
 // without a profile; then a view's event.
