@@ -5,6 +5,8 @@
 // start-up phase along the way, and the first logo film.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +186,28 @@ TEST_F(BootGraph, TheStartRunsFromTheStrapReminderToTheStartPage) {
         EXPECT_STREQ(dialogs->m_apszFiles[i], movies[i]);
         EXPECT_NE(player->GetResidentFile(dialogs->m_auiMemoryIds[i]), nullptr) << movies[i];
     }
+}
+
+// Every event the graph waits for or raises fits a pending event's 15 characters: a
+// longer one would be refused by the machine and the transition never taken.
+TEST_F(BootGraph, EveryEventNameOfTheGraphFitsTheMachine) {
+    controller->Init();
+    std::vector<std::string> tooLong;
+    int transitions = 0;
+    std::function<void(neMultiList<CFSMState*>*)> walk = [&](neMultiList<CFSMState*>* states) {
+        for (auto* e = states ? states->GetHead() : nullptr; e; e = e->m_pNext) {
+            CFSMState* state = e->m_Value;
+            neMultiList<CFSMState::STransition>* list = state ? state->GetTransitions() : nullptr;
+            for (auto* t = list ? list->GetHead() : nullptr; t; t = t->m_pNext, ++transitions) {
+                for (const char* name : {t->m_Value.m_pszEvent, t->m_Value.m_pszGroupEvent})
+                    if (name && std::strlen(name) > CQW_FSMTag::kMaxEventLength) tooLong.push_back(name);
+            }
+            if (state) walk(state->GetStates());
+        }
+    };
+    walk(controller->GetStates());
+    EXPECT_GT(transitions, 0);
+    EXPECT_EQ(tooLong, std::vector<std::string>{});
 }
 
 }  // namespace
