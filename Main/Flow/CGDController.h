@@ -248,10 +248,33 @@ public:
     // (index -1 after every reset).
     static bool IsGhostSlotInUse(CFSMState* state);
 
+    // ---- the top-level graph, the start and the menu hub (Flow/Menus/) ----
+    // The start's action states.
+    class CStartGame;
+    class CInitRPG_1;
+    class CInitRPG_2;
+    class CEndSplash;
+    class CEndIntro;
+    class CEndStartup;
+    class CEndLoading;
+    // The menu hub (entered after the start's loading movie and after every race) and
+    // the quick-race menu; each builds its group once and answers a new place of it.
+    // The hub's exit: "PROCEED" (a race to start). The quick-race menu's: "PROCEED"
+    // (the set-up confirmed) and "BACK".
+    CFSMGroup* GrpZMenuBefRace();
+    CFSMGroup* GrpZInstantAction();
+    // A multiplayer tournament has run its last race, or its next race cannot be found.
+    // Otherwise the selection moves to the next race, which takes the tournament's car
+    // and the players' looks, and the guard refuses.
+    static bool IsMPTournamentOver(CFSMState* state);
+    // The selected race is a multiplayer one and neither player 0's nor player 1's car
+    // of the running race broke down.
+    static bool DoesPlayerEndedProperlyMP(CFSMState* state);
+
 protected:
-    // Makes every group and state and sets the root. The graph comes with the flow
-    // groups; until then a builder of its own (the tests') overrides this.
-    virtual void Build() {}
+    // Makes every group and state and sets the root (StartGame); tests give a graph of
+    // their own.
+    virtual void Build();
     // The race Frame moves: the current event of the model's current event list.
     virtual CGDSingleEvent* CurrentRaceEvent();
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GameLib/Base/QW_Rand.h"
 #include "GenericLib/RuTiming.h"
 #include "Main/Model/CDUX_GameModel.h"
 
@@ -103,15 +104,11 @@ const char* CDUX_GameModel::GetGaugeName() {
 }
 
 char CDUX_GameModel::LoadingScreenDigit(uint32_t ticks) {
-    // One step of the minimal standard generator (16807 modulo 2^31 - 1, Schrage's
-    // decomposition) from a seed of the tick count.
-    const int32_t seed = static_cast<int32_t>((ticks + 255u) ^ 123459876u);
-    const int32_t hi = seed / 127773;
-    const int32_t lo = seed % 127773;
-    int64_t step = 16807LL * lo - 2836LL * hi;
-    if (step < 0) step += 2147483647LL;
-    const int8_t v = static_cast<int8_t>((100LL * step) >> 31);
-    return static_cast<char>('1' + v % 3);
+    // One draw of the race's generator from a seed of the tick count (wrapping as the
+    // console's 32-bit count does).
+    int32_t seed = static_cast<int32_t>(ticks + 255u);
+    const int n = static_cast<int>(100.0f * QW_Rand(seed));
+    return static_cast<char>('1' + n % 3);
 }
 
 const char* CDUX_GameModel::GetRandomLoadingScreen() {

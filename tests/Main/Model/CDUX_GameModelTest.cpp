@@ -367,8 +367,13 @@ TEST(CDUX_GameModel, MovieChoosers) {
 }
 
 TEST(CDUX_GameModel, LoadingScreenDigitFromTheTicks) {
-    EXPECT_EQ(M::LoadingScreenDigit(0), '1');
-    EXPECT_EQ(M::LoadingScreenDigit(1000), '2');
+    // Ticks and the digit one step of the generator gives: the count wraps at 2^32, and
+    // a seed that the generator's mask turns into 0 stays at 0 (digit 1).
+    const struct {
+        uint32_t ticks;
+        char digit;
+    } cases[] = {{0, '1'}, {1000, '2'}, {0xFFFFFFFFu, '1'}, {123459621u, '1'}, {2328, '3'}};
+    for (const auto& c : cases) EXPECT_EQ(M::LoadingScreenDigit(c.ticks), c.digit) << c.ticks;
     std::set<char> digits;
     for (uint32_t t = 0; t < 100000; t += 7) digits.insert(M::LoadingScreenDigit(t));
     digits.insert(M::LoadingScreenDigit(0xFFFFFFFFu));

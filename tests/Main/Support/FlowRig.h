@@ -63,6 +63,8 @@ class TestController : public CGDController {
 public:
     std::function<void(TestController&)> build;
     CGDSingleEvent* race = nullptr;
+    // The game's own graph, for a build function that wants it.
+    void BuildGame() { CGDController::Build(); }
 
 protected:
     void Build() override {
