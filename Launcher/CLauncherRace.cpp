@@ -214,4 +214,5 @@ void CLauncherRace::Place(u32 frame) {
                              frame, i, e.x, e.y, e.z, a.x, a.y, a.z, u.x, u.y, u.z, camera->GetFOVDeg(), v.x, v.y,
                              v.width, v.height);
     }
+    LogCars(frame);
 }

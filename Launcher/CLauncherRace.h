@@ -69,6 +69,8 @@ public:
 private:
     void Place(u32 frame);
     void LogSound(u32 frame);
+    // While frames are dumped: every car as its graphics drew it (CLauncherRaceCars.cpp).
+    void LogCars(u32 frame);
 
     CLauncherRaceEvent m_Race;
     // The steering options of every device until the game's options exist: no dead

@@ -1,20 +1,22 @@
 // What the launcher answers in place of the career, the game model's options and the
-// application until they exist: one Instant Action race on the sample disc's oval, four
+// application until they exist: one Instant Action race (a practice race when the
+// stand-in's setting RR_RACE_PRACTICE asks for one) on the sample disc's oval, four
 // cars of the test car (or as many as the arcade race's opponents and its player, set by
 // the race event: SetNumCars), two laps (CSampleCareer::kNumCars, kNumLaps). With a
 // player, car 0 is the human's (one human, three opponents, the human starting first);
 // without, all four are computer cars.
 //
 // The documented values every driver answers (nothing else fixes them yet): condition
-// 100 of 100 for car and driver, a nitro tank of 100 refilled at 1 a second, every scaling
-// factor of the car's files 1.0 (braking, grip, steering, torque, shift time, final ratio,
-// springs, "MaxVelMult"), throttle-threshold inverse-radius limit 0.002, spline throttle
-// 0.05 (the race's throttle multiplier 1.0), lost-control threshold 0.3, leave-defence
-// distance 2 m, defence steer 0.05, knock-out speed 0.5, no team; the oval's no-brake
-// distance 1000 m, no guard rails; the career's general values their defaults
-// (ResetGeneralPars); no record times. The options: automatic gears, anti-lock brakes
-// and traction control, controller configuration 0, speed in km/h, the race's own laps
-// and opponents, medium difficulty, sound effects on.
+// 100 of 100 for car and driver, car wear 1.0 a hit (none in Instant Action), a nitro
+// tank of 100 refilled at 1 a second, every scaling factor of the car's files 1.0 (braking,
+// grip, steering, torque, shift time, final ratio, springs, "MaxVelMult"), throttle-
+// threshold inverse-radius limit 0.002, spline throttle 0.05 (the race's throttle
+// multiplier 1.0), lost-control threshold 0.3, leave-defence distance 2 m, defence steer
+// 0.05, knock-out speed 0.5, no team; the oval's no-brake distance 1000 m, no guard rails;
+// the career's general values their defaults (ResetGeneralPars); no record times. The
+// options: automatic gears, anti-lock brakes and traction control, controller
+// configuration 0, speed in km/h, the race's own laps and opponents, medium difficulty,
+// sound effects on.
 #pragma once
 #include "DataRaceLib/Career/IGDCareer.h"
 #include "DataRaceLib/Career/IGDGameOptions.h"
@@ -35,7 +37,8 @@ public:
     float GetVisionClarity() const override { return 0.0f; }
     float GetCrashEffect() const override { return 0.0f; }
     float GetCarCondition() const override { return 100.0f; }
-    float GetCarConditionDamage() const override { return 0.0f; }
+    // The car wears from its hits (wherever the race's mode lets it: not in Instant Action).
+    float GetCarConditionDamage() const override { return 1.0f; }
     float GetCarBrakingForce() const override { return 1.0f; }
     float GetCarGrip() const override { return 1.0f; }
     float GetCarSteering() const override { return 1.0f; }
@@ -90,7 +93,9 @@ public:
     void UpdateNewCarsTracksFlagsForLatest() override {}
 
     // IGDCareerRace
-    int GetMode() const override { return eMode_InstantAction; }
+    // Instant Action, or a practice race when the stand-in's setting asks for one: an Instant
+    // Action race takes the cars' wear away, so only a practice race shows a car's damage.
+    int GetMode() const override { return m_iMode; }
     int GetNumOpponents() const override { return m_iNumCars - m_iHumans; }
     int GetNumHumans() const override { return m_iHumans; }
     int GetNumLaps() const override { return kNumLaps; }
@@ -139,6 +144,7 @@ private:
     NOX::CEngine* m_pEngine;
     int m_iHumans;
     bool m_bWet;
+    int m_iMode;
     int m_iNumCars = kNumCars;
     IGDCareer* m_pSavedCareer;
     IGDRaceApp* m_pSavedApp;

@@ -116,7 +116,10 @@ bool CQW_GraphicsComponent::Load(void* vehicleCfg, void* particles, void* iniTab
         ImportGlows(archive, root);
     } else if (cloneSource->m_poModel) {
         const CObject3d* clone = nullptr;
-        if (m_poWorld->CloneHierarchy(cloneSource->m_poModel, &clone, false) == 1 && clone) {
+        // With meshes and materials of its own: the paintwork, the number plate, the lights'
+        // textures and the ghost's fade are set on the car's materials, which a clone sharing
+        // the first car's would change on every car of the model at once.
+        if (m_poWorld->CloneHierarchy(cloneSource->m_poModel, &clone, true) == 1 && clone) {
             root = static_cast<CModel3d*>(const_cast<CObject3d*>(clone));
             m_bClonedModel = true;
             ImportGlows(archive, root);

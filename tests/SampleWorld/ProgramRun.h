@@ -21,6 +21,7 @@ struct RunSettings {
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
     int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
+    bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
 };
 
 struct Result {

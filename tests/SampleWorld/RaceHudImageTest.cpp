@@ -106,12 +106,13 @@ const u8* Pixel(const std::vector<u8>& picture, int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
-// The race world's sky: a clear blue, far from the road's grey and the cars' colours.
+// The race world's sky: a light clear blue, far from the road's grey and the cars' colours
+// (paintwork A is a deeper blue: its red stays below 60 even in the sun).
 ::testing::AssertionResult SkyLike(const std::vector<u8>& picture, int x, int y) {
     if (x < 0 || x >= kWidth || y < 0 || y >= kHeight)
         return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the picture";
     const u8* p = Pixel(picture, x, y);
-    if (p[2] > p[0] + 60 && p[2] > p[1] + 30) return ::testing::AssertionSuccess();
+    if (p[2] > p[0] + 60 && p[2] > p[1] + 30 && p[0] > 100) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows " << int(p[0]) << "," << int(p[1]) << ","
                                          << int(p[2]) << ", not sky";
 }

@@ -1,12 +1,15 @@
 // The race the launcher shows on the sample disc (a copy without its menu), drawn by the
 // race's own world, run twice at once on the lockstep clock with three pictures dumped,
-// after about 1, 10 and 30 s of race: in each, car 0's model covers the outline computed
-// here from the chase camera the program used in that frame and car 0's matrix as its
-// graphics placed it (both logged by the program while it dumps frames, with the car's
-// light factor and the states of its damageable parts), near the bottom centre of the
-// picture, its shadow just below it darker than the road, the sky above the horizon; the
-// two runs give the same pictures. On a disc without the oval the launcher shows the
-// sample world instead.
+// after about 1, 10 and 30 s of race, while an input script drives car 0 in a practice
+// race (whose cars show their damage): full throttle from the grid, then braking hard into
+// the first bend while steering out of it, so that the car runs onto the outer wall and
+// stops there. In each picture car 0's model covers the outline computed here from the
+// chase camera the program used in that frame and car 0's matrix as its graphics placed
+// it (both logged by the program while it dumps frames, with the car's light factor, the
+// states of its damageable parts and the other cars), near the bottom centre of the
+// picture, in its paintwork's colour, its stop lights lit only while it brakes, its shadow
+// just below it darker than the road, the sky above the horizon; the two runs give the
+// same pictures. On a disc without the oval the launcher shows the sample world instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +30,38 @@ using namespace FramedView;
 
 namespace {
 
-// The retraces dumped: the race steps 1/60 s per retrace of time.
-const std::vector<int> kRetraces = {60, 600, 1800};
-constexpr int kFrames = 901;
+// Every time below counts from the retrace of the race's first step: the race steps 1/60 s
+// per retrace of time from then on.
+constexpr int kFirstStep = 4;
+// The retraces dumped: about 1, 10 and 30 s into the race.
+const std::vector<int> kRetraces = {kFirstStep + 56, kFirstStep + 596, kFirstStep + 1796};
+constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
+// The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
+// of everything once it stands against the wall. The brake is held at the second picture.
+constexpr int kBrake = kFirstStep + 486, kLetGo = kFirstStep + 776;
+
+// The oval (data/tracks/oval/Oval.track): the main straight along x = 60 from z = 0 to 300,
+// run towards +z from the start at z = 150; the first bend turns about (0, 300) with the
+// centre line's radius 60 and the road 14 m wide between walls.
+constexpr double kBendZ = 300.0, kCentreRadius = 60.0, kHalfRoad = 7.0;
+
+// The paintworks of the test car (data/cars/test_car.py) as the picture shows them lit by
+// the sun (the faces towards it) and by the scene's ambient light (90, 90, 100) alone.
+const u8 kPaintA[3] = {50, 115, 215};
+
+bool WriteScript(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f,
+                 "0 remote0 probe ok nunchuk\n"
+                 "0 remote0 hold A\n"
+                 "%d remote0 hold B\n"
+                 "%d remote0 stick -1 0\n"
+                 "%d remote0 hold none\n"
+                 "%d remote0 stick 0 0\n",
+                 kBrake, kBrake, kLetGo, kLetGo);
+    return std::fclose(f) == 0;
+}
 
 // What the program logged of a frame: the chase camera, car 0's model matrix, its light
 // factor and its damageable parts' states.
@@ -57,6 +89,31 @@ bool FindPose(const std::string& log, u32 frame, Pose& pose, int& step) {
         &b[10], &b[11], &b[12], &b[13], &b[14], &b[15], &pose.light, parts);
     pose.parts = parts;
     return read == 29;
+}
+
+// What the program logged of every car in a frame: its paintwork, the level of detail it
+// was drawn at, whether it was in view, and its model matrix.
+struct CarSeen {
+    int car = -1, paintwork = -1;
+    unsigned lod = 0;
+    int view = 0;
+    double body[16];
+};
+
+std::vector<CarSeen> FindCars(const std::string& log, u32 frame) {
+    std::vector<CarSeen> cars;
+    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " car ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        CarSeen c;
+        double* b = c.body;
+        if (std::sscanf(log.c_str() + at + key.size(),
+                        "%d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
+                        "%lf %lf",
+                        &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7],
+                        &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) == 20)
+            cars.push_back(c);
+    }
+    return cars;
 }
 
 // A point of the car model in the world (row vector times the matrix).
@@ -87,10 +144,11 @@ int Brightness(const std::vector<u8>& picture, int x, int y) {
     return p[0] + p[1] + p[2];
 }
 
-// The race world's sky: a clear blue, far from the road's grey and the car's colours.
+// The race world's sky: a light clear blue, far from the road's grey and the cars' colours
+// (paintwork A is a deeper blue: its red stays below 60 even in the sun).
 bool SkyLike(const std::vector<u8>& picture, int x, int y) {
     const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-    return p[2] > p[0] + 60 && p[2] > p[1] + 30;
+    return p[2] > p[0] + 60 && p[2] > p[1] + 30 && p[0] > 100;
 }
 
 bool Near(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& colour, int tolerance) {
@@ -114,10 +172,14 @@ protected:
         s_done = true;
         static TestSupport::TempDir disc;
         ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+        ASSERT_TRUE(WriteScript(disc.Join("drive.txt")));
         ProgramRun::RunSettings settings;
         settings.disc = disc.Join("disc");
         settings.frames = kFrames;
         settings.retraces = kRetraces;
+        settings.input = disc.Join("drive.txt");
+        settings.scriptDrives = true;
+        settings.practice = true;
         std::thread second([&] { s_runs[1].ok = ProgramRun::Run(settings, s_runs[1].result, s_runs[1].error); });
         s_runs[0].ok = ProgramRun::Run(settings, s_runs[0].result, s_runs[0].error);
         second.join();
@@ -148,10 +210,13 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
         ASSERT_TRUE(FindPose(r.log, frame, pose, step)) << "frame " << frame;
         // The race follows the behaviour's clock: a step per 1/60 s of it.
         EXPECT_EQ(step, static_cast<int>(2 * frame) - 3);
-        // The computer car drives clean: lit, every part in place.
         EXPECT_GT(pose.light, 0.0);
         EXPECT_LE(pose.light, 1.0);
-        EXPECT_EQ(pose.parts, std::string(26, '0'));
+        // Whole until the wall; after it, its front bumper hangs.
+        if (kRetraces[i] < kBrake)
+            EXPECT_EQ(pose.parts, std::string(26, '0'));
+        else
+            EXPECT_EQ(pose.parts[1], '2') << pose.parts;
         const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
         const std::vector<Point> body = CarOutline(camera, pose, kBodyLo, kBodyHi);
         const std::vector<Point> model = CarOutline(camera, pose, kModelLo, kModelHi);
@@ -199,6 +264,63 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
             ASSERT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight);
             EXPECT_LT(Brightness(picture, px, py), roadBrightness / 2) << "under car 0 at " << x;
         }
+        // Its paintwork A times the light factor: the boot's lid, towards the sun, in the
+        // paint's own colour; the rear face, away from it, under the ambient light alone.
+        const auto paint = [&](int c, int ambient) {
+            return static_cast<u8>(std::lround((kPaintA[c] * ambient >> 8) * pose.light));
+        };
+        const auto [tx, ty] = pixel({0.0, 1.1, -1.7});
+        const std::vector<u8> lid = Shown(paint(0, 256), paint(1, 256), paint(2, 256));
+        EXPECT_TRUE(Near(picture, tx, ty, lid, 3)) << "the boot's lid at " << tx << " " << ty;
+        const auto [rx0, ry0] = pixel({0.0, 0.97, -2.2});
+        const std::vector<u8> rear = Shown(paint(0, 90), paint(1, 90), paint(2, 100));
+        EXPECT_TRUE(Near(picture, rx0, ry0, rear, 3)) << "the rear face at " << rx0 << " " << ry0;
+        // The stop lights: red while the brake is held, the unlit lamp's grey otherwise.
+        const bool braking = kRetraces[i] >= kBrake && kRetraces[i] < kLetGo;
+        for (double x : {-0.65, 0.65}) {
+            const auto [sx, sy] = pixel({x, 0.8, -2.21});
+            const u8* p = &picture[(static_cast<size_t>(sy) * kWidth + sx) * 3];
+            if (braking) {
+                EXPECT_TRUE(p[0] >= 100 && p[0] > p[1] + 60) << "stop light " << x << ": " << int(p[0]) << " " << int(p[1]);
+            } else {
+                EXPECT_LT(std::abs(p[0] - p[1]), 20) << "stop light " << x << ": " << int(p[0]) << " " << int(p[1]);
+            }
+        }
+        // Ten seconds in, the other cars have passed car 0 braking: one in paintwork B
+        // (red, from its rear face under the ambient light to its lit paint) farther off,
+        // drawn at a lower level of detail than car 0.
+        if (i == 1) {
+            const std::vector<CarSeen> cars = FindCars(r.log, frame);
+            ASSERT_FALSE(cars.empty());
+            ASSERT_EQ(cars[0].car, 0);
+            const double near = Dot(Sub(Placed(pose, {0, 0, 0}), pose.eye), camera.zAxis);
+            const CarSeen* other = nullptr;
+            for (const CarSeen& c : cars) {
+                Pose p;
+                std::copy(std::begin(c.body), std::end(c.body), p.body);
+                const double depth = Dot(Sub(Placed(p, {0, 0, 0}), pose.eye), camera.zAxis);
+                if (c.car != 0 && c.paintwork == 1 && c.view && c.lod > cars[0].lod && depth > near + 20.0) other = &c;
+            }
+            ASSERT_NE(other, nullptr) << "no car in paintwork B farther off at a lower level of detail";
+            Pose p;
+            std::copy(std::begin(other->body), std::end(other->body), p.body);
+            const std::vector<Point> outline = CarOutline(camera, p, kBodyLo, kBodyHi);
+            // Its body also shows its lamps, number plate, black bumper and, above, its
+            // cabin's windows: red is the commonest colour, and commoner than blue.
+            int seen = 0, red = 0, blue = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    if (!Inside(outline, x, y, 0.5) || Inside(model, x, y, -1.0)) continue;
+                    const u8* q = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+                    ++seen;
+                    red += q[0] > q[1] + 30 && q[0] > q[2] + 30;
+                    blue += q[2] > q[0] + 30;
+                }
+            }
+            EXPECT_GT(seen, 20) << "car " << other->car;
+            EXPECT_GT(red, seen / 3) << "car " << other->car << " of " << seen;
+            EXPECT_GT(red, blue) << "car " << other->car << " of " << seen;
+        }
         const auto [lx, ly] = pixel({-2.0, 0.0, -1.95});
         const auto [rx, ry] = pixel({2.0, 0.0, -1.95});
         const bool leftRoad = lx >= 0 && lx < kWidth && Near(picture, lx, ly, road, 0);
@@ -224,6 +346,44 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     // Three moments of the race, three pictures.
     EXPECT_NE(r.pictures[0], r.pictures[1]);
     EXPECT_NE(r.pictures[1], r.pictures[2]);
+}
+
+// The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
+// hangs in the first bend, after the brake went on, beyond the centre line towards the
+// outer wall and slower than when the brake went on; it hangs on to the end, where the
+// car stands against the wall.
+TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
+    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
+    const std::string& log = s_runs[0].result.log;
+    struct Seen {
+        Vec at;
+        std::string parts;
+    };
+    std::vector<Seen> seen;  // from frame 1
+    Pose pose;
+    int step = 0;
+    for (u32 frame = 1; FindPose(log, frame, pose, step); ++frame)
+        seen.push_back({{pose.body[12], pose.body[13], pose.body[14]}, pose.parts});
+    ASSERT_GE(seen.size(), static_cast<size_t>(kFrames - 1));
+    // Metres a second over the frame before (two steps of the race).
+    const auto speed = [&](size_t k) {
+        const Vec d = Sub(seen[k].at, seen[k - 1].at);
+        return std::sqrt(Dot(d, d)) * 30.0;
+    };
+    const size_t brake = kBrake / 2 - 1;  // the first frame that reads the brake
+    size_t hit = 0;
+    while (hit < seen.size() && seen[hit].parts[1] != '2') ++hit;
+    ASSERT_LT(hit, seen.size()) << "the front bumper never hangs";
+    for (size_t k = 0; k < hit; ++k) ASSERT_EQ(seen[k].parts, std::string(26, '0')) << "frame " << k + 1;
+    EXPECT_GT(hit, brake);
+    const Vec at = seen[hit].at;
+    const double radius = std::hypot(at.x, at.z - kBendZ);
+    EXPECT_GT(at.z, kBendZ) << "in the first bend";
+    EXPECT_GT(radius, kCentreRadius + kHalfRoad / 2) << "by the outer wall";
+    EXPECT_LT(radius, kCentreRadius + kHalfRoad);
+    EXPECT_LT(speed(hit), speed(brake) - 2.0) << "braking";
+    for (size_t k = hit; k < seen.size(); ++k) ASSERT_EQ(seen[k].parts[1], '2') << "frame " << k + 1;
+    EXPECT_LT(speed(seen.size() - 1), 0.5) << "at rest at the end";
 }
 
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the

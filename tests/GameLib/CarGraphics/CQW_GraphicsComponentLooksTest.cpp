@@ -99,6 +99,44 @@ TEST_F(CarModel, TheConfigurationGivesThePaintworkAndTheNumber) {
     }
 }
 
+// Two cars of one model in the race: the second, cloned from the first, keeps the
+// paintwork and number of its own configuration, and the first keeps its own; a car's
+// later paintwork changes no other car.
+TEST_F(CarModel, CarsOfOneModelEachShowTheirOwnPaintworkAndNumber) {
+    PutCar(CarParts());
+    CVehicleCfg firstCfg = Cfg("Car", 0), secondCfg = Cfg("Car", 1);
+    firstCfg.m_ucNumber = 3;
+    secondCfg.m_ucNumber = 7;
+    CQW_GraphicsComponent first, second;
+    first.SetScene(world);
+    second.SetScene(world);
+    ASSERT_TRUE(first.Load(&firstCfg, nullptr, nullptr, false, nullptr, true));
+    ASSERT_TRUE(second.Load(&secondCfg, nullptr, nullptr, false, &first, true));
+    ASSERT_TRUE(second.IsClonedModel());
+    const auto shows = [&](const CQW_GraphicsComponent& car, const char* chassis, const char* plate) {
+        for (const char* m : {"NOX_mat@Car", "NOX_glossy@Car", "NOX_glossy_satin@Car"})
+            EXPECT_EQ(Material(car.GetModel(), m)->GetTexture(0), Texture(std::string(chassis) + "@Car")) << m;
+        EXPECT_EQ(TextureOf(car.GetNumberPlate()), Texture(std::string(plate) + "@Car"));
+    };
+    {
+        SCOPED_TRACE("loaded");
+        shows(first, "ChassisA_00", "numberA_03");
+        shows(second, "ChassisB_00", "numberB_07");
+    }
+    first.SetPaintwork(1, 7);
+    {
+        SCOPED_TRACE("the first car repainted");
+        shows(first, "ChassisB_00", "numberB_07");
+        shows(second, "ChassisB_00", "numberB_07");
+    }
+    second.SetPaintwork(0, 7);
+    {
+        SCOPED_TRACE("the second car repainted");
+        shows(first, "ChassisB_00", "numberB_07");
+        shows(second, "ChassisA_00", "numberA_07");
+    }
+}
+
 TEST_F(CarModel, TheRaceCarsLightsAreOnButTheCentralStop) {
     PutCar(CarParts());
     CQW_GraphicsComponent car;
