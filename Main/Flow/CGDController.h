@@ -165,6 +165,49 @@ public:
     CFSMGroup* SettingsDeleteSaver();
     CFSMGroup* SetAutoSave();
 
+    // ---- career, challenges and awards (Flow/Career/) ----
+    class CZDialogNewSeason;
+    // The career hub, the challenge menu, the screens after a career or a challenge race
+    // and the gear-award sequence both of those contain; each built once under its name.
+    // The hub and the challenge menu exit "PROCEED" (a race set up) and "BACK"; the
+    // after-race groups and the awards exit "PROCEED".
+    CFSMGroup* GrpZDynastyMode();
+    CFSMGroup* GrpZChallenges();
+    CFSMGroup* GrpZMenuAftRaceDynasty();
+    CFSMGroup* GrpZMenuAftRaceChallenge();
+    CFSMGroup* GrpAwards();
+    // Every guard acts when it is tried, also when it answers false.
+    // A season became unlocked in the race just run and its view was not shown yet; it
+    // is marked shown.
+    static bool IsUnlockSeasonViewNeeded(CFSMState* state);
+    // Every race of the Veteran season medalled, once per loaded career (the model's
+    // veteran flag is set); never for a season without races.
+    static bool IsVeteranSeasonMedaledViewNeeded(CFSMState* state);
+    // The race just run completed the last challenge; the notice is consumed.
+    static bool IsUnlockChallengeDialogNeeded(CFSMState* state);
+    // No award of any kind waits and a championship was unlocked; the flag is consumed.
+    static bool IsUnlockChampionshipViewNeeded(CFSMState* state);
+    // The award condition goes back to 7; the model's award update answers (the first
+    // call after a race grants its awards).
+    static bool IsAwardAvailable(CFSMState* state);
+    // Takes the next gear award off its list: the first of the current condition type
+    // while the condition is 12 or less, else the last listed.
+    static bool IsGearAwardAvail(CFSMState* state, const char* event, void* form);
+    // The next condition type, until past 12.
+    static bool SetAwardNewKindCondition(CFSMState* state);
+    // The career's mode becomes the argument (event id 0 for time attack, instant action,
+    // practice and survivor); always true.
+    static bool SetDynastySubMode(CFSMState* state, const char* event, void* mode);
+    // The player has no racing team yet.
+    static bool IsNewRookieSeason(CFSMState* state);
+    // The current championship holds exactly 4 races.
+    static bool HasManyRacePerChamp(CFSMState* state);
+    // A season above the player's team's is open (season 0: no team yet).
+    static bool IsNewSeason(CFSMState* state);
+    int GetAwardCondition() const { return m_iAwardCondition; }
+    void SetAwardCondition(int condition) { m_iAwardCondition = condition; }
+    // ---- end of career, challenges and awards ----
+
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
     // groups; until then a builder of its own (the tests') overrides this.
