@@ -165,6 +165,38 @@ public:
     CFSMGroup* SettingsDeleteSaver();
     CFSMGroup* SetAutoSave();
 
+    // ---- menu mode and race-return guards (Flow/MenuModeGuards.cpp) ----
+    // An extended guard's parameter is the menu mode to set, or for a race-end test
+    // whether the race-return flags are cleared when it passes (null: only test).
+    // Sets the menu mode to the parameter; passes.
+    static bool SetMenuMode(CFSMState* state, const char* event, void* user);
+    // Sets the menu mode all the same, then refuses: the next transition is tried.
+    static bool SetMenuModeNoTransition(CFSMState* state, const char* event, void* user);
+    // The player quits the race: the model's exiting flag set; passes.
+    static bool SetExitingFromRace(CFSMState* state);
+    static bool IsOnDynastyMode(CFSMState* state);       // bit 0x200
+    static bool IsOnTutorialMode(CFSMState* state);      // bit 0x4000
+    static bool IsOnMPTournamentMode(CFSMState* state);  // exactly 0x807
+    static bool IsOnMultiPlayerMode(CFSMState* state);   // bit 0x800
+    static bool IsOnChallengesMode(CFSMState* state);    // bit 0x1000
+    static bool IsOnTimeAssaultMode(CFSMState* state);   // bit 0x400
+    static bool IsOnAttractMode(CFSMState* state);       // bit 0x2000
+    // The career's selected race mode is time attack (2).
+    static bool IsVsClock(CFSMState* state);
+    // A race has ended and the menu mode has the branch's bit.
+    static bool IsRaceEndOnInstantAction(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnDynasty(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnTimeAssault(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnMultiPlayer(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnChallenges(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnAttract(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnTutorial(CFSMState* state, const char* event, void* user);
+    static bool IsRaceEndOnVsOpponents(CFSMState* state, const char* event, void* user);
+    // The race-return flags cleared, as a race set-up and a passed race-end test do:
+    // race ended, exiting from race, awards computed and the race's pending award false;
+    // the season-unlock-shown flag takes the career's new-season flag (left as it is),
+    // so a season unlocked before now does not show its unlock view again.
+    void ClearRaceReturnFlags();
     // ---- career, challenges and awards (Flow/Career/) ----
     class CZDialogNewSeason;
     // The career hub, the challenge menu, the screens after a career or a challenge race
