@@ -12,7 +12,7 @@ namespace {
 
 typedef CGDController G;
 
-void Build(CGDController&, CFSMState* root) {
+void BuildAwardsGroup(CGDController&, CFSMState* root) {
     Builder b(root);
     auto* background = Background(b, "Z3DBackground", {kPicture});
     if (!background) return;
@@ -34,4 +34,4 @@ void Build(CGDController&, CFSMState* root) {
 
 }  // namespace
 
-CFSMGroup* CGDController::GrpAwards() { return GroupInstance("GrpAwards", &Build); }
+CFSMGroup* CGDController::GrpAwards() { return GroupInstance("GrpAwards", &BuildAwardsGroup); }
