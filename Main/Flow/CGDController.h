@@ -240,6 +240,28 @@ public:
     void SetAwardCondition(int condition) { m_iAwardCondition = condition; }
     // ---- end of career, challenges and awards ----
 
+    // ---- options, two-player, versus and the career's car (Flow/Menus/, Flow/Career/) ----
+    // "PROCEED", then the options' language applied and the options marked changed.
+    class CLanguageMenuApply;
+    // The career's background with the equipped car turning in it, and one that hides
+    // the car while a screen that must not show it is open (they nest).
+    class CSelectedCarBackground;
+    class CHideSelectedCarBackground;
+    // The career's pre-race set-up of the chosen race, then "PROCEED".
+    class CPreRaceInit;
+    // The options page with its seven screens, the confirmation and the autosave after a
+    // confirmed change: exits "BACK".
+    CFSMGroup* GrpZOptions();
+    // The two-player menu and its set-up screens: exits "PROCEED" (a race) and "BACK".
+    CFSMGroup* GrpZMultiPlayer();
+    // The practice race against chosen opponents, with the autosave after its race:
+    // exits "PROCEED" and "BACK".
+    CFSMGroup* GrpZVsOpponents();
+    // What a race set-up does before the race chain: the career's set-up of the selected
+    // race, the race-return flags cleared, the number of human players, and whether an
+    // attract race plays one human's sounds.
+    void PreRaceSetUp(int humans, bool attractSound);
+
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
     // groups; until then a builder of its own (the tests') overrides this.
