@@ -87,6 +87,9 @@ void CQW_App::CreateLaunchData() {
 void CQW_App::CreateController() {
     m_poController = s_pfnControllerFactory ? s_pfnControllerFactory() : NOX_NEW CGDController;
     if (!m_poController) NoMemoryFor("flow controller");
+    // The race finds the ghosts it records and drives against through the instance; the
+    // keeper's end clears it.
+    CDUX_GhostManager::SetAppInstance(&m_poController->GetGhostManager());
 }
 
 void CQW_App::CreateCheats() {
@@ -195,6 +198,10 @@ void CQW_App::LoadingCallback() {
 CFSMMachine* CQW_App::GetStateMachine() { return m_poController; }
 
 CDUX_GameModel* CQW_App::GetGameModel() { return m_poController ? m_poController->GetGameModel() : nullptr; }
+
+CDUX_GhostManager* CQW_App::GetGhostManager() {
+    return m_poController ? &m_poController->GetGhostManager() : nullptr;
+}
 
 CDUX_WIISavingSupport* CQW_App::GetSavingSupport() {
     return m_poController ? &m_poController->GetSavingSupport() : nullptr;

@@ -51,8 +51,8 @@ public:
     CFSMMachine* GetStateMachine() override;
     CDUX_GameModel* GetGameModel() override;
     CQW_ZPlayer* GetQuibPlayer() override { return m_poQuibPlayer; }
-    // The ghost keeper comes with the ghost flows.
-    CDUX_GhostManager* GetGhostManager() override { return nullptr; }
+    // The flow controller's ghost keeper (null before it exists).
+    CDUX_GhostManager* GetGhostManager() override;
     // The flow controller's (null before it exists).
     CDUX_WIISavingSupport* GetSavingSupport() override;
     CQW_BackgroundFMV* GetBackgroundFMV() override;

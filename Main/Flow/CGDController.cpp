@@ -9,7 +9,6 @@
 #include "IOLib/CRWStruct.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Model/CDUXSettings.h"
-#include "Main/Saves/CDUX_ReplayInfo.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_StreamPlayer.h"
 
@@ -23,10 +22,7 @@ CGDController::~CGDController() {
         m_oGameModel.SetArcadeTrackList(nullptr);
         list->Release();
     }
-    for (CDUX_ReplayInfo** ghost : {&m_poBestGhost, &m_poLoadedGhost}) {
-        if (*ghost) (*ghost)->Reset();
-        NOX::NOX_SAFE_DELETE(*ghost);
-    }
+    m_oGhosts.Reset();
     // A save library still held goes with its reference.
     m_oSaving.ReleaseSaveAccess();
     // The model goes with the members, the graph with the machine's destructor.

@@ -7,9 +7,9 @@
 #pragma once
 #include "Main/Flow/CQW_GDController.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Main/Saves/CDUX_GhostManager.h"
 #include "Main/Saves/CDUX_WIISavingSupport.h"
 
-class CDUX_ReplayInfo;
 class CFSMGroup;
 class CGDSingleEvent;
 
@@ -83,6 +83,9 @@ public:
     void SetRaceRunState(int state) { m_iRaceRunState = state; }
 
     CDUX_GameModel* GetGameModel() { return &m_oGameModel; }
+    // The ghost keeper: the best ghost the last time-attack race recorded and the ghost
+    // loaded from a slot; the slot manager stores and loads ghosts through it.
+    CDUX_GhostManager& GetGhostManager() { return m_oGhosts; }
 
     // What the flow relies on from the start: the car-selection world in the world
     // registry under 0x167BABEF (the car background makes its world by that id) and the
@@ -262,6 +265,32 @@ public:
     // attract race plays one human's sounds.
     void PreRaceSetUp(int humans, bool attractSound);
 
+    // ---- The time-attack and ghost groups (Flow/Career/) ----
+    // The action states of the ghost screens, each working on the ghost slot the screen
+    // picked: the recorded ghost stored there, the slot erased, both ghosts discarded.
+    class CGhostSaver;
+    class CGhostBrazer;
+    class CGhostMngReset;
+    // The time-attack hub after a race and from the practice menu: the race against the
+    // clock, against a saved ghost, the scoreboard, and the offer to store the race's best
+    // ghost. Exits "PROCEED" (a race) and "BACK".
+    CFSMGroup* GrpTimeAssault();
+    // The race against the clock's track and car choice: exits "PROCEED" and "BACK".
+    CFSMGroup* GrpTimeAssaultMenu();
+    // The ghost list: a saved ghost picked and loaded ("PROCEED") or nothing ("BACK").
+    CFSMGroup* GrpLoadGhost();
+    // The ghost deletion screen: exits "PROCEED" and "BACK".
+    CFSMGroup* GrpDeleteGhost();
+    // The recorded ghost into a slot of the save, the save library and the slots given
+    // back at the end: exit "BACK" only.
+    CFSMGroup* GrpSaveGhost();
+    CFSMGroup* GrpSaveGhostCore();
+    // The last race recorded a best ghost.
+    static bool IsABestGhost(CFSMState* state);
+    // Loaded, and the ghost slot the screen picked is used; false with no slot picked
+    // (index -1 after every reset).
+    static bool IsGhostSlotInUse(CFSMState* state);
+
 protected:
     // Makes every group and state and sets the root. The graph comes with the flow
     // groups; until then a builder of its own (the tests') overrides this.
@@ -277,12 +306,11 @@ private:
 
     int m_iRaceRunState = eRR_Stopped;
     CDUX_GameModel m_oGameModel;
-    CDUX_WIISavingSupport m_oSaving{nullptr, m_oGameModel, nullptr};
+    CDUX_GhostManager m_oGhosts{m_oGameModel.GetRPGSystem()};
+    CDUX_WIISavingSupport m_oSaving{nullptr, m_oGameModel, &m_oGhosts};
     bool m_bEndLoadingRequired = false;
     int m_iAwardCondition = -123;
     int m_iAwardNewKind = 0;
     bool m_bAutosaveEnabled = true;
-    CDUX_ReplayInfo* m_poBestGhost = nullptr;
-    CDUX_ReplayInfo* m_poLoadedGhost = nullptr;
     bool m_bPendingProceed = false;
 };

@@ -76,6 +76,8 @@ public:
     // the list: true when a slot of the loaded image was erased; false (nothing changed)
     // for an index outside the image, -1 included, or without loaded data.
     bool EraseGame(int32_t slot);
+    // The same for ghost slot ghost (the ghost deletion's erase).
+    bool EraseGhost(int32_t ghost);
     // Whether slot index of the list kind (drivers or ghosts) is used in the loaded
     // image: false without loaded data, for kind none and for an index outside the list.
     bool IsSlotUsed(int32_t kind, int32_t index) const;

@@ -155,6 +155,12 @@ bool CDUX_WIISaveSlotManager::EraseGame(int32_t slot) {
     return true;
 }
 
+bool CDUX_WIISaveSlotManager::EraseGhost(int32_t ghost) {
+    if (!m_bLoaded || ghost < 0 || static_cast<uint32_t>(ghost) >= m_uiNGhosts || !m_pGhostHeaders) return false;
+    m_pGhostHeaders[kGhostSize * ghost + SlotHeader::kUsed] = 0;
+    return true;
+}
+
 bool CDUX_WIISaveSlotManager::IsSlotUsed(int32_t kind, int32_t index) const {
     if (!m_bLoaded || index < 0) return false;
     const unsigned char* header = kind == eLK_Drivers  ? GetSlotHeader(static_cast<uint32_t>(index))

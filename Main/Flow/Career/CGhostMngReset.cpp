@@ -1,0 +1,6 @@
+#include "Main/Flow/Career/CGhostMngReset.h"
+
+void CGDController::CGhostMngReset::OnEnter() {
+    if (CGDController* controller = Of(this)) controller->GetGhostManager().Reset();
+    Post(this, "PROCEED");
+}
