@@ -1,6 +1,6 @@
 // The challenge menu: its confirm sets the chosen challenge race up ("PROCEED"), its
 // back leaves ("BACK"); its opening sets the challenges' menu mode.
-#include "Main/Flow/States/CProceed.h"
+#include "Main/Flow/Career/CPreRaceInit.h"
 #include "Main/Flow/Career/CareerGraph.h"
 
 using namespace CareerGraph;
@@ -15,7 +15,7 @@ void BuildChallengeMenu(CGDController&, CFSMState* root) {
     auto* background = Background(b, "ChallengeBackground", {kPicture, kMask});
     if (!background) return;
     auto* menu = Screen(b, "ZChallengeMenu", background, "Menu\\Challenge_menu.vxf", true);
-    auto* preRace = b.Make<G::CProceed>("PreRaceInit");
+    auto* preRace = b.Make<G::CPreRaceInit>("PreRaceInit");
     if (!menu) return;
     b.Entry(menu);
 

@@ -8,6 +8,8 @@
 
 #include "Core/NoxNew.h"
 
+#include "Main/Flow/Career/CPreRaceInit.h"
+#include "Main/Flow/Career/CSelectedCarBackground.h"
 #include "Main/Flow/Career/CZDialogNewSeason.h"
 #include "Main/Flow/Career/CareerGraph.h"
 #include "Main/Flow/Saves/CMCLibraryStates.h"
@@ -52,15 +54,12 @@ CFSMState* TeamChoice(Builder& b, const char* name, const char* confirmName, CFS
     return screen;
 }
 
-// The practice groups come from their own builders; until they are in, the practice menu
-// offers nothing and a practice race returns to the overview.
-CFSMState* PlaceTimeAttack(CGDController&, CFSMState*) { return nullptr; }
-CFSMState* PlaceVsOpponents(CGDController&, CFSMState*) { return nullptr; }
-
 void BuildHub(CGDController& c, CFSMState* root) {
     Builder b(root);
     auto* testEnd = b.Make<G::CProceed>("TestEndRace");
-    auto* background = Background(b, "DynBackground", {kPicture, kMask, kCarScene});
+    // The player's car turns in the car-selection world behind every screen of the hub.
+    auto* background = b.Make<G::CSelectedCarBackground>("DynBackground");
+    SetBackground(background, {kPicture, kMask, kCarScene});
     if (!testEnd || !background) return;
     b.Entry(testEnd);
 
@@ -74,7 +73,7 @@ void BuildHub(CGDController& c, CFSMState* root) {
     auto* firstTeam = TeamChoice(b, "ZFirstTeamSelection", "ZDlgConfirmFirstTeamSel", background);
     auto* team = TeamChoice(b, "ZTeamSelection", "ZDlgConfirmTeamSel", background);
     auto* seasonOverview = b.Make<G::CProceed>("ZSeasonOverview", background);
-    auto* preRace = b.Make<G::CProceed>("PreRaceInit", background);
+    auto* preRace = b.Make<G::CPreRaceInit>("PreRaceInit", background);
 
     // The warning floats: each visit places it under the season overview that raised it,
     // and its button returns there.
@@ -101,8 +100,8 @@ void BuildHub(CGDController& c, CFSMState* root) {
     auto* stats = Screen(b, "ZDriverStats", background, "Menu\\Driver_stats.vxf");
     CFSMGroup* viewSave = Place(background, c.AutoSaveView(), "DynViewSave");
     auto* uninitSlot = b.Make<G::CMCUninit>("DynUninitSlot", background);
-    CFSMState* clockMenu = PlaceTimeAttack(c, background);
-    CFSMState* opponentsMenu = PlaceVsOpponents(c, background);
+    CFSMGroup* clockMenu = Place(background, c.GrpTimeAssault(), "VS_Clock_Menu");
+    CFSMGroup* opponentsMenu = Place(background, c.GrpZVsOpponents(), "VS_Opponents_Menu");
     auto* challengeTest = b.Make<G::CProceed>("CHTestRaceEnd");
     auto* challengesDone = b.Make<G::CProceed>("ZChallFinished");
     CFSMGroup* challenges = Place(root, c.GrpZChallenges(), "CH_Main");
@@ -174,14 +173,10 @@ void BuildHub(CGDController& c, CFSMState* root) {
     Builder::Go(seasonOverview, "PROCEED", season1, &G::HasManyRacePerChamp);
     Builder::Go(seasonOverview, "PROCEED", season2);
 
-    if (clockMenu) {
-        Builder::Go(clockMenu, "BACK", practice);
-        Builder::Exit(clockMenu, "PROCEED", "PROCEED");
-    }
-    if (opponentsMenu) {
-        Builder::Go(opponentsMenu, "BACK", practice);
-        Builder::Exit(opponentsMenu, "PROCEED", "PROCEED");
-    }
+    Builder::Go(clockMenu, "BACK", practice);
+    Builder::Exit(clockMenu, "PROCEED", "PROCEED");
+    Builder::Go(opponentsMenu, "BACK", practice);
+    Builder::Exit(opponentsMenu, "PROCEED", "PROCEED");
 
     Builder::Go(challengeTest, "PROCEED", challengesDone, &G::IsUnlockChallengeDialogNeeded);
     GoEx(challengeTest, "PROCEED", &G::IsRaceEndOnChallenges, 1, autosave);

@@ -36,7 +36,12 @@ struct AfterRaceCase {
     std::vector<int> awards;
     int awardType;
     bool newSeason, newChampionship;
+    // Every Veteran race medalled, the Veteran season selected: the season complete
+    // screen ends the game.
+    bool veteranDone;
     std::vector<ChainStep> steps;
+    // Screens that pass on by themselves (the season complete plays once and proceeds).
+    std::vector<const char*> passed;
 };
 
 std::ostream& operator<<(std::ostream& out, const AfterRaceCase& c) { return out << c.what; }
@@ -44,99 +49,67 @@ std::ostream& operator<<(std::ostream& out, const AfterRaceCase& c) { return out
 const char* const kResult = "Menu\\race_result2.vxf";
 const char* const kGear = "Menu\\gear_award.vxf";
 
+const char* const kSeasonComplete = "ZSeasonCompl";
+
 const AfterRaceCase kCases[] = {
     {"gear awards of types 9 then 7 show 7 first",
-     false,
-     {K::eSeason, K::eChampionship},
-     0,
-     false,
-     false,
+     false, {K::eSeason, K::eChampionship}, 0, false, false, false,
      {{nullptr, "ZRaceResult2", kResult},
       {"PCBTN_confirm", "ZAwardGearGlob", kGear, K::eChampionship},
       {"PCBTN_confirm", "ZAwardGearGlob", kGear, K::eSeason},
-      {"PCBTN_confirm", "exit PROCEED", ""}}},
+      {"PCBTN_confirm", "exit PROCEED", ""}},
+     {}},
     {"awards and a new season show the awards, then the season complete",
-     false,
-     {K::eLevel},
-     0,
-     true,
-     false,
+     false, {K::eLevel}, 0, true, false, false,
      {{nullptr, "ZRaceResult2", kResult},
       {"PCBTN_confirm", "ZAwardGearGlob", kGear, K::eLevel},
-      {"PCBTN_confirm", "ZSeasonCompl", "Menu\\season_complete.vxf"},
-      {"PCBTN_confirm", "exit PROCEED", ""}}},
+      {"PCBTN_confirm", "exit PROCEED", ""}},
+     {kSeasonComplete}},
     {"a new championship with an award of another type queued shows no unlock",
-     false,
-     {K::eLevel},
-     CQW_RPG_Award::eXP,
-     false,
-     true,
-     {{nullptr, "ZRaceResult2", kResult}, {"PCBTN_confirm", "exit PROCEED", ""}}},
+     false, {K::eLevel}, CQW_RPG_Award::eXP, false, true, false,
+     {{nullptr, "ZRaceResult2", kResult}, {"PCBTN_confirm", "exit PROCEED", ""}},
+     {"ZTestGlobalAward"}},
     {"a new championship alone shows the car award, then the championship",
-     false,
-     {},
-     0,
-     false,
-     true,
+     false, {}, 0, false, true, false,
      {{nullptr, "ZRaceResult2", kResult},
       {"PCBTN_confirm", "ZAwardCar", "Menu\\unlock_caraward.vxf"},
       {"PCBTN_confirm", "ZTrueUnlockChamp", "Menu\\unlock_award.vxf"},
-      {"PCBTN_confirm", "exit PROCEED", ""}}},
-    {"the season complete offers the championship still pending",
-     false,
-     {},
-     0,
-     true,
-     true,
+      {"PCBTN_confirm", "exit PROCEED", ""}},
+     {}},
+    {"the season complete still offers the championship pending",
+     false, {}, 0, true, true, false,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZSeasonCompl", "Menu\\season_complete.vxf"},
       {"PCBTN_confirm", "ZAwardCar", "Menu\\unlock_caraward.vxf"},
       {"PCBTN_confirm", "ZTrueUnlockChamp", "Menu\\unlock_award.vxf"},
-      {"PCBTN_confirm", "exit PROCEED", ""}}},
+      {"PCBTN_confirm", "exit PROCEED", ""}},
+     {kSeasonComplete}},
     {"the end of the game opens the credits, whose back ends the group",
-     false,
-     {},
-     0,
-     true,
-     false,
+     false, {}, 0, false, false, true,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZSeasonCompl", "Menu\\season_complete.vxf"},
-      {"END_GAME_FMV", "ZCredits", "Menu\\credits.vxf"},
-      {"PCBTN_back", "exit PROCEED", ""}}},
+      {"PCBTN_confirm", "ZCredits", "Menu\\credits.vxf"},
+      {"PCBTN_back", "exit PROCEED", ""}},
+     {kSeasonComplete}},
     {"the credits' confirm ends the group too",
-     false,
-     {},
-     0,
-     true,
-     false,
+     false, {}, 0, false, false, true,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZSeasonCompl", "Menu\\season_complete.vxf"},
-      {"END_GAME_FMV", "ZCredits", "Menu\\credits.vxf"},
-      {"PCBTN_confirm", "exit PROCEED", ""}}},
+      {"PCBTN_confirm", "ZCredits", "Menu\\credits.vxf"},
+      {"PCBTN_confirm", "exit PROCEED", ""}},
+     {kSeasonComplete}},
     {"nothing pending: the result screen's proceed ends the group",
-     false,
-     {},
-     0,
-     false,
-     false,
-     {{nullptr, "ZRaceResult2", kResult}, {"PCBTN_confirm", "exit PROCEED", ""}}},
+     false, {}, 0, false, false, false,
+     {{nullptr, "ZRaceResult2", kResult}, {"PCBTN_confirm", "exit PROCEED", ""}},
+     {}},
     {"a challenge race with no award ends its group at once",
-     true,
-     {},
-     0,
-     false,
-     false,
-     {{nullptr, "exit PROCEED", ""}}},
+     true, {}, 0, false, false, false,
+     {{nullptr, "exit PROCEED", ""}},
+     {}},
     {"a challenge race's gear award is shown, then the group ends",
-     true,
-     {K::eChallenge},
-     0,
-     false,
-     false,
-     {{nullptr, "ZAwardGearGlob", kGear, K::eChallenge}, {"PCBTN_confirm", "exit PROCEED", ""}}},
+     true, {K::eChallenge}, 0, false, false, false,
+     {{nullptr, "ZAwardGearGlob", kGear, K::eChallenge}, {"PCBTN_confirm", "exit PROCEED", ""}},
+     {}},
 };
 
-class AfterRace : public CareerFlowRig, public ::testing::WithParamInterface<AfterRaceCase> {
+class AfterRaceChains : public CareerFlowRig, public ::testing::WithParamInterface<AfterRaceCase> {
 protected:
     CQW_RPG_DynastyMode& Dynasty() { return *Career().GetDynastyMode(); }
     // The Rookie season's championships open and medalled up to its last: a medal on the
@@ -165,7 +138,7 @@ protected:
 
 }  // namespace
 
-TEST_P(AfterRace, ScreensFollowTheRacesAwardsAndUnlocks) {
+TEST_P(AfterRaceChains, ScreensFollowTheRacesAwardsAndUnlocks) {
     const AfterRaceCase& c = GetParam();
     // Nothing before this race: no flags, no awards.
     Model().SetSeasonUnlockLatched(false);
@@ -179,6 +152,14 @@ TEST_P(AfterRace, ScreensFollowTheRacesAwardsAndUnlocks) {
     QueueItemAwards(c.awards, c.awardType);
     ASSERT_EQ(Model().AwardsUpdate(), !c.awards.empty());
     NameGranted();
+    if (c.veteranDone) {
+        Dynasty().GetSelection().iSeason = 3;
+        for (int ch = 0; ch <= Race::kHidden; ++ch)
+            for (int e = 0; e < Dynasty().GetNOfEventsForModality(Race::eSeason, 3, ch, 0, 0); ++e)
+                Career().GetPlayerDriver()->AddMedaledRace(
+                    Dynasty().GetRaceByModeAndEventId(Race::eSeason, 3, ch, 0, 0, e)->GetId());
+        Model().SetVeteranMedals(false);
+    }
 
     Enter(c.challenge ? controller->GrpZMenuAftRaceChallenge() : controller->GrpZMenuAftRaceDynasty(), "AfterRace",
           {"PROCEED"});
@@ -193,7 +174,9 @@ TEST_P(AfterRace, ScreensFollowTheRacesAwardsAndUnlocks) {
             EXPECT_TRUE(Entered(step.state));
             continue;
         }
-        ASSERT_TRUE(IsIn(step.state)) << (Current() ? Current()->GetId() : 0);
+        ASSERT_TRUE(IsIn(step.state)) << Where({"ZRaceResult2", "ZRaceResult2Test", "ZSeasonCompl", "ZUnlockChamp",
+                                                 "ZAwardCar", "ZTrueUnlockChamp", "ZCredits", "ZAwardGearGlob",
+                                                 "ZTestGlobalAward", "home", "exit PROCEED"});
         EXPECT_EQ(OpenMovie(), step.movie);
         if (step.awardCondition) {
             const K* shown = Model().GetShownGlobalAward(CQW_RPG_Award::eItem);
@@ -201,7 +184,9 @@ TEST_P(AfterRace, ScreensFollowTheRacesAwardsAndUnlocks) {
             EXPECT_EQ(shown->iKind, step.awardCondition);
         }
     }
+    for (const char* state : c.passed) EXPECT_TRUE(Passed(state)) << state;
+    EXPECT_EQ(Passed(kSeasonComplete), c.newSeason || c.veteranDone);
     EXPECT_EQ(Passed("ZUnlockChamp"), c.newChampionship && c.awards.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, AfterRace, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Races, AfterRaceChains, ::testing::ValuesIn(kCases));

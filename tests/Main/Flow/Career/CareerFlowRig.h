@@ -35,6 +35,11 @@ protected:
         FlowRig::SetUp();
         m_hadDisabled = g_bAutosaveDisabled;
         g_bAutosaveDisabled = false;
+        UseController();
+    }
+    // The screens reach the controller's model, whose career is the sample disc's, and
+    // its saving support, as they reach the application's (again after each Renew).
+    void UseController() {
         CDUX_GameModel* own = controller->GetGameModel();
         CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
         own->GetRPGSystem()->InitRPG_Step1();
@@ -87,6 +92,12 @@ protected:
         Play();
     }
     bool IsIn(const char* state) { return Current() && Current()->GetId() == FSMID(state); }
+    // The name of the current state among those given, for a failure's message.
+    std::string Where(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (IsIn(name)) return name;
+        return Current() ? std::to_string(Current()->GetId()) : "nowhere";
+    }
     bool Passed(const char* state) {
         for (uint32_t id : leaves)
             if (id == FSMID(state)) return true;

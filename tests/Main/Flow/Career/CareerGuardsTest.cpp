@@ -39,6 +39,12 @@ protected:
     // The controller's career read from the rig's files: Veteran Suv 4 races, Pick Up 3,
     // Hidden 1 (ids 0 to 7), a Rookie Suv race (id 8) and Amateur Suv race (id 9).
     void LoadCareer(bool veteranRaces = true, int awards = 0) {
+        // A career is read once into a model: each load starts from a fresh controller.
+        if (m_loaded) {
+            Renew();
+            home = Add<CQW_GDController::CRamDriveCleaner>("home");
+        }
+        m_loaded = true;
         CareerTest::CareerRig rig;
         // Awards of distinct items whose condition (level 1) a new driver holds.
         const char* const items[] = {"Body1", "Suspensions1", "Engine1", "Brakes1"};
@@ -94,6 +100,9 @@ protected:
     }
 
     CFSMState* home = nullptr;
+
+private:
+    bool m_loaded = false;
 };
 
 }  // namespace

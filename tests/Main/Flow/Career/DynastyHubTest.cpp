@@ -29,6 +29,43 @@ protected:
         Model().SetMenuMode(M::eMM_None);
     }
     CQW_RPG_Driver& Player() { return *Career().GetPlayerDriver(); }
+    void FromMainPage(int level, const char* reached) {
+        Team(0);
+        Player().SetLevel(level);
+        EnterHub();
+        EXPECT_TRUE(IsIn(reached));
+        EXPECT_EQ(OpenMovie(), "Menu\\driver_overview.vxf");
+        EXPECT_EQ(Model().GetMenuMode(), M::eMM_Career);
+        EXPECT_FALSE(Passed("SettingsEnd"));
+    }
+    void AfterChallenge(bool last) {
+        Team(0);
+        Player().SetLevel(1);
+        RaceEnded(M::eMM_Challenges);
+        Dynasty().SetAllChallengesJustCompleted(last);
+        EnterHub();
+        EXPECT_EQ(Passed("ZChallFinished"), last);
+        EXPECT_FALSE(Dynasty().AreAllChallengesJustCompleted());
+        EXPECT_TRUE(Passed("SettingsEnd"));
+        EXPECT_FALSE(Model().IsRaceEnded());
+        EXPECT_TRUE(IsIn("ZDriverOverview"));
+    }
+    // After a practice race the hub goes straight into that practice's group, which
+    // clears the race's flags itself; its back leads to the practice menu.
+    void AfterPractice(M::EMenuMode mode, const char* menu, const char* movie, const char* back) {
+        Team(0);
+        Player().SetLevel(1);
+        RaceEnded(mode);
+        EnterHub();
+        Play(0.5f);
+        ASSERT_TRUE(IsIn(menu));
+        EXPECT_EQ(OpenMovie(), movie);
+        EXPECT_FALSE(Model().IsRaceEnded());
+        EXPECT_FALSE(Passed("ZDriverOverview"));
+        Press(back);
+        EXPECT_TRUE(IsIn("ZPracticeMenu"));
+        EXPECT_EQ(OpenMovie(), "Menu\\practice_menu.vxf");
+    }
     CQW_RPG_DynastyMode& Dynasty() { return *Career().GetDynastyMode(); }
     // The player races for the first team of that season type (-1: no team).
     void Team(int season) {
@@ -72,29 +109,14 @@ TEST_F(DynastyHub, ADriverWithoutTeamChoosesOneFirstAndBackLeavesTheCareer) {
     EXPECT_TRUE(Entered("exit BACK"));
 }
 
+// A flow that opened movies is not renewed under them: each case is a test of its own.
 TEST_F(DynastyHub, FromTheMainPageTheOverviewSetsTheCareerModeAndHoldsItsTipAtLevelOne) {
-    struct Case {
-        int level;
-        const char* reached;
-    };
-    for (const Case& c : {Case{1, "ZDriverOverview"}, Case{2, "TipZDriverOverview"}}) {
-        SCOPED_TRACE(c.level);
-        Team(0);
-        Player().SetLevel(c.level);
-        Model().SetMenuMode(M::eMM_None);
-        EnterHub();
-        EXPECT_TRUE(IsIn(c.reached));
-        EXPECT_EQ(OpenMovie(), "Menu\\driver_overview.vxf");
-        EXPECT_EQ(Model().GetMenuMode(), M::eMM_Career);
-        EXPECT_FALSE(Passed("SettingsEnd"));
-        if (c.level == 1) {
-            // Nothing else on the way: a career race is not saved from here.
-            Press("PCBTN_back");
-            EXPECT_TRUE(Entered("exit BACK"));
-            Renew();
-        }
-    }
+    FromMainPage(1, "ZDriverOverview");
+    // Nothing else on the way: a career race is not saved from here.
+    Press("PCBTN_back");
+    EXPECT_TRUE(Entered("exit BACK"));
 }
+TEST_F(DynastyHub, FromTheMainPageTheOverviewOffersItsTipAboveLevelOne) { FromMainPage(2, "TipZDriverOverview"); }
 
 TEST_F(DynastyHub, AfterACareerRaceTheSaveRunsUnderTheOverviewThenItsTipComes) {
     Team(0);
@@ -113,27 +135,8 @@ TEST_F(DynastyHub, AfterACareerRaceTheSaveRunsUnderTheOverviewThenItsTipComes) {
     EXPECT_EQ(OpenMovie(), "Menu\\driver_overview.vxf");
 }
 
-TEST_F(DynastyHub, AfterTheLastChallengeTheNoticeIsConsumedBeforeTheSave) {
-    struct Case {
-        const char* what;
-        bool last;
-    };
-    for (const Case& c : {Case{"the last challenge", true}, Case{"another challenge", false}}) {
-        SCOPED_TRACE(c.what);
-        Team(0);
-        Player().SetLevel(1);
-        RaceEnded(M::eMM_Challenges);
-        Dynasty().SetAllChallengesJustCompleted(c.last);
-        EnterHub();
-        EXPECT_EQ(Passed("ZChallFinished"), c.last);
-        EXPECT_FALSE(Dynasty().AreAllChallengesJustCompleted());
-        EXPECT_TRUE(Passed("SettingsEnd"));
-        EXPECT_FALSE(Model().IsRaceEnded());
-        EXPECT_TRUE(IsIn("ZDriverOverview"));
-        Renew();
-        leaves.clear();
-    }
-}
+TEST_F(DynastyHub, AfterTheLastChallengeTheNoticeIsConsumedBeforeTheSave) { AfterChallenge(true); }
+TEST_F(DynastyHub, AfterAnotherChallengeTheSaveComesAtOnce) { AfterChallenge(false); }
 
 TEST_F(DynastyHub, TheChallengeButtonOpensTheChallengeMenuInItsMode) {
     Team(0);
@@ -188,7 +191,6 @@ TEST_F(DynastyHub, ANewSeasonIsOfferedAndConfirmedBeforeTheTeamChoice) {
     auto* offer = dynamic_cast<CQW_GDController::CZDialog*>(Current());
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->m_oText.m_usRow, 1);
-    EXPECT_TRUE(offer->m_oText.Exist(&player->GetTextMng()));
     Press("BTN_CHOICE2");
     ASSERT_TRUE(IsIn("ZDlgConfirmNewSeason"));
     Press("BTN_CHOICE1");
@@ -209,6 +211,8 @@ TEST_F(DynastyHub, ANewSeasonIsOfferedAndConfirmedBeforeTheTeamChoice) {
 }
 
 TEST_F(DynastyHub, TheDialogsTextsAreOnTheDisc) {
+    // The shared dictionary the application loads at its start.
+    player->GetTextMng().LoadDictionary("Menu\\Text\\CommonExtra.xml");
     struct Key {
         const char* key;
         u16 rows;
@@ -222,4 +226,34 @@ TEST_F(DynastyHub, TheDialogsTextsAreOnTheDisc) {
             EXPECT_TRUE(entry.Exist(&player->GetTextMng()));
         }
     }
+}
+
+TEST_F(DynastyHub, ATimeAttackRaceReturnsIntoItsGroup) {
+    AfterPractice(M::eMM_TimeAttack, "VS_Clock_Menu", "Menu\\VS_Clock_Menu.vxf", "PCBTN_BACK");
+}
+TEST_F(DynastyHub, AVersusRaceReturnsIntoItsGroup) {
+    AfterPractice(M::eMM_VersusOpponents, "ZVsOpponentsMenu", "Menu\\vsopponents_menu.vxf", "PCBTN_back");
+}
+
+TEST_F(DynastyHub, ThePracticeMenuSetsTheModeOfThePracticeChosen) {
+    Team(0);
+    Player().SetLevel(1);
+    EnterHub();
+    ASSERT_TRUE(IsIn("ZDriverOverview"));
+    Press("BTN_practice");
+    ASSERT_TRUE(IsIn("ZPracticeMenu"));
+    Dynasty().GetSelection().iEventId = 3;
+    Press("BTN_vs_opp");
+    EXPECT_EQ(Dynasty().GetSelection().iMode, CQW_RPG_Race::ePractice);
+    EXPECT_EQ(Dynasty().GetSelection().iEventId, 0);
+    EXPECT_TRUE(IsIn("ZVsOpponentsMenu"));
+    Press("PCBTN_back");
+    ASSERT_TRUE(IsIn("ZPracticeMenu"));
+    Press("BTN_vs_clock");
+    EXPECT_EQ(Dynasty().GetSelection().iMode, CQW_RPG_Race::eTimeAttack);
+    EXPECT_TRUE(IsIn("VS_Clock_Menu"));
+    Press("PCBTN_BACK");
+    ASSERT_TRUE(IsIn("ZPracticeMenu"));
+    Press("PCBTN_back");
+    EXPECT_TRUE(IsIn("ZDriverOverview"));
 }
