@@ -53,7 +53,10 @@ protected:
             Slots().SetCurrentIndex(s);
             ASSERT_EQ(Slots().SaveCurrentGame(NOX::SCalendarTime()), 1);
         }
+        // A store with no slot picked fails and leaves no profile slot current, so the
+        // autosave chooses a free slot (or none) itself.
         Slots().SetCurrentIndex(-1);
+        ASSERT_EQ(Slots().SaveCurrentGame(NOX::SCalendarTime()), 0);
     }
 
     // home --go--> the place (under the dialog movies) and the exits; then the group is
