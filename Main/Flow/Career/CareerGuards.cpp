@@ -1,5 +1,5 @@
 // The guards of the career hub, the challenges and the screens after a race. They act
-// whenever they are tried, so the order of a state's transitions is part of what they do.
+// whenever they are tried, so the order of a state's transitions decides what they do.
 #include <cstdint>
 
 #include "Main/Career/CQW_RPG_Driver.h"
