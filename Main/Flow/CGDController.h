@@ -200,6 +200,48 @@ public:
     // the season-unlock-shown flag takes the career's new-season flag (left as it is),
     // so a season unlocked before now does not show its unlock view again.
     void ClearRaceReturnFlags();
+    // ---- career, challenges and awards (Flow/Career/) ----
+    class CZDialogNewSeason;
+    // The career hub, the challenge menu, the screens after a career or a challenge race
+    // and the gear-award sequence both of those contain; each built once under its name.
+    // The hub and the challenge menu exit "PROCEED" (a race set up) and "BACK"; the
+    // after-race groups and the awards exit "PROCEED".
+    CFSMGroup* GrpZDynastyMode();
+    CFSMGroup* GrpZChallenges();
+    CFSMGroup* GrpZMenuAftRaceDynasty();
+    CFSMGroup* GrpZMenuAftRaceChallenge();
+    CFSMGroup* GrpAwards();
+    // Every guard acts when it is tried, also when it answers false.
+    // A season became unlocked in the race just run and its view was not shown yet; it
+    // is marked shown.
+    static bool IsUnlockSeasonViewNeeded(CFSMState* state);
+    // Every race of the Veteran season medalled, once per loaded career (the model's
+    // veteran flag is set); never for a season without races.
+    static bool IsVeteranSeasonMedaledViewNeeded(CFSMState* state);
+    // The race just run completed the last challenge; the notice is consumed.
+    static bool IsUnlockChallengeDialogNeeded(CFSMState* state);
+    // No award of any kind waits and a championship was unlocked; the flag is consumed.
+    static bool IsUnlockChampionshipViewNeeded(CFSMState* state);
+    // The award condition goes back to 7; the model's award update answers (the first
+    // call after a race grants its awards).
+    static bool IsAwardAvailable(CFSMState* state);
+    // Takes the next gear award off its list: the first of the current condition type
+    // while the condition is 12 or less, else the last listed.
+    static bool IsGearAwardAvail(CFSMState* state, const char* event, void* form);
+    // The next condition type, until past 12.
+    static bool SetAwardNewKindCondition(CFSMState* state);
+    // The career's mode becomes the argument (event id 0 for time attack, instant action,
+    // practice and survivor); always true.
+    static bool SetDynastySubMode(CFSMState* state, const char* event, void* mode);
+    // The player has no racing team yet.
+    static bool IsNewRookieSeason(CFSMState* state);
+    // The current championship holds exactly 4 races.
+    static bool HasManyRacePerChamp(CFSMState* state);
+    // A season above the player's team's is open (season 0: no team yet).
+    static bool IsNewSeason(CFSMState* state);
+    int GetAwardCondition() const { return m_iAwardCondition; }
+    void SetAwardCondition(int condition) { m_iAwardCondition = condition; }
+    // ---- end of career, challenges and awards ----
 
     // ---- options, two-player, versus and the career's car (Flow/Menus/, Flow/Career/) ----
     // "PROCEED", then the options' language applied and the options marked changed.
@@ -222,6 +264,7 @@ public:
     // race, the race-return flags cleared, the number of human players, and whether an
     // attract race plays one human's sounds.
     void PreRaceSetUp(int humans, bool attractSound);
+
     // ---- The time-attack and ghost groups (Flow/Career/) ----
     // The action states of the ghost screens, each working on the ghost slot the screen
     // picked: the recorded ghost stored there, the slot erased, both ghosts discarded.

@@ -192,6 +192,15 @@ public:
     bool HasVeteranMedals() const { return m_bVeteranMedals; }
     bool HasVeteranMedalsWithHidden() const { return m_bVeteranMedalsWithHidden; }
 
+    // ---- the career flow's award and veteran steps (Flow/Career/) ----
+    // The veteran view's flag: set by the flow once the view was shown, so it shows once
+    // per loaded career.
+    void SetVeteranMedals(bool shown) { m_bVeteranMedals = shown; }
+    // The global award of a type on show: the one last taken off its list since the
+    // update, or with none taken the top of the list; null when neither exists.
+    CQW_RPG_SpecialEventItem* GetShownGlobalAward(int kind) const;
+    // ---- end of the career flow's steps ----
+
     // ---- tip dialogs ----
     void SetTipDialogAlreadyShown(int tip, bool shown);
     bool IsTipDialogAlreadyShown(int tip) const;

@@ -93,9 +93,9 @@ CDUX_ZVAwardScreenGear::~CDUX_ZVAwardScreenGear() {
 const CQW_RPG_SpecialEventItem* CDUX_ZVAwardScreenGear::GetGlobalAward() {
     CDUX_GameModel* model = GetGameModel();
     if (!model || model->GetAwardSource() != CDUX_GameModel::eAS_Global) return nullptr;
-    const int kind = model->GetAwardKind();
-    // The award on show is the top of its type's list.
-    return model->GetPendingAward(kind, model->GetNOfPendingAwards(kind, CDUX_GameModel::eAS_Global) - 1);
+    // The flow takes the award off its type's list before the screen opens; shown on its
+    // own, the screen shows the top of the list.
+    return model->GetShownGlobalAward(model->GetAwardKind());
 }
 
 const CQW_RPG_Item* CDUX_ZVAwardScreenGear::GetAwardedItem() {
