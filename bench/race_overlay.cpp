@@ -4,7 +4,7 @@
 // with its head-up layouts: the career's "Menu\X2_Career" with every widget and the
 // message queue, or in the split screen "Menu\X2_multiplayer" twice, and each player's
 // rpm gauge movie), and the present; in turn with the same race frame without the
-// overlay's movies. The overlay's part (its frame, its drawing and what it adds to the
+// overlay's movies. The overlay's cost (its frame, its drawing and what it adds to the
 // present) is printed as a share of a 60 Hz frame (16.7 ms), "overlay_share" for the
 // career's layout and "split_overlay_share" for the two players, goal at most 0.10 each,
 // with the ratio of the two frame times. Over 600 frames of
@@ -201,7 +201,7 @@ void RaceStep(Game& g) {
     Draw(*world, *g.engine->GetRenderDevice(), g.t);
 }
 
-// The overlay's part: the player's frame and its 2D world drawn over the race.
+// The overlay's work: the player's frame and its 2D world drawn over the race.
 void OverlayStep(Game& g) {
     g.overlay->Frame(kDt);
     Draw(*g.overlay->GetDrawingWorld(), *g.engine->GetRenderDevice(), g.t);
@@ -220,7 +220,7 @@ void OverlayFrame() {
     Present(g);
 }
 
-// The engine allocator's calls during the overlay's part of 600 frames.
+// The engine allocator's calls during the overlay's work over 600 frames.
 size_t OverlayAllocations(Game& g) {
     CoreTest::RecordingAllocator recorder;
     auto total = [&] {
@@ -252,14 +252,14 @@ double Now() {
 }
 
 // Frames with and without the overlay in turn, so that both see the same stretch of the
-// race: the overlay's own part (its frame and drawing, and what its drawing adds to the
+// race: the overlay's own cost (its frame and drawing, and what its drawing adds to the
 // present) timed inside the frames with it.
 void Measure(benchmark::State& state, int players, const char* share) {
     Game& g = Open(players);
     constexpr int kTimed = 300;
     double overlay = 0.0, with = 0.0, without = 0.0;
     for (auto _ : state) {
-        double part = 0.0, presentWith = 0.0, presentWithout = 0.0, frameWith = 0.0, frameWithout = 0.0;
+        double own = 0.0, presentWith = 0.0, presentWithout = 0.0, frameWith = 0.0, frameWithout = 0.0;
         for (int f = 0; f < kTimed; ++f) {
             const double a = Now();
             RaceStep(g);
@@ -268,7 +268,7 @@ void Measure(benchmark::State& state, int players, const char* share) {
             const double c = Now();
             Present(g);
             const double d = Now();
-            part += c - b;
+            own += c - b;
             presentWith += d - c;
             frameWith += d - a;
             const double e = Now();
@@ -279,7 +279,7 @@ void Measure(benchmark::State& state, int players, const char* share) {
             presentWithout += k - h;
             frameWithout += k - e;
         }
-        overlay = (part + std::max(0.0, presentWith - presentWithout)) / kTimed;
+        overlay = (own + std::max(0.0, presentWith - presentWithout)) / kTimed;
         with = frameWith / kTimed;
         without = frameWithout / kTimed;
     }
