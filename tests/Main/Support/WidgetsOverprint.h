@@ -1,9 +1,7 @@
-// A head-up view standing in for the race type views until they exist: it owns the time,
-// lap and position widgets and the track map as members, gives them the human car of its player in InitWindow and
-// offers them every named object of its movie in the head-up views' order, then the
-// layout's pictures. Tests reach the widgets as members.
-// It also opens the car's rpm gauge beside itself (Load, after the widgets' SetInfo)
-// and unloads it when it closes.
+// The test head-up movie: every head-up widget's objects at places of its own, served
+// under the career's layout name so that the overlay factory's career view binds them
+// (the challenge tests add the challenge's objects to it). The widgets' headers come with
+// it for the tests that reach them through the views.
 #pragma once
 #include <string>
 
@@ -31,100 +29,9 @@
 
 namespace OverlayTest {
 
-class WidgetsOverprint : public CQW_RaceOverprint {
-public:
-    // The position shows from its binding on (the head-up views show it with their
-    // group).
-    explicit WidgetsOverprint(CQW_ZFlashFile* file) : CQW_RaceOverprint(file), map(file) { position.InitForUse(true); }
-
-    void InitWindow() override {
-        CQW_RaceOverprint::InitWindow();
-        lapTime.SetInfo(m_poVehicle, this);
-        bestLap.SetInfo(m_poVehicle, this);
-        split.SetInfo(m_poVehicle, this);
-        lapCount.SetInfo(m_poVehicle, this);
-        position.SetInfo(m_poVehicle, this);
-        ghost.SetInfo(m_poVehicle, this);
-        timeLimit.SetInfo(m_poVehicle, this);
-        map.SetInfo(m_poVehicle, this);
-        wrongWay.SetInfo(m_poVehicle, this);
-        gauge = CQW_ZVGOGauge::Load(m_poVehicle);
-        queue.SetInfo(m_poVehicle, CQW_RaceView::GetRace());
-        rpg.SetInfo(m_poVehicle, this);
-        flagTarget = -1;
-        flagTimer = 0.0f;
-    }
-    void UninitWindow() override {
-        CQW_ZPlayer* player = m_poFile ? m_poFile->GetPlayer() : nullptr;
-        if (gauge && player) player->Unload(gauge->GetHandle());
-        gauge = nullptr;
-        CQW_RaceOverprint::UninitWindow();
-    }
-    using CQW_RaceOverprint::RegisterObj;
-    void RegisterObj(CQW_ZCallbackObj* obj, const char* name) override {
-        if (lapTime.RegisterObj(obj, name) || bestLap.RegisterObj(obj, name) || split.RegisterObj(obj, name) ||
-            lapCount.RegisterObj(obj, name) || position.RegisterObj(obj, name) || ghost.RegisterObj(obj, name) || timeLimit.RegisterObj(obj, name) ||
-            map.SetCallbackObj(obj))
-            return;
-        if (wrongWay.RegisterObj(obj, name)) return;
-        if (wheel.SetCallbackObj(obj)) return;
-        if (rpg.RegisterObj(obj, name) || flag.RegisterObj(obj, name) || queue.RegisterObj(obj, name)) return;
-        CQW_RaceOverprint::RegisterObj(obj, name);
-    }
-    // The career view runs its message queue before the base step.
-    void Frame(float dt) override {
-        queue.Frame(dt);
-        CQW_RaceOverprint::Frame(dt);
-        AimFlag(dt);
-    }
-    // The opponent flag aimed at the car one place ahead: a first target at once, a
-    // change once the new car has stayed ahead for 0.02 s, none when the car leads.
-    void AimFlag(float dt) {
-        CAbsRace* race = CQW_RaceView::GetRace();
-        CQW_BaseVehicleManager* vehicles = race ? race->GetBaseVehicleMng() : nullptr;
-        const CAbsVehicleData* own = race && m_poVehicle ? race->GetVData(m_poVehicle) : nullptr;
-        if (!vehicles || !own) return;
-        const int a = vehicles->GetPrevVehicle(own->m_iIndex, false);
-        if (a < 0) {
-            flagTarget = -1;
-            flag.SetTarget(nullptr, m_poVehicle);
-            flagTimer = 0.0f;
-        } else if (a == flagTarget) {
-            flagTimer = 0.0f;
-        } else {
-            flagTimer += dt;
-            if (flagTarget >= 0 && flagTimer < 0.02f) return;
-            flag.SetTarget(vehicles->GetVehicle(a), m_poVehicle);
-            flagTarget = a;
-            flagTimer = 0.0f;
-        }
-    }
-
-    CQW_ZOGOPosition position;
-    CQW_ZOGOCurrentLapTime lapTime;
-    CQW_ZOGOBestLapTime bestLap;
-    CQW_ZOGOLapCount lapCount;
-    CQW_ZOGOSplitTime split;
-    CQW_ZOGOGhostLapTime ghost;
-    CQW_ZOGOTimeLimit timeLimit;
-    CQW_ZOGO_WrongWay wrongWay;
-    CQW_ZOGOControllerFeedback wheel{CQW_Layout::s_iPlayer};
-    CQW_ZVGOGauge* gauge = nullptr;
-    CQW_ZOGOTrackMap map;
-    CQW_OverprintMessageQueue queue;
-    CQW_ZOGO_RPG rpg;
-    CQW_ZOGO_RPGFlag flag;
-    int flagTarget = -1;
-    float flagTimer = 0.0f;
-};
-
-// The head-up movie the view is made for in these tests.
+// The layout name the tests serve the movie under: the overlay factory makes the
+// career's head-up view for it.
 constexpr const char* kWidgetsMovie = "Menu\\X2_Career.vxf";
-
-inline CQW_ZView* WidgetsFactory(CQW_ZFlashFile* file, const char* name) {
-    if (name && std::string(name) == kWidgetsMovie) return NOX_NEW WidgetsOverprint(file);
-    return ZMainCallback(file, name);
-}
 
 // The wrong-way sign (a red 80 x 30 picture at 280, 120), the message text and the
 // steering wheel clip at 520, 200 with its picture, 60 x 20 about its centre.

@@ -1,4 +1,4 @@
-// The position widget over a head-up view on the oval, with the ranking and the cars'
+// The position widget over the career's head-up view on the oval, with the ranking and the cars'
 // split times scripted: the three rows of a car third of six, the gaps ahead and behind
 // after timing points, the leader, a car a lap down, the names laid out at binding, and
 // a neighbour the ranking does not know or a position of two digits.
@@ -21,6 +21,7 @@
 #include "Main/Career/CQW_RPG_Race.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Text/CQW_ZGfxStaticText.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 #include "tests/Support/AllocationCount.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
@@ -28,7 +29,6 @@
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 constexpr float kDt = 1.0f / 60.0f;
@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         OverlayRig::SetUp();
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(OverlayTest::WidgetsMovie()));
-        player->AttachCBView(&OverlayTest::WidgetsFactory);
     }
     // opponents, when not negative, sets the career race's number of opponents first.
     bool Open(int opponents = -1) {
@@ -63,9 +62,10 @@ protected:
             if (!physics->GetVehicleCfg()) physics->SetVehicleCfg(race.race->GetSettings()->m_apVehicleCfg[i]);
         }
         if (!OpenMain()) return false;
-        // The head-up movie places its objects in its first frame.
-        Step(1);
-        view = SlotView<WidgetsOverprint>(0);
+        // The head-up movie places its objects in its first frame, where the view shows
+        // its group; the position's clip, enabled there, places its texts on the next.
+        Step(2);
+        view = SlotView<CQW_ZVGOCareer>(0);
         if (!view) return false;
         vehicles = race.race->GetBaseVehicleMng();
         for (int i = 0; i < 6; ++i) {
@@ -100,7 +100,7 @@ protected:
     }
     void Frames(float seconds) {
         for (int f = 0, n = seconds > 0 ? static_cast<int>(seconds / kDt + 0.5f) : 1; f < n; ++f)
-            view->position.Frame(kDt);
+            view->GetPosition().Frame(kDt);
     }
     CQW_ZPlacedObj* Obj(const char* name) {
         CQW_ZPlacedObj* clip = Find(SlotMovie(0), "MOV_POSITION");
@@ -130,7 +130,7 @@ protected:
         return out;
     }
     std::string Gap(int row) {
-        const CQW_ZOGOTime& t = view->position.GetTime(row);
+        const CQW_ZOGOTime& t = view->GetPosition().GetTime(row);
         return MenuTest::Narrow(t.GetBuffer(0)) + "|" + MenuTest::Narrow(t.GetBuffer(1)) + "|" +
                MenuTest::Narrow(t.GetBuffer(2)) + "|" + MenuTest::Narrow(t.GetBuffer(3));
     }
@@ -141,7 +141,7 @@ protected:
         return n;
     }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_ZVGOCareer* view = nullptr;
     CQW_BaseVehicleManager* vehicles = nullptr;
 };
 
@@ -183,7 +183,7 @@ TEST_F(PositionWidget, AGapAheadAndAGapBehindShowForFourSeconds) {
     EXPECT_FALSE(Visible("MOV_Time_0"));
     EXPECT_TRUE(Visible("TXT_NAME_0"));
     EXPECT_EQ(Text("TXT_NAME_0"), Name(2));
-    EXPECT_EQ(view->position.GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
+    EXPECT_EQ(view->GetPosition().GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
 
     // The fourth car reaches the second split 0.8 s after the human car.
     Passed(3, 2);
@@ -203,8 +203,8 @@ TEST_F(PositionWidget, AGapAheadAndAGapBehindShowForFourSeconds) {
     // Events of a car neither the human car nor right behind it start nothing.
     SplitEvent(4, 0);
     SplitEvent(1, 0);
-    EXPECT_EQ(view->position.GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
-    EXPECT_EQ(view->position.GetBehind().iState, CQW_ZOGOPosition::eGap_Idle);
+    EXPECT_EQ(view->GetPosition().GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
+    EXPECT_EQ(view->GetPosition().GetBehind().iState, CQW_ZOGOPosition::eGap_Idle);
 }
 
 TEST_F(PositionWidget, TheLeaderHidesRowZeroAndStartsNoGapAhead) {
@@ -216,7 +216,7 @@ TEST_F(PositionWidget, TheLeaderHidesRowZeroAndStartsNoGapAhead) {
     EXPECT_EQ(Text("TXT_POS_1"), "1");
     EXPECT_EQ(Text("TXT_NAME_2"), Name(1));
     SplitEvent(0, 0);
-    EXPECT_EQ(view->position.GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
+    EXPECT_EQ(view->GetPosition().GetAhead().iState, CQW_ZOGOPosition::eGap_Idle);
     Frames(0);
     EXPECT_FALSE(Visible("MOV_Time_0"));
     // The last car hides row 2.
@@ -235,7 +235,7 @@ TEST_F(PositionWidget, ACarBehindALapDownKeepsItsName) {
     Passed(3, 1);
     Passed(0, 1);
     SplitEvent(3, 0);
-    EXPECT_EQ(view->position.GetBehind().iLaps, 1);
+    EXPECT_EQ(view->GetPosition().GetBehind().iLaps, 1);
     Frames(1.0f);
     EXPECT_TRUE(Visible("TXT_NAME_2"));
     EXPECT_FALSE(Visible("MOV_Time_2"));
@@ -261,7 +261,7 @@ TEST_F(PositionWidget, NamesAreLaidOutAtBindingAndANewNeighbourLaysOutNothing) {
         // The row shows the very string laid out at binding.
         const int ahead = vehicles->GetPrevVehicle(0, false);
         if (ahead >= 0) {
-            EXPECT_EQ(name0->GetTextEntry()->m_pwszLiteral, view->position.GetNameText(ahead).m_pwszLiteral);
+            EXPECT_EQ(name0->GetTextEntry()->m_pwszLiteral, view->GetPosition().GetNameText(ahead).m_pwszLiteral);
         }
     }
 }
@@ -279,17 +279,17 @@ TEST_F(PositionWidget, AnUnrankedNeighbourShowsNoNameAndPositionsStayOneDigit) {
     EXPECT_EQ(Text("TXT_NAME_0"), "");
     EXPECT_EQ(Text("TXT_POS_0"), "1");
     EXPECT_EQ(Text("TXT_POS_1"), "1");
-    EXPECT_EQ(MenuTest::Narrow(view->position.GetPositionBuffer(1)), "1");
+    EXPECT_EQ(MenuTest::Narrow(view->GetPosition().GetPositionBuffer(1)), "1");
 }
 
 TEST_F(PositionWidget, AGridOfMoreThanEightRunnersFillsEightNames) {
     ASSERT_TRUE(Open(11));
     const CQW_RPG_Race* grid = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
     ASSERT_EQ(grid->GetTotalNumberOfRunners(), 12);
-    EXPECT_EQ(view->position.GetNameCount(), CQW_ZOGOPosition::kNames);
+    EXPECT_EQ(view->GetPosition().GetNameCount(), CQW_ZOGOPosition::kNames);
     for (int slot = 0; slot < CQW_ZOGOPosition::kNames; ++slot) {
         const QWchar* name = grid->GetGridDriverName(slot);
-        EXPECT_EQ(MenuTest::Narrow(view->position.GetNameText(slot).m_pwszLiteral), MenuTest::Narrow(name)) << slot;
+        EXPECT_EQ(MenuTest::Narrow(view->GetPosition().GetNameText(slot).m_pwszLiteral), MenuTest::Narrow(name)) << slot;
     }
 }
 
@@ -319,13 +319,11 @@ TEST_F(PositionWidget, SixHundredFramesOfTheWidgetsAllocateNothing) {
             own.m_fLapTime = 0.0f;
             race.Fire(CAbsRace::eEvent_Lap, race.Car(0));
         }
-        view->position.Frame(kDt);
-        view->lapTime.Frame(kDt);
-        view->bestLap.Frame(kDt);
-        view->split.Frame(kDt);
-        view->lapCount.Frame(kDt);
-        view->ghost.Frame(kDt);
-        view->timeLimit.Frame(kDt);
+        view->GetPosition().Frame(kDt);
+        view->GetLapTime().Frame(kDt);
+        view->GetBestLap().Frame(kDt);
+        view->GetSplit().Frame(kDt);
+        view->GetLapCount().Frame(kDt);
     };
     // One round first: every text the frames show is laid out once.
     for (int f = 0; f < 600; ++f) frame(f);

@@ -1,7 +1,9 @@
 // The time and lap widgets: the time and difference formats (the cap of a large
-// negative time included), and over a head-up view on the oval the holds of the lap
-// time, best lap and split widgets through scripted laps of the human car's timing
-// record, the ghost's placeholder, the lap counter and the race clock.
+// negative time included), and over the head-up views on the oval that own them the
+// holds of the lap time, best lap and split widgets through scripted laps of the human
+// car's timing record (the career view), the ghost's placeholder and recorded lap (the
+// time attack's view), the lap counter (the career view) and the race clock (the
+// challenge view).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,15 +21,22 @@
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "Main/FrontEnd/CDUX_ZOMultiText.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_ClippedImage.h"
+#include "Main/Career/CQW_RPG_ChallengePars.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
+#include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
+#include "tests/Main/Overlay/Hud/HudRig.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "tests/Support/AllocationCount.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsFactory;
 using OverlayTest::WidgetsMovie;
-using OverlayTest::WidgetsOverprint;
 
 constexpr int kSeason = 0;
 constexpr float kDt = 1.0f / 60.0f;
@@ -103,16 +112,44 @@ class TimeWidgets : public OverlayRig {
 protected:
     void SetUp() override {
         OverlayRig::SetUp();
+        // The test head-up movie, with every widget's object, under the career's and the
+        // time attack's layout names.
         Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(WidgetsMovie()));
-        player->AttachCBView(&WidgetsFactory);
+        Serve("Menu\\X2_vsClock.vxf", MenuTest::Movie(WidgetsMovie()));
     }
-    WidgetsOverprint* Open(int cars = 2) {
-        Race(kSeason, false, cars, 0x1);
+    // The race of that mode (its first in the career; a challenge with its race clock)
+    // and the head-up view the factory makes for it, after two frames (or one frame of a
+    // race rewinding from the start); the widgets that view owns (the others stay null).
+    CQW_RaceOverprint* Open(int cars = 2, int mode = kSeason, bool rewinding = false) {
+        Race(mode, false, cars, 0x1);
+        if (mode == CQW_RPG_Race::eChallenge)
+            model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace()->GetChallengePars()->abOn[CQW_RPG_ChallengePars::eTimeLimit] = true;
+        if (rewinding) OverlayTest::RewindAccess::Set(*race.race->GetBaseVehicleMng(), 3);
         if (!OpenMain()) return nullptr;
-        // The head-up movie places its objects in its first frame.
-        Step(1);
-        view = SlotView<WidgetsOverprint>(0);
-        if (!view) return nullptr;
+        // The head-up movie places its objects in its first frame, where the view shows
+        // its group; a clip the view enables there places its own on the next.
+        Step(rewinding ? 1 : 2);
+        view = SlotView<CQW_RaceOverprint>(0);
+        if (auto* career = dynamic_cast<CQW_ZVGOCareer*>(view)) {
+            lapTime = &career->GetLapTime();
+            bestLap = &career->GetBestLap();
+            split = &career->GetSplit();
+            lapCount = &career->GetLapCount();
+        } else if (auto* clock = dynamic_cast<CQW_ZVGOVsClock*>(view)) {
+            lapTime = &clock->GetLapTime();
+            bestLap = &clock->GetBestLap();
+            split = &clock->GetSplit();
+            lapCount = &clock->GetLapCount();
+            ghost = &clock->GetGhost();
+        } else if (auto* challenge = dynamic_cast<CQW_ZVGOChallenge*>(view)) {
+            lapTime = &challenge->m_oLapTime;
+            bestLap = &challenge->m_oBestLap;
+            split = &challenge->m_oSplit;
+            lapCount = &challenge->m_oLapCount;
+            timeLimit = &challenge->m_oTimeLimit;
+        } else {
+            return nullptr;
+        }
         data = race.race->GetVData(0);
         r = data->m_poRaceData;
         // No lap completed yet.
@@ -182,34 +219,39 @@ protected:
         return o ? MenuTest::Shown(o->GetTextEntry(), player->GetTextMng()) : "(none)";
     }
 
-    WidgetsOverprint* view = nullptr;
+    CQW_RaceOverprint* view = nullptr;
+    CQW_ZOGOCurrentLapTime* lapTime = nullptr;
+    CQW_ZOGOBestLapTime* bestLap = nullptr;
+    CQW_ZOGOSplitTime* split = nullptr;
+    CQW_ZOGOLapCount* lapCount = nullptr;
+    CQW_ZOGOGhostLapTime* ghost = nullptr;
+    CQW_ZOGOTimeLimit* timeLimit = nullptr;
     CAbsVehicleData* data = nullptr;
     SCompetitorRaceData* r = nullptr;
 };
 
+// A race opened during a rewind: the view leaves the objects as the widgets bound them.
 TEST_F(TimeWidgets, EachWidgetBindsItsObjectAndItsDirectChildren) {
-    ASSERT_NE(Open(), nullptr);
+    ASSERT_NE(Open(2, kSeason, true), nullptr);
     CQW_ZFlashFile* movie = SlotMovie(0);
-    EXPECT_EQ(view->lapTime.GetCallbackObj(), Find(movie, "MOV_LAPTIME"));
-    EXPECT_EQ(view->bestLap.GetCallbackObj(), Find(movie, "MOV_BESTLAP"));
-    EXPECT_EQ(view->split.GetCallbackObj(), Find(movie, "MOV_Split_time"));
-    EXPECT_EQ(view->lapCount.GetCallbackObj(), Find(movie, "MOV_LAP"));
-    EXPECT_EQ(view->ghost.GetCallbackObj(), Find(movie, "MOV_TIMEGHOST"));
-    EXPECT_EQ(view->timeLimit.GetCallbackObj(), Find(movie, "MOV_TIMELIMIT"));
+    EXPECT_EQ(lapTime->GetCallbackObj(), Find(movie, "MOV_LAPTIME"));
+    EXPECT_EQ(bestLap->GetCallbackObj(), Find(movie, "MOV_BESTLAP"));
+    EXPECT_EQ(split->GetCallbackObj(), Find(movie, "MOV_Split_time"));
+    EXPECT_EQ(lapCount->GetCallbackObj(), Find(movie, "MOV_LAP"));
     // Visible at bind; the split and its sign wait hidden for a timing point.
     EXPECT_TRUE(Find(movie, "MOV_LAPTIME")->IsVisible());
     EXPECT_FALSE(Find(movie, "MOV_Split_time")->IsVisible());
-    ASSERT_NE(view->split.GetSignText().GetCallbackObj(), nullptr);
-    EXPECT_FALSE(view->split.GetSignText().GetCallbackObj()->IsVisible());
+    ASSERT_NE(split->GetSignText().GetCallbackObj(), nullptr);
+    EXPECT_FALSE(split->GetSignText().GetCallbackObj()->IsVisible());
     // Every field is the clip's own child, showing the widget's buffer.
     for (int f = 0; f < CQW_ZOGOTime::kNumFields; ++f) {
-        CQW_ZPlacedObj* field = view->lapTime.GetMultiText()->GetInterface(f)->GetCallbackObj();
+        CQW_ZPlacedObj* field = lapTime->GetMultiText()->GetInterface(f)->GetCallbackObj();
         ASSERT_NE(field, nullptr) << f;
         EXPECT_EQ(field->GetParent(), Find(movie, "MOV_LAPTIME"));
-        EXPECT_EQ(field->GetTextEntry(), view->lapTime.GetMultiText()->GetField(f));
+        EXPECT_EQ(field->GetTextEntry(), lapTime->GetMultiText()->GetField(f));
     }
     r->m_fLapTime = 83.456f;
-    view->lapTime.Frame(kDt);
+    lapTime->Frame(kDt);
     EXPECT_EQ(Text("MOV_LAPTIME", "TXT_MINUTES"), "01");
     EXPECT_EQ(Text("MOV_LAPTIME", "TXT_SECOND"), "23");
     EXPECT_EQ(Text("MOV_LAPTIME", "TXT_MILLISECOND"), "45");
@@ -218,7 +260,7 @@ TEST_F(TimeWidgets, EachWidgetBindsItsObjectAndItsDirectChildren) {
 
 TEST_F(TimeWidgets, TheLapTimeHoldsTheSplitAndTheLapForFourSeconds) {
     ASSERT_NE(Open(), nullptr);
-    Run(view->lapTime,
+    Run(*lapTime,
         {
             {"lap", 20.5f, nullptr},
             {"frames", 0, "00:20.50"},
@@ -242,7 +284,7 @@ TEST_F(TimeWidgets, TheLapTimeHoldsTheSplitAndTheLapForFourSeconds) {
 
 TEST_F(TimeWidgets, TheBestLapShowsItsTimeAtTheNextPoint) {
     ASSERT_NE(Open(), nullptr);
-    Run(view->bestLap,
+    Run(*bestLap,
         {
             {"frames", 0, "--:--.--"},
             {"split0", 30.0f, nullptr},
@@ -269,7 +311,7 @@ TEST_F(TimeWidgets, TheBestLapShowsItsTimeAtTheNextPoint) {
 
 TEST_F(TimeWidgets, TheSplitShowsTheDifferenceToTheBestLapAfterEachPoint) {
     ASSERT_NE(Open(), nullptr);
-    Run(view->split,
+    Run(*split,
         {
             {"frames", 0, "hidden"},
             {"split0", 30.0f, nullptr},
@@ -300,13 +342,13 @@ TEST_F(TimeWidgets, TheSplitShowsTheDifferenceToTheBestLapAfterEachPoint) {
             {"frames", 3.3f, "hidden"},
         },
         Difference);
-    EXPECT_EQ(view->split.GetState(), CQW_ZOGOTime::eState_Parked);
-    EXPECT_EQ(Narrow(view->split.GetBuffer(CQW_ZOGOTime::eField_Sign)), "");
+    EXPECT_EQ(split->GetState(), CQW_ZOGOTime::eState_Parked);
+    EXPECT_EQ(Narrow(split->GetBuffer(CQW_ZOGOTime::eField_Sign)), "");
 }
 
 TEST_F(TimeWidgets, ALineBeforeTheFirstSplitHoldRanOutComparesWithTheOlderBest) {
     ASSERT_NE(Open(), nullptr);
-    Run(view->split,
+    Run(*split,
         {
             {"split0", 30.0f, nullptr},
             {"line", 90.0f, nullptr},
@@ -324,30 +366,49 @@ TEST_F(TimeWidgets, ALineBeforeTheFirstSplitHoldRanOutComparesWithTheOlderBest) 
 }
 
 TEST_F(TimeWidgets, EventsOfAnotherCarOrAnotherRaceChangeNothing) {
-    ASSERT_NE(Open(3), nullptr);
-    CAbsRace::SSplitReport other = {race.race->GetVData(1), 0};
-    IObject stranger;
-    CAbsRace::SSplitReport own = {data, 0};
-    for (CQW_ZOGOTime* w : std::vector<CQW_ZOGOTime*>{&view->lapTime, &view->bestLap, &view->split, &view->ghost}) {
-        race.Fire(CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&other));
-        race.Fire(CAbsRace::eEvent_Lap, race.Car(2));
-        race.Fire(CAbsRace::eEvent_CleanLap, race.Car(0));
-        w->Execute(&stranger, CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&own));
-        w->Execute(&stranger, CAbsRace::eEvent_Lap, race.Car(0));
-        EXPECT_EQ(w->GetState(), CQW_ZOGOTime::eState_Live) << w->GetName();
-        EXPECT_EQ(w->GetHoldTimer(), 0.0f) << w->GetName();
+    // The career view's three time widgets in a race of three cars; the time attack
+    // view's ghost time in a race of two.
+    struct Row {
+        int mode;
+        int cars;
+        int splitter, lapper;
+    } rows[] = {{kSeason, 3, 1, 2}, {CQW_RPG_Race::eTimeAttack, 2, 1, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        ASSERT_NE(Open(row.cars, row.mode), nullptr);
+        const std::vector<CQW_ZOGOTime*> widgets =
+            row.mode == kSeason ? std::vector<CQW_ZOGOTime*>{lapTime, bestLap, split} : std::vector<CQW_ZOGOTime*>{ghost};
+        CAbsRace::SSplitReport other = {race.race->GetVData(row.splitter), 0};
+        IObject stranger;
+        CAbsRace::SSplitReport own = {data, 0};
+        for (CQW_ZOGOTime* w : widgets) {
+            ASSERT_NE(w, nullptr);
+            race.Fire(CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&other));
+            race.Fire(CAbsRace::eEvent_Lap, race.Car(row.lapper));
+            race.Fire(CAbsRace::eEvent_CleanLap, race.Car(0));
+            w->Execute(&stranger, CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&own));
+            w->Execute(&stranger, CAbsRace::eEvent_Lap, race.Car(0));
+            EXPECT_EQ(w->GetState(), CQW_ZOGOTime::eState_Live) << w->GetName();
+            EXPECT_EQ(w->GetHoldTimer(), 0.0f) << w->GetName();
+        }
+        if (row.mode == kSeason) {
+            EXPECT_EQ(bestLap->GetLastPoint(), 0);
+        } else {
+            EXPECT_EQ(ghost->GetLastPoint(), 0);
+        }
+        // The same events of the human car do count.
+        race.Fire(CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&own));
+        for (CQW_ZOGOTime* w : widgets) EXPECT_EQ(w->GetHoldTimer(), CQW_ZOGOTime::kHoldTime) << w->GetName();
+        CloseMain();
+        race.End();
     }
-    EXPECT_EQ(view->bestLap.GetLastPoint(), 0);
-    EXPECT_EQ(view->ghost.GetLastPoint(), 0);
-    // The same events of the human car do count.
-    race.Fire(CAbsRace::eEvent_Split, reinterpret_cast<intptr_t>(&own));
-    for (CQW_ZOGOTime* w : std::vector<CQW_ZOGOTime*>{&view->lapTime, &view->bestLap, &view->split, &view->ghost})
-        EXPECT_EQ(w->GetHoldTimer(), CQW_ZOGOTime::kHoldTime) << w->GetName();
 }
 
 TEST_F(TimeWidgets, WithoutAGhostThePlaceholderShowsWhereTheRuleNamesIt) {
-    ASSERT_NE(Open(), nullptr);
-    CQW_ZOGOGhostLapTime& g = view->ghost;
+    ASSERT_NE(Open(2, CQW_RPG_Race::eTimeAttack), nullptr);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->GetCallbackObj(), Find(SlotMovie(0), "MOV_TIMEGHOST"));
+    CQW_ZOGOGhostLapTime& g = *ghost;
     // Bound: the first split, none.
     EXPECT_EQ(Fields(g), "--|--|--| ");
     auto keep = [&] { g.SetTime(12.34f, false); };
@@ -379,20 +440,21 @@ TEST_F(TimeWidgets, WithoutAGhostThePlaceholderShowsWhereTheRuleNamesIt) {
 
 TEST_F(TimeWidgets, TheGhostOfARecordedLapShowsItsTimeAtTheNextPoint) {
     race.raceKind = CAbsRaceSettings::kKindTimeAttack;
-    ASSERT_NE(Open(1), nullptr);
+    ASSERT_NE(Open(1, CQW_RPG_Race::eTimeAttack), nullptr);
+    ASSERT_NE(ghost, nullptr);
     CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
     ASSERT_EQ(vehicles->GetNumTotalVehicles(), 2);
     // The first line crossing starts the ghost's recording; the lap it records.
     vehicles->GetVehicle(0)->GetPlayComponent()->m_ucLapDone = 1;
     vehicles->GhostUpdate();
-    CVehicleCfg ghost;
-    ghost.m_fGhostBestLapTime = 95.5f;
-    ghost.m_afGhostSplitTimes[0] = 31.0f;
-    ghost.m_afGhostSplitTimes[1] = 63.25f;
+    CVehicleCfg recorded;
+    recorded.m_fGhostBestLapTime = 95.5f;
+    recorded.m_afGhostSplitTimes[0] = 31.0f;
+    recorded.m_afGhostSplitTimes[1] = 63.25f;
     CQW_PhysicsComponent* physics = vehicles->GetVehicle(1)->GetPhysicsComponent();
     CVehicleCfg* kept = physics->GetVehicleCfg();
-    physics->SetVehicleCfg(&ghost);
-    CQW_ZOGOGhostLapTime& g = view->ghost;
+    physics->SetVehicleCfg(&recorded);
+    CQW_ZOGOGhostLapTime& g = *ghost;
     Split(0, 30.0f);
     g.Frame(kDt);
     EXPECT_EQ(Time(g), "01:03.25");
@@ -410,28 +472,63 @@ TEST_F(TimeWidgets, TheGhostOfARecordedLapShowsItsTimeAtTheNextPoint) {
     physics->SetVehicleCfg(kept);
 }
 
-TEST_F(TimeWidgets, TheLapCounterRewritesOnlyAChangedLapAndTheClockShowsTheRaceTime) {
+TEST_F(TimeWidgets, TheLapCounterRewritesOnlyAChangedLap) {
     ASSERT_NE(Open(), nullptr);
     // The oval race runs two laps.
     EXPECT_EQ(Text("MOV_LAP", "TXT_TOTALLAP"), "2");
-    view->lapCount.Frame(kDt);
+    lapCount->Frame(kDt);
     EXPECT_EQ(Text("MOV_LAP", "TXT_LAP"), "1");
-    CQW_ZTextEntry* lap = view->lapCount.GetMultiText()->GetField(CQW_ZOGOLapCount::eField_Lap);
-    CQW_ZTextEntry* total = view->lapCount.GetMultiText()->GetField(CQW_ZOGOLapCount::eField_TotalLaps);
+    CQW_ZTextEntry* lap = lapCount->GetMultiText()->GetField(CQW_ZOGOLapCount::eField_Lap);
+    CQW_ZTextEntry* total = lapCount->GetMultiText()->GetField(CQW_ZOGOLapCount::eField_TotalLaps);
     lap->m_bChanged = total->m_bChanged = 0;
-    view->lapCount.Frame(kDt);
+    lapCount->Frame(kDt);
     EXPECT_EQ(lap->m_bChanged, 0);
     r->m_iLapsDone = 1;
-    view->lapCount.Frame(kDt);
+    lapCount->Frame(kDt);
     EXPECT_EQ(lap->m_bChanged, 1);
     EXPECT_EQ(Text("MOV_LAP", "TXT_LAP"), "2");
     EXPECT_EQ(total->m_bChanged, 0);
+}
 
+// The challenge view over the disc's challenge layout, whose clock it owns.
+TEST_F(TimeWidgets, TheClockShowsTheRaceTime) {
+    ASSERT_NE(Open(2, CQW_RPG_Race::eChallenge), nullptr);
+    ASSERT_NE(timeLimit, nullptr);
+    EXPECT_EQ(timeLimit->GetCallbackObj(), Find(SlotMovie(0), "MOV_TIMELIMIT"));
     // A race that counts down holds the time left in the race time.
     r->m_fRaceTime = 45.5f;
-    view->timeLimit.Frame(kDt);
-    EXPECT_EQ(Time(view->timeLimit), "00:45.50");
+    timeLimit->Frame(kDt);
+    EXPECT_EQ(Time(*timeLimit), "00:45.50");
     EXPECT_EQ(Text("MOV_TIMELIMIT", "TXT_SECOND"), "45");
+}
+
+// Ten seconds of laps and timing points of the human car: the ghost time of the time
+// attack's view (beside its ghost) and the challenge view's race clock allocate nothing.
+TEST_F(TimeWidgets, SixHundredFramesOfTheGhostAndTheClockAllocateNothing) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
+    for (int mode : {static_cast<int>(CQW_RPG_Race::eTimeAttack), static_cast<int>(CQW_RPG_Race::eChallenge)}) {
+        SCOPED_TRACE(mode);
+        const bool timeAttack = mode == CQW_RPG_Race::eTimeAttack;
+        race.raceKind = timeAttack ? CAbsRaceSettings::kKindTimeAttack : 0;
+        ASSERT_NE(Open(timeAttack ? 1 : 2, mode), nullptr);
+        CQW_ZOGOTime* w = timeAttack ? static_cast<CQW_ZOGOTime*>(ghost) : static_cast<CQW_ZOGOTime*>(timeLimit);
+        ASSERT_NE(w, nullptr);
+        auto frame = [&](int f) {
+            r->m_fLapTime += kDt;
+            r->m_fRaceTime += kDt;
+            if (f % 150 == 40) Split((f / 150) % 2, r->m_fLapTime);
+            if (f % 200 == 199) Line(r->m_fLapTime);
+            w->Frame(kDt);
+        };
+        // One round first: every text the frames show is laid out once.
+        for (int f = 0; f < 600; ++f) frame(f);
+        const long before = TestSupport::AllocationCount::Now();
+        for (int f = 0; f < 600; ++f) frame(f);
+        EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
+        CloseMain();
+        race.End();
+        race.raceKind = 0;
+    }
 }
 
 }  // namespace

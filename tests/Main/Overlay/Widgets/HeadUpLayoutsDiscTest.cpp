@@ -1,8 +1,9 @@
 // The sample disc's head-up layouts carry every object the time, lap and position widgets
-// and the track map bind: each layout, opened over a race of its mode with the test
-// head-up view, binds each widget and each of its texts as a direct child of its clip, the
-// split's sign, the map's 128 x 128 window, and the ghost's and the race clock's clips
-// only in the layouts that have them.
+// and the track map bind: each layout, opened over a race of its mode with the head-up
+// view the overlay factory makes for it, binds each widget that view owns and each of its
+// texts as a direct child of its clip, the split's sign, the map's 128 x 128 window, and
+// the ghost's and the race clock's clips only in the layouts that have them. The
+// tutorial's layout keeps no view: its objects are looked up by name.
 #include <gtest/gtest.h>
 
 #include <strings.h>
@@ -10,24 +11,48 @@
 #include <string>
 
 #include "GameLib/Race/CAbsRaceSettings.h"
+#include "Main/Career/CQW_RPG_ChallengePars.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
 #include "Main/FrontEnd/CDUX_ZOMultiText.h"
-#include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
+#include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
 #include "tests/Main/Overlay/OverlayRig.h"
-#include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
 
 using OverlayTest::OverlayRig;
-using OverlayTest::WidgetsOverprint;
 
 const char* const kLayouts[] = {"Menu\\X2_Career.vxf",  "Menu\\X2_OverPrint.vxf", "Menu\\X2_OverPrint_CH.vxf",
                                 "Menu\\X2_vsClock.vxf", "Menu\\X2_vsOpp.vxf",     "Menu\\X2_overprint_tutorial.vxf"};
 
-// The test head-up view for every head-up layout of the disc.
-CQW_ZView* LayoutsFactory(CQW_ZFlashFile* file, const char* name) {
-    for (const char* layout : kLayouts)
-        if (name && strcasecmp(name, layout) == 0) return NOX_NEW WidgetsOverprint(file);
-    return ZMainCallback(file, name);
+// The widgets a head-up view owns (null where it owns none).
+struct Widgets {
+    CQW_ZOGOCurrentLapTime* lapTime = nullptr;
+    CQW_ZOGOBestLapTime* bestLap = nullptr;
+    CQW_ZOGOSplitTime* split = nullptr;
+    CQW_ZOGOLapCount* lapCount = nullptr;
+    CQW_ZOGOPosition* position = nullptr;
+    CQW_ZOGOTrackMap* map = nullptr;
+    CQW_ZOGOGhostLapTime* ghost = nullptr;
+    CQW_ZOGOTimeLimit* timeLimit = nullptr;
+};
+
+Widgets Owned(CQW_ZView* view) {
+    Widgets w;
+    if (auto* quick = dynamic_cast<CQW_ZVGOQuickRace*>(view)) {
+        w = {&quick->GetLapTime(), &quick->GetBestLap(), &quick->GetSplit(),     &quick->GetLapCount(),
+             &quick->GetPosition(), &quick->GetTrackMap(), nullptr, nullptr};
+    } else if (auto* clock = dynamic_cast<CQW_ZVGOVsClock*>(view)) {
+        w = {&clock->GetLapTime(), &clock->GetBestLap(),  &clock->GetSplit(), &clock->GetLapCount(),
+             nullptr,              &clock->GetTrackMap(), &clock->GetGhost(), nullptr};
+    } else if (auto* ch = dynamic_cast<CQW_ZVGOChallenge*>(view)) {
+        w = {&ch->m_oLapTime,  &ch->m_oBestLap, &ch->m_oSplit, &ch->m_oLapCount,
+             &ch->m_oPosition, &ch->m_oMap,     nullptr,       &ch->m_oTimeLimit};
+    }
+    return w;
 }
 
 struct Layout {
@@ -35,6 +60,7 @@ struct Layout {
     const char* movie;
     bool ghost;      // "MOV_TIMEGHOST"
     bool timeLimit;  // "MOV_TIMELIMIT"
+    bool view;       // the factory makes a head-up view for it
 };
 
 class HeadUpLayoutsFromTheDisc : public OverlayRig, public testing::WithParamInterface<Layout> {
@@ -48,9 +74,18 @@ protected:
             for (const char* name : kLayouts) layout = layout || strcasecmp(it->first.c_str(), name) == 0;
             it = layout ? files.erase(it) : it + 1;
         }
-        player->AttachCBView(&LayoutsFactory);
     }
 
+    // The clip of that name holds each of those texts as a direct child.
+    static void ExpectChildren(CQW_ZFlashFile* movie, const char* clip, std::initializer_list<const char*> names) {
+        CQW_ZPlacedObj* c = Find(movie, clip);
+        ASSERT_NE(c, nullptr) << clip;
+        for (const char* name : names) {
+            CQW_ZPlacedObj* text = Find(c->GetFirstChild(), name);
+            ASSERT_NE(text, nullptr) << clip << " " << name;
+            EXPECT_EQ(text->GetParent(), c) << clip << " " << name;
+        }
+    }
     // Each of the clip's fields is bound to a direct child of the clip.
     static void ExpectFields(CDUX_ZOMultiText* fields, int count, CQW_ZPlacedObj* clip) {
         ASSERT_NE(fields, nullptr);
@@ -69,63 +104,84 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     const bool timeAttack = layout.mode == CQW_RPG_Race::eTimeAttack;
     if (timeAttack) race.raceKind = CAbsRaceSettings::kKindTimeAttack;
     Race(layout.mode, false, timeAttack ? 1 : 4, 0x1);
+    // A challenge with its race clock, which the view shows.
+    if (layout.mode == CQW_RPG_Race::eChallenge)
+        model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace()->GetChallengePars()->abOn[CQW_RPG_ChallengePars::eTimeLimit] = true;
     ASSERT_NE(OpenMain(), nullptr);
-    Step(1);
+    // The movie places its objects in its first frame, where the view shows its group;
+    // the clips enabled there place their own on the next.
+    Step(2);
     ASSERT_EQ(strcasecmp(SlotName(0).c_str(), layout.movie), 0) << SlotName(0);
-    WidgetsOverprint* view = SlotView<WidgetsOverprint>(0);
-    ASSERT_NE(view, nullptr);
     CQW_ZFlashFile* movie = SlotMovie(0);
+    ASSERT_NE(movie, nullptr);
+    const Widgets w = Owned(movie->GetView());
+    EXPECT_EQ(w.map != nullptr, layout.view) << "the factory's view for the layout";
 
-    EXPECT_EQ(view->lapTime.GetCallbackObj(), Find(movie, "MOV_LAPTIME"));
-    EXPECT_EQ(view->bestLap.GetCallbackObj(), Find(movie, "MOV_BESTLAP"));
-    EXPECT_EQ(view->split.GetCallbackObj(), Find(movie, "MOV_Split_time"));
-    EXPECT_EQ(view->lapCount.GetCallbackObj(), Find(movie, "MOV_LAP"));
-    EXPECT_EQ(view->position.GetCallbackObj(), Find(movie, "MOV_POSITION"));
-    EXPECT_EQ(view->map.GetCallbackObj(), Find(movie, "MOV_map"));
-    for (CQW_ZOGOTime* time : {static_cast<CQW_ZOGOTime*>(&view->lapTime), static_cast<CQW_ZOGOTime*>(&view->bestLap),
-                               static_cast<CQW_ZOGOTime*>(&view->split)})
+    // Every layout has the clips; the ghost's and the clock's only where named.
+    for (const char* clip : {"MOV_LAPTIME", "MOV_BESTLAP", "MOV_Split_time"})
+        ExpectChildren(movie, clip, {"TXT_MINUTES", "TXT_SECOND", "TXT_MILLISECOND", "TXT_piu_meno"});
+    ExpectChildren(movie, "MOV_Split_time", {"piu_split1"});
+    ExpectChildren(movie, "MOV_LAP", {"TXT_LAP", "TXT_TOTALLAP"});
+    ExpectChildren(movie, "MOV_POSITION", {"TXT_POS_0", "TXT_NAME_0", "MOV_Time_0", "TXT_POS_1", "TXT_NAME_1",
+                                           "MOV_Time_1", "TXT_POS_2", "TXT_NAME_2", "MOV_Time_2"});
+    for (const char* gap : {"MOV_Time_0", "MOV_Time_1", "MOV_Time_2"})
+        ExpectChildren(movie, gap, {"TXT_MINUTES", "TXT_SECOND", "TXT_MILLISECOND", "TXT_piu_meno"});
+    ExpectChildren(movie, "MOV_map", {"SHP_window"});
+    EXPECT_EQ(Find(movie, "MOV_TIMEGHOST") != nullptr, layout.ghost);
+    EXPECT_EQ(Find(movie, "MOV_TIMELIMIT") != nullptr, layout.timeLimit);
+    if (!layout.view) return;
+
+    // The view's widgets bound to them.
+    EXPECT_EQ(w.lapTime->GetCallbackObj(), Find(movie, "MOV_LAPTIME"));
+    EXPECT_EQ(w.bestLap->GetCallbackObj(), Find(movie, "MOV_BESTLAP"));
+    EXPECT_EQ(w.split->GetCallbackObj(), Find(movie, "MOV_Split_time"));
+    EXPECT_EQ(w.lapCount->GetCallbackObj(), Find(movie, "MOV_LAP"));
+    EXPECT_EQ(w.map->GetCallbackObj(), Find(movie, "MOV_map"));
+    for (CQW_ZOGOTime* time :
+         {static_cast<CQW_ZOGOTime*>(w.lapTime), static_cast<CQW_ZOGOTime*>(w.bestLap), static_cast<CQW_ZOGOTime*>(w.split)})
         ExpectFields(time->GetMultiText(), CQW_ZOGOTime::kNumFields, time->GetCallbackObj());
-    ASSERT_NE(view->split.GetSignText().GetCallbackObj(), nullptr);
-    EXPECT_EQ(view->split.GetSignText().GetCallbackObj()->GetParent(), view->split.GetCallbackObj());
-    ExpectFields(view->lapCount.GetMultiText(), CQW_ZOGOLapCount::kNumFields, view->lapCount.GetCallbackObj());
-    for (int text = 0; text < CQW_ZOGOPosition::kRowTexts; ++text) {
-        CQW_ZPlacedObj* row = view->position.GetRowText(text).GetCallbackObj();
-        ASSERT_NE(row, nullptr) << text;
-        EXPECT_EQ(row->GetParent(), view->position.GetCallbackObj());
-    }
-    for (int row = 0; row < CQW_ZOGOPosition::kRows; ++row) {
-        CQW_ZPlacedObj* gap = view->position.GetTime(row).GetCallbackObj();
-        ASSERT_NE(gap, nullptr) << row;
-        EXPECT_EQ(gap->GetParent(), view->position.GetCallbackObj());
-        for (const char* field : {"TXT_MINUTES", "TXT_SECOND", "TXT_MILLISECOND", "TXT_piu_meno"}) {
-            CQW_ZPlacedObj* text = Find(gap->GetFirstChild(), field);
-            ASSERT_NE(text, nullptr) << row << " " << field;
-            EXPECT_EQ(text->GetParent(), gap);
+    ASSERT_NE(w.split->GetSignText().GetCallbackObj(), nullptr);
+    EXPECT_EQ(w.split->GetSignText().GetCallbackObj()->GetParent(), w.split->GetCallbackObj());
+    ExpectFields(w.lapCount->GetMultiText(), CQW_ZOGOLapCount::kNumFields, w.lapCount->GetCallbackObj());
+    // The time attack's view shows no position.
+    if (w.position) {
+        EXPECT_EQ(w.position->GetCallbackObj(), Find(movie, "MOV_POSITION"));
+        for (int text = 0; text < CQW_ZOGOPosition::kRowTexts; ++text) {
+            CQW_ZPlacedObj* row = w.position->GetRowText(text).GetCallbackObj();
+            ASSERT_NE(row, nullptr) << text;
+            EXPECT_EQ(row->GetParent(), w.position->GetCallbackObj());
+        }
+        for (int row = 0; row < CQW_ZOGOPosition::kRows; ++row) {
+            CQW_ZPlacedObj* gap = w.position->GetTime(row).GetCallbackObj();
+            ASSERT_NE(gap, nullptr) << row;
+            EXPECT_EQ(gap->GetParent(), w.position->GetCallbackObj());
         }
     }
-
-    EXPECT_EQ(view->ghost.GetCallbackObj() != nullptr, layout.ghost);
-    EXPECT_EQ(view->timeLimit.GetCallbackObj() != nullptr, layout.timeLimit);
-    if (layout.ghost) ExpectFields(view->ghost.GetMultiText(), CQW_ZOGOTime::kNumFields, view->ghost.GetCallbackObj());
-    if (layout.timeLimit)
-        ExpectFields(view->timeLimit.GetMultiText(), CQW_ZOGOTime::kNumFields, view->timeLimit.GetCallbackObj());
+    if (w.ghost) {
+        EXPECT_EQ(w.ghost->GetCallbackObj(), Find(movie, "MOV_TIMEGHOST"));
+        ExpectFields(w.ghost->GetMultiText(), CQW_ZOGOTime::kNumFields, w.ghost->GetCallbackObj());
+    }
+    if (w.timeLimit) {
+        EXPECT_EQ(w.timeLimit->GetCallbackObj(), Find(movie, "MOV_TIMELIMIT"));
+        ExpectFields(w.timeLimit->GetMultiText(), CQW_ZOGOTime::kNumFields, w.timeLimit->GetCallbackObj());
+    }
 
     // The map's window: its first child, 128 x 128, hidden by the first draw.
-    view->map.PreDraw(1.0f / 60.0f);
-    EXPECT_TRUE(view->map.IsCreated());
-    EXPECT_FLOAT_EQ(view->map.GetWindowWidth(), 128.0f);
-    EXPECT_FLOAT_EQ(view->map.GetWindowHeight(), 128.0f);
+    w.map->PreDraw(1.0f / 60.0f);
+    EXPECT_TRUE(w.map->IsCreated());
+    EXPECT_FLOAT_EQ(w.map->GetWindowWidth(), 128.0f);
+    EXPECT_FLOAT_EQ(w.map->GetWindowHeight(), 128.0f);
     EXPECT_FALSE(Find(movie, "MOV_map")->GetFirstChild()->IsVisible());
-    EXPECT_STREQ(view->map.GetMapName(), layout.mode == CQW_RPG_Race::eChallenge ? "nitro_map" : "Oval");
+    EXPECT_STREQ(w.map->GetMapName(), layout.mode == CQW_RPG_Race::eChallenge ? "nitro_map" : "Oval");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HeadUpLayoutsFromTheDisc,
-    testing::Values(Layout{CQW_RPG_Race::eSeason, "Menu\\X2_Career.vxf", false, false},
-                    Layout{CQW_RPG_Race::eChallenge, "Menu\\X2_OverPrint_CH.vxf", false, true},
-                    Layout{CQW_RPG_Race::eTimeAttack, "Menu\\X2_vsClock.vxf", true, false},
-                    Layout{CQW_RPG_Race::eInstantAction, "Menu\\X2_OverPrint.vxf", false, false},
-                    Layout{CQW_RPG_Race::ePractice, "Menu\\X2_vsOpp.vxf", false, false},
-                    Layout{CQW_RPG_Race::eTutorial, "Menu\\X2_overprint_tutorial.vxf", false, false}));
+    testing::Values(Layout{CQW_RPG_Race::eSeason, "Menu\\X2_Career.vxf", false, false, true},
+                    Layout{CQW_RPG_Race::eChallenge, "Menu\\X2_OverPrint_CH.vxf", false, true, true},
+                    Layout{CQW_RPG_Race::eTimeAttack, "Menu\\X2_vsClock.vxf", true, false, true},
+                    Layout{CQW_RPG_Race::eInstantAction, "Menu\\X2_OverPrint.vxf", false, false, true},
+                    Layout{CQW_RPG_Race::ePractice, "Menu\\X2_vsOpp.vxf", false, false, true},
+                    Layout{CQW_RPG_Race::eTutorial, "Menu\\X2_overprint_tutorial.vxf", false, false, false}));
 
 }  // namespace

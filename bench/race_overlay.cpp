@@ -1,0 +1,305 @@
+// The whole in-race overlay's cost over the oval race at 640 x 480 with 8 cars, on one
+// core: each frame the race's step, the race world's update and render, then the overlay
+// player's frame and the drawing of its 2D world (the race main view "Menu\GO_StopStart"
+// with its head-up layouts: the career's "Menu\X2_Career" with every widget and the
+// message queue, or in the split screen "Menu\X2_multiplayer" twice, and each player's
+// rpm gauge movie), and the present; in turn with the same race frame without the
+// overlay's movies. The overlay's cost (its frame, its drawing and what it adds to the
+// present) is printed as a share of a 60 Hz frame (16.7 ms), "overlay_share" for the
+// career's layout and "split_overlay_share" for the two players, goal at most 0.10 each,
+// with the ratio of the two frame times. Over 600 frames of
+// either the overlay takes no call of the engine allocator ("overlay_allocations_600").
+//
+// The application is started over the sample disc as the engine starts it and the career
+// is loaded as a new career; the disc's first season race (one player) or first
+// two-player race is selected, as their menus select them. The race is the launcher's
+// sample race on the oval (every car driven by the computer; car 0, and car 1 in the
+// split screen, marked as the players' cars, whose widgets and gauges follow them).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Core/NoxNew.h"
+#include "Engine/Render/CRenderDevice.h"
+#include "Engine/Runtime/CEngine.h"
+#include "FSMLib/CFSMState.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CRace.h"
+#include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/World/CGameWorld.h"
+#include "IOLib/CEnFile.h"
+#include "Launcher/CSampleRace.h"
+#include "Main/App/CPLX2App.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/Flow/CGDController.h"
+#include "Main/Model/CDUX_GameModel.h"
+#include "Main/Overlay/CQW_GameMain.h"
+#include "Main/Overlay/CQW_Layout.h"
+#include "Main/Overlay/CQW_RaceView.h"
+#include "Main/Overlay/OverprintCallback.h"
+#include "Platform/Host/Settings.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "tests/Core/RecordingAllocator.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kCars = 8;
+constexpr int kCountedFrames = 600;
+const char* const kMainMovie = "Menu\\GO_StopStart.vxf";
+
+class IdleController : public CGDController {
+protected:
+    void Build() override {
+        CFSMState* menu = NOX_NEW CFSMState;
+        AddState(menu);
+        SetInitialState(menu);
+    }
+};
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "race_overlay: %s\n", what);
+    std::exit(1);
+}
+
+struct Game {
+    NOX::CEngine* engine = nullptr;
+    NOX::CPLX2App* app = nullptr;
+    CSampleRace* race = nullptr;
+    CQW_ZPlayer* overlay = nullptr;
+    u32 main = 0;
+    u32 kept[3] = {0, 0, 0};
+    int players = 0;
+    float t = 0.0f;
+};
+
+// The career's first race of the season (one player) or of the two-player list, selected
+// as its menu selects it.
+void Select(CDUX_GameModel& model, int players) {
+    CQW_RPG_DynastyMode& d = *model.GetRPGSystem()->GetDynastyMode();
+    const bool two = players == 2;
+    d.SetMultiplayerMode(two);
+    model.SetMenuMode(two ? CDUX_GameModel::eMM_Multiplayer : CDUX_GameModel::eMM_Career);
+    const int n = two ? d.GetNOfMultiplayerRaces() : d.GetNOfCareerRaces();
+    for (int i = 0; i < n; ++i) {
+        CQW_RPG_Race* r = two ? d.GetMultiplayerRace(i) : d.GetCareerRace(i);
+        if (!two && r->GetDynastyMode() != CQW_RPG_Race::eSeason) continue;
+        CQW_RPG_DynastyMode::SSelection& s = d.GetSelection();
+        s.iMode = r->GetDynastyMode();
+        s.iSeason = r->GetSeason();
+        s.iChampionship = r->GetChampionship();
+        s.iChallengeType = r->GetChallengeType();
+        s.iChallengeEventType = r->GetChallengeEventType();
+        s.iTournamentType = r->GetTournamentType();
+        s.iEventId = r->GetEventId();
+        return;
+    }
+    Fail("the career has no such race");
+}
+
+Game& G() {
+    static Game* game = [] {
+        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
+        Host::MutableSettings().dumpFrames.clear();
+        Host::MutableSettings().discDir = RR_DISC_DIR;
+        Game* g = new Game;
+        g->engine = new NOX::CEngine;
+        g->engine->InitFileSystem();
+        NOX::SEngineParams params;
+        params.uiColorBits = 32;
+        params.uiDepthBits = 24;
+        params.uiSwapInterval = 2;
+        g->engine->Initialize(&params);
+        g->engine->InitRenderDevice(&params);
+        if (!g->engine->GetRenderDevice()) Fail("no render device");
+        CQW_App::s_pfnControllerFactory = []() -> CGDController* { return NOX_NEW IdleController; };
+        g->app = new NOX::CPLX2App;
+        IQW_App::s_poApp = g->app;
+        g->app->Init();
+        CDUX_GameModel* model = g->app->GetGameModel();
+        if (!g->app->GetQuibPlayer() || !model) Fail("the application has no player or game model");
+        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
+        model->GetRPGSystem()->InitRPG_Step1();
+        model->GetRPGSystem()->InitRPG_Step2(&g->app->GetQuibPlayer()->GetTextMng());
+        model->GetRPGSystem()->Reset();
+        CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
+
+        g->race = new CSampleRace;
+        CSampleRace::SSettings settings;
+        settings.iNumCars = kCars;
+        settings.iNumLaps = 0;
+        if (!g->race->Start(CSampleRace::kOvalTrack, settings, nullptr) || !g->race->GetRace()->GetWorld())
+            Fail("the oval cannot be raced");
+        CQW_RaceView::s_poRace = g->race->GetRace();
+        // The cars under way before the overlay opens.
+        for (int f = 0; f < 300; ++f) g->race->Frame();
+
+        g->overlay = new CQW_ZPlayer(g->engine);
+        g->overlay->AttachCBView(&OverprintCallback);
+        g->overlay->GetTextMng().LoadDictionary("Menu\\Text\\Common.xml");
+        return g;
+    }();
+    return *game;
+}
+
+void OverlayFrame();
+
+// The overlay of that many players open (closing another's first): the layouts the
+// selected race names kept in memory and the race main movie opened from it, as the
+// flow's race state opens them, then three seconds of frames.
+Game& Open(int players) {
+    Game& g = G();
+    if (g.players == players) return g;
+    if (g.main) g.overlay->Unload(g.main);
+    g.main = 0;
+    for (u32& id : g.kept)
+        if (id) g.overlay->UnloadFromMemory(id), id = 0;
+    CDUX_GameModel& model = *g.app->GetGameModel();
+    Select(model, players);
+    for (int i = 0; i < 2; ++i)
+        if (CAbsVehicleData* data = g.race->GetRace()->GetVData(i)) {
+            if (i < players) data->m_uiFlags |= CVehicleCfg::kFlagHuman;
+            else data->m_uiFlags &= ~CVehicleCfg::kFlagHuman;
+        }
+    // One copy a player: both halves may show the same movie.
+    for (int slot = 0; slot < players; ++slot)
+        if (const char* name = model.GetGOLayout(slot)) g.kept[slot] = g.overlay->LoadInMemory(name, true);
+    g.kept[2] = g.overlay->LoadInMemory(kMainMovie, true);
+    CQW_Layout::s_iPlayer = 0;
+    g.main = g.overlay->ExecuteFromMemory(kMainMovie, true);
+    CQW_ZFlashFile* movie = g.overlay->GetFile(g.main);
+    auto* main = movie ? dynamic_cast<CQW_GameMain*>(movie->GetView()) : nullptr;
+    if (!main) Fail("the race main movie has no view");
+    g.players = players;
+    for (int f = 0; f < 180; ++f) OverlayFrame();
+    if (main->GetSlotCount() != players) Fail("the race main view opened another number of layouts");
+    std::printf("race_overlay: %d player(s), layout \"%s\"\n", players, model.GetGOLayout(0));
+    return g;
+}
+
+void Draw(NOX::CWorld& world, NOX::CRenderDevice& device, float t) {
+    device.ResetRenderStates();
+    device.SetLastMaterial(0);
+    world.Render(&device, t, kDt);
+}
+
+// The race's frame: its step, its world's update and render.
+void RaceStep(Game& g) {
+    NOX::CGameWorld* world = g.race->GetRace()->GetWorld();
+    g.race->Frame();
+    world->Update(g.t, kDt);
+    NOX::CRenderDevice::ResetImmediateTextureCache();
+    Draw(*world, *g.engine->GetRenderDevice(), g.t);
+}
+
+// The overlay's work: the player's frame and its 2D world drawn over the race.
+void OverlayStep(Game& g) {
+    g.overlay->Frame(kDt);
+    Draw(*g.overlay->GetDrawingWorld(), *g.engine->GetRenderDevice(), g.t);
+}
+
+void Present(Game& g) {
+    const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+    g.engine->GetRenderDevice()->Present(noWait);
+    g.t += kDt;
+}
+
+void OverlayFrame() {
+    Game& g = G();
+    RaceStep(g);
+    OverlayStep(g);
+    Present(g);
+}
+
+// The engine allocator's calls during the overlay's work over 600 frames.
+size_t OverlayAllocations(Game& g) {
+    CoreTest::RecordingAllocator recorder;
+    auto total = [&] {
+        size_t n = 0;
+        for (const auto op : {CoreTest::AllocatorCall::kAlloc, CoreTest::AllocatorCall::kCalloc,
+                              CoreTest::AllocatorCall::kRealloc, CoreTest::AllocatorCall::kMemAlign,
+                              CoreTest::AllocatorCall::kMemAlignRealloc})
+            n += recorder.Calls(op).size();
+        return n;
+    };
+    size_t calls = 0;
+    for (int f = 0; f < kCountedFrames; ++f) {
+        RaceStep(g);
+        const size_t before = total();
+        OverlayStep(g);
+        calls += total() - before;
+        Present(g);
+    }
+    return calls;
+}
+
+// The main thread's processor time: the drawing is the main thread's own (the graphics
+// stand-in rasterizes on the calling thread), so other programs on the machine do not
+// count.
+double Now() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Frames with and without the overlay in turn, so that both see the same stretch of the
+// race: the overlay's own cost (its frame and drawing, and what its drawing adds to the
+// present) timed inside the frames with it.
+void Measure(benchmark::State& state, int players, const char* share) {
+    Game& g = Open(players);
+    constexpr int kTimed = 300;
+    double overlay = 0.0, with = 0.0, without = 0.0;
+    for (auto _ : state) {
+        double own = 0.0, presentWith = 0.0, presentWithout = 0.0, frameWith = 0.0, frameWithout = 0.0;
+        for (int f = 0; f < kTimed; ++f) {
+            const double a = Now();
+            RaceStep(g);
+            const double b = Now();
+            OverlayStep(g);
+            const double c = Now();
+            Present(g);
+            const double d = Now();
+            own += c - b;
+            presentWith += d - c;
+            frameWith += d - a;
+            const double e = Now();
+            RaceStep(g);
+            const double h = Now();
+            Present(g);
+            const double k = Now();
+            presentWithout += k - h;
+            frameWithout += k - e;
+        }
+        overlay = (own + std::max(0.0, presentWith - presentWithout)) / kTimed;
+        with = frameWith / kTimed;
+        without = frameWithout / kTimed;
+    }
+    const size_t calls = OverlayAllocations(g);
+    state.counters[share] = overlay / kFrameSeconds;
+    state.counters["overlay_ms"] = overlay * 1e3;
+    state.counters["frame_with_overlay_ms"] = with * 1e3;
+    state.counters["frame_without_overlay_ms"] = without * 1e3;
+    state.counters["ratio"] = with / without;
+    state.counters["overlay_allocations_600"] = static_cast<double>(calls);
+    std::printf("race_overlay, %s: the overlay %.3f ms a frame, %s %.4f of a 16.7 ms frame (goal at most 0.10); "
+                "race frame with it %.2f ms, without %.2f ms, ratio %.3f; %zu engine allocations over %d frames\n",
+                players == 1 ? "career layout" : "split screen", overlay * 1e3, share, overlay / kFrameSeconds,
+                with * 1e3, without * 1e3, with / without, calls, kCountedFrames);
+}
+
+void BM_CareerOverlay(benchmark::State& state) { Measure(state, 1, "overlay_share"); }
+BENCHMARK(BM_CareerOverlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SplitOverlay(benchmark::State& state) { Measure(state, 2, "split_overlay_share"); }
+BENCHMARK(BM_SplitOverlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
