@@ -1,7 +1,7 @@
 // The rotating track map over the launcher's Instant Action race on the oval (the race
 // world drawn, the quick race's head-up view over it), on the lockstep clock. Car 0, the
-// player's, creeps off the grid untouched until the car ahead of it is 25 to 60 m away,
-// then accelerates for half a second. In
+// player's, creeps off the grid untouched until the car ahead of it is 25 to 60 m away
+// and no other car is within 10 m, then accelerates for half a second. In
 // the drawn frame, with every place computed here from the cars' bodies as the race left
 // them, the map settings' world-to-texel transform and the map picture the track
 // generator drew: car 0's orange dot at the window's centre; beside it, where the map is
@@ -79,26 +79,20 @@ Car CarOf(const CQW_PhysicsComponent& body) {
 }
 
 // The race until the car ahead of car 0 is 25 to 60 m away, then half a second of car 0
-// accelerating; the frame drawn with and without the layout.
+// accelerating; the frame drawn with and without the layout (after a first drawing).
 Shot Scenario() {
     Shot shot;
     HudRace rig;
     if (!rig.Load()) return shot;
     CQW_BaseVehicleManager* cars = rig.Race()->GetBaseVehicleMng();
     // The car ahead of car 0 between 25 and 60 m away: its dot clear of car 0's, inside
-    // the window (about 0.55 texels a metre).
-    const auto ahead = [&] {
-        const int a = cars->GetPrevVehicle(0, false);
-        if (!rig.Race()->IsRaceStarted() || !rig.View() || a < 0) return false;
-        const float d = (cars->GetVehicle(a)->GetPhysicsComponent()->GetCM() -
-                         cars->GetVehicle(0)->GetPhysicsComponent()->GetCM()).Length();
-        return d > 25.0f && d < 60.0f;
-    };
-    if (!rig.FramesUntil(ahead, 900)) return shot;
+    // the window (about 0.55 texels a metre); no other car within 10 m.
+    if (!rig.FramesUntil([&] { return rig.CarAhead(25.0f, 60.0f, 10.0f); }, 1200)) return shot;
     std::string error;
     if (!Host::InputFeed::LoadScriptText("0 remote0 hold A\n", error)) return shot;
     for (int f = 0; f < 15; ++f) rig.Frame();
-    // The map builds its geometry on its first drawing and draws from the next.
+    // The map builds its geometry on its first drawing and draws from the next; the race
+    // world's first drawing lays out what the next shows.
     rig.Draw();
     rig.Frame();
     shot.picture = rig.Draw();
@@ -163,7 +157,7 @@ protected:
         s_map.clear();
     }
     void SetUp() override {
-        ASSERT_FALSE(s_shots[0].picture.empty()) << "no car passed car 0, or the map was never drawn";
+        ASSERT_FALSE(s_shots[0].picture.empty()) << "the car ahead never came within 25 to 60 m";
         ASSERT_FALSE(s_shots[0].without.empty());
         ASSERT_TRUE(s_shots[0].created);
         ASSERT_GE(s_shots[0].cars.size(), 2u);

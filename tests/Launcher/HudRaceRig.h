@@ -18,7 +18,10 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/World/CWorldManager.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CLauncher.h"
 #include "Launcher/CLauncherApp.h"
 #include "Launcher/CLauncherRace.h"
@@ -122,8 +125,9 @@ public:
     }
 
     // One frame of the engine's loop without its drawing: two retraces, the controllers
-    // read, the behaviour's race and player, the worlds.
-    void Frame() {
+    // read, the behaviour's race and player (afterPlayer, when given, sees the frame
+    // there), the worlds.
+    void Frame(const std::function<void()>& afterPlayer = {}) {
         ++m_frame;
         Host::SetRetraceCount(Host::RetraceCount() + 2);
         NOX::CEngine& engine = *m_launcher.GetEngine();
@@ -132,6 +136,7 @@ public:
         const float dt = m_frame == 1 ? 0.0f : 1.0f / 30.0f;
         m_race.Update(m_frame, t);
         m_menu.Update(dt);
+        if (afterPlayer) afterPlayer();
         NOX::CWorldManager& worlds = *engine.GetWorldManager();
         for (unsigned int i = 0; i < worlds.GetSize(); ++i)
             if (worlds.GetAt(i)->IsUpdateEnabled()) worlds.GetAt(i)->Update(t, dt);
@@ -147,7 +152,10 @@ public:
 
     // The frame as the engine draws it (the race world, then the player's movies but
     // without, when given), presented and read back as rows of RGB bytes. Drawing changes
-    // nothing of the race, so the same frame can be drawn with and without a movie.
+    // nothing of the race, so the same frame can be drawn with and without a movie. The
+    // first drawing after frames that were not drawn shows the race world without its cars
+    // (and the track map only builds its geometry in it): a test draws, runs a frame,
+    // then draws the frame it looks at.
     std::vector<u8> Draw(CQW_ZFlashFile* without = nullptr) {
         NOX::CEngine& engine = *m_launcher.GetEngine();
         NOX::CRenderDevice* device = engine.GetRenderDevice();
@@ -175,6 +183,22 @@ public:
         if (!Host::ReadPng(Host::FrameDump::PathFor(shownAt), picture, width, height)) return {};
         if (width != static_cast<u32>(kPictureWidth) || height != static_cast<u32>(kPictureHeight)) return {};
         return picture;
+    }
+
+    // Whether the race is on under the head-up view with the car ahead of car 0 between
+    // near and far metres away and every other car at least clear metres from car 0 (so
+    // that none stands between car 0 and the chase camera).
+    bool CarAhead(float near, float far, float clear) {
+        CRace* race = Race();
+        CQW_BaseVehicleManager* cars = race ? race->GetBaseVehicleMng() : nullptr;
+        const int a = cars ? cars->GetPrevVehicle(0, false) : -1;
+        if (!race->IsRaceStarted() || !View() || a < 0) return false;
+        const NOX::GVector3& own = cars->GetVehicle(0)->GetPhysicsComponent()->GetCM();
+        for (int i = 1; i < cars->GetNumTotalVehicles(); ++i) {
+            const float d = (cars->GetVehicle(i)->GetPhysicsComponent()->GetCM() - own).Length();
+            if (d < clear || (i == a && (d <= near || d >= far))) return false;
+        }
+        return true;
     }
 
     CRace* Race() { return m_race.GetRace().GetRace(); }
