@@ -85,10 +85,12 @@ public:
     // The sky the behaviour clears the screen to behind the race.
     static constexpr u8 kSky[3] = {96, 144, 200};
 
-    HudRace() {
+    // One player: the quick race; two: the career's first two-player race, cars 0 and 1
+    // the players' (remotes 0 and 1), each half of the screen its player's.
+    explicit HudRace(int players = 1) : m_players(players) {
         m_settings->clock = Host::ClockMode::Lockstep;
         m_settings->discDir = "disc";
-        m_settings->raceHud = 1;
+        m_settings->raceHud = players;
         m_settings->window = false;
         Host::SetRetraceCount(0);
         Host::InputFeed::Reset();
@@ -108,7 +110,7 @@ public:
     HudRace(const HudRace&) = delete;
     HudRace& operator=(const HudRace&) = delete;
 
-    // The behaviour's start with RR_RACE_HUD=1; beforeStart sees the race loaded on its
+    // The behaviour's start with RR_RACE_HUD; beforeStart sees the race loaded on its
     // grid before its movie starts it. False when a piece cannot be made.
     bool Load(const std::function<void(CRace&)>& beforeStart = {}) {
         if (m_launcher.Initialize() != 1) return false;
@@ -118,7 +120,7 @@ public:
         if (beforeStart) beforeStart(*m_race.GetRace().GetRace());
         if (!m_menu.Load(engine, false)) return false;
         m_app = new CLauncherApp;
-        if (!m_app->Start(m_menu.GetPlayer(), 1)) return false;
+        if (!m_app->Start(m_menu.GetPlayer(), m_players)) return false;
         m_app->KeepLayouts();
         m_race.OpenRaceMovie(m_menu.GetPlayer());
         return true;
@@ -185,16 +187,17 @@ public:
         return picture;
     }
 
-    // Whether the race is on under the head-up view with the car ahead of car 0 between
-    // near and far metres away and every other car at least clear metres from car 0 (so
-    // that none stands between car 0 and the chase camera).
-    bool CarAhead(float near, float far, float clear) {
+    // Whether the race is on under the head-up view of the car's player with the car
+    // ahead of that car between near and far metres away and every other car at least
+    // clear metres from it (so that none stands between the car and its chase camera).
+    bool CarAhead(float near, float far, float clear, int car = 0) {
         CRace* race = Race();
         CQW_BaseVehicleManager* cars = race ? race->GetBaseVehicleMng() : nullptr;
-        const int a = cars ? cars->GetPrevVehicle(0, false) : -1;
-        if (!race->IsRaceStarted() || !View() || a < 0) return false;
-        const NOX::GVector3& own = cars->GetVehicle(0)->GetPhysicsComponent()->GetCM();
-        for (int i = 1; i < cars->GetNumTotalVehicles(); ++i) {
+        const int a = cars ? cars->GetPrevVehicle(car, false) : -1;
+        if (!race || !race->IsRaceStarted() || !View(car) || a < 0) return false;
+        const NOX::GVector3& own = cars->GetVehicle(car)->GetPhysicsComponent()->GetCM();
+        for (int i = 0; i < cars->GetNumTotalVehicles(); ++i) {
+            if (i == car) continue;
             const float d = (cars->GetVehicle(i)->GetPhysicsComponent()->GetCM() - own).Length();
             if (d < clear || (i == a && (d <= near || d >= far))) return false;
         }
@@ -206,12 +209,12 @@ public:
     NOX::CEngine* Engine() const { return m_launcher.GetEngine(); }
     CQW_ZPlayer* Player() const { return m_menu.GetPlayer(); }
     u32 FrameCount() const { return m_frame; }
-    // The head-up view of player 0 once the race main view has opened it.
-    CQW_ZVGOQuickRace* View() const {
+    // The head-up view of a player once the race main view has opened it.
+    CQW_ZVGOQuickRace* View(int slot = 0) const {
         CQW_GameMain* main = CQW_GameMain::GetInstance();
         CQW_ZPlayer* player = m_menu.GetPlayer();
-        if (!main || !player || !main->GetSlotHandle(0)) return nullptr;
-        CQW_ZFlashFile* movie = player->GetFile(main->GetSlotHandle(0));
+        if (!main || !player || !main->GetSlotHandle(slot)) return nullptr;
+        CQW_ZFlashFile* movie = player->GetFile(main->GetSlotHandle(slot));
         return movie ? dynamic_cast<CQW_ZVGOQuickRace*>(movie->GetView()) : nullptr;
     }
 
@@ -226,6 +229,7 @@ private:
     CLauncherRace m_race;
     CSampleMenuView m_menu;
     CLauncherApp* m_app = nullptr;
+    int m_players;
     u32 m_frame = 0;
 };
 
