@@ -111,7 +111,7 @@ public:
     HudRace& operator=(const HudRace&) = delete;
 
     // The behaviour's start with RR_RACE_HUD; beforeStart sees the race loaded on its
-    // grid before its movie starts it. False when a piece cannot be made.
+    // grid before its movie starts it. False when any of them cannot be made.
     bool Load(const std::function<void(CRace&)>& beforeStart = {}) {
         if (m_launcher.Initialize() != 1) return false;
         NOX::CEngine* engine = m_launcher.GetEngine();

@@ -174,7 +174,7 @@ TEST_F(HudRaceWidgets, TheRpmNeedleLiesAlongTheAngleOfCarZerosEngineSpeed) {
         car.fRPMRestAngle + (car.fRPMRedlineAngle - car.fRPMRestAngle) / (high - car.fRPMFloor) * (shot.rpm - car.fRPMFloor);
     const double a = angle * CQW_ZOGO_Needle::kDegToRad;
     // The needle runs up from its pivot, turned by the angle, placed at the car's x and
-    // converted y, then moved by its object's placement. The layout's map lies over part
+    // converted y, then moved by its object's placement. The layout's map covers much
     // of the dial: the gauge is looked at in the frame without the layout.
     const double ox = car.fRPMPosX;
     const double oy = 0.933333 * (car.fRPMPosY / shot.logicalH) + 0.025 + kNeedleY;

@@ -218,7 +218,7 @@ bool CQW_ZOGO_RPGFlag::Place() {
         Hide();
         return false;
     }
-    // Off the player's part of the screen (the whole screen for one player), the flag
+    // Off the player's share of the screen (the whole screen for one player), the flag
     // would stand over another player's picture.
     const NOX::SViewport& view = camera->GetViewport();
     const bool inside = pixel.x >= 0.0f && pixel.x <= static_cast<float>(view.width) && pixel.y >= 0.0f &&
