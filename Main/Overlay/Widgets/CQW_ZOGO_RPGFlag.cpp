@@ -7,6 +7,7 @@
 #include "Core/GVector2.h"
 #include "Core/GVector3.h"
 #include "Engine/Camera/CCamera.h"
+#include "Engine/Render/SViewport.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -20,6 +21,7 @@
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPG.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZCXForm.h"
+#include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 
 namespace {
@@ -193,7 +195,13 @@ void CQW_ZOGO_RPGFlag::StepFade(float dt) {
 
 bool CQW_ZOGO_RPGFlag::Place() {
     CAbsRace* race = CQW_RaceView::GetRace();
-    CCameraMng* manager = race ? race->GetCameraMng(0) : nullptr;
+    // The camera of the own car's player: on a split screen player p's half is filmed by
+    // the race's camera manager p (the head-up views add theirs in player order); race
+    // camera 0 would mark where player 0 sees the car.
+    int player = 0;
+    for (int p = 0; race && p < race->GetNumHumans(); ++p)
+        if (race->GetHumanVehicle(p) == m_poOwn) player = p;
+    CCameraMng* manager = race ? race->GetCameraMng(player) : nullptr;
     NOX::CCamera* camera = manager ? manager->GetEngineCamera() : nullptr;
     CQW_PhysicsComponent* body = m_poOpponent->GetPhysicsComponent();
     if (!camera || !body) {
@@ -203,23 +211,32 @@ bool CQW_ZOGO_RPGFlag::Place() {
     NOX::GVector3 up;
     body->RotateVector(up, NOX::GVector3(0.0f, 1.0f, 0.0f));
     const NOX::GVector3 point = body->GetCM() + up * kHeight;
-    // The camera's own projection gives viewport pixels, already divided by w; the
-    // movie places in logical units.
+    // The camera's own projection gives pixels of its viewport (from the viewport's
+    // corner), already divided by w; the movie places in logical units of the screen.
     NOX::GVector2 pixel;
     if (!camera->ProjectPoint(point, pixel)) {
         Hide();
         return false;
     }
+    // Off the player's share of the screen (the whole screen for one player), the flag
+    // would stand over another player's picture.
+    const NOX::SViewport& view = camera->GetViewport();
+    const bool inside = pixel.x >= 0.0f && pixel.x <= static_cast<float>(view.width) && pixel.y >= 0.0f &&
+                        pixel.y <= static_cast<float>(view.height);
     const NOX::GVector2& logical = CQW_ZPlayerCfg::s_vLogicalSize;
     const NOX::GVector2& screen = CQW_ZPlayerCfg::s_vScreenSize;
-    const float x = screen.x > 0.0f ? pixel.x * logical.x / screen.x : -1.0f;
-    const float y = screen.y > 0.0f ? pixel.y * logical.y / screen.y : -1.0f;
-    if (x < 0.0f || x > logical.x || y < 0.0f || y > logical.y) {
+    const float x = screen.x > 0.0f ? (pixel.x + static_cast<float>(view.x)) * logical.x / screen.x : -1.0f;
+    const float y = screen.y > 0.0f ? (pixel.y + static_cast<float>(view.y)) * logical.y / screen.y : -1.0f;
+    if (!inside || x < 0.0f || x > logical.x || y < 0.0f || y > logical.y) {
         Hide();
         if (CQW_ZPlacedObj* name = m_oName.GetCallbackObj()) name->SetVisible(false);
         return false;
     }
-    m_poObj->SetPosition(x, y);
+    // The flag's movie may be drawn moved (player 1's layout lies below player 0's): its
+    // own coordinates are the screen's less that offset.
+    const CQW_ZDisplayList* list = m_poObj->GetDisplayList();
+    const float offsetX = list ? list->GetOffsetX() : 0.0f, offsetY = list ? list->GetOffsetY() : 0.0f;
+    m_poObj->SetPosition(x - offsetX, y - offsetY);
     return true;
 }
 

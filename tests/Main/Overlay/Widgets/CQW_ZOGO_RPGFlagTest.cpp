@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CameraLib/CCameraItem.h"
@@ -26,6 +28,9 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
+#include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "QuibPlayer/Display/CQW_ZDisplayList.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
 namespace {
@@ -220,6 +225,92 @@ TEST_F(OpponentFlag, AnExhaustedOpponentPulsesOnlyTheBarUntilHeRecovers) {
     EXPECT_EQ(BarAlpha(), 256);
     EXPECT_EQ(view->GetFlag().GetPulseStep(), 0);
     EXPECT_EQ(FlagAlpha(), 256);
+}
+
+// A split screen: player 1's flag is placed through player 1's own camera (the race's
+// second camera manager, filming the lower half) and lies in its layout, which is drawn
+// 224 units lower; a point that player 1's camera puts outside its half hides the flag.
+// Player 0's camera looks the other way, so a flag placed through it would hide.
+class SplitOpponentFlag : public OverlayRig {
+protected:
+    void SetUp() override {
+        OverlayRig::SetUp();
+        std::ifstream in(discDir + "/Menu/X2_multiplayer.vxf", std::ios::binary);
+        Replace("Menu\\X2_multiplayer.vxf", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+};
+
+TEST_F(SplitOpponentFlag, PlayerOnesFlagStandsInItsHalfWhereItsOwnCameraPutsTheCarAhead) {
+    constexpr int kInstantAction = 3;
+    Race(kInstantAction, true, 4, 0x3);
+    ASSERT_NE(OpenMain(), nullptr);
+    CQW_GameMain::GetInstance()->FrameLabel("FRM_GO");
+    Step(1);
+    CQW_ZVGOQuickRace* view = SlotView<CQW_ZVGOQuickRace>(1);
+    ASSERT_NE(view, nullptr);
+    CQW_ZOGO_RPGFlag& flag = view->GetFlag();
+    ASSERT_NE(flag.GetCallbackObj(), nullptr);
+    ASSERT_EQ(flag.GetOwn(), race.race->GetHumanVehicle(1));
+    const float offset = view->GetFile()->GetDisplayList()->GetOffsetY();
+    ASSERT_FLOAT_EQ(offset, 224.0f);
+    CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
+    // Car 1 right behind car 2.
+    SQW_RankEntry* ranks = vehicles->GetPlayManager()->GetVehicleRanks();
+    const int order[] = {0, 2, 1, 3};
+    for (int r = 0; r < 4; ++r) {
+        ranks[r].iVehicle = order[r];
+        ranks[r].iPosition = r;
+        vehicles->GetVehicle(order[r])->GetPlayComponent()->m_cRacePosition = static_cast<int8_t>(r);
+    }
+    const NOX::GVector2 screen = CQW_ZPlayerCfg::s_vScreenSize, logical = CQW_ZPlayerCfg::s_vLogicalSize;
+    const s32 half = static_cast<s32>(screen.y / 2);
+    NOX::CCamera* cameras[2] = {};
+    for (int p = 0; p < 2; ++p) {
+        CCameraMng* manager = race.race->GetCameraMng(p);
+        cameras[p] = manager ? manager->GetEngineCamera() : nullptr;
+        ASSERT_NE(cameras[p], nullptr);
+        cameras[p]->SetViewport(NOX::SViewport{0, p * half, static_cast<s32>(screen.x), half});
+        cameras[p]->SetProjPerspective(kFov, screen.x / static_cast<float>(half), 0.5f, 1000.0f);
+    }
+    cameras[0]->LookAtWorld(NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, -1.0f),
+                            NOX::GVector3(0.0f, 1.0f, 0.0f));
+    cameras[1]->LookAtWorld(NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, 1.0f),
+                            NOX::GVector3(0.0f, 1.0f, 0.0f));
+    auto put = [&](int car, const NOX::GVector3& point) {
+        CQW_PhysicsComponent* body = vehicles->GetVehicle(car)->GetPhysicsComponent();
+        NOX::GVector3 up;
+        body->RotateVector(up, NOX::GVector3(0.0f, 1.0f, 0.0f));
+        body->Move(point - up * 2.0f - body->GetCM());
+    };
+    put(1, NOX::GVector3(0.0f, 0.0f, -5.0f));
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = screen.x / static_cast<float>(half);
+    struct Case {
+        float x, y, z;  // the point over car 2, in player 1's camera's frame
+        bool shown;
+    } const cases[] = {{0.0f, 0.0f, 20.0f, true}, {4.0f, -2.0f, 30.0f, true}, {0.0f, 15.0f, 20.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        put(2, NOX::GVector3(c.x, c.y, c.z));
+        for (int f = 0; f < 2; ++f) {
+            view->AimFlag(kDt);
+            flag.Frame(kDt);
+        }
+        ASSERT_TRUE(flag.HasData());
+        ASSERT_EQ(flag.GetOpponent(), vehicles->GetVehicle(2));
+        CQW_ZPlacedObj* obj = flag.GetCallbackObj();
+        EXPECT_EQ(obj->IsVisible(), c.shown);
+        if (!c.shown) continue;
+        // Pixels of player 1's viewport, then the screen's logical units, less the offset
+        // its layout is drawn with.
+        const float px = (1.0f + c.x / (c.z * t * aspect)) * 0.5f * screen.x;
+        const float py = half + (1.0f - c.y / (c.z * t)) * 0.5f * half;
+        EXPECT_NEAR(std::fabs(obj->GetTransform().m[3][0] - logical.x * 0.5f),
+                    std::fabs(px * logical.x / screen.x - logical.x * 0.5f), 0.05f);
+        EXPECT_NEAR(obj->GetTransform().m[3][1], py * logical.y / screen.y - offset, 0.05f);
+        // Drawn in player 1's half.
+        EXPECT_GT(obj->GetTransform().m[3][1] + offset, logical.y * 0.5f);
+    }
 }
 
 }  // namespace
