@@ -8,6 +8,7 @@
 
 #include "Main/Flow/CGDController.h"
 #include "Main/Flow/Career/CGhostMngReset.h"
+#include "Main/Flow/Career/CSelectedCarBackground.h"
 #include "Main/Flow/Profiles/ProfileGraph.h"
 #include "Main/Flow/Saves/CMCLibraryStates.h"
 #include "Main/Flow/States/CBackground.h"
@@ -32,7 +33,7 @@ void SetBackground(G::CBackground* background, const char* movie, const char* sc
 void BuildTimeAssault(CGDController& c, CFSMState* root) {
     Builder b(root);
     auto* test = b.Make<G::CProceed>("TestRaceEnd");
-    auto* carBackground = b.Make<G::CBackground>("TA_Background");
+    auto* carBackground = b.Make<G::CSelectedCarBackground>("TA_Background");
     auto* hub = carBackground ? b.Make<G::COpenQuibBgn>("VS_Clock_Menu", carBackground) : nullptr;
     if (!test || !hub) return;
     SetBackground(carBackground, "SfMenu", "Tracks\\CarSel\\CarSel.rws");
@@ -44,7 +45,7 @@ void BuildTimeAssault(CGDController& c, CFSMState* root) {
     auto* offer = Dialog(b, hub, "TA_Record", Text(), Text("TA_SAVE_GHOST", 0), {"YES", "NO"});
     auto* sure = Dialog(b, hub, "TA_Record_Sure", Text(), Text("TA_SAVE_GHOST", 1), {"NO", "YES"});
     auto* offerDone = b.Make<G::CProceed>("TA_RecordDone", hub);
-    auto* noCarBackground = b.Make<G::CBackground>("ZNoCarBackground");
+    auto* noCarBackground = b.Make<G::CHideSelectedCarBackground>("ZNoCarBackground");
     auto* scoreboard = noCarBackground ? b.Make<G::COpenQuibBgn>("TA_Scoreboard", noCarBackground) : nullptr;
     if (noCarBackground) SetBackground(noCarBackground, "sfmenu", nullptr);
     if (scoreboard) scoreboard->m_pszMovie = "Menu\\vs_clock_scoreboard.vxf";

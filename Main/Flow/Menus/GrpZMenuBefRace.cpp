@@ -4,9 +4,6 @@
 // the flags stay for the group's own entry test); with no race ended the start goes on.
 // A group "PROCEED" raised inside (a confirmed race set-up, the start page's screen
 // saver) leaves the hub for the race.
-//
-// The career group is placed once it is built; until then its routes are left out, and a
-// race ended in a career mode starts the hub again from its start-up steps.
 #include <initializer_list>
 
 #include "FSMLib/CFSMGroup.h"
@@ -53,8 +50,7 @@ void BuildMenuBefRace(CGDController& c, CFSMState* root) {
     auto* mainPage = mainBackground ? b.Make<G::COpenQuibBgn>("ZMainPage", mainBackground) : nullptr;
     CFSMGroup* quickRace = Place(root, c.GrpZInstantAction(), "ZQuickRaceMode");
     CFSMGroup* multiPlayer = Place(root, c.GrpZMultiPlayer(), "ZMultiPlayerMode");
-    // Placed once its group comes: ZCareerMode (GrpZDynastyMode).
-    CFSMState* career = nullptr;
+    CFSMGroup* career = Place(root, c.GrpZDynastyMode(), "ZCareerMode");
     CFSMGroup* options = Place(root, c.GrpZOptions(), "ZOptions");
     if (!start || !mainPage || !uninitSlots) return;
     dialogs->m_pszUnderTexture = "dialogbkg";

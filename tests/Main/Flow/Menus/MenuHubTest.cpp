@@ -144,7 +144,7 @@ struct Return {
     bool ended;
     int mode;
     const char* first;  // the state the hub's entry test goes to
-    const char* leaf;   // where the flow settles
+    const char* leaf;   // where the flow settles (null: not followed here)
     bool cleared;       // the race-ended flag cleared on the way
 };
 
@@ -154,7 +154,7 @@ TEST_P(MenuHubReturn, TheEntryTestSendsThePlayerBackToTheModeOfTheRace) {
     const Return& c = GetParam();
     EnterHub(c.ended, c.mode);
     EXPECT_EQ(After("TestRaceEnd"), c.first);
-    EXPECT_EQ(Leaf(), c.leaf);
+    if (c.leaf) EXPECT_EQ(Leaf(), c.leaf);
     EXPECT_EQ(Model().IsRaceEnded(), c.ended && !c.cleared);
 }
 
@@ -167,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         Return{true, M::eMM_Attract, "SplashBackground", "ZStartView", true},
         // A two-player quick race: the multiplayer test comes first.
         Return{true, M::eMM_Multiplayer | M::eMM_QuickRace, "ZMultiPlayerMode", "ZMultiPlayerMenu", true},
+        // The career's modes: the career group, whose own entry test routes further (its
+        // tests follow it); a tutorial race has no test of its own there, so its flags stay.
+        Return{true, M::eMM_Tutorial, "ZCareerMode", nullptr, false},
+        Return{true, M::eMM_Career, "ZCareerMode", nullptr, true},
+        Return{true, M::eMM_TimeAttack, "ZCareerMode", nullptr, true},
+        Return{true, M::eMM_VersusOpponents, "ZCareerMode", nullptr, true},
+        Return{true, M::eMM_Challenges, "ZCareerMode", nullptr, true},
         // No race ended: the start goes on (its loading screen ended first) through the
         // save's first load to the start page.
         Return{false, M::eMM_QuickRace, "ZEndStartLoading", "ZStartView", false},
