@@ -1,6 +1,6 @@
 // The race the launcher shows on the sample disc (a copy without its menu), drawn by the
 // race's own world, run twice at once on the lockstep clock with three pictures dumped,
-// after about 1, 10 and 30 s of race: in each, car 0's model covers the outline computed
+// after about 1, 9 and 30 s of race (past the starting grid): in each, car 0's model covers the outline computed
 // here from the chase camera the program used in that frame and car 0's matrix as its
 // graphics placed it (both logged by the program while it dumps frames, with the car's
 // light factor and the states of its damageable parts), near the bottom centre of the
@@ -27,9 +27,12 @@ using namespace FramedView;
 
 namespace {
 
-// The retraces dumped: the race steps 1/60 s per retrace of time.
-const std::vector<int> kRetraces = {60, 600, 1800};
-constexpr int kFrames = 901;
+// The retraces dumped: the race steps 1/60 s per retrace of time, from the end of the
+// starting grid; the first once the grid's lights have gone (60 steps into the race), the
+// second at 9 s of race, before a car overtaking car 0 passes between it and the camera.
+const std::vector<int> kRetraces = {ProgramRun::kGridSteps + 80, ProgramRun::kGridSteps + 540,
+                                    ProgramRun::kGridSteps + 1800};
+constexpr int kFrames = ProgramRun::kGridFrames + 901;
 
 // What the program logged of a frame: the chase camera, car 0's model matrix, its light
 // factor and its damageable parts' states.
@@ -138,6 +141,7 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     }
     const ProgramRun::Result& r = s_runs[0].result;
     ASSERT_NE(r.log.find("CLauncherRace: showing the race world"), std::string::npos) << r.log;
+    ASSERT_EQ(ProgramRun::RaceStartStep(r.log), ProgramRun::kGridSteps) << r.log;
     const std::vector<u8> road = Road();
     for (size_t i = 0; i < kRetraces.size(); ++i) {
         SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
@@ -229,7 +233,8 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the
 // car: with the brake held from the start car 0 backs away from its grid slot (the brake
 // reverses a car at rest), while the computer driver of a run without the setting drives
-// it forwards. Frame 2 is the first the car graphics have placed the car for.
+// it forwards. The race starts from the grid: the car stands there until the frame after
+// kGridFrames + 1, the first its race has stepped.
 TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     TestSupport::TempDir disc;
     ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
@@ -244,8 +249,8 @@ TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     ProgramRun::RunSettings settings[2];
     for (int i = 0; i < 2; ++i) {
         settings[i].disc = disc.Join("disc");
-        settings[i].frames = 92;
-        settings[i].retraces = {180};
+        settings[i].frames = ProgramRun::kGridFrames + 92;
+        settings[i].retraces = {2 * ProgramRun::kGridFrames + 180};
         settings[i].input = script;
         settings[i].scriptDrives = i == 0;
     }
@@ -256,10 +261,11 @@ TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(runs[i].ok) << runs[i].error;
         ASSERT_EQ(runs[i].result.exitCode, 0) << runs[i].result.log;
+        ASSERT_EQ(ProgramRun::RaceStartStep(runs[i].result.log), ProgramRun::kGridSteps) << runs[i].result.log;
         Pose first, last;
         int step = 0;
-        ASSERT_TRUE(FindPose(runs[i].result.log, 2, first, step)) << runs[i].result.log;
-        ASSERT_TRUE(FindPose(runs[i].result.log, 91, last, step)) << runs[i].result.log;
+        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 2, first, step)) << runs[i].result.log;
+        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 91, last, step)) << runs[i].result.log;
         const Vec d{last.body[12] - first.body[12], last.body[13] - first.body[13], last.body[14] - first.body[14]};
         forwards[i] = Dot(d, {first.body[8], first.body[9], first.body[10]});
     }
