@@ -1,6 +1,6 @@
 // The race the launcher shows on the sample disc (a copy without its menu), drawn by the
 // race's own world, run twice at once on the lockstep clock with three pictures dumped,
-// after about 1, 9 and 30 s of race (past the starting grid): in each, car 0's model covers the outline computed
+// after about 1, 8 and 30 s of race (past the starting grid): in each, car 0's model covers the outline computed
 // here from the chase camera the program used in that frame and car 0's matrix as its
 // graphics placed it (both logged by the program while it dumps frames, with the car's
 // light factor and the states of its damageable parts), near the bottom centre of the
@@ -29,8 +29,8 @@ namespace {
 
 // The retraces dumped: the race steps 1/60 s per retrace of time, from the end of the
 // starting grid; the first once the grid's lights have gone (60 steps into the race), the
-// second at 9 s of race, before a car overtaking car 0 passes between it and the camera.
-const std::vector<int> kRetraces = {ProgramRun::kGridSteps + 80, ProgramRun::kGridSteps + 540,
+// second at 8 s of race, before a car overtaking car 0 passes between it and the camera.
+const std::vector<int> kRetraces = {ProgramRun::kGridSteps + 80, ProgramRun::kGridSteps + 480,
                                     ProgramRun::kGridSteps + 1800};
 constexpr int kFrames = ProgramRun::kGridFrames + 901;
 
