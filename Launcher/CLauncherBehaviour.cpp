@@ -45,7 +45,8 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     }
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
-    m_Menu.Load(m_pEngine, players == 0 || !m_Race.IsLoaded());
+    // A disc without the sample menu still plays the race's movies, the grid among them.
+    if (!m_Menu.Load(m_pEngine, players == 0 || !m_Race.IsLoaded()) && m_Race.IsLoaded()) m_Menu.Load(m_pEngine, false);
     // A quick race's game model names the head-up layouts the race main view opens.
     if (players > 0 && m_Race.IsLoaded() && m_Menu.GetPlayer()) {
         m_pApp = NOX_NEW CLauncherApp;

@@ -7,6 +7,7 @@
 #include "CameraLib/CCameraItem.h"
 #include "CameraLib/CCameraMng.h"
 #include "CameraLib/CQW_CamBehavData.h"
+#include "CameraLib/CQW_StartingGridParam.h"
 #include "Core/CLog.h"
 #include "Core/Hash64.h"
 #include "Engine/Camera/CCamera.h"
@@ -24,8 +25,11 @@
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
+#include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
 
 using NOX::GMatrix;
 using NOX::GVector3;
@@ -122,6 +126,17 @@ void CLauncherRace::Unload() {
 void CLauncherRace::Update(u32 frame, float t) {
     if (!IsLoaded()) return;
     const int due = static_cast<int>(std::lround(static_cast<double>(t) * 60.0)) - m_iBehind;
+    InitCameras();
+    for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame && !m_Race.IsDone(); ++n, ++m_iStep) m_Race.Step();
+    if (m_iStep < due) m_iBehind += due - m_iStep;
+    // The replay has ended: the program leaves (Unload, at the behaviour's end, frees the
+    // event's race and its world).
+    if (m_Race.IsDone()) Host::RequestLeave();
+    Place(frame);
+    if (m_bLogSound) LogSound(frame);
+}
+
+void CLauncherRace::InitCameras() {
     // As the game's race once its track is loaded: a camera manager handed to it later (a
     // head-up layout's) drives an engine camera of the race's world.
     if (CRace* race = m_Race.GetRace()) {
@@ -130,13 +145,28 @@ void CLauncherRace::Update(u32 frame, float t) {
             if (cameras && !cameras->GetEngineCamera()) cameras->Init();
         }
     }
-    for (int n = 0; m_iStep < due && n < kMaxStepsPerFrame && !m_Race.IsDone(); ++n, ++m_iStep) m_Race.Step();
-    if (m_iStep < due) m_iBehind += due - m_iStep;
-    // The replay has ended: the program leaves (Unload, at the behaviour's end, frees the
-    // event's race and its world).
-    if (m_Race.IsDone()) Host::RequestLeave();
-    Place(frame);
-    if (m_bLogSound) LogSound(frame);
+}
+
+void CLauncherRace::OpenRaceMovie(CQW_ZPlayer* player) {
+    m_Race.OpenRaceMovie(player);
+    CRace* race = m_Race.GetRace();
+    int missing = 0;
+    for (int i = 0; race && i < race->GetNumCameraMngs(); ++i)
+        missing += race->GetCameraMng(i) && !race->GetCameraMng(i)->GetEngineCamera();
+    if (missing == 0) return;
+    InitCameras();
+    // A layout's camera had no place yet when the grid set up its flight from it: every
+    // flight begun is ended (its camera's own mode back), and the grid sets them up again.
+    for (CQW_ZFlashFile* movie = player ? player->GetFirstFile() : nullptr; movie; movie = movie->GetNext()) {
+        CQW_ZVGOStartingGrid* grid = dynamic_cast<CQW_ZVGOStartingGrid*>(movie->GetView());
+        if (!grid) continue;
+        for (int i = 0; i < race->GetNumCameraMngs(); ++i) {
+            CCameraMng* cameras = race->GetCameraMng(i);
+            if (cameras && cameras->GetStartingGrid()->GetState() != CQW_StartingGridParam::STATE_IDLE)
+                cameras->GetStartingGrid()->GoToNextState(cameras);
+        }
+        grid->Reset();
+    }
 }
 
 void CLauncherRace::LogSound(u32 frame) {

@@ -47,7 +47,9 @@ public:
     // Without start the race waits for its race main movie (OpenRaceMovie).
     bool Load(NOX::CEngine* engine, int humanCar, bool start = true);
     // The race main movie in the player, which starts the race (see CLauncherRaceEvent).
-    void OpenRaceMovie(CQW_ZPlayer* player) { m_Race.OpenRaceMovie(player); }
+    // The head-up layouts it opens hand the race their camera managers: they get their
+    // engine cameras at once, and the starting grid sets its flights up again over them.
+    void OpenRaceMovie(CQW_ZPlayer* player);
     void Unload();
     bool IsLoaded() const { return m_bLoaded; }
 
@@ -68,6 +70,8 @@ public:
 
 private:
     void Place(u32 frame);
+    // Every camera manager of the race without an engine camera gets one.
+    void InitCameras();
     void LogSound(u32 frame);
     // While frames are dumped: every car as its graphics drew it (CLauncherRaceCars.cpp).
     void LogCars(u32 frame);

@@ -16,6 +16,7 @@
 #include "GameLib/Race/CQW_VCR.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Launcher/CSampleCareer.h"
@@ -41,7 +42,7 @@ int CLauncherRaceEvent::GetNumCars() const {
     return race && race->GetSettings() ? race->GetSettings()->m_iNumVehicles : 0;
 }
 
-const char* const CLauncherRaceEvent::RACE_MAIN_MOVIE = "Menu\\GO_StopStart.vxf";
+const char* const CLauncherRaceEvent::RACE_MAIN_MOVIE = "Menu\\Starting_Grid.vxf";
 
 bool CLauncherRaceEvent::Load(NOX::CEngine* engine, bool human, bool start) {
     Unload();
@@ -113,8 +114,11 @@ void CLauncherRaceEvent::OpenRaceMovie(CQW_ZPlayer* player) {
     CRace* race = GetRace();
     if (!race || race->IsRaceStarted()) return;
     const u32 resident = player ? player->LoadInMemory(RACE_MAIN_MOVIE, true) : 0;
-    if (resident && player->ExecuteFromMemory(RACE_MAIN_MOVIE, true) && race->IsRaceStarted()) {
-        NOX::CLog::OnConsole("CLauncherRaceEvent: the race main movie \"%s\" started the race\n", RACE_MAIN_MOVIE);
+    // The grid's view starts the race when its movie reaches "FRM_GO", after the cameras'
+    // flight and the lights; a view that started it at once says so too.
+    if (resident && player->ExecuteFromMemory(RACE_MAIN_MOVIE, true)) {
+        NOX::CLog::OnConsole("CLauncherRaceEvent: the race main movie \"%s\" %s\n", RACE_MAIN_MOVIE,
+                             race->IsRaceStarted() ? "started the race" : "opened; it starts the race");
         return;
     }
     NOX::CLog::OnConsole("CLauncherRaceEvent: no race main movie \"%s\"; the race starts without it\n", RACE_MAIN_MOVIE);
@@ -142,6 +146,8 @@ void CLauncherRaceEvent::Unload() {
     m_pCareer.reset();
     m_ePhase = ePhase_None;
     m_iStep = 0;
+    m_iHashedFrame = 0;
+    m_bStarted = false;
     m_RaceHashes.clear();
     m_ReplayHashes.clear();
 }
@@ -168,9 +174,19 @@ uint64_t CLauncherRaceEvent::HashCars(CRace& race, uint64_t h) {
 void CLauncherRaceEvent::Step() {
     CRace* race = GetRace();
     if (!race || m_ePhase == ePhase_Done || m_ePhase == ePhase_None) return;
+    // The race main movie starts the race between two steps.
+    if (m_ePhase == ePhase_Race && !m_bStarted && race->IsRaceStarted()) {
+        m_bStarted = true;
+        NOX::CLog::OnConsole("CLauncherRaceEvent: the race starts after %d steps\n", m_iStep);
+    }
     m_pEvent->MoveRace(static_cast<float>(CAbsRace::s_fFrameTime));
     ++m_iStep;
-    if (m_iStep % kHashSteps == 0) {
+    // Hashed every kHashSteps frames of the replay, recorded or played: the grid's
+    // "FRM_noflash" starts the recording afresh some steps into the race.
+    const CQW_VehicleReplay& replay = race->GetBaseVehicleMng()->GetReplay();
+    const int frame = m_ePhase == ePhase_Race ? replay.GetNbFrames() : replay.GetCurFrame();
+    if (frame > 0 && frame != m_iHashedFrame && frame % kHashSteps == 0) {
+        m_iHashedFrame = frame;
         const uint64_t h = HashCars(*race, 0xCBF29CE484222325ull);
         (m_ePhase == ePhase_Race ? m_RaceHashes : m_ReplayHashes).push_back(h);
         NOX::CLog::OnConsole("CLauncherRaceEvent: %s step %d hash %016llx\n", m_ePhase == ePhase_Race ? "race" : "replay",
@@ -196,6 +212,7 @@ void CLauncherRaceEvent::StartReplay() {
     vcr->Init();
     m_ePhase = ePhase_Replay;
     m_iStep = 0;
+    m_iHashedFrame = 0;
 }
 
 void CLauncherRaceEvent::Finish() {

@@ -10,8 +10,9 @@
 // Unload then frees the event's resources, as leaving the race screen does.
 //
 // With RR_LOG=1 it logs the race's events 0 and 2, each car's position, race time and
-// best lap, and the state hash (every car's position, velocity, spin and axes) every
-// kHashSteps steps of the race and of the replay, then whether the two lists are equal.
+// best lap, the step at which the race starts, and the state hash (every car's position,
+// velocity, spin and axes) every kHashSteps frames the replay recorded and played, then
+// whether the two lists are equal.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,9 +46,10 @@ public:
     // data or the race cannot be read. human: car 0 is the player's. Without start the
     // race waits for its race main movie to start it (OpenRaceMovie).
     bool Load(NOX::CEngine* engine, bool human, bool start = true);
-    // The race main movie as the flow's race state will open it: "Menu\GO_StopStart.vxf"
-    // kept in the player's memory and started, its view starting the race. A race whose
-    // movie cannot open is started here. The player closes the movie when it goes.
+    // The race main movie as the flow's race state will open it: "Menu\Starting_Grid.vxf"
+    // kept in the player's memory and started; its view flies the cameras along the grid
+    // and starts the race at the movie's "FRM_GO". A race whose movie cannot open is
+    // started here. The player closes the movie when it goes.
     void OpenRaceMovie(CQW_ZPlayer* player);
     static const char* const RACE_MAIN_MOVIE;
     void Unload();
@@ -83,6 +85,8 @@ private:
     CRaceAmbience m_oAmbience;
     EPhase m_ePhase = ePhase_None;
     int m_iStep = 0;
+    int m_iHashedFrame = 0;  // the replay's frame hashed last
+    bool m_bStarted = false;  // the race's start seen (and logged)
     std::vector<uint64_t> m_RaceHashes;
     std::vector<uint64_t> m_ReplayHashes;
 };

@@ -35,8 +35,9 @@ constexpr double kRate = 32000.0;
 // steps once a retrace.
 constexpr double kSamplesPerFrame = kRate * 2.0 / 60.0;
 constexpr size_t kWindow = 3200;  // 100 ms
-constexpr int kRaceFrames = 1800;
-constexpr int kOneCarFrames = 240;
+// Both races start from the starting grid: the frames of race after it as many as before.
+constexpr int kRaceFrames = ProgramRun::kGridFrames + 1800;
+constexpr int kOneCarFrames = ProgramRun::kGridFrames + 240;
 
 // The tones (Hz).
 constexpr double kRollHz = 1300.0;
@@ -139,11 +140,15 @@ struct Recording {
     std::vector<double> mono;
     std::vector<Frame> frames;
     int raceSteps = 1 << 30;  // the steps of the race, before its replay
+    int startFrame = -1;      // the first frame whose steps the race ran, past its grid
 
     bool Read(const ProgramRun::Result& result) {
         bytes = result.wav;
         log = result.log;
         frames = ReadFrames(log);
+        const int gridSteps = ProgramRun::RaceStartStep(log);
+        for (size_t f = 1; f < frames.size() && gridSteps >= 0 && startFrame < 0; ++f)
+            if (frames[f].step > gridSteps) startFrame = static_cast<int>(f);
         const std::string end = "the race's end after ";
         const size_t at = log.find(end);
         if (at != std::string::npos) raceSteps = std::atoi(log.c_str() + at + end.size());
@@ -151,7 +156,7 @@ struct Recording {
         if (!Host::ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav) || wav.channels != 2)
             return false;
         for (u32 i = 0; i < wav.Frames(); ++i) mono.push_back(0.5 * (wav.samples[2 * i] + wav.samples[2 * i + 1]));
-        return !mono.empty() && !frames.empty();
+        return !mono.empty() && !frames.empty() && startFrame > 0;
     }
     // The launcher's frame whose audio holds a sample (its first frame's start at 0).
     static int FrameAt(size_t sample) { return static_cast<int>(sample / kSamplesPerFrame) + 1; }
@@ -322,12 +327,12 @@ TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
     ASSERT_NE(One(), nullptr);
     const Recording& one = *One();
     const int collision = one.CollisionFrame();
-    ASSERT_GT(collision, 30) << "the box was not hit";
+    ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
     std::vector<std::pair<double, double>> levels;  // engine speed, level
     int steady = 0;
     for (const Window& w : one.Windows()) {
         if (Recording::FrameAt(w.to) >= collision) break;
-        if (w.engine <= 0.0 || Recording::FrameAt(w.from) < 4) continue;
+        if (w.engine <= 0.0 || Recording::FrameAt(w.from) < one.startFrame + 3) continue;
         const double hz = EngineHz(w.engine);
         if (w.engine >= kRisingFrom) levels.emplace_back(w.engine, Level(one.mono, w.from, w.to, hz));
         if (w.engineHigh - w.engineLow > 0.04 * w.engine) continue;
@@ -354,13 +359,14 @@ TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
     ASSERT_NE(One(), nullptr);
     const Recording& one = *One();
     const int collision = one.CollisionFrame();
-    ASSERT_GT(collision, 30) << "the box was not hit";
+    ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
     auto impact = [&one](int frame) {
         const size_t from = SampleOfFrame(frame), to = from + static_cast<size_t>(kSamplesPerFrame);
         return std::min(Level(one.mono, from, to, kHitHz[0]), Level(one.mono, from, to, kHitHz[1]));
     };
+    // Quiet: from the race's tenth frame (past its grid) up to the collision.
     double quiet = 0.0;
-    for (int f = 10; f < collision - 5; ++f) quiet = std::max(quiet, impact(f));
+    for (int f = one.startFrame + 10; f < collision - 5; ++f) quiet = std::max(quiet, impact(f));
     int onset = -1;
     for (int f = collision - 5; f < collision + 10 && onset < 0; ++f) {
         if (impact(f) > std::max(3.0 * quiet, 300.0)) onset = f;
@@ -369,16 +375,19 @@ TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
     EXPECT_LE(std::abs(onset - collision), 1) << "impact heard at frame " << onset << ", collision at " << collision;
 }
 
-// Car 0's rolling tone, at the tyres' pitch for its speed: it never stands out while the
-// car stands on the grid, and stands out clearly in nine in ten windows of the race
-// (before its replay) above 20 m/s (the rest: the car among others, or off its line).
+// Car 0's rolling tone, at the tyres' pitch for its speed: from the race's fifth step on
+// (past its grid), it never stands out while the car still stands at its start, and stands
+// out clearly in nine in ten windows of the race (before its replay) above 20 m/s (the
+// rest: the car among others, or off its line).
 TEST_F(OvalHeard, TheRollingToneFollowsCarZerosSpeed) {
     ASSERT_NE(Race(1), nullptr);
     const Recording& race = *Race(1);
     double grid = 0.0;
     int grids = 0, fasts = 0, heard = 0;
+    const int start = ProgramRun::RaceStartStep(race.log);
+    ASSERT_GT(start, 0);
     for (const Window& w : race.Windows()) {
-        if (Recording::FrameAt(w.from) < 4 || w.firstStep >= race.raceSteps) continue;
+        if (w.firstStep < start + 5 || w.firstStep >= race.raceSteps) continue;
         const double tone = Prominence(race.mono, w.from, w.to, RollHz(w.speed));
         if (w.speed < 1.0) {
             grid = std::max(grid, tone);
@@ -395,14 +404,17 @@ TEST_F(OvalHeard, TheRollingToneFollowsCarZerosSpeed) {
 }
 
 // The grandstand's crowd: at least 6 dB louder while car 0 passes within 30 m of the
-// start line than while it goes round either bend (beyond the straights' ends).
+// start line than while it goes round either bend (beyond the straights' ends), from a
+// second into the race (the listener stands at the camera, which flies along the grid
+// before).
 TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
     ASSERT_NE(Race(1), nullptr);
     const Recording& race = *Race(1);
+    EXPECT_EQ(ProgramRun::RaceStartStep(race.log), ProgramRun::kGridSteps);
     double stand = 0.0, bends = 0.0;
     int stands = 0, bendCount = 0;
     for (const Window& w : race.Windows()) {
-        if (Recording::FrameAt(w.from) < 30) continue;
+        if (Recording::FrameAt(w.from) < race.startFrame + 30) continue;
         const double level = Level(race.mono, w.from, w.to, kCrowdHz);
         if (w.x > 0.0 && std::fabs(w.z - 150.0) < 30.0) {
             stand += level;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,12 @@ bool Finish(Process& process, Result& result, std::string& error, int seconds) {
 bool Run(const RunSettings& settings, Result& result, std::string& error) {
     Process process;
     return Start(settings, process, error) && Finish(process, result, error);
+}
+
+int RaceStartStep(const std::string& log) {
+    const std::string key = "the race starts after ";
+    const size_t at = log.find(key);
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + key.size());
 }
 
 bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {

@@ -12,6 +12,15 @@
 
 namespace ProgramRun {
 
+// The sample disc's four-car race stands on its starting grid for this many steps of
+// 1/60 s (the cameras' flight along the cars, then the lights) before the grid's movie
+// starts it; the program logs the number ("the race starts after N steps").
+constexpr int kGridSteps = 521;
+// The program's frames (two steps each) that the grid moves everything after it.
+constexpr int kGridFrames = (kGridSteps + 1) / 2;
+// The steps before the race started, as a run logged them; -1 when it never started.
+int RaceStartStep(const std::string& log);
+
 struct RunSettings {
     std::string disc;
     int frames = 0;

@@ -1,7 +1,9 @@
 // The launcher's race as a race of a game model (RR_RACE_HUD), on the lockstep clock, over
 // a copy of the sample disc whose options' controller layout needs the Nunchuk (layout 3).
-// One player, remote 0 with its Nunchuk in: the race main movie's black fade over the race
-// at retrace 10; at retrace 600 the quick race's head-up layout over the race, each of its
+// One player, remote 0 with its Nunchuk in: the race main movie, the starting grid, shows
+// its lights over the race before the race starts (the last red lamp lit ten retraces
+// before the start, in its colour at its place in the lights' housing); 600 retraces into
+// the race, the quick race's head-up layout over the race, each of its
 // pictures in its colour at its place (read here from the movie's source and put on the
 // picture through the menu player's camera), and the race through the transparent movie:
 // sky above the horizon and road beside car 0, at pixels computed from the chase camera
@@ -31,9 +33,11 @@ using namespace FramedView;
 
 namespace {
 
-const std::vector<int> kRetraces = {10, 600};
-enum { kFade, kLayout };
-constexpr int kFrames = 305;
+// The race starts from the grid: the pictures of the race are taken kGridSteps later than
+// they were when it started at once.
+const std::vector<int> kRetraces = {ProgramRun::kGridSteps - 10, ProgramRun::kGridSteps + 600};
+enum { kLights, kLayout };
+constexpr int kFrames = ProgramRun::kGridFrames + 305;
 
 std::string Source(const std::string& name) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
@@ -217,17 +221,47 @@ protected:
 };
 Outcome RaceHudImage::s_runs[2];
 
-TEST_F(RaceHudImage, TheFadeCoversTheRaceFirst) {
+TEST_F(RaceHudImage, TheGridsLightsShowOverTheRaceFirst) {
     EXPECT_NE(Run().log.find("the race views open \"Menu\\X2_OverPrint.vxf\" for player 0"), std::string::npos);
-    EXPECT_NE(Run().log.find("the race main movie \"Menu\\GO_StopStart.vxf\" started the race"), std::string::npos);
-    // The fade's black over the movie's whole stage, the race's sky shown only above it
-    // (the stage is 448 units high, less than the player's logical screen).
-    const std::vector<u8>& picture = Run().pictures[kFade];
-    const std::vector<u8> black = Shown(0, 0, 0);
-    const Point top = OnScreen(0.0, 0.0), bottom = OnScreen(0.0, 448.0);
-    for (int y = static_cast<int>(std::ceil(top.y)) + 1; y < static_cast<int>(bottom.y) - 1; y += 16)
-        for (int x = 0; x < kWidth; x += 32) ASSERT_TRUE(Near(picture, x, y, black, 0));
-    EXPECT_TRUE(SkyLike(picture, 8, static_cast<int>(top.y) / 2));
+    EXPECT_NE(Run().log.find("the race main movie \"Menu\\Starting_Grid.vxf\" opened; it starts the race"),
+              std::string::npos);
+    ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), ProgramRun::kGridSteps);
+    // The housing where the movie places it, the lamp "1" lit over it (the lamps of 3 and
+    // 2 gone: the housing's colour where they were), the race's sky beside it.
+    const std::string source = Source("Starting_Grid.txt");
+    const auto shape = [&source](const std::string& placedName, std::vector<double>& bounds) {
+        size_t line = source.find("name=" + placedName + " ");
+        if (line == std::string::npos) line = source.find("name=" + placedName + "\n");
+        const std::vector<double> id = Numbers(source, source.rfind('\n', line) + 1, "id");
+        if (line == std::string::npos || id.size() != 1) return std::vector<double>();
+        const size_t def = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
+        bounds = Numbers(source, def, "bounds");
+        return Numbers(source, source.find("FillStyle solid", def), "color");
+    };
+    const size_t lightsAt = source.find("name=MOV_semaforo ");
+    ASSERT_NE(lightsAt, std::string::npos);
+    const std::vector<double> at = Numbers(source, source.rfind('\n', lightsAt) + 1, "matrix");
+    std::vector<double> housingBounds, lampBounds, thirdBounds;
+    const std::vector<double> housing = shape("IMG_semaphoreOff", housingBounds);
+    const std::vector<double> lamp = shape("IMG_semaphore1", lampBounds);
+    shape("IMG_semaphore3", thirdBounds);
+    ASSERT_EQ(at.size(), 6u);
+    ASSERT_EQ(housing.size(), 4u);
+    ASSERT_EQ(lamp.size(), 4u);
+    ASSERT_EQ(thirdBounds.size(), 4u);
+    const std::vector<u8>& picture = Run().pictures[kLights];
+    const auto centre = [&at](const std::vector<double>& b) {
+        return OnScreen(at[4] + (b[0] + b[2]) / 2.0, at[5] + (b[1] + b[3]) / 2.0);
+    };
+    const auto colour = [](const std::vector<double>& c) {
+        return Shown(static_cast<u8>(c[0]), static_cast<u8>(c[1]), static_cast<u8>(c[2]));
+    };
+    const Point lit = centre(lampBounds), out = centre(thirdBounds);
+    const Point edge = OnScreen(at[4] + housingBounds[0] + 3.0, at[5] + (housingBounds[1] + housingBounds[3]) / 2.0);
+    EXPECT_TRUE(Near(picture, static_cast<int>(lit.x), static_cast<int>(lit.y), colour(lamp), 2));
+    EXPECT_TRUE(Near(picture, static_cast<int>(out.x), static_cast<int>(out.y), colour(housing), 2));
+    EXPECT_TRUE(Near(picture, static_cast<int>(edge.x), static_cast<int>(edge.y), colour(housing), 2));
+    EXPECT_TRUE(SkyLike(picture, 8, static_cast<int>(OnScreen(0.0, 0.0).y) / 2));
 }
 
 TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
@@ -279,8 +313,11 @@ TEST_F(RaceHudImage, TwoRunsGiveTheSamePictures) {
         EXPECT_TRUE(s_runs[0].result.pictures[i] == s_runs[1].result.pictures[i]) << "retrace " << kRetraces[i];
 }
 
-// Two players: remote 1's Nunchuk goes out at retrace 400.
-const std::vector<int> kSplitRetraces = {300, 600};
+// Two players: both cameras fly along the grid, player 1's over the whole of it, so the
+// race starts later than with one; remote 1's Nunchuk goes out 400 retraces into the race.
+constexpr int kTwoPlayerGridSteps = 549;
+const std::vector<int> kSplitRetraces = {kTwoPlayerGridSteps + 300, kTwoPlayerGridSteps + 600};
+constexpr int kSplitFrames = (kTwoPlayerGridSteps + 1) / 2 + 305;
 enum { kBothIn, kSecondOut };
 
 // A camera the race films, as logged, and the part of the picture it is drawn in.
@@ -313,8 +350,10 @@ Point Through(const View& v, Vec p) {
 class RaceHudTwoPlayers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RunTwice(2, "0 remote0 probe ok nunchuk\n0 remote1 probe ok nunchuk\n400 remote1 probe ok core\n",
-                 kSplitRetraces, kFrames, s_runs);
+        RunTwice(2,
+                 "0 remote0 probe ok nunchuk\n0 remote1 probe ok nunchuk\n" +
+                     std::to_string(kTwoPlayerGridSteps + 400) + " remote1 probe ok core\n",
+                 kSplitRetraces, kSplitFrames, s_runs);
     }
     void SetUp() override { ASSERT_TRUE(RanWell(s_runs)); }
     static const ProgramRun::Result& Run() { return s_runs[0].result; }
@@ -324,6 +363,7 @@ Outcome RaceHudTwoPlayers::s_runs[2];
 
 TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
     EXPECT_NE(Run().log.find("the race views open \"Menu\\X2_multiplayer.vxf\" for player 0"), std::string::npos);
+    ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), kTwoPlayerGridSteps);
     const std::vector<u8>& picture = Run().pictures[kSecondOut];
     const u32 frame = FrameShownAt(kSplitRetraces[kSecondOut]);
     Pose pose;

@@ -1,8 +1,8 @@
 // The race the launcher shows on the sample disc (a copy without its menu), drawn by the
 // race's own world, run twice at once on the lockstep clock with three pictures dumped,
-// after about 1, 10 and 30 s of race, while an input script drives car 0 in a practice
-// race (whose cars show their damage): full throttle from the grid, then braking hard into
-// the first bend while steering out of it, so that the car runs onto the outer wall and
+// after about 1, 10 and 30 s of race (past the starting grid), while an input script drives
+// car 0 in a practice race (whose cars show their damage): full throttle from the start,
+// then braking hard into the first bend while steering out of it, so that the car runs onto the outer wall and
 // stops there. In each picture car 0's model covers the outline computed here from the
 // chase camera the program used in that frame and car 0's matrix as its graphics placed
 // it (both logged by the program while it dumps frames, with the car's light factor, the
@@ -30,11 +30,12 @@ using namespace FramedView;
 
 namespace {
 
-// Every time below counts from the retrace of the race's first step: the race steps 1/60 s
-// per retrace of time from then on.
-constexpr int kFirstStep = 4;
-// The retraces dumped: about 1, 10 and 30 s into the race.
-const std::vector<int> kRetraces = {kFirstStep + 56, kFirstStep + 596, kFirstStep + 1796};
+// Every time below counts from the retrace of the race's first step, once the starting grid
+// has started it: the race steps 1/60 s per retrace of time from then on.
+constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
+// The retraces dumped: about 1 s into the race (once the grid's lights have gone from the
+// sky), 10 and 30 s.
+const std::vector<int> kRetraces = {kFirstStep + 76, kFirstStep + 596, kFirstStep + 1796};
 constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
 // The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
 // of everything once it stands against the wall. The brake is held at the second picture.
@@ -54,12 +55,13 @@ bool WriteScript(const std::string& path) {
     if (!f) return false;
     std::fprintf(f,
                  "0 remote0 probe ok nunchuk\n"
-                 "0 remote0 hold A\n"
+                 // Not before the race: A on the grid would cut its flight short.
+                 "%d remote0 hold A\n"
                  "%d remote0 hold B\n"
                  "%d remote0 stick -1 0\n"
                  "%d remote0 hold none\n"
                  "%d remote0 stick 0 0\n",
-                 kBrake, kBrake, kLetGo, kLetGo);
+                 kFirstStep, kBrake, kBrake, kLetGo, kLetGo);
     return std::fclose(f) == 0;
 }
 
@@ -200,6 +202,7 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     }
     const ProgramRun::Result& r = s_runs[0].result;
     ASSERT_NE(r.log.find("CLauncherRace: showing the race world"), std::string::npos) << r.log;
+    ASSERT_EQ(ProgramRun::RaceStartStep(r.log), ProgramRun::kGridSteps) << r.log;
     const std::vector<u8> road = Road();
     for (size_t i = 0; i < kRetraces.size(); ++i) {
         SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
@@ -389,7 +392,8 @@ TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumpe
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the
 // car: with the brake held from the start car 0 backs away from its grid slot (the brake
 // reverses a car at rest), while the computer driver of a run without the setting drives
-// it forwards. Frame 2 is the first the car graphics have placed the car for.
+// it forwards. The race starts from the grid: the car stands there until the frame after
+// kGridFrames + 1, the first its race has stepped.
 TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     TestSupport::TempDir disc;
     ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
@@ -404,8 +408,8 @@ TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     ProgramRun::RunSettings settings[2];
     for (int i = 0; i < 2; ++i) {
         settings[i].disc = disc.Join("disc");
-        settings[i].frames = 92;
-        settings[i].retraces = {180};
+        settings[i].frames = ProgramRun::kGridFrames + 92;
+        settings[i].retraces = {2 * ProgramRun::kGridFrames + 180};
         settings[i].input = script;
         settings[i].scriptDrives = i == 0;
     }
@@ -416,10 +420,11 @@ TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(runs[i].ok) << runs[i].error;
         ASSERT_EQ(runs[i].result.exitCode, 0) << runs[i].result.log;
+        ASSERT_EQ(ProgramRun::RaceStartStep(runs[i].result.log), ProgramRun::kGridSteps) << runs[i].result.log;
         Pose first, last;
         int step = 0;
-        ASSERT_TRUE(FindPose(runs[i].result.log, 2, first, step)) << runs[i].result.log;
-        ASSERT_TRUE(FindPose(runs[i].result.log, 91, last, step)) << runs[i].result.log;
+        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 2, first, step)) << runs[i].result.log;
+        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 91, last, step)) << runs[i].result.log;
         const Vec d{last.body[12] - first.body[12], last.body[13] - first.body[13], last.body[14] - first.body[14]};
         forwards[i] = Dot(d, {first.body[8], first.body[9], first.body[10]});
     }

@@ -6,8 +6,9 @@
 // its centre and the others their normal look, the options page takes the menu's place
 // after "OPTIONS" and the menu comes back after B, the pad message shows while remote 0
 // is unplugged, and after "START" the picture is the world's alone (that of a run of a
-// disc without the menu). The race behind the menu is started by its race main movie,
-// whose black fade shows beside the menu, never over it. The menu's sounds are heard
+// disc without the menu driven by the same script, which plays the same starting grid). The
+// race behind the menu starts from its grid, whose movie opened under the menu; the
+// script's first A cuts the grid's camera flight short in both runs. The menu's sounds are heard
 // from the first focus change on (the samples differ from the world alone's from then,
 // not before). The flow's events reach the log in the script's order; two runs give the
 // same pictures and sound; the quit script ends the program early with 0.
@@ -189,8 +190,8 @@ TEST(SampleMenu, TheSampleScriptPlaysTheMenuFlowOverTheWorld) {
     ASSERT_TRUE(ProgramRun::Run(settings, again, error)) << error;
     TestSupport::TempDir disc;
     ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+    // The same script: without the menu its presses reach only the race's grid.
     settings.disc = disc.Join("disc");
-    settings.input.clear();
     ASSERT_TRUE(ProgramRun::Run(settings, world, error)) << error;
 
     // The script runs to its end; the flow's events come in the script's order:
@@ -204,24 +205,18 @@ TEST(SampleMenu, TheSampleScriptPlaysTheMenuFlowOverTheWorld) {
     EXPECT_EQ(run.log.find("menu event BTN_quit"), std::string::npos);
     EXPECT_EQ(run.log.find("menu event BTN_options"), std::string::npos);
     EXPECT_GT(run.log.find("the flow enters the world"), start);
-    // The race behind the menu was started by its race main movie, whose black fade
-    // covers the race for the first second: the menu's pictures at retraces 26 and 50
-    // show the menu over it, never the fade over the menu.
-    EXPECT_NE(run.log.find("the race main movie \"Menu\\GO_StopStart.vxf\" started the race"), std::string::npos)
-        << run.log;
-    {
-        // Beside the menu's panel (its left edge from the source), half way down the
-        // fade's rectangle: the fade's black at retrace 26, where the run without the
-        // menu (no player, so no race main movie) shows the race.
-        const std::string menu = Source("sample_menu.txt"), stopStart = Source("GO_StopStart.txt");
-        const std::vector<double> panel = Numbers(menu, menu.find("DefineShape id=1 "), "bounds");
-        const std::vector<double> fade = Numbers(stopStart, stopStart.find("DefineShape id=1 "), "bounds");
-        ASSERT_EQ(panel.size(), 4u);
-        ASSERT_EQ(fade.size(), 4u);
-        const double x = panel[0] / 2.0, y = (fade[1] + fade[3]) / 2.0;
-        EXPECT_TRUE(Shows(run.pictures[kStart], x, y, {0.0, 0.0, 0.0}));
-        EXPECT_FALSE(Shows(world.pictures[kStart], x, y, {0.0, 0.0, 0.0}, 24));
+    // The race behind the menu waits for its race main movie, the starting grid, which
+    // opened in both runs. The script's A at retrace 60 (on "OPTIONS") reaches the grid
+    // too, early in the cameras' flight: it cuts the flight short, and the race starts
+    // sooner than kGridSteps, at the same step in both runs.
+    for (const ProgramRun::Result* r : {&run, &world}) {
+        EXPECT_NE(r->log.find("the race main movie \"Menu\\Starting_Grid.vxf\" opened; it starts the race"),
+                  std::string::npos)
+            << r->log;
     }
+    EXPECT_GT(ProgramRun::RaceStartStep(run.log), 60);
+    EXPECT_LT(ProgramRun::RaceStartStep(run.log), ProgramRun::kGridSteps);
+    EXPECT_EQ(ProgramRun::RaceStartStep(world.log), ProgramRun::RaceStartStep(run.log));
 
     {
         SCOPED_TRACE("the focus");
