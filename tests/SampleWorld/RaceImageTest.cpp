@@ -55,13 +55,14 @@ bool WriteScript(const std::string& path) {
     if (!f) return false;
     std::fprintf(f,
                  "0 remote0 probe ok nunchuk\n"
-                 // Not before the race: A on the grid would cut its flight short.
+                 // Throttle from the grid's lights on, as a driver waiting for green (during
+                 // the cameras' flight A would cut the flight short).
                  "%d remote0 hold A\n"
                  "%d remote0 hold B\n"
                  "%d remote0 stick -1 0\n"
                  "%d remote0 hold none\n"
                  "%d remote0 stick 0 0\n",
-                 kFirstStep, kBrake, kBrake, kLetGo, kLetGo);
+                 kFirstStep - 60, kBrake, kBrake, kLetGo, kLetGo);
     return std::fclose(f) == 0;
 }
 
