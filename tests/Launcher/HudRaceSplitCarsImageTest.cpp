@@ -4,7 +4,8 @@
 // films the lower half, projects that car's centre of mass, the frame differs from the
 // same frame drawn without the cars' bodies: the body is drawn there, not only its
 // shadow. (The cars' own view test runs against the world's one current camera, which
-// is the last half drawn; a split screen must leave the test to each viewport.)
+// is the last half drawn; a split screen must leave the test to each viewport.) Player
+// 1's camera films the lower 640 x 240 half with a projection of that shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,7 +59,7 @@ private:
     std::vector<u8> m_flags;
 };
 
-TEST(HudRaceSplitCars, PlayerOnesHalfDrawsTheBodyOfTheCarAhead) {
+TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithTheBodyOfTheCarAhead) {
     HudRace rig(2);
     ASSERT_TRUE(rig.Load());
     CQW_BaseVehicleManager* cars = rig.Race()->GetBaseVehicleMng();
@@ -85,7 +86,14 @@ TEST(HudRaceSplitCars, PlayerOnesHalfDrawsTheBodyOfTheCarAhead) {
         viewport = camera->GetViewport();
     });
     ASSERT_GE(ahead, 0);
-    ASSERT_GT(aspect, 0.0);
+    // The lower half, and a projection of the half's own shape (not the full screen's
+    // 4:3 squeezed into it).
+    EXPECT_EQ(viewport.x, 0);
+    EXPECT_EQ(viewport.y, kPictureHeight / 2);
+    EXPECT_EQ(viewport.width, kPictureWidth);
+    EXPECT_EQ(viewport.height, kPictureHeight / 2);
+    ASSERT_GT(viewport.height, 0);
+    EXPECT_NEAR(aspect, static_cast<double>(viewport.width) / viewport.height, 1e-4);
     const std::vector<u8> picture = rig.Draw();
     std::vector<u8> without;
     {
