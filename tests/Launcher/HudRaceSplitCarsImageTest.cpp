@@ -1,11 +1,12 @@
 // The cars' bodies in player 1's half of the launcher's two-player race on the oval, on
 // the lockstep clock. Player 0 drives off; car 1 stays on the grid until the car ahead of
-// it is 25 to 60 m away with no other car within 10 m. Where player 1's own camera, which
-// films the lower half, projects that car's centre of mass, the frame differs from the
-// same frame drawn without the cars' bodies: the body is drawn there, not only its
-// shadow. (The cars' own view test runs against the world's one current camera, which
-// is the last half drawn; a split screen must leave the test to each viewport.) Player
-// 1's camera films the lower 640 x 240 half with a projection of that shape.
+// it is 25 to 60 m away with no other car within 10 m (the race is on and nothing stands
+// between car 1 and its chase camera). Where player 1's own camera, which films the lower
+// half, projects car 1's centre of mass, the frame differs from the same frame drawn
+// without the cars' bodies: the body is drawn there, not only its shadow. (The cars' own
+// view test runs against the world's one current camera, which is the last half drawn; a
+// split screen must leave the test to each viewport.) Player 1's camera films the lower
+// 640 x 240 half with a projection of that shape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,7 +60,7 @@ private:
     std::vector<u8> m_flags;
 };
 
-TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithTheBodyOfTheCarAhead) {
+TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithItsCarsBody) {
     HudRace rig(2);
     ASSERT_TRUE(rig.Load());
     CQW_BaseVehicleManager* cars = rig.Race()->GetBaseVehicleMng();
@@ -71,21 +72,24 @@ TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithTheBodyOfTheCar
         << "the car ahead of car 1 never came within 25 to 60 m";
     rig.Draw();
     int ahead = -1;
+    const CQW_BaseVehicle* own = nullptr;
     Vec3 eye{}, forward{}, up{}, centre{};
     double fov = 0.0, aspect = 0.0;
     NOX::SViewport viewport{};
     rig.Frame([&] {
         ahead = cars->GetPrevVehicle(1, false);
+        own = cars->GetVehicle(1);
         CCameraMng* manager = rig.View(1)->GetCameraMng();
         const NOX::CCamera* camera = manager ? manager->GetEngineCamera() : nullptr;
         if (ahead < 0 || !camera) return;
-        centre = Of(cars->GetVehicle(ahead)->GetPhysicsComponent()->GetCM());
+        centre = Of(own->GetPhysicsComponent()->GetCM());
         const NOX::GMatrix& w = camera->GetWorldMatrix();
         eye = Of(w.GetTranslation()), forward = Of(w.GetZAxis()), up = Of(w.GetYAxis());
         fov = camera->GetFOVDeg(), aspect = camera->GetFrustumAspectRatio();
         viewport = camera->GetViewport();
     });
     ASSERT_GE(ahead, 0);
+    ASSERT_NE(own, nullptr);
     // The lower half, and a projection of the half's own shape (not the full screen's
     // 4:3 squeezed into it).
     EXPECT_EQ(viewport.x, 0);
@@ -102,7 +106,7 @@ TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithTheBodyOfTheCar
     }
     ASSERT_FALSE(picture.empty());
     ASSERT_FALSE(without.empty());
-    // Player 1's camera's picture of the car's centre: a vertical field of view over the
+    // Player 1's chase camera's picture of its own car's centre: a vertical field of view over the
     // viewport's height, the camera's aspect across its width.
     const Vec3 z = Unit(forward), x = Unit(Cross(up, z)), y = Cross(z, x);
     const Vec3 d = Sub(centre, eye);
