@@ -134,9 +134,10 @@ void CLauncherRace::Update(u32 frame, float t) {
             cameras->Init();
             if (NOX::CCamera* camera = cameras->GetEngineCamera()) {
                 const NOX::SViewport& v = camera->GetViewport();
-                if (v.width > 0 && v.height > 0)
-                    camera->SetProjPerspective(camera->GetFOVDeg(), static_cast<float>(v.width) / static_cast<float>(v.height),
-                                               camera->GetNear(), camera->GetFar());
+                if (v.width > 0 && v.height > 0) {
+                    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+                    camera->SetProjPerspective(camera->GetFOVDeg(), aspect, camera->GetNear(), camera->GetFar());
+                }
             }
         }
     }

@@ -113,8 +113,9 @@ TEST(HudRaceSplitCars, PlayerOnesCameraFilmsItsHalfInItsShapeWithItsCarsBody) {
     const double depth = Dot(d, z);
     ASSERT_GT(depth, 0.0);
     const double f = 1.0 / std::tan(fov / 2.0 * 3.14159265358979 / 180.0);
-    const int px = static_cast<int>(std::floor(viewport.x + viewport.width / 2.0 * (1.0 - f / aspect * Dot(d, x) / depth)));
-    const int py = static_cast<int>(std::floor(viewport.y + viewport.height / 2.0 * (1.0 - f * Dot(d, y) / depth)));
+    const double u = viewport.x + viewport.width / 2.0 * (1.0 - f / aspect * Dot(d, x) / depth);
+    const double v = viewport.y + viewport.height / 2.0 * (1.0 - f * Dot(d, y) / depth);
+    const int px = static_cast<int>(std::floor(u)), py = static_cast<int>(std::floor(v));
     ASSERT_GE(py, kPictureHeight / 2) << "the car is not in player 1's half";
     ASSERT_LT(py, kPictureHeight);
     EXPECT_NE(PixelOf(picture, px, py), PixelOf(without, px, py)) << "no body at " << px << ", " << py;
