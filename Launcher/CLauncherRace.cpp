@@ -138,11 +138,22 @@ void CLauncherRace::Update(u32 frame, float t) {
 
 void CLauncherRace::InitCameras() {
     // As the game's race once its track is loaded: a camera manager handed to it later (a
-    // head-up layout's) drives an engine camera of the race's world.
+    // head-up layout's) drives an engine camera of the race's world. The layout gave the
+    // manager its viewport before the camera existed, so the new camera takes that
+    // viewport's shape as the layout gives it to a camera it finds (a split screen's half
+    // is 640 x 240, not 4:3).
     if (CRace* race = m_Race.GetRace()) {
         for (int i = 0; i < race->GetNumCameraMngs(); ++i) {
             CCameraMng* cameras = race->GetCameraMng(i);
-            if (cameras && !cameras->GetEngineCamera()) cameras->Init();
+            if (!cameras || cameras->GetEngineCamera()) continue;
+            cameras->Init();
+            if (NOX::CCamera* camera = cameras->GetEngineCamera()) {
+                const NOX::SViewport& v = camera->GetViewport();
+                if (v.width > 0 && v.height > 0) {
+                    const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+                    camera->SetProjPerspective(camera->GetFOVDeg(), aspect, camera->GetNear(), camera->GetFar());
+                }
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "Core/Hash64.h"
 #include "Engine/Runtime/CEngine.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
@@ -136,6 +137,10 @@ void CQW_RaceOverprint::NotifyDisconnectedInput() {
 
 void CQW_RaceOverprint::InitWindow() {
     InitRaceInput();
+    // The cars' own view test uses the world's one current camera, which on a split
+    // screen is whichever half was drawn last: there every car goes to the world's
+    // per-viewport frustum test instead, or the other half loses the car bodies.
+    CQW_GraphicsComponent::s_bMulti = IsMultiplayerRace();
     CAbsRace* race = s_poRace;
     m_poVehicle = race ? race->GetHumanVehicle(m_iPlayer, true) : nullptr;
     m_poVehicleData = race && m_poVehicle ? race->GetVData(m_poVehicle) : nullptr;

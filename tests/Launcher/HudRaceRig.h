@@ -18,6 +18,7 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/World/CWorldManager.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
@@ -106,6 +107,7 @@ public:
         m_launcher.Destroy();
         Host::InputFeed::Reset();
         Host::SetRetraceCount(m_retraces);
+        CQW_GraphicsComponent::s_bMulti = m_multi;  // a two-player race's overlay sets it
     }
     HudRace(const HudRace&) = delete;
     HudRace& operator=(const HudRace&) = delete;
@@ -220,6 +222,7 @@ public:
 
 private:
     u64 m_retraces = Host::RetraceCount();
+    bool m_multi = CQW_GraphicsComponent::s_bMulti;
     TestSupport::SettingsScope m_settings;
     MenuPlayerSettingsScope m_playerSettings;
     EngineTest::Scope m_scope;

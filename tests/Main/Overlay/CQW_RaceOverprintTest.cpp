@@ -11,6 +11,7 @@
 #include "Core/Hash64.h"
 #include "Engine/Input/CInputManager.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
@@ -245,6 +246,26 @@ TEST_F(RaceInput, PlayerOnesPauseDrivesThePauseMenuAndADisconnectionBoth) {
     EXPECT_EQ(CDUX_ZVDialog::s_iEnabledPad, -1);
     second->NotifyDisconnectedInput();
     EXPECT_EQ(CDUX_ZVDialog::s_iEnabledPad, -2);
+}
+
+// The open hands the cars' split-screen flag its race's two-player flag, whatever an
+// earlier race left in it: on a split screen each viewport then tests the cars against
+// its own camera.
+TEST_F(RaceInput, TheOpenGivesTheCarsTheSplitScreenFlagOfItsRace) {
+    const struct {
+        int mode;
+        bool multiplayer;
+        unsigned int humans;
+    } cases[] = {{kInstantAction, true, 0x3}, {kSeason, false, 0x1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiplayer);
+        CQW_GraphicsComponent::s_bMulti = !c.multiplayer;
+        Race(c.mode, c.multiplayer, 2, c.humans);
+        ASSERT_NE(OpenMain(), nullptr);
+        EXPECT_EQ(CQW_GraphicsComponent::s_bMulti, c.multiplayer);
+        CloseMain();
+        race.End();
+    }
 }
 
 TEST_F(RaceInput, TheNunchukNoticeShowsForLayoutsThatNeedIt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_Layout.h"
@@ -48,6 +49,7 @@ protected:
         for (const char* name : {"Menu\\X2_multiplayer.vxf", "Menu\\GO_SRaceResult.vxf", "Menu\\NunchukDisconnected2.vxf"})
             Serve(name, half);
         MenuTest::MenuAppTest::SetUp();
+        m_multi = CQW_GraphicsComponent::s_bMulti;  // a head-up view sets it from its race
         // The audio library without audio, for its mixer and the jukebox; no usage yet.
         m_audio = !CQW_AudioManager::GetManager();
         if (m_audio) CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
@@ -63,6 +65,7 @@ protected:
         CQW_ZView::s_szViewTransition = nullptr;
         if (m_audio) CQW_AudioManager::CloseManager(true);
         m_audio = false;
+        CQW_GraphicsComponent::s_bMulti = m_multi;
         MenuTest::MenuAppTest::TearDown();
     }
 
@@ -110,6 +113,7 @@ protected:
     OverlayRace race;
     u32 m_main = 0;
     bool m_audio = false;
+    bool m_multi = false;
 };
 
 }  // namespace OverlayTest
