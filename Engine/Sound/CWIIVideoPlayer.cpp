@@ -121,6 +121,10 @@ void CWIIVideoPlayer::Render(CRenderDevice* device) {
     THPPlayerDrawCurrentFrame(&device->GetRenderMode(), 0, 0, m_oVideoInfo.xSize, m_oVideoInfo.ySize);
     THPPlayerDrawDone();
     device->SetTransform(eTRANSFORM_PROJECTION, projection);
+    // The platform loads the frame into texture map 0 behind the device's back: a page the
+    // device still takes for bound (a menu picture drawn every frame with nothing else
+    // textured between) would otherwise be drawn with the film's frame.
+    CRenderDevice::ResetImmediateTextureCache();
 }
 
 void CWIIVideoPlayer::Terminate() {

@@ -1,8 +1,9 @@
 // What the options screens show around their shapes, drawn on the lockstep clock over a
 // copy of the sample disc that holds one-colour pictures "background" and "mask": the
 // options page and the settings screens show the overlay picture over the background,
-// the credits screen (like the video screen, under the background without the overlay)
-// the background alone.
+// the credits and video screens (under the background without the overlay) the
+// background alone. The video screen draws nothing textured: its background picture is
+// the only page bound each frame, after the film has loaded its own frame as a texture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -129,7 +130,7 @@ private:
 
 }  // namespace
 
-TEST_F(OptionsBackgroundImage, TheOverlayShowsOverTheSettingsScreensNotOverTheCredits) {
+TEST_F(OptionsBackgroundImage, TheOverlayShowsOverTheSettingsScreensNotOverCreditsOrVideo) {
     CPlain* home = Add<CPlain>("home");
     CFSMGroup* place = controller->GrpZOptions();
     ASSERT_NE(place, nullptr);
@@ -146,7 +147,8 @@ TEST_F(OptionsBackgroundImage, TheOverlayShowsOverTheSettingsScreensNotOverTheCr
         bool masked;
     } steps[] = {
         {"go", "ZOptions", true},      {"BTN_credits", "ZCredits", false}, {"PCBTN_back", "ZOptions", true},
-        {"BTN_audio", "ZAudio", true}, {"PCBTN_back", "ZOptions", true},
+        {"BTN_audio", "ZAudio", true}, {"PCBTN_back", "ZOptions", true}, {"BTN_video", "ZVideo", false},
+        {"PCBTN_back", "ZOptions", true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.screen);
