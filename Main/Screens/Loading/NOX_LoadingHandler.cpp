@@ -170,7 +170,11 @@ void NOX_LoadingHandler::InitAndGrabQuad(S_LOADINGCB cb) {
              std::min(iconHeight, frameHeight - at));
     }
 
+    // Each loading picture starts its own time base. The handler lives for the program,
+    // and a base taken long before (or on a clock that has since been started again) makes
+    // the elapsed time wrap or lose its microseconds in the conversion.
     m_uiCurrentIcon = 0;
+    m_ullStartTick = static_cast<u64>(OSGetTime());
     m_ullLastAdvance = Now();
     m_ullPreviousUpdate = m_ullLastAdvance;
     m_iHomeState = HOME_IDLE;

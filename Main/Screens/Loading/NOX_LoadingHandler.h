@@ -57,7 +57,7 @@ public:
     // they were made in before the program ends). The next grab makes them again.
     void ReleaseTextures();
 
-    // Microseconds since the handler's timer started.
+    // Microseconds since the handler's timer started (at its making, then at each grab).
     u64 Now() const;
 
     // ---- what the picture is made of (tests)
