@@ -18,10 +18,26 @@ CLauncherApp::~CLauncherApp() {
     NOX::NOX_SAFE_DELETE(m_poModel);
 }
 
-bool CLauncherApp::Start(CQW_ZPlayer* player, int players) {
+namespace {
+
+// Selects a race as its menu selects it.
+void Select(CQW_RPG_DynastyMode& dynasty, const CQW_RPG_Race& race) {
+    CQW_RPG_DynastyMode::SSelection& s = dynasty.GetSelection();
+    s.iMode = race.GetDynastyMode();
+    s.iSeason = race.GetSeason();
+    s.iChampionship = race.GetChampionship();
+    s.iChallengeType = race.GetChallengeType();
+    s.iChallengeEventType = race.GetChallengeEventType();
+    s.iTournamentType = race.GetTournamentType();
+    s.iEventId = race.GetEventId();
+}
+
+}  // namespace
+
+bool CLauncherApp::Start(CQW_ZPlayer* player, int hud) {
     NOX::NOX_SAFE_DELETE(m_poModel);
     m_poPlayer = player;
-    if (!player || players < 1 || players > 2) return false;
+    if (!player || hud < kQuickRace || hud > kCareer) return false;
     m_poModel = NOX_NEW CDUX_GameModel;
     if (!m_poModel) return false;
     // The options' defaults, as the flow reads them at its start (the controller layout
@@ -32,27 +48,28 @@ bool CLauncherApp::Start(CQW_ZPlayer* player, int players) {
     career.InitRPG_Step2(&player->GetTextMng());
     career.Reset();
     CQW_RPG_DynastyMode& dynasty = *career.GetDynastyMode();
-    if (players == 1) {
+    if (hud == kQuickRace) {
         m_poModel->SetMenuMode(CDUX_GameModel::eMM_QuickRace);
-    } else {
-        // The two-player list's first race, selected as its menu selects it.
+    } else if (hud == kTwoPlayers) {
+        // The two-player list's first race.
         m_poModel->SetMenuMode(CDUX_GameModel::eMM_Multiplayer);
-        if (dynasty.GetNOfMultiplayerRaces() > 0) {
-            const CQW_RPG_Race* race = dynasty.GetMultiplayerRace(0);
-            CQW_RPG_DynastyMode::SSelection& s = dynasty.GetSelection();
-            s.iMode = race->GetDynastyMode();
-            s.iSeason = race->GetSeason();
-            s.iChampionship = race->GetChampionship();
-            s.iChallengeType = race->GetChallengeType();
-            s.iChallengeEventType = race->GetChallengeEventType();
-            s.iTournamentType = race->GetTournamentType();
-            s.iEventId = race->GetEventId();
+        if (dynasty.GetNOfMultiplayerRaces() > 0) Select(dynasty, *dynasty.GetMultiplayerRace(0));
+    } else {
+        // The career list's first season race.
+        m_poModel->SetMenuMode(CDUX_GameModel::eMM_Career);
+        for (int i = 0; i < dynasty.GetNOfCareerRaces(); ++i) {
+            const CQW_RPG_Race* race = dynasty.GetCareerRace(i);
+            if (race && race->GetDynastyMode() == CQW_RPG_Race::eSeason) {
+                Select(dynasty, *race);
+                break;
+            }
         }
     }
     const CQW_RPG_Race* selected = dynasty.GetSelectedRace();
-    if (!selected || !m_poModel->GetGOLayout(0)) {
-        NOX::CLog::OnConsole("CLauncherApp: the career has no %s race with a head-up layout\n",
-                             players == 1 ? "quick" : "two-player");
+    if (!selected || (hud == kCareer && selected->GetDynastyMode() != CQW_RPG_Race::eSeason) ||
+        !m_poModel->GetGOLayout(0)) {
+        static const char* const kinds[] = {"quick", "two-player", "season"};
+        NOX::CLog::OnConsole("CLauncherApp: the career has no %s race with a head-up layout\n", kinds[hud - 1]);
         NOX::NOX_SAFE_DELETE(m_poModel);
         return false;
     }

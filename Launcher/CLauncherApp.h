@@ -2,8 +2,9 @@
 // program (RR_RACE_HUD): the game model with the options' defaults and the sample disc's
 // career loaded (both load steps, a new career) and its race mode set, so that the race main view opens the head-up
 // layout the mode names over the launcher's race; the menu player. Installed in
-// IQW_App::s_poApp while it lives. One player: the quick race (an Instant Action race);
-// two: the career's first two-player race, each player's layout over half the screen.
+// IQW_App::s_poApp while it lives. As RR_RACE_HUD asks: the quick race (an Instant Action
+// race); the career's first two-player race, each player's layout over half the screen;
+// or the career's first season race under the career's layout ("Menu\X2_Career.vxf").
 #pragma once
 #include "Main/App/IQW_App.h"
 
@@ -20,9 +21,12 @@ public:
     CLauncherApp(const CLauncherApp&) = delete;
     CLauncherApp& operator=(const CLauncherApp&) = delete;
 
+    // The values of RR_RACE_HUD: the race the model selects.
+    enum { kQuickRace = 1, kTwoPlayers = 2, kCareer = 3 };
+
     // The model with the career read through the player's texts and the race selected
-    // for that many players (1 or 2); false (logged) when the career has no such race.
-    bool Start(CQW_ZPlayer* player, int players);
+    // for that value of RR_RACE_HUD; false (logged) when the career has no such race.
+    bool Start(CQW_ZPlayer* player, int hud);
     // Keeps the head-up layout of each player in the player's memory, where the race main
     // view opens them from (one copy a player: both halves may show the same movie).
     void KeepLayouts();

@@ -38,19 +38,20 @@ int CLauncherBehaviour::Init(NOX::CEngine*) {
     // has sounds and music of its own.
     m_Sound.StartAudio(m_pEngine);
     const Host::Settings& settings = Host::GetSettings();
-    const int players = settings.raceHud;
-    if (!m_Race.Load(m_pEngine, settings.window || settings.scriptDrives || players > 0 ? 0 : -1, false)) {
+    // RR_RACE_HUD: the race a game model names the head-up layouts of (CLauncherApp).
+    const int hud = settings.raceHud;
+    if (!m_Race.Load(m_pEngine, settings.window || settings.scriptDrives || hud > 0 ? 0 : -1, false)) {
         m_View.Load(m_pEngine);
         m_Sound.Start(m_pEngine, m_View.GetWorld());
     }
     // After the world, so that the menu's drawing world is drawn over it, and after the
     // sound, whose audio manager the menu's sounds play through.
     // A disc without the sample menu still plays the race's movies, the grid among them.
-    if (!m_Menu.Load(m_pEngine, players == 0 || !m_Race.IsLoaded()) && m_Race.IsLoaded()) m_Menu.Load(m_pEngine, false);
+    if (!m_Menu.Load(m_pEngine, hud == 0 || !m_Race.IsLoaded()) && m_Race.IsLoaded()) m_Menu.Load(m_pEngine, false);
     // A quick race's game model names the head-up layouts the race main view opens.
-    if (players > 0 && m_Race.IsLoaded() && m_Menu.GetPlayer()) {
+    if (hud > 0 && m_Race.IsLoaded() && m_Menu.GetPlayer()) {
         m_pApp = NOX_NEW CLauncherApp;
-        if (m_pApp && m_pApp->Start(m_Menu.GetPlayer(), players)) m_pApp->KeepLayouts();
+        if (m_pApp && m_pApp->Start(m_Menu.GetPlayer(), hud)) m_pApp->KeepLayouts();
     }
     // The race main movie starts the race, as the flow's race state will have it.
     if (m_Race.IsLoaded()) m_Race.OpenRaceMovie(m_Menu.GetPlayer());

@@ -9,7 +9,8 @@
 // whose flow ends the program when the menu's "Quit" is pressed. With RR_RACE_HUD=1 (or 2)
 // the race is instead a quick race (or a two-player race) of a game model (CLauncherApp):
 // car 0 (and 1) the players', no sample menu, and the race main view opens the model's
-// head-up layouts over the race.
+// head-up layouts over the race; with RR_RACE_HUD=3 it is the career's first season race
+// under the career's layout, car 0 the player's.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
 #include "Launcher/CLauncherApp.h"

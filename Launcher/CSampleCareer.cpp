@@ -21,7 +21,9 @@ CSampleCareer::CSampleCareer(NOX::CEngine* engine, bool human)
     : m_pEngine(engine),
       m_iHumans(human ? (Host::GetSettings().raceHud == 2 ? 2 : 1) : 0),
       m_bWet(Host::GetSettings().raceWet),
-      m_iMode(Host::GetSettings().racePractice ? eMode_Practice : eMode_InstantAction),
+      m_iMode(Host::GetSettings().raceHud == 3  ? eMode_Season
+              : Host::GetSettings().racePractice ? eMode_Practice
+                                                 : eMode_InstantAction),
       m_pSavedCareer(IGDCareer::GetAppInstance()),
       m_pSavedApp(IGDRaceApp::GetAppInstance()),
       m_pSavedOptions(IGDGameOptions::GetAppInstance()),

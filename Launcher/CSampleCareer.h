@@ -1,8 +1,9 @@
 // What the launcher answers in place of the career, the game model's options and the
 // application until they exist: one Instant Action race (a practice race when the
-// stand-in's setting RR_RACE_PRACTICE asks for one) on the sample disc's oval, four
-// cars of the test car (or as many as the arcade race's opponents and its player, set by
-// the race event: SetNumCars), two laps (CSampleCareer::kNumCars, kNumLaps). With a
+// stand-in's setting RR_RACE_PRACTICE asks for one, a season race with RR_RACE_HUD=3) on
+// the sample disc's oval, four cars of the test car (or as many as the arcade race's
+// opponents and its player, set by the race event: SetNumCars), two laps
+// (CSampleCareer::kNumCars, kNumLaps). With a
 // player, car 0 is the human's (one human, three opponents, the human starting first);
 // without, all four are computer cars.
 //
@@ -95,6 +96,8 @@ public:
     // IGDCareerRace
     // Instant Action, or a practice race when the stand-in's setting asks for one: an Instant
     // Action race takes the cars' wear away, so only a practice race shows a car's damage.
+    // A season race when the career's head-up layout is asked for (RR_RACE_HUD=3): the cars
+    // wear, the tiger reserve fills and intimidation counts, as in the career.
     int GetMode() const override { return m_iMode; }
     int GetNumOpponents() const override { return m_iNumCars - m_iHumans; }
     int GetNumHumans() const override { return m_iHumans; }

@@ -59,7 +59,10 @@ Settings Read() {
     s.scriptDrives = Flag(Env("RR_SCRIPT_DRIVES"));
     s.raceWet = Flag(Env("RR_RACE_WET"));
     s.racePractice = Flag(Env("RR_RACE_PRACTICE"));
-    if (const char* v = Env("RR_RACE_HUD")) s.raceHud = std::atoi(v) == 2 ? 2 : std::atoi(v) == 1 ? 1 : 0;
+    if (const char* v = Env("RR_RACE_HUD")) {
+        const int hud = std::atoi(v);
+        s.raceHud = hud >= 1 && hud <= 3 ? hud : 0;
+    }
     if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
     if (const char* v = Env("RR_LANGUAGE")) s.language = v;
     if (const char* v = Env("RR_SOUND_MODE")) s.soundMode = v;

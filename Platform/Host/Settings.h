@@ -26,7 +26,8 @@ struct Settings {
     bool scriptDrives = false;       // RR_SCRIPT_DRIVES=1: headless, car 0 of the race is driven by RR_INPUT's remote 0
     bool raceWet = false;            // RR_RACE_WET=1: the race runs wet, on the track's wet layout
     bool racePractice = false;       // RR_RACE_PRACTICE=1: the launcher's race is a practice race, whose cars wear and show their damage
-    int raceHud = 0;                 // RR_RACE_HUD=1|2: the race's head-up layouts of 1 or 2 players over it, no sample menu
+    int raceHud = 0;                 // RR_RACE_HUD=1|2: the race's head-up layouts of 1 or 2 players over it, no sample menu;
+                                     // 3: one player's career season race under the career's layout
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
     std::string soundMode = "stereo";  // RR_SOUND_MODE: console sound mode, "mono", "stereo" or "surround"

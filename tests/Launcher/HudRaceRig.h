@@ -86,12 +86,13 @@ public:
     // The sky the behaviour clears the screen to behind the race.
     static constexpr u8 kSky[3] = {96, 144, 200};
 
-    // One player: the quick race; two: the career's first two-player race, cars 0 and 1
-    // the players' (remotes 0 and 1), each half of the screen its player's.
-    explicit HudRace(int players = 1) : m_players(players) {
+    // As RR_RACE_HUD: 1, the quick race; 2, the career's first two-player race, cars 0 and
+    // 1 the players' (remotes 0 and 1), each half of the screen its player's; 3, the
+    // career's first season race under the career's layout.
+    explicit HudRace(int hud = CLauncherApp::kQuickRace) : m_hud(hud) {
         m_settings->clock = Host::ClockMode::Lockstep;
         m_settings->discDir = "disc";
-        m_settings->raceHud = players;
+        m_settings->raceHud = hud;
         m_settings->window = false;
         Host::SetRetraceCount(0);
         Host::InputFeed::Reset();
@@ -122,7 +123,7 @@ public:
         if (beforeStart) beforeStart(*m_race.GetRace().GetRace());
         if (!m_menu.Load(engine, false)) return false;
         m_app = new CLauncherApp;
-        if (!m_app->Start(m_menu.GetPlayer(), m_players)) return false;
+        if (!m_app->Start(m_menu.GetPlayer(), m_hud)) return false;
         m_app->KeepLayouts();
         m_race.OpenRaceMovie(m_menu.GetPlayer());
         return true;
@@ -232,7 +233,7 @@ private:
     CLauncherRace m_race;
     CSampleMenuView m_menu;
     CLauncherApp* m_app = nullptr;
-    int m_players;
+    int m_hud;
     u32 m_frame = 0;
 };
 
