@@ -107,9 +107,9 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
 
     // The races: four Season races a season, one of each other career mode; a two-player
     // race and tournaments of three, five and seven races; no more than eight cars. Five oval
-    // challenges follow, one for each head-up challenge bar.
+    // challenges follow, one for each head-up challenge bar, and a two-player survivor race.
     ASSERT_EQ(d.GetNOfCareerRaces(), 26);
-    ASSERT_EQ(d.GetNOfMultiplayerRaces(), 16);
+    ASSERT_EQ(d.GetNOfMultiplayerRaces(), 17);
     for (int s = 0; s < 4; ++s) {
         for (int c = 0; c < 2; ++c) EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, s, c, 0, 0), 2);
         EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, s, 2, 0, 0), 0);
@@ -156,6 +156,12 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
         const int type = i < 4 ? 0 : i < 9 ? 1 : 2;
         EXPECT_EQ(d.GetMultiplayerRace(i)->GetEventId(), i - (type == 0 ? 1 : type == 1 ? 4 : 9)) << i;
     }
+    const Race& survivor = *d.GetMultiplayerRace(16);
+    EXPECT_STREQ(survivor.GetTag(), "OvalSurvivor");
+    EXPECT_EQ(survivor.GetDynastyMode(), Race::eSurvivor);
+    EXPECT_EQ(survivor.GetEventId(), 0);
+    EXPECT_EQ(survivor.GetNOfHumanDrivers(), 2);
+    EXPECT_EQ(survivor.GetRaceNameRow(), 42);
 
     // Every race refers to records that exist.
     auto checkRace = [](const Race& r) {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "Main/Career/CQW_RPG_Car.h"
+#include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
+#include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "tests/Main/Overlay/Hud/HudRig.h"
 
@@ -263,6 +265,38 @@ TEST_F(RaceHud, EachPlayerOfASplitScreenFollowsItsOwnCarWithItsOwnGaugeAndModes)
     Step(1);
     EXPECT_TRUE(Shown(Obj(views[1], "MOV_LAPTIME")));
     EXPECT_FALSE(views[0]->GetGauge()->IsVisible());
+}
+
+// The disc's two-player races: the survivor race puts each player's condition bars in the
+// survivor's mode and leaves the flag as it was made; another two-player race takes the
+// two-player modes for both.
+TEST_F(RaceHud, ASurvivorRaceShowsTheSurvivorsBarsAndKeepsTheFlagsMode) {
+    const int flagAsMade = CQW_ZOGO_RPGFlag::eMode_BarAndName;
+    ASSERT_NE(flagAsMade, CQW_ZVGOMultiplayer::kMultiplayerFlagMode);
+    const struct {
+        const char* what;
+        int mode;
+        int bars;
+        int flag;
+    } rows[] = {
+        {"survivor", CQW_RPG_Race::eSurvivor, CQW_ZVGOMultiplayer::kSurvivorMode, flagAsMade},
+        {"instant action", CQW_RPG_Race::eInstantAction, CQW_ZVGOMultiplayer::kMultiplayerMode,
+         CQW_ZVGOMultiplayer::kMultiplayerFlagMode},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Race(row.mode, true, 2, 0x3);
+        ASSERT_NE(OpenMain(), nullptr);
+        Step(1);
+        for (int p = 0; p < 2; ++p) {
+            CQW_ZVGOMultiplayer* view = SlotView<CQW_ZVGOMultiplayer>(p);
+            ASSERT_NE(view, nullptr) << p;
+            EXPECT_EQ(view->GetRPG().GetMode(), row.bars) << p;
+            EXPECT_EQ(view->GetFlag().GetMode(), row.flag) << p;
+        }
+        CloseMain();
+        race.End();
+    }
 }
 
 TEST_F(RaceHud, ACarWhoseGaugeMovieIsMissingRacesWithoutAGauge) {

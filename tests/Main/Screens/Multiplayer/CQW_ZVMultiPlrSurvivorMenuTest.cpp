@@ -19,9 +19,9 @@ protected:
         OpenMovie("Menu\\survivor_Menu.vxf");
         ASSERT_NE(dynamic_cast<CQW_ZVMultiPlrSurvivorMenu*>(menu), nullptr);
         dynasty = model->GetRPGSystem()->GetDynastyMode();
-        // The two-player race stands for the survivor race the sample career lacks.
+        // The sample career's survivor race.
         dynasty->SetMultiplayerMode(true);
-        dynasty->GetSelection().iMode = CQW_RPG_Race::eInstantAction;
+        dynasty->GetSelection().iMode = CQW_RPG_Race::eSurvivor;
         dynasty->GetSelection().iEventId = 0;
         race = dynasty->GetSelectedRace();
         ASSERT_NE(race, nullptr);
@@ -79,7 +79,8 @@ TEST_F(SurvivorMenu, RequestsWriteTheFactorAndFlashTheConfirmButton) {
 }
 
 TEST_F(SurvivorMenu, WithNoSelectedRaceAPressWritesNothingButStillConfirms) {
-    dynasty->GetSelection().iMode = CQW_RPG_Race::eSurvivor;
+    // An event past the last survivor race selects none.
+    dynasty->GetSelection().iEventId = dynasty->GetCurNOfEvents();
     ASSERT_EQ(dynasty->GetSelectedRace(), nullptr);
     race->SetSurvivorConditionFactor(1.0f);
     EXPECT_EQ(Request("BTN_extreme"), -1);

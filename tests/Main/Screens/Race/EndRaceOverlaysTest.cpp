@@ -62,7 +62,7 @@ const SModeCase kModeCases[] = {
     {"tournament", "ShortCup_1", 6, false, eMultiplayer, 0x0f,
      {{"LEAVE_RACE_MP_TOURNAMENT", 1}, {"PAUSE", 1}, {"RESTART_RACE", 0}, {"LEAVE_RACE_MP_TOURNAMENT", 0}, {}},
      {"EXIT", "REPLAY", "RESTARTRQ", "EXITRQ"}, 20, {}, {}},
-    // No survivor race on the sample disc: the race line is empty.
+    // The survivor row selects no race (an event past the list): the race line is empty.
     {"survivor", nullptr, 7, false, eMultiplayer, 0x07,
      {{"LEAVE_RACE", 0}, {"PAUSE", 1}, {"RESTART_RACE", 0}, {}, {}}, {"EXITRQ", "REPLAY", "RESTARTRQ", "EXITRQ"}, 19,
      {"EMPTY_STRING2", 0}, {}},

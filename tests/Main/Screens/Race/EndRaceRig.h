@@ -80,7 +80,7 @@ protected:
         Step();
         return player->GetFile(m_overlay);
     }
-    // The career's keys of a mode without a race of it (the sample disc has no survivor race).
+    // The career's keys of a mode with no race selected (event -1).
     void SelectKeys(int mode) {
         Dynasty().SetMultiplayerMode(true);
         Dynasty().GetSelection().iMode = mode;

@@ -1,5 +1,5 @@
 // The two-player set-up built without its movie, over the sample career's multiplayer
-// races (a two-player instant action race, a three-race "Short" tournament, no survivor
+// races (a two-player instant action race, a three-race "Short" tournament, a survivor
 // race): where the two colour lists start, which player's paint the preview shows as the
 // lists open and the car changes, and what a confirmation writes for a single race, a
 // survivor run and a tournament.
@@ -170,6 +170,8 @@ TEST_F(MultiplayerSetup, ASingleRaceConfirmWritesBothPlayersLooksByTheRacingFlag
 
 TEST_F(MultiplayerSetup, ASurvivorConfirmWithoutItsRaceWritesNothingAndStillLeaves) {
     Select(CDUX_GameModel::EMenuMode(0x806), CQW_RPG_Race::eSurvivor);
+    // An event past the last survivor race selects none.
+    dynasty->GetSelection().iEventId = dynasty->GetCurNOfEvents();
     ASSERT_EQ(dynasty->GetSelectedRace(), nullptr);
     Mp view(nullptr, nullptr);
     view.GetList(Mp::eLAP)->SetStartItem(4);

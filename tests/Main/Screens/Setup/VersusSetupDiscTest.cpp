@@ -228,17 +228,20 @@ TEST_F(VsOpponentsDisc, BackWhileThePreviewLoadsLeavesOnTheNextFrames) {
 }
 
 // One table over the three two-player movies: the second player's colour row 2 confirmed
-// reaches the flow once; the race (or the tournament's first race) holds both looks.
+// reaches the flow once; the race (or the tournament's first race) holds both looks. A
+// survivor event past the mode's last race selects none: the confirm still reaches the flow.
 TEST_F(SetupDisc, EachTwoPlayerMovieConfirmsOnceAndTheCareerHoldsBothPlayersPaint) {
     struct Case {
         const char* movie;
         int menuMode;
         int raceMode;
+        bool hasRace;
     };
     const Case cases[] = {
-        {"Menu\\single_race_mode.vxf", 0x900, CQW_RPG_Race::eInstantAction},
-        {"Menu\\tournament_mode.vxf", 0x807, CQW_RPG_Race::eTournament},
-        {"Menu\\survivor_selection.vxf", 0x806, CQW_RPG_Race::eSurvivor},
+        {"Menu\\single_race_mode.vxf", 0x900, CQW_RPG_Race::eInstantAction, true},
+        {"Menu\\tournament_mode.vxf", 0x807, CQW_RPG_Race::eTournament, true},
+        {"Menu\\survivor_selection.vxf", 0x806, CQW_RPG_Race::eSurvivor, true},
+        {"Menu\\survivor_selection.vxf", 0x806, CQW_RPG_Race::eSurvivor, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movie);
@@ -247,6 +250,10 @@ TEST_F(SetupDisc, EachTwoPlayerMovieConfirmsOnceAndTheCareerHoldsBothPlayersPain
         dynasty->GetSelection().iMode = c.raceMode;
         dynasty->GetSelection().iTournamentType = 0;
         dynasty->GetSelection().iEventId = 0;
+        if (!c.hasRace) {
+            dynasty->SetMultiplayerMode(true);
+            dynasty->GetSelection().iEventId = dynasty->GetCurNOfEvents();
+        }
         Open(c.movie);
         EXPECT_TRUE(dynasty->IsMultiplayerMode());
         ASSERT_TRUE(OpenList(CDUX_ZVRaceSetupMenu::eEXTRA));
@@ -259,8 +266,8 @@ TEST_F(SetupDisc, EachTwoPlayerMovieConfirmsOnceAndTheCareerHoldsBothPlayersPain
         EXPECT_EQ(CQW_ZVMultiplayerSingleRace::s_iCarTeamCategory2, 2);
         // Car 0 is a road car: the paint is its colour.
         CQW_RPG_Race* race = dynasty->GetSelectedRace();
-        if (c.raceMode == CQW_RPG_Race::eSurvivor) {
-            EXPECT_EQ(race, nullptr) << "the sample career has no survivor race";
+        if (!c.hasRace) {
+            EXPECT_EQ(race, nullptr);
         } else {
             ASSERT_NE(race, nullptr);
             EXPECT_EQ(race->GetHumanCarChoice(1).iColor, CQW_ZVMultiplayerSingleRace::GetColorByTeamCategory(2));
