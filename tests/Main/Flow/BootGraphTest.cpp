@@ -2,7 +2,7 @@
 // empty flash, with an input script: the road from the strap reminder to the start page,
 // where the save's first load finds no save and its question, left unanswered, ends the
 // start; what the start leaves held (fonts, dialog movies), the pad notices and the
-// start-up phase along the way, and the first logo film.
+// start-up phase along the way, the first logo film and the loading movie's own end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -51,6 +51,7 @@ struct Entry {
     bool notices;
     int phase;
     bool film;  // a logo film's player held
+    int frame;  // the game frame it was entered in
 };
 
 class BootGraph : public FlowRig {
@@ -103,7 +104,8 @@ protected:
                     const std::string name = NameOf(now);
                     if (!name.empty())
                         road.push_back({name, CQW_ZPlayerCfg::s_bPadNotificationEnabled != 0,
-                                        controller->GetGameModel()->GetStartupState(), film.poPlayer != nullptr});
+                                        controller->GetGameModel()->GetStartupState(), film.poPlayer != nullptr,
+                                        m_frame});
                 }
                 before = now;
             }
@@ -134,13 +136,9 @@ private:
 
 TEST_F(BootGraph, TheStartRunsFromTheStrapReminderToTheStartPage) {
     controller->Init();
-    Play(60 * 12);
-    // The sample disc's loading movie holds its first frame: its end comes as the movie
-    // player would post it.
-    ASSERT_EQ(NameOf(Current()), "ZStartLoading");
-    PostView("MOVIEEND");
-    // A question of the save's first load, left unanswered, ends the start after 40 s.
-    Play(60 * 45);
+    // Some 12 s to the start's loading movie, whose own end moves the start on; then a
+    // question of the save's first load, left unanswered, ends the start after 40 s.
+    Play(60 * 57);
     EXPECT_EQ(Names(), (std::vector<std::string>{
                            "StartGame", "ZStrapReminder", "ZSLegals", "Copperfox", "ZSCopperfox", "InitRPG_1",
                            "Varnholte", "ZSVarnholte", "InitRPG_2", "EndSplash", "EndIntro", "QIBFonts",
@@ -148,6 +146,14 @@ TEST_F(BootGraph, TheStartRunsFromTheStrapReminderToTheStartPage) {
                            "TestRaceEnd", "ZEndStartLoading", "ZLanguageMenu", "ZInitBackground", "InitSlots",
                            "CheckSettings", "EndStartup", "SplashBackground", "ZStartView"}));
     EXPECT_EQ(NameOf(Current()), "ZStartView");
+    // The start moved on at the loading movie's own end ("MOVIEEND", raised by the player
+    // once the timeline is over): its 31 frames take at least one game frame each, and no
+    // more than their 30 a second allow on game frames of 1/60 s.
+    const Entry* loading = Find("ZStartLoading");
+    const Entry* preload = Find("QibMenuPreload");
+    ASSERT_TRUE(loading && preload);
+    EXPECT_GE(preload->frame - loading->frame, 31);
+    EXPECT_LE(preload->frame - loading->frame, 64);
 
     // Pad notices off from the start to the end of the intro, the phase 1 from then on
     // and 2 once the start is over.
