@@ -3,9 +3,11 @@
 // where the save's first load finds no save and its question, left unanswered, ends the
 // start; what the start leaves held (fonts, dialog movies), the pad notices and the
 // start-up phase along the way, the first logo film and the loading movie's own end.
+// Then the graph as built: its event names, and every dialog state's texts and model.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <strings.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +18,9 @@
 #include "GenericLib/QWHash.h"
 #include "Platform/VI/VI.h"
 #include "IOLib/CEnFile.h"
+#include "Main/Flow/Saves/CMCNotEnoughtSpace.h"
 #include "Main/Flow/States/COpenQuibMFiles.h"
+#include "Main/Flow/States/CZDialog.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -63,6 +67,8 @@ protected:
         m_hadTemplates = CGDCarTemplateMng::s_oMe.GetNumTemplates() > 0;
         ownRamDrive = true;
         factory = &ZMainCallback;
+        // The game's two dictionaries that every screen reads.
+        dictionaries = {"Menu\\Text\\CommonExtra.xml"};
         FlowRig::SetUp();
         CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
         app.fmv = &film;
@@ -214,6 +220,86 @@ TEST_F(BootGraph, EveryEventNameOfTheGraphFitsTheMachine) {
     walk(controller->GetStates());
     EXPECT_GT(transitions, 0);
     EXPECT_EQ(tooLong, std::vector<std::string>{});
+}
+
+// Every dialog state the graph holds, entered on its own under the start's holders of the
+// fonts and the dialog movies: each text it shows (its title, subtitle, text and button
+// texts, what its entry adds included) is a key of the game's shared dictionaries (the
+// dialog movies have none of their own, and the screen's under them is not read), and the
+// model its texts and buttons choose is one of the movies the start holds in memory. A
+// dialog without a movie (no model fits, or its movie is not held) would leave the flow
+// waiting on nothing the player sees.
+TEST_F(BootGraph, EveryDialogShowsDictionaryTextsInAModelHeldInMemory) {
+    controller->Init();
+    std::vector<CFSMState*> states;
+    std::function<void(neMultiList<CFSMState*>*)> collect = [&](neMultiList<CFSMState*>* list) {
+        for (auto* e = list ? list->GetHead() : nullptr; e; e = e->m_pNext) {
+            if (!e->m_Value) continue;
+            states.push_back(e->m_Value);
+            collect(e->m_Value->GetStates());
+        }
+    };
+    collect(controller->GetStates());
+    CFSMState* fonts = nullptr;
+    CQW_GDController::COpenQuibMFiles* held = nullptr;
+    for (CFSMState* state : states) {
+        if (state->GetId() == FSMID("QIBFonts")) fonts = state;
+        if (state->GetId() == FSMID("QibFileCaching")) held = dynamic_cast<CQW_GDController::COpenQuibMFiles*>(state);
+    }
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(held, nullptr);
+    fonts->OnEnter();
+    held->OnEnter();
+    std::vector<std::string> heldMovies;
+    for (const char* name : held->m_apszFiles)
+        if (name) heldMovies.push_back(name);
+
+    const CQW_ZTextMng& texts = player->GetTextMng();
+    const auto checkKey = [&](const CDUX_ZOTextEntry* entry, const char* what) {
+        if (!entry || CQW_GDController::CZDialog::IsEmpty(*entry) || entry->m_bLiteral) return;
+        EXPECT_TRUE(texts.Exist(entry->m_iTextId, entry->m_usRow))
+            << what << ": key " << std::hex << entry->m_iTextId << std::dec << " row " << entry->m_usRow;
+    };
+    int dialogs = 0;
+    for (CFSMState* state : states) {
+        auto* dialog = dynamic_cast<CQW_GDController::CZDialog*>(state);
+        if (!dialog) continue;
+        ++dialogs;
+        // The machine keeps ids only: FSMID of the state's name.
+        SCOPED_TRACE("dialog state of id " + std::to_string(state->GetId()));
+        dialog->OnEnter();
+        checkKey(dialog->GetTitle(), "title");
+        checkKey(dialog->GetSubTitle(), "subtitle");
+        if (auto* space = dynamic_cast<CGDController::CMCNotEnoughtSpace*>(dialog)) {
+            // Its text is composed on entry from these two.
+            checkKey(&space->m_oSpaceA, "text before the count");
+            checkKey(&space->m_oSpaceB, "text after the count");
+        } else {
+            checkKey(dialog->GetText(), "text");
+        }
+        for (int b = 0; b < CQW_GDController::CZDialog::kButtons; ++b)
+            if (!CQW_GDController::CZDialog::IsEmpty(dialog->m_aoButtons[b]))
+                checkKey(dialog->GetButtonText(b), ("button " + std::to_string(b + 1)).c_str());
+        // A state that opened nothing did so by its own choice (a tip already shown or
+        // held back), not for want of a model.
+        EXPECT_FALSE(dialog->m_bWithoutView);
+        if (CQW_ZFlashFile* movie = dialog->m_uiHandle ? player->GetFile(dialog->m_uiHandle) : nullptr) {
+            auto* view = dynamic_cast<CDUX_ZVDialog*>(movie->GetView());
+            ASSERT_NE(view, nullptr);
+            const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(view->GetModel());
+            ASSERT_NE(model, nullptr);
+            const std::string name = std::string(model->szName) + ".vxf";
+            bool isHeld = false;
+            for (const std::string& h : heldMovies) isHeld = isHeld || strcasecmp(h.c_str(), name.c_str()) == 0;
+            EXPECT_TRUE(isHeld) << name;
+        }
+        dialog->OnExit();
+        // The closed movie goes with the player's next frame.
+        player->Frame(kDt);
+    }
+    EXPECT_GT(dialogs, 0);
+    held->OnExit();
+    fonts->OnExit();
 }
 
 }  // namespace
