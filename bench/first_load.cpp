@@ -36,8 +36,7 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf", "Menu\\dlg_choice4.vxf"};
+const char* const kDialogMovies[] = {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"};
 
 // home --"go"--> the first load, under the dialog movies held in memory; "PROCEED_MC"
 // back home, any other exit to a state that marks the load as failed.

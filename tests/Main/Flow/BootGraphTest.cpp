@@ -2,10 +2,12 @@
 // empty flash, with an input script: the road from the strap reminder to the start page,
 // where the save's first load finds no save and its question, left unanswered, ends the
 // start; what the start leaves held (fonts, dialog movies), the pad notices and the
-// start-up phase along the way, and the first logo film.
+// start-up phase along the way, the first logo film and the loading movie's own end.
+// Then the graph as built: its event names, and every dialog state's texts and model.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <strings.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +18,9 @@
 #include "GenericLib/QWHash.h"
 #include "Platform/VI/VI.h"
 #include "IOLib/CEnFile.h"
+#include "Main/Flow/Saves/CMCNotEnoughtSpace.h"
 #include "Main/Flow/States/COpenQuibMFiles.h"
+#include "Main/Flow/States/CZDialog.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -51,6 +55,7 @@ struct Entry {
     bool notices;
     int phase;
     bool film;  // a logo film's player held
+    int frame;  // the game frame it was entered in
 };
 
 class BootGraph : public FlowRig {
@@ -62,6 +67,8 @@ protected:
         m_hadTemplates = CGDCarTemplateMng::s_oMe.GetNumTemplates() > 0;
         ownRamDrive = true;
         factory = &ZMainCallback;
+        // The game's two dictionaries that every screen reads.
+        dictionaries = {"Menu\\Text\\CommonExtra.xml"};
         FlowRig::SetUp();
         CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
         app.fmv = &film;
@@ -103,7 +110,8 @@ protected:
                     const std::string name = NameOf(now);
                     if (!name.empty())
                         road.push_back({name, CQW_ZPlayerCfg::s_bPadNotificationEnabled != 0,
-                                        controller->GetGameModel()->GetStartupState(), film.poPlayer != nullptr});
+                                        controller->GetGameModel()->GetStartupState(), film.poPlayer != nullptr,
+                                        m_frame});
                 }
                 before = now;
             }
@@ -134,13 +142,9 @@ private:
 
 TEST_F(BootGraph, TheStartRunsFromTheStrapReminderToTheStartPage) {
     controller->Init();
-    Play(60 * 12);
-    // The sample disc's loading movie holds its first frame: its end comes as the movie
-    // player would post it.
-    ASSERT_EQ(NameOf(Current()), "ZStartLoading");
-    PostView("MOVIEEND");
-    // A question of the save's first load, left unanswered, ends the start after 40 s.
-    Play(60 * 45);
+    // Some 12 s to the start's loading movie, whose own end moves the start on; then a
+    // question of the save's first load, left unanswered, ends the start after 40 s.
+    Play(60 * 57);
     EXPECT_EQ(Names(), (std::vector<std::string>{
                            "StartGame", "ZStrapReminder", "ZSLegals", "Copperfox", "ZSCopperfox", "InitRPG_1",
                            "Varnholte", "ZSVarnholte", "InitRPG_2", "EndSplash", "EndIntro", "QIBFonts",
@@ -148,6 +152,14 @@ TEST_F(BootGraph, TheStartRunsFromTheStrapReminderToTheStartPage) {
                            "TestRaceEnd", "ZEndStartLoading", "ZLanguageMenu", "ZInitBackground", "InitSlots",
                            "CheckSettings", "EndStartup", "SplashBackground", "ZStartView"}));
     EXPECT_EQ(NameOf(Current()), "ZStartView");
+    // The start moved on at the loading movie's own end ("MOVIEEND", raised by the player
+    // once the timeline is over): its 31 frames take at least one game frame each, and no
+    // more than their 30 a second allow on game frames of 1/60 s.
+    const Entry* loading = Find("ZStartLoading");
+    const Entry* preload = Find("QibMenuPreload");
+    ASSERT_TRUE(loading && preload);
+    EXPECT_GE(preload->frame - loading->frame, 31);
+    EXPECT_LE(preload->frame - loading->frame, 64);
 
     // Pad notices off from the start to the end of the intro, the phase 1 from then on
     // and 2 once the start is over.
@@ -208,6 +220,86 @@ TEST_F(BootGraph, EveryEventNameOfTheGraphFitsTheMachine) {
     walk(controller->GetStates());
     EXPECT_GT(transitions, 0);
     EXPECT_EQ(tooLong, std::vector<std::string>{});
+}
+
+// Every dialog state the graph holds, entered on its own under the start's holders of the
+// fonts and the dialog movies: each text it shows (its title, subtitle, text and button
+// texts, what its entry adds included) is a key of the game's shared dictionaries (the
+// dialog movies have none of their own, and the screen's under them is not read), and the
+// model its texts and buttons choose is one of the movies the start holds in memory. A
+// dialog without a movie (no model fits, or its movie is not held) would leave the flow
+// waiting on nothing the player sees.
+TEST_F(BootGraph, EveryDialogShowsDictionaryTextsInAModelHeldInMemory) {
+    controller->Init();
+    std::vector<CFSMState*> states;
+    std::function<void(neMultiList<CFSMState*>*)> collect = [&](neMultiList<CFSMState*>* list) {
+        for (auto* e = list ? list->GetHead() : nullptr; e; e = e->m_pNext) {
+            if (!e->m_Value) continue;
+            states.push_back(e->m_Value);
+            collect(e->m_Value->GetStates());
+        }
+    };
+    collect(controller->GetStates());
+    CFSMState* fonts = nullptr;
+    CQW_GDController::COpenQuibMFiles* held = nullptr;
+    for (CFSMState* state : states) {
+        if (state->GetId() == FSMID("QIBFonts")) fonts = state;
+        if (state->GetId() == FSMID("QibFileCaching")) held = dynamic_cast<CQW_GDController::COpenQuibMFiles*>(state);
+    }
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(held, nullptr);
+    fonts->OnEnter();
+    held->OnEnter();
+    std::vector<std::string> heldMovies;
+    for (const char* name : held->m_apszFiles)
+        if (name) heldMovies.push_back(name);
+
+    const CQW_ZTextMng& texts = player->GetTextMng();
+    const auto checkKey = [&](const CDUX_ZOTextEntry* entry, const char* what) {
+        if (!entry || CQW_GDController::CZDialog::IsEmpty(*entry) || entry->m_bLiteral) return;
+        EXPECT_TRUE(texts.Exist(entry->m_iTextId, entry->m_usRow))
+            << what << ": key " << std::hex << entry->m_iTextId << std::dec << " row " << entry->m_usRow;
+    };
+    int dialogs = 0;
+    for (CFSMState* state : states) {
+        auto* dialog = dynamic_cast<CQW_GDController::CZDialog*>(state);
+        if (!dialog) continue;
+        ++dialogs;
+        // The machine keeps ids only: FSMID of the state's name.
+        SCOPED_TRACE("dialog state of id " + std::to_string(state->GetId()));
+        dialog->OnEnter();
+        checkKey(dialog->GetTitle(), "title");
+        checkKey(dialog->GetSubTitle(), "subtitle");
+        if (auto* space = dynamic_cast<CGDController::CMCNotEnoughtSpace*>(dialog)) {
+            // Its text is composed on entry from these two.
+            checkKey(&space->m_oSpaceA, "text before the count");
+            checkKey(&space->m_oSpaceB, "text after the count");
+        } else {
+            checkKey(dialog->GetText(), "text");
+        }
+        for (int b = 0; b < CQW_GDController::CZDialog::kButtons; ++b)
+            if (!CQW_GDController::CZDialog::IsEmpty(dialog->m_aoButtons[b]))
+                checkKey(dialog->GetButtonText(b), ("button " + std::to_string(b + 1)).c_str());
+        // A state that opened nothing did so by its own choice (a tip already shown or
+        // held back), not for want of a model.
+        EXPECT_FALSE(dialog->m_bWithoutView);
+        if (CQW_ZFlashFile* movie = dialog->m_uiHandle ? player->GetFile(dialog->m_uiHandle) : nullptr) {
+            auto* view = dynamic_cast<CDUX_ZVDialog*>(movie->GetView());
+            ASSERT_NE(view, nullptr);
+            const CQW_ZPlayerCfg::SCfgDialogData* model = CQW_ZPlayerCfg::GetDialogModelInfo(view->GetModel());
+            ASSERT_NE(model, nullptr);
+            const std::string name = std::string(model->szName) + ".vxf";
+            bool isHeld = false;
+            for (const std::string& h : heldMovies) isHeld = isHeld || strcasecmp(h.c_str(), name.c_str()) == 0;
+            EXPECT_TRUE(isHeld) << name;
+        }
+        dialog->OnExit();
+        // The closed movie goes with the player's next frame.
+        player->Frame(kDt);
+    }
+    EXPECT_GT(dialogs, 0);
+    held->OnExit();
+    fonts->OnExit();
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ namespace {
 typedef CQW_GDController G;
 typedef CQW_GDController::CRamDriveCleaner CPlain;
 
-const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf"};
+const char* const kDialogMovies[] = {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"};
 
 class FlowKinds : public FlowRig {
 protected:
@@ -195,13 +194,20 @@ TEST_F(FlowKinds, DialogsChooseTheirModelAndHandTheViewTheirTexts) {
              d->m_oText.SetText(literal, true);
              return d;
          },
-         2, 0b101, ""},
-        {"OK without text says PRESS_OK_TO, which fits the one-button model",
-         [this]() { return Under<CGDController::CZDialogOk>("dlg"); }, 4, 0b1, ""},
-        {"four buttons fit no model: no movie, the opened notice raised by the state",
+         1, 0b101, ""},
+        {"OK without text says PRESS_OK_TO, which takes the two-button model, its second hidden",
+         [this]() { return Under<CGDController::CZDialogOk>("dlg"); }, 1, 0b1, ""},
+        {"three buttons: the four-button model, the fourth hidden",
          [&]() {
              G::CZDialog* d = Under<G::CZDialog>("dlg");
-             for (int b = 0; b < 4; ++b) d->m_aoButtons[b].SetText("OK", 0);
+             for (int b = 0; b < 3; ++b) d->m_aoButtons[b].SetText("OK", 0);
+             return d;
+         },
+         2, 0b111, ""},
+        {"five buttons fit no model: no movie, the opened notice raised by the state",
+         [&]() {
+             G::CZDialog* d = Under<G::CZDialog>("dlg");
+             for (int b = 0; b < 5; ++b) d->m_aoButtons[b].SetText("OK", 0);
              d->m_bOpenedNotice = true;
              d->m_fAutoCloseTime = 2.0f;
              return d;
@@ -210,7 +216,7 @@ TEST_F(FlowKinds, DialogsChooseTheirModelAndHandTheViewTheirTexts) {
         {"a timed dialog without a movie closes at once",
          [&]() {
              G::CZDialog* d = Under<CGDController::CZDialogNoQuit>("dlg");
-             for (int b = 0; b < 4; ++b) d->m_aoButtons[b].SetText("OK", 0);
+             for (int b = 0; b < 5; ++b) d->m_aoButtons[b].SetText("OK", 0);
              d->m_fAutoCloseTime = 2.0f;
              return d;
          },

@@ -1,6 +1,8 @@
-// The dialog view over the sample disc's four dialog models: the model choice as a
-// table, then dialogs opened over a menu movie by a test dialog state that takes the
-// flow's steps in their order (choose, open from memory, configure the view).
+// The dialog view over the sample disc's three dialog models (the movies the start holds
+// in memory): the model choice as a table, over the disc's models and over a set of
+// models the test writes to reach every branch of the rule, then dialogs opened over a
+// menu movie by a test dialog state that takes the flow's steps in their order (choose,
+// open from memory, configure the view).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +24,9 @@ using namespace MenuTest;
 
 namespace {
 
-// The disc's models, in the order of "Data\ZOptions.xml".
-enum { kMsg = 0, kOk = 1, kYesNo = 2, kChoice3 = 3, kOkKind0 = 4, kChoice4 = 5 };
+// The disc's models, in the order of "Data\ZOptions.xml": "Menu\dialog1" (no button),
+// "dialog2" (two), "dialog3" (four, in a wider box).
+enum { kDialog1 = 0, kDialog2 = 1, kDialog3 = 2 };
 
 // count words of four letters, as a literal text.
 std::u16string Words(int count) {
@@ -156,14 +159,12 @@ struct ChoiceCase {
     int model;
 };
 
-class DialogChoice : public DialogRig, public ::testing::WithParamInterface<ChoiceCase> {};
-
-TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) {
-    const ChoiceCase c = GetParam();
+// The choice for a case's texts and buttons, checked against the case's model.
+void CheckChoice(const ChoiceCase& c) {
     CDUX_ZOTextEntry title, subtitle, text;
     const std::u16string titleText = Words(c.titleWords), body = Words(c.textWords);
-    Literal(&title, titleText);
-    Literal(&text, body);
+    if (!titleText.empty()) title.SetText(reinterpret_cast<const QWchar*>(titleText.c_str()), true);
+    if (!body.empty()) text.SetText(reinterpret_cast<const QWchar*>(body.c_str()), true);
     const CDUX_ZVDialog::SChoice got =
         CDUX_ZVDialog::ChooseDialogModel(title, subtitle, text, static_cast<unsigned char>(c.buttons), c.kind);
     EXPECT_EQ(got.iModel, c.model) << c.what;
@@ -177,22 +178,80 @@ TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) {
     }
 }
 
-// The disc's boxes: main texts 360 wide, 100 high (180 for the three choices, 480 by 180
-// for the four); titles 360 wide on one line (200 for the three choices, 480 for the
-// four). Nine words of four letters fill a line of 360; a line is about 13 units high.
+class DialogChoice : public DialogRig, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) { CheckChoice(GetParam()); }
+
+// The disc's boxes: main texts 360 wide, 100 high (480 by 180 for the four buttons);
+// titles 360 wide on one line (480 for the four). Nine words of four letters fill a line
+// of 360, eleven one of 480; a line is about 13 units high.
 INSTANTIATE_TEST_SUITE_P(
     DiscModels, DialogChoice,
-    ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kMsg},
-                      ChoiceCase{"two buttons: the question, not the larger choice", 0, 5, 2, 0, kYesNo},
-                      ChoiceCase{"one button: the notice, not the question's box of the same size", 0, 5, 1, 0,
-                                 kOkKind0},
-                      ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kOk},
-                      ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kChoice3},
-                      ChoiceCase{"a title too long for the larger box's title: the four choices' wider box", 6,
-                                 90, 2, 0, kChoice4},
+    ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kDialog1},
+                      ChoiceCase{"one button: the question's box, its second button hidden", 0, 5, 1, 0, kDialog2},
+                      ChoiceCase{"two buttons: the question, not the larger box", 0, 5, 2, 0, kDialog2},
+                      ChoiceCase{"three buttons: the four's box, its fourth button hidden", 0, 5, 3, 0, kDialog3},
+                      ChoiceCase{"four buttons", 0, 5, 4, 0, kDialog3},
+                      ChoiceCase{"a long question fits the larger box only", 0, 90, 2, 0, kDialog3},
+                      ChoiceCase{"a long message too: the larger box, its buttons hidden", 0, 90, 0, 0, kDialog3},
+                      ChoiceCase{"a title fits the question's", 6, 5, 2, 0, kDialog2},
                       ChoiceCase{"a title too long for every title box rules them all out", 14, 90, 2, 0, -1},
-                      ChoiceCase{"the same title fits the question's", 6, 5, 2, 0, kYesNo},
-                      ChoiceCase{"four buttons: the four choices", 0, 5, 4, 0, kChoice4},
+                      ChoiceCase{"more buttons than any model has", 0, 5, 5, 0, -1},
+                      ChoiceCase{"no model of another kind", 0, 5, 0, 1, -1},
+                      ChoiceCase{"a text no box holds", 0, 400, 0, 0, -1}));
+
+// Six models the test writes, served in place of the disc's options: a message (no
+// button), a notice of kind 1, a question (two), three choices in a larger box under a
+// narrower title, the notice again as kind 0 and four choices in a wider box; the movies
+// hold only the three text boxes the choice measures.
+std::string BoxesMovie(int titleWidth, int width, int mainHeight) {
+    const std::string box = " font=\"Menu Font\" height=40 color=255,255,255,255\n";
+    return "header rate=30 characters=8 stage=0,0,640,520\n"
+           "DefineEditText id=2 bounds=0,0," + std::to_string(titleWidth) + ",24" + box +
+           "DefineEditText id=3 bounds=0,0," + std::to_string(width) + ",24" + box +
+           "DefineEditText id=4 bounds=0,0," + std::to_string(width) + "," + std::to_string(mainHeight) + box +
+           Place(1, 2, "TXT_title") + Place(2, 3, "TXT_subtitle") + Place(3, 4, "TXT_main") + "ShowFrame\n";
+}
+
+std::string RuleModel(const char* name, int buttons, int kind) {
+    return std::string("<Model Name=\"Menu\\") + name + "\" NButtons=\"" + std::to_string(buttons) +
+           "\" StartLabel=\"\" ExitAnimation=\"1\" MainText=\"TXT_main\" Title=\"TXT_title\" "
+           "SubTitle=\"TXT_subtitle\" Attrib=\"" + std::to_string(kind) + "\" ButtonPrefix=\"BTN_CHOICE\"/>\n";
+}
+
+enum { kRuleMsg = 0, kRuleOk = 1, kRuleYesNo = 2, kRuleChoice3 = 3, kRuleOkKind0 = 4, kRuleChoice4 = 5 };
+
+class DialogRuleChoice : public DialogRig, public ::testing::WithParamInterface<ChoiceCase> {
+protected:
+    void SetUp() override {
+        Serve("Data\\ZOptions.xml", "<?xml version=\"1.0\"?>\n<Options><Dialog>\n" + RuleModel("rule_msg", 0, 0) +
+                                         RuleModel("rule_ok", 1, 1) + RuleModel("rule_yesno", 2, 0) +
+                                         RuleModel("rule_choice3", 3, 0) + RuleModel("rule_ok", 1, 0) +
+                                         RuleModel("rule_choice4", 4, 0) + "</Dialog></Options>\n");
+        for (const char* name : {"rule_msg", "rule_ok", "rule_yesno"})
+            Serve(std::string("Menu\\") + name + ".vxf", Movie(BoxesMovie(360, 360, 100)));
+        Serve("Menu\\rule_choice3.vxf", Movie(BoxesMovie(200, 360, 180)));
+        Serve("Menu\\rule_choice4.vxf", Movie(BoxesMovie(480, 480, 180)));
+        DialogRig::SetUp();
+        ASSERT_EQ(CQW_ZPlayerCfg::GetNrDialogModel(), 6);
+    }
+};
+
+TEST_P(DialogRuleChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) { CheckChoice(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    WrittenModels, DialogRuleChoice,
+    ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kRuleMsg},
+                      ChoiceCase{"two buttons: the question, not the larger choice", 0, 5, 2, 0, kRuleYesNo},
+                      ChoiceCase{"one button: the notice, not the question's box of the same size", 0, 5, 1, 0,
+                                 kRuleOkKind0},
+                      ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kRuleOk},
+                      ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kRuleChoice3},
+                      ChoiceCase{"a title too long for the larger box's title: the four choices' wider box", 6,
+                                 90, 2, 0, kRuleChoice4},
+                      ChoiceCase{"a title too long for every title box rules them all out", 14, 90, 2, 0, -1},
+                      ChoiceCase{"the same title fits the question's", 6, 5, 2, 0, kRuleYesNo},
+                      ChoiceCase{"four buttons: the four choices", 0, 5, 4, 0, kRuleChoice4},
                       ChoiceCase{"more buttons than any model has", 0, 5, 5, 0, -1},
                       ChoiceCase{"a text no box holds", 0, 400, 0, 0, -1}));
 
@@ -214,7 +273,7 @@ TEST_F(DialogRig, QuestionAnsweredByItsSecondButtonAfterItsExit) {
     r.announce = true;
     CDUX_ZVDialog* view = OpenDialog(r);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(choice.iModel, kYesNo);
+    EXPECT_EQ(choice.iModel, kDialog2);
     EXPECT_EQ(dialog->GetLayer(), CQW_ZFlashFile::eLAYER_2);
     // A request before the dialog has opened is refused.
     CQW_ZTransitionMng::SQW_ZTransition early;
@@ -277,7 +336,7 @@ std::string OpenedAtOnceMovie() {
 class DialogAnnounce : public DialogRig, public ::testing::WithParamInterface<AnnounceCase> {
 protected:
     void SetUp() override {
-        if (GetParam().openedAtOnce) Serve("Menu\\dlg_msg.vxf", Movie(OpenedAtOnceMovie()));
+        if (GetParam().openedAtOnce) Serve("Menu\\dialog1.vxf", Movie(OpenedAtOnceMovie()));
         DialogRig::SetUp();
     }
 };
@@ -324,7 +383,6 @@ TEST_P(DialogPads, OnlyTheChosenPadsAnswer) {
     DialogRequest r;
     r.text = Words(3);
     r.buttons = {"DLG_OK"};
-    r.kind = 1;
     ASSERT_NE(OpenDialog(r), nullptr);
     ASSERT_TRUE(StepUntilOpen());
     const CQW_ZNavigationMng* navigation = dialog->GetNavigationMng();
@@ -407,7 +465,6 @@ TEST_P(DialogIdle, TheIdlePromptBelongsToTheStartUp) {
     DialogRequest r;
     r.text = Words(3);
     r.buttons = {"DLG_OK"};
-    r.kind = 1;
     r.idle = true;
     ASSERT_NE(OpenDialog(r), nullptr);
     ASSERT_TRUE(StepUntilOpen());
@@ -497,8 +554,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DialogClose,
                          ::testing::Values(CloseCase{0, "BY_TIME"}, CloseCase{1, "BY_STATE"},
                                            CloseCase{2, "BY_FUNCTION"}));
 
-// Three buttons given two texts: the third button and its text are hidden, and the
-// panel shows at its place.
+// A long question given two texts in the four-button box: the third and fourth buttons
+// and their texts are hidden, and the panel shows at their places.
 using DialogImage = DialogRig;
 
 TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
@@ -506,18 +563,21 @@ TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
     r.text = Words(90);
     r.buttons = {"DLG_YES", "DLG_NO"};
     ASSERT_NE(OpenDialog(r), nullptr);
-    ASSERT_EQ(choice.iModel, kChoice3);
+    ASSERT_EQ(choice.iModel, kDialog3);
     ASSERT_TRUE(StepUntilOpen());
-    CQW_ZPlacedObj* third = Find(dialog, "BTN_CHOICE3");
-    ASSERT_NE(third, nullptr);
-    EXPECT_FALSE(third->IsVisible());
-    EXPECT_FALSE(third->IsEnabled());
+    for (const char* hidden : {"BTN_CHOICE3", "BTN_CHOICE4"}) {
+        CQW_ZPlacedObj* button = Find(dialog, hidden);
+        ASSERT_NE(button, nullptr) << hidden;
+        EXPECT_FALSE(button->IsVisible()) << hidden;
+        EXPECT_FALSE(button->IsEnabled()) << hidden;
+    }
     EXPECT_TRUE(Find(dialog, "BTN_CHOICE2")->IsVisible());
-    // Button 1's strip is found down its left edge (x 143 in logical units), grey or
-    // amber; at the same rows button 3's (x 393) shows the panel.
+    // Button 1's strip is found down its left edge (x 83 in logical units), grey or
+    // amber; at the same rows buttons 3's and 4's (x 323 and 443) show the panel.
     const std::vector<u8> frame = DrawnFrame();
     const NOX::GVector2 ratio = CQW_ZPlayerCfg::s_vSizeRatio;
-    const int x1 = static_cast<int>(143.0f * ratio.x), x3 = static_cast<int>(393.0f * ratio.x);
+    const int x1 = static_cast<int>(83.0f * ratio.x), x3 = static_cast<int>(323.0f * ratio.x),
+              x4 = static_cast<int>(443.0f * ratio.x);
     const std::vector<u8> grey = ShownColour(90, 90, 90), amber = ShownColour(220, 150, 40);
     const std::vector<u8> panel = ShownColour(40, 60, 120);
     int rows = 0;
@@ -526,6 +586,7 @@ TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
         if (first != grey && first != amber) continue;
         ++rows;
         EXPECT_EQ(PixelAt(frame, x3, y), panel) << y;
+        EXPECT_EQ(PixelAt(frame, x4, y), panel) << y;
     }
     // The button's 30 units, less its text's rows.
     EXPECT_GE(rows, 10);
@@ -547,7 +608,7 @@ protected:
         source.replace(source.find(opened), opened.size(), buttons + "FrameLabel FRM_OPENED1\nDoAction Stop\nShowFrame\n");
         // The message model's movie: no button prefix of its own to rely on but the
         // disc's "BTN_CHOICE".
-        Serve("Menu\\dlg_msg.vxf", Movie(source));
+        Serve("Menu\\dialog1.vxf", Movie(source));
         DialogRig::SetUp();
     }
 };
@@ -556,7 +617,7 @@ TEST_F(DialogButtonNumbers, NumbersOutsideTheSixButtonsShowNothing) {
     DialogRequest r;
     r.text = Words(3);
     ASSERT_NE(OpenDialog(r), nullptr);
-    ASSERT_EQ(choice.iModel, kMsg);
+    ASSERT_EQ(choice.iModel, kDialog1);
     CDUX_ZVDialog* view = View();
     CQW_ZTextEntry ok;
     ok.SetText("DLG_OK", 0);
@@ -588,9 +649,9 @@ protected:
         source.replace(source.find(end), end.size(),
                        "FrameLabel FRM_END\nShowFrame\nFrameLabel FRM_NAV_EXIT2\n" + Rect(9, 10, 10, "255,0,0,255") +
                            Place(9, 9, "MOV_exit2") + "ShowFrame\nShowFrame\n");
-        Serve("Menu\\dlg_msg.vxf", Movie(source));
+        Serve("Menu\\dialog1.vxf", Movie(source));
         DialogRig::SetUp();
-        m_model = const_cast<CQW_ZPlayerCfg::SCfgDialogData*>(CQW_ZPlayerCfg::GetDialogModelInfo(kMsg));
+        m_model = const_cast<CQW_ZPlayerCfg::SCfgDialogData*>(CQW_ZPlayerCfg::GetDialogModelInfo(kDialog1));
         ASSERT_NE(m_model, nullptr);
         m_savedExit = m_model->iExitAnimation;
         m_model->iExitAnimation = 2;

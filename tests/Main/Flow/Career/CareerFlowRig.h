@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(place, nullptr);
         CFSMState* home = Add<CPlain>("home");
         auto* movies = Add<CQW_GDController::COpenQuibMFiles>("movies");
-        for (const char* movie : {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf"})
+        for (const char* movie : {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"})
             movies->AddFile(movie, true);
         place->SetName(name);
         ASSERT_TRUE(movies->AddState(place));

@@ -31,8 +31,7 @@ typedef CGDController G;
 typedef CQW_GDController::CRamDriveCleaner CPlain;
 typedef CDUX_GameModel M;
 
-const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf", "Menu\\dlg_choice4.vxf"};
+const char* const kDialogMovies[] = {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"};
 
 // The names the hub's states are known by (the machine keeps only their ids).
 const char* const kNames[] = {
@@ -154,7 +153,9 @@ TEST_P(MenuHubReturn, TheEntryTestSendsThePlayerBackToTheModeOfTheRace) {
     const Return& c = GetParam();
     EnterHub(c.ended, c.mode);
     EXPECT_EQ(After("TestRaceEnd"), c.first);
-    if (c.leaf) EXPECT_EQ(Leaf(), c.leaf);
+    if (c.leaf) {
+        EXPECT_EQ(Leaf(), c.leaf);
+    }
     EXPECT_EQ(Model().IsRaceEnded(), c.ended && !c.cleared);
 }
 

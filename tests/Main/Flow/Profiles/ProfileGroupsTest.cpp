@@ -38,8 +38,7 @@ typedef CGDController G;
 typedef CQW_GDController::CRamDriveCleaner CPlain;
 typedef CDUX_WIISaveSlotManager Slots;
 
-const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf"};
+const char* const kDialogMovies[] = {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"};
 
 class ProfileGroups : public FlowRig {
 protected:

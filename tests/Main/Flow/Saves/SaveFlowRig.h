@@ -147,8 +147,7 @@ private:
     size_t m_next = 0;
 };
 
-const char* const kDialogMovies[] = {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                     "Menu\\dlg_choice3.vxf", "Menu\\dlg_choice4.vxf"};
+const char* const kDialogMovies[] = {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"};
 // The exits a group may hand its instance.
 const char* const kExits[] = {"PROCEED_MC", "SKIP_MC", "BACK_MC", "NO_INTERACTION", "GOTO_SAVE"};
 
