@@ -28,6 +28,13 @@ void Clear(CDUX_ZOTextEntry& entry) { entry.SetText(CDUX_ZOTextEntry()); }
 
 }  // namespace
 
+bool CGDController::CZDialogPause::DescKey(const char* nameKey, char (&key)[kDescKeySize]) {
+    const int length = std::snprintf(key, kDescKeySize, "%s_DESC", nameKey ? nameKey : "");
+    if (length >= 0 && length < kDescKeySize) return true;
+    key[0] = '\0';
+    return false;
+}
+
 CDUX_ZOTextEntry* CGDController::CZDialogPause::GetTitle() {
     m_oTitle.SetText(CDUX_ZView::GetGameModeDescText(nullptr, 0.0f));
     return &m_oTitle;
@@ -44,8 +51,7 @@ void CGDController::CZDialogPause::OnEnter() {
     bool described = false;
     if (race && (MenuModeOf(this) & CDUX_GameModel::eMM_Challenges) != 0) {
         char key[kDescKeySize];
-        const int length = std::snprintf(key, sizeof key, "%s_DESC", race->GetRaceNameKey());
-        if (length >= 0 && length < kDescKeySize) {
+        if (DescKey(race->GetRaceNameKey(), key)) {
             m_oText.SetText(key, row);
             described = true;
         }

@@ -13,6 +13,8 @@ public:
     // Room for the description key with its end: a name key too long for "_DESC" after it
     // shows the plain "PAUSE" instead of a cut key.
     static constexpr int kDescKeySize = 50;
+    // key := nameKey followed by "_DESC"; false, with key empty, when that does not fit.
+    static bool DescKey(const char* nameKey, char (&key)[kDescKeySize]);
 
     void OnEnter() override;
     // The game mode's description text.
