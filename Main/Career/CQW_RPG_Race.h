@@ -225,6 +225,11 @@ public:
     // race's records, Challenge races to the challenge results, a Tutorial to the won
     // list; multiplayer races change nothing. False without a player's driver.
     bool AfterRaceUpdate();
+    // ---- the results-recorded flag (the race flow's) ----
+    // Set once the race's results went into the career (AfterRaceUpdate); a restart of
+    // the race clears it, so leaving the restarted race interrupts it.
+    bool IsResultsRecorded() const { return m_bResultsRecorded; }
+    void SetResultsRecorded(bool recorded) { m_bResultsRecorded = recorded; }
 
 private:
     static int ClampHuman(int human) { return human < 0 ? 0 : human >= kMaxHumans ? kMaxHumans - 1 : human; }
@@ -288,4 +293,5 @@ private:
     SBestLap m_oBestLap;
     SBestRaceTime m_oBestRaceTime;
     char m_szChallengeMapName[30] = {};
+    bool m_bResultsRecorded = false;
 };

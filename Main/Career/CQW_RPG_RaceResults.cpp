@@ -121,6 +121,7 @@ int CQW_RPG_Race::GetTotalXPGained(const CQW_RPG_Driver* driver, const R* result
 // ---- after the race -------------------------------------------------------------------
 
 bool CQW_RPG_Race::AfterRaceUpdate() {
+    m_bResultsRecorded = true;
     CQW_RPG_Driver* player = m_oLinks.poPlayer;
     if (!player) return false;
     if (m_bMultiplayer) return true;

@@ -12,6 +12,7 @@
 
 class CFSMGroup;
 class CGDSingleEvent;
+class CAbsRace;
 
 class CGDController : public CQW_GDController {
 public:
@@ -314,6 +315,46 @@ public:
     // of the running race broke down.
     static bool DoesPlayerEndedProperlyMP(CFSMState* state);
 
+    // ---- the in-race pause, its options and rumble (Flow/Race/Pause*, BuildInRaceOptions) ----
+    // The event's pause around the pause screens, and the race's own pause around the
+    // end-race dialogs and the replay's options; each posts "PROCEED".
+    class CSetPause;
+    class CRemovePause;
+    class CRacePause;
+    class CSetReplayPause;
+    class CRemoveReplayPause;
+    // The race event started again from its grid, its results no longer recorded.
+    class CRestartRace;
+    // The pause dialogs, whose texts are chosen on every entry.
+    class CZDialogPause;
+    class CZDialogConfirmRestartGame;
+    class CZDialogConfirmExitGame;
+    class CZReplayPause;
+    // The pause over the running race: exits "CONTINUE" (the event goes on), "RESTART"
+    // and "EXIT" (the race view is handed the same name). Built once under its name.
+    CFSMGroup* InRaceOptions();
+    // The pause screen of the mode: exits "RESUME_RACE", "RESTART_RACE", "VIBRATION_CFG"
+    // and "EXIT_RACE".
+    CFSMGroup* GrpInRacePause();
+    // The menu mode has 0x800 and the selected race mode is 3, 6 or 7.
+    static bool IsMultiplayerPauseDialogNeeded(CFSMState* state);
+    // The menu mode has 0x200, 0x100 or 0x8000.
+    static bool IsSeasonPauseDialogNeeded(CFSMState* state);
+    // The player whose rumble is being set becomes the parameter; passes.
+    static bool SetPlayerSelected(CFSMState* state, const char* event, void* user);
+    // The rumble choice becomes (parameter not 0); passes.
+    static bool SetRumble(CFSMState* state, const char* event, void* user);
+    // Snapshot of the options taken; the selected player's rumble is on.
+    static bool ChooseYesNoDialogForRumble(CFSMState* state);
+    // The choice into the selected player's option, the options marked changed when that
+    // changed them, then applied; passes.
+    static bool ApplyRumbleChoice(CFSMState* state);
+    int GetPlayerSelected() const { return m_iPlayerSelected; }
+    bool IsRumbleOn() const { return m_bRumbleOn; }
+    // The race of the current race event (null without one).
+    CAbsRace* GetRunningRace();
+    // ---- end of the in-race pause ----
+
 protected:
     // Makes every group and state and sets the root (StartGame); tests give a graph of
     // their own.
@@ -336,4 +377,7 @@ private:
     int m_iAwardNewKind = 0;
     bool m_bAutosaveEnabled = true;
     bool m_bPendingProceed = false;
+    // The in-race pause's rumble dialogs: whose setting, and the choice made.
+    int m_iPlayerSelected = 0;
+    bool m_bRumbleOn = false;
 };
