@@ -119,6 +119,28 @@ std::vector<CarSeen> FindCars(const std::string& log, u32 frame) {
     return cars;
 }
 
+// What the program logged of car 0's wheels in a frame: where each touches the ground,
+// how much it slides, its skid trail's state and whether it throws tyre smoke.
+struct Wheel {
+    Vec at;
+    double slide = 0.0;
+    int skid = -1, smoke = 0;
+};
+
+std::vector<Wheel> FindWheels(const std::string& log, u32 frame) {
+    std::vector<Wheel> wheels;
+    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " wheel ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        Wheel w;
+        int i = -1;
+        if (std::sscanf(log.c_str() + at + key.size(), "%d at %lf %lf %lf slide %lf skid %d smoke %d", &i, &w.at.x,
+                        &w.at.y, &w.at.z, &w.slide, &w.skid, &w.smoke) == 7 &&
+            i == static_cast<int>(wheels.size()))
+            wheels.push_back(w);
+    }
+    return wheels;
+}
+
 // A point of the car model in the world (row vector times the matrix).
 Vec Placed(const Pose& pose, Vec p) {
     const double* m = pose.body;
@@ -510,7 +532,8 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
 // The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
 // hangs in the first bend, after the brake went on, beyond the centre line towards the
 // outer wall and slower than when the brake went on; it hangs on to the end, where the
-// car stands against the wall.
+// car stands against the wall. The blow makes its front wheels slide: their skid trails
+// start and their tyre smoke is thrown, and every trail fades out for a second.
 TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
     ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
     const std::string& log = s_runs[0].result.log;
@@ -543,6 +566,35 @@ TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumpe
     EXPECT_LT(speed(hit), speed(brake) - 2.0) << "braking";
     for (size_t k = hit; k < seen.size(); ++k) ASSERT_EQ(seen[k].parts[1], '2') << "frame " << k + 1;
     EXPECT_LT(speed(seen.size() - 1), 0.5) << "at rest at the end";
+
+    // Its wheels as logged: the front ones slide on the wall's blow, start their skid
+    // trails (state 2) and throw their tyre smoke; a trail that stops sliding draws on
+    // (state 3) for 1 s of the race's clock (30 frames of two steps), then ends (state 0).
+    std::vector<std::vector<Wheel>> wheels;  // from frame 1
+    for (u32 frame = 1;; ++frame) {
+        std::vector<Wheel> w = FindWheels(log, frame);
+        if (w.size() != 4) break;
+        wheels.push_back(w);
+    }
+    ASSERT_GE(wheels.size(), seen.size());
+    bool startedAtTheWall[2] = {false, false};
+    for (size_t k = hit >= 2 ? hit - 2 : 0; k <= hit + 2 && k < wheels.size(); ++k)
+        for (int i = 0; i < 2; ++i) startedAtTheWall[i] |= wheels[k][i].skid == 2 && wheels[k][i].smoke;
+    EXPECT_TRUE(startedAtTheWall[0] || startedAtTheWall[1]) << "frame " << hit + 1;
+    int fades = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t from = 0;
+        for (size_t k = 1; k < wheels.size(); ++k) {
+            const int before = wheels[k - 1][i].skid, now = wheels[k][i].skid;
+            if (now == 3 && before != 3) from = k;
+            if (now == 0 && before == 3 && from > 0) {
+                ++fades;
+                EXPECT_NEAR(static_cast<double>(k - from), 30.0, 1.5) << "wheel " << i << " frame " << k + 1;
+            }
+            if (now != 3) from = 0;
+        }
+    }
+    EXPECT_GE(fades, 2);
 }
 
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the
