@@ -256,4 +256,5 @@ void CLauncherRace::Place(u32 frame) {
                              v.width, v.height);
     }
     LogCars(frame);
+    LogWheels(frame);
 }

@@ -55,6 +55,10 @@ void CGDController::Init() {
         for (int8_t& layout : options->iControllerCfg) layout = 0;
         settings->GetGameOptionsCfg();
         settings->ApplyCfgChanges();
+        // The race events and the races reach the options (and the career's selected
+        // race's guide) through the application for the whole run; the settings take
+        // them away again when the game model goes.
+        settings->AnswerRaces(true);
     }
 
     if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) {

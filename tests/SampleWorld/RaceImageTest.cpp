@@ -8,8 +8,8 @@
 // it (both logged by the program while it dumps frames, with the car's light factor, the
 // states of its damageable parts and the other cars), near the bottom centre of the
 // picture, in its paintwork's colour, its stop lights lit only while it brakes, its shadow
-// just below it darker than the road, the sky above the horizon; the two runs give the
-// same pictures. On a disc without the oval the launcher shows the sample world instead.
+// just below it darker than the road, the sky above the horizon, the road and walls in the
+// track's haze from its start on; the two runs give the same pictures. On a disc without the oval the launcher shows the sample world instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +119,28 @@ std::vector<CarSeen> FindCars(const std::string& log, u32 frame) {
     return cars;
 }
 
+// What the program logged of car 0's wheels in a frame: where each touches the ground,
+// how much it slides, its skid trail's state and whether it throws tyre smoke.
+struct Wheel {
+    Vec at;
+    double slide = 0.0;
+    int skid = -1, smoke = 0;
+};
+
+std::vector<Wheel> FindWheels(const std::string& log, u32 frame) {
+    std::vector<Wheel> wheels;
+    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " wheel ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        Wheel w;
+        int i = -1;
+        if (std::sscanf(log.c_str() + at + key.size(), "%d at %lf %lf %lf slide %lf skid %d smoke %d", &i, &w.at.x,
+                        &w.at.y, &w.at.z, &w.slide, &w.skid, &w.smoke) == 7 &&
+            i == static_cast<int>(wheels.size()))
+            wheels.push_back(w);
+    }
+    return wheels;
+}
+
 // A point of the car model in the world (row vector times the matrix).
 Vec Placed(const Pose& pose, Vec p) {
     const double* m = pose.body;
@@ -159,6 +181,149 @@ bool Near(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& c
     for (int c = 0; c < 3; ++c)
         if (std::abs(p[c] - colour[c]) > tolerance) return false;
     return true;
+}
+
+// The oval's haze (data/tracks/oval/Oval.track, "fog 150 900 170 190 210"): the race world
+// draws it with the exponential curve, by distance along the view axis from the start on,
+// reaching its colour at the end.
+constexpr double kFogStart = 150.0, kFogEnd = 900.0;
+const int kFogColour[3] = {170, 190, 210};
+const int kRoadColour[3] = {89, 89, 97};
+
+// A colour of the track at eye depth d, as shown: the fog's share in 256ths from the curve
+// 1 - 2^(-8 t) over the fog's range, blended over the colour.
+std::vector<u8> Fogged(const int colour[3], double depth) {
+    const double t = std::min(std::max((depth - kFogStart) / (kFogEnd - kFogStart), 0.0), 1.0);
+    const int f = std::min(256, static_cast<int>((1.0 - std::exp2(-8.0 * t)) * 256.0 + 0.5));
+    u8 c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<u8>((colour[k] * (256 - f) + kFogColour[k] * f + 128) >> 8);
+    return Shown(c[0], c[1], c[2]);
+}
+
+// The distance from the oval's middle line: the straights run along x = -60 and 60 from
+// z = 0 to 300, the bends turn about (0, 0) and (0, 300); the road keeps 53 to 67 m from it
+// with its 1 m walls on both lines.
+double Across(double x, double z) {
+    if (z > kBendZ) return std::hypot(x, z - kBendZ);
+    if (z < 0.0) return std::hypot(x, z);
+    return std::abs(x);
+}
+
+constexpr double kInnerWall = kCentreRadius - kHalfRoad, kOuterWall = kCentreRadius + kHalfRoad, kWallHeight = 1.0;
+
+// What a ray from the eye along dir (of unit depth) meets first of the oval's road and
+// walls, and at what depth: 1 the road (1.5 m inside its walls, clear of the cones and
+// boxes at its edges), 2 a wall's face (clear of its top and bottom), 0 anything else
+// (the verges, the sky, the edges).
+int TrackHit(Vec e, Vec dir, double& depth) {
+    double first = dir.y < 0.0 ? -e.y / dir.y : 1e9;  // the ground
+    int kind = 0;
+    const auto wallAt = [&](double u) {
+        if (u <= 0.0 || u >= first) return;
+        const double h = e.y + u * dir.y;
+        if (h < 0.0 || h > kWallHeight) return;
+        first = u;
+        kind = h > 0.1 && h < kWallHeight - 0.1 ? 2 : 3;
+    };
+    for (double radius : {kInnerWall, kOuterWall}) {
+        // The straights' walls, x = +-radius between z = 0 and 300.
+        for (double side : {-radius, radius}) {
+            if (std::abs(dir.x) < 1e-12) continue;
+            const double u = (side - e.x) / dir.x;
+            const double z = e.z + u * dir.z;
+            if (z >= 0.0 && z <= kBendZ) wallAt(u);
+        }
+        // The bends' walls.
+        for (double cz : {0.0, kBendZ}) {
+            const double ox = e.x, oz = e.z - cz;
+            const double a = dir.x * dir.x + dir.z * dir.z, b = 2.0 * (ox * dir.x + oz * dir.z),
+                         c = ox * ox + oz * oz - radius * radius;
+            const double disc = b * b - 4.0 * a * c;
+            if (disc < 0.0 || a < 1e-12) continue;
+            for (double sign : {-1.0, 1.0}) {
+                const double u = (-b + sign * std::sqrt(disc)) / (2.0 * a);
+                const double z = e.z + u * dir.z;
+                if (cz == 0.0 ? z < 0.0 : z > kBendZ) wallAt(u);
+            }
+        }
+    }
+    depth = first;
+    if (kind == 2) return 2;
+    if (kind == 3 || first >= 1e9) return 0;
+    const double r = Across(e.x + first * dir.x, e.z + first * dir.z);
+    return r > kInnerWall + 1.5 && r < kOuterWall - 1.5 ? 1 : 0;
+}
+
+// The oval's road and walls seen in a picture, pixel pair by pixel pair (a pair shares its
+// colour difference on the display), where the pair's pixels see the same surface from
+// the picture's camera and no car (or a car's shadow) is in the way: the pair's colour
+// lies between the surface's fogged colours at the nearest and farthest depths the pixels
+// span. Pairs nearer than the fog's start show the bare colour exactly, farther ones the
+// blend.
+struct FogCount {
+    int nearSeen = 0, nearRight = 0, farSeen = 0, farRight = 0;
+};
+
+void CountFoggedTrack(const std::vector<u8>& picture, const Camera& camera, const std::vector<CarSeen>& seen,
+                      FogCount& count) {
+    std::vector<Vec> cars;
+    std::vector<std::vector<Point>> outlines;
+    for (const CarSeen& c : seen) {
+        Pose p;
+        std::copy(std::begin(c.body), std::end(c.body), p.body);
+        const Vec at = Placed(p, {0, 0, 0});
+        cars.push_back(at);
+        if (Dot(Sub(at, camera.eye), camera.zAxis) > 3.0) outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
+    }
+    static const int kWall[3] = {217, 51, 38};  // the walls' unlit (0.85, 0.2, 0.15)
+    // The surface under screen point (sx, sy) and its depth.
+    const auto surface = [&](double sx, double sy, double& depth) {
+        const double a = (kWidth / 2.0 - sx) / camera.focal, b = (kHeight / 2.0 - sy) / camera.focal;
+        const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                      camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                      camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+        const int kind = TrackHit(camera.eye, dir, depth);
+        const Vec g{camera.eye.x + depth * dir.x, 0.0, camera.eye.z + depth * dir.z};
+        for (const Vec& c : cars)
+            if (std::hypot(g.x - c.x, g.z - c.z) < 4.0) return 0;
+        return kind;
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; x += 2) {
+            double lo = 1e30, hi = -1.0;
+            int kind = -1;
+            for (int dx = 0; dx < 2 && kind != 0; ++dx) {
+                for (double sy : {y + 0.0, y + 0.5, y + 1.0}) {
+                    double d = 0.0;
+                    const int k = surface(x + dx + 0.5, sy, d);
+                    if (k == 0 || (kind >= 0 && k != kind)) {
+                        kind = 0;
+                        break;
+                    }
+                    kind = k;
+                    lo = std::min(lo, d), hi = std::max(hi, d);
+                }
+            }
+            if (kind <= 0) continue;
+            for (const std::vector<Point>& o : outlines)
+                if (Inside(o, x, y, -2.0) || Inside(o, x + 1, y, -2.0)) kind = 0;
+            if (kind == 0) continue;
+            const bool nearer = hi < kFogStart, farther = lo > kFogStart;
+            if (!nearer && !farther) continue;
+            const int* colour = kind == 1 ? kRoadColour : kWall;
+            const std::vector<u8> a = Fogged(colour, lo), b = Fogged(colour, hi);
+            const int tolerance = nearer ? 1 : 3;
+            bool right = true;
+            for (int dx = 0; dx < 2; ++dx) {
+                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x + dx) * 3];
+                for (int c = 0; c < 3; ++c)
+                    right = right && p[c] + tolerance >= std::min(a[c], b[c]) &&
+                            p[c] <= std::max(a[c], b[c]) + tolerance;
+            }
+            (nearer ? count.nearSeen : count.farSeen) += 1;
+            (nearer ? count.nearRight : count.farRight) += right;
+        }
+    }
 }
 
 struct ProgramRunOutcome {
@@ -205,6 +370,7 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     ASSERT_NE(r.log.find("CLauncherRace: showing the race world"), std::string::npos) << r.log;
     ASSERT_EQ(ProgramRun::RaceStartStep(r.log), ProgramRun::kGridSteps) << r.log;
     const std::vector<u8> road = Road();
+    FogCount fogAll;
     for (size_t i = 0; i < kRetraces.size(); ++i) {
         SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
         const std::vector<u8>& picture = r.pictures[i];
@@ -327,6 +493,15 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
         }
         const auto [lx, ly] = pixel({-2.0, 0.0, -1.95});
         const auto [rx, ry] = pixel({2.0, 0.0, -1.95});
+        // The road and the walls nearer than the haze's start bare, farther off blended
+        // with it: most clear pairs of their pixels (the cars' skid marks and smoke cover
+        // up to a tenth of the road in the bend, and a lamp's glow a few).
+        FogCount fog;
+        CountFoggedTrack(picture, camera, FindCars(r.log, frame), fog);
+        EXPECT_GT(fog.nearSeen, 1000);
+        EXPECT_GE(fog.nearRight, fog.nearSeen * 4 / 5) << "of " << fog.nearSeen << " pairs nearer than the haze";
+        EXPECT_GE(fog.farRight, fog.farSeen * 9 / 10) << "of " << fog.farSeen << " pairs in the haze";
+        fogAll.farSeen += fog.farSeen;
         const bool leftRoad = lx >= 0 && lx < kWidth && Near(picture, lx, ly, road, 0);
         const bool rightRoad = rx >= 0 && rx < kWidth && Near(picture, rx, ry, road, 0);
         EXPECT_TRUE(leftRoad || rightRoad);
@@ -344,6 +519,8 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
             }
         }
     }
+    // The track beyond the haze's start shows in the pictures.
+    EXPECT_GT(fogAll.farSeen, 50);
     // The same race, the same pictures.
     ASSERT_EQ(s_runs[1].result.pictures.size(), r.pictures.size());
     for (size_t i = 0; i < r.pictures.size(); ++i) EXPECT_TRUE(s_runs[1].result.pictures[i] == r.pictures[i]) << i;
@@ -355,7 +532,8 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
 // The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
 // hangs in the first bend, after the brake went on, beyond the centre line towards the
 // outer wall and slower than when the brake went on; it hangs on to the end, where the
-// car stands against the wall.
+// car stands against the wall. The blow makes its front wheels slide: their skid trails
+// start and their tyre smoke is thrown, and every trail fades out for a second.
 TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
     ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
     const std::string& log = s_runs[0].result.log;
@@ -388,6 +566,35 @@ TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumpe
     EXPECT_LT(speed(hit), speed(brake) - 2.0) << "braking";
     for (size_t k = hit; k < seen.size(); ++k) ASSERT_EQ(seen[k].parts[1], '2') << "frame " << k + 1;
     EXPECT_LT(speed(seen.size() - 1), 0.5) << "at rest at the end";
+
+    // Its wheels as logged: the front ones slide on the wall's blow, start their skid
+    // trails (state 2) and throw their tyre smoke; a trail that stops sliding draws on
+    // (state 3) for 1 s of the race's clock (30 frames of two steps), then ends (state 0).
+    std::vector<std::vector<Wheel>> wheels;  // from frame 1
+    for (u32 frame = 1;; ++frame) {
+        std::vector<Wheel> w = FindWheels(log, frame);
+        if (w.size() != 4) break;
+        wheels.push_back(w);
+    }
+    ASSERT_GE(wheels.size(), seen.size());
+    bool startedAtTheWall[2] = {false, false};
+    for (size_t k = hit >= 2 ? hit - 2 : 0; k <= hit + 2 && k < wheels.size(); ++k)
+        for (int i = 0; i < 2; ++i) startedAtTheWall[i] |= wheels[k][i].skid == 2 && wheels[k][i].smoke;
+    EXPECT_TRUE(startedAtTheWall[0] || startedAtTheWall[1]) << "frame " << hit + 1;
+    int fades = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t from = 0;
+        for (size_t k = 1; k < wheels.size(); ++k) {
+            const int before = wheels[k - 1][i].skid, now = wheels[k][i].skid;
+            if (now == 3 && before != 3) from = k;
+            if (now == 0 && before == 3 && from > 0) {
+                ++fades;
+                EXPECT_NEAR(static_cast<double>(k - from), 30.0, 1.5) << "wheel " << i << " frame " << k + 1;
+            }
+            if (now != 3) from = 0;
+        }
+    }
+    EXPECT_GE(fades, 2);
 }
 
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the

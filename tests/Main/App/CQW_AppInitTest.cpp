@@ -166,6 +166,11 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     }
     ASSERT_NE(model->GetArcadeTrackList(), nullptr);
     EXPECT_GE(model->GetArcadeTrackList()->GetNumEvent(), 1);
+    // The races read these options and the career's selected race's guide spline from
+    // the start on (without them an arcade race keeps its own laps and opponents).
+    EXPECT_EQ(IGDGameOptions::GetAppInstance(), model->GetSettings());
+    EXPECT_EQ(IQW_GameOptions::GetAppInstance(), model->GetSettings());
+    EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), &model->GetSettings()->GetRaceGuide());
     EXPECT_NE(DUX_CheatsManager::m_poSingleton, nullptr);
 
     // Archives only: a file of the disc that no archive holds is not found any more.
@@ -183,6 +188,10 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
 
     app.Release();
     ExpectAllReleased(app);
+    // Gone with the game model.
+    EXPECT_EQ(IGDGameOptions::GetAppInstance(), nullptr);
+    EXPECT_EQ(IQW_GameOptions::GetAppInstance(), nullptr);
+    EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), nullptr);
 }
 
 // The cheat codes are rows 0 to 4 of "CHEAT" in the shared texts, each cut to 127
