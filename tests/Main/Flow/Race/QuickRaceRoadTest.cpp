@@ -7,6 +7,7 @@
 // selects and records. Then what the race leaves behind, and the ends of a race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -52,7 +53,8 @@ const char* const kNames[] = {
     "RacePause",      "EndConfirmBgnd",   "EndConfirmExit",   "EndConfirmRestart", "PauseInRace",
     "RestartRace",    "InterruptingRace", "LoadingEndRaceOk", "LoadingEndRaceInt", "EndLoading",
     "DestroyQuickRace", "RamDriveCache",  "GrpZInstantAction", "Background",       "ZStartView",
-    "SplashBackground", "GrpZMenuBefRace", "SetInstantActionMode"};
+    "SplashBackground", "GrpZMenuBefRace", "SetInstantActionMode", "MPTournamentEvaluation", "EndraceMPScreen",
+    "ZMultiPlayerMode"};
 
 std::string NameOf(const CFSMState* state) {
     if (!state) return "(none)";
@@ -266,6 +268,53 @@ TEST_F(QuickRaceRoad, AQuickRaceRunsFromTheMenuToItsResultsAndBack) {
         EXPECT_NE(ids[i], 0u) << held[i];
         EXPECT_EQ(player->GetResidentFile(ids[i]), nullptr) << held[i];
     }
+}
+
+// A two-player tournament of three races runs them one after the other without the menus,
+// each race's end moving the selection to the next race, then ends in the two-player menu.
+TEST_F(QuickRaceRoad, ATournamentRunsItsRacesWithoutTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    CQW_RPG_DynastyMode& d = Dynasty();
+    d.SetMultiplayerMode(true);
+    CQW_RPG_Race* first = nullptr;
+    for (int i = 0; i < d.GetNOfMultiplayerRaces() && !first; ++i)
+        if (std::string(d.GetMultiplayerRace(i)->GetTag()) == "ShortCup_1") first = d.GetMultiplayerRace(i);
+    ASSERT_NE(first, nullptr);
+    CQW_RPG_DynastyMode::SSelection& sel = d.GetSelection();
+    sel.iMode = first->GetDynastyMode();
+    sel.iTournamentType = first->GetTournamentType();
+    sel.iTournamentRaceIndex = 0;
+    sel.iEventId = 0;
+    Model().SetMenuMode(static_cast<M::EMenuMode>(M::eMM_Multiplayer | 7));
+    career->race.humans = 2;
+    career->race.multiplayer = true;
+
+    PostView("PCBTN_confirm");
+    for (int race = 0; race < 3; ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+        EXPECT_EQ(sel.iTournamentRaceIndex, race);
+        EXPECT_EQ(Model().GetArcadePlayerCount(), 2);
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+        CQW_RunningRace::s_poRace->ForceEndRace();
+        Play(1);
+        if (NameOf(Current()) == "Game") PostView("ENDRACE");
+        ASSERT_TRUE(PlayUntil("EndraceMPScreen", 10)) << NameOf(Current());
+        PostView("EXIT");
+        ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 10)) << NameOf(Current());
+        road.clear();
+        PostView("MOVIEEND");
+        Play(2);
+        ASSERT_GE(road.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 4),
+                  (std::vector<std::string>{"RamDriveCache", "QibMenuPreload", "EndLoading", "MPTournamentEvaluation"}));
+    }
+    // After the last race the tournament is over: the race is destroyed and the hub
+    // sends the players back to the two-player menu.
+    EXPECT_EQ(road[4], "DestroyQuickRace");
+    EXPECT_NE(std::find(road.begin(), road.end(), "ZMultiPlayerMode"), road.end());
+    EXPECT_EQ(std::find(road.begin(), road.end(), "ZQuickRaceMenu"), road.end());
 }
 
 }  // namespace
