@@ -355,6 +355,39 @@ public:
     CAbsRace* GetRunningRace();
     // ---- end of the in-race pause ----
 
+    // ---- the race group and the race chain (Flow/Race/) ----
+    // The chain around the race: the set-up of the mode's race and its event tree, the
+    // menu music stopped, and the race's event tree destroyed with the loading thread ended.
+    class CCreateQuickRace;
+    class CSafeStopMusic;
+    class CDestroyQuickRace;
+    // The race group's own states (see BuildQuickRace).
+    class CRaceGroup;
+    class CEnableAntialias;
+    class COpenQuibLoadingToRace;
+    class COpenQuibMOverprint;
+    class CInArcadeRace;
+    class CGame;
+    class COpenQuibLoadingFromRace;
+    // The race from its loading screen to its results or its interruption: exits
+    // "PROCEED" (the race left normally: EndLoading when a results screen is up) and
+    // "RACE_INTERRUPTD". Each call makes a new CRaceGroup place of the one group.
+    CFSMGroup* BuildQuickRace();
+    // The end-loading flag (a results screen is up over the unloading race).
+    static bool IsEndLoadingRequired(CFSMState* state);
+    // Clears it; passes.
+    static bool SetNoEndLoadingRequired(CFSMState* state);
+    // The selected race's results are not recorded yet.
+    static bool IsRaceActive(CFSMState* state);
+    // The human players of the running race came home: see DoesPlayerEndedProperly.cpp.
+    static bool DoesPlayerEndedProperly(CFSMState* state);
+    // Leaving asks first, except in a season or tutorial race and a challenge already won.
+    static bool IsConfirmExitNeeded(CFSMState* state);
+    // A season race, or a challenge whose result is set, cannot be restarted from the
+    // replay.
+    static bool IsRestartNotAllowed(CFSMState* state);
+    // ---- end of the race group ----
+
 protected:
     // Makes every group and state and sets the root (StartGame); tests give a graph of
     // their own.

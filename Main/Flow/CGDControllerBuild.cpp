@@ -3,13 +3,11 @@
 // fonts, the dialog movies, the RAM drive and the preloaded menus for everything below
 // them, the menu hub, and the chain around a race. Each state's transitions are added in
 // the order they are tried.
-//
-// The race's own states and groups, and the career's after-race groups, are placed as they
-// are built; until then their routes are left out.
 #include "FSMLib/CFSMGroup.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Flow/Menus/CStartupStates.h"
 #include "Main/Flow/Profiles/ProfileGraph.h"
+#include "Main/Flow/Race/CRaceChainStates.h"
 #include "Main/Flow/Saves/SaveFlowBuilder.h"
 #include "Main/Flow/States/CBackground.h"
 #include "Main/Flow/States/COpenQuib.h"
@@ -74,15 +72,12 @@ void CGDController::Build() {
     auto* stopMusic = hub ? Make<CProceed>(m, "StopMusic", hub) : nullptr;
     auto* tournament = Make<CProceed>(m, "MPTournamentEvaluation", menus);
     auto* endLoading = Make<CEndLoading>(m, "EndLoading", menus);
-    // Placed as they are built: CreateQuickRace, SafeStopMusic and QuickRace (under
-    // QibFileCaching), DestroyQuickRace, ZMenuAftRaceDynasty and ZMenuAftRaceChallenge
-    // (under QibMenuPreload).
-    CFSMState* createRace = nullptr;
-    CFSMState* safeStopMusic = nullptr;
-    CFSMState* race = nullptr;
-    CFSMState* destroyRace = nullptr;
-    CFSMState* afterCareer = nullptr;
-    CFSMState* afterChallenge = nullptr;
+    auto* createRace = Make<CCreateQuickRace>(m, "CreateQuickRace", dialogs);
+    auto* safeStopMusic = Make<CSafeStopMusic>(m, "SafeStopMusic", dialogs);
+    CFSMGroup* race = Place(dialogs, BuildQuickRace(), "QuickRace");
+    auto* destroyRace = Make<CDestroyQuickRace>(m, "DestroyQuickRace", menus);
+    CFSMGroup* afterCareer = Place(menus, GrpZMenuAftRaceDynasty(), "ZMenuAftRaceDynasty");
+    CFSMGroup* afterChallenge = Place(menus, GrpZMenuAftRaceChallenge(), "ZMenuAftRaceChallenge");
 
     strap->m_pszMovie = "Menu\\Strap_Reminder.vxf";
     legals->m_pszMovie = "Menu\\legal.vxf";
@@ -123,7 +118,7 @@ void CGDController::Build() {
     Builder::Go(endLoading, "PROCEED", afterCareer, &G::IsOnDynastyMode);
     Builder::Go(endLoading, "PROCEED", afterChallenge, &G::IsOnChallengesMode);
     Builder::Go(endLoading, "PROCEED", destroyRace);
-    // With the race group: race "PROCEED" to endLoading when IsEndLoadingRequired.
+    Builder::Go(race, "PROCEED", endLoading, &G::IsEndLoadingRequired);
     Builder::Go(race, "RACE_INTERRUPTD", destroyRace);
     Builder::Go(race, "PROCEED", destroyRace);
     Builder::Go(afterCareer, "PROCEED", destroyRace);

@@ -217,6 +217,10 @@ TEST_F(BootGraph, EveryEventNameOfTheGraphFitsTheMachine) {
             if (state) walk(state->GetStates());
         }
     };
+    // Every group is built, its root among the machine's states the walk went through.
+    for (const char* group : {"GrpZMenuBefRace", "BuildQuickRace", "InRaceOptions", "GrpInRacePause",
+                              "GrpZMenuAftRaceDynasty", "GrpZMenuAftRaceCh"})
+        EXPECT_NE(controller->GetGroupMng().GetRootState(group), nullptr) << group;
     walk(controller->GetStates());
     EXPECT_GT(transitions, 0);
     EXPECT_EQ(tooLong, std::vector<std::string>{});

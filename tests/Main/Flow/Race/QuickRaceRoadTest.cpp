@@ -1,0 +1,320 @@
+// A quick race through the game's own graph in the flow rig, over the sample disc: the
+// start run to its loading movie, the hub entered after a quick race (so it returns to the
+// quick-race menu), the set-up confirmed, the loading screen, the race's movies held in
+// memory, the race made on the oval through its race event, then left through the exit
+// confirmation and the results screen back to the quick-race menu. The race events read
+// their race from the career in memory (the tests' career double); the game's career only
+// selects and records. Then what the race leaves behind, and the ends of a race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataRaceLib/Cars/CGDCarTemplateMng.h"
+#include "DataRaceLib/Events/CGDRaceEvent.h"
+#include "FSMLib/FSMID.h"
+#include "Engine/Render/CWIIArchive.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/RaceClasses.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "IOLib/CEnFile.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Career/CQW_RPG_System.h"
+#include "Main/Flow/Race/COpenQuibMOverprint.h"
+#include "Main/Flow/States/COpenQuib.h"
+#include "Main/FrontEnd/CDUX_ZVDialog.h"
+#include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Platform/VI/VI.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Views/CQW_ZView.h"
+#include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_JukeBox.h"
+#include "tests/DataRaceLib/Events/CareerDouble.h"
+#include "tests/Main/Support/FlowRig.h"
+
+using namespace FlowTest;
+
+namespace {
+
+typedef CDUX_GameModel M;
+
+// The states the road names (the machine keeps ids).
+const char* const kNames[] = {
+    "ZStartLoading",  "QibMenuPreload",   "ZMenuBefRace",     "TestRaceEnd",       "ZQuickRaceMenu",
+    "StopMusic",      "CreateQuickRace",  "SafeStopMusic",    "QuickRace",         "BuildQuickRace",
+    "EnableAntialias", "LoadingStart",    "QibOverprintCaching", "Race",           "Game",
+    "RacePause",      "EndConfirmBgnd",   "EndConfirmExit",   "EndConfirmRestart", "PauseInRace",
+    "RestartRace",    "InterruptingRace", "LoadingEndRaceOk", "LoadingEndRaceInt", "EndLoading",
+    "DestroyQuickRace", "RamDriveCache",  "GrpZInstantAction", "Background",       "ZStartView",
+    "SplashBackground", "GrpZMenuBefRace", "SetInstantActionMode", "MPTournamentEvaluation", "EndraceMPScreen",
+    "ZMultiPlayerMode"};
+
+std::string NameOf(const CFSMState* state) {
+    if (!state) return "(none)";
+    for (const char* name : kNames)
+        if (state->GetId() == FSMID(name)) return name;
+    return "?";
+}
+
+// The game's race of the selection records its results as the race events' career would
+// (the career double stands in for it): once the race's results are written.
+class RecordingCareer : public CareerDouble {
+public:
+    explicit RecordingCareer(CQW_RPG_DynastyMode& dynasty) : m_dynasty(dynasty) {}
+    void UpdateTrackRecords(IGDCareerRace* race) override {
+        CareerDouble::UpdateTrackRecords(race);
+        if (CQW_RPG_Race* own = m_dynasty.GetSelectedRace()) own->SetResultsRecorded(true);
+    }
+
+private:
+    CQW_RPG_DynastyMode& m_dynasty;
+};
+
+class QuickRaceRoad : public FlowRig {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        withCareer = false;
+        m_language = CEnFile::GetLanguageDirectory();
+        m_hadTemplates = CGDCarTemplateMng::s_oMe.GetNumTemplates() > 0;
+        ownRamDrive = true;
+        factory = &ZMainCallback;
+        FlowRig::SetUp();
+        CQW_AudioManager::InitManagerWithDevice(nullptr, true, false);
+        // The race's world, its classes and the archives its track and cars come in: an
+        // engine that ended in an earlier test took its registrations with it.
+        RegisterRaceClasses();
+        NOX::CWIIArchive::Registerer archiveClass;
+        app.fmv = &film;
+        m_hadDisabled = g_bAutosaveDisabled;
+        g_bAutosaveDisabled = false;
+        m_enabledPad = CDUX_ZVDialog::s_iEnabledPad;
+        app.model = controller->GetGameModel();
+        app.saving = &controller->GetSavingSupport();
+        controller->build = [](TestController& c) { c.BuildGame(); };
+    }
+    void TearDown() override {
+        // What is still held is given back as leaving it would.
+        for (CFSMState* s = Current(); s; s = s->GetParent()) s->OnExit();
+        // A loading or results screen closed on the way out started the loading picture's
+        // thread, which the flow would have ended further on.
+        CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
+        career.reset();
+        CQW_RunningRace::s_poRace = nullptr;
+        CQW_ZView::s_szViewTransition = nullptr;
+        CDUX_ZVDialog::s_szPendingTransition = nullptr;
+        CDUX_ZVDialog::s_iEnabledPad = m_enabledPad;
+        app.saving = nullptr;
+        app.model = model;
+        app.fmv = nullptr;
+        g_bAutosaveDisabled = m_hadDisabled;
+        FlowRig::TearDown();
+        CQW_AudioManager::CloseManager(true);
+        if (!m_hadTemplates) CGDCarTemplateMng::s_oMe.Release();
+        CEnFile::SetLanguageDirectory(m_language.c_str());
+    }
+
+    M& Model() { return *controller->GetGameModel(); }
+    CQW_RPG_DynastyMode& Dynasty() { return *Model().GetRPGSystem()->GetDynastyMode(); }
+
+    // Frames of play, every state entered recorded by name (a press of A at the strap
+    // reminder's second second moves the start on).
+    void Play(int frames) {
+        for (int i = 0; i < frames; ++i, ++m_frame) {
+            if (m_frame == 70) Next("remote0 hold A");
+            if (m_frame == 72) Next("remote0 hold none");
+            VIWaitForRetrace();
+            if (input) input->Update();
+            CFSMState* before = Current();
+            while (controller->Tick()) {
+                CFSMState* now = Current();
+                if (now && now != before && now->GetParent() == before) {
+                    road.push_back(NameOf(now));
+                    if (onEnter) onEnter(road.back());
+                }
+                before = now;
+            }
+            player->Frame(kDt);
+            if (film.poPlayer) film.poPlayer->Update();
+            controller->Frame(kDt);
+        }
+    }
+    // Frames until the current state is name (at most frames of them).
+    bool PlayUntil(const std::string& name, int frames) {
+        for (int i = 0; i < frames && NameOf(Current()) != name; ++i) Play(1);
+        return NameOf(Current()) == name;
+    }
+    // The start up to its loading movie, then the hub entered as after a quick race: the
+    // quick-race menu. The race events' career in memory from now on, a one-lap race with
+    // one opponent.
+    void ToQuickRaceMenu() {
+        controller->Init();
+        ASSERT_TRUE(PlayUntil("ZStartLoading", 60 * 12));
+        Model().SetMenuMode(M::eMM_QuickRace);
+        Model().SetRaceEnded(true);
+        // The quick-race menu's screens choose an instant-action race.
+        Dynasty().GetSelection().iMode = CQW_RPG_Race::eInstantAction;
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10));
+        career.reset(new RecordingCareer(Dynasty()));
+        career->race.laps = 1;
+        career->race.opponents = 1;
+        road.clear();
+    }
+    CGDRaceEvent* Event() { return dynamic_cast<CGDRaceEvent*>(Model().GetCurrentRace()); }
+    const CGDController::COpenQuibMOverprint* Overprint() {
+        CFSMState* s = Current();
+        while (s && s->GetId() != FSMID("QibOverprintCaching")) s = s->GetParent();
+        return dynamic_cast<const CGDController::COpenQuibMOverprint*>(s);
+    }
+    std::vector<std::string> road;
+    std::function<void(const std::string&)> onEnter;
+    std::unique_ptr<RecordingCareer> career;
+
+private:
+    int m_frame = 0;
+    bool m_hadDisabled = false;
+    int m_enabledPad = -1;
+    std::string m_language;
+    bool m_hadTemplates = true;
+};
+
+TEST_F(QuickRaceRoad, AQuickRaceRunsFromTheMenuToItsResultsAndBack) {
+    ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    CQW_JukeBox* jukebox = CQW_AudioManager::GetManager()->GetJukeBox();
+    std::vector<std::string> held;
+    std::vector<u32> ids;
+    CAbsRace* race = nullptr;
+    int runAtEntry = -1;
+    onEnter = [&](const std::string& name) {
+        if (name != "Game") return;
+        race = CQW_RunningRace::s_poRace;
+        runAtEntry = controller->GetRaceRunState();
+        if (const auto* caching = Overprint()) {
+            for (int i = 0; i < caching->GetNumFiles(); ++i) {
+                held.push_back(caching->GetFile(i));
+                ids.push_back(caching->GetMemoryId(i));
+            }
+        }
+    };
+    PostView("PCBTN_confirm");
+    ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace",
+                                              "BuildQuickRace", "EnableAntialias", "LoadingStart"}));
+    // One human; the menu music off; one of the three loading screens.
+    EXPECT_EQ(Model().GetArcadePlayerCount(), 1);
+    EXPECT_EQ(jukebox->GetCurrentUsage(), -1);
+    const auto* loading = dynamic_cast<const CQW_GDController::COpenQuib*>(Current());
+    ASSERT_NE(loading, nullptr);
+    const std::string screen = loading->m_pszMovie ? loading->m_pszMovie : "";
+    EXPECT_TRUE(screen == "Menu\\loading_screen1.vxf" || screen == "Menu\\loading_screen2.vxf" ||
+                screen == "Menu\\loading_screen3.vxf")
+        << screen;
+
+    road.clear();
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"QibOverprintCaching", "Race", "Game"}));
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(Event(), nullptr);
+    EXPECT_EQ(race, Event()->GetRace());
+    EXPECT_EQ(held, (std::vector<std::string>{"Menu\\replay_screen.vxf", "Menu\\Starting_Grid.vxf",
+                                              "Menu\\X2_OverPrint.vxf", "Menu\\endrace_season.vxf",
+                                              "Menu\\endrace_season.vxf", "Menu\\pause_game_season.vxf"}));
+    EXPECT_TRUE(controller->IsEndLoadingRequired());
+    // Started on entry; the controller's frame after it sets the race moving.
+    EXPECT_EQ(runAtEntry, CGDController::eRR_Starting);
+    EXPECT_EQ(controller->GetRaceRunState(), CGDController::eRR_Running);
+
+    // The finish: the race's results go into the career; the end-race overlay asks to
+    // leave, which is asked over the paused race.
+    race->ForceEndRace();
+    Play(1);
+    EXPECT_FALSE(CGDController::IsRaceActive(Current()));
+    ASSERT_EQ(NameOf(Current()), "Game");
+    road.clear();
+    PostView("EXITRQ");
+    ASSERT_TRUE(PlayUntil("EndConfirmExit", 10)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"RacePause", "EndConfirmBgnd", "EndConfirmExit"}));
+    EXPECT_TRUE(race->IsInPause());
+    EXPECT_EQ(controller->GetRaceRunState(), CGDController::eRR_Stopped);
+    road.clear();
+    PostView("BTN_CHOICE2");
+    // The race view carries the hand-back out once its transition has played.
+    ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 120)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"LoadingEndRaceOk"}));
+    const auto* results = dynamic_cast<const CQW_GDController::COpenQuib*>(Current());
+    ASSERT_NE(results, nullptr);
+    EXPECT_STREQ(results->m_pszMovie, "Menu\\quickrace_results.vxf");
+
+    // The results' end: the race freed, its movies out of memory, the menus back.
+    road.clear();
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10)) << NameOf(Current());
+    ASSERT_GE(road.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 5),
+              (std::vector<std::string>{"RamDriveCache", "QibMenuPreload", "EndLoading", "DestroyQuickRace",
+                                        "ZMenuBefRace"}));
+    EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
+    EXPECT_TRUE(!Event() || !Event()->GetRace());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_NE(ids[i], 0u) << held[i];
+        EXPECT_EQ(player->GetResidentFile(ids[i]), nullptr) << held[i];
+    }
+}
+
+// A two-player tournament of three races runs them one after the other without the menus,
+// each race's end moving the selection to the next race, then ends in the two-player menu.
+TEST_F(QuickRaceRoad, ATournamentRunsItsRacesWithoutTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    CQW_RPG_DynastyMode& d = Dynasty();
+    d.SetMultiplayerMode(true);
+    CQW_RPG_Race* first = nullptr;
+    for (int i = 0; i < d.GetNOfMultiplayerRaces() && !first; ++i)
+        if (std::string(d.GetMultiplayerRace(i)->GetTag()) == "ShortCup_1") first = d.GetMultiplayerRace(i);
+    ASSERT_NE(first, nullptr);
+    CQW_RPG_DynastyMode::SSelection& sel = d.GetSelection();
+    sel.iMode = first->GetDynastyMode();
+    sel.iTournamentType = first->GetTournamentType();
+    sel.iTournamentRaceIndex = 0;
+    sel.iEventId = 0;
+    Model().SetMenuMode(static_cast<M::EMenuMode>(M::eMM_Multiplayer | 7));
+    career->race.humans = 2;
+    career->race.multiplayer = true;
+
+    PostView("PCBTN_confirm");
+    for (int race = 0; race < 3; ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+        EXPECT_EQ(sel.iTournamentRaceIndex, race);
+        EXPECT_EQ(Model().GetArcadePlayerCount(), 2);
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+        CQW_RunningRace::s_poRace->ForceEndRace();
+        Play(1);
+        if (NameOf(Current()) == "Game") PostView("ENDRACE");
+        ASSERT_TRUE(PlayUntil("EndraceMPScreen", 10)) << NameOf(Current());
+        PostView("EXIT");
+        ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 10)) << NameOf(Current());
+        road.clear();
+        PostView("MOVIEEND");
+        Play(2);
+        ASSERT_GE(road.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 4),
+                  (std::vector<std::string>{"RamDriveCache", "QibMenuPreload", "EndLoading", "MPTournamentEvaluation"}));
+    }
+    // After the last race the tournament is over: the race is destroyed and the hub
+    // sends the players back to the two-player menu.
+    EXPECT_EQ(road[4], "DestroyQuickRace");
+    EXPECT_NE(std::find(road.begin(), road.end(), "ZMultiPlayerMode"), road.end());
+    EXPECT_EQ(std::find(road.begin(), road.end(), "ZQuickRaceMenu"), road.end());
+}
+
+}  // namespace
