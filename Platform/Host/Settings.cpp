@@ -60,6 +60,7 @@ Settings Read() {
     s.raceWet = Flag(Env("RR_RACE_WET"));
     s.racePractice = Flag(Env("RR_RACE_PRACTICE"));
     if (const char* v = Env("RR_RACE_HUD")) s.raceHud = std::atoi(v) == 2 ? 2 : std::atoi(v) == 1 ? 1 : 0;
+    s.autopilot = Flag(Env("RR_AUTOPILOT"));
     if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
     if (const char* v = Env("RR_LANGUAGE")) s.language = v;
     if (const char* v = Env("RR_SOUND_MODE")) s.soundMode = v;
