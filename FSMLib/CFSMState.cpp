@@ -5,6 +5,7 @@
 
 #include "Core/CLog.h"
 #include "FSMLib/FSMID.h"
+#include "FSMLib/FSMNames.h"
 
 neMultiListMng<CFSMState::STransition> CFSMState::s_oTransitionsMng(CFSMState::kTransitionLists,
                                                                      CFSMState::kTransitionNodes);
@@ -53,7 +54,10 @@ CFSMState::STransition* CFSMState::TranslateGroupEvent(const char* groupEvent) {
     return answer;
 }
 
-void CFSMState::SetName(const char* name) { m_uId = FSMID(name); }
+void CFSMState::SetName(const char* name) {
+    m_uId = FSMID(name);
+    FSMNames::Note(m_uId, name);
+}
 
 bool CFSMState::AddTransition(const STransition& transition, bool replace) {
     if (replace && m_poTransitions != nullptr) {

@@ -10,6 +10,7 @@
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Platform/Host/Settings.h"
 
 void CAbsRace::Init() {
     if (!m_bCreated) return;
@@ -86,5 +87,11 @@ void CAbsRace::StartRace() {
         if (!record) continue;
         record->m_fRaceTime = start;
         record->m_fLapTime = 0.0f;
+    }
+    // An unattended run of the stand-in: nobody holds a controller, so the cars the
+    // players would drive go to the autopilot as the race starts.
+    if (Host::GetSettings().autopilot) {
+        for (int i = 0; i < m_iNumVehicles; ++i)
+            if (!IsComputerDriven(i)) SwitchToAutoPilot(i);
     }
 }

@@ -5,6 +5,8 @@
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "FSMLib/CFSMMachine.h"
+#include "FSMLib/CFSMState.h"
+#include "FSMLib/FSMNames.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GenericLib/CVariantMng.h"
 #include "GenericLib/RuTiming.h"
@@ -14,6 +16,7 @@
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Saves/DUX_CheatsManager.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Engine/Sound/IVideoPlayer.h"
 #include "Platform/OS/OS.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -111,13 +114,27 @@ void CQW_App::UpdateAudio(unsigned int ms) {
 void CQW_App::ManageGame(float dt) {
     // Every pending event and every exit and entry it causes completes in this frame.
     if (m_poController) {
+        CFSMState* before = m_poController->GetCurrentState(0);
         while (m_poController->Tick()) {
+            // Each tick exits or enters one state: one that now stands below the last
+            // current one was just entered.
+            CFSMState* now = m_poController->GetCurrentState(0);
+            if (now && now != before && now->GetParent() == before) LogEntered(now);
+            before = now;
         }
     }
     if (m_poBackgroundMng && m_poBackgroundMng->IsActive()) m_poBackgroundMng->GetCarModelMng().Frame(dt);
     // The views' transitions raised here are the next frame's events.
     if (m_poQuibPlayer) m_poQuibPlayer->Frame(dt);
     if (m_poController) m_poController->Frame(dt);
+}
+
+void CQW_App::LogEntered(const CFSMState* state) {
+    if (!NOX::CLog::IsEnabled()) return;
+    if (const char* name = FSMNames::Find(state->GetId()))
+        NOX::CLog::OnConsole("Flow: entered %s\n", name);
+    else
+        NOX::CLog::OnConsole("Flow: entered 0x%08X\n", state->GetId());
 }
 
 int CQW_App::Run() {
@@ -134,6 +151,13 @@ bool CQW_App::QuitRequest(int) {
 }
 
 void CQW_App::Release() {
+    // The game can end on any screen and no state's exit runs then: the loading thread of
+    // a loading or results screen may still draw, and a race may still be loaded. Both use
+    // the menu player, the render device and the file layer taken down below, so the
+    // loading thread is ended first (the flow's own end step) and the race freed.
+    CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
+    if (m_poController) m_poController->FreeRunningRace();
+
     if (CReboot::s_poReboot) CReboot::s_poReboot->Release();
 
     if (m_poQuibPlayer) m_poQuibPlayer->SetStateMachine(nullptr);

@@ -12,6 +12,7 @@
 #include "GenericLib/IObject.h"
 #include "Main/App/IQW_App.h"
 
+class CFSMState;
 class CGDController;
 class CQW_VirtualPad;
 
@@ -96,6 +97,8 @@ protected:
     bool m_bResetStep = false;
 
 private:
+    // With the log on, one line for a state of the flow just entered, by its name.
+    static void LogEntered(const CFSMState* state);
     void CreateLaunchData();
     void CreateController();
     void CreateCheats();

@@ -387,6 +387,13 @@ public:
     // replay.
     static bool IsRestartNotAllowed(CFSMState* state);
     // ---- end of the race group ----
+    // ---- shutdown (Flow/CGDControllerShutdown.cpp) ----
+    // No state's OnExit runs when the game ends, so a race still loaded (the window
+    // closed mid-race or on a results screen) is freed here, while the menu player, the
+    // audio library and the file layer it uses still stand: the current event's
+    // resources freed, the race no longer moved, the running race forgotten.
+    void FreeRunningRace();
+    // ---- end of shutdown ----
 
 protected:
     // Makes every group and state and sets the root (StartGame); tests give a graph of

@@ -63,6 +63,7 @@ Settings Read() {
         const int hud = std::atoi(v);
         s.raceHud = hud >= 1 && hud <= 3 ? hud : 0;
     }
+    s.autopilot = Flag(Env("RR_AUTOPILOT"));
     if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
     if (const char* v = Env("RR_LANGUAGE")) s.language = v;
     if (const char* v = Env("RR_SOUND_MODE")) s.soundMode = v;

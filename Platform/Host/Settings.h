@@ -28,6 +28,7 @@ struct Settings {
     bool racePractice = false;       // RR_RACE_PRACTICE=1: the launcher's race is a practice race, whose cars wear and show their damage
     int raceHud = 0;                 // RR_RACE_HUD=1|2: the race's head-up layouts of 1 or 2 players over it, no sample menu;
                                      // 3: one player's career season race under the career's layout
+    bool autopilot = false;          // RR_AUTOPILOT=1: every car a player would drive goes to the race's autopilot when the race starts
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
     std::string soundMode = "stereo";  // RR_SOUND_MODE: console sound mode, "mono", "stereo" or "surround"

@@ -92,6 +92,26 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
     EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);
 }
 
+// The stand-in's autopilot setting: the car the remote would drive is the autopilot's
+// from the start, whatever the remote does; without the setting the remote keeps it.
+TEST_F(LauncherRace, TheAutopilotSettingTakesThePlayersCarAtTheStart) {
+    std::string error;
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText("0 remote0 hold B\n0 remote0 stick -1 0\n", error)) << error;
+    struct Restore {
+        ~Restore() { Host::MutableSettings().autopilot = false; }
+    } restore;
+    Host::MutableSettings().autopilot = true;
+    ASSERT_TRUE(race.Load(launcher.GetEngine(), 0));
+    Run(30);
+    CQW_BaseVehicleManager& cars = *race.GetRace().GetRace()->GetBaseVehicleMng();
+    const CQW_PhysicsComponent& car = *cars.GetVehicle(0)->GetPhysicsComponent();
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_AI));
+    // It drives off the grid with the brake held.
+    EXPECT_GT(car.GetSpeed(), 1.0f);
+    for (int k = 1; k < race.GetRace().GetNumCars(); ++k)
+        EXPECT_TRUE(cars.GetVehicle(k)->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AI)) << k;
+}
+
 // The engine draws the race's own world, the one its race made, with the chase camera as
 // its one viewport, and no other world of the launcher's: the car graphics place car 0's
 // model where its body is.
