@@ -14,13 +14,15 @@
 // event's Start, then its FreeResources.
 //
 // The application is started over the sample disc as the engine starts it and runs the
-// game's whole graph from its first state; its boot screens are moved on as a player
-// would move them, the start's loading movie ends into the hub as after a quick race, so
+// game's whole graph from its first state; the boot screens run their course on the
+// lockstep clock, the start's loading movie ends into the hub as after a quick race, so
 // the hub opens the quick-race menu. The race is an instant-action race of one human and
 // seven computer cars, one lap of the oval, from the tests' career in memory
 // (bench/BenchCareer.h). Each frame is an application frame (ManageGame and the audio
 // update); every frame is timed on the main thread's processor time and on the wall
-// clock, the best of kRuns races kept for each, and the ratios printed.
+// clock, the best of kRuns races kept for each, and the ratios printed. On the wall clock
+// the destroy frame also waits for the loading picture's thread, which the results screen
+// starts as it closes and EndLoading ends, to come out of its sleep.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,10 +61,8 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kRuns = 8;
+constexpr int kRuns = 20;
 constexpr int kOpponents = 7;
-// A boot screen left standing this many frames is moved on as a player's press would.
-constexpr int kBootPressAfter = 90;
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "race_create_destroy: %s\n", what.c_str());
@@ -145,16 +145,7 @@ CQW_RPG_DynastyMode& Dynasty(Game& g) { return *Model(g).GetRPGSystem()->GetDyna
 
 // The boot screens to the start's loading movie, then the hub as after a quick race.
 void ToQuickRaceMenu(Game& g) {
-    CFSMState* last = nullptr;
-    int standing = 0;
-    for (int frame = 0; frame < 60 * 120 && !At(g, "ZStartLoading"); ++frame) {
-        Frame(g);
-        CFSMState* now = g.controller->GetCurrentState(0);
-        standing = now == last ? standing + 1 : 0;
-        last = now;
-        if (standing == kBootPressAfter) Post(g, "PROCEED");
-    }
-    if (!At(g, "ZStartLoading")) Fail("the boot stopped in " + CurrentName(g));
+    Until(g, "ZStartLoading", 60 * 120);
     Model(g).SetMenuMode(CDUX_GameModel::eMM_QuickRace);
     Model(g).SetRaceEnded(true);
     Dynasty(g).GetSelection().iMode = CQW_RPG_Race::eInstantAction;
