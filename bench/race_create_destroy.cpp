@@ -197,7 +197,7 @@ CGDRaceEvent* FlowEvent(Game& g) { return dynamic_cast<CGDRaceEvent*>(Model(g).G
 
 struct FlowTimes {
     Times confirm, start, destroy;
-    int destroyFrames = 0;
+    int createFrames = 0, destroyFrames = 0;
 };
 
 // One quick race through the flow, from the menu back to the menu.
@@ -205,9 +205,11 @@ FlowTimes FlowRace(Game& g) {
     FlowTimes out;
     if (CQW_RPG_Race* own = Dynasty(g).GetSelectedRace()) own->SetResultsRecorded(false);
     Post(g, "PCBTN_confirm");
-    out.confirm = TimedUntil(g, "LoadingStart", 10);
+    int confirmFrames = 0, startFrames = 0;
+    out.confirm = TimedUntil(g, "LoadingStart", 10, &confirmFrames);
     Post(g, "MOVIEEND");
-    out.start = TimedUntil(g, "Game", 10);
+    out.start = TimedUntil(g, "Game", 10, &startFrames);
+    out.createFrames = confirmFrames + startFrames;
     CAbsRace* race = CQW_RunningRace::s_poRace;
     if (!race || !FlowEvent(g) || FlowEvent(g)->GetRace() != race) Fail("the flow started no race");
     if (!race->GetSettings() || race->GetSettings()->m_iNumVehicles != kOpponents + 1)
@@ -252,7 +254,7 @@ void BM_RaceCreateDestroy(benchmark::State& state) {
     const double inf = 1e9;
     Times confirm{inf, inf}, start{inf, inf}, created{inf, inf}, destroy{inf, inf};
     Times eventStart{inf, inf}, eventFree{inf, inf};
-    int destroyFrames = 0;
+    int createFrames = 0, destroyFrames = 0;
     for (auto _ : state) {
         // The two ways in turn, one race each, the best of the runs of each kept.
         for (int run = 0; run < kRuns; ++run) {
@@ -261,6 +263,7 @@ void BM_RaceCreateDestroy(benchmark::State& state) {
             KeepBest(start, f.start);
             KeepBest(created, {f.confirm.cpu + f.start.cpu, f.confirm.wall + f.start.wall});
             KeepBest(destroy, f.destroy);
+            createFrames = f.createFrames;
             destroyFrames = f.destroyFrames;
             Times s, r;
             EventRace(g, s, r);
@@ -279,13 +282,13 @@ void BM_RaceCreateDestroy(benchmark::State& state) {
     state.counters["DestroyRatio"] = destroy.cpu / std::max(eventFree.cpu, 1e-9);
     std::printf("A quick race of %d cars, one lap of the oval.\n", kOpponents + 1);
     std::printf("processor time (main thread), best of %d:\n", kRuns);
-    std::printf("  create: confirm frame %.2f ms + race-start frame %.2f ms = %.2f ms; event Start %.2f ms; ratio %.2f\n",
-                ms(confirm.cpu), ms(start.cpu), ms(created.cpu), ms(eventStart.cpu),
+    std::printf("  create: %d frames: confirm %.2f ms + race start %.2f ms = %.2f ms; event Start %.2f ms; ratio %.2f\n",
+                createFrames, ms(confirm.cpu), ms(start.cpu), ms(created.cpu), ms(eventStart.cpu),
                 created.cpu / std::max(eventStart.cpu, 1e-9));
     std::printf("  destroy: %d frame(s) %.2f ms; event FreeResources %.2f ms; ratio %.2f\n", destroyFrames,
                 ms(destroy.cpu), ms(eventFree.cpu), destroy.cpu / std::max(eventFree.cpu, 1e-9));
     std::printf("wall clock, best of %d:\n", kRuns);
-    std::printf("  create: confirm frame %.2f ms + race-start frame %.2f ms = %.2f ms; event Start %.2f ms; ratio %.2f\n",
+    std::printf("  create: confirm %.2f ms + race start %.2f ms = %.2f ms; event Start %.2f ms; ratio %.2f\n",
                 ms(confirm.wall), ms(start.wall), ms(created.wall), ms(eventStart.wall),
                 created.wall / std::max(eventStart.wall, 1e-9));
     std::printf("  destroy: %.2f ms; event FreeResources %.2f ms; ratio %.2f\n", ms(destroy.wall),
