@@ -63,9 +63,15 @@ void CQW_GraphicsManager::SetPriorityMaxLod0(int n) {
 
 void CQW_GraphicsManager::ZarizResetCameraPointer(CCameraMng* cameras) {
     if (!cameras) return;
+    // The manager films the player's views (every mode but TV) through its built-in
+    // item, which belongs to no group: a car left holding it would read the freed
+    // manager (the race's sounds ask their car's camera for its mode every frame).
+    CCameraItem* builtIn = cameras->GetBuiltInItem();
     for (int i = 0; i < NumCars(); ++i) {
         CQW_CameraComponent* camera = CQW_BaseVehicle::At(m_pVehicles, i).GetCameraComponent();
-        if (camera && cameras->IsCamera(camera->GetCameraItem())) camera->SetActiveCamera(nullptr);
+        if (!camera) continue;
+        CCameraItem* item = camera->GetCameraItem();
+        if (item && (item == builtIn || cameras->IsCamera(item))) camera->SetActiveCamera(nullptr);
     }
 }
 

@@ -153,6 +153,9 @@ void CQW_BackgroundLoadedTxt::Uninit() {
         if (texture && library) library->UnloadTexture(texture);
         texture = nullptr;
     }
+    // The library's reference taken by the load goes back too: the menus enter their
+    // background again after every race, and each entry takes one.
+    if (cache) cache->UnloadLibrary(ucLibrary);
     ucLibrary = kNoLibrary;
     szName = nullptr;
 }

@@ -3,7 +3,7 @@
 // textures above and below the menu ("name1" to "name6"), or four quarters ("nameA" to
 // "nameD"), whichever the library holds first. Loads are counted: while one picture is
 // in use, requests for another only count, and the picture goes with the Uninit that
-// brings the count back to 0 (the library itself stays in the cache).
+// brings the count back to 0, its library's reference with it.
 //
 // Main thread only.
 #pragma once

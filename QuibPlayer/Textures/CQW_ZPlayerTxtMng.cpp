@@ -95,8 +95,10 @@ bool CQW_ZPlayerTxtMng::IsListed(const char* name, size_t length) const {
 bool CQW_ZPlayerTxtMng::Fill(u8 slot, const char* name) {
     CQW_ZTextureLib* library = NOX_NEW CQW_ZTextureLib();
     if (!library) return false;
-    // A file that cannot be read still takes its slot, as an empty library.
-    library->LoadLibrary(name);
+    // A file that cannot be read still takes its slot, as an empty library under the
+    // name asked for: a nameless one would never be found again, and each later load of
+    // the same missing file would take (and keep) one more.
+    if (!library->LoadLibrary(name)) library->KeepEmptyAs(name);
     library->SetReferences(1);
     m_apoLibraries[slot] = library;
     ++m_ucLoaded;

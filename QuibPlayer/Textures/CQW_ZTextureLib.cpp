@@ -125,6 +125,11 @@ void CQW_ZTextureLib::Destroy() {
     m_ucTextures = 0;
 }
 
+void CQW_ZTextureLib::KeepEmptyAs(const char* name) {
+    Destroy();
+    std::snprintf(m_szName, sizeof m_szName, "%s", name ? name : "");
+}
+
 bool CQW_ZTextureLib::LoadLibrary(const char* name) {
     Destroy();
     char path[CQW_ZPlayerCfg::kPathSize];

@@ -45,6 +45,10 @@ public:
 
     // Empty again: the name cleared, the archive memories handed back, the textures freed.
     void Destroy();
+    // Empty, under name (cut to 31 characters): what the player's cache keeps for a file
+    // that could not be read, so that the next load of that name finds it and its
+    // references give it back.
+    void KeepEmptyAs(const char* name);
 
     const char* GetName() const { return m_szName; }
     u8 GetResourceCount() const { return m_ucResources; }

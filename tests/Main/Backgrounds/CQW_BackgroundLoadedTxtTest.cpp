@@ -10,6 +10,7 @@
 #include "Main/Backgrounds/CQW_BackgroundLoadedTxt.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
+#include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 #include "tests/Main/Model/ModelTestSupport.h"
 #include "tools/texwrite/GfxLibWriter.h"
 #include "tools/texwrite/TextureArchiveWriter.h"
@@ -95,6 +96,7 @@ TEST_F(LoadedTxtTest, TheLibraryDecidesTheLayout) {
         EXPECT_EQ(layer.GetRefCount(), 0);
         EXPECT_EQ(layer.GetTexture(0), nullptr);
         EXPECT_EQ(layer.GetLibrary(), CQW_BackgroundLoadedTxt::kNoLibrary);
+        EXPECT_EQ(cache.GetLoadedCount(), 0) << c.name << ": the library goes back with the picture";
     }
 }
 
@@ -123,13 +125,24 @@ TEST_F(LoadedTxtTest, LoadsAreCountedAndTheFirstPictureStays) {
     EXPECT_EQ(layer.GetRefCount(), 0);
 }
 
-TEST_F(LoadedTxtTest, AMissingLibraryCountsWithoutQuads) {
+// The menus enter their background again after every race: a library missing from the
+// disc is held (empty, under its name) while the picture is used and given back with it,
+// so that no entry leaves one more library behind.
+TEST_F(LoadedTxtTest, AMissingLibraryCountsWithoutQuadsAndGoesBackWithThePicture) {
     CQW_BackgroundLoadedTxt layer;
-    layer.LoadTexture("absent");
-    EXPECT_EQ(layer.GetRefCount(), 1);
-    for (unsigned int q = 0; q < CQW_BackgroundLoadedTxt::kMaxQuads; ++q) EXPECT_EQ(layer.GetTexture(q), nullptr);
-    EXPECT_EQ(layer.Draw(), 0);
-    layer.Uninit();
+    for (int entry = 0; entry < 3; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        layer.LoadTexture("absent");
+        EXPECT_EQ(layer.GetRefCount(), 1);
+        for (unsigned int q = 0; q < CQW_BackgroundLoadedTxt::kMaxQuads; ++q) EXPECT_EQ(layer.GetTexture(q), nullptr);
+        EXPECT_EQ(layer.Draw(), 0);
+        const CQW_ZTextureLib* held = cache.GetLibrary(layer.GetLibrary());
+        ASSERT_NE(held, nullptr);
+        EXPECT_STREQ(held->GetName(), "absent.lib");
+        EXPECT_EQ(cache.GetLoadedCount(), 1);
+        layer.Uninit();
+        EXPECT_EQ(cache.GetLoadedCount(), 0);
+    }
 }
 
 }  // namespace

@@ -323,6 +323,27 @@ TEST_F(GfxLibrary, ThreeHundredHoldsAndReleasesDestroyTheLibraryOnceAtTheLast) {
     EXPECT_EQ(Cache().GetLoadedCount(), 0);
 }
 
+// A library missing from the disc takes its slot as an empty library under its name:
+// the next load finds it there, and the releases that match the loads destroy it. A
+// nameless one was never found again, so that every load of the missing file took one
+// more slot and nothing gave it back.
+TEST_F(GfxLibrary, AMissingLibraryIsFoundAgainUnderItsNameAndGivenBack) {
+    const u8 slot = Cache().LoadLibrary("Absent.lib", true);
+    ASSERT_NE(slot, CQW_ZPlayerTxtMng::kNoSlot);
+    const CQW_ZTextureLib* absent = Cache().GetLibrary(slot);
+    ASSERT_NE(absent, nullptr);
+    EXPECT_STREQ(absent->GetName(), "Absent.lib");
+    EXPECT_EQ(absent->GetTextureCount(), 0);
+    EXPECT_EQ(Cache().LoadLibrary("absent.lib", true), slot);
+    EXPECT_EQ(Cache().GetLoadedCount(), 1);
+    EXPECT_EQ(absent->GetReferences(), 2u);
+    Cache().UnloadLibrary(slot);
+    EXPECT_EQ(Cache().GetLibrary(slot), absent);
+    Cache().UnloadLibrary(slot);
+    EXPECT_EQ(Cache().GetLibrary(slot), nullptr);
+    EXPECT_EQ(Cache().GetLoadedCount(), 0);
+}
+
 // The cache unloaded whole under a movie: no entry of the movie names a library any more,
 // so that the movie finds no texture of it (nothing of it is drawn) and its own release
 // later gives the cache nothing back.

@@ -33,6 +33,9 @@
 #include "Platform/VI/VI.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "QuibPlayer/Textures/CQW_ZPlayerTxtMng.h"
+#include "QuibPlayer/Textures/CQW_ZTextureLib.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
@@ -168,6 +171,25 @@ protected:
         career->race.opponents = 1;
         road.clear();
     }
+    // From the quick-race menu through a race finished and left (the exit confirmed, the
+    // results shown) back to the quick-race menu, its background entered again.
+    void RaceAndReturn() {
+        PostView("PCBTN_confirm");
+        ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+        ASSERT_NE(CQW_RunningRace::s_poRace, nullptr);
+        CQW_RunningRace::s_poRace->ForceEndRace();
+        Play(1);
+        PostView("EXITRQ");
+        ASSERT_TRUE(PlayUntil("EndConfirmExit", 10)) << NameOf(Current());
+        PostView("BTN_CHOICE2");
+        ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 120)) << NameOf(Current());
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10)) << NameOf(Current());
+        Play(5);
+        ASSERT_EQ(NameOf(Current()), "ZQuickRaceMenu");
+    }
     CGDRaceEvent* Event() { return dynamic_cast<CGDRaceEvent*>(Model().GetCurrentRace()); }
     const CGDController::COpenQuibMOverprint* Overprint() {
         CFSMState* s = Current();
@@ -268,6 +290,27 @@ TEST_F(QuickRaceRoad, AQuickRaceRunsFromTheMenuToItsResultsAndBack) {
         EXPECT_NE(ids[i], 0u) << held[i];
         EXPECT_EQ(player->GetResidentFile(ids[i]), nullptr) << held[i];
     }
+}
+
+// What a race takes it gives back: a second race leaves the menu player's graphics
+// libraries as the first did. Each race left two empty libraries behind before (the menu
+// background's pictures are missing from the disc; a library that failed to load was
+// never found again, and the background never gave its library back): 144 bytes a race.
+TEST_F(QuickRaceRoad, ASecondRaceLeavesTheLibrariesAsTheFirstDid) {
+    ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    const CQW_ZPlayerTxtMng& cache = player->GetTxtMng();
+    auto held = [&cache] {
+        std::vector<std::string> names;
+        for (u8 slot = 0; slot < CQW_ZPlayerTxtMng::kMaxLibraries; ++slot)
+            if (const CQW_ZTextureLib* library = cache.GetLibrary(slot)) names.push_back(library->GetName());
+        return names;
+    };
+    ASSERT_NO_FATAL_FAILURE(RaceAndReturn());
+    const std::vector<std::string> afterFirst = held();
+    ASSERT_NO_FATAL_FAILURE(RaceAndReturn());
+    EXPECT_EQ(held(), afterFirst);
+    EXPECT_EQ(cache.GetLoadedCount(), afterFirst.size());
+    for (const std::string& name : afterFirst) EXPECT_FALSE(name.empty()) << "a nameless library is never found again";
 }
 
 // A two-player tournament of three races runs them one after the other without the menus,

@@ -20,7 +20,9 @@
 #include "Engine/Render/CWIIArchive.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/RaceClasses.h"
+#include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
@@ -39,6 +41,7 @@
 #include "Main/FrontEnd/ZMainCallback.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "TonalLib/CQW_AudioManager.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
 #include "tests/Main/Support/FlowRig.h"
@@ -271,10 +274,15 @@ TEST_F(RaceEnds, EndRaceTakesTheWayTheModeAndThePlayersCarChoose) {
 }
 
 // A restart enters the race anew (the grid opens again, the results no longer count), so
-// leaving the restarted race interrupts it. (The road out of a restarted race is left to
-// the race views: the head-up layout that closed with the first grid frees the cameras
-// the race's sounds still read, which the next screen's sound update reaches.)
+// leaving the restarted race interrupts it, through a loading screen whose sound update
+// reaches the race's sounds. Those read the cars' cameras: the head-up layout that closed
+// with the first grid had freed its cameras under them.
 TEST_F(RaceEnds, ARestartedRaceIsInterruptedWhenLeft) {
+    // The race's sounds are made and updated only with the audio manager up.
+    struct Audio {
+        Audio() { CQW_AudioManager::InitManagerWithDevice(nullptr, true, false); }
+        ~Audio() { CQW_AudioManager::CloseManager(true); }
+    } audio;
     ASSERT_NO_FATAL_FAILURE(ToGame(M::eMM_QuickRace, R::eInstantAction));
     CQW_RunningRace::s_poRace->ForceEndRace();
     Play(1);
@@ -291,6 +299,25 @@ TEST_F(RaceEnds, ARestartedRaceIsInterruptedWhenLeft) {
     EXPECT_NE(game->GetOverlayHandle(), 0u);
     // Leaving it now interrupts it.
     EXPECT_TRUE(G::IsRaceActive(Current()));
+    road.clear();
+    PostView("EXIT");
+    Play(2);
+    EXPECT_EQ(road, (std::vector<std::string>{"InterruptingRace", "LoadingEndRaceInt"}));
+    // The race lives on under the loading screen, its views closed: no car is filmed.
+    ASSERT_NE(CQW_RunningRace::s_poRace, nullptr);
+    const CQW_BaseVehicleManager* cars = CQW_RunningRace::s_poRace->GetBaseVehicleMng();
+    ASSERT_NE(cars, nullptr);
+    for (int i = 0; i < cars->GetNumTotalVehicles(); ++i) {
+        const CQW_CameraComponent* camera = cars->GetVehicle(i)->GetCameraComponent();
+        EXPECT_TRUE(!camera || !const_cast<CQW_CameraComponent*>(camera)->GetCameraItem()) << "car " << i;
+    }
+    const std::string movie = TearDownMovie();
+    EXPECT_EQ(movie.rfind("Menu\\loading_screen", 0), 0u) << movie;
+    road.clear();
+    PostView("MOVIEEND");
+    Play(2);
+    EXPECT_EQ(road, (std::vector<std::string>{"DestroyQuickRace", "menu"}));
+    EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
 }
 
 // A season race asks nothing before it is left, and its replay pause cannot restart it:
