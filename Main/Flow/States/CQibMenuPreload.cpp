@@ -5,6 +5,10 @@
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
 
+CQW_GDController::CQibMenuPreload::~CQibMenuPreload() {
+    if (m_bHoldSaveManager && m_poSaveManager) CAbsSaveGameMng::Release();
+}
+
 void CQW_GDController::CQibMenuPreload::OnEnter() {
     if (CQW_AudioManager* audio = CQW_AudioManager::GetManager())
         if (CQW_JukeBox* jukebox = audio->GetJukeBox()) jukebox->Preload(CQW_JukeBox::eUsage_Menu);

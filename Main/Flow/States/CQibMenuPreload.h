@@ -11,6 +11,9 @@ class CAbsSaveGameMng;
 
 class CQW_GDController::CQibMenuPreload : public CFSMState {
 public:
+    // A machine torn down while the menus are up (the game closed on a menu) never
+    // leaves this state: the save manager's reference goes back here instead.
+    ~CQibMenuPreload() override;
     void OnEnter() override;
     void OnExit() override;
 

@@ -367,6 +367,23 @@ TEST_F(FlowPreload, TakesItsStepsAndGivesAllBackButTheAlbum) {
     EXPECT_EQ(player->GetAllocator().GetExtraPlacedObjPool().usCapacity, 0);
 }
 
+TEST_F(FlowPreload, AMachineTornDownOnTheMenusGivesTheSaveManagerBack) {
+    // The game closed on a menu: the preload state is destroyed without leaving.
+    CPlain* home = Add<CPlain>("home");
+    G::CQibMenuPreload* preload = Add<G::CQibMenuPreload>("preload");
+    preload->m_bHoldSaveManager = true;
+    Go(home, "go", preload);
+    Start();
+    const int references = CAbsSaveGameMng::m_iRef;
+    PostView("go");
+    Frame();
+    ASSERT_NE(preload->m_poSaveManager, nullptr);
+    EXPECT_EQ(CAbsSaveGameMng::m_iRef, references + 1);
+
+    Renew();
+    EXPECT_EQ(CAbsSaveGameMng::m_iRef, references);
+}
+
 TEST_F(FlowKinds, AChildHandsItsDialogATransitionThatComesBackAsTheDialogsEvent) {
     G::CZDialog* dialog = Under<CGDController::CZDialogNoQuit>("dlg");
     dialog->m_aoButtons[0].SetText("OK", 0);
