@@ -240,11 +240,8 @@ std::vector<std::string> Misses(const std::string& log) {
 // missing on the way; on the start page, points inside "BTN_start" show the button's grey.
 TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
     testing::internal::CaptureStderr();
-    bool reached = RunUntil("ZStartLoading", 60 * 30);
-    // The start's loading movie holds its first frame on the sample disc: its end comes
-    // as the movie player posts it.
-    if (reached) App().GetController()->SetEvent("MOVIEEND", CQW_FSMTag::eEVENT_PRIORITY_HIGH, 0);
-    if (reached) reached = RunUntil("ZStartView", 60 * 60);
+    // The start's loading movie ends by itself: its end is the movie player's own.
+    const bool reached = RunUntil("ZStartView", 60 * 90);
     // The page and the film under it drawn for a second.
     if (reached) RunFrames(30);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -287,3 +284,4 @@ TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
                                          << int(pixel[1]) << " " << int(pixel[2]);
     }
 }
+
