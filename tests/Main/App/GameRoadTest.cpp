@@ -285,3 +285,23 @@ TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
     }
 }
 
+
+// The road on from the start page: "BTN_start" (pressed by +) opens the start's driver
+// selection, whose "new" button leads to the name entry on an empty flash; every state in
+// its order, no file missing on the way.
+TEST_F(GameRoad, FromTheStartPageToTheNameEntry) {
+    testing::internal::CaptureStderr();
+    bool reached = RunUntil("ZStartView", 60 * 90);
+    if (reached) reached = RunUntil("ZInsertDriverName", 60 * 30);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << s_timeline;
+    const std::vector<std::string> states = Entered(log);
+    const auto start = std::find(states.begin(), states.end(), "ZStartView");
+    ASSERT_NE(start, states.end()) << log;
+    const std::vector<std::string> road = {
+        "ZStartView", "StartProfile", "BuildProfileMng", "InitSlot", "ProfileBackground", "ProfileMng",
+        "InitSlot2", "ReRefresh", "FirstLoad", "SettingsLoadSkipCore", "EntryPointCheckAutosave", "SettingsStart",
+        "SkipLoadSettings1", "InsertName", "BuildProfileNew", "ZInsertDriverName"};
+    EXPECT_EQ(std::vector<std::string>(start, states.end()), road);
+    EXPECT_EQ(Misses(log), std::vector<std::string>{});
+}
