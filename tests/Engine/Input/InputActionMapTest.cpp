@@ -296,20 +296,60 @@ TEST_F(ActionMap, TheSampleDiscsMapsDriveAndNavigate) {
     Put("Data\\JoyGameScript1.tml", SampleDiscFile("JoyGameScript1.tml"));
     ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyMenuScript.tml", nullptr, 0, 0));
     ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyGameScript1.tml", nullptr, 0, 0));
-    const int menu = m_input.FindActionMap("JoyMenuScript", 0);
+    // The menu map is the menu player's: the name it looks up, its QW_ commands.
+    const int menu = m_input.FindActionMap("QUIB_MENU_SCRIPT", 0);
     const int game = m_input.FindActionMap("JoyGameScript", 0);
     ASSERT_GE(menu, 0);
     ASSERT_GE(game, 0);
     Next("remote0 hold A\nremote0 stick -0.5 1");
     Frame();
-    EXPECT_EQ(Value(menu, "MenuAccept"), 127);
-    EXPECT_EQ(Value(menu, "MenuUp"), 127);
-    EXPECT_EQ(Value(menu, "MenuLeft"), 63);
-    EXPECT_EQ(Value(menu, "MenuDown"), 0);
+    EXPECT_EQ(Value(menu, "QW_BUTTON_OK"), 127);
+    EXPECT_EQ(Value(menu, "QW_JOY1_UP"), 127);
+    EXPECT_EQ(Value(menu, "QW_JOY1_LEFT"), 63);
+    EXPECT_EQ(Value(menu, "QW_JOY1_DOWN"), 0);
+    EXPECT_EQ(Value(menu, "QW_BUTTON_CANCEL"), 0);
     EXPECT_EQ(Value(game, "ACCELERATE"), 127);
     EXPECT_EQ(Value(game, "LEFT"), 63);
     EXPECT_EQ(Value(game, "RIGHT"), 0);
     EXPECT_EQ(Value(game, "BRAKE"), 0);
+}
+
+// The same menu map on a GameCube port reads the game controller by the rows the driving
+// layouts use: A accepts, B goes back, START pauses, the cross moves.
+TEST_F(ActionMap, TheSampleDiscsMenuMapAnswersAGameController) {
+    Put("Data\\JoyMenuScript.tml", SampleDiscFile("JoyMenuScript.tml"));
+    Put("Data\\JoyGameScript1.tml", SampleDiscFile("JoyGameScript1.tml"));
+    const int port0 = NOX::CWIIInputManager::kRemotes;
+    ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyMenuScript.tml", nullptr, port0, 0));
+    ASSERT_TRUE(m_input.LoadActionMap("Data\\JoyGameScript1.tml", nullptr, port0, 0));
+    const int menu = m_input.FindActionMap("QUIB_MENU_SCRIPT", 0);
+    const int game = m_input.FindActionMap("JoyGameScript", 0);
+    ASSERT_GE(menu, 0);
+    ASSERT_GE(game, 0);
+    struct Case {
+        u16 buttons;
+        const char* command;  // the one menu command on, besides the driving action
+        const char* action;
+    };
+    const Case cases[] = {
+        {PAD_BUTTON_A, "QW_BUTTON_OK", "ACCELERATE"},
+        {PAD_BUTTON_B, "QW_BUTTON_CANCEL", "BRAKE"},
+        {PAD_BUTTON_START, "QW_BUTTON_START", "GOTO_PAUSE"},
+        {PAD_BUTTON_UP, "QW_POV_UP", "SHIFTUP"},
+        {PAD_BUTTON_LEFT, "QW_POV_LEFT", "LEFT"},
+    };
+    const char* const commands[] = {"QW_BUTTON_OK", "QW_BUTTON_CANCEL", "QW_BUTTON_START", "QW_POV_UP",
+                                    "QW_POV_LEFT"};
+    for (const Case& c : cases) {
+        Host::PadInput pad;
+        pad.err = PAD_ERR_NONE;
+        pad.buttons = c.buttons;
+        Plug(0, pad);
+        Frame();
+        for (const char* command : commands)
+            EXPECT_EQ(Value(menu, command) > 0, std::string(command) == c.command) << c.command << " " << command;
+        EXPECT_GT(Value(game, c.action), 0) << c.action;
+    }
 }
 
 }  // namespace

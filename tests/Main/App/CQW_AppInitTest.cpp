@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Core/Hash64.h"
 #include "Core/IAllocator.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "Engine/Input/CInputManager.h"
 #include "GenericLib/QWHash.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Platform/Host/Exit.h"
+#include "QuibPlayer/Navigation/CQW_ZInputMng.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Main/Support/AppRig.h"
 #include "tools/ztiwrite/ZtiWriter.h"
@@ -133,6 +135,18 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     ASSERT_EQ(input, engine->GetInputManager());
     EXPECT_GE(input->FindActionMap(CQW_App::kMenuScriptName, 0), 0);
     EXPECT_GE(input->FindActionMap(CQW_App::kMenuScriptName, 1), 0);
+    // The map holds the commands the menu player moves, accepts and pauses by (a command
+    // bound to no button is not kept): without them no press reaches a menu.
+    for (int player : {0, 1}) {
+        const int map = input->FindActionMap(CQW_App::kMenuScriptName, player);
+        for (int command : {CQW_ZInputMng::eCMD_OK, CQW_ZInputMng::eCMD_CANCEL, CQW_ZInputMng::eCMD_START,
+                            CQW_ZInputMng::eCMD_POV_UP, CQW_ZInputMng::eCMD_POV_DOWN, CQW_ZInputMng::eCMD_POV_LEFT,
+                            CQW_ZInputMng::eCMD_POV_RIGHT, CQW_ZInputMng::eCMD_JOY1_UP, CQW_ZInputMng::eCMD_JOY1_DOWN,
+                            CQW_ZInputMng::eCMD_JOY1_LEFT, CQW_ZInputMng::eCMD_JOY1_RIGHT}) {
+            const char* name = CQW_ZInputMng::s_asCommandInfo[command].szAction;
+            EXPECT_TRUE(input->ActionExist(map, NOX::Hash64(name))) << player << " " << name;
+        }
+    }
 
     // The 640 x 480 display with menus laid out for 420 lines where the picture has 388.
     EXPECT_FLOAT_EQ(CQW_ZPlayerCfg::s_vScreenSize.x, 640.0f);

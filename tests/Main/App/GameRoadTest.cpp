@@ -240,11 +240,8 @@ std::vector<std::string> Misses(const std::string& log) {
 // missing on the way; on the start page, points inside "BTN_start" show the button's grey.
 TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
     testing::internal::CaptureStderr();
-    bool reached = RunUntil("ZStartLoading", 60 * 30);
-    // The start's loading movie holds its first frame on the sample disc: its end comes
-    // as the movie player posts it.
-    if (reached) App().GetController()->SetEvent("MOVIEEND", CQW_FSMTag::eEVENT_PRIORITY_HIGH, 0);
-    if (reached) reached = RunUntil("ZStartView", 60 * 60);
+    // The start's loading movie ends by itself: its end is the movie player's own.
+    const bool reached = RunUntil("ZStartView", 60 * 90);
     // The page and the film under it drawn for a second.
     if (reached) RunFrames(30);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -286,4 +283,25 @@ TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
         EXPECT_TRUE(near(pixel, button)) << p.first << ", " << p.second << ": " << int(pixel[0]) << " "
                                          << int(pixel[1]) << " " << int(pixel[2]);
     }
+}
+
+
+// The road on from the start page: "BTN_start" (pressed by +) opens the start's driver
+// selection, whose "new" button leads to the name entry on an empty flash; every state in
+// its order, no file missing on the way.
+TEST_F(GameRoad, FromTheStartPageToTheNameEntry) {
+    testing::internal::CaptureStderr();
+    bool reached = RunUntil("ZStartView", 60 * 90);
+    if (reached) reached = RunUntil("ZInsertDriverName", 60 * 30);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << s_timeline;
+    const std::vector<std::string> states = Entered(log);
+    const auto start = std::find(states.begin(), states.end(), "ZStartView");
+    ASSERT_NE(start, states.end()) << log;
+    const std::vector<std::string> road = {
+        "ZStartView", "StartProfile", "BuildProfileMng", "InitSlot", "ProfileBackground", "ProfileMng",
+        "InitSlot2", "ReRefresh", "FirstLoad", "SettingsLoadSkipCore", "EntryPointCheckAutosave", "SettingsStart",
+        "SkipLoadSettings1", "InsertName", "BuildProfileNew", "ZInsertDriverName"};
+    EXPECT_EQ(std::vector<std::string>(start, states.end()), road);
+    EXPECT_EQ(Misses(log), std::vector<std::string>{});
 }
