@@ -44,6 +44,7 @@ CQW_App::~CQW_App() {
     // Release tears everything down; an application destroyed without it (never started)
     // still gives back the background manager its constructor made.
     NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
+    if (IGDRaceApp::GetAppInstance() == this) IGDRaceApp::SetAppInstance(nullptr);
 }
 
 int CQW_App::Init() {
@@ -70,6 +71,7 @@ int CQW_App::Init() {
     CAbsRace::SetFrameRate(m_iFrameRate);
     m_fFixedStep = 1.0f / static_cast<float>(m_iFrameRate);
 
+    IGDRaceApp::SetAppInstance(this);
     CreateController();
     InitQuibPlayer();
     m_poController->Init();
@@ -190,6 +192,7 @@ void CQW_App::Release() {
     CQW_AudioManager::CloseManager(true);
     CEnFile::FreeStaticResources();
     CVariantMng::ReleaseManager();
+    if (IGDRaceApp::GetAppInstance() == this) IGDRaceApp::SetAppInstance(nullptr);
     s_poApp = nullptr;
 }
 

@@ -9,6 +9,7 @@
 // Main thread only (the loading callback too: the file layer calls it on the thread that
 // installed it).
 #pragma once
+#include "DataRaceLib/Events/IGDRaceApp.h"
 #include "GenericLib/IObject.h"
 #include "Main/App/IQW_App.h"
 
@@ -16,7 +17,7 @@ class CFSMState;
 class CGDController;
 class CQW_VirtualPad;
 
-class CQW_App : public IQW_App, public IObject {
+class CQW_App : public IQW_App, public IObject, public IGDRaceApp {
 public:
     // The menu action map every menu movie reads the pads through, and its file.
     static const char* const kMenuScriptFile;  // "Data\JoyMenuScript.tml"
@@ -59,6 +60,11 @@ public:
     CQW_BackgroundFMV* GetBackgroundFMV() override;
     CQW_BackgroundMng* GetBackgroundMng() override { return m_poBackgroundMng; }
     NOX::CInputManager* GetInputManagerPtr() override { return m_poInputManager; }
+
+    // What the race events create a race with: the engine's input manager and render
+    // device (CQW_AppRace.cpp). The application answers them from Init to Release.
+    NOX::CInputManager* GetInputMng() override;
+    NOX::CRenderDevice* GetEngine3D() override;
 
     // IObject's hook: nothing.
     void Execute(IObject*, int, intptr_t) override {}

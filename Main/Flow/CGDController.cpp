@@ -60,6 +60,9 @@ void CGDController::Init() {
         // them away again when the game model goes.
         settings->AnswerRaces(true);
     }
+    // The race events read the selected race from the career and write its results back
+    // through the model's race career for the whole run, like the options above.
+    m_oGameModel.GetRaceCareer()->AnswerRaces(true);
 
     if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) {
         if (CQW_StreamPlayer* music = audio->GetStreamPlayer(0)) music->Stop();

@@ -17,6 +17,7 @@
 #include "GenericLib/IObject.h"
 #include "GenericLib/QWChar.h"
 #include "Main/Career/CQW_RPG_System.h"
+#include "Main/Model/CDUX_RaceCareer.h"
 
 class CDUXSettings;
 class CFSMState;
@@ -209,6 +210,13 @@ public:
     uint8_t* GetSettingsTipFlags() { return m_auiSettingsTips; }
     uint8_t& GetSettingsTipFlag() { return m_uiSettingsTip; }
 
+    // ---- the race events' career ----
+    // The career the race events read their race from and write its results to: the
+    // embedded career's selected race. The flow controller's start hands it to them; it
+    // takes itself away when the model goes.
+    CDUX_RaceCareer* GetRaceCareer() { return &m_oRaceCareer; }
+    // ---- end of the race events' career ----
+
     CDUX_GameModel(const CDUX_GameModel&) = delete;
     CDUX_GameModel& operator=(const CDUX_GameModel&) = delete;
 
@@ -269,4 +277,6 @@ private:
     CGDArcadeTrackList* m_poArcadeTrackList = nullptr;
     CGDCompetitor* m_apoManufacturers[kMaxArcadeCompetitors] = {};
     int32_t m_iNumManufacturers = 0;
+    // The race events' career (after the career it reads, so that it goes first).
+    CDUX_RaceCareer m_oRaceCareer{&m_oRPGSystem};
 };

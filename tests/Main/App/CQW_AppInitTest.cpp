@@ -13,6 +13,7 @@
 #include "Core/IAllocator.h"
 #include "DataRaceLib/Events/CGDArcadeTrackList.h"
 #include "Engine/Input/CInputManager.h"
+#include "Engine/Runtime/CEngine.h"
 #include "GenericLib/QWHash.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Platform/Host/Exit.h"
@@ -186,6 +187,12 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     EXPECT_EQ(IQW_GameOptions::GetAppInstance(), model->GetSettings());
     EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), &model->GetSettings()->GetRaceGuide());
     EXPECT_NE(DUX_CheatsManager::m_poSingleton, nullptr);
+    // The race events make their race from the game's career and with the application's
+    // input manager and render device.
+    EXPECT_EQ(IGDCareer::GetAppInstance(), model->GetRaceCareer());
+    EXPECT_EQ(IGDRaceApp::GetAppInstance(), &app);
+    EXPECT_EQ(app.GetInputMng(), app.GetInputManagerPtr());
+    EXPECT_EQ(app.GetEngine3D(), g_pEngine->GetRenderDevice());
 
     // Archives only: a file of the disc that no archive holds is not found any more.
     CEnFile* file = CreateEnFileInstance();
@@ -206,6 +213,8 @@ TEST_F(AppInit, TakesItsStepsInOrderOverTheSampleDiscAndReleasesEverything) {
     EXPECT_EQ(IGDGameOptions::GetAppInstance(), nullptr);
     EXPECT_EQ(IQW_GameOptions::GetAppInstance(), nullptr);
     EXPECT_EQ(IQW_SelectedRaceGuide::GetAppInstance(), nullptr);
+    EXPECT_EQ(IGDCareer::GetAppInstance(), nullptr);
+    EXPECT_EQ(IGDRaceApp::GetAppInstance(), nullptr);
 }
 
 // The cheat codes are rows 0 to 4 of "CHEAT" in the shared texts, each cut to 127

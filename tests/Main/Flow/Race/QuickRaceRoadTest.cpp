@@ -19,12 +19,14 @@
 #include "FSMLib/FSMID.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/RaceClasses.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "IOLib/CEnFile.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
+#include "Main/Model/CDUX_GameModel.h"
 #include "Main/Flow/Race/COpenQuibMOverprint.h"
 #include "Main/Flow/States/COpenQuib.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
@@ -57,7 +59,7 @@ const char* const kNames[] = {
     "RestartRace",    "InterruptingRace", "LoadingEndRaceOk", "LoadingEndRaceInt", "EndLoading",
     "DestroyQuickRace", "RamDriveCache",  "GrpZInstantAction", "Background",       "ZStartView",
     "SplashBackground", "GrpZMenuBefRace", "SetInstantActionMode", "MPTournamentEvaluation", "EndraceMPScreen",
-    "ZMultiPlayerMode"};
+    "ZMultiPlayerMode", "ZMainPage",   "ZQuickRaceMode"};
 
 std::string NameOf(const CFSMState* state) {
     if (!state) return "(none)";
@@ -154,18 +156,12 @@ protected:
         for (int i = 0; i < frames && NameOf(Current()) != name; ++i) Play(1);
         return NameOf(Current()) == name;
     }
-    // The start up to its loading movie, then the hub entered as after a quick race: the
-    // quick-race menu. The race events' career in memory from now on, a one-lap race with
-    // one opponent.
+    // The game's quick-race menu, then the race events' career in memory from now on: a
+    // one-lap race with one opponent.
     void ToQuickRaceMenu() {
-        controller->Init();
-        ASSERT_TRUE(PlayUntil("ZStartLoading", 60 * 12));
-        Model().SetMenuMode(M::eMM_QuickRace);
-        Model().SetRaceEnded(true);
+        ASSERT_NO_FATAL_FAILURE(ToTheGamesQuickRaceMenu());
         // The quick-race menu's screens choose an instant-action race.
         Dynasty().GetSelection().iMode = CQW_RPG_Race::eInstantAction;
-        PostView("MOVIEEND");
-        ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10));
         career.reset(new RecordingCareer(Dynasty()));
         career->race.laps = 1;
         career->race.opponents = 1;
@@ -189,6 +185,17 @@ protected:
         ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10)) << NameOf(Current());
         Play(5);
         ASSERT_EQ(NameOf(Current()), "ZQuickRaceMenu");
+    }
+
+    // The start up to its loading movie, then the hub entered as after a quick race: the
+    // quick-race menu, the race events reading the game's own career.
+    void ToTheGamesQuickRaceMenu() {
+        controller->Init();
+        ASSERT_TRUE(PlayUntil("ZStartLoading", 60 * 12));
+        Model().SetMenuMode(M::eMM_QuickRace);
+        Model().SetRaceEnded(true);
+        PostView("MOVIEEND");
+        ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10));
     }
     CGDRaceEvent* Event() { return dynamic_cast<CGDRaceEvent*>(Model().GetCurrentRace()); }
     const CGDController::COpenQuibMOverprint* Overprint() {
@@ -311,6 +318,69 @@ TEST_F(QuickRaceRoad, ASecondRaceLeavesTheLibrariesAsTheFirstDid) {
     EXPECT_EQ(held(), afterFirst);
     EXPECT_EQ(cache.GetLoadedCount(), afterFirst.size());
     for (const std::string& name : afterFirst) EXPECT_FALSE(name.empty()) << "a nameless library is never found again";
+}
+
+// The game's own career behind the race events: the quick-race menu reached from the main
+// page selects the Instant Action race, the confirmed race is made from it and runs, and
+// its results are recorded in it at the finish; the menu comes back with it still selected.
+TEST_F(QuickRaceRoad, TheGamesCareerRacesItsInstantActionRace) {
+    ASSERT_NO_FATAL_FAILURE(ToTheGamesQuickRaceMenu());
+    EXPECT_EQ(IGDCareer::GetAppInstance(), Model().GetRaceCareer());
+    // Back on the main page with another race selected, then the quick race chosen there.
+    Dynasty().GetSelection().iMode = CQW_RPG_Race::eSeason;
+    PostView("PCBTN_back");
+    ASSERT_TRUE(PlayUntil("ZMainPage", 30)) << NameOf(Current());
+    road.clear();
+    PostView("BTN_quickrace");
+    ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 30)) << NameOf(Current());
+    EXPECT_NE(std::find(road.begin(), road.end(), "SetInstantActionMode"), road.end());
+    CQW_RPG_Race* own = Dynasty().GetSelectedRace();
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->GetTag(), "InstantRacing");
+    EXPECT_EQ(Dynasty().GetSelection().iMode, CQW_RPG_Race::eInstantAction);
+    // One lap against one opponent keeps the run short (as the set-up screen would write it).
+    own->SetNOfLaps(1);
+    own->SetNOfTotalOpponents(1);
+
+    PostView("PCBTN_confirm");
+    ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+    CAbsRace* race = CQW_RunningRace::s_poRace;
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(Event(), nullptr);
+    EXPECT_EQ(race, Event()->GetRace());
+    // The race of the career's selection: its cars, its laps, its human.
+    EXPECT_EQ(race->GetNumVehicles(), 2);
+    EXPECT_EQ(race->GetNumHumans(), 1);
+    ASSERT_NE(race->GetSettings(), nullptr);
+    EXPECT_EQ(race->GetSettings()->m_iNumLaps, 1);
+    // The controller moves the race every frame.
+    const int framesBefore = race->GetFrameCount();
+    Play(30);
+    EXPECT_EQ(controller->GetRaceRunState(), CGDController::eRR_Running);
+    EXPECT_GE(race->GetFrameCount(), framesBefore + 30);
+    EXPECT_FALSE(own->IsResultsRecorded());
+
+    // The finish: the results go into the Instant Action race.
+    race->ForceEndRace();
+    Play(1);
+    EXPECT_TRUE(own->IsResultsRecorded());
+    const RPG::sRPGSystem_RaceResults* result = own->GetRaceResults(0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_GE(result->iPosition, 0);
+    EXPECT_LE(result->iPosition, 1);
+
+    // Left through the exit confirmation and the results, back to the menu.
+    PostView("EXITRQ");
+    ASSERT_TRUE(PlayUntil("EndConfirmExit", 10)) << NameOf(Current());
+    PostView("BTN_CHOICE2");
+    ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 120)) << NameOf(Current());
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10)) << NameOf(Current());
+    EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
+    EXPECT_EQ(Dynasty().GetSelectedRace(), own);
+    EXPECT_TRUE(own->IsResultsRecorded());
 }
 
 // A two-player tournament of three races runs them one after the other without the menus,

@@ -189,10 +189,16 @@ protected:
         for (int i = 0; i < frames && NameOf(Current()) != name; ++i) Play(1);
         return NameOf(Current()) == name;
     }
+    // The controller started; its start hands the game's career to the race events, which
+    // read the one in memory all the same.
+    void Start() {
+        controller->Init();
+        if (career) IGDCareer::SetAppInstance(career.get());
+    }
     // The chain started in a menu mode with the career's race mode selected, up to the
     // running race.
     void ToGame(int menuMode, int raceMode) {
-        controller->Init();
+        Start();
         Play(1);
         Model().SetMenuMode(static_cast<M::EMenuMode>(menuMode));
         Dynasty().GetSelection().iMode = raceMode;
@@ -355,7 +361,7 @@ TEST_F(RaceEnds, ASeasonRaceLeavesWithoutAskingAndItsReplayCannotRestart) {
 TEST_F(RaceEnds, NothingToRaceEndsAsAnInterruptedRace) {
     for (const bool noList : {true, false}) {
         SCOPED_TRACE(noList ? "no arcade list" : "no race made");
-        controller->Init();
+        Start();
         Play(1);
         CGDArcadeTrackList* list = Model().GetArcadeTrackList();
         if (noList)
@@ -380,7 +386,7 @@ TEST_F(RaceEnds, NothingToRaceEndsAsAnInterruptedRace) {
 
 // Whether leaving asks first and whether the replay may restart, by the selected race.
 TEST_F(RaceEnds, LeavingAndRestartingDependOnTheSelectedRace) {
-    controller->Init();
+    Start();
     Play(1);
     CQW_RPG_DynastyMode::SSelection& sel = Dynasty().GetSelection();
     sel.iSeason = 0;
