@@ -149,29 +149,69 @@ CInputActionMap::SInternalInputActionMap* CInputActionMap::LoadActionMap(const c
     return map;
 }
 
+namespace {
+
+// Every input of every button is evaluated, also once the chord is known to be off: the
+// swing inputs keep state from frame to frame.
+s32 Evaluate(CInputActionMap::SInternalInputAction& action, int controller, CInputActionMap::ButtonStateFunc function,
+             void* user) {
+    bool anyPressed = false;
+    s32 candidate = 0;
+    for (SInputButton& button : action.m_aButtons) {
+        bool pressed = true;
+        s32 last = 0;
+        for (SInputValueData& input : button) {
+            last = function(input.m_pInput, controller, input.m_aParameters, user);
+            if (last == 0) pressed = false;
+        }
+        if (pressed && !button.empty()) {
+            anyPressed = true;
+            candidate = last;
+        }
+    }
+    return anyPressed ? candidate : 0;
+}
+
+bool SameMapName(const GString& a, const GString& b) {
+    return a.Length() == b.Length() && std::memcmp(a.c_str(), b.c_str(), static_cast<size_t>(a.Length())) == 0;
+}
+
+bool Beside(const CInputActionMap::SInternalInputActionMap& a, const CInputActionMap::SInternalInputActionMap& b) {
+    return a.m_cPlayer == b.m_cPlayer && SameMapName(a.m_sName, b.m_sName);
+}
+
+s32 Magnitude(s32 v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
 void CInputActionMap::UpdateActions(ButtonStateFunc function, void* user) {
     if (!function) return;
     for (SInternalInputActionMap* map : m_aMaps) {
         if (!map) continue;
-        for (SInternalInputAction& action : map->m_aActions) {
-            action.m_iValue = 0;
-            bool anyPressed = false;
-            s32 candidate = 0;
-            for (SInputButton& button : action.m_aButtons) {
-                bool pressed = true;
-                s32 last = 0;
-                // Every input is evaluated, also once the chord is known to be off:
-                // the swing inputs keep state from frame to frame.
-                for (SInputValueData& input : button) {
-                    last = function(input.m_pInput, map->m_cController, input.m_aParameters, user);
-                    if (last == 0) pressed = false;
-                }
-                if (pressed && !button.empty()) {
-                    anyPressed = true;
-                    candidate = last;
+        for (SInternalInputAction& action : map->m_aActions) action.m_iValue = Evaluate(action, map->m_cController, function, user);
+    }
+    // A player may hold several controllers at once (on this host a remote and the
+    // GameCube controller on the port of the same number): their maps of one name are
+    // loaded beside each other, and the first of them, the one every lookup by name
+    // finds, answers for all: each of its actions takes the value read farthest from
+    // rest among them (the first map's on a tie).
+    const unsigned long count = m_aMaps.size();
+    for (unsigned long i = 0; i < count; ++i) {
+        SInternalInputActionMap* first = m_aMaps[i];
+        if (!first) continue;
+        bool earlier = false;
+        for (unsigned long j = 0; j < i && !earlier; ++j) earlier = m_aMaps[j] && Beside(*m_aMaps[j], *first);
+        if (earlier) continue;
+        for (unsigned long k = i + 1; k < count; ++k) {
+            const SInternalInputActionMap* other = m_aMaps[k];
+            if (!other || !Beside(*first, *other)) continue;
+            for (SInternalInputAction& action : first->m_aActions) {
+                for (const SInternalInputAction& twin : other->m_aActions) {
+                    if (twin.m_uiHash != action.m_uiHash) continue;
+                    if (Magnitude(twin.m_iValue) > Magnitude(action.m_iValue)) action.m_iValue = twin.m_iValue;
+                    break;
                 }
             }
-            if (anyPressed) action.m_iValue = candidate;
         }
     }
 }

@@ -86,16 +86,26 @@ bool CInputManager::UnloadActionMap(const char* name, int player) {
 }
 
 bool CInputManager::ReloadActionMap(const char* file, const char* name, int player) {
-    const long i = IndexOf(name, player);
-    if (i < 0) return false;
+    const long first = IndexOf(name, player);
+    if (first < 0) return false;
+    // The maps loaded beside the first (the player's other controllers) take the same
+    // bindings: the player changed the layout, not one controller's. The first decides
+    // the answer; a map beside it that cannot be read again keeps its bindings.
     CGrowableArray<Map*>& maps = m_oActionMaps.GetMaps();
-    Map* old = maps[static_cast<unsigned long>(i)];
-    Map* fresh = CInputActionMap::LoadActionMap(file, old->m_sName.c_str(), old->m_iId, old->m_cController, player);
-    if (!fresh) return false;
-    fresh->m_cDefaultPlayer = old->m_cDefaultPlayer;
-    maps[static_cast<unsigned long>(i)] = fresh;
-    if (m_iCachedMapId == fresh->m_iId) m_pCachedMap = fresh;
-    Release(old);
+    const GString mapName = maps[static_cast<unsigned long>(first)]->m_sName;
+    for (unsigned long i = static_cast<unsigned long>(first); i < maps.size(); ++i) {
+        Map* old = maps[i];
+        if (old->m_cPlayer != player || !SameName(old->m_sName, mapName.c_str())) continue;
+        Map* fresh = CInputActionMap::LoadActionMap(file, old->m_sName.c_str(), old->m_iId, old->m_cController, player);
+        if (!fresh) {
+            if (i == static_cast<unsigned long>(first)) return false;
+            continue;
+        }
+        fresh->m_cDefaultPlayer = old->m_cDefaultPlayer;
+        maps[i] = fresh;
+        if (m_iCachedMapId == fresh->m_iId) m_pCachedMap = fresh;
+        Release(old);
+    }
     return true;
 }
 
@@ -182,10 +192,13 @@ int CInputManager::GetButtonState(const SInputDataFormat* input, int controller,
 }
 
 bool CInputManager::IsDeviceConnected(const char* name, int player) const {
-    const int id = FindActionMap(name, player);
-    if (id < 0) return false;
-    const int controller = GetPhysicalDevice(id);
-    return g_oWIIInputManager.IsControllerConnected(controller);
+    if (FindActionMap(name, player) < 0) return false;
+    // Any of the player's controllers whose map of that name lies beside the first.
+    for (const Map* map : m_oActionMaps.GetMaps()) {
+        if (map->m_cPlayer != player || !SameName(map->m_sName, name)) continue;
+        if (g_oWIIInputManager.IsControllerConnected(map->m_cController)) return true;
+    }
+    return false;
 }
 
 bool CInputManager::IsDeviceAddOnConnected(int channel, int addOn) const {

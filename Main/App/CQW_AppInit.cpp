@@ -3,6 +3,7 @@
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "Engine/Input/CInputManager.h"
+#include "Engine/Input/CWIIInputManager.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Main/App/CQW_App.h"
 #include "Main/App/QuibPlayerSettings.h"
@@ -21,6 +22,12 @@ void CQW_App::InitInput() {
     // Both players get the menu map, whether or not their remote is connected yet.
     m_poInputManager->LoadActionMap(kMenuScriptFile, kMenuScriptName, 0, 0);
     m_poInputManager->LoadActionMap(kMenuScriptFile, kMenuScriptName, 1, 1);
+    // On this host a player may hold a game controller instead: the GameCube port of the
+    // player's number reads the same map beside the remote's (the menus find the
+    // remote's, which answers for both).
+    for (int player = 0; player < 2; ++player)
+        m_poInputManager->LoadActionMap(kMenuScriptFile, kMenuScriptName, NOX::CWIIInputManager::kRemotes + player,
+                                        player);
 }
 
 void CQW_App::InitQuibPlayer() {

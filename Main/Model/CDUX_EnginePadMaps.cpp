@@ -1,6 +1,7 @@
 #include "Main/Model/CDUX_EnginePadMaps.h"
 
 #include "Engine/Input/CInputManager.h"
+#include "Engine/Input/CWIIInputManager.h"
 #include "Engine/Runtime/CEngine.h"
 
 NOX::CInputManager* CDUX_EnginePadMaps::Manager() const {
@@ -15,7 +16,13 @@ int CDUX_EnginePadMaps::FindActionMap(const char* name, int player) {
 
 bool CDUX_EnginePadMaps::LoadActionMap(const char* file, const char* name, int player, int device) {
     NOX::CInputManager* input = Manager();
-    return input && input->LoadActionMap(file, name, device, player);
+    if (!input || !input->LoadActionMap(file, name, device, player)) return false;
+    // A pad of the options is a remote and, on this host, the game controller on the
+    // GameCube port of the same number: the layout is loaded beside the remote's for it
+    // (the reload rebinds both; the rumble and the steering options stay the remote's).
+    if (device >= 0 && device < NOX::CWIIInputManager::kRemotes)
+        input->LoadActionMap(file, name, NOX::CWIIInputManager::kRemotes + device, player);
+    return true;
 }
 
 bool CDUX_EnginePadMaps::ReloadActionMap(const char* file, const char* name, int player) {

@@ -1,7 +1,8 @@
 // The pads' action maps on the engine's input manager: the one given, or (when none is
 // given) the input manager of the running engine, looked up at each call so that the
 // options work from before the engine starts. Without a manager every question answers
-// "no map" and nothing is loaded.
+// "no map" and nothing is loaded. A layout loaded for a remote is loaded beside it for
+// the GameCube port of the same number, which then drives the same player.
 #pragma once
 #include "Main/Model/IDUX_PadMaps.h"
 

@@ -14,6 +14,9 @@ bool g_recognised[PAD_MAX_CONTROLLERS] = {};
 
 u32 PortBit(int port) { return PAD_CHAN0_BIT >> port; }
 
+// The feed's up (positive) as the status's: down is positive there.
+s8 StatusY(int8_t up) { return static_cast<s8>(up == -128 ? 127 : -up); }
+
 }  // namespace
 
 BOOL PADInit() {
@@ -41,9 +44,9 @@ u32 PADRead(PADStatus* status) {
         if (in.err != PAD_ERR_NONE) continue;
         s.button = in.buttons;
         s.stickX = in.stick[0];
-        s.stickY = in.stick[1];
+        s.stickY = StatusY(in.stick[1]);
         s.substickX = in.cstick[0];
-        s.substickY = in.cstick[1];
+        s.substickY = StatusY(in.cstick[1]);
         s.triggerL = in.trigger[0];
         s.triggerR = in.trigger[1];
         s.analogA = in.analog[0];

@@ -32,9 +32,12 @@
 #define PAD_BUTTON_Y 0x0800
 #define PAD_BUTTON_START 0x1000
 
-// One port's reading. Sticks run from -128 to 127 (up and right positive), triggers
-// and analog buttons from 0 to 255. Everything but the error byte is 0 unless the
-// error byte is PAD_ERR_NONE.
+// One port's reading. Sticks run from -128 to 127, right positive and DOWN positive:
+// the engine's controller reader turns a GameCube stick's Y round so that up reads
+// positive, as up on the Nunchuk's stick does, and one action map serves both. (The
+// input feed and its script keep up positive; PADRead turns it round.) Triggers and
+// analog buttons run from 0 to 255. Everything but the error byte is 0 unless the error
+// byte is PAD_ERR_NONE.
 struct PADStatus {
     u16 button;
     s8 stickX;

@@ -47,7 +47,7 @@ TEST_F(Backend, GameCubeSticksAndTriggersAreReshaped) {
         EXPECT_EQ(g_oWIIInputManager.GetPadStatus(1).stickX, c.stick) << c.raw;
         EXPECT_EQ(g_oWIIInputManager.GetPadStatus(1).substickX, c.stick) << c.raw;
         EXPECT_EQ(Read("JOY_X", 5), c.stick) << c.raw;
-        EXPECT_EQ(Read("JOY_Y", 5), -c.stick) << c.raw;  // up reads negative
+        EXPECT_EQ(Read("JOY_Y", 5), c.stick) << c.raw;  // up (positive in the feed) reads positive
         EXPECT_EQ(Read("JOY_RX", 5), c.stick) << c.raw;
         EXPECT_EQ(Read("JOY_XH", 5), c.stick > 0 ? c.stick : 0) << c.raw;
         EXPECT_EQ(Read("JOY_XL", 5), c.stick < 0 ? -c.stick : 0) << c.raw;
@@ -64,6 +64,33 @@ TEST_F(Backend, GameCubeSticksAndTriggersAreReshaped) {
         EXPECT_EQ(Read("JOY_BUTT_0_A", 6), c.stick) << c.raw;
         EXPECT_EQ(Read("JOY_BUTT_1_A", 6, "fMultiplier=\"0.5\""), c.stick) << c.raw;  // not scaled
     }
+}
+
+// One action map serves the Nunchuk and the GameCube controller: pushed up, either stick
+// reads positive on the Y rows, and the C stick's up likewise.
+TEST_F(Backend, UpReadsPositiveOnEveryStick) {
+    Host::PadInput pad;
+    pad.err = PAD_ERR_NONE;
+    pad.stick[1] = 127;   // up
+    pad.cstick[1] = 127;  // up
+    Plug(0, pad);
+    Next("remote1 probe ok nunchuk\nremote1 stick 0 1");
+    Frame();
+    struct Case {
+        const char* input;
+        int controller;
+        int value;
+    } const cases[] = {
+        {"JOY_Y", 1, 127},  {"JOY_YH", 1, 127},  {"JOY_YL", 1, 0},   // the Nunchuk
+        {"JOY_Y", 4, 127},  {"JOY_YH", 4, 127},  {"JOY_YL", 4, 0},   // the main stick
+        {"JOY_RY", 4, 127}, {"JOY_RYH", 4, 127}, {"JOY_RYL", 4, 0},  // the C stick
+    };
+    for (const Case& c : cases) EXPECT_EQ(Read(c.input, c.controller), c.value) << c.input << " " << c.controller;
+    pad.stick[1] = -128;  // down, all the way
+    Plug(0, pad);
+    Frame();
+    EXPECT_EQ(Read("JOY_Y", 4), -127);
+    EXPECT_EQ(Read("JOY_YL", 4), 127);
 }
 
 TEST_F(Backend, GameCubeButtonsAndDirections) {

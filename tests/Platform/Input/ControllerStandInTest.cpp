@@ -131,7 +131,7 @@ TEST_F(ControllerStandIn, AGameCubeControllerPluggedInLaterIsReadAfterAReset) {
     EXPECT_EQ(status[1].err, PAD_ERR_NONE);
     EXPECT_EQ(status[1].button, PAD_BUTTON_A);
     EXPECT_EQ(status[1].stickX, 40);
-    EXPECT_EQ(status[1].stickY, -90);
+    EXPECT_EQ(status[1].stickY, 90);  // the status's Y grows downwards
     EXPECT_EQ(status[1].triggerL, 200);
     EXPECT_EQ(status[2].err, PAD_ERR_TRANSFER);
     EXPECT_EQ(status[2].button, 0);
