@@ -139,6 +139,9 @@ bool CRace::Load() {
     // A challenge that keeps the car near the guide line shows the line.
     if (m_poSettings->m_bChallenge && m_poSettings->m_bSplineDistanceChallenge)
         graphics->CreateDrawSpline(false, 0.0f, 0.0f, nullptr);
+    // The drivers' speed profiles are named after the track's map: "AIData\<map>.vel" and
+    // "AIData\<map>_<car>.vel" in its folder, read when the AI manager starts.
+    ai->SetSpeedFilePath(map);
     for (int k = 0; k < vm.GetNumTotalVehicles(); ++k) {
         if (CQW_PlayComponent* play = vm.GetVehicle(k)->GetPlayComponent()) play->m_iNbLaps = m_poSettings->m_iNumLaps;
     }

@@ -9,9 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "CameraLib/CCameraItem.h"
 #include "CurveLib/CQW_HermiteCurveGraph.h"
+#include "CurveLib/CQW_SpeedInfoWriter.h"
+#include "CurveLib/CQW_SplineInfo.h"
 #include "GameLib/AI/CQW_AIManager.h"
 #include "GameLib/CarGraphics/CQW_DrawableLine.h"
 #include "GameLib/CarGraphics/CQW_DrawableSpline.h"
@@ -252,6 +255,32 @@ TEST_F(RaceLoad, AJoinedPathThatDoesNotFitCountsAsMissing) {
     EXPECT_FALSE(CRace::ReadTrackScene(deep.c_str(), out));
     EXPECT_STREQ(out.szAdjacency, "");
     EXPECT_FALSE(CRace::ReadTrackScene("", out));
+}
+
+// The drivers' speed profiles are named after the track's map: the base file
+// "AIData\Oval.vel" in the oval's folder is looked for, then one a car; the car's file
+// ("AIData\Oval_TestCar.vel") gives that car its speed at every sample, the other car
+// keeps its own.
+TEST_F(RaceLoad, TheCarsSpeedProfilesAreReadFromTheTracksAIDataFolder) {
+    CRace& r = Make();
+    ASSERT_TRUE(r.Load());
+    const CQW_AIManager* ai = r.GetBaseVehicleMng()->GetAIManager();
+    const int samples = ai->GetNumSplineInfo();
+    ASSERT_GT(samples, 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(CQW_SpeedInfoWriter::Build(samples, {{"TestCar", std::vector<float>(samples, 17.5f), {}}}, bytes));
+    files.Put("Data\\Tracks\\Oval\\AIData\\Oval_TestCar.vel", std::string(bytes.begin(), bytes.end()));
+    r.Init();
+    EXPECT_GE(files.FirstOpen("Data\\Tracks\\Oval\\AIData\\Oval.vel"), 0);
+    EXPECT_GE(files.FirstOpen("Data\\Tracks\\Oval\\AIData\\Oval_Other.vel"), 0);
+    const CQW_SplineInfo* info = ai->GetSplineInfo();
+    int own = 0, other = 0;
+    for (int k = 0; k < samples; ++k) {
+        own += info[k].m_pfSpeeds[0] == 17.5f;
+        other += info[k].m_pfSpeeds[1] == 17.5f;
+    }
+    EXPECT_EQ(own, samples);
+    EXPECT_LT(other, samples);
 }
 
 std::string DiscFile(const char* name) {

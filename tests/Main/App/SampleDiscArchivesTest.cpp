@@ -69,7 +69,7 @@ private:
 
 TEST_F(SampleDiscArchives, TheListNamesTheArchivesOfEveryFolderReadAfterTheSwitch) {
     const std::vector<std::string> archives = {"Data.mix", "Menu.mix", "GfxPak.mix", "Sfx.mix", "Music.mix", "Gfx.mix",
-                                               "Movies.mix"};
+                                               "Movies.mix", "Cars.mix"};
     ASSERT_EQ(CEnFile::GetNumValidLibs(), static_cast<int>(archives.size()));
     for (size_t i = 0; i < archives.size(); ++i) {
         std::string upper = archives[i];

@@ -18,6 +18,13 @@
 #include "DataRaceLib/Events/CGDRaceEvent.h"
 #include "FSMLib/FSMID.h"
 #include "Engine/Render/CWIIArchive.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CVehicleCfg.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/RaceClasses.h"
@@ -43,6 +50,8 @@
 #include "TonalLib/CQW_JukeBox.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
 #include "tests/Main/Support/FlowRig.h"
+#include "tests/Support/LogCapture.h"
+#include "tests/Support/SettingsScope.h"
 
 using namespace FlowTest;
 
@@ -320,10 +329,28 @@ TEST_F(QuickRaceRoad, ASecondRaceLeavesTheLibrariesAsTheFirstDid) {
     for (const std::string& name : afterFirst) EXPECT_FALSE(name.empty()) << "a nameless library is never found again";
 }
 
+// The race's events as they are fired: each kind, and the cars that finish.
+class RaceEvents : public IObject {
+public:
+    void Execute(IObject*, int kind, intptr_t argument) override {
+        kinds.push_back(kind);
+        if (kind == CAbsRace::eEvent_Finished && argument)
+            finished.push_back(reinterpret_cast<const CAbsVehicleData*>(argument)->m_iIndex);
+    }
+    bool Has(int kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+    std::vector<int> kinds;
+    std::vector<int> finished;
+};
+
 // The game's own career behind the race events: the quick-race menu reached from the main
-// page selects the Instant Action race, the confirmed race is made from it and runs, and
-// its results are recorded in it at the finish; the menu comes back with it still selected.
+// page selects the Instant Action race, the confirmed race is made from it with the
+// career's cars (both found, both on the road), the grid starts it, the autopilot drives
+// the player's car round the one lap to the finish, the exit is confirmed over the paused
+// race, the results are recorded in the Instant Action race, and the menu comes back with
+// it still selected.
 TEST_F(QuickRaceRoad, TheGamesCareerRacesItsInstantActionRace) {
+    TestSupport::SettingsScope settings;
+    settings->autopilot = true;
     ASSERT_NO_FATAL_FAILURE(ToTheGamesQuickRaceMenu());
     EXPECT_EQ(IGDCareer::GetAppInstance(), Model().GetRaceCareer());
     // Back on the main page with another race selected, then the quick race chosen there.
@@ -342,42 +369,78 @@ TEST_F(QuickRaceRoad, TheGamesCareerRacesItsInstantActionRace) {
     own->SetNOfLaps(1);
     own->SetNOfTotalOpponents(1);
 
-    PostView("PCBTN_confirm");
-    ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
-    PostView("MOVIEEND");
-    ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+    std::string loadLog;
+    {
+        TestSupport::LogCapture log;
+        PostView("PCBTN_confirm");
+        const bool loading = PlayUntil("LoadingStart", 10);
+        if (loading) PostView("MOVIEEND");
+        const bool racing = loading && PlayUntil("Game", 10);
+        loadLog = log.Text();
+        ASSERT_TRUE(racing) << NameOf(Current());
+    }
     CAbsRace* race = CQW_RunningRace::s_poRace;
     ASSERT_NE(race, nullptr);
     ASSERT_NE(Event(), nullptr);
     EXPECT_EQ(race, Event()->GetRace());
-    // The race of the career's selection: its cars, its laps, its human.
+    // The race of the career's selection: its cars, its laps, its human; the cars' models
+    // are the career's, found where the race looks for them.
     EXPECT_EQ(race->GetNumVehicles(), 2);
     EXPECT_EQ(race->GetNumHumans(), 1);
     ASSERT_NE(race->GetSettings(), nullptr);
     EXPECT_EQ(race->GetSettings()->m_iNumLaps, 1);
-    // The controller moves the race every frame.
-    const int framesBefore = race->GetFrameCount();
-    Play(30);
-    EXPECT_EQ(controller->GetRaceRunState(), CGDController::eRR_Running);
-    EXPECT_GE(race->GetFrameCount(), framesBefore + 30);
-    EXPECT_FALSE(own->IsResultsRecorded());
+    for (int i = 0; i < race->GetNumVehicles(); ++i) {
+        SCOPED_TRACE("car " + std::to_string(i));
+        const CVehicleCfg* cfg = race->GetSettings()->m_apVehicleCfg[i];
+        ASSERT_NE(cfg, nullptr);
+        EXPECT_EQ(std::string(cfg->m_szModelFile).rfind("Cars\\", 0), 0u) << cfg->m_szModelFile;
+        CQW_BaseVehicle* car = race->GetBaseVehicleMng()->GetVehicle(i);
+        EXPECT_NE(car->GetGraphicsComponent()->GetModel(), nullptr);
+        EXPECT_TRUE(car->GetPhysicsComponent()->IsEnabled());
+    }
+    EXPECT_EQ(loadLog.find("has no model"), std::string::npos) << loadLog;
+    EXPECT_EQ(loadLog.find("cannot be loaded"), std::string::npos) << loadLog;
 
-    // The finish: the results go into the Instant Action race.
-    race->ForceEndRace();
+    // The grid's lights start the race; the autopilot takes the player's car round.
+    RaceEvents events;
+    race->AddListener(&events);
+    // The grid's flight over the cars and its lights take about 28 s, the lap about 34 s.
+    for (int i = 0; i < 60 * 90 && !race->IsRaceOver(); ++i) Play(1);
+    ASSERT_TRUE(race->IsRaceStarted());
+    ASSERT_TRUE(race->IsRaceOver()) << "laps " << race->GetVData(0)->m_poRaceData->m_iLapsDone << " in "
+                                    << race->GetVData(0)->m_poRaceData->m_fRaceTime << " s";
     Play(1);
+    race->RemoveListener(&events);
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_RaceEnd));
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_Results));
+    EXPECT_NE(std::find(events.finished.begin(), events.finished.end(), 0), events.finished.end());
+    EXPECT_TRUE(race->GetVData(0)->m_poRaceData->m_bFinished);
+    EXPECT_EQ(race->GetVData(0)->m_poRaceData->m_iLapsDone, 1);
+    EXPECT_FALSE(CGDController::IsRaceActive(Current()));
+    ASSERT_EQ(NameOf(Current()), "Game");
+    // The finish: the results go into the Instant Action race.
     EXPECT_TRUE(own->IsResultsRecorded());
     const RPG::sRPGSystem_RaceResults* result = own->GetRaceResults(0);
     ASSERT_NE(result, nullptr);
     EXPECT_GE(result->iPosition, 0);
     EXPECT_LE(result->iPosition, 1);
+    EXPECT_GT(result->fTotalTime, 0.0f);
 
-    // Left through the exit confirmation and the results, back to the menu.
+    // Left through the exit confirmation over the paused race and the results, back to
+    // the menu.
+    road.clear();
     PostView("EXITRQ");
     ASSERT_TRUE(PlayUntil("EndConfirmExit", 10)) << NameOf(Current());
+    EXPECT_TRUE(race->IsInPause());
     PostView("BTN_CHOICE2");
     ASSERT_TRUE(PlayUntil("LoadingEndRaceOk", 120)) << NameOf(Current());
+    const auto* results = dynamic_cast<const CQW_GDController::COpenQuib*>(Current());
+    ASSERT_NE(results, nullptr);
+    EXPECT_STREQ(results->m_pszMovie, "Menu\\quickrace_results.vxf");
     PostView("MOVIEEND");
     ASSERT_TRUE(PlayUntil("ZQuickRaceMenu", 10)) << NameOf(Current());
+    for (const char* state : {"EndLoading", "DestroyQuickRace"})
+        EXPECT_NE(std::find(road.begin(), road.end(), state), road.end()) << state;
     EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
     EXPECT_EQ(Dynasty().GetSelectedRace(), own);
     EXPECT_TRUE(own->IsResultsRecorded());
