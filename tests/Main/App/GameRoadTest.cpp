@@ -27,7 +27,9 @@
 #include "FSMLib/FSMID.h"
 #include "FSMLib/FSMNames.h"
 #include "Main/App/CAppBehaviour.h"
+#include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/CGDController.h"
+#include "Main/Model/CDUX_GameModel.h"
 #include "Platform/Host/InputFeed.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/RunLimit.h"
@@ -304,4 +306,25 @@ TEST_F(GameRoad, FromTheStartPageToTheNameEntry) {
         "SkipLoadSettings1", "InsertName", "BuildProfileNew", "ZInsertDriverName"};
     EXPECT_EQ(std::vector<std::string>(start, states.end()), road);
     EXPECT_EQ(Misses(log), std::vector<std::string>{});
+}
+
+
+// The road past the name entry: "Ada" typed on the keyboard (right, left back the way it
+// came, down to the extra keys), "BTN_ok" pressed: the name is the player driver's, the
+// profile manager ends and the main page opens; every state in its order, no file missing.
+TEST_F(GameRoad, FromTheNameEntryToTheMainPage) {
+    testing::internal::CaptureStderr();
+    bool reached = RunUntil("ZInsertDriverName", 60 * 120);
+    if (reached) reached = RunUntil("ZMainPage", 60 * 30);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << s_timeline;
+    const std::vector<std::string> states = Entered(log);
+    const auto name = std::find(states.begin(), states.end(), "ZInsertDriverName");
+    ASSERT_NE(name, states.end()) << log;
+    const std::vector<std::string> road = {"ZInsertDriverName", "UninitSlot", "ZMainBackground", "ZMainPage"};
+    EXPECT_EQ(std::vector<std::string>(name, states.end()), road);
+    EXPECT_EQ(Misses(log), std::vector<std::string>{});
+    const QWchar* driver = App().GetController()->GetGameModel()->GetRPGSystem()->GetPlayerDriver()->GetName();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(driver)), u"Ada");
 }

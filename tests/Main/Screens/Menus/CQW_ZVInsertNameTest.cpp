@@ -282,28 +282,45 @@ TEST_F(InsertName, DescriptionFollowsTheFocus) {
     EXPECT_EQ(view->GetFocusedIndex(), CQW_ZVInsertName::kKeys + CQW_ZVInsertName::eCANCEL);
 }
 
-// The keys of rows 1 and 3 sit half a key to the right, and the movie's rays lean to the
-// left: down from a key and up again would land one key to the left of where one
-// started; the history leads back there.
+// The focus moves from a key that shows its focused look, whose normal look (and so the
+// state that draws its hit area) is off the screen: right, down, left and up each lead
+// on, as the screen opens with the first key focused.
+TEST_F(InsertName, FocusedKeyMovesEveryWay) {
+    Open();
+    FocusOn("BTN_0_0");
+    ASSERT_EQ(Focus(), Nav("BTN_0_0"));
+    Press("RIGHT");
+    EXPECT_EQ(Focus(), Nav("BTN_0_1"));
+    Press("DOWN");
+    ASSERT_NE(Focus(), Nav("BTN_0_1"));
+    EXPECT_EQ(std::string(Focus()->GetName()).rfind("BTN_", 0), 0u);
+    Press("RIGHT");
+    CQW_ZNavigationObj* right = Focus();
+    Press("LEFT");
+    EXPECT_NE(Focus(), right);
+}
+
+// Down from the third key of row 2 leads to the case switch, and up from there the
+// movie's ray finds the second key: the history leads back to the key one started from.
 TEST_F(InsertName, DownThenUpReturnsToTheKeyOneCameFrom) {
     Open();
-    CQW_ZNavigationObj* start = Nav("BTN_0_5");
+    CQW_ZNavigationObj* start = Nav("BTN_2_2");
     ASSERT_NE(start, nullptr);
     CQW_ZNavigationObj* below = start->GetNeighbourObj(CQW_ZNavigationObj::eDOWN);
     ASSERT_NE(below, nullptr);
     // Without the history the way back would lead elsewhere.
     ASSERT_NE(below->GetNeighbourObj(CQW_ZNavigationObj::eUP), start);
-    FocusOn("BTN_0_5");
+    FocusOn("BTN_2_2");
     Press("DOWN");
     EXPECT_EQ(Focus(), below);
     Press("UP");
     EXPECT_EQ(Focus(), start);
     // The key shows its focused look (amber) and its neighbour its normal one (blue).
     const std::vector<u8> picture = DrawnFrame();
-    // Row 0's middle (stage y 140) on the screen's lines; x 3 inside the key's left edge.
-    const int y = 159;
-    EXPECT_EQ(PixelAt(picture, 20 + 44 * 5 + 3, y), ShownColour(200, 160, 40));
-    EXPECT_EQ(PixelAt(picture, 20 + 44 * 4 + 3, y), ShownColour(40, 80, 160));
+    // Row 2's middle (stage y 240) on the screen's lines; x 3 inside the key's left edge.
+    const int y = 259;
+    EXPECT_EQ(PixelAt(picture, 20 + 44 * 2 + 3, y), ShownColour(200, 160, 40));
+    EXPECT_EQ(PixelAt(picture, 20 + 44 * 1 + 3, y), ShownColour(40, 80, 160));
 }
 
 }  // namespace
