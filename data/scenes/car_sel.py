@@ -13,9 +13,6 @@ writes, the same bytes on every run:
         and whose picture it takes as the menu car's environment map;
       - "car_spec": a pale sheet over the turntable, which the preview hides too;
   its pictures "floor" and "sky";
-      - "SunLight@CarSel" and "SunLightD@CarSel": the directional lights the race world
-        looks for first, shining away from the settings' static and dynamic suns in
-        their colours;
   OUTDIR/CarSel.xge: the scene settings (docs/formats/scene-settings.md): an ambient
       colour and a sun for the cars, no fog.
 
@@ -25,7 +22,6 @@ floor ends short of the horizon, so once "Sky" is hidden nothing of the world is
 above the floor's far edge and the menu picture under the preview shows there.
 """
 import json
-import math
 import os
 import sys
 
@@ -38,34 +34,6 @@ FLOOR_CELLS = 12
 FLOOR_COLOURS = ((70, 74, 82, 200), (112, 118, 128, 200))
 SKY_SIZE = 400.0
 SKY_COLOUR = (150, 185, 230, 255)
-
-
-# The suns of SETTINGS (towards the sun; colour 0 to 255): the static one, the cars'.
-SUNS = (("SunLight@CarSel", (-0.5, 0.8, 0.3), (255, 250, 240)),
-        ("SunLightD@CarSel", (-0.6, 0.7, 0.4), (255, 248, 230)))
-
-
-def rotation_onto_minus_z(d):
-    """The quaternion (x, y, z, w) turning -z, where a glTF light shines, onto d (unit)."""
-    ax, ay, az = d[1], -d[0], 0.0  # (0, 0, -1) x d
-    w = 1.0 - d[2]
-    if w < 1e-6:  # d is +z: half a turn about y
-        ax, ay, az, w = 0.0, 1.0, 0.0, 0.0
-    n = math.sqrt(ax * ax + ay * ay + az * az + w * w)
-    return [round(v / n + 0.0, 6) for v in (ax, ay, az, w)]
-
-
-def sun_lights():
-    """The lights and their nodes."""
-    lights, nodes = [], []
-    for k, (name, towards, colour) in enumerate(SUNS):
-        length = math.sqrt(sum(c * c for c in towards))
-        shine = tuple(-c / length for c in towards)
-        lights.append({"name": name, "type": "directional", "color": [round(c / 255.0, 6) for c in colour],
-                       "intensity": 1})
-        nodes.append({"name": name, "rotation": rotation_onto_minus_z(shine),
-                      "extensions": {"KHR_lights_punctual": {"light": k}}})
-    return lights, nodes
 
 
 def floor_png():
@@ -115,14 +83,11 @@ def scene():
         {"name": "Sky", "mesh": m_sky, "scale": [SKY_SIZE, SKY_SIZE, SKY_SIZE]},
         {"name": "car_spec", "mesh": m_spec, "translation": [0.0, 4.0, 0.0]},
     ]
-    lights, light_nodes = sun_lights()
-    nodes += light_nodes
     document = {
         "asset": {"version": "2.0", "generator": "car_sel.py"},
-        "extensionsUsed": ["KHR_materials_unlit", "KHR_lights_punctual"],
-        "extensions": {"KHR_lights_punctual": {"lights": lights}},
+        "extensionsUsed": ["KHR_materials_unlit"],
         "scene": 0,
-        "scenes": [{"name": "CarSel", "nodes": list(range(len(nodes)))}],
+        "scenes": [{"name": "CarSel", "nodes": [0, 1, 2]}],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,
