@@ -38,12 +38,19 @@ namespace {
 
 }  // namespace
 
-CQW_App::CQW_App() { m_poBackgroundMng = NOX_NEW CQW_BackgroundMng; }
+CQW_App::CQW_App() {
+    m_poBackgroundMng = NOX_NEW CQW_BackgroundMng;
+    // The background states and the boot screens play the menus' films on this layer;
+    // without it every film is left out and the menus have nothing behind them.
+    m_poBackgroundFMV = NOX_NEW CQW_BackgroundFMV;
+    m_poBackgroundMng->SetMovie(m_poBackgroundFMV);
+}
 
 CQW_App::~CQW_App() {
     // Release tears everything down; an application destroyed without it (never started)
-    // still gives back the background manager its constructor made.
+    // still gives back the background manager and film layer its constructor made.
     NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
+    NOX::NOX_SAFE_DELETE(m_poBackgroundFMV);
     if (IGDRaceApp::GetAppInstance() == this) IGDRaceApp::SetAppInstance(nullptr);
 }
 
@@ -188,6 +195,8 @@ void CQW_App::Release() {
         }
         NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
     }
+    // After the manager that draws it; a player the flow still held goes with the layer.
+    NOX::NOX_SAFE_DELETE(m_poBackgroundFMV);
 
     CQW_AudioManager::CloseManager(true);
     CEnFile::FreeStaticResources();

@@ -121,6 +121,8 @@ private:
     CGDController* m_poController = nullptr;
     int m_iLoadingCBDisabled = 0;
     CQW_BackgroundMng* m_poBackgroundMng = nullptr;
+    // The manager's film layer, made with it.
+    CQW_BackgroundFMV* m_poBackgroundFMV = nullptr;
     CQW_ZPlayer* m_poQuibPlayer = nullptr;
     // Whether this application made the cheat switches (and so frees them).
     bool m_bMadeCheats = false;

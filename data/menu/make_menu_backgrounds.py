@@ -9,6 +9,14 @@ writes into <out dir>, for the build to turn into GfxPak\\ of the disc:
   menuq.png, menuq.lib.rec: the four-quarter layer "menuq": a page of four cells, the
       textures "menuqA" (top left), "menuqB" (top right), "menuqC", "menuqD" (below), one
       colour each;
+  dialogbkg.png, dialogbkg.lib.rec: the one-picture layer "dialogbkg" under the start's
+      save dialogs, a page of one colour;
+  background.png, background.lib.rec: the one-picture layer "background" the menus lay
+      under the car preview: one colour at alpha BACKGROUND_ALPHA, so the menus' film
+      shows through it darkened;
+  mask.png, mask.lib.rec: the one-picture layer "mask" the menus lay over the car preview:
+      opaque side strips (the page's first and last columns of MASK_PAGE), clear between,
+      so the car and the film show in the middle;
   BrandA.png, BrandA.lib.rec, BrandB.png, BrandB.lib.rec: the logos the sample cars name
       as their "BitmapName", one colour each; the texture archive <B>.bin (with .ptr and
       .res) holds the texture <B> the preview shows, the library <B>.lib names it.
@@ -29,12 +37,17 @@ COLOURS = {
     "menuqB": (40, 200, 40),
     "menuqC": (40, 40, 200),
     "menuqD": (200, 200, 40),
+    "dialogbkg": (30, 30, 45),
+    "background": (10, 20, 40),
+    "mask": (110, 60, 20),
     "BrandA": (235, 150, 30),
     "BrandB": (30, 170, 200),
 }
 PAGE = 32          # side of a one-colour page
 QUARTER = 16       # side of a cell of the four-quarter page
 LOGO = (64, 32)    # the logos' size
+BACKGROUND_ALPHA = 96
+MASK_PAGE = 32     # the mask's page is MASK_PAGE x MASK_PAGE, its strips one column wide
 
 
 def solid(width, height, colour):
@@ -76,6 +89,17 @@ def main():
                 rgba[4 * (y * side + x):4 * (y * side + x) + 4] = bytes(COLOURS["menuq" + letter] + (255,))
     files["menuq.png"] = png(side, side, bytes(rgba))
     files["menuq.lib.rec"] = library("menuq.bin", "menuq", (side, side), cells)
+    files["dialogbkg.png"] = solid(PAGE, PAGE, COLOURS["dialogbkg"])
+    files["dialogbkg.lib.rec"] = library("dialogbkg.bin", "dialogbkg", (PAGE, PAGE),
+                                         [("dialogbkg", 0, 0, PAGE, PAGE)])
+    files["background.png"] = png(PAGE, PAGE, bytes(COLOURS["background"] + (BACKGROUND_ALPHA,)) * (PAGE * PAGE))
+    files["background.lib.rec"] = library("background.bin", "background", (PAGE, PAGE),
+                                          [("background", 0, 0, PAGE, PAGE)])
+    strip = bytes(COLOURS["mask"] + (255,))
+    clear = bytes((0, 0, 0, 0))
+    row = strip + clear * (MASK_PAGE - 2) + strip
+    files["mask.png"] = png(MASK_PAGE, MASK_PAGE, row * MASK_PAGE)
+    files["mask.lib.rec"] = library("mask.bin", "mask", (MASK_PAGE, MASK_PAGE), [("mask", 0, 0, MASK_PAGE, MASK_PAGE)])
     for brand in ("BrandA", "BrandB"):
         files[brand + ".png"] = solid(LOGO[0], LOGO[1], COLOURS[brand])
         files[brand + ".lib.rec"] = library(brand + ".bin", brand, LOGO, [(brand, 0, 0, LOGO[0], LOGO[1])])

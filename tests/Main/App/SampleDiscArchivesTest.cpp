@@ -68,8 +68,8 @@ private:
 }  // namespace
 
 TEST_F(SampleDiscArchives, TheListNamesTheArchivesOfEveryFolderReadAfterTheSwitch) {
-    const std::vector<std::string> archives = {"Data.mix", "Menu.mix", "GfxPak.mix", "Sfx.mix", "Music.mix", "Gfx.mix",
-                                               "Movies.mix", "Cars.mix"};
+    const std::vector<std::string> archives = {"Data.mix", "Menu.mix",   "GfxPak.mix", "Sfx.mix",    "Music.mix",
+                                               "Gfx.mix",  "Movies.mix", "Cars.mix",   "Tracks.mix", "CarsMenu.mix"};
     ASSERT_EQ(CEnFile::GetNumValidLibs(), static_cast<int>(archives.size()));
     for (size_t i = 0; i < archives.size(); ++i) {
         std::string upper = archives[i];
@@ -80,7 +80,7 @@ TEST_F(SampleDiscArchives, TheListNamesTheArchivesOfEveryFolderReadAfterTheSwitc
 }
 
 TEST_F(SampleDiscArchives, EveryFileOfAnArchivedFolderReadsFromItsArchive) {
-    for (const char* folder : {"Data", "Menu", "GfxPak", "Sfx", "Music", "Gfx", "Movies"}) {
+    for (const char* folder : {"Data", "Menu", "GfxPak", "Sfx", "Music", "Gfx", "Movies", "Tracks", "CarsMenu"}) {
         SCOPED_TRACE(folder);
         int files = 0;
         for (const auto& e : fs::recursive_directory_iterator(disc / folder)) {
