@@ -2,8 +2,9 @@
 // engine starts it (an engine with its render device, 640 x 480, g_pEngine set), on the
 // lockstep clock, with the flow controller a test chooses. Everything the start-up sets
 // process-wide (the menu player's statics, the race's frame rate, the file layer's
-// priority, the XML options) is put back as the test found it, and every singleton the
-// application made is gone after its Release.
+// priority, the XML options, the race cameras' tables and the player's remembered camera)
+// is put back as the test found it, and every singleton the application made is gone
+// after its Release.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "XMLLib/CQW_XmlMng.h"
+#include "tests/CameraLib/CameraTablesScope.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Support/RamDriveFiles.h"
 #include "tests/Support/SettingsScope.h"
@@ -142,6 +144,8 @@ protected:
         EXPECT_FALSE(CEnFile::IsStaticResourcesAllocated());
     }
 
+    // A race the application runs loads the camera tables and remembers the player's camera.
+    CameraTest::CameraTablesScope m_cameras;
     EngineTest::Scope scope;
     TestSupport::SettingsScope m_settings;
     NOX::CWIIFileSystem m_fileSystem;

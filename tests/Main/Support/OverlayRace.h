@@ -6,7 +6,8 @@
 // (twice each, so that both halves of a split screen can show one). Race events and car
 // states are scripted by the test (Fire). On destruction it closes what it opened and puts
 // back the shared race, the layout's player, the pad-notice switch, the dialogs' pad,
-// the camera-manager pool and the attached spline as it found them.
+// the camera-manager pool, the attached spline and the cameras' tables and the player's
+// remembered camera (a camera cycle changes it) as it found them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "Main/Overlay/CQW_RaceView.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "tests/CameraLib/CameraTablesScope.h"
 
 namespace OverlayTest {
 
@@ -197,6 +199,7 @@ public:
     unsigned int raceKind = 0;
 
 private:
+    CameraTest::CameraTablesScope m_cameras;
     CAbsRaceSettings m_settings{};
     CVehicleCfg m_cfgs[CAbsRaceSettings::kMaxVehicles]{};
     SCompetitorRaceData m_records[CAbsRaceSettings::kMaxVehicles]{};

@@ -29,6 +29,7 @@
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/RaceClasses.h"
 #include "GameLib/Race/CQW_RunningRace.h"
+#include "GameLib/Sound/CQW_SoundComponent.h"
 #include "IOLib/CEnFile.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
@@ -110,6 +111,7 @@ protected:
         m_hadDisabled = g_bAutosaveDisabled;
         g_bAutosaveDisabled = false;
         m_enabledPad = CDUX_ZVDialog::s_iEnabledPad;
+        m_attractSound = CQW_SoundComponent::s_bForceOneHumanInAttract;
         app.model = controller->GetGameModel();
         app.saving = &controller->GetSavingSupport();
         controller->build = [](TestController& c) { c.BuildGame(); };
@@ -125,6 +127,7 @@ protected:
         CQW_ZView::s_szViewTransition = nullptr;
         CDUX_ZVDialog::s_szPendingTransition = nullptr;
         CDUX_ZVDialog::s_iEnabledPad = m_enabledPad;
+        CQW_SoundComponent::s_bForceOneHumanInAttract = m_attractSound;
         app.saving = nullptr;
         app.model = model;
         app.fmv = nullptr;
@@ -220,6 +223,7 @@ private:
     int m_frame = 0;
     bool m_hadDisabled = false;
     int m_enabledPad = -1;
+    bool m_attractSound = false;
     std::string m_language;
     bool m_hadTemplates = true;
 };
@@ -491,6 +495,98 @@ TEST_F(QuickRaceRoad, ATournamentRunsItsRacesWithoutTheMenus) {
     EXPECT_EQ(road[4], "DestroyQuickRace");
     EXPECT_NE(std::find(road.begin(), road.end(), "ZMultiPlayerMode"), road.end());
     EXPECT_EQ(std::find(road.begin(), road.end(), "ZQuickRaceMenu"), road.end());
+}
+
+// The start page left alone: its screen saver's "ZSCREENSAVER" sets the attract mode and
+// leaves the hub for a race of the game's own career that the computer drives alone, with
+// the attract sound rule on; a press ends it through a loading screen, straight to the
+// race's destruction (no results), and the start page comes back with the Instant Action
+// race as it was.
+TEST_F(QuickRaceRoad, TheStartPagesScreenSaverRacesTheComputerAndComesBack) {
+    controller->Init();
+    ASSERT_TRUE(PlayUntil("ZStartLoading", 60 * 12));
+    // The hub entered as after an attract race (its race set up and destroyed): the start
+    // page.
+    Model().SetMenuMode(M::eMM_Attract);
+    Model().UninitArcadeMode();
+    Model().SetRaceEnded(true);
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("ZStartView", 10)) << NameOf(Current());
+    EXPECT_FALSE(Model().IsRaceEnded());
+    // The attract race is the Instant Action race with a computer driver for the human.
+    CQW_RPG_DynastyMode::SSelection& sel = Dynasty().GetSelection();
+    sel.iMode = CQW_RPG_Race::eInstantAction;
+    sel.iEventId = 0;
+    CQW_RPG_Race* own = Dynasty().GetSelectedRace();
+    ASSERT_NE(own, nullptr);
+    own->SetNOfTotalOpponents(1);
+    const int laps = own->GetNOfLaps();
+    ASSERT_EQ(own->GetNOfHumanDrivers(), 1);
+    Model().SetMenuMode(M::eMM_None);
+    CQW_SoundComponent::s_bForceOneHumanInAttract = false;
+
+    int humansAtCreate = -1;
+    bool soundRuleAtCreate = false;
+    std::vector<std::string> held;
+    onEnter = [&](const std::string& name) {
+        if (name == "CreateQuickRace") {
+            humansAtCreate = Model().GetArcadePlayerCount();
+            soundRuleAtCreate = CQW_SoundComponent::s_bForceOneHumanInAttract;
+        }
+        if (name == "Game")
+            if (const auto* caching = Overprint())
+                for (int i = 0; i < caching->GetNumFiles(); ++i) held.push_back(caching->GetFile(i));
+    };
+    road.clear();
+    // As the start page's view raises it when its idle time runs out.
+    PostState("ZSCREENSAVER");
+    ASSERT_TRUE(PlayUntil("LoadingStart", 10)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace",
+                                              "BuildQuickRace", "EnableAntialias", "LoadingStart"}));
+    EXPECT_EQ(Model().GetMenuMode(), M::eMM_Attract);
+    EXPECT_EQ(humansAtCreate, 0);
+    EXPECT_TRUE(soundRuleAtCreate);
+
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("Game", 10)) << NameOf(Current());
+    CAbsRace* race = CQW_RunningRace::s_poRace;
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(Event(), nullptr);
+    EXPECT_EQ(race, Event()->GetRace());
+    ASSERT_GE(held.size(), 2u);
+    EXPECT_EQ(held[1], "Menu\\Attract.vxf");
+    // Every car the computer's: the human's place taken by one more opponent.
+    EXPECT_EQ(race->GetNumHumans(), 0);
+    EXPECT_EQ(race->GetNumVehicles(), 2);
+    EXPECT_EQ(own->GetNOfHumanDrivers(), 0);
+    const int stepsBefore = race->GetStepCount();
+    Play(30);
+    ASSERT_EQ(NameOf(Current()), "Game");
+    EXPECT_GT(race->GetStepCount(), stepsBefore);
+
+    // A press ends the demo: no results, a loading screen, the race destroyed.
+    road.clear();
+    Next("remote0 hold A");
+    Play(2);
+    Next("remote0 hold none");
+    ASSERT_TRUE(PlayUntil("LoadingEndRaceInt", 30)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"InterruptingRace", "LoadingEndRaceInt"}));
+    EXPECT_FALSE(controller->IsEndLoadingRequired());
+    const auto* loading = dynamic_cast<const CQW_GDController::COpenQuib*>(Current());
+    ASSERT_NE(loading, nullptr);
+    const std::string screen = loading->m_pszMovie ? loading->m_pszMovie : "";
+    EXPECT_EQ(screen.rfind("Menu\\loading_screen", 0), 0u) << screen;
+    road.clear();
+    PostView("MOVIEEND");
+    ASSERT_TRUE(PlayUntil("ZStartView", 10)) << NameOf(Current());
+    EXPECT_EQ(road, (std::vector<std::string>{"RamDriveCache", "QibMenuPreload", "DestroyQuickRace", "ZMenuBefRace",
+                                              "GrpZMenuBefRace", "TestRaceEnd", "SplashBackground", "ZStartView"}));
+    EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
+    EXPECT_TRUE(!Event() || !Event()->GetRace());
+    // The Instant Action race as it was before the demo.
+    EXPECT_EQ(own->GetNOfHumanDrivers(), 1);
+    EXPECT_EQ(own->GetNOfTotalOpponents(), 1);
+    EXPECT_EQ(own->GetNOfLaps(), laps);
 }
 
 }  // namespace
