@@ -195,6 +195,7 @@ TEST_F(WetRaceImage, TheWetRoadMirrorsTheSkyBelowTheHorizon) {
     }
     ASSERT_FALSE(cars.empty());
     const int bare = kRoad[0] + kRoad[1] + kRoad[2];
+    const int sky = kRain[0] + kRain[1] + kRain[2];
     int seen = 0, right = 0;
     // GX's 165 lowest units of 480: the picture's rows from 315 down.
     for (int y = 320; y < kHeight; ++y) {
@@ -203,9 +204,11 @@ TEST_F(WetRaceImage, TheWetRoadMirrorsTheSkyBelowTheHorizon) {
             if (!Ground(camera, x + 0.5, y + 0.5, at) || std::abs(at.x - kStraightX) > kHalfRoad - 1.5) continue;
             bool clear = true;
             for (const std::vector<Point>& c : cars) clear = clear && !Inside(c, x, y, -2.0);
-            // The cars' shadows lie darker than the bare road, mirrored or not.
+            // The cars' shadows lie darker than the bare road, mirrored or not; the water
+            // their wheels throw up (the droplets' particles, flying back past the camera)
+            // lighter than the sky, which the mirror only ever blends in.
             const u8* p = Pixel(Picture(), x, y);
-            if (!clear || p[0] + p[1] + p[2] < bare) continue;
+            if (!clear || p[0] + p[1] + p[2] < bare || p[0] + p[1] + p[2] > sky) continue;
             ++seen;
             bool between = true;
             for (int c = 0; c < 3; ++c) {
