@@ -17,9 +17,9 @@ writes, the same bytes on every run:
   OUTDIR/Wave.gltf (Wave_data.bin): the water its wheels throw up on a wet track, the
       archive "Wave" the car graphics import beside the car's (Data/Cars/TestCar/Wave.bin):
       the dummy "dummy_Wave@Wave" (a hidden speck the car's root takes) holding the left and
-      right waves "W_Wave_L@Wave" and "W_Wave_R@Wave", each a translucent sheet beside the
-      car's wheels, one unit high and out, two along, with its water picture; the car
-      graphics scale them each frame;
+      right waves "W_Wave_L@Wave" and "W_Wave_R@Wave", each a translucent sheet standing
+      across the car's line behind the rear wheel, fanning out from under it, with its
+      water picture; the car graphics scale them each frame;
   OUTDIR/TestCarDmg.xml: its damage parameters (docs/formats/car-damage.md), and
   OUTDIR/TestCar.glw: its glow file (docs/formats/glw.md; the disc keeps it as
       Data/Cars/TestCar/TestCar.glw, beside the archive the car graphics import it for): the
@@ -360,12 +360,15 @@ def shadow_scene():
 WAVE_PICTURE = "W_Water@Wave"
 WAVE_PICTURE_SIDE = 16
 WAVE_X = 0.95    # the sheets' inner edges, just outside the wheels
-WAVE_Z = -0.2
+# The sheets stand one unit behind their nodes, which the car graphics scale by 0.5 at rest
+# and by 0.8 to 1.1 at speed: the spray rises just behind the rear bumper (z = -2.2), behind
+# the rear wheels, where the chase camera sees it beside the car's back.
+WAVE_Z = -1.6
 
 
 def wave_png():
-    """Foam: white, thinning out upwards and towards the outer edge, in streaks that the
-    texture's scroll runs along the car."""
+    """Foam: white, thinning out upwards, in streaks that the texture's scroll runs across
+    the sheet."""
     side = WAVE_PICTURE_SIDE
 
     def texel(x, y):
@@ -376,15 +379,19 @@ def wave_png():
 
 
 def wave_scene():
-    """The dummy with the two wave sheets below it: each sheet stands upright from the
-    ground outwards from the car (its +x away from the car), two units long, centred on
-    its node, which the car graphics scale by the spray's size."""
+    """The dummy with the two wave sheets below it: each sheet stands upright one unit
+    behind its node, facing the car's back, where a chase camera sees the water the wheels
+    throw up whole (a sheet along the car would show it only its edge); it fans out from
+    under the wheel's inner half (its +x away from the car): one and a half units wide on
+    the ground, two and a half at its top, a unit high. The car graphics scale its node by
+    the spray's size: the height with the spray, the width a little (0.25 to 0.8), and the
+    distance back with it."""
     buf = Buffer()
 
     def sheet(out):
-        positions = [(0.0, 0.0, -1.0), (out, 1.0, -1.0), (out, 1.0, 1.0), (0.0, 0.0, 1.0)]
-        normals = [(0.0, 1.0, 0.0)] * 4
-        uvs = [(0.0, 1.0), (0.0, 0.0), (1.0, 0.0), (1.0, 1.0)]
+        positions = [(-0.5 * out, 0.0, -1.0), (out, 0.0, -1.0), (2.0 * out, 1.0, -1.0), (-0.5 * out, 1.0, -1.0)]
+        normals = [(0.0, 0.0, -1.0)] * 4
+        uvs = [(0.0, 1.0), (1.0, 1.0), (1.0, 0.0), (0.0, 0.0)]
         attributes = {"POSITION": buf.floats(positions, "VEC3"), "NORMAL": buf.floats(normals, "VEC3"),
                       "TEXCOORD_0": buf.floats(uvs, "VEC2")}
         return {"attributes": attributes, "indices": buf.indices([0, 1, 2, 0, 2, 3]), "material": 0, "mode": 4}
@@ -396,8 +403,12 @@ def wave_scene():
               {"name": "wave_dummy", "primitives": [{"attributes": speck_attributes, "indices": buf.indices(speck[3]),
                                                      "material": 1, "mode": 4}]}]
     nodes = [{"name": "dummy_Wave@Wave", "mesh": 2, "children": [1, 2]},
-             {"name": "W_Wave_L@Wave", "mesh": 0, "translation": [WAVE_X, 0.0, WAVE_Z]},
-             {"name": "W_Wave_R@Wave", "mesh": 1, "translation": [-WAVE_X, 0.0, WAVE_Z]}]
+             # Drawn with the car by its pass, which blends: a race draws no alpha pass of
+             # its cars outside replays.
+             {"name": "W_Wave_L@Wave", "mesh": 0, "translation": [WAVE_X, 0.0, WAVE_Z],
+              "extras": {"drawnInPlace": True}},
+             {"name": "W_Wave_R@Wave", "mesh": 1, "translation": [-WAVE_X, 0.0, WAVE_Z],
+              "extras": {"drawnInPlace": True}}]
     document = {
         "asset": {"version": "2.0", "generator": "test_car.py"},
         "scene": 0,

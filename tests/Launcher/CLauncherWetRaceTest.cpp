@@ -2,8 +2,8 @@
 // oval's wet layout, whose scene is under rain, so the race world copies each frame's
 // upper half into its water mirror (a level chase camera copies about half the frame's
 // rows; a dry race never copies); and every car of a wet race throws its wheels' spray,
-// its two waves shown, grown and opaque beside the car once it is under way, where a dry
-// race makes none.
+// its two waves shown, grown and opaque behind the rear wheels once it is under way, drawn
+// with the car, where a dry race makes none.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,15 +110,15 @@ void LauncherWetRace::Check(const Case& c) {
                 EXPECT_EQ(wave->GetFlags() & NOX::eObject3dHidden, 0u);
                 EXPECT_GT(wave->GetLocalMatrix().GetXAxis().Length(), 0.2f);
                 EXPECT_GT(spray->GetAlphaFilter(side).GetCurrHeigh(), 50.0f);
-                // Drawn by the cars' alpha pass as part of its car: in the dynamic world's
-                // alpha list, owned by the car's root model.
-                const NOX::sFastRenderDynModels& lists = world.GetFastRenderDynModels();
+                // Drawn by the car pass as part of its car, which blends it (the cars' alpha
+                // pass runs only during replays: a spray in its list never showed in a
+                // race): not alpha-flagged, in no alpha list, hung below the car's root.
+                EXPECT_EQ(wave->GetFlags() & NOX::eObject3dAlpha, 0u);
                 const NOX::CObjects3dManager& alpha = *world.GetDynamicWorld()->GetAlphaObjects3dManager();
-                int owner = -2;
-                for (unsigned int i = 0; i < alpha.GetSize() && i < lists.m_aAlphaOwner.size(); ++i)
-                    if (alpha.GetAt(i) == wave) owner = lists.m_aAlphaOwner[i];
-                ASSERT_GE(owner, 0) << "not drawn as part of a car";
-                EXPECT_EQ(lists.m_aModels[static_cast<unsigned int>(owner)], graphics.GetModel());
+                for (unsigned int i = 0; i < alpha.GetSize(); ++i) EXPECT_NE(alpha.GetAt(i), wave) << i;
+                const NOX::CObject3d* root = wave;
+                while (root->GetParent()) root = root->GetParent();
+                EXPECT_EQ(root, graphics.GetModel());
             }
         }
     }

@@ -31,6 +31,7 @@ struct RunSettings {
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
     int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
     bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
+    bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
 };
 
 struct Result {

@@ -9,6 +9,9 @@
 
 #include "Core/GString.h"
 #include "Core/Hash64.h"
+#include "Engine/Materials/CMaterial.h"
+#include "Engine/Scene/CMesh.h"
+#include "Engine/Scene/CModel3d.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
@@ -75,6 +78,44 @@ TEST(OvalRainDisc, TheRaceWorldReadsVariantOneUnderRainWithTheOvalsModelsAndGlow
     ASSERT_EQ(world->GetGlowManager()->Read(kMap, nullptr, world, suffix), 1);
     EXPECT_NE(world->FindGlowObject(nullptr, NOX::HasName(NOX::Hash64("Lamps@Oval"))), nullptr);
     NOX::Release(world);
+}
+
+// The sky each layout's race world draws: the dry oval's clear blue; under rain the rain's
+// grey haze (120, 124, 132), into which the far track fades (a blue sky over the grey rain
+// showed a clear day above a wet road). Under rain the road is a specular object after the
+// gantry, whose alpha lets the water mirror show on it; the dry road is opaque.
+TEST(OvalRainDisc, TheWetLayoutsSkyIsTheRainsGreyAndItsRoadSpecularTheDryOnesBlueAndOpaque) {
+    GameLibTest::DiscScope disc(RR_DISC_DIR);
+    GameWorldTest::RegisterWorldClasses();
+    struct Case {
+        const char* map;
+        int r, g, b;
+        unsigned int specular;  // the gantry, and the road under rain
+    };
+    for (const Case& c : {Case{kMap, 120, 124, 132, 2}, Case{"Data\\Tracks\\Oval\\Oval.bin", 140, 179, 242, 1}}) {
+        SCOPED_TRACE(c.map);
+        NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
+        ASSERT_EQ(world->Initialize(), 1);
+        ASSERT_EQ(world->ImportTrack(c.map, true), 1);
+        ASSERT_EQ(world->SetUpWorld(), 1);
+        const NOX::CModel3d* sky = world->GetSkyModel();
+        ASSERT_NE(sky, nullptr);
+        ASSERT_NE(sky->GetMeshArray(), nullptr);
+        ASSERT_FALSE(sky->GetMeshArray()->empty());
+        const NOX::CMaterial* material = (*sky->GetMeshArray())[0]->GetMaterial();
+        ASSERT_NE(material, nullptr);
+        const NOX::GColor colour = material->GetDiffuse(0);
+        EXPECT_NEAR(colour.r, c.r, 1);
+        EXPECT_NEAR(colour.g, c.g, 1);
+        EXPECT_NEAR(colour.b, c.b, 1);
+        const NOX::CObjects3dManager& specular = world->GetSpecularStaticObjects();
+        ASSERT_EQ(specular.GetSize(), c.specular);
+        EXPECT_TRUE(specular.GetAt(0)->GetId().IsEqual("Gantry"));
+        if (c.specular == 2) {
+            EXPECT_TRUE(specular.GetAt(1)->GetId().IsEqual("Road"));
+        }
+        NOX::Release(world);
+    }
 }
 
 // A source without the key has no wet layout: nothing to build, nothing written.

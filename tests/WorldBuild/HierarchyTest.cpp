@@ -56,10 +56,12 @@ const float kColours[12] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f
 // a wheel with its translucent blur below it and an exhaust dummy), a triangle with vertex colours and
 // the shadow fan twice, once marked "unjoined". The low level's material "glossy" is
 // asked to reflect the environment, "paint" is plain. chassisExtras replaces the
-// chassis's extras, levels its first children.
-std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5], \"material\": {\"glossy\": \"sphere-environment\"}}",
-                     const std::string& levels = "{\"name\": \"chassis_hi\", \"mesh\": 0}, {\"name\": \"chassis_lo\", \"mesh\": 1}",
-                     const std::string& shadowExtras = "{\"unjoined\": true}") {
+// chassis's extras, levels its first children, blurExtras the blur's.
+const char* const kChassisExtras = "{\"lod\": [10, 40.5], \"material\": {\"glossy\": \"sphere-environment\"}}";
+const char* const kLevels = "{\"name\": \"chassis_hi\", \"mesh\": 0}, {\"name\": \"chassis_lo\", \"mesh\": 1}";
+
+std::string CarScene(const std::string& chassisExtras = kChassisExtras, const std::string& levels = kLevels,
+                     const std::string& shadowExtras = "{\"unjoined\": true}", const std::string& blurExtras = "{}") {
     WorldBuildTest::GltfBuffer buffer;
     const int triangle = buffer.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, 3);
     const int colours = buffer.Floats(std::vector<float>(kColours, kColours + 12), 4);
@@ -78,7 +80,7 @@ std::string CarScene(const std::string& chassisExtras = "{\"lod\": [10, 40.5], \
            levels + ",\n"
            "{\"name\": \"FWheel@Car\", \"mesh\": 0, \"translation\": [-0.8, 0.35, 1.3], \"children\": [5]},\n"
            "{\"name\": \"DUMMY_EXHAUST0@Car\", \"translation\": [0.3, 0.2, -2.1]},\n"
-           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 5, \"translation\": [0, 0, 0.5]},\n"
+           "{\"name\": \"FWheelBlur@Car\", \"mesh\": 5, \"translation\": [0, 0, 0.5], \"extras\": " + blurExtras + "},\n"
            "{\"name\": \"painted\", \"mesh\": 2},\n"
            "{\"name\": \"shadow\", \"mesh\": 3, \"extras\": " + shadowExtras + "},\n"
            "{\"name\": \"shadow_joined\", \"mesh\": 4}],\n"
@@ -213,6 +215,7 @@ TEST(WorldBuildHierarchy, ExtrasThatCannotBeHonouredAreRefusedByNode) {
         {"{\"lod\": [10, 40]}", "{\"name\": \"chassis_hi\", \"mesh\": 0}, {\"name\": \"chassis_lo\"}", "{}",
          "its level \"chassis_lo\" must carry meshes"},
         {"{\"lod\": [10, 40]}", twoLevels, "{\"unjoined\": \"yes\"}", "node \"shadow\": its extra \"unjoined\" is not true or false"},
+        {"{\"lod\": [10, 40]}", twoLevels, "{\"drawnInPlace\": 1}", "node \"shadow\": its extra \"drawnInPlace\" is not true or false"},
         {"{\"lod\": [10, 40], \"material\": {\"glossy\": \"shiny\"}}", twoLevels, "{}",
          "node \"chassis@Car\": its extra \"material\" asks of material \"glossy\" neither"},
         {"{\"lod\": [10, 40], \"material\": {\"chrome\": \"sphere-environment\"}}", twoLevels, "{}",
@@ -233,7 +236,7 @@ class WorldBuildCarArchive : public ::testing::Test {
 protected:
     void SetUp() override {
         WorldBuild::RegisterWorldBuildClasses();
-        m_dir.WriteFile("car.gltf", CarScene());
+        m_dir.WriteFile("car.gltf", CarScene(kChassisExtras, kLevels, "{\"unjoined\": true}", m_blurExtras));
         WorldBuild::WorldCounts counts;
         std::string error;
         ASSERT_TRUE(WorldBuild::BuildWorld(m_dir.Join("car.gltf"), m_dir.Join("car.bin"), counts, error, Hierarchy())) << error;
@@ -264,6 +267,7 @@ protected:
         return nullptr;
     }
 
+    std::string m_blurExtras = "{}";
     TestSupport::TempDir m_dir;
     TestSupport::MemoryFileSystem m_fs;
     std::optional<EngineTest::HeapWatch> m_heaps;
@@ -305,6 +309,26 @@ TEST_F(WorldBuildCarArchive, HoldsTheHierarchyUnderItsRoots) {
     const CObjects3dManager& alpha = *m_world->GetAlphaObjects3dManager();
     ASSERT_EQ(alpha.GetSize(), 1u);
     EXPECT_EQ(alpha.GetAt(0), blur);
+}
+
+// The blur marked "drawnInPlace": translucent still, but drawn in its hierarchy's walk with
+// the opaque nodes (the car pass, which blends): not alpha-flagged and in no alpha list.
+class WorldBuildCarArchiveInPlace : public WorldBuildCarArchive {
+protected:
+    void SetUp() override {
+        m_blurExtras = "{\"drawnInPlace\": true}";
+        WorldBuildCarArchive::SetUp();
+    }
+};
+
+TEST_F(WorldBuildCarArchiveInPlace, ATranslucentNodeDrawnInPlaceStaysOutOfTheAlphaList) {
+    CObject3d* chassis = m_world->GetObjects3dManager()->GetAt(0);
+    CObject3d* wheel = Child(*chassis, "FWheel@Car");
+    ASSERT_NE(wheel, nullptr);
+    CObject3d* blur = Child(*wheel, "FWheelBlur@Car");
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(blur->GetFlags() & eObject3dAlpha, 0u);
+    EXPECT_EQ(m_world->GetAlphaObjects3dManager()->GetSize(), 0u);
 }
 
 TEST_F(WorldBuildCarArchive, MeshesCarryTheirColoursAndStoredVertices) {

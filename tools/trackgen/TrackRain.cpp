@@ -7,6 +7,7 @@
 
 #include "IOLib/CRecordWriter.h"
 #include "tools/trackgen/TrackFiles.h"
+#include "tools/trackgen/TrackLayout.h"
 #include "tools/trackgen/TrackScene.h"
 #include "tools/worldbuild/WorldBuild.h"
 
@@ -86,6 +87,7 @@ bool BuildRainFiles(const STrackSource& source, SRainFiles& files, std::string& 
     files.scene = dry.scene;
     files.cameras = dry.cameras;
     files.settings = SceneSettings::WriteSceneSettings(RainSettings(source));
+    files.world = BuildScene(TrackLayout(source), true);
     return true;
 }
 
@@ -107,8 +109,15 @@ bool WriteRainFiles(const STrackSource& source, const std::string& discDir, cons
         error = folder.string() + ": the wet layout's files could not be written";
         return false;
     }
+    // Its own scene beside the dry one's (whose pictures it shares): the rain's sky.
+    const fs::path gltf = fs::path(sceneDir) / (base + ".gltf");
+    if (!WriteWhole(gltf, files.world.document) ||
+        !WriteWhole(fs::path(sceneDir) / files.world.bufferName,
+                    std::string(files.world.data.begin(), files.world.data.end()))) {
+        error = sceneDir + ": the wet layout's scene could not be written";
+        return false;
+    }
     WorldBuild::WorldCounts counts;
-    const fs::path gltf = fs::path(sceneDir) / (source.name + ".gltf");
     return WorldBuild::BuildWorld(gltf.string(), (folder / (base + ".bin")).string(), counts, error);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "tools/trackgen/TrackScene.h"
 #include "tools/trackgen/TrackSource.h"
 
 namespace TrackGen {
@@ -17,6 +18,7 @@ struct SRainFiles {
     std::string scene;     // <stem>.scn
     std::string settings;  // <name>_Rain.xge
     std::string cameras;   // <stem>.cam (the dry layout's TV cameras); empty without cameras
+    SSceneFiles world;     // <name>_Rain.gltf, the world's scene: the dry one under a grey sky
 };
 
 // The record's name and the name the world reads its settings and archive under.
@@ -27,9 +29,10 @@ std::string RainBaseName(const STrackSource& source);    // "<name>_Rain"
 // the key rain.
 bool BuildRainFiles(const STrackSource& source, SRainFiles& files, std::string& error);
 
-// Writes them beside the dry layout's files (WriteTrackFiles first) and has the world
-// builder make "<name>_Rain.bin", ".ptr" and ".res" from the track's scene in the scene
-// folder; does nothing (true) for a source without the key rain.
+// Writes them beside the dry layout's files (WriteTrackFiles first), its scene
+// "<name>_Rain.gltf" into the scene folder beside the dry one's (whose pictures it uses),
+// and has the world builder make "<name>_Rain.bin", ".ptr" and ".res" from it; does
+// nothing (true) for a source without the key rain.
 bool WriteRainFiles(const STrackSource& source, const std::string& discDir, const std::string& sceneDir,
                     std::string& error);
 

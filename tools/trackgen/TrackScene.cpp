@@ -129,31 +129,41 @@ std::string RotationOntoMinusZ(GVector3 d) {
            Number(w / n + 0.0f) + "]";
 }
 
-std::string Material(const char* name, float r, float g, float b) {
+std::string Material(const char* name, float r, float g, float b, float a = 1.0f) {
     // Unlit and seen from either side: the generator does not care which way its quads wind.
     return std::string("{\"name\": \"") + name + "\", \"pbrMetallicRoughness\": {\"baseColorFactor\": [" + Number(r) +
-           ", " + Number(g) + ", " + Number(b) + ", 1]}, \"doubleSided\": true, " +
+           ", " + Number(g) + ", " + Number(b) + ", " + Number(a) + "]}, \"doubleSided\": true, " +
            "\"extensions\": {\"KHR_materials_unlit\": {}}}";
 }
 
 }  // namespace
 
-SSceneFiles BuildScene(const TrackLayout& layout) {
+SSceneFiles BuildScene(const TrackLayout& layout, bool wet) {
     const STrackSource& source = layout.Source();
     enum { kRoad, kWall, kCone, kBox, kVerge, kGantry, kSky, kSkyEnv, kUpper, kLower };
+    // Under rain the sky and the sky half the cars reflect take the rain's haze, so that the
+    // far track fades into the sky's own grey (a neutral grey without a rain haze).
+    float skyColour[3] = {0.55f, 0.7f, 0.95f}, upperColour[3] = {0.6f, 0.75f, 1.0f};
+    if (wet) {
+        const SceneSettings::SColor haze = source.rainScene.fogColor.value_or(SceneSettings::SColor{120, 124, 132, 255});
+        const float grey[3] = {haze.red / 255.0f, haze.green / 255.0f, haze.blue / 255.0f};
+        for (int c = 0; c < 3; ++c) skyColour[c] = upperColour[c] = grey[c];
+    }
+    // Under rain the road is a specular object whose alpha, the share of the water mirror
+    // that the race world draws over it, marks it wet: the walls and the rest stay dry.
     const std::string materials =
-        Material("Road", 0.35f, 0.35f, 0.38f) + ",\n    " + Material("Wall", 0.85f, 0.2f, 0.15f) + ",\n    " +
+        Material("Road", 0.35f, 0.35f, 0.38f, wet ? kWetRoadMirror : 1.0f) + ",\n    " + Material("Wall", 0.85f, 0.2f, 0.15f) + ",\n    " +
         Material("Cone", 1.0f, 0.5f, 0.0f) + ",\n    " + Material("Box", 0.6f, 0.45f, 0.25f) + ",\n    " +
         Material("Verge", 0.25f, 0.5f, 0.2f) + ",\n    " + Material("Gantry", 0.75f, 0.75f, 0.8f) + ",\n    " +
         // The sky; the highlight the specular sphere adds where the gantry's mask is; the
         // two halves the cars reflect: sky above, ground below.
-        Material("Sky", 0.55f, 0.7f, 0.95f) + ",\n    " + Material("SkyEnv", 0.5f, 0.5f, 0.45f) + ",\n    " +
-        Material("Upper", 0.6f, 0.75f, 1.0f) + ",\n    " + Material("Lower", 0.3f, 0.35f, 0.25f);
+        Material("Sky", skyColour[0], skyColour[1], skyColour[2]) + ",\n    " + Material("SkyEnv", 0.5f, 0.5f, 0.45f) + ",\n    " +
+        Material("Upper", upperColour[0], upperColour[1], upperColour[2]) + ",\n    " + Material("Lower", 0.3f, 0.35f, 0.25f);
     CBuffer buffer;
     const int n = layout.SampleCount();
     const double half = 0.5 * source.width;
     auto at = [&](int i, double lateral) { return layout.Place(layout.SampleStep() * (i % n), lateral); };
-    std::string verge, track;
+    std::string verge, track, road;
     for (int first = 0; first < n; first += kStretchesPerPrimitive) {
         const int last = first + kStretchesPerPrimitive < n ? first + kStretchesPerPrimitive : n;
         SPrimitive grass;
@@ -196,7 +206,12 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
             walls.Quad(4 * k, 4 * k + 4, 4 * k + 5, 4 * k + 1);
             walls.Quad(4 * k + 2, 4 * k + 3, 4 * k + 7, 4 * k + 6);
         }
-        track += std::string(track.empty() ? "" : ", ") + buffer.Add(surface) + ", " + buffer.Add(walls);
+        if (wet) {
+            road += std::string(road.empty() ? "" : ", ") + buffer.Add(surface);
+            track += std::string(track.empty() ? "" : ", ") + buffer.Add(walls);
+        } else {
+            track += std::string(track.empty() ? "" : ", ") + buffer.Add(surface) + ", " + buffer.Add(walls);
+        }
     }
     // A square pyramid for the cones, a cube for the boxes; both stand on their origin.
     SPrimitive cone;
@@ -230,14 +245,17 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
                                "{\"name\": \"Sky\", \"primitives\": [" + buffer.Add(sky) + "]},\n    " +
                                "{\"name\": \"SkyEnv\", \"primitives\": [" + buffer.Add(skyEnv) + "]},\n    " +
                                "{\"name\": \"DynSpec\", \"primitives\": [" + buffer.Add(upper) + ", " +
-                               buffer.Add(lower) + "]}";
+                               buffer.Add(lower) + "]}" +
+                               // Under rain the road on its own, mesh 8 (its walls stay in mesh 0).
+                               (wet ? ",\n    {\"name\": \"Road\", \"primitives\": [" + road + "]}" : std::string());
 
     // In the order the race world sorts by: the verges, the one specular object, the rest.
     std::string nodes = "{\"name\": \"Verge\", \"mesh\": 3},\n    "
-                        "{\"name\": \"Gantry\", \"mesh\": 4, \"extras\": {\"material\": \"alpha-specular\"}},\n    "
-                        "{\"name\": \"Track\", \"mesh\": 0}";
-    std::string list = "0, 1, 2";
-    int cones = 0, boxes = 0, index = 3;
+                        "{\"name\": \"Gantry\", \"mesh\": 4, \"extras\": {\"material\": \"alpha-specular\"}},\n    ";
+    if (wet) nodes += "{\"name\": \"Road\", \"mesh\": 8, \"extras\": {\"material\": \"alpha-specular\"}},\n    ";
+    nodes += "{\"name\": \"Track\", \"mesh\": 0}";
+    std::string list = wet ? "0, 1, 2, 3" : "0, 1, 2";
+    int cones = 0, boxes = 0, index = wet ? 4 : 3;
     for (const SObject& o : source.objects) {
         char name[24];  // room for any int after the prefix
         const bool isCone = o.kind == SObject::eCone;
@@ -280,7 +298,7 @@ SSceneFiles BuildScene(const TrackLayout& layout) {
     list += ", " + std::to_string(index++);
 
     SSceneFiles files;
-    files.bufferName = source.name + "_scene.bin";
+    files.bufferName = source.name + (wet ? "_Rain_scene.bin" : "_scene.bin");
     files.data = std::move(buffer.data);
     files.document = "{\n  \"asset\": {\"version\": \"2.0\", \"generator\": \"trackgen\"},\n"
                      "  \"extensionsUsed\": [" + extensions + "],\n" +

@@ -26,6 +26,8 @@ constexpr float kWallHeight = 1.0f;
 constexpr float kVergeWidth = 4.0f, kGantryHeight = 6.0f;
 // Where the special models are parked (the race world places them itself).
 constexpr float kParkingDepth = -1000.0f;
+// The wet layout's road: the share of the water mirror drawn over it (its alpha).
+constexpr float kWetRoadMirror = 0.5f;
 // The names the scene settings give the special models.
 extern const char* const kSkyModel;
 extern const char* const kSkyEnvModel;
@@ -37,6 +39,7 @@ struct SSceneFiles {
     std::vector<uint8_t> data;  // the buffer
 };
 
-SSceneFiles BuildScene(const TrackLayout& layout);
+// The track's scene; wet: the wet layout's, under the rain's grey sky.
+SSceneFiles BuildScene(const TrackLayout& layout, bool wet = false);
 
 }  // namespace TrackGen

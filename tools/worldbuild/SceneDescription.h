@@ -65,6 +65,9 @@ struct NodeDesc {
     // while the camera is nearer than distances[i] (metres, ascending).
     std::vector<uint32_t> levelEnds;
     std::vector<float> distances;
+    // Drawn in its hierarchy's walk with the opaque nodes, its translucent materials blending
+    // there, rather than on its own by an alpha pass (extras "drawnInPlace": true).
+    bool drawnInPlace = false;
 };
 
 struct LightDesc {

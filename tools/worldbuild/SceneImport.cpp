@@ -39,6 +39,7 @@ const char* const kTexturesExtra = "textures";
 const char* const kLodExtra = "lod";
 // The node extra keeping its meshes' vertices as stored: not joined, in their order.
 const char* const kUnjoinedExtra = "unjoined";
+const char* const kInPlaceExtra = "drawnInPlace";
 
 // A node's extra by its key, or null.
 const aiMetadataEntry* Extra(const aiNode& node, const char* key) {
@@ -447,7 +448,7 @@ private:
         }
         if (!n.meshes.empty()) {
             n.name = in.mName.C_Str();
-            if (!MaterialKinds(in, n)) return false;
+            if (!MaterialKinds(in, n) || !DrawnInPlace(in, n)) return false;
             ToEngineMatrix(world, n.matrix);
             m_Scene.nodes.push_back(std::move(n));
         }
@@ -457,6 +458,16 @@ private:
     }
 
     // The meshes of the nodes whose extras hold "unjoined": true.
+    bool DrawnInPlace(const aiNode& in, NodeDesc& n) {
+        const aiMetadataEntry* entry = Extra(in, kInPlaceExtra);
+        if (!entry) return true;
+        if (entry->mType != AI_BOOL || !entry->mData) {
+            return Fail("node " + Quoted(in.mName.C_Str()) + ": its extra \"drawnInPlace\" is not true or false");
+        }
+        n.drawnInPlace = *static_cast<const bool*>(entry->mData);
+        return true;
+    }
+
     bool UnjoinedMeshes(const aiNode& in, std::set<unsigned int>& meshes) {
         if (const aiMetadataEntry* entry = Extra(in, kUnjoinedExtra)) {
             if (entry->mType != AI_BOOL || !entry->mData) {
@@ -502,7 +513,7 @@ private:
             if (!LodGroup(in, *lod, n)) return false;
             levels = static_cast<unsigned int>(n.distances.size());
         }
-        if (!MaterialKinds(in, n)) return false;
+        if (!MaterialKinds(in, n) || !DrawnInPlace(in, n)) return false;
         const int index = static_cast<int>(m_Scene.nodes.size());
         m_Scene.nodes.push_back(std::move(n));
         aiMatrix4x4 identity;

@@ -115,6 +115,9 @@ public:
             bool alpha = false;
             for (int mesh : n.meshes)
                 alpha |= m_Scene.materials[static_cast<size_t>(m_Scene.meshes[static_cast<size_t>(mesh)].material)].translucent;
+            // A node drawn in place (a car's water spray) goes with the opaque walk of its
+            // hierarchy, whose car pass blends; the alpha pass runs only during replays.
+            if (n.drawnInPlace) alpha = false;
             if (alpha) node->SetFlags(eObject3dAlpha, 0xFFFFFFFFu);
             // Children hang under their parent, which is made before them; only the roots
             // are in the opaque list (the world walks each root's hierarchy), but every
