@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -260,7 +261,15 @@ protected:
     }
     // The colour a uniform picture of c has once shown (the display buffer's encoding
     // rounds it).
+    // Kept per colour: the race check asks it of every film texel at every point, and
+    // each answer encodes a whole picture.
     static Rgb Shown(const Rgb& c) {
+        static std::map<Rgb, Rgb> shownOf;
+        const auto known = shownOf.find(c);
+        if (known != shownOf.end()) return known->second;
+        return shownOf[c] = ShownOnce(c);
+    }
+    static Rgb ShownOnce(const Rgb& c) {
         std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
         for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
         const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
