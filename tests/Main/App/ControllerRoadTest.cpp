@@ -29,8 +29,8 @@ struct Press {
 // The road's three presses.
 const Press kRoad[] = {
     {140, 144, SDL_SCANCODE_X, "A"},                // the strap reminder
-    {620, 624, SDL_SCANCODE_EQUALS, "START"},   // "BTN_start"
-    {720, 724, SDL_SCANCODE_X, "A"},                // the driver selection's "new"
+    {744, 748, SDL_SCANCODE_EQUALS, "START"},   // "BTN_start"
+    {844, 848, SDL_SCANCODE_X, "A"},                // the driver selection's "new"
 };
 
 class ControllerRoad : public GameProgram {
