@@ -118,6 +118,11 @@ protected:
             VIWaitForRetrace();
             if (NOX::CInputManager* input = engine->GetInputManager()) input->Update();
             app->Frame(kStep);
+            // The logo films advance with the engine's video update, which this rig does
+            // not run: each splash is moved on once it stands, as its film's end would.
+            const std::string now = Current();
+            if (now != m_splash && (now == "ZSCopperfox" || now == "ZSVarnholte")) Post("PROCEED");
+            m_splash = now;
         }
     }
     bool FramesUntil(const std::string& name, int limit) {
@@ -133,6 +138,7 @@ protected:
 private:
     TestSupport::TempDir m_flash;
     int m_frame = 0;
+    std::string m_splash;
 };
 
 TEST_F(RaceSteps, TheFrameAfterTheRaceIsMadeMovesItByZeroThenByTheClock) {
