@@ -176,6 +176,10 @@ void CQW_App::Release() {
         NOX::NOX_SAFE_DELETE(m_poQuibPlayer);
         CQW_ZPlayerCfg::UnloadOptions();
     }
+    // A loading screen's movie still open closes with the player, and its window's leaving
+    // starts the loading thread as it does before every load: end that one too, before the
+    // engine frees the frame buffers it draws into.
+    CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
     // The cheat switches were read from the player's texts and point at the career; both
     // have gone.
     if (m_bMadeCheats) DUX_CheatsManager::DestroySingleton();

@@ -17,6 +17,8 @@
 #include "Core/NoxNew.h"
 #include "DataRaceLib/Cars/CGDCarTemplateMng.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "Main/Career/CQW_RPG_DynastyMode.h"
+#include "Main/Career/CQW_RPG_Race.h"
 #include "IOLib/CEnFile.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "Core/Object.h"
@@ -327,4 +329,32 @@ TEST_F(GameRoad, FromTheNameEntryToTheMainPage) {
     const QWchar* driver = App().GetController()->GetGameModel()->GetRPGSystem()->GetPlayerDriver()->GetName();
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(driver)), u"Ada");
+}
+
+
+
+// The road on from the main page: down to "BTN_quickrace", pressed; the quick-race menu
+// opens on the Instant Action race; A on its focused set-up button presses its confirm,
+// and the race's loading screen opens: every state in its order.
+TEST_F(GameRoad, FromTheMainPageToTheQuickRacesLoading) {
+    testing::internal::CaptureStderr();
+    bool reached = RunUntil("ZMainPage", 60 * 120);
+    if (reached) reached = RunUntil("ZQuickRaceMenu", 60 * 30);
+    const CQW_RPG_Race* own = nullptr;
+    if (reached) {
+        own = App().GetController()->GetGameModel()->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+        reached = RunUntil("LoadingStart", 60 * 30);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << s_timeline;
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->GetTag(), "InstantRacing");
+    const std::vector<std::string> states = Entered(log);
+    const auto main = std::find(states.begin(), states.end(), "ZMainPage");
+    ASSERT_NE(main, states.end()) << log;
+    const std::vector<std::string> road = {
+        "ZMainPage", "ZQuickRaceMode", "GrpZInstantAction", "TestRaceEnd", "SetInstantActionMode", "Background",
+        "ZQuickRaceMenu", "StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace", "BuildQuickRace",
+        "EnableAntialias", "LoadingStart"};
+    EXPECT_EQ(std::vector<std::string>(main, states.end()), road);
 }
