@@ -13,11 +13,11 @@
 // under the career's layout, car 0 the player's.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
-#include "Launcher/CLauncherApp.h"
-#include "Launcher/CLauncherRace.h"
-#include "Launcher/CSampleMenuView.h"
-#include "Launcher/CSampleSound.h"
-#include "Launcher/CSampleWorldView.h"
+#include "tools/samplerace/CLauncherApp.h"
+#include "tools/samplerace/CLauncherRace.h"
+#include "tools/samplerace/CSampleMenuView.h"
+#include "tools/samplerace/CSampleSound.h"
+#include "tools/samplerace/CSampleWorldView.h"
 #include "Platform/Types.h"
 
 class CLauncherBehaviour : public NOX::IBehaviourBase {
