@@ -1,5 +1,5 @@
-// The launcher's own behaviour, linked in place of the game's until the game's
-// application is part of the program: it says what it is, counts the frames it runs and
+// The sample race's behaviour, the launcher's stand-in from before the game's application
+// was the program, linked by the program sample-race in place of the game's: it says what it is, counts the frames it runs and
 // shows the oval's race of four cars seen from the chase camera behind car 0
 // (CLauncherRace) or, on a disc without the oval, the sample disc's world through a
 // camera circling it (CSampleWorldView). Without either it clears the screen to a slowly
