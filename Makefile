@@ -1,7 +1,8 @@
-# make run   : install what is missing, build, run the game on the sample disc: the oval's
-#              race behind the sample menu (headless with the sample menu's input script,
-#              data/menu/sample_input.txt, unless RR_INPUT is set; in a window the keyboard
-#              drives the menu and car 0)
+# make run   : install what is missing, build the program and the sample disc, run the game
+#              on it. Headless (the default): the road of one quick race, data/flow/quick_race.txt
+#              (unless RR_INPUT is set), on the lockstep clock with the autopilot driving, for
+#              the script's frames plus a margin, over a flash folder emptied first. In a window
+#              (RR_WINDOW=1): no script, no frame limit, no autopilot; the keyboard plays.
 # make test  : install what is missing, build under ASan+UBSan and run every test,
 #              then the thread tests under TSan
 # make bench : build and run the Google Benchmark programs
@@ -25,11 +26,29 @@ all: deps
 deps:
 	@./scripts/install-deps.sh
 
-run: all
-	RR_INPUT=$${RR_INPUT-$$( [ "$${RR_WINDOW:-}" = 1 ] || echo data/menu/sample_input.txt)} \
-	  RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_HOST=$${RR_HOST:-$(BUILD)/host} \
-	  RR_FRAMES=$${RR_FRAMES:-0} \
-	  ./$(BUILD)/release/Launcher/ridge-runners
+# The program and every part of the sample disc (the data folder's disc* targets).
+# Headless, the frames come from the script (cmake/InputScriptFrames.cmake), and only the
+# run's own flash folder is emptied: a folder given in RR_FLASH is used as it stands.
+run: deps
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS) --target ridge-runners \
+	  $$(cmake --build $(BUILD)/release --target help | sed -n 's/^\(\.\.\. \)\{0,1\}\(disc[a-z_]*\)\(: .*\)\{0,1\}$$/\2/p')
+	@set -e; \
+	export RR_DISC=$${RR_DISC:-$(BUILD)/release/disc} RR_HOST=$${RR_HOST:-$(BUILD)/host}; \
+	if [ "$${RR_WINDOW:-}" = 1 ]; then \
+	  export RR_FLASH=$${RR_FLASH:-$(BUILD)/flash} RR_FRAMES=$${RR_FRAMES:-0}; \
+	else \
+	  export RR_INPUT=$${RR_INPUT-data/flow/quick_race.txt} RR_AUTOPILOT=$${RR_AUTOPILOT:-1} \
+	         RR_CLOCK=$${RR_CLOCK:-lockstep}; \
+	  if [ -z "$${RR_FRAMES:-}" ]; then \
+	    if [ -n "$$RR_INPUT" ]; then RR_FRAMES=$$(cmake -DSCRIPT="$$RR_INPUT" -P cmake/InputScriptFrames.cmake); \
+	    else RR_FRAMES=0; fi; \
+	  fi; \
+	  if [ -z "$${RR_FLASH:-}" ]; then RR_FLASH=$(BUILD)/flash-headless; rm -rf "$$RR_FLASH"; fi; \
+	  export RR_FRAMES RR_FLASH; \
+	  echo "make run: headless, $$RR_FRAMES frames of $${RR_INPUT:-no script}"; \
+	fi; \
+	./$(BUILD)/release/Launcher/ridge-runners
 
 test: deps check tsan
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "Launcher/CLauncher.h"
-#include "Launcher/CLauncherBehaviour.h"
 #include "Platform/Host/Exit.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
 
 int main() {
-    // The stand-in's own check: without its disc folder the game has nothing to read.
+    // Without its disc folder the game has nothing to read: say where it looked rather
+    // than start a game that can load nothing.
     const Host::Settings& settings = Host::GetSettings();
     std::error_code ec;
     if (!std::filesystem::is_directory(settings.discDir, ec)) {
@@ -23,7 +23,6 @@ int main() {
     if (NOX::CEngine* engine = launcher.GetEngine()) engine->Run();
     launcher.Destroy();
 
-    std::printf("ridge-runners: %llu frames run, the behaviour ran %u; leaving\n",
-                static_cast<unsigned long long>(Host::FramesCounted()), CLauncherBehaviour::s_uiLastRunFrames);
+    std::printf("ridge-runners: %llu frames run; leaving\n", static_cast<unsigned long long>(Host::FramesCounted()));
     return Host::kExitNormal;
 }

@@ -17,7 +17,7 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"
 #include "tests/Core/RecordingAllocator.h"

@@ -32,7 +32,7 @@
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Main/App/CPLX2App.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"

@@ -20,7 +20,7 @@
 #include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"
 

@@ -25,7 +25,7 @@
 #include "GameLib/Sound/DUX_CarEngineSound.h"
 #include "TonalLib/CQW_Sound.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/AI/AI.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"

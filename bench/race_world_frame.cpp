@@ -23,7 +23,7 @@
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"
 #include "bench/BenchDevice.h"

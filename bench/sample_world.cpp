@@ -25,7 +25,7 @@
 #include "Engine/Runtime/WIIRegistrations.h"
 #include "Engine/World/WorldClasses.h"
 #include "Engine/Scene/CObjects3dManager.h"
-#include "Launcher/CSampleWorldView.h"
+#include "tools/samplerace/CSampleWorldView.h"
 #include "tests/Support/MemoryFileSystem.h"
 #include "tools/worldbuild/WorldAssembly.h"
 

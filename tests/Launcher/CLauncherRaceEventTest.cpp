@@ -13,7 +13,7 @@
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CRace.h"
-#include "Launcher/CLauncherRaceEvent.h"
+#include "tools/samplerace/CLauncherRaceEvent.h"
 #include "Platform/Host/Clock.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
 #include "tests/Support/LogCapture.h"

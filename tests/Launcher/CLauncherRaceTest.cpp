@@ -14,7 +14,7 @@
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
 #include "Launcher/CLauncher.h"
-#include "Launcher/CLauncherRace.h"
+#include "tools/samplerace/CLauncherRace.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "tests/Engine/Support/EngineTestSupport.h"

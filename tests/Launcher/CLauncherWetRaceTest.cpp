@@ -21,7 +21,7 @@
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "Launcher/CLauncher.h"
-#include "Launcher/CLauncherRace.h"
+#include "tools/samplerace/CLauncherRace.h"
 #include "Platform/GX/GX.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/Settings.h"

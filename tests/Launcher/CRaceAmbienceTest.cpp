@@ -7,7 +7,7 @@
 
 #include "GameLib/Sound/CQW_AmbientSoundsManager.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
-#include "Launcher/CRaceAmbience.h"
+#include "tools/samplerace/CRaceAmbience.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
 #include "tests/TonalLib/TonalTestSupport.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FSMLib/CFSMMachine.h"
-#include "Launcher/CSampleMenuFlow.h"
+#include "tools/samplerace/CSampleMenuFlow.h"
 #include "tests/Support/LogCapture.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "GameLib/Replay/CQW_StatusData.h"
 #include "GameLib/Replay/IQW_GameOptions.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Host/Clock.h"
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"

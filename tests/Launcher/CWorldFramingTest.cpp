@@ -8,7 +8,7 @@
 #include "Engine/Scene/CObject3d.h"
 #include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/World/CGenericWorld.h"
-#include "Launcher/CWorldFraming.h"
+#include "tools/samplerace/CWorldFraming.h"
 
 using namespace NOX;
 

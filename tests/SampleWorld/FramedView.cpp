@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Launcher/CSampleWorldView.h"
-#include "Launcher/CWorldFraming.h"
+#include "tools/samplerace/CSampleWorldView.h"
+#include "tools/samplerace/CWorldFraming.h"
 #include "Platform/Host/PngFile.h"
 #include "Platform/Host/XfbFormat.h"
 #include "tests/Support/TempDir.h"

@@ -80,7 +80,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = RR_PROGRAM;
+    std::string program = settings.program.empty() ? std::string(RR_PROGRAM) : settings.program;
     char* argv[] = {&program[0], nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());

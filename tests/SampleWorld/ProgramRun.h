@@ -1,7 +1,7 @@
-// Runs of the program on the lockstep clock as the sample disc's tests make them: chosen
-// retraces dumped, an input script, the audio written to a WAV file, the log kept; and
-// copies of the sample disc without its menu, where the world is shown alone, and
-// without the oval's race, where the sample world is shown.
+// Runs of the sample race's program (tools/samplerace), or of the game's, on the lockstep clock
+// as the sample disc's tests make them: chosen retraces dumped, an input script, the audio
+// written to a WAV file, the log kept; and copies of the sample disc without its menu,
+// where the world is shown alone, and without the oval's race, where the sample world is shown.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@ constexpr int kGridFrames = (kGridSteps + 1) / 2;
 int RaceStartStep(const std::string& log);
 
 struct RunSettings {
+    std::string program;        // the program run; none: the sample race's (tools/samplerace)
     std::string disc;
     int frames = 0;
     std::vector<int> retraces;  // dumped, in this order

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Launcher/CSampleSound.h"
-#include "Launcher/CSampleWorldView.h"
+#include "tools/samplerace/CSampleSound.h"
+#include "tools/samplerace/CSampleWorldView.h"
 #include "Platform/Host/WavFile.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/SampleSceneBounds.h"

@@ -81,6 +81,7 @@ TEST(Window, TheDisplayGoingAwayEndsTheProgramAsAClosedWindowDoes) {
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
     ProgramRun::RunSettings settings;
+    settings.program = RR_GAME_PROGRAM;
     settings.disc = RR_DISC_DIR;
     settings.frames = 0;  // until it is ended
     settings.display = display.Name();

@@ -1,5 +1,5 @@
-// The launcher's own behaviour, linked in place of the game's until the game's
-// application is part of the program: it says what it is, counts the frames it runs and
+// The sample race's behaviour, the launcher's stand-in from before the game's application
+// was the program, linked by the program sample-race in place of the game's: it says what it is, counts the frames it runs and
 // shows the oval's race of four cars seen from the chase camera behind car 0
 // (CLauncherRace) or, on a disc without the oval, the sample disc's world through a
 // camera circling it (CSampleWorldView). Without either it clears the screen to a slowly
@@ -13,11 +13,11 @@
 // under the career's layout, car 0 the player's.
 #pragma once
 #include "Engine/Runtime/IBehaviourBase.h"
-#include "Launcher/CLauncherApp.h"
-#include "Launcher/CLauncherRace.h"
-#include "Launcher/CSampleMenuView.h"
-#include "Launcher/CSampleSound.h"
-#include "Launcher/CSampleWorldView.h"
+#include "tools/samplerace/CLauncherApp.h"
+#include "tools/samplerace/CLauncherRace.h"
+#include "tools/samplerace/CSampleMenuView.h"
+#include "tools/samplerace/CSampleSound.h"
+#include "tools/samplerace/CSampleWorldView.h"
 #include "Platform/Types.h"
 
 class CLauncherBehaviour : public NOX::IBehaviourBase {

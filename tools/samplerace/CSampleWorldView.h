@@ -6,7 +6,7 @@
 #pragma once
 #include "Core/GVector3.h"
 #include "Engine/Render/CWIIArchiveMemory.h"
-#include "Launcher/CWorldFraming.h"
+#include "tools/samplerace/CWorldFraming.h"
 #include "Platform/Types.h"
 
 namespace NOX {

@@ -1,4 +1,4 @@
-#include "Launcher/CSampleSound.h"
+#include "tools/samplerace/CSampleSound.h"
 
 #include <cmath>
 

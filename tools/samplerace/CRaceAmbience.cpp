@@ -1,4 +1,4 @@
-#include "Launcher/CRaceAmbience.h"
+#include "tools/samplerace/CRaceAmbience.h"
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"

@@ -1,4 +1,4 @@
-#include "Launcher/CLauncherApp.h"
+#include "tools/samplerace/CLauncherApp.h"
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"

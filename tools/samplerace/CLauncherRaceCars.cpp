@@ -9,7 +9,7 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
-#include "Launcher/CLauncherRace.h"
+#include "tools/samplerace/CLauncherRace.h"
 
 void CLauncherRace::LogCars(u32 frame) {
     CRace* race = m_Race.GetRace();

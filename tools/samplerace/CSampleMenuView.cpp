@@ -1,4 +1,4 @@
-#include "Launcher/CSampleMenuView.h"
+#include "tools/samplerace/CSampleMenuView.h"
 
 #include <strings.h>
 

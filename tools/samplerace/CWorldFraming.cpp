@@ -1,4 +1,4 @@
-#include "Launcher/CWorldFraming.h"
+#include "tools/samplerace/CWorldFraming.h"
 
 #include <algorithm>
 #include <cmath>

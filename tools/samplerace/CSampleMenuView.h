@@ -8,7 +8,7 @@
 // ("menu event BTN_start"). The player's drawing world joins the engine's list after the
 // sample world, so the menu is drawn over it.
 #pragma once
-#include "Launcher/CSampleMenuFlow.h"
+#include "tools/samplerace/CSampleMenuFlow.h"
 #include "Platform/Types.h"
 
 namespace NOX {

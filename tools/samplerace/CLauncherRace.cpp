@@ -1,4 +1,4 @@
-#include "Launcher/CLauncherRace.h"
+#include "tools/samplerace/CLauncherRace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Launcher/CSampleWorldView.h"
+#include "tools/samplerace/CSampleWorldView.h"
 
 #include "Core/CLog.h"
 #include "Core/GMatrix.h"

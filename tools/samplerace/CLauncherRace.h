@@ -16,8 +16,8 @@
 
 #include "Core/GVector3.h"
 #include "GameLib/Replay/IQW_GameOptions.h"
-#include "Launcher/CLauncherRaceEvent.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CLauncherRaceEvent.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Types.h"
 
 namespace NOX {

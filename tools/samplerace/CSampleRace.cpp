@@ -1,4 +1,4 @@
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 
 #include <cstdio>
 #include <cstring>

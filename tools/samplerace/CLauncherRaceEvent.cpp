@@ -1,4 +1,4 @@
-#include "Launcher/CLauncherRaceEvent.h"
+#include "tools/samplerace/CLauncherRaceEvent.h"
 
 #include <cstddef>
 
@@ -19,8 +19,8 @@
 #include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
-#include "Launcher/CSampleCareer.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleCareer.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 
 namespace {

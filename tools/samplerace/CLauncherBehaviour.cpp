@@ -1,4 +1,4 @@
-#include "Launcher/CLauncherBehaviour.h"
+#include "tools/samplerace/CLauncherBehaviour.h"
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"

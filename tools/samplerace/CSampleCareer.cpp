@@ -1,8 +1,8 @@
-#include "Launcher/CSampleCareer.h"
+#include "tools/samplerace/CSampleCareer.h"
 
 #include "Engine/Runtime/CEngine.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
-#include "Launcher/CSampleRace.h"
+#include "tools/samplerace/CSampleRace.h"
 #include "Platform/Host/Settings.h"
 
 SGDAIParams CSampleDriver::GetAIParams() const {

@@ -20,7 +20,7 @@
 
 #include "DataRaceLib/Competitors/CGDArcadePlayer.h"
 #include "GenericLib/IObject.h"
-#include "Launcher/CRaceAmbience.h"
+#include "tools/samplerace/CRaceAmbience.h"
 
 class CCameraMng;
 class CGDArcadeTrackList;

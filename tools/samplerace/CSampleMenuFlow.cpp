@@ -1,4 +1,4 @@
-#include "Launcher/CSampleMenuFlow.h"
+#include "tools/samplerace/CSampleMenuFlow.h"
 
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
