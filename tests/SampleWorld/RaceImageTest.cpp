@@ -624,8 +624,8 @@ TEST_F(RaceImage, SkidMarksShowOnTheRoadWhereTheCarsWheelsSlid) {
     for (size_t i = 0; i < kRetraces.size(); ++i) {
         SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
         const u32 frame = FrameShownAt(kRetraces[i]);
-        // The wheels' paths up to this picture (a car put back on the track jumps: no path
-        // between its places).
+        // The wheels' paths up to this picture (a car first placed, or put back on the
+        // track, jumps: no path between its places).
         for (; pathsTo <= frame; ++pathsTo) {
             for (const CarSeen& now : cars[pathsTo]) {
                 for (const CarSeen& before : cars[pathsTo - 1]) {
