@@ -9,7 +9,9 @@
 // states of its damageable parts and the other cars), near the bottom centre of the
 // picture, in its paintwork's colour, its stop lights lit only while it brakes, its shadow
 // just below it darker than the road, the sky above the horizon, the road and walls in the
-// track's haze from its start on; the two runs give the same pictures. On a disc without the oval the launcher shows the sample world instead.
+// track's haze from its start on; the cars' skid marks darken the road only where their
+// wheels ran and their tyre smoke lightens it only near them; the two runs give the same
+// pictures. On a disc without the oval the launcher shows the sample world instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -527,6 +530,246 @@ TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     // Three moments of the race, three pictures.
     EXPECT_NE(r.pictures[0], r.pictures[1]);
     EXPECT_NE(r.pictures[1], r.pictures[2]);
+}
+
+// Every car's model matrix as the program logged it frame by frame (one pass over the log:
+// looking each frame up would read it a thousand times over).
+std::vector<std::vector<CarSeen>> AllCars(const std::string& log) {
+    std::vector<std::vector<CarSeen>> frames;
+    const char* const key = "CLauncherRace: frame ";
+    const size_t keyLength = std::strlen(key);
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        unsigned frame = 0;
+        CarSeen c;
+        double* b = c.body;
+        if (std::sscanf(log.c_str() + at + keyLength,
+                        "%u car %d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
+                        "%lf %lf %lf %lf %lf",
+                        &frame, &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5],
+                        &b[6], &b[7], &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) != 21)
+            continue;
+        if (frames.size() <= frame) frames.resize(frame + 1);
+        frames[frame].push_back(c);
+    }
+    return frames;
+}
+
+// A point of the world in a car's model (its matrix turns and moves, it does not scale).
+Vec Local(const double m[16], Vec p) {
+    const Vec d{p.x - m[12], p.y - m[13], p.z - m[14]};
+    return {Dot(d, {m[0], m[1], m[2]}), Dot(d, {m[4], m[5], m[6]}), Dot(d, {m[8], m[9], m[10]})};
+}
+
+// The ground the cars' wheels have run over, in cells of a quarter metre.
+class WheelPaths {
+public:
+    void Add(Vec a, Vec b) {
+        const double length = std::hypot(b.x - a.x, b.z - a.z);
+        const int steps = static_cast<int>(length / 0.1) + 1;
+        for (int s = 0; s <= steps; ++s) {
+            const double t = static_cast<double>(s) / steps;
+            m_Cells.insert(Key(Cell(a.x + t * (b.x - a.x)), Cell(a.z + t * (b.z - a.z))));
+        }
+    }
+    // Whether a wheel ran within about reach metres of (x, z).
+    bool Near(double x, double z, double reach) const {
+        const long cx = Cell(x), cz = Cell(z), r = static_cast<long>(std::ceil(reach / kCell));
+        for (long i = -r; i <= r; ++i)
+            for (long j = -r; j <= r; ++j)
+                if (m_Cells.count(Key(cx + i, cz + j))) return true;
+        return false;
+    }
+
+private:
+    static constexpr double kCell = 0.25;
+    static long Cell(double v) { return static_cast<long>(std::floor(v / kCell)); }
+    static u64 Key(long x, long z) {
+        return static_cast<u64>(static_cast<u32>(x)) << 32 | static_cast<u32>(z);
+    }
+    std::unordered_set<u64> m_Cells;
+};
+
+// The cars' skid marks, seen on the oval's road: a mark is the skid texture's dark tread
+// (grey 40 at most, thinned by its bands to 0.7 of it) blended over the road, so a road
+// pixel it covers is darker than the road in the haze at its depth, never darker than the
+// tread itself, and lies on ground that a car's wheel ran over (the wheels' contacts
+// following the cars' logged matrices, the mark reaching 0.36 m from a contact). Thirty
+// seconds in, the field has slid through the first bend lap after lap: the last picture
+// shows their marks. (Car 0, driven by the script, never slides for long: its trails,
+// logged above, stay too faint to tell from the road.)
+TEST_F(RaceImage, SkidMarksShowOnTheRoadWhereTheCarsWheelsSlid) {
+    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
+    const ProgramRun::Result& r = s_runs[0].result;
+    const std::vector<std::vector<CarSeen>> cars = AllCars(r.log);
+    ASSERT_GT(cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
+    // Where the wheels touch the ground in a car's model, from car 0 in the first picture
+    // (before the race's first step its graphics have not placed it yet).
+    const u32 placedAt = FrameShownAt(kRetraces[0]);
+    Pose first;
+    int step = 0;
+    ASSERT_TRUE(FindPose(r.log, placedAt, first, step));
+    const std::vector<Wheel> contacts = FindWheels(r.log, placedAt);
+    ASSERT_EQ(contacts.size(), 4u);
+    std::vector<Vec> wheelsInModel;
+    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(first.body, w.at));
+    const auto placed = [](const CarSeen& c, Vec local) {
+        Pose p;
+        std::copy(std::begin(c.body), std::end(c.body), p.body);
+        return Placed(p, local);
+    };
+    constexpr int kTread = 28;  // the darkest the tread's texels are
+    int darkInLast = 0;
+    WheelPaths paths;
+    u32 pathsTo = 1;
+    for (size_t i = 0; i < kRetraces.size(); ++i) {
+        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
+        const u32 frame = FrameShownAt(kRetraces[i]);
+        // The wheels' paths up to this picture (a car first placed, or put back on the
+        // track, jumps: no path between its places).
+        for (; pathsTo <= frame; ++pathsTo) {
+            for (const CarSeen& now : cars[pathsTo]) {
+                for (const CarSeen& before : cars[pathsTo - 1]) {
+                    if (before.car != now.car) continue;
+                    for (const Vec& w : wheelsInModel) {
+                        const Vec a = placed(before, w), b = placed(now, w);
+                        if (std::hypot(b.x - a.x, b.z - a.z) < 3.0) paths.Add(a, b);
+                    }
+                }
+            }
+        }
+        Pose pose;
+        ASSERT_TRUE(FindPose(r.log, frame, pose, step));
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const std::vector<u8>& picture = r.pictures[i];
+        std::vector<Vec> at;
+        std::vector<std::vector<Point>> outlines;
+        for (const CarSeen& c : cars[frame]) {
+            at.push_back(placed(c, {0, 0, 0}));
+            if (Dot(Sub(at.back(), camera.eye), camera.zAxis) > 3.0) {
+                Pose p;
+                std::copy(std::begin(c.body), std::end(c.body), p.body);
+                outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
+            }
+        }
+        int dark = 0, onPath = 0, darkerThanTread = 0;
+        std::ostringstream offPath;  // the first few, to tell where they lie
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // The road under the pixel's centre, clear of the cars and their shadows.
+                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
+                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+                double depth = 0.0;
+                if (TrackHit(camera.eye, dir, depth) != 1) continue;
+                const double gx = camera.eye.x + depth * dir.x, gz = camera.eye.z + depth * dir.z;
+                bool clear = true;
+                for (const Vec& c : at) clear = clear && std::hypot(gx - c.x, gz - c.z) >= 4.0;
+                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
+                if (!clear) continue;
+                const std::vector<u8> road = Fogged(kRoadColour, depth);
+                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+                bool darker = true;
+                for (int c = 0; c < 3; ++c) darker = darker && p[c] + 8 <= road[c];
+                if (!darker) continue;
+                ++dark;
+                if (paths.Near(gx, gz, 0.75))
+                    ++onPath;
+                else if (dark - onPath <= 5)
+                    offPath << " (" << x << ", " << y << ") at " << gx << " " << gz;
+                darkerThanTread += p[0] < kTread - 3 || p[1] < kTread - 3;
+            }
+        }
+        if (i + 1 == kRetraces.size()) darkInLast = dark;
+        EXPECT_GE(onPath, dark - dark / 50) << "of " << dark << " darkened road pixels, off the paths" << offPath.str();
+        EXPECT_EQ(darkerThanTread, 0) << "of " << dark << " darkened road pixels";
+    }
+    EXPECT_GT(darkInLast, 200) << "skid marks in the last picture";
+}
+
+// The cars' tyre smoke, seen over the oval's road: a puff is light grey ("0.86 0.86 0.84"
+// fading out, data/gfx/car_effects.py), so a road pixel it covers is lighter than the road
+// in the haze at its depth and as grey; a puff lives 1.6 s, grows to 3.2 m, rises at some
+// 2 m a second and keeps 0.3 of its car's speed along the path, so its pixels' lines of
+// sight pass within 6 m of a contact of a car's wheels in the 1.6 s before the picture.
+// Ten seconds in, the field slides through the first bend ahead of car 0 in its smoke.
+TEST_F(RaceImage, TyreSmokeShowsOverTheRoadNearTheCarsWheels) {
+    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
+    const ProgramRun::Result& r = s_runs[0].result;
+    const std::vector<std::vector<CarSeen>> cars = AllCars(r.log);
+    ASSERT_GT(cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
+    // Where the wheels touch the ground in a car's model, from car 0 in the first picture
+    // (before the race's first step its graphics have not placed it yet).
+    const u32 placedAt = FrameShownAt(kRetraces[0]);
+    Pose first;
+    int step = 0;
+    ASSERT_TRUE(FindPose(r.log, placedAt, first, step));
+    const std::vector<Wheel> contacts = FindWheels(r.log, placedAt);
+    ASSERT_EQ(contacts.size(), 4u);
+    std::vector<Vec> wheelsInModel;
+    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(first.body, w.at));
+    constexpr u32 kPuffLife = 48;  // frames of two steps
+    int smokeInSecond = 0;
+    for (size_t i = 0; i < kRetraces.size(); ++i) {
+        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
+        const u32 frame = FrameShownAt(kRetraces[i]);
+        std::vector<Vec> thrownFrom;
+        for (u32 k = frame > kPuffLife ? frame - kPuffLife : 0; k <= frame; ++k) {
+            for (const CarSeen& c : cars[k]) {
+                Pose p;
+                std::copy(std::begin(c.body), std::end(c.body), p.body);
+                for (const Vec& w : wheelsInModel) thrownFrom.push_back(Placed(p, w));
+            }
+        }
+        Pose pose;
+        ASSERT_TRUE(FindPose(r.log, frame, pose, step));
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const std::vector<u8>& picture = r.pictures[i];
+        std::vector<std::vector<Point>> outlines;
+        for (const CarSeen& c : cars[frame]) {
+            Pose p;
+            std::copy(std::begin(c.body), std::end(c.body), p.body);
+            if (Dot(Sub(Placed(p, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0)
+                outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
+        }
+        int smoke = 0, nearWheels = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
+                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+                double depth = 0.0;
+                if (TrackHit(camera.eye, dir, depth) != 1) continue;
+                bool clear = true;
+                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
+                if (!clear) continue;
+                const std::vector<u8> road = Fogged(kRoadColour, depth);
+                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+                bool lighter = true;
+                for (int c = 0; c < 3; ++c) lighter = lighter && p[c] >= road[c] + 8;
+                const bool grey = std::abs(p[0] - p[1]) <= 8 && p[2] >= p[0] && p[2] <= p[0] + 16;
+                if (!lighter || !grey) continue;
+                ++smoke;
+                const Vec u = Unit(dir);
+                bool near = false;
+                for (const Vec& w : thrownFrom) {
+                    const Vec d = Sub(w, camera.eye);
+                    const double along = Dot(d, u);
+                    if (along <= 0.0) continue;
+                    const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
+                    if (Dot(off, off) < 36.0) {
+                        near = true;
+                        break;
+                    }
+                }
+                nearWheels += near;
+            }
+        }
+        if (i == 1) smokeInSecond = smoke;
+        EXPECT_GE(nearWheels, smoke - smoke / 50) << "of " << smoke << " lightened road pixels";
+    }
+    EXPECT_GT(smokeInSecond, 100) << "tyre smoke in the second picture";
 }
 
 // The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
