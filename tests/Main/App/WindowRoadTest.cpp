@@ -1,10 +1,11 @@
 // The game in its window walked from the boot screens through the start page, a new
-// driver's name entry ("Ada") and the main page into the quick-race menu, with the presses
-// of the headless road (data/flow/quick_race.txt) made by the controllers a player has at
-// the window:
+// driver's name entry ("Ada") and the main page into the quick-race menu, and on into the
+// quick race, where the pause button opens the season's pause screen and its first choice
+// resumes, with the presses of the headless road (data/flow/quick_race.txt) made by the
+// controllers a player has at the window:
 //   - a game controller: SDL's virtual joystick, in a window of SDL's dummy video driver
-//     (which never has the keyboard focus); it takes GameCube port 0, whose menu map
-//     answers for player 0 beside remote 0's;
+//     (which never has the keyboard focus); it takes GameCube port 0, whose menu map and
+//     driving layout answer for player 0 beside remote 0's;
 //   - the keyboard: real key events (the XTest extension) sent to the window on an X
 //     server of the test's own (Xvfb), skipped where Xvfb is missing.
 #include <gtest/gtest.h>
@@ -13,10 +14,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/RaceClasses.h"
+#include "Main/Overlay/CQW_RaceView.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/SdlInput.h"
 #include "tests/Main/Support/GameProgram.h"
@@ -66,6 +72,11 @@ const Press kRoad[] = {
     // The main page: down from "BTN_career" to "BTN_quickrace", confirmed.
     {1224, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {1240, kA, kPadA},
+    // The quick-race menu's confirm; in the race (from about frame 1503) the pause button,
+    // and the pause screen's first choice.
+    {1424, kA, kPadA},
+    {1560, SDL_SCANCODE_EQUALS, SDL_CONTROLLER_BUTTON_START},
+    {1700, kA, kPadA},
 };
 constexpr uint32_t kHeld = 4;
 
@@ -109,6 +120,13 @@ protected:
         s_pad = nullptr;
     }
 
+    // The game in its window. The race's classes are registered once per process, and an
+    // engine ended in an earlier test took them with it: they are registered again, as the
+    // race's tests register them.
+    void StartInTheWindow() {
+        Start("", true);
+        RegisterRaceClasses();
+    }
     // A virtual game controller, attached before the window opens.
     void AttachPad() {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
@@ -125,19 +143,46 @@ protected:
         });
     }
 
-    // The road walked, each stop reached in turn, the flow's entries logged on the way.
+    // The road walked, each stop reached in turn: the quick-race menu, the race, its pause
+    // screen and the race again; the flow's entries logged on the way, and on a stop
+    // missed, what the game said last.
     void Walk() {
         testing::internal::CaptureStderr();
         bool reached = true;
-        for (const char* stop : {"ZStartView", "ZInsertDriverName", "ZMainPage", "ZQuickRaceMenu"}) {
-            if (reached) reached = RunUntil(stop, 60 * 30);
-            if (!reached) ADD_FAILURE() << "not reached: " << stop;
+        for (const char* stop :
+             {"ZStartView", "ZInsertDriverName", "ZMainPage", "ZQuickRaceMenu", "Game", "ZSeasonPause", "Game"}) {
+            reached = RunUntil(stop, 60 * 30);
+            if (!reached) {
+                ADD_FAILURE() << "not reached: " << stop << "\n" << Timeline();
+                break;
+            }
+            if (std::string(stop) == "ZSeasonPause") {
+                CAbsRace* race = CQW_RaceView::GetRace();
+                EXPECT_TRUE(race && race->IsInPause());
+            }
         }
         const std::string log = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(reached) << Timeline();
+        if (!reached) {
+            std::deque<std::string> last;
+            std::istringstream lines(log);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("registering") != std::string::npos) continue;
+                last.push_back(line);
+                if (last.size() > 40) last.pop_front();
+            }
+            std::string said;
+            for (const std::string& line : last) said += line + "\n";
+            FAIL() << said;
+        }
         const std::vector<std::string> states = Entered(log);
-        for (const char* state : {"ZSLegals", "StartProfile", "ZInsertDriverName", "ZMainPage", "ZQuickRaceMenu"})
+        for (const char* state : {"ZSLegals", "StartProfile", "ZInsertDriverName", "ZMainPage", "ZQuickRaceMenu",
+                                  "LoadingStart", "Game", "ASetPause", "ZSeasonPause", "ARemovePause"})
             EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state << "\n" << Timeline();
+        // Resumed: the race goes on, and the pause was entered once.
+        CAbsRace* race = CQW_RaceView::GetRace();
+        ASSERT_NE(race, nullptr);
+        EXPECT_FALSE(race->IsInPause());
+        EXPECT_EQ(std::count(states.begin(), states.end(), "ZSeasonPause"), 1) << Timeline();
     }
 
     EnvScope m_driver{"SDL_VIDEODRIVER"};
@@ -147,10 +192,10 @@ protected:
     static inline SDL_Joystick* s_pad = nullptr;
 };
 
-TEST_F(WindowRoad, AGameControllerWalksToTheMainPageAndConfirmsThere) {
+TEST_F(WindowRoad, AGameControllerWalksIntoTheQuickRaceWhichItPausesAndResumes) {
     m_driver.Set("dummy");
     ASSERT_NO_FATAL_FAILURE(AttachPad());
-    Start("", true);
+    StartInTheWindow();
     Host::AddRetraceHook(&PadPresses);
     Walk();
 }
@@ -194,7 +239,7 @@ protected:
     static inline Display* s_x = nullptr;
 };
 
-TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkToTheMainPageAndConfirmThere) {
+TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkIntoTheQuickRaceWhichTheyPauseAndResume) {
     const std::string xvfb = TestSupport::FindXvfb();
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is missing (make test's set-up installs it)";
     m_server = std::make_unique<TestSupport::VirtualDisplay>(xvfb);
@@ -215,7 +260,7 @@ TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkToTheMainPageAndConfirmThere) {
     ASSERT_NE(s_x, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(s_x, &event, &error, &major, &minor));
-    Start("", true);
+    StartInTheWindow();
     Host::AddRetraceHook(&KeyPresses);
     Walk();
 }
