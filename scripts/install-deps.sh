@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
           libjpeg62-turbo-dev libturbojpeg0-dev
           libfreetype-dev fonts-dejavu-core
           libassimp-dev python3
-          xvfb libx11-dev)
+          xvfb libx11-dev
+          libxtst-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

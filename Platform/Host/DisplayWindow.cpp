@@ -126,6 +126,10 @@ bool DisplayWindow::IsOpen() { return g_open.load(); }
 
 void DisplayWindow::Close() {
     Window& w = W();
+    if (w.window) {
+        std::lock_guard<std::mutex> lock(g_listenerLock);
+        if (g_listener) g_listener(nullptr, g_listenerUser);
+    }
     if (w.texture) SDL_DestroyTexture(w.texture);
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);

@@ -13,7 +13,8 @@ public:
     // nothing when no window is asked for or none can be opened.
     static void Present(const uint8_t* rgb, uint32_t width, uint32_t height);
     // Receives every window event (an SDL_Event) before the window handles it; for the
-    // keyboard and gamepad input that comes through the same window.
+    // keyboard and gamepad input that comes through the same window. When the window
+    // closes, the listener receives no event (a null one) before the video output stops.
     static void SetEventListener(void (*listener)(const void* event, void* user), void* user);
     static bool IsOpen();
     // Closes the window and stops the video output, on the thread that shows pictures;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <mutex>
+#include <string>
 
 #include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/InputFeed.h"
@@ -73,6 +74,10 @@ void SetKey(SDL_Scancode key, bool down) {
 
 struct Controllers {
     bool tried = false;
+    bool started = false;
+    // The background-events hint as it was before the reader set it (restored on stop).
+    bool hadHint = false;
+    std::string hint;
     SDL_GameController* port[kPadCount] = {};
 };
 
@@ -130,6 +135,9 @@ void ControllerEvent(const SDL_Event& e) {
     Controllers& g = G();
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: {
+        // A controller already there when the reader starts can be announced twice (by
+        // its arrival and by the start); it keeps the one port.
+        if (PortOf(SDL_JoystickGetDeviceInstanceID(e.cdevice.which)) >= 0) break;
         for (int p = 0; p < kPadCount; ++p) {
             if (g.port[p]) continue;
             g.port[p] = SDL_GameControllerOpen(e.cdevice.which);
@@ -160,6 +168,42 @@ void ControllerEvent(const SDL_Event& e) {
     }
 }
 
+// A console's pads reach the game whatever else the screen shows; SDL drops a game
+// controller's presses while none of the program's windows has the keyboard focus (a
+// window on a display without one, such as SDL's dummy driver, never has it). Its state is
+// read whole at each event, so nothing stays held as a key let go elsewhere would. The
+// environment's SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS still decides where it is set.
+void StartControllers() {
+    Controllers& g = G();
+    g.tried = true;
+    const char* hint = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    g.hadHint = hint != nullptr;
+    g.hint = hint ? hint : "";
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        OSReport("input: no game controllers: %s\n", SDL_GetError());
+        return;
+    }
+    g.started = true;
+}
+
+// The window closed: its game controllers are let go with it (their ports answer no more),
+// so that the next window finds the ports free and every controller there as new.
+void StopControllers() {
+    Controllers& g = G();
+    if (!g.tried) return;
+    for (int p = 0; p < kPadCount; ++p) {
+        if (!g.port[p]) continue;
+        SDL_GameControllerClose(g.port[p]);
+        g.port[p] = nullptr;
+        InputFeed::SetLivePad(p, PadInput());
+    }
+    if (g.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (g.hadHint) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, g.hint.c_str());
+    else SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    g = Controllers();
+}
+
 void OnWindowEvent(const void* event, void*) { SdlInput::HandleEvent(event); }
 
 }  // namespace
@@ -170,17 +214,16 @@ void SdlInput::Install() {
 }
 
 void SdlInput::HandleEvent(const void* event) {
-    if (!event) return;
-    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-    Controllers& g = G();
-    if (!g.tried) {
-        // Game controllers are started by the thread that pumps the window's events,
-        // which is where their events come from.
-        g.tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            OSReport("input: no game controllers: %s\n", SDL_GetError());
-        }
+    if (!event) {
+        // Keys held as the window goes never send their release either.
+        StopControllers();
+        ReleaseKeys();
+        return;
     }
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    // Game controllers are started by the thread that pumps the window's events, which is
+    // where their events come from.
+    if (!G().tried) StartControllers();
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN); break;

@@ -10,7 +10,8 @@ class SdlInput {
 public:
     // Listens to the window's events from now on (later calls do nothing).
     static void Install();
-    // One window event (an SDL_Event); runs on the thread that shows the pictures.
+    // One window event (an SDL_Event); runs on the thread that shows the pictures. No
+    // event: the window is closing; its keys and game controllers are let go.
     static void HandleEvent(const void* event);
     // Tests: no key held (remote 0's live input centred).
     static void ReleaseKeys();
