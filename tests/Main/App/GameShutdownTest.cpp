@@ -1,0 +1,105 @@
+// The game ended as closing the program's window ends it, wherever the player stands: the
+// engine's end runs the application's Release, which must take down a race still loaded
+// and a loading thread still drawing before the menu player, the render device and the
+// file layer go. The game runs as the program runs it (headless, lockstep, sample disc),
+// driven by the headless road's presses up to the quick-race set-up's confirm, its cars on
+// the autopilot. A fault here is a read of freed memory or a leak, which the sanitizers
+// report.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "CameraLib/CCameraMng.h"
+#include "DataRaceLib/Events/IGDRaceApp.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Platform/Host/Settings.h"
+#include "tests/Main/Support/GameProgram.h"
+
+namespace {
+
+// The road's presses up to the quick-race set-up's confirm (the last press the file's
+// race needs before its finish).
+std::string PressesToTheRace() {
+    std::ifstream file(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
+    std::string script;
+    for (std::string line; std::getline(file, line);) {
+        script += line + "\n";
+        if (line.rfind("1424 ", 0) == 0) {
+            // The confirm's release.
+            if (std::getline(file, line)) script += line + "\n";
+            break;
+        }
+    }
+    return script;
+}
+
+class GameShutdown : public GameTest::GameProgram {
+protected:
+    void SetUp() override {
+        Host::MutableSettings().autopilot = true;
+        const std::string script = PressesToTheRace();
+        ASSERT_NE(script.find("1424 remote0 press A"), std::string::npos) << script;
+        Start(script);
+    }
+    void TearDown() override {
+        if (!m_ended) GameProgram::TearDown();
+    }
+
+    // Runs frames frames of the game wherever it stands (no state is named so).
+    void RunFrames(int frames) { RunUntil("(no such state)", frames); }
+
+    // Ends the engine as the program's window closing ends it: its end terminates the
+    // game's behaviour, whose application releases everything it holds.
+    void EndTheGame() {
+        ASSERT_EQ(IGDRaceApp::GetAppInstance(), static_cast<IGDRaceApp*>(&App()));
+        m_ended = true;
+        GameProgram::TearDown();
+    }
+
+    // What an ended game leaves: the application's instance cleared (its Release ran), no
+    // race for the views, the views' camera managers given back to their pool, the
+    // loading thread gone.
+    static void ExpectAllReleased() {
+        EXPECT_EQ(IGDRaceApp::GetAppInstance(), nullptr);
+        EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
+        for (int slot = 0; slot < CCameraMng::kPoolSize; ++slot)
+            EXPECT_EQ(CCameraMng::GetPoolEntry(slot).poManager, nullptr) << "slot " << slot;
+        EXPECT_FALSE(CDUX_ZVLoadingScreenBase::s_oAT3Thread.IsRunning());
+        EXPECT_FALSE(CDUX_ZVLoadingScreenBase::s_bLoadingCBInstalled.load());
+    }
+
+private:
+    bool m_ended = false;
+};
+
+}  // namespace
+
+// Ended a few seconds after the grid's start, the head-up view open over the race: its
+// camera manager follows the player's car, which goes with the race.
+TEST_F(GameShutdown, MidRace) {
+    ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();
+    CAbsRace* race = CQW_RunningRace::s_poRace;
+    ASSERT_NE(race, nullptr);
+    // The grid's flight over the cars and its lights take about 28 s.
+    for (int i = 0; i < 60 && !race->IsRaceStarted(); ++i) RunFrames(60);
+    ASSERT_TRUE(race->IsRaceStarted());
+    RunFrames(300);
+    ASSERT_STREQ(FSMNames::Find(Current()), "Game") << Timeline();
+    ASSERT_EQ(CQW_RunningRace::s_poRace, race);
+    EndTheGame();
+    ExpectAllReleased();
+}
+
+// Ended on the race's loading screen, its movie playing: the screen's view closes with the
+// menu player, and its leaving starts the loading thread as before every load.
+TEST_F(GameShutdown, OnTheRacesLoadingScreen) {
+    ASSERT_TRUE(RunUntil("LoadingStart", 60 * 60)) << Timeline();
+    RunFrames(20);
+    ASSERT_STREQ(FSMNames::Find(Current()), "LoadingStart") << Timeline();
+    EndTheGame();
+    ExpectAllReleased();
+}
