@@ -8,15 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "CameraLib/CCameraMng.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_RunningRace.h"
+#include "Main/Flow/States/COpenQuib.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Platform/Host/Settings.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/InputFeed.h"
 #include "tests/Main/Support/GameProgram.h"
 
 namespace {
@@ -52,6 +57,27 @@ protected:
     // Runs frames frames of the game wherever it stands (no state is named so).
     void RunFrames(int frames) { RunUntil("(no such state)", frames); }
 
+    // Runs until the grid has started the race (its flight over the cars and its lights
+    // take about 28 s); false when it has not within limit frames.
+    bool RunUntilTheStart(CAbsRace* race, int limit) {
+        for (int run = 0; run < limit && !race->IsRaceStarted(); run += 60) RunFrames(60);
+        return race->IsRaceStarted();
+    }
+
+    // Presses on remote 0, each its frames after now with its button (held four frames);
+    // they replace the presses still to come.
+    static void Press(std::initializer_list<std::pair<int, const char*>> presses) {
+        const uint64_t now = Host::RetraceCount();
+        std::string script;
+        for (const auto& press : presses) {
+            const uint64_t at = now + static_cast<uint64_t>(press.first);
+            script += std::to_string(at) + " remote0 press " + press.second + "\n";
+            script += std::to_string(at + 4) + " remote0 release " + press.second + "\n";
+        }
+        std::string error;
+        ASSERT_TRUE(Host::InputFeed::LoadScriptText(script, error)) << error;
+    }
+
     // Ends the engine as the program's window closing ends it: its end terminates the
     // game's behaviour, whose application releases everything it holds.
     void EndTheGame() {
@@ -84,9 +110,7 @@ TEST_F(GameShutdown, MidRace) {
     ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();
     CAbsRace* race = CQW_RunningRace::s_poRace;
     ASSERT_NE(race, nullptr);
-    // The grid's flight over the cars and its lights take about 28 s.
-    for (int i = 0; i < 60 && !race->IsRaceStarted(); ++i) RunFrames(60);
-    ASSERT_TRUE(race->IsRaceStarted());
+    ASSERT_TRUE(RunUntilTheStart(race, 60 * 60));
     RunFrames(300);
     ASSERT_STREQ(FSMNames::Find(Current()), "Game") << Timeline();
     ASSERT_EQ(CQW_RunningRace::s_poRace, race);
@@ -100,6 +124,33 @@ TEST_F(GameShutdown, OnTheRacesLoadingScreen) {
     ASSERT_TRUE(RunUntil("LoadingStart", 60 * 60)) << Timeline();
     RunFrames(20);
     ASSERT_STREQ(FSMNames::Find(Current()), "LoadingStart") << Timeline();
+    EndTheGame();
+    ExpectAllReleased();
+}
+
+// Ended on the quick race's results screen, the race still loaded under it: the end-race
+// view's first button asks to leave, the confirmation's "YES" (right of "NO") leaves. The
+// sample disc's cars have no models, so the cars stand still and the test ends the race as
+// its event's end does.
+TEST_F(GameShutdown, OnTheResultsScreen) {
+    ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();
+    CAbsRace* race = CQW_RunningRace::s_poRace;
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(RunUntilTheStart(race, 60 * 60));
+    RunFrames(60);
+    race->ForceEndRace();
+    RunFrames(2);
+    ASSERT_TRUE(race->IsRaceOver());
+    ASSERT_NO_FATAL_FAILURE(Press({{120, "A"}}));
+    ASSERT_TRUE(RunUntil("EndConfirmExit", 300)) << Timeline();
+    ASSERT_NO_FATAL_FAILURE(Press({{120, "RIGHT"}, {180, "A"}}));
+    ASSERT_TRUE(RunUntil("LoadingEndRaceOk", 300)) << Timeline();
+    const auto* results = dynamic_cast<const CQW_GDController::COpenQuib*>(App().GetController()->GetCurrentState(0));
+    ASSERT_NE(results, nullptr);
+    EXPECT_STREQ(results->m_pszMovie, "Menu\\quickrace_results.vxf");
+    RunFrames(30);
+    ASSERT_STREQ(FSMNames::Find(Current()), "LoadingEndRaceOk") << Timeline();
+    ASSERT_EQ(CQW_RunningRace::s_poRace, race);
     EndTheGame();
     ExpectAllReleased();
 }
