@@ -3,52 +3,88 @@
 // and a loading thread still drawing before the menu player, the render device and the
 // file layer go. The game runs as the program runs it (headless, lockstep, sample disc),
 // driven by the headless road's presses up to the quick-race set-up's confirm, its cars on
-// the autopilot. A fault here is a read of freed memory or a leak, which the sanitizers
-// report.
+// the autopilot. A fault here is a read of freed memory, a leak or a loading thread left
+// drawing, which the sanitizers and the checks of what is left report.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "CameraLib/CCameraMng.h"
 #include "DataRaceLib/Events/IGDRaceApp.h"
+#include "Engine/Render/CWIIArchive.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_RunningRace.h"
+#include "GameLib/Race/RaceClasses.h"
 #include "Main/Flow/States/COpenQuib.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
-#include "Platform/Host/Settings.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
+#include "Platform/Host/Settings.h"
 #include "tests/Main/Support/GameProgram.h"
 
 namespace {
 
-// The road's presses up to the quick-race set-up's confirm (the last press the file's
-// race needs before its finish).
-std::string PressesToTheRace() {
-    std::ifstream file(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-    std::string script;
-    for (std::string line; std::getline(file, line);) {
-        script += line + "\n";
-        if (line.rfind("1424 ", 0) == 0) {
-            // The confirm's release.
-            if (std::getline(file, line)) script += line + "\n";
-            break;
-        }
-    }
-    return script;
-}
+using GameTest::GameProgram;
 
-class GameShutdown : public GameTest::GameProgram {
+// The headless road's presses (data/flow/quick_race.txt) up to the quick-race set-up's
+// confirm: the strap reminder, the start page, a new driver named "Ada", the main page's
+// quick race, the set-up's confirm.
+const char* const kPressesToTheRace =
+    "140 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "744 remote0 press PLUS\n"
+    "+4 remote0 release PLUS\n"
+    "844 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "884 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "900 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "916 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "932 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "948 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "964 remote0 press LEFT\n"
+    "+4 remote0 release LEFT\n"
+    "980 remote0 press LEFT\n"
+    "+4 remote0 release LEFT\n"
+    "996 remote0 press LEFT\n"
+    "+4 remote0 release LEFT\n"
+    "1012 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "1028 remote0 press DOWN\n"
+    "+4 remote0 release DOWN\n"
+    "1044 remote0 press DOWN\n"
+    "+4 remote0 release DOWN\n"
+    "1060 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "1076 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "1092 remote0 press RIGHT\n"
+    "+4 remote0 release RIGHT\n"
+    "1108 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "1224 remote0 press DOWN\n"
+    "+4 remote0 release DOWN\n"
+    "1240 remote0 press A\n"
+    "+4 remote0 release A\n"
+    "1424 remote0 press A\n"
+    "+4 remote0 release A\n";
+
+class GameShutdown : public GameProgram {
 protected:
     void SetUp() override {
         Host::MutableSettings().autopilot = true;
-        const std::string script = PressesToTheRace();
-        ASSERT_NE(script.find("1424 remote0 press A"), std::string::npos) << script;
-        Start(script);
+        Start(kPressesToTheRace);
+        // The race's world, its classes and the archives its track and cars come in: an
+        // engine that ended in an earlier test took its registrations with it (the game
+        // does not register them itself yet).
+        RegisterRaceClasses();
+        NOX::CWIIArchive::Registerer archiveClass;
     }
     void TearDown() override {
         if (!m_ended) GameProgram::TearDown();
