@@ -76,17 +76,6 @@ CAbsRace::CAbsRace()
 CAbsRace::~CAbsRace() { Destroy(); }
 
 void CAbsRace::Destroy() {
-    // A view's camera manager still listed here follows the cars and films in the world
-    // freed below. Views leave before their race when the flow moves on, but when the
-    // game ends with the race on screen they go after it (with the menu player): their
-    // managers let go now, while the cars and the world still exist.
-    for (int i = 0; i < m_iNumCameraMngs; ++i) {
-        CCameraMng* manager = m_apCameraMngs[i];
-        m_apCameraMngs[i] = nullptr;
-        manager->Deattach();
-        manager->SetTarget(nullptr, false);
-    }
-    m_iNumCameraMngs = 0;
     // The camera managers outlive the race in their pool: they must not keep following
     // the spline that goes with its vehicle manager.
     if (CCameraMng::m_poSpline && CCameraMng::m_poSpline == GetTrackSpline()) CCameraMng::AttachSpline(nullptr);
