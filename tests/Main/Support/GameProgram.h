@@ -155,6 +155,12 @@ protected:
         Host::RemoveRetraceHook(&LeaveAtTarget);
         return Current() == s_target;
     }
+    // Runs frames frames of the engine's loop, wherever the flow stands.
+    void RunFrames(int frames) {
+        m_settings->frames = frames;
+        Host::ResetRunLimit();
+        m_engine->Run();
+    }
     // Each state the flow stood in, with the retrace it was first seen at.
     static std::string Timeline() { return s_timeline; }
 
