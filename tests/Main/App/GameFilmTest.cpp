@@ -111,7 +111,6 @@ protected:
         // The game's own career answers the race events again before the game goes.
         m_career.reset();
         GameProgram::TearDown();
-        CQW_RunningRace::s_poRace = nullptr;
     }
 
     CGDController* Controller() { return App().GetController(); }

@@ -1,9 +1,9 @@
-// The game as the program runs it: the engine set up as the launcher sets it up, the
-// game's own entry (CreateInterface) linked into it as the launcher links a behaviour,
-// headless on the lockstep clock over the sample disc and an empty flash, driven by the
-// headless road's input script (data/flow/quick_race.txt) read as RR_INPUT is read: the
-// states the flow logs as it enters them, in order, from the boot screens to the start
-// page, with no file missing on the way; and the start page's picture.
+// The game as the program runs it (GameTest::GameProgram: the engine set up as the
+// launcher sets it up, the game's own entry linked into it, headless on the lockstep clock
+// over the sample disc and an empty flash), driven by the headless road's input script
+// (data/flow/quick_race.txt) read as RR_INPUT is read: the states the flow logs as it
+// enters them, in order, from the boot screens through a quick race and back to the
+// quick-race menu, with no file missing on the way; and the start page's picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
@@ -61,6 +65,19 @@ std::vector<std::string> Misses(const std::string& log) {
     }
     return lines;
 }
+
+// The race's events, and the cars that finished, in order.
+class RaceEvents : public IObject {
+public:
+    void Execute(IObject*, int kind, intptr_t argument) override {
+        kinds.push_back(kind);
+        if (kind == CAbsRace::eEvent_Finished && argument)
+            finished.push_back(reinterpret_cast<const CAbsVehicleData*>(argument)->m_iIndex);
+    }
+    bool Has(int kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+    std::vector<int> kinds;
+    std::vector<int> finished;
+};
 
 }  // namespace
 
@@ -182,4 +199,79 @@ TEST_F(GameRoad, FromTheMainPageToTheQuickRacesLoading) {
         "ZQuickRaceMenu", "StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace", "BuildQuickRace",
         "EnableAntialias", "LoadingStart"};
     EXPECT_EQ(std::vector<std::string>(main, states.end()), road);
+}
+
+
+// The whole road of one quick race as the program runs it unattended (RR_AUTOPILOT), from
+// the boot screens: the start page, the name entry, the main page, the quick-race menu, its
+// set-up confirmed, the loading screen, the race made and started by the grid; the
+// autopilot takes car 0 round to the finish, the race ends with its results, recorded in
+// the Instant Action race; "leave race" on the end-race overlay and "YES" on the dialog
+// that asks, the results moved on by a press, and the quick-race menu again: every state
+// in its order, no file missing on the way.
+TEST_F(GameRoad, FromTheBootThroughAQuickRaceAndBack) {
+    Host::MutableSettings().autopilot = true;
+    testing::internal::CaptureStderr();
+    const bool reached = RunUntil("Game", 60 * 180);
+    CQW_RPG_Race* own = nullptr;
+    CAbsRace* race = nullptr;
+    RaceEvents events;
+    bool over = false;
+    if (reached) {
+        own = App().GetController()->GetGameModel()->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+        race = CQW_RunningRace::s_poRace;
+    }
+    if (race) {
+        race->AddListener(&events);
+        // The grid's flight and lights, then the three laps (about 8,000 retraces).
+        for (int frames = 0; frames < 60 * 300 && !race->IsRaceOver(); frames += 30) RunFrames(30);
+        over = race->IsRaceOver();
+        // The results' events come with the step after the finish.
+        RunFrames(2);
+        race->RemoveListener(&events);
+    }
+    const bool started = race && race->IsRaceStarted();
+    const bool finished = race && race->GetVData(0)->m_poRaceData->m_bFinished;
+    // The race is freed on the way back: only what was read of it before is checked.
+    const bool back = over && RunUntil("ZQuickRaceMenu", 60 * 30);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << Timeline();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(over) << Timeline();
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_RaceEnd));
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_Results));
+    EXPECT_NE(std::find(events.finished.begin(), events.finished.end(), 0), events.finished.end());
+    EXPECT_TRUE(finished);
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->GetTag(), "InstantRacing");
+    EXPECT_TRUE(own->IsResultsRecorded());
+    ASSERT_TRUE(back) << Timeline();
+
+    const std::vector<std::string> states = Entered(log);
+    // The road's landmarks, in their order.
+    const std::vector<std::string> landmarks = {"ZStrapReminder", "ZSLegals", "ZSCopperfox", "ZSVarnholte",
+                                                "ZStartLoading",  "ZStartView", "StartProfile", "ZInsertDriverName",
+                                                "ZMainPage"};
+    auto at = states.begin();
+    for (const std::string& landmark : landmarks) {
+        at = std::find(at, states.end(), landmark);
+        ASSERT_NE(at, states.end()) << landmark << " is not entered in its place\n" << Timeline();
+    }
+    // From the main page on, every state.
+    const std::vector<std::string> road = {
+        "ZMainPage", "ZQuickRaceMode", "GrpZInstantAction", "TestRaceEnd", "SetInstantActionMode", "Background",
+        "ZQuickRaceMenu", "StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace", "BuildQuickRace",
+        "EnableAntialias", "LoadingStart", "QibOverprintCaching", "Race", "Game", "RacePause", "EndConfirmBgnd",
+        "EndConfirmExit", "LoadingEndRaceOk", "RamDriveCache", "QibMenuPreload", "EndLoading", "DestroyQuickRace",
+        "ZMenuBefRace", "GrpZMenuBefRace", "TestRaceEnd", "ZQuickRaceMode", "GrpZInstantAction", "TestRaceEnd",
+        "Background", "ZQuickRaceMenu"};
+    EXPECT_EQ(std::vector<std::string>(at, states.end()), road);
+    // The race's world still sets its two sun lights up from its settings (its file holds
+    // none the world finds): that is told, but no file is missing.
+    std::vector<std::string> misses = Misses(log);
+    misses.erase(std::remove_if(misses.begin(), misses.end(),
+                                [](const std::string& line) { return line.find("LIGHT SunLight") != std::string::npos; }),
+                 misses.end());
+    EXPECT_EQ(misses, std::vector<std::string>{});
 }
