@@ -41,6 +41,7 @@
 #include "Engine/Scene/CMeshManager.h"
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/Scene/CNullObject.h"
+#include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/World/CPVSWorld.h"
 #include "Engine/Scene/CPointLight.h"
 #include "Engine/Scene/CSpotLight.h"
@@ -115,6 +116,9 @@ void RegisterPlatformClasses() {
     if (!Holds<CObject3d>(CNullObject::kClassId)) {  // 20
         TClassRegisterer<CObject3d> registered(CNullObject::kClassId, &CNullObject::Create);
     }
+    // Every world archive (a track, a car) holds its object list as a record: without it
+    // the game's own start could load no track and no car.
+    if (stored && !stored->IsRegistered(CObjects3dManager::kClassId)) RegisterSceneNodeClasses();
     if (!Holds<CObject3d>(CModel3d::kClassId)) CModel3d::Register();  // 21
     if (!Holds<CObject3d>(CInstancedModel3d::kClassId)) CInstancedModel3d::Register();  // 22
     if (!Holds<CObject3d>(CAnimatedModel3d::kClassId)) CAnimatedModel3d::Register();    // 23

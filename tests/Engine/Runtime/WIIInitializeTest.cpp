@@ -8,7 +8,9 @@
 
 #include "Core/CExtMemAllocatorBase.h"
 #include "Core/TSingleton.h"
+#include "Core/CSerializationRegistry.h"
 #include "Engine/Scene/CNullObject.h"
+#include "Engine/Scene/CObjects3dManager.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Render/CWIIDepthStencil.h"
 #include "Engine/Render/CWIIDisplayBuffer.h"
@@ -139,4 +141,25 @@ TEST(WIIInitialize, TheFirstSuccessfulStartBuildsTheMainThreadsObjectOutsideTheC
     ASSERT_EQ(engine.Initialize(&params), 1);
     EXPECT_EQ(NOX::CEngine::GetMainThread(), main);
     engine.Terminate();
+}
+
+namespace {
+// In a process of its own, where no start has run yet.
+void StartAndLookUpTheObjectListRecord() {
+    NOX::CEngine engine;
+    NOX::SEngineParams params;
+    NOX::WIIInitialize(&params, &engine);
+    NOX::CSerializationRegistry* stored = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
+    std::fprintf(stderr, "object lists known %d\n",
+                 stored && stored->IsRegistered(NOX::CObjects3dManager::kClassId) ? 1 : 0);
+    std::_Exit(0);
+}
+}  // namespace
+
+// Every world archive (a track, a car) holds its object list as a record: after the start
+// alone (the game's own program registers nothing more) an archive can be read.
+TEST(WIIInitialize, TheStartKnowsTheWorldArchivesObjectLists) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndLookUpTheObjectListRecord(), testing::ExitedWithCode(0), "object lists known 1");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }

@@ -1,11 +1,11 @@
-// The menus' film and backgrounds in the game as the program runs it: the engine set up as
-// the launcher sets it up, the game's own entry (CreateInterface) linked into it, headless
-// on the lockstep clock over the sample disc and an empty flash (the rig is GameRoadTest's,
-// copied). The start page shows the "SfMenu" film behind its movie; the quick-race menu
-// lays the disc's "mask" picture over it; the race shows neither, and the menu's
-// background comes back with the menu after the race. Every expected pixel is computed
-// here: the film's frames decoded from the disc's file, the pictures' colours those the
-// disc's generator draws (data/menu/make_menu_backgrounds.py).
+// The menus' film and backgrounds in the game as the program runs it (GameTest::
+// GameProgram: the engine set up as the launcher sets it up, the game's own entry linked
+// into it, headless on the lockstep clock over the sample disc and an empty flash). The
+// start page shows the "SfMenu" film behind its movie; the quick-race menu lays the disc's
+// "mask" picture over it; the race shows neither, and the menu's background comes back
+// with the menu after the race. Every expected pixel is computed here: the film's frames
+// decoded from the disc's file, the pictures' colours those the disc's generator draws
+// (data/menu/make_menu_backgrounds.py).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "Core/NoxNew.h"
-#include "Core/Object.h"
-#include "DataRaceLib/Cars/CGDCarTemplateMng.h"
-#include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Runtime/CEngine.h"
-#include "Engine/Runtime/CreateInterface.h"
 #include "Engine/Sound/CWIIVideoPlayer.h"
 #include "FSMLib/CFSMState.h"
 #include "FSMLib/FSMID.h"
 #include "FSMLib/FSMNames.h"
-#include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/RaceClasses.h"
 #include "FSMLib/CQW_FSMTag.h"
-#include "IOLib/CEnFile.h"
 #include "Main/App/CAppBehaviour.h"
 #include "Main/App/CQW_App.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
@@ -44,21 +37,14 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
-#include "Platform/Host/InputFeed.h"
-#include "Platform/Host/RetraceHooks.h"
-#include "Platform/Host/RunLimit.h"
 #include "Platform/THP/THPDecoder.h"
 #include "Platform/THP/THPFile.h"
 #include "Platform/THP/THPPlayer.h"
 #include "Platform/VI/VIDisplay.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
-#include "QuibPlayer/Player/CQW_Z2dManager.h"
-#include "XMLLib/CQW_XmlMng.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
-#include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
-#include "tests/Support/SettingsScope.h"
-#include "tests/Support/TempDir.h"
+#include "tests/Main/Support/GameProgram.h"
 
 namespace {
 
@@ -109,136 +95,28 @@ std::string Text(const Rgb& c) {
     return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
 }
 
-// The engine as the launcher makes it, with the game's behaviour linked in.
-class GameFilm : public ::testing::Test {
+// The game started with a press on the strap reminder; everything after it is posted by
+// the tests.
+class GameFilm : public GameTest::GameProgram {
 protected:
     void SetUp() override {
-        m_settings->discDir = RR_SAMPLE_DISC;
-        m_settings->flashDir = m_flash.Path();
-        m_settings->clock = Host::ClockMode::Lockstep;
-        m_settings->log = true;
-        // What the game's start sets process-wide, put back afterwards.
-        m_hadNoLibs = CEnFile::GetNumValidLibs() == 0;
-        m_priority = CEnFile::GetAccessPriority();
-        m_frameRate = CAbsRace::s_fFrameRate;
-        m_xmlOptions = CQW_XmlMng::s_oMe.GetOptions();
-        m_language = CEnFile::GetLanguageDirectory();
-        m_hadTemplates = CGDCarTemplateMng::s_oMe.GetNumTemplates() > 0;
-        m_sizes = {CQW_ZPlayerCfg::s_vScreenSize, CQW_ZPlayerCfg::s_vLogicalSize,
-                   CQW_ZPlayerCfg::s_vInverseLogicalSize, CQW_ZPlayerCfg::s_vSizeRatio};
-        m_pools = {CQW_ZPlayerCfg::s_uiPlacedObj,          CQW_ZPlayerCfg::s_uiNavigationObj,
-                   CQW_ZPlayerCfg::s_uiExtraPlacedObj,     CQW_ZPlayerCfg::s_uiExtraNavigationObj,
-                   CQW_ZPlayerCfg::s_uiExtraSpriteBookmark, CQW_ZPlayerCfg::s_uiSemistatic,
-                   CQW_ZPlayerCfg::s_uiStatic,             CQW_ZPlayerCfg::s_uiDynamic};
-        m_savedApp = IQW_App::s_poApp;
-        Host::InputFeed::Reset();
-        // A press on the strap reminder; everything after it is posted by the tests.
-        std::string error;
-        ASSERT_TRUE(Host::InputFeed::LoadScriptText("140 remote0 press A\n+4 remote0 release A\n", error)) << error;
-
-        m_engine = NOX_NEW NOX::CEngine;
-        m_engine->InitFileSystem();
-        NOX::SEngineParams params;
-        params.uiRegion = 2;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        m_engine->Initialize(&params);
-        m_engine->SetCoordSystemType(NOX::eCoordSystemLH);
-        m_engine->InitRenderDevice(&params);
-        NOX::SAudioParams audio;
-        audio.eSpeakerConfig = NOX::AUDIO_SPEAKER_STEREO;
-        audio.uiReserved = 0;
-        m_engine->InitAudioDevice(&audio);
-        m_engine->SetMultiThreadStatus(0);
-        // The menus' drawing world and the camera are registered once per process; an
-        // engine ended before this one emptied the registries.
-        CQW_Z2dManager::Register();
-        NOX::CCamera::Register();
+        Start("140 remote0 press A\n+4 remote0 release A\n");
+        if (HasFatalFailure()) return;
         // The race's world, its classes and the archives its track and cars come in (the
         // game does not register them itself yet, as QuickRaceRoad's rig does).
         RegisterRaceClasses();
         NOX::CWIIArchive::Registerer archiveClass;
-
-        NOX::CEntityManager* entities = m_engine->GetEntityManager();
-        entities->GetBehavioursManager().SetAllocator(m_engine->GetAllocator());
-        ASSERT_EQ(CreateInterface(&m_game, m_engine->GetAllocator()), 1);
-        ASSERT_NE(m_game, nullptr);
-        NOX::CBehaviour* wrapper = NOX_NEW NOX::CBehaviour(m_game);
-        entities->GetBehavioursManager().Add(wrapper);
-        NOX::CEntity* entity = NOX::CEntityManager::Create();
-        NOX::CAIBase* ai = NOX::CAIManager::Create();
-        entities->Add(entity);
-        entities->GetAIManager().Add(ai);
-        m_game->SetEngine(m_engine);
-        ai->SetBehaviour(m_game);
-        entity->SetAI(ai);
-        NOX::Release(wrapper);
-        NOX::Release(entity);
-        NOX::Release(ai);
     }
     void TearDown() override {
         // The game's own career answers the race events again before the game goes.
         m_career.reset();
-        if (m_engine) {
-            m_engine->Terminate();
-            NOX::NOX_SAFE_DELETE(m_engine);
-        }
-        CQW_RunningRace::s_poRace = nullptr;
-        Host::InputFeed::Reset();
-        if (!m_hadTemplates) CGDCarTemplateMng::s_oMe.Release();
-        CEnFile::SetLanguageDirectory(m_language.c_str());
-        IQW_App::s_poApp = m_savedApp;
-        CEnFile::SetAccessPriority(m_priority);
-        if (m_hadNoLibs) CEnFile::LoadValidLibs("");
-        CAbsRace::SetFrameRate(static_cast<int>(m_frameRate));
-        CQW_XmlMng::s_oMe.SetOptions(m_xmlOptions);
-        CQW_ZPlayerCfg::s_vScreenSize = m_sizes[0];
-        CQW_ZPlayerCfg::s_vLogicalSize = m_sizes[1];
-        CQW_ZPlayerCfg::s_vInverseLogicalSize = m_sizes[2];
-        CQW_ZPlayerCfg::s_vSizeRatio = m_sizes[3];
-        CQW_ZPlayerCfg::s_uiPlacedObj = m_pools[0];
-        CQW_ZPlayerCfg::s_uiNavigationObj = m_pools[1];
-        CQW_ZPlayerCfg::s_uiExtraPlacedObj = m_pools[2];
-        CQW_ZPlayerCfg::s_uiExtraNavigationObj = m_pools[3];
-        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = m_pools[4];
-        CQW_ZPlayerCfg::s_uiSemistatic = m_pools[5];
-        CQW_ZPlayerCfg::s_uiStatic = m_pools[6];
-        CQW_ZPlayerCfg::s_uiDynamic = m_pools[7];
+        GameProgram::TearDown();
     }
 
-    CQW_App& App() { return static_cast<NOX::CAppBehaviour*>(m_game)->GetApp(); }
     CGDController* Controller() { return App().GetController(); }
-    uint32_t Current() {
-        CGDController* controller = Controller();
-        CFSMState* state = controller ? controller->GetCurrentState(0) : nullptr;
-        return state ? state->GetId() : 0;
-    }
     std::string CurrentName() {
         const char* name = FSMNames::Find(Current());
         return name ? name : "?";
-    }
-    // Runs the engine's frame loop until the flow stands in the named state, at most
-    // limit frames; true when it does.
-    bool RunUntil(const char* name, int limit) {
-        s_target = FSMID(name);
-        s_app = &App();
-        m_settings->frames = limit;
-        Host::ResetRunLimit();
-        Host::AddRetraceHook(&LeaveAtTarget);
-        m_engine->Run();
-        Host::RemoveRetraceHook(&LeaveAtTarget);
-        return Current() == s_target;
-    }
-    static void LeaveAtTarget(uint32_t) {
-        CGDController* controller = s_app ? s_app->GetController() : nullptr;
-        CFSMState* state = controller ? controller->GetCurrentState(0) : nullptr;
-        if (state && state->GetId() == s_target) Host::RequestLeave();
-    }
-    void RunFrames(int frames) {
-        m_settings->frames = frames;
-        Host::ResetRunLimit();
-        m_engine->Run();
     }
     // An event as a view raises it.
     void Post(const char* event) { Controller()->SetEvent(event, CQW_FSMTag::eEVENT_PRIORITY_HIGH, 0); }
@@ -291,25 +169,8 @@ protected:
         m_career->race.opponents = 1;
     }
 
-    static inline uint32_t s_target = 0;
-    static inline CQW_App* s_app = nullptr;
-
-    EngineTest::Scope m_scope;
-    TestSupport::SettingsScope m_settings;
-    TestSupport::TempDir m_flash;
-    NOX::CEngine* m_engine = nullptr;
-    NOX::IBehaviourBase* m_game = nullptr;
     std::unique_ptr<CareerDouble> m_career;
     u32 m_width = 0, m_height = 0;
-    bool m_hadNoLibs = true;
-    bool m_hadTemplates = true;
-    CEnFile::EAccessPriority m_priority = CEnFile::eAP_FileThenMix;
-    float m_frameRate = 60.0f;
-    uint32_t m_xmlOptions = 0;
-    std::string m_language;
-    std::vector<NOX::GVector2> m_sizes;
-    std::vector<u16> m_pools;
-    IQW_App* m_savedApp = nullptr;
 };
 
 }  // namespace

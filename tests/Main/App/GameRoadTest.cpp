@@ -1,9 +1,9 @@
-// The game as the program runs it: the engine set up as the launcher sets it up, the
-// game's own entry (CreateInterface) linked into it as the launcher links a behaviour,
-// headless on the lockstep clock over the sample disc and an empty flash, driven by the
-// headless road's input script (data/flow/quick_race.txt) read as RR_INPUT is read: the
-// states the flow logs as it enters them, in order, from the boot screens to the start
-// page, with no file missing on the way; and the start page's picture.
+// The game as the program runs it (GameTest::GameProgram: the engine set up as the
+// launcher sets it up, the game's own entry linked into it, headless on the lockstep clock
+// over the sample disc and an empty flash), driven by the headless road's input script
+// (data/flow/quick_race.txt) read as RR_INPUT is read: the states the flow logs as it
+// enters them, in order, from the boot screens through a quick race and back to the
+// quick-race menu, with no file missing on the way; and the start page's picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,169 +14,29 @@
 #include <string>
 #include <vector>
 
-#include "Core/NoxNew.h"
-#include "DataRaceLib/Cars/CGDCarTemplateMng.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
-#include "IOLib/CEnFile.h"
-#include "XMLLib/CQW_XmlMng.h"
-#include "Core/Object.h"
-#include "Engine/Camera/CCamera.h"
-#include "Engine/Runtime/CEngine.h"
-#include "Engine/Runtime/CreateInterface.h"
-#include "FSMLib/CFSMState.h"
-#include "FSMLib/FSMID.h"
-#include "FSMLib/FSMNames.h"
-#include "Main/App/CAppBehaviour.h"
 #include "Main/Career/CQW_RPG_System.h"
-#include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
-#include "Platform/Host/InputFeed.h"
-#include "Platform/Host/RetraceHooks.h"
-#include "Platform/Host/RunLimit.h"
 #include "Platform/VI/VIDisplay.h"
-#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
-#include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
-#include "tests/Engine/Support/EngineTestSupport.h"
-#include "tests/Support/SettingsScope.h"
-#include "tests/Support/TempDir.h"
+#include "tests/Main/Support/GameProgram.h"
 
 namespace {
 
-// The engine as the launcher makes it, with the game's behaviour linked in.
-class GameRoad : public ::testing::Test {
+// The game started over the headless road's script.
+class GameRoad : public GameTest::GameProgram {
 protected:
     void SetUp() override {
-        m_settings->discDir = RR_SAMPLE_DISC;
-        m_settings->flashDir = m_flash.Path();
-        m_settings->clock = Host::ClockMode::Lockstep;
-        m_settings->log = true;
-        // What the game's start sets process-wide, put back afterwards.
-        m_hadNoLibs = CEnFile::GetNumValidLibs() == 0;
-        m_priority = CEnFile::GetAccessPriority();
-        m_frameRate = CAbsRace::s_fFrameRate;
-        m_xmlOptions = CQW_XmlMng::s_oMe.GetOptions();
-        m_language = CEnFile::GetLanguageDirectory();
-        m_hadTemplates = CGDCarTemplateMng::s_oMe.GetNumTemplates() > 0;
-        m_sizes = {CQW_ZPlayerCfg::s_vScreenSize, CQW_ZPlayerCfg::s_vLogicalSize,
-                   CQW_ZPlayerCfg::s_vInverseLogicalSize, CQW_ZPlayerCfg::s_vSizeRatio};
-        m_pools = {CQW_ZPlayerCfg::s_uiPlacedObj,          CQW_ZPlayerCfg::s_uiNavigationObj,
-                   CQW_ZPlayerCfg::s_uiExtraPlacedObj,     CQW_ZPlayerCfg::s_uiExtraNavigationObj,
-                   CQW_ZPlayerCfg::s_uiExtraSpriteBookmark, CQW_ZPlayerCfg::s_uiSemistatic,
-                   CQW_ZPlayerCfg::s_uiStatic,             CQW_ZPlayerCfg::s_uiDynamic};
-        m_savedApp = IQW_App::s_poApp;
-        Host::InputFeed::Reset();
         std::ifstream script(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
         ASSERT_TRUE(script.good());
         std::stringstream text;
         text << script.rdbuf();
-        std::string error;
-        ASSERT_TRUE(Host::InputFeed::LoadScriptText(text.str(), error)) << error;
-
-        m_engine = NOX_NEW NOX::CEngine;
-        m_engine->InitFileSystem();
-        NOX::SEngineParams params;
-        params.uiRegion = 2;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        m_engine->Initialize(&params);
-        m_engine->SetCoordSystemType(NOX::eCoordSystemLH);
-        m_engine->InitRenderDevice(&params);
-        NOX::SAudioParams audio;
-        audio.eSpeakerConfig = NOX::AUDIO_SPEAKER_STEREO;
-        audio.uiReserved = 0;
-        m_engine->InitAudioDevice(&audio);
-        m_engine->SetMultiThreadStatus(0);
-        // The menus' drawing world and the camera are registered once per process; an
-        // engine ended before this one emptied the registries.
-        CQW_Z2dManager::Register();
-        NOX::CCamera::Register();
-
-        NOX::CEntityManager* entities = m_engine->GetEntityManager();
-        entities->GetBehavioursManager().SetAllocator(m_engine->GetAllocator());
-        ASSERT_EQ(CreateInterface(&m_game, m_engine->GetAllocator()), 1);
-        ASSERT_NE(m_game, nullptr);
-        NOX::CBehaviour* wrapper = NOX_NEW NOX::CBehaviour(m_game);
-        entities->GetBehavioursManager().Add(wrapper);
-        NOX::CEntity* entity = NOX::CEntityManager::Create();
-        NOX::CAIBase* ai = NOX::CAIManager::Create();
-        entities->Add(entity);
-        entities->GetAIManager().Add(ai);
-        m_game->SetEngine(m_engine);
-        ai->SetBehaviour(m_game);
-        entity->SetAI(ai);
-        NOX::Release(wrapper);
-        NOX::Release(entity);
-        NOX::Release(ai);
-    }
-    void TearDown() override {
-        if (m_engine) {
-            m_engine->Terminate();
-            NOX::NOX_SAFE_DELETE(m_engine);
-        }
-        Host::InputFeed::Reset();
-        if (!m_hadTemplates) CGDCarTemplateMng::s_oMe.Release();
-        CEnFile::SetLanguageDirectory(m_language.c_str());
-        IQW_App::s_poApp = m_savedApp;
-        CEnFile::SetAccessPriority(m_priority);
-        if (m_hadNoLibs) CEnFile::LoadValidLibs("");
-        CAbsRace::SetFrameRate(static_cast<int>(m_frameRate));
-        CQW_XmlMng::s_oMe.SetOptions(m_xmlOptions);
-        CQW_ZPlayerCfg::s_vScreenSize = m_sizes[0];
-        CQW_ZPlayerCfg::s_vLogicalSize = m_sizes[1];
-        CQW_ZPlayerCfg::s_vInverseLogicalSize = m_sizes[2];
-        CQW_ZPlayerCfg::s_vSizeRatio = m_sizes[3];
-        CQW_ZPlayerCfg::s_uiPlacedObj = m_pools[0];
-        CQW_ZPlayerCfg::s_uiNavigationObj = m_pools[1];
-        CQW_ZPlayerCfg::s_uiExtraPlacedObj = m_pools[2];
-        CQW_ZPlayerCfg::s_uiExtraNavigationObj = m_pools[3];
-        CQW_ZPlayerCfg::s_uiExtraSpriteBookmark = m_pools[4];
-        CQW_ZPlayerCfg::s_uiSemistatic = m_pools[5];
-        CQW_ZPlayerCfg::s_uiStatic = m_pools[6];
-        CQW_ZPlayerCfg::s_uiDynamic = m_pools[7];
-    }
-
-    CQW_App& App() { return static_cast<NOX::CAppBehaviour*>(m_game)->GetApp(); }
-    // The flow's current state's id (0 before the flow exists).
-    uint32_t Current() {
-        CGDController* controller = App().GetController();
-        CFSMState* state = controller ? controller->GetCurrentState(0) : nullptr;
-        return state ? state->GetId() : 0;
-    }
-    // Runs the engine's frame loop until the flow stands in the named state, at most
-    // limit frames; true when it does. A retrace hook asks the loop to leave once the
-    // state is current, so the loop runs on without a break until then.
-    bool RunUntil(const char* name, int limit) {
-        s_target = FSMID(name);
-        s_app = &App();
-        m_settings->frames = limit;
-        Host::ResetRunLimit();
-        Host::AddRetraceHook(&LeaveAtTarget);
-        m_engine->Run();
-        Host::RemoveRetraceHook(&LeaveAtTarget);
-        return Current() == s_target;
-    }
-    static void LeaveAtTarget(uint32_t retrace) {
-        CGDController* controller = s_app ? s_app->GetController() : nullptr;
-        CFSMState* state = controller ? controller->GetCurrentState(0) : nullptr;
-        const uint32_t id = state ? state->GetId() : 0;
-        if (id != s_last) {
-            const char* name = FSMNames::Find(id);
-            s_timeline += std::to_string(retrace) + " " + (name ? name : "?") + "\n";
-            s_last = id;
-        }
-        if (state && id == s_target) Host::RequestLeave();
-    }
-    // Runs frames frames of the engine's loop.
-    void RunFrames(int frames) {
-        s_target = 0xFFFFFFFFu;
-        s_app = &App();
-        m_settings->frames = frames;
-        Host::ResetRunLimit();
-        m_engine->Run();
+        Start(text.str());
     }
     // The colour a uniform picture of (r, g, b) has once shown (the display buffer's
     // encoding rounds it).
@@ -186,38 +46,7 @@ protected:
         const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
         return {shown[0], shown[1], shown[2]};
     }
-    static inline std::string s_timeline;
-    static inline uint32_t s_last = 0;
-    static inline uint32_t s_target = 0;
-    static inline CQW_App* s_app = nullptr;
-
-    EngineTest::Scope m_scope;
-    TestSupport::SettingsScope m_settings;
-    TestSupport::TempDir m_flash;
-    NOX::CEngine* m_engine = nullptr;
-    NOX::IBehaviourBase* m_game = nullptr;
-    bool m_hadNoLibs = true;
-    bool m_hadTemplates = true;
-    CEnFile::EAccessPriority m_priority = CEnFile::eAP_FileThenMix;
-    float m_frameRate = 60.0f;
-    uint32_t m_xmlOptions = 0;
-    std::string m_language;
-    std::vector<NOX::GVector2> m_sizes;
-    std::vector<u16> m_pools;
-    IQW_App* m_savedApp = nullptr;
 };
-
-// The states the log names as entered, in order.
-std::vector<std::string> Entered(const std::string& log) {
-    std::vector<std::string> states;
-    std::istringstream in(log);
-    const std::string prefix = "Flow: entered ";
-    for (std::string line; std::getline(in, line);) {
-        const size_t at = line.find(prefix);
-        if (at != std::string::npos) states.push_back(line.substr(at + prefix.size()));
-    }
-    return states;
-}
 
 // The lines of the log that tell of a file not found (after the switch to archives only,
 // a miss is an "I/O error").
@@ -237,6 +66,19 @@ std::vector<std::string> Misses(const std::string& log) {
     return lines;
 }
 
+// The race's events, and the cars that finished, in order.
+class RaceEvents : public IObject {
+public:
+    void Execute(IObject*, int kind, intptr_t argument) override {
+        kinds.push_back(kind);
+        if (kind == CAbsRace::eEvent_Finished && argument)
+            finished.push_back(reinterpret_cast<const CAbsVehicleData*>(argument)->m_iIndex);
+    }
+    bool Has(int kind) const { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+    std::vector<int> kinds;
+    std::vector<int> finished;
+};
+
 }  // namespace
 
 // The road as far as the start page: the boot screens, the start's loading movie, the
@@ -249,7 +91,7 @@ TEST_F(GameRoad, FromTheBootScreensToTheStartPage) {
     // The page and the film under it drawn for a second.
     if (reached) RunFrames(30);
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(reached) << s_timeline;
+    ASSERT_TRUE(reached) << Timeline();
 
     const std::vector<std::string> road = {"StartGame",   "ZStrapReminder", "ZSLegals",         "Copperfox",
                                            "ZSCopperfox", "InitRPG_1",      "Varnholte",        "ZSVarnholte",
@@ -298,7 +140,7 @@ TEST_F(GameRoad, FromTheStartPageToTheNameEntry) {
     bool reached = RunUntil("ZStartView", 60 * 90);
     if (reached) reached = RunUntil("ZInsertDriverName", 60 * 30);
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(reached) << s_timeline;
+    ASSERT_TRUE(reached) << Timeline();
     const std::vector<std::string> states = Entered(log);
     const auto start = std::find(states.begin(), states.end(), "ZStartView");
     ASSERT_NE(start, states.end()) << log;
@@ -319,7 +161,7 @@ TEST_F(GameRoad, FromTheNameEntryToTheMainPage) {
     bool reached = RunUntil("ZInsertDriverName", 60 * 120);
     if (reached) reached = RunUntil("ZMainPage", 60 * 30);
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(reached) << s_timeline;
+    ASSERT_TRUE(reached) << Timeline();
     const std::vector<std::string> states = Entered(log);
     const auto name = std::find(states.begin(), states.end(), "ZInsertDriverName");
     ASSERT_NE(name, states.end()) << log;
@@ -346,7 +188,7 @@ TEST_F(GameRoad, FromTheMainPageToTheQuickRacesLoading) {
         reached = RunUntil("LoadingStart", 60 * 30);
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(reached) << s_timeline;
+    ASSERT_TRUE(reached) << Timeline();
     ASSERT_NE(own, nullptr);
     EXPECT_STREQ(own->GetTag(), "InstantRacing");
     const std::vector<std::string> states = Entered(log);
@@ -357,4 +199,79 @@ TEST_F(GameRoad, FromTheMainPageToTheQuickRacesLoading) {
         "ZQuickRaceMenu", "StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace", "BuildQuickRace",
         "EnableAntialias", "LoadingStart"};
     EXPECT_EQ(std::vector<std::string>(main, states.end()), road);
+}
+
+
+// The whole road of one quick race as the program runs it unattended (RR_AUTOPILOT), from
+// the boot screens: the start page, the name entry, the main page, the quick-race menu, its
+// set-up confirmed, the loading screen, the race made and started by the grid; the
+// autopilot takes car 0 round to the finish, the race ends with its results, recorded in
+// the Instant Action race; "leave race" on the end-race overlay and "YES" on the dialog
+// that asks, the results moved on by a press, and the quick-race menu again: every state
+// in its order, no file missing on the way.
+TEST_F(GameRoad, FromTheBootThroughAQuickRaceAndBack) {
+    Host::MutableSettings().autopilot = true;
+    testing::internal::CaptureStderr();
+    const bool reached = RunUntil("Game", 60 * 180);
+    CQW_RPG_Race* own = nullptr;
+    CAbsRace* race = nullptr;
+    RaceEvents events;
+    bool over = false;
+    if (reached) {
+        own = App().GetController()->GetGameModel()->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+        race = CQW_RunningRace::s_poRace;
+    }
+    if (race) {
+        race->AddListener(&events);
+        // The grid's flight and lights, then the three laps (about 8,000 retraces).
+        for (int frames = 0; frames < 60 * 300 && !race->IsRaceOver(); frames += 30) RunFrames(30);
+        over = race->IsRaceOver();
+        // The results' events come with the step after the finish.
+        RunFrames(2);
+        race->RemoveListener(&events);
+    }
+    const bool started = race && race->IsRaceStarted();
+    const bool finished = race && race->GetVData(0)->m_poRaceData->m_bFinished;
+    // The race is freed on the way back: only what was read of it before is checked.
+    const bool back = over && RunUntil("ZQuickRaceMenu", 60 * 30);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << Timeline();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(over) << Timeline();
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_RaceEnd));
+    EXPECT_TRUE(events.Has(CAbsRace::eEvent_Results));
+    EXPECT_NE(std::find(events.finished.begin(), events.finished.end(), 0), events.finished.end());
+    EXPECT_TRUE(finished);
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->GetTag(), "InstantRacing");
+    EXPECT_TRUE(own->IsResultsRecorded());
+    ASSERT_TRUE(back) << Timeline();
+
+    const std::vector<std::string> states = Entered(log);
+    // The road's landmarks, in their order.
+    const std::vector<std::string> landmarks = {"ZStrapReminder", "ZSLegals", "ZSCopperfox", "ZSVarnholte",
+                                                "ZStartLoading",  "ZStartView", "StartProfile", "ZInsertDriverName",
+                                                "ZMainPage"};
+    auto at = states.begin();
+    for (const std::string& landmark : landmarks) {
+        at = std::find(at, states.end(), landmark);
+        ASSERT_NE(at, states.end()) << landmark << " is not entered in its place\n" << Timeline();
+    }
+    // From the main page on, every state.
+    const std::vector<std::string> road = {
+        "ZMainPage", "ZQuickRaceMode", "GrpZInstantAction", "TestRaceEnd", "SetInstantActionMode", "Background",
+        "ZQuickRaceMenu", "StopMusic", "CreateQuickRace", "SafeStopMusic", "QuickRace", "BuildQuickRace",
+        "EnableAntialias", "LoadingStart", "QibOverprintCaching", "Race", "Game", "RacePause", "EndConfirmBgnd",
+        "EndConfirmExit", "LoadingEndRaceOk", "RamDriveCache", "QibMenuPreload", "EndLoading", "DestroyQuickRace",
+        "ZMenuBefRace", "GrpZMenuBefRace", "TestRaceEnd", "ZQuickRaceMode", "GrpZInstantAction", "TestRaceEnd",
+        "Background", "ZQuickRaceMenu"};
+    EXPECT_EQ(std::vector<std::string>(at, states.end()), road);
+    // The race's world still sets its two sun lights up from its settings (its file holds
+    // none the world finds): that is told, but no file is missing.
+    std::vector<std::string> misses = Misses(log);
+    misses.erase(std::remove_if(misses.begin(), misses.end(),
+                                [](const std::string& line) { return line.find("LIGHT SunLight") != std::string::npos; }),
+                 misses.end());
+    EXPECT_EQ(misses, std::vector<std::string>{});
 }

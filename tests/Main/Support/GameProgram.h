@@ -22,6 +22,8 @@
 #include "FSMLib/FSMID.h"
 #include "FSMLib/FSMNames.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/CAppBehaviour.h"
 #include "Main/Flow/CGDController.h"
@@ -62,6 +64,7 @@ protected:
                    CQW_ZPlayerCfg::s_uiExtraSpriteBookmark, CQW_ZPlayerCfg::s_uiSemistatic,
                    CQW_ZPlayerCfg::s_uiStatic,              CQW_ZPlayerCfg::s_uiDynamic};
         m_savedApp = IQW_App::s_poApp;
+        m_savedRace = CQW_RunningRace::s_poRace;
         m_started = true;
         Host::InputFeed::Reset();
         std::string error;
@@ -85,6 +88,7 @@ protected:
         // Registered once per process; an engine ended before this one emptied them.
         CQW_Z2dManager::Register();
         NOX::CCamera::Register();
+        NOX::CGameWorld::Register();
 
         NOX::CEntityManager* entities = m_engine->GetEntityManager();
         entities->GetBehavioursManager().SetAllocator(m_engine->GetAllocator());
@@ -118,6 +122,8 @@ protected:
         if (!m_hadTemplates) CGDCarTemplateMng::s_oMe.Release();
         CEnFile::SetLanguageDirectory(m_language.c_str());
         IQW_App::s_poApp = m_savedApp;
+        // The race the game's race state stored for its views (freed with the game).
+        CQW_RunningRace::s_poRace = m_savedRace;
         CEnFile::SetAccessPriority(m_priority);
         if (m_hadNoLibs) CEnFile::LoadValidLibs("");
         CAbsRace::SetFrameRate(static_cast<int>(m_frameRate));
@@ -154,6 +160,12 @@ protected:
         m_engine->Run();
         Host::RemoveRetraceHook(&LeaveAtTarget);
         return Current() == s_target;
+    }
+    // Runs frames frames of the engine's loop, wherever the flow stands.
+    void RunFrames(int frames) {
+        m_settings->frames = frames;
+        Host::ResetRunLimit();
+        m_engine->Run();
     }
     // Each state the flow stood in, with the retrace it was first seen at.
     static std::string Timeline() { return s_timeline; }
@@ -202,6 +214,7 @@ private:
     std::vector<NOX::GVector2> m_sizes;
     std::vector<u16> m_pools;
     IQW_App* m_savedApp = nullptr;
+    CAbsRace* m_savedRace = nullptr;
 };
 
 }  // namespace GameTest
