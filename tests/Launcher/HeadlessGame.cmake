@@ -20,9 +20,11 @@ if(NOT out MATCHES "ridge-runners: ${frames} frames run; leaving")
 endif()
 
 # The road's milestones, in this order among the states entered: the boot screens, the
-# start page, the name entry, the main page, the quick-race menu, the race's loading, the race.
+# start page, the name entry, the main page, the quick-race menu, the race's loading, the race,
+# its end-race overlay left, the results and the quick-race menu again.
 set(road ZStrapReminder ZSLegals ZSCopperfox ZSVarnholte ZStartView ZInsertDriverName ZMainPage ZQuickRaceMenu
-         CreateQuickRace LoadingStart Race Game)
+         CreateQuickRace LoadingStart Race Game EndConfirmExit LoadingEndRaceOk EndLoading DestroyQuickRace
+         ZQuickRaceMenu)
 string(REGEX MATCHALL "Flow: entered [A-Za-z0-9_]+" entered "${out}")
 set(next 0)
 list(LENGTH road wanted)
