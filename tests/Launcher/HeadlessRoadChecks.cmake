@@ -1,22 +1,7 @@
-# Runs the game's program headless as `make run` does: the input script of one quick race,
-# the autopilot, an emptied flash folder, the frames the script needs plus the margin, on
-# the lockstep clock with the flow's log. It must leave with code 0 after the frames asked
-# for, having entered the road's states in order up to the race, with no file missing.
-# Arguments: PROGRAM, DISC, SCRIPT, OUT (a folder emptied first), SOURCE (the source tree).
-include("${SOURCE}/cmake/InputScriptFrames.cmake")
-rr_input_script_frames("${SCRIPT}" ${RR_INPUT_SCRIPT_MARGIN} frames)
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "RR_DISC=${DISC}" "RR_FLASH=${OUT}/flash" "RR_HOST=${OUT}/host" RR_FRAMES=${frames}
-          RR_CLOCK=lockstep RR_LOG=1 RR_AUTOPILOT=1 "RR_INPUT=${SCRIPT}" "${PROGRAM}"
-  OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE result)
-file(WRITE "${OUT}/log.txt" "${out}")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the program ended with ${result} (log: ${OUT}/log.txt)")
-endif()
+# The checks of one headless run of the game's road, on its log `out` (written to LOG):
+# it ran the `frames` asked for, entered the road's states in order, and found every file.
 if(NOT out MATCHES "ridge-runners: ${frames} frames run; leaving")
-  message(FATAL_ERROR "the program did not run the ${frames} frames asked for (log: ${OUT}/log.txt)")
+  message(FATAL_ERROR "the program did not run the ${frames} frames asked for (log: ${LOG})")
 endif()
 
 # The road's milestones, in this order among the states entered: the boot screens, the
@@ -38,7 +23,7 @@ foreach(line IN LISTS entered)
 endforeach()
 if(next LESS wanted)
   list(GET road ${next} state)
-  message(FATAL_ERROR "the flow never entered ${state} in its order (log: ${OUT}/log.txt)")
+  message(FATAL_ERROR "the flow never entered ${state} in its order (log: ${LOG})")
 endif()
 
 # A file the game looks for and does not find: the archives' I/O error, or a file that
