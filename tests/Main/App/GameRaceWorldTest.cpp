@@ -55,7 +55,7 @@ protected:
         const NOX::CObject3d::MeshArray* meshes = sky ? sky->GetMeshArray() : nullptr;
         const NOX::CMaterial* material = meshes && !meshes->empty() && (*meshes)[0] ? (*meshes)[0]->GetMaterial() : nullptr;
         if (!material) return false;
-        const GColor c = material->GetDiffuse(0);
+        const NOX::GColor c = material->GetDiffuse(0);
         out = {c.r, c.g, c.b};
         return true;
     }
