@@ -88,7 +88,13 @@ void CRace::KeepGameOptions() {
 }
 
 bool CRace::AddCameraMng(CCameraMng* manager) {
-    if (manager && m_bLoaded && m_poWorld && manager->GetWorld() != m_poWorld) manager->AttachTo(m_poWorld, nullptr);
+    if (manager && m_bLoaded && m_poWorld) {
+        if (manager->GetWorld() != m_poWorld) manager->AttachTo(m_poWorld, nullptr);
+        // The world draws only the viewports of the cameras it was handed: a manager the
+        // race takes without its engine camera (a head-up layout's, fresh from the pool)
+        // makes it now and hands it over, or its viewport stays black.
+        if (!manager->GetEngineCamera()) manager->Init();
+    }
     return CAbsRace::AddCameraMng(manager);
 }
 

@@ -75,7 +75,8 @@ public:
     // their owners, and a race whose track map is missing does not step.
     bool Load() override;
     bool IsLoaded() const { return m_bLoaded; }
-    // Attaches the manager to the race world first once the track is loaded.
+    // Once the track is loaded: attaches the manager to the race world first and, when it
+    // has no engine camera yet, initialises it (the world draws only the cameras it holds).
     bool AddCameraMng(CCameraMng* manager) override;
     // The race's frame, then one viewport record per camera manager with a target.
     void Frame(float dt) override;

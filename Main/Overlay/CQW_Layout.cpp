@@ -91,7 +91,11 @@ void CQW_Layout::InitWindow() {
         if (m_poCameraMng) {
             if (created && named) m_poCameraMng->LoadGroup(file, kCameraGroup, -1.0f);
             PlaceViewport(0.0f);
+            const bool hadCamera = m_poCameraMng->GetEngineCamera() != nullptr;
             race->AddCameraMng(m_poCameraMng);
+            // A camera the race made just now has the default shape: it takes the
+            // viewport's (a split screen's half is not 4:3).
+            if (!hadCamera && m_poCameraMng->GetEngineCamera()) PlaceViewport(0.0f);
         }
     }
     CQW_ZView::InitWindow();
