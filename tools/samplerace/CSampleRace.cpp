@@ -31,8 +31,10 @@ CCameraMng* CSampleRace::AttachChaseCamera(CRace& race) {
     if (!cameras) return nullptr;
     cameras->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);
     cameras->SetTarget(race.GetBaseVehicleMng()->GetVehicle(0)->GetCameraComponent(), false);
+    // A loaded race makes the manager's engine camera as it takes it; before its track is
+    // loaded the camera is ours to make.
     race.AddCameraMng(cameras);
-    cameras->Init();
+    if (!cameras->GetEngineCamera()) cameras->Init();
     cameras->SetMode(CCameraItem::MODE_REAR_NEAR, false, nullptr, nullptr, 0.0f);
     return cameras;
 }
