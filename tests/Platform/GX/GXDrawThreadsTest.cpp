@@ -1,6 +1,6 @@
 // Drawing a large primitive in bands of rows on several threads: every band is drawn once
-// and finished before the draw returns, and whole frames come out byte for byte as one
-// thread draws them, whatever the number of threads.
+// and finished before the draw returns, and whole frames and their display copies come out
+// byte for byte as one thread draws them, whatever the number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXRasterizer.h"
 #include "Platform/GX/GXTexLayout.h"
+#include "Platform/Host/XfbFormat.h"
 #include "tests/Support/SettingsScope.h"
 
 using namespace GXImpl;
@@ -179,7 +180,27 @@ protected:
 
         std::vector<u32> frame(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
         frame.insert(frame.end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+        // The display copies, in bands of lines too: straight, then through the vertical
+        // filter with a gamma, scaled to more lines, clearing what it copied.
+        GXSetDispCopySrc(0, 0, 640, 480);
+        GXSetDispCopyDst(640, 480);
+        GXSetDispCopyYScale(1.0f);
+        Copy(frame, 480);
+        const u8 filter[7] = {4, 8, 12, 16, 12, 8, 4};
+        GXSetCopyFilter(GX_FALSE, nullptr, GX_TRUE, filter);
+        GXSetDispCopyGamma(GX_GM_2_2);
+        GXSetDispCopyDst(640, 528);
+        Copy(frame, GXSetDispCopyYScale(1.1f), GX_TRUE);
+        frame.insert(frame.end(), FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
         return frame;
+    }
+
+    // Appends a display copy of lines lines to frame, its bytes packed four to a value.
+    static void Copy(std::vector<u32>& frame, u32 lines, GXBool clear = GX_FALSE) {
+        std::vector<u8> xfb(Host::XfbStride(640) * lines, 0);
+        GXCopyDisp(xfb.data(), clear);
+        for (size_t i = 0; i + 4 <= xfb.size(); i += 4)
+            frame.push_back(u32(xfb[i]) | u32(xfb[i + 1]) << 8 | u32(xfb[i + 2]) << 16 | u32(xfb[i + 3]) << 24);
     }
 
     static constexpr u32 kTextures = 3;
@@ -203,9 +224,10 @@ TEST_F(BandedFrame, IsTheSameForAnyNumberOfThreads) {
         const auto diff = std::mismatch(one.begin(), one.end(), banded.begin());
         if (diff.first != one.end()) {
             const size_t at = static_cast<size_t>(diff.first - one.begin()) % (FB::kWidth * FB::kHeight);
-            ADD_FAILURE() << (diff.first - one.begin() < FB::kWidth * FB::kHeight ? "colour" : "depth") << " of pixel ("
-                          << at % FB::kWidth << ", " << at / FB::kWidth << "): " << std::hex << *diff.first << " by one thread, "
-                          << *diff.second << " in bands";
+            const size_t part = static_cast<size_t>(diff.first - one.begin()) / (FB::kWidth * FB::kHeight);
+            ADD_FAILURE() << (part == 0 ? "colour" : part == 1 ? "depth" : "display copies (or the colour cleared by one)") << " at ("
+                          << at % FB::kWidth << ", " << at / FB::kWidth << "): " << std::hex << *diff.first
+                          << " by one thread, " << *diff.second << " in bands";
         }
     }
 }
