@@ -224,8 +224,9 @@ TEST_F(BandedFrame, IsTheSameForAnyNumberOfThreads) {
         const auto diff = std::mismatch(one.begin(), one.end(), banded.begin());
         if (diff.first != one.end()) {
             const size_t at = static_cast<size_t>(diff.first - one.begin()) % (FB::kWidth * FB::kHeight);
-            const size_t part = static_cast<size_t>(diff.first - one.begin()) / (FB::kWidth * FB::kHeight);
-            ADD_FAILURE() << (part == 0 ? "colour" : part == 1 ? "depth" : "display copies (or the colour cleared by one)") << " at ("
+            const size_t buffer = static_cast<size_t>(diff.first - one.begin()) / (FB::kWidth * FB::kHeight);
+            ADD_FAILURE() << (buffer == 0 ? "colour" : buffer == 1 ? "depth" : "display copies (or the colour cleared by one)")
+                          << " at ("
                           << at % FB::kWidth << ", " << at / FB::kWidth << "): " << std::hex << *diff.first
                           << " by one thread, " << *diff.second << " in bands";
         }
