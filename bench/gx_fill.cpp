@@ -2,7 +2,8 @@
 // (source alpha, menu-like), untextured (vertex colours) and textured (an RGBA8 picture,
 // bilinear, times the vertex colour), drawn by the span kernels and by the general shader
 // alone. Reported in pixels per second; "Ratio" times both paths in turn and prints how
-// many times faster the kernels fill.
+// many times faster the kernels fill, and "ThreadsRatio" how many times faster the drawing
+// threads fill than the drawing thread alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +11,11 @@
 
 #include "bench/BenchTiming.h"
 #include "Platform/GX/GX.h"
+#include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
+#include "Platform/Host/Settings.h"
 
 namespace {
 
@@ -140,5 +143,29 @@ void BM_Ratio(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The textured fill with the kernels, drawn by the drawing thread alone and in bands by the
+// drawing threads (one per core of the host).
+void BM_ThreadsRatio(benchmark::State& state) {
+    Fill& f = F();
+    Host::Settings& settings = Host::MutableSettings();
+    const unsigned saved = settings.drawThreads;
+    double seconds[2] = {};  // [shared]
+    unsigned threads = 1;
+    for (auto _ : state)
+        for (int shared = 0; shared < 2; ++shared) {
+            settings.drawThreads = shared ? 0 : 1;
+            if (shared) threads = GXImpl::GXDrawThreads::Count();
+            f.SetUp(true, true);
+            seconds[shared] = Seconds([&] { f.Frame(); }, 10);
+        }
+    settings.drawThreads = saved;
+    const double one = kPixels / seconds[0], shared = kPixels / seconds[1];
+    std::printf("textured fill: one thread %.1f Mpixels/s, %u threads %.1f Mpixels/s, ratio %.2f\n", one / 1e6,
+                threads, shared / 1e6, shared / one);
+    state.counters["threads"] = threads;
+    state.counters["threads_ratio"] = shared / one;
+}
+BENCHMARK(BM_ThreadsRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

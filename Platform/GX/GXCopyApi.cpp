@@ -11,6 +11,7 @@
 
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXCommand.h"
+#include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXTexEncode.h"
@@ -122,6 +123,24 @@ void FilterLine(const u32* const (&taps)[7], const u8 (&weights)[7], u32 width, 
     }
 }
 
+// Lines a band of the display copy holds: a band costs a few microseconds to hand over.
+constexpr u32 kCopyLinesPerBand = 32;
+
+// Runs lines(j0, j1) over the lines 0 .. count - 1, in bands on the drawing threads.
+template <typename Lines>
+void RunInBands(u32 count, const Lines& lines) {
+    struct Job {
+        const Lines* lines;
+        u32 count;
+    } job{&lines, count};
+    const auto band = [](void* context, u32 b) {
+        const Job& j = *static_cast<const Job*>(context);
+        const u32 j0 = b * kCopyLinesPerBand;
+        (*j.lines)(j0, std::min(j.count, j0 + kCopyLinesPerBand));
+    };
+    GXDrawThreads::Run((count + kCopyLinesPerBand - 1) / kCopyLinesPerBand, band, &job);
+}
+
 }  // namespace
 
 void Exec::SetDispCopySrc(u16 left, u16 top, u16 width, u16 height) {
@@ -170,41 +189,46 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         const u8* gamma = GammaTable(st.copyGamma);
         // Gamma 1.0 leaves every value as it is: the pixels are encoded as they stand.
         const bool identity = gamma == GammaTable(GX_GM_1_0);
-        std::vector<u8> rgb(static_cast<size_t>(width) * 3);
-        std::vector<u32> filtered(width + 3);
         const s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
         const s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
                                                            : static_cast<s32>(FB::kHeight - 1);
-        for (u32 j = 0; j < lines; ++j) {
-            // Source line of this display line (nearest), then the vertical filter.
-            s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
-            if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
-            const u32* row = FB::Color() + static_cast<size_t>(sy) * FB::kWidth + r.left;
-            if (st.copyVf) {
-                // The taps' lines, clamped to the copy or the frame buffer.
-                const u32* taps[7];
-                for (int k = 0; k < 7; ++k) {
-                    s32 y = sy + k - 3;
-                    y = y < minY ? minY : (y > maxY ? maxY : y);
-                    taps[k] = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
+        // Lines j0 .. j1 - 1 of the display copy; each line is written from the frame buffer
+        // alone, so bands of lines may be encoded by the drawing threads in any order.
+        const auto copyLines = [&](u32 j0, u32 j1) {
+            std::vector<u8> rgb(static_cast<size_t>(width) * 3);
+            std::vector<u32> filtered(width + 3);
+            for (u32 j = j0; j < j1; ++j) {
+                // Source line of this display line (nearest), then the vertical filter.
+                s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
+                if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
+                const u32* row = FB::Color() + static_cast<size_t>(sy) * FB::kWidth + r.left;
+                if (st.copyVf) {
+                    // The taps' lines, clamped to the copy or the frame buffer.
+                    const u32* taps[7];
+                    for (int k = 0; k < 7; ++k) {
+                        s32 y = sy + k - 3;
+                        y = y < minY ? minY : (y > maxY ? maxY : y);
+                        taps[k] = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
+                    }
+                    FilterLine(taps, st.copyVFilter, width, filtered.data());
+                    row = filtered.data();
                 }
-                FilterLine(taps, st.copyVFilter, width, filtered.data());
-                row = filtered.data();
+                u8* const line = static_cast<u8*>(dest) + static_cast<size_t>(j) * stride;
+                if (identity) {
+                    Host::EncodeXfbPixels(row, width, line);
+                    continue;
+                }
+                u8* out = rgb.data();
+                for (u32 x = 0; x < width; ++x, out += 3) {
+                    const u32 c = row[x];
+                    out[0] = gamma[c & 255];
+                    out[1] = gamma[(c >> 8) & 255];
+                    out[2] = gamma[(c >> 16) & 255];
+                }
+                Host::EncodeXfbLine(rgb.data(), width, line);
             }
-            u8* const line = static_cast<u8*>(dest) + static_cast<size_t>(j) * stride;
-            if (identity) {
-                Host::EncodeXfbPixels(row, width, line);
-                continue;
-            }
-            u8* out = rgb.data();
-            for (u32 x = 0; x < width; ++x, out += 3) {
-                const u32 c = row[x];
-                out[0] = gamma[c & 255];
-                out[1] = gamma[(c >> 8) & 255];
-                out[2] = gamma[(c >> 16) & 255];
-            }
-            Host::EncodeXfbLine(rgb.data(), width, line);
-        }
+        };
+        RunInBands(lines, copyLines);
         VIImpl::VIDisplay::NoteFrameBufferWritten(dest);
     }
     if (clear) ClearRect(st, r);

@@ -1,5 +1,7 @@
 #include "Platform/GX/GXPixelKernels.h"
 
+#include <cstring>
+
 #include "Platform/GX/GXDrawConfig.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXSpanSimd.h"
@@ -82,25 +84,63 @@ GX_SIMD_INLINE __m128i Blend4(__m128i src, __m128i dst) {
     return _mm_packus_epi16(half[0], half[1]);  // saturates at 255
 }
 
+// Whether the 8 pixels of a batch from i are neighbours in one row: a batch's pixels come
+// in raster order, each once, so their indices rise, and 8 rising indices that span 7 are
+// consecutive.
+GX_SIMD_INLINE bool Run8(const SpanPixels& px, u32 i) { return i + 8 <= px.n && px.at[i + 7] - px.at[i] == 7; }
+
+// Whether the 8 pixels from i are all live.
+GX_SIMD_INLINE bool Live8(const SpanPixels& px, u32 i) {
+    u64 live;
+    std::memcpy(&live, px.live + i, 8);
+    return live == 0x0101010101010101ull;
+}
+
+// The stored colours of the 8 pixels from i (0 past the batch's end): read as two vectors
+// from a run, else one by one.
+GX_SIMD_INLINE void LoadStored(const u32* efb, const SpanPixels& px, u32 i, bool run, __m128i (&stored)[2]) {
+    if (run) {
+        stored[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(efb + px.at[i]));
+        stored[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(efb + px.at[i] + 4));
+        return;
+    }
+    u32 v[8];
+    for (u32 k = 0; k < 8; ++k) v[k] = i + k < px.n ? efb[px.at[i + k]] : 0;
+    stored[0] = _mm_setr_epi32(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                               static_cast<int>(v[3]));
+    stored[1] = _mm_setr_epi32(static_cast<int>(v[4]), static_cast<int>(v[5]), static_cast<int>(v[6]),
+                               static_cast<int>(v[7]));
+}
+
+// Writes the colours r of the live pixels among the 8 from i: two vectors over a run that
+// is all live, else one by one.
+GX_SIMD_INLINE void StoreLive(u32* efb, const SpanPixels& px, u32 i, bool run, const __m128i (&r)[2]) {
+    if (run && Live8(px, i)) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(efb + px.at[i]), r[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(efb + px.at[i] + 4), r[1]);
+        return;
+    }
+    alignas(16) u32 v[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(v), r[0]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(v + 4), r[1]);
+    const u32 end = px.n - i < 8 ? px.n - i : 8;
+    for (u32 k = 0; k < end; ++k)
+        if (px.live[i + k]) efb[px.at[i + k]] = v[k];
+}
+
 template <u32 Type, u32 Src, u32 Dst>
 void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
     u32* efb = GXFrameBuffer::Color();
-    alignas(16) u32 dst[kSpan], result[kSpan];
     if (Type == GX_BM_NONE && keep == 0) {
         // A plain write of every bit: the stored colours are not needed.
         for (u32 i = 0; i < groups; i += 8) {
             __m128i s[2];
             GXSpanSimd::PackRows(out, i, s[0], s[1]);
-            _mm_store_si128(reinterpret_cast<__m128i*>(result + i), s[0]);
-            _mm_store_si128(reinterpret_cast<__m128i*>(result + i + 4), s[1]);
+            StoreLive(efb, px, i, Run8(px, i), s);
         }
-        for (u32 i = 0; i < n; ++i)
-            if (px.live[i]) efb[px.at[i]] = result[i];
         return;
     }
-    for (u32 i = 0; i < n; ++i) dst[i] = efb[px.at[i]];
-    for (u32 i = n; i < groups; ++i) dst[i] = 0;
     // Destination alpha reads as 255 in the formats without alpha; a kept destination
     // alpha is set over the blend's.
     const __m128i daOr = _mm_set1_epi32(cfg.hasAlpha ? 0 : static_cast<int>(0xFF000000u));
@@ -108,21 +148,22 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    // Each group of 8 reads its stored colours before it writes: the batch's pixels are
+    // distinct, so no group reads what another writes.
     for (u32 i = 0; i < groups; i += 8) {
-        __m128i s[2];
+        const bool run = Run8(px, i);
+        __m128i s[2], stored[2], result[2];
         GXSpanSimd::PackRows(out, i, s[0], s[1]);
+        LoadStored(efb, px, i, run, stored);
         for (int h = 0; h < 2; ++h) {
-            const __m128i stored = _mm_load_si128(reinterpret_cast<const __m128i*>(dst + i + 4 * h));
             __m128i r = s[h];
-            if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s[h], _mm_or_si128(stored, daOr));
-            else if constexpr (Type == GX_BM_SUBTRACT) r = _mm_subs_epu8(_mm_or_si128(stored, daOr), s[h]);
+            if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s[h], _mm_or_si128(stored[h], daOr));
+            else if constexpr (Type == GX_BM_SUBTRACT) r = _mm_subs_epu8(_mm_or_si128(stored[h], daOr), s[h]);
             if (setAlpha) r = _mm_or_si128(_mm_and_si128(r, rgb), alpha);
-            r = _mm_or_si128(_mm_and_si128(stored, keepMask), _mm_andnot_si128(keepMask, r));
-            _mm_store_si128(reinterpret_cast<__m128i*>(result + i + 4 * h), r);
+            result[h] = _mm_or_si128(_mm_and_si128(stored[h], keepMask), _mm_andnot_si128(keepMask, r));
         }
+        StoreLive(efb, px, i, run, result);
     }
-    for (u32 i = 0; i < n; ++i)
-        if (px.live[i]) efb[px.at[i]] = result[i];
 }
 
 template <u32 Src, u32 Dst>

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
@@ -334,6 +335,75 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 
+// A triangle this large is drawn in bands of rows by the drawing threads (GXDrawThreads)
+// when its set-up has a span kernel: the kernels keep their state on the stack, where the
+// general shader works in buffers of its own. Smaller ones take less time than handing
+// them over.
+constexpr s64 kBandMinPixels = 8192;
+// Bands of at least this many rows; a few bands a thread, so that threads that finish early
+// (the narrow rows of a triangle) take more.
+constexpr s64 kBandMinRows = 8;
+constexpr u32 kBandsPerThread = 4;
+
+// A triangle's rows as the bands share them.
+struct BandJob {
+    const GXDrawConfig* cfg;
+    const Planes* pl;
+    EdgeWalk left[2], right[2];
+    s64 px0, px1, py0, py1, rowE, rowStep, rowThreshold;
+    s64 rowsPerBand;
+};
+
+// Band b of a job: its edge walks stepped to its first row with the same sums as the rows
+// before it would have made, then its rows as Rows draws them.
+template <int L, int R, bool Flat>
+void DrawBand(void* context, u32 band) {
+    const BandJob& job = *static_cast<const BandJob*>(context);
+    const s64 first = job.py0 + static_cast<s64>(band) * job.rowsPerBand;
+    const s64 last = std::min(job.py1, first + job.rowsPerBand - 1);
+    EdgeWalk left[L], right[R];
+    for (int k = 0; k < L; ++k) left[k] = job.left[k];
+    for (int k = 0; k < R; ++k) right[k] = job.right[k];
+    for (s64 py = job.py0; py < first; ++py) {
+        for (int k = 0; k < L; ++k) left[k].NextRow();
+        for (int k = 0; k < R; ++k) right[k].NextRow();
+    }
+    const s64 rowE = job.rowE + (first - job.py0) * job.rowStep;
+    Rows<L, R, Flat, false>(*job.cfg, *job.pl, left, right, job.px0, job.px1, first, last, rowE, job.rowStep,
+                            job.rowThreshold);
+}
+
+// Draws a large triangle in bands when more than one thread draws; false when it is not
+// drawn here.
+bool RowsInBands(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, int lefts, const EdgeWalk* right,
+                 int rights, s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    const s64 rows = py1 - py0 + 1;
+    if (!cfg.kernel.tev || rows * (px1 - px0 + 1) < kBandMinPixels || rows < 2 * kBandMinRows) return false;
+    const u32 threads = GXDrawThreads::Count();
+    if (threads <= 1) return false;
+    BandJob job;
+    job.cfg = &cfg;
+    job.pl = &pl;
+    for (int k = 0; k < lefts; ++k) job.left[k] = left[k];
+    for (int k = 0; k < rights; ++k) job.right[k] = right[k];
+    job.px0 = px0;
+    job.px1 = px1;
+    job.py0 = py0;
+    job.py1 = py1;
+    job.rowE = rowE;
+    job.rowStep = rowStep;
+    job.rowThreshold = rowThreshold;
+    const s64 wanted = std::min<s64>(static_cast<s64>(threads) * kBandsPerThread, rows / kBandMinRows);
+    job.rowsPerBand = (rows + wanted - 1) / wanted;
+    const u32 bands = static_cast<u32>((rows + job.rowsPerBand - 1) / job.rowsPerBand);
+    GXDrawThreads::BandFn fn;
+    if (rowThreshold != std::numeric_limits<s64>::min()) fn = &DrawBand<1, 1, true>;
+    else if (lefts == 2) fn = &DrawBand<2, 1, false>;
+    else fn = &DrawBand<1, 2, false>;
+    GXDrawThreads::Run(bands, fn, &job);
+    return true;
+}
+
 #if defined(__SSE2__)
 // Whether a walk of a triangle of at most kSpan rows stays inside 32-bit lanes: its
 // divisor, remainder and step remainder below 2^30, its bound below 2^29 and its step
@@ -525,6 +595,8 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
         } else {
             Rows<1, 2, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
         }
+    } else if (RowsInBands(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold)) {
+        return;
     } else if (rowThreshold != std::numeric_limits<s64>::min()) {
         Rows<1, 1, true, false>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
     } else if (lefts == 2) {

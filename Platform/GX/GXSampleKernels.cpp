@@ -227,6 +227,66 @@ void SampleRGB565Linear(const SamplerSetup& st, const f32* s, const f32* t, cons
     }
 }
 
+// Four pixels' pairs of neighbouring RGBA8 texels, at byte offsets at[L] and 4 past them:
+// the first of each pair in first's lanes, the next in next's, one 64-bit read a pair.
+GX_SIMD_INLINE void TexelPairs(const u8* base, const u32 (&at)[4], __m128i& first, __m128i& next) {
+    const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[0])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[1]))));
+    const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[2])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[3]))));
+    first = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+    next = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Four RGBA8 texels at byte offsets at[0..3] in the lanes of one register, read straight
+// into registers: lanes stored one by one and read back whole would wait for the stores.
+GX_SIMD_INLINE __m128i Texels(const u8* base, const u32 (&at)[4]) {
+    __m128i p[4];
+    for (int l = 0; l < 4; ++l) {
+        u32 v;
+        std::memcpy(&v, base + at[l], 4);
+        p[l] = _mm_cvtsi32_si128(static_cast<int>(v));
+    }
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
+}
+
+// Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
+// the texels read into registers, corners 00 and 10 (and 01 and 11) together where they
+// are neighbours in memory, as they are but at a clamped edge.
+void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    const u8* base = st.data;
+    for (u32 i = 0; i < n; i += 4) {
+        const __m128 uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
+        const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
+        const __m128i x0 = Floor(uh), y0 = Floor(vh);
+        const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
+        const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
+        // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past
+        // n have wrapped coordinates inside the level too.
+        alignas(16) u32 at[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
+        __m128i c[4];
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
+            TexelPairs(base, at[0], c[0], c[1]);
+            TexelPairs(base, at[2], c[2], c[3]);
+        } else {
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
+            for (int k = 0; k < 4; ++k) c[k] = Texels(base, at[k]);
+        }
+        Store(Bilinear(c, Weight(uh, x0), Weight(vh, y0)), out, i);
+    }
+}
+
 template <u32 Fmt>
 SampleFn Filtered(bool linear) {
     return linear ? &Sample<Fmt, true> : &Sample<Fmt, false>;
@@ -253,7 +313,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
     case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
-    case GX_TF_RGBA8: return Filtered<GX_TF_RGBA8>(linear);
+    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &Sample<GX_TF_RGBA8, false>;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
     case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
     case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);

@@ -70,6 +70,7 @@ Settings Read() {
     if (const char* v = Env("RR_ASPECT")) s.aspect = v;
     if (const char* v = Env("RR_TV_FORMAT")) s.tvFormat = v;
     s.progressive = Flag(Env("RR_PROGRESSIVE"));
+    s.drawThreads = Count(Env("RR_DRAW_THREADS"), s.drawThreads);
     s.log = Flag(Env("RR_LOG"));
     if (const char* v = Env("RR_AUDIO")) s.audioOut = v;
     if (const char* v = Env("RR_MIX_KEY")) s.mixKey = Hex(v);

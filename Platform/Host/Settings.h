@@ -35,6 +35,7 @@ struct Settings {
     std::string aspect = "4:3";      // RR_ASPECT: "4:3" or "16:9"
     std::string tvFormat = "ntsc";   // RR_TV_FORMAT: "ntsc", "pal", "mpal" or "eurgb60"
     bool progressive = false;        // RR_PROGRESSIVE=1
+    unsigned drawThreads = 0;        // RR_DRAW_THREADS: threads that draw large primitives (0: one per core)
     bool log = false;                // RR_LOG=1: engine and OS logs go to standard error
     std::string audioOut;            // RR_AUDIO: "sdl", a .wav file name, or empty for none
     std::vector<unsigned char> mixKey;  // RR_MIX_KEY: hex key stream that scrambles archive names

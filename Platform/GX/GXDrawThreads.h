@@ -1,0 +1,26 @@
+// Threads that share the drawing of a large primitive: its rows are cut into bands, each
+// band drawn whole by one thread, and the draw returns once every band is drawn, so that
+// whatever follows it (the next primitive, a copy, a read of the frame buffer) sees the
+// primitive finished. Bands hold disjoint rows, so the pixels come out the same whatever
+// the number of threads and whichever thread draws which band.
+#pragma once
+#include "Platform/Types.h"
+
+namespace GXImpl {
+
+class GXDrawThreads {
+public:
+    typedef void (*BandFn)(void* context, u32 band);
+    // Threads drawing (the caller's included): the setting RR_DRAW_THREADS, or with 0 one
+    // per core of the host, at most kMaxThreads.
+    static u32 Count();
+    // Calls fn(context, band) once for every band 0 .. bands - 1, on the caller and the
+    // drawing threads, and returns when all have returned.
+    static void Run(u32 bands, BandFn fn, void* context);
+    // Runs so far whose bands were shared with the drawing threads.
+    static u64 SharedRuns();
+
+    static constexpr u32 kMaxThreads = 16;
+};
+
+}  // namespace GXImpl
