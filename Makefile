@@ -61,7 +61,9 @@ SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -
 check:
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON $(SANITIZE_FLAGS)
 	cmake --build $(BUILD)/asan -j $(JOBS)
-	cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+	# ctest already runs a test per core: each test draws on one thread, so the drawing
+	# threads do not multiply the load (their own tests set the count they test).
+	cd $(BUILD)/asan && RR_DRAW_THREADS=1 ctest --output-on-failure -j $(JOBS) --timeout 600
 
 tsan:
 	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
