@@ -2,6 +2,7 @@
 // as the sample disc's tests make them: chosen retraces dumped, an input script, the audio
 // written to a WAV file, the log kept; and copies of the sample disc without its menu,
 // where the world is shown alone, and without the oval's race, where the sample world is shown.
+// A run a suite's tests share can be made once for all the suite's test processes (share).
 #pragma once
 #include <memory>
 #include <string>
@@ -46,7 +47,9 @@ struct RunSettings {
     // script (its name and bytes) and every other setting above; a run on a display is never
     // shared, and a run that fails or exits with another code than 0 is not kept. A run
     // stored for the same settings (discKind included) by another program file, disc or
-    // script is removed when the new one is stored.
+    // script is removed when the new one is stored. A setting added above that changes what
+    // the program does must be added to the run's key as well (Keys in ProgramRun.cpp), or
+    // runs that differ by it would be taken for one another.
     int share = 0;
     // What the disc is, for runs of the same settings on different discs (a copy without
     // the menu, a disc of one car): each kind keeps its own run instead of replacing the
