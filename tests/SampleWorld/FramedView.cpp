@@ -1,20 +1,12 @@
 #include "tests/SampleWorld/FramedView.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "tools/samplerace/CSampleWorldView.h"
 #include "tools/samplerace/CWorldFraming.h"
-#include "Platform/Host/PngFile.h"
 #include "Platform/Host/XfbFormat.h"
-#include "tests/Support/TempDir.h"
-
-extern char** environ;
+#include "tests/SampleWorld/ProgramRun.h"
 
 namespace FramedView {
 
@@ -119,49 +111,22 @@ bool Is(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& col
     return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
 }
 
-bool RunLauncher(const std::string& disc, int frames, const std::vector<int>& retraces,
+bool RunLauncher(const std::string& disc, const std::string& discKind, int frames, const std::vector<int>& retraces,
                  std::vector<std::vector<u8>>& pictures, std::string& error) {
     pictures.clear();
-    TestSupport::TempDir dir;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "RR_", 3) != 0) env.push_back(*e);
-    std::string dumps;
-    for (int r : retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
-    env.push_back("RR_DISC=" + disc);
-    env.push_back("RR_FLASH=" + dir.Join("flash"));
-    env.push_back("RR_HOST=" + dir.Join("host"));
-    env.push_back("RR_FRAMES=" + std::to_string(frames));
-    env.push_back("RR_CLOCK=lockstep");
-    env.push_back("RR_DUMP_FRAMES=" + dumps);
-    env.push_back("RR_DUMP_DIR=" + dir.Path());
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = RR_PROGRAM;
-    char* argv[] = {&program[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-        error = "the program cannot be started";
+    ProgramRun::RunSettings settings;
+    settings.disc = disc;
+    settings.discKind = discKind;
+    settings.frames = frames;
+    settings.retraces = retraces;
+    settings.share = 1;
+    ProgramRun::Result result;
+    if (!ProgramRun::Run(settings, result, error)) return false;
+    if (result.exitCode != 0) {
+        error = "the program ended with " + std::to_string(result.exitCode) + "\n" + result.log;
         return false;
     }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "the program ended with " + std::to_string(status);
-        return false;
-    }
-    for (int r : retraces) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%06d.png", r);
-        std::vector<u8> picture;
-        u32 width = 0, height = 0;
-        if (!Host::ReadPng(dir.Join(name), picture, width, height) || width != static_cast<u32>(kWidth) ||
-            height != static_cast<u32>(kHeight)) {
-            error = std::string("no picture ") + name + " of the expected size";
-            return false;
-        }
-        pictures.push_back(picture);
-    }
+    pictures = std::move(result.pictures);
     return true;
 }
 

@@ -66,8 +66,10 @@ bool Is(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& col
 
 // Runs the program on the lockstep clock with the disc folder given for frames frames,
 // dumping the retraces listed; the pictures (RGB, kWidth x kHeight) in their order. On
-// failure, false with the reason.
-bool RunLauncher(const std::string& disc, int frames, const std::vector<int>& retraces,
+// failure, false with the reason. The run is shared between test processes (and kept
+// for the next ctest while the program and the disc stay as they are), the disc's kind
+// naming it (ProgramRun::RunSettings::discKind).
+bool RunLauncher(const std::string& disc, const std::string& discKind, int frames, const std::vector<int>& retraces,
                  std::vector<std::vector<u8>>& pictures, std::string& error);
 
 }  // namespace FramedView

@@ -79,7 +79,8 @@ Coverage Measure(const BoxWorld& box) {
     EXPECT_EQ(RunWorldBuild(dir.Join("box.obj"), dir.Join("disc/Worlds/sample.bin")), 0);
     std::vector<std::vector<u8>> pictures;
     std::string error;
-    EXPECT_TRUE(RunLauncher(dir.Join("disc"), kFrames, {kRetrace}, pictures, error)) << error;
+    const std::string kind = "box of scale " + std::to_string(box.scale);
+    EXPECT_TRUE(RunLauncher(dir.Join("disc"), kind, kFrames, {kRetrace}, pictures, error)) << error;
     if (pictures.size() != 1) return coverage;
 
     const std::vector<u8> sky = Sky();

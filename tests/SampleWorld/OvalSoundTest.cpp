@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Host/WavFile.h"
@@ -240,7 +241,8 @@ protected:
             std::string error;
             s_one = new Recording;
             const std::string disc = Dir().Join("one");
-            if (!MakeOneCarDisc(Dir(), disc, error) || !Record(disc, kOneCarFrames, s_one, 1, error)) {
+            if (!MakeOneCarDisc(Dir(), disc, error) ||
+                !Record(disc, "one car, a box", kOneCarFrames, s_one, 1, error)) {
                 ADD_FAILURE() << error;
                 delete s_one;
                 s_one = nullptr;
@@ -259,7 +261,7 @@ protected:
             s_raced = 0;
             const bool copied = static_cast<bool>(std::ifstream(disc + "/Data.mix")) ||
                                 ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc);
-            if (!copied || !Record(disc, kRaceFrames, s_race, n, error)) {
+            if (!copied || !Record(disc, "without menu", kRaceFrames, s_race, n, error)) {
                 ADD_FAILURE() << (copied ? error : "the disc cannot be copied");
                 return nullptr;
             }
@@ -273,24 +275,33 @@ private:
         if (!s_dir) s_dir = new TestSupport::TempDir;
         return *s_dir;
     }
-    // n runs of the program at once on a disc, frames long, into out[0 .. n-1].
-    static bool Record(const std::string& disc, int frames, Recording* out, int n, std::string& error) {
-        std::vector<ProgramRun::Process> processes(n);
+    // n runs of the program at once on a disc, frames long, into out[0 .. n-1]. Each is
+    // shared with the suite's other test processes (run i by its number i + 1), so that
+    // the race heard twice is two real runs while the tests that hear it once take run 1.
+    static bool Record(const std::string& disc, const char* kind, int frames, Recording* out, int n,
+                       std::string& error) {
+        std::vector<ProgramRun::Result> results(n);
+        std::vector<std::string> why(n);
+        std::vector<char> ran(n, 0);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < n; ++i) {
+            threads.emplace_back([&, i] {
+                ProgramRun::RunSettings settings;
+                settings.disc = disc;
+                settings.discKind = kind;
+                settings.frames = frames;
+                settings.audio = true;
+                settings.share = i + 1;
+                ran[i] = ProgramRun::Run(settings, results[i], why[i]);
+            });
+        }
+        for (std::thread& t : threads) t.join();
         bool ok = true;
         for (int i = 0; i < n; ++i) {
-            ProgramRun::RunSettings settings;
-            settings.disc = disc;
-            settings.frames = frames;
-            settings.audio = true;
-            ok = ProgramRun::Start(settings, processes[i], error) && ok;
-        }
-        for (int i = 0; i < n; ++i) {
-            ProgramRun::Result result;
-            std::string why;
-            if (!ProgramRun::Finish(processes[i], result, why) || result.exitCode != 0) {
-                error = "run " + std::to_string(i) + ": " + why + "\n" + result.log;
+            if (!ran[i] || results[i].exitCode != 0) {
+                error = "run " + std::to_string(i) + ": " + why[i] + "\n" + results[i].log;
                 ok = false;
-            } else if (!out[i].Read(result)) {
+            } else if (!out[i].Read(results[i])) {
                 error = "run " + std::to_string(i) + " recorded nothing";
                 ok = false;
             }

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,9 +140,223 @@ bool Finish(Process& process, Result& result, std::string& error, int seconds) {
     return true;
 }
 
-bool Run(const RunSettings& settings, Result& result, std::string& error) {
+namespace {
+
+bool RunHere(const RunSettings& settings, Result& result, std::string& error) {
     Process process;
     return Start(settings, process, error) && Finish(process, result, error);
+}
+
+// FNV-1a, 64 bits: enough to name an entry; the entry keeps its whole key, which a read
+// compares, so that two keys of one hash cannot give each other's runs.
+struct Hash {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            value ^= static_cast<unsigned char>(data[i]);
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(const std::string& s) { Add(s.data(), s.size()); }
+    std::string Hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+        return text;
+    }
+};
+
+std::string HexOf(const std::string& bytes) {
+    Hash hash;
+    hash.Add(bytes);
+    return hash.Hex();
+}
+
+// The identity of a file by its path, size and time of change; empty when it is missing.
+std::string FileStamp(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::string();
+    return path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The identity of a disc folder by what it holds: every file's path inside it, size and
+// bytes. A copy in another folder has the stamp of its source as long as it holds the same
+// files (the copy's times are its own, so they cannot be part of it); a copy without the
+// menu, or with its options written again, has another. Empty when the folder is missing.
+std::string DiscStamp(const std::string& disc) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(disc, ec)) return std::string();
+    std::vector<std::string> files;
+    for (fs::recursive_directory_iterator it(disc, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), disc, ec).generic_string());
+    if (ec) return std::string();
+    std::sort(files.begin(), files.end());
+    Hash hash;
+    for (const std::string& name : files) {
+        const std::string bytes = ReadAll(disc + "/" + name);
+        hash.Add(name + "\n" + std::to_string(bytes.size()) + "\n");
+        hash.Add(bytes);
+    }
+    return std::to_string(files.size()) + " files " + hash.Hex();
+}
+
+// The settings that name a run in the cache; the identities of what it reads, which make
+// a stored run of those settings current or stale.
+bool Keys(const RunSettings& settings, std::string& named, std::string& identity) {
+    const std::string program = settings.program.empty() ? std::string(RR_PROGRAM) : settings.program;
+    const std::string programStamp = FileStamp(program);
+    const std::string discStamp = DiscStamp(settings.disc);
+    if (programStamp.empty() || discStamp.empty()) return false;
+    std::string retraces;
+    for (int r : settings.retraces) retraces += std::to_string(r) + ",";
+    std::string inputName, inputBytes;
+    if (!settings.input.empty()) {
+        std::ifstream in(settings.input, std::ios::binary);
+        if (!in) return false;
+        inputBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        inputName = std::filesystem::path(settings.input).filename().string();
+    }
+    named = "program " + program + "\nframes " + std::to_string(settings.frames) + "\nretraces " + retraces +
+            "\ninput " + inputName + "\nscriptDrives " + std::to_string(settings.scriptDrives) + "\naudio " +
+            std::to_string(settings.audio) + "\nraceHud " + std::to_string(settings.raceHud) + "\npractice " +
+            std::to_string(settings.practice) + "\nwet " + std::to_string(settings.wet) + "\nrun " +
+            std::to_string(settings.share) + "\ndisc " + settings.discKind + "\n";
+    identity = "program " + programStamp + "\ndisc " + discStamp + "\ninput " + HexOf(inputBytes) + " " +
+               std::to_string(inputBytes.size()) + "\n";
+    return true;
+}
+
+// A stored run: a heading, then its key, exit code, log, WAV and pictures, each a length
+// and its bytes.
+constexpr char kHeading[] = "ridge-runners shared run 1\n";
+
+void Put(std::string& out, const std::string& bytes) {
+    const uint64_t size = bytes.size();
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    out += bytes;
+}
+
+// Reads the next length and bytes at at; false when the entry ends before them.
+bool Take(const std::string& in, size_t& at, std::string& bytes) {
+    uint64_t size = 0;
+    if (in.size() - at < sizeof size) return false;
+    std::memcpy(&size, in.data() + at, sizeof size);
+    at += sizeof size;
+    if (in.size() - at < size) return false;
+    bytes.assign(in, at, static_cast<size_t>(size));
+    at += static_cast<size_t>(size);
+    return true;
+}
+
+std::string Entry(const std::string& key, const Result& result) {
+    std::string out = kHeading;
+    Put(out, key);
+    Put(out, std::to_string(result.exitCode));
+    Put(out, result.log);
+    Put(out, result.wav);
+    Put(out, std::to_string(result.pictures.size()));
+    for (const std::vector<u8>& p : result.pictures) Put(out, std::string(p.begin(), p.end()));
+    return out;
+}
+
+// The run an entry holds when it is whole, of this key, and has what the settings ask for;
+// false otherwise (a miss: the run is made again).
+bool ReadEntry(const std::string& in, const std::string& key, const RunSettings& settings, Result& result) {
+    const size_t heading = sizeof kHeading - 1;
+    if (in.compare(0, heading, kHeading) != 0) return false;
+    size_t at = heading;
+    std::string storedKey, exitCode, count;
+    Result read;
+    if (!Take(in, at, storedKey) || storedKey != key || !Take(in, at, exitCode) || !Take(in, at, read.log) ||
+        !Take(in, at, read.wav) || !Take(in, at, count))
+        return false;
+    if (exitCode != "0" || count != std::to_string(settings.retraces.size())) return false;
+    read.exitCode = 0;
+    for (size_t i = 0; i < settings.retraces.size(); ++i) {
+        std::string picture;
+        if (!Take(in, at, picture) || picture.size() != 640u * 480u * 3u) return false;
+        read.pictures.emplace_back(picture.begin(), picture.end());
+    }
+    if (at != in.size() || (settings.audio && read.wav.empty())) return false;
+    result = std::move(read);
+    return true;
+}
+
+// Holds an exclusive lock on a file while it lives.
+class Lock {
+public:
+    explicit Lock(const std::string& path) : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Lock() {
+        if (m_fd >= 0) close(m_fd);  // closing the only descriptor releases the lock
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// Writes the entry under a temporary name and renames it into place, so that no reader
+// meets half of it; then removes the entries of the same settings that another program or
+// disc made.
+void Store(const std::string& folder, const std::string& prefix, const std::string& name, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const std::string temporary = folder + "/" + name + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, folder + "/" + name, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string other = it->path().filename().string();
+        if (other.compare(0, prefix.size(), prefix) == 0 && other != name && other != prefix + "lock") {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+}  // namespace
+
+bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
+    std::string named, identity;
+    std::error_code ec;
+    // A window's run shows itself to someone; one that cannot be named is the caller's own.
+    if (settings.share <= 0 || !settings.display.empty() || !Keys(settings, named, identity) ||
+        (std::filesystem::create_directories(cacheFolder, ec), ec))
+        return RunHere(settings, result, error);
+    const std::string prefix = HexOf(named) + ".";
+    const std::string name = prefix + HexOf(identity) + ".run";
+    const std::string key = named + identity;
+    // The first process to need the run makes it while holding the settings' lock; the
+    // others wait on the lock, then find the run stored.
+    Lock lock(cacheFolder + "/" + prefix + "lock");
+    if (lock.Held() && ReadEntry(ReadAll(cacheFolder + "/" + name), key, settings, result)) return true;
+    if (!RunHere(settings, result, error)) return false;
+    if (lock.Held() && result.exitCode == 0) Store(cacheFolder, prefix, name, Entry(key, result));
+    return true;
+}
+
+bool Run(const RunSettings& settings, Result& result, std::string& error) {
+    return Run(settings, RR_RUN_CACHE, result, error);
 }
 
 int RaceStartStep(const std::string& log) {

@@ -2,6 +2,7 @@
 // as the sample disc's tests make them: chosen retraces dumped, an input script, the audio
 // written to a WAV file, the log kept; and copies of the sample disc without its menu,
 // where the world is shown alone, and without the oval's race, where the sample world is shown.
+// A run a suite's tests share can be made once for all the suite's test processes (share).
 #pragma once
 #include <memory>
 #include <string>
@@ -33,6 +34,27 @@ struct RunSettings {
     int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
     bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
     bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
+
+    // Sharing the run between test processes. ctest runs each test in a process of its own,
+    // so a suite's one run for all its tests would be made again in every test's process.
+    // 0: the run is the caller's own. n > 0: the n-th run of these settings, which Run looks
+    // up in the run cache (a folder of the build tree) and, on a miss, makes once while the
+    // processes that need the same run wait for it. Runs of other numbers are separate, real
+    // runs, so that "two runs give the same bytes" still compares two runs (number them 1
+    // and 2). The run is found again only for the same program file (path, size, time), the
+    // same disc (the path and size of every file in it and its bytes, so that copies of a
+    // disc in temporary folders made the same way find each other's runs), the same input
+    // script (its name and bytes) and every other setting above; a run on a display is never
+    // shared, and a run that fails or exits with another code than 0 is not kept. A run
+    // stored for the same settings (discKind included) by another program file, disc or
+    // script is removed when the new one is stored. A setting added above that changes what
+    // the program does must be added to the run's key as well (Keys in ProgramRun.cpp), or
+    // runs that differ by it would be taken for one another.
+    int share = 0;
+    // What the disc is, for runs of the same settings on different discs (a copy without
+    // the menu, a disc of one car): each kind keeps its own run instead of replacing the
+    // other's. It only names the run; the disc's files decide whether the run is current.
+    std::string discKind;
 };
 
 struct Result {
@@ -63,7 +85,10 @@ bool Start(const RunSettings& settings, Process& process, std::string& error);
 bool Finish(Process& process, Result& result, std::string& error, int seconds = 0);
 // Runs the program; false with the reason when it cannot be started, is killed, or a
 // picture asked for is missing. An exit code other than 0 is the result's, not a failure.
+// With settings.share above 0 the result may be another process's run of the same settings.
 bool Run(const RunSettings& settings, Result& result, std::string& error);
+// As Run, with the run cache in folder (created when missing) instead of the build tree's.
+bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error);
 
 // A copy of the disc folder into folder without the sample menu's movie, so that the
 // launcher shows the world alone; false when the copy fails.

@@ -181,7 +181,8 @@ struct Outcome {
 };
 
 // Two runs at once of the program over the Nunchuk layout's disc with that many players,
-// input script and retraces dumped.
+// input script and retraces dumped; shared with the suite's other test processes as runs
+// 1 and 2.
 void RunTwice(int players, const std::string& script, const std::vector<int>& retraces, int frames,
               Outcome (&runs)[2]) {
     static TestSupport::TempDir dir;
@@ -198,7 +199,11 @@ void RunTwice(int players, const std::string& script, const std::vector<int>& re
     settings.retraces = retraces;
     settings.input = input;
     settings.raceHud = players;
-    std::thread second([&] { runs[1].ok = ProgramRun::Run(settings, runs[1].result, runs[1].error); });
+    settings.discKind = "Nunchuk layout";
+    ProgramRun::RunSettings again = settings;
+    settings.share = 1;
+    again.share = 2;
+    std::thread second([&] { runs[1].ok = ProgramRun::Run(again, runs[1].result, runs[1].error); });
     runs[0].ok = ProgramRun::Run(settings, runs[0].result, runs[0].error);
     second.join();
 }

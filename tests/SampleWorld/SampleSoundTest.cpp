@@ -57,8 +57,9 @@ double LampSide(u32 frame) {
 
 // One run of the program for the world's sound alone: a copy of the disc without the menu,
 // which the launcher would otherwise frame and draw for nothing here, and without the race,
-// which it would show in the sample world's place. The WAV file's bytes, and the log.
-ProgramRun::Result RunProgram(TestSupport::TempDir& dir) {
+// which it would show in the sample world's place. The WAV file's bytes, and the log. The
+// runs are shared with the suite's other test processes by their number (1 or 2).
+ProgramRun::Result RunProgram(TestSupport::TempDir& dir, int run) {
     const bool copied = static_cast<bool>(std::ifstream(dir.Join("disc/Worlds/sample.bin")));
     if (!copied && (!ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, dir.Join("disc")) ||
                     !ProgramRun::RemoveRace(dir.Join("disc")))) {
@@ -68,6 +69,8 @@ ProgramRun::Result RunProgram(TestSupport::TempDir& dir) {
     settings.disc = dir.Join("disc");
     settings.frames = kFrames;
     settings.audio = true;
+    settings.share = run;
+    settings.discKind = "without menu and race";
     ProgramRun::Result result;
     std::string error;
     EXPECT_TRUE(ProgramRun::Run(settings, result, error)) << error;
@@ -82,10 +85,10 @@ class SampleSound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new TestSupport::TempDir;
-        const ProgramRun::Result first = RunProgram(*s_dir);
+        const ProgramRun::Result first = RunProgram(*s_dir, 1);
         s_first = first.wav;
         s_firstLog = first.log;
-        s_second = RunProgram(*s_dir).wav;
+        s_second = RunProgram(*s_dir, 2).wav;
         Host::WavSound wav;
         if (!Host::ParseWav(reinterpret_cast<const uint8_t*>(s_first.data()), s_first.size(), wav) ||
             wav.channels != 2) {

@@ -100,7 +100,8 @@ protected:
         TestSupport::TempDir disc;
         ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
         ASSERT_TRUE(ProgramRun::RemoveRace(disc.Join("disc")));
-        ASSERT_TRUE(RunLauncher(disc.Join("disc"), kFrames, kRetraces, pictures, error)) << error;
+        ASSERT_TRUE(RunLauncher(disc.Join("disc"), "without menu and race", kFrames, kRetraces, pictures, error))
+            << error;
         s_pictures = pictures;
     }
 

@@ -86,6 +86,8 @@ protected:
         settings.input = disc.Join("drive.txt");
         settings.scriptDrives = true;
         settings.wet = true;
+        settings.discKind = "without menu";
+        settings.share = 1;  // one run for the suite's test processes
         s_ok = ProgramRun::Run(settings, s_result, s_error);
     }
 
