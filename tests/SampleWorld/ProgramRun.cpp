@@ -50,9 +50,13 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     process.dir = std::make_unique<TestSupport::TempDir>();
     const TestSupport::TempDir& dir = *process.dir;
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "RR_", 3) != 0 && (settings.display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0))
-            env.push_back(*e);
+    // The program sees only the settings the run names, so a stored run is the same run;
+    // the drawing threads' count passes, as it changes the time a frame takes, never its
+    // pixels (make test gives each test one).
+    for (char** e = environ; *e; ++e) {
+        const bool setting = std::strncmp(*e, "RR_", 3) == 0 && std::strncmp(*e, "RR_DRAW_THREADS=", 16) != 0;
+        if (!setting && (settings.display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0)) env.push_back(*e);
+    }
     std::string dumps;
     for (int r : settings.retraces) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
     env.push_back("RR_DISC=" + settings.disc);
