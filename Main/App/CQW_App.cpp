@@ -207,6 +207,8 @@ void CQW_App::Release() {
     CVariantMng::ReleaseManager();
     if (IGDRaceApp::GetAppInstance() == this) IGDRaceApp::SetAppInstance(nullptr);
     s_poApp = nullptr;
+    // The program's log says how it ended: a window closed mid-race ends here too.
+    NOX::CLog::OnConsole("CQW_App: released\n");
 }
 
 void CQW_App::SetEnableLoadingCB() {

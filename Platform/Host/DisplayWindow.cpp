@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "Platform/Host/Exit.h"
+#include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/OS/OS.h"
 
@@ -90,7 +92,13 @@ void PumpEvents() {
             std::lock_guard<std::mutex> lock(g_listenerLock);
             if (g_listener) g_listener(&event, g_listenerUser);
         }
-        if (event.type == SDL_QUIT) Leave(kExitNormal, "window closed");
+        if (event.type == SDL_QUIT && !LeaveRequested()) {
+            // The frame loop is asked to end rather than the process ended here: the
+            // engine's teardown and the game's Release then run, which end the loading
+            // thread and free a race still loaded, and the program leaves with code 0.
+            std::fprintf(stderr, "ridge-runners: window closed\n");
+            RequestLeave();
+        }
     }
 }
 

@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <vector>
 
 #include "Platform/GX/GX.h"
 #include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/InputFeed.h"
+#include "Platform/Host/RunLimit.h"
 #include "Platform/Host/SdlInput.h"
 #include "Platform/Host/XfbFormat.h"
 #include "Platform/KPAD/KPAD.h"
@@ -93,6 +96,26 @@ TEST_F(WindowKeyboard, KeysAreLetGoWhenTheWindowLosesTheFocus) {
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     EXPECT_EQ(Frame().hold, 0u);
+}
+
+// Closing the window (SDL's quit, which its close button raises) asks the game's frame
+// loop to end, so that the engine's teardown runs; the process goes on until then. Ending
+// the process at once, with code 0, skipped the teardown while the engine's threads ran:
+// the window is closed in a child process, which says what it found by its exit code.
+class WindowCloseDeathTest : public WindowKeyboard {};
+
+TEST_F(WindowCloseDeathTest, AsksTheFrameLoopToLeaveRatherThanEndingTheProcess) {
+    EXPECT_EXIT(
+        {
+            Host::ResetRunLimit();
+            SDL_Event e = {};
+            e.type = SDL_QUIT;
+            if (SDL_PushEvent(&e) != 1) _exit(1);
+            Frame();
+            // Asked to leave, the window still showing frames while the loop comes round.
+            _exit(Host::LeaveRequested() && Host::DisplayWindow::IsOpen() ? 3 : 2);
+        },
+        testing::ExitedWithCode(3), "ridge-runners: window closed");
 }
 
 }  // namespace
