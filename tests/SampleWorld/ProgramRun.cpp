@@ -66,6 +66,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     if (settings.raceHud > 0) env.push_back("RR_RACE_HUD=" + std::to_string(settings.raceHud));
     if (settings.practice) env.push_back("RR_RACE_PRACTICE=1");
     if (settings.wet) env.push_back("RR_RACE_WET=1");
+    if (settings.autopilot) env.push_back("RR_AUTOPILOT=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
         env.push_back("RR_WINDOW=1");
