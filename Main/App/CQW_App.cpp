@@ -8,16 +8,20 @@
 #include "FSMLib/CFSMState.h"
 #include "FSMLib/FSMNames.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_RunningRace.h"
 #include "GenericLib/CVariantMng.h"
 #include "GenericLib/RuTiming.h"
 #include "IOLib/CEnFile.h"
+#include "Main/App/CRaceFrameLog.h"
 #include "Main/App/CReboot.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Saves/DUX_CheatsManager.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Engine/Runtime/CEngine.h"
 #include "Engine/Sound/IVideoPlayer.h"
+#include "Platform/Host/Clock.h"
 #include "Platform/OS/OS.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
@@ -136,6 +140,10 @@ void CQW_App::ManageGame(float dt) {
     // The views' transitions raised here are the next frame's events.
     if (m_poQuibPlayer) m_poQuibPlayer->Frame(dt);
     if (m_poController) m_poController->Frame(dt);
+    // The race as this frame will draw it, for the checks of dumped pictures.
+    if (CQW_RunningRace::s_poRace && CRaceFrameLog::Wanted())
+        CRaceFrameLog::Log(*CQW_RunningRace::s_poRace, g_pEngine ? g_pEngine->GetFrameNumber() + 1 : 0,
+                           Host::RetraceCount());
 }
 
 void CQW_App::LogEntered(const CFSMState* state) {

@@ -74,6 +74,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     if (settings.raceHud > 0) env.push_back("RR_RACE_HUD=" + std::to_string(settings.raceHud));
     if (settings.practice) env.push_back("RR_RACE_PRACTICE=1");
     if (settings.wet) env.push_back("RR_RACE_WET=1");
+    if (settings.autopilot) env.push_back("RR_AUTOPILOT=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
         env.push_back("RR_WINDOW=1");
@@ -224,8 +225,9 @@ bool Keys(const RunSettings& settings, std::string& named, std::string& identity
     named = "program " + program + "\nframes " + std::to_string(settings.frames) + "\nretraces " + retraces +
             "\ninput " + inputName + "\nscriptDrives " + std::to_string(settings.scriptDrives) + "\naudio " +
             std::to_string(settings.audio) + "\nraceHud " + std::to_string(settings.raceHud) + "\npractice " +
-            std::to_string(settings.practice) + "\nwet " + std::to_string(settings.wet) + "\nrun " +
-            std::to_string(settings.share) + "\ndisc " + settings.discKind + "\n";
+            std::to_string(settings.practice) + "\nwet " + std::to_string(settings.wet) + "\nautopilot " +
+            std::to_string(settings.autopilot) + "\nrun " + std::to_string(settings.share) + "\ndisc " +
+            settings.discKind + "\n";
     identity = "program " + programStamp + "\ndisc " + discStamp + "\ninput " + HexOf(inputBytes) + " " +
                std::to_string(inputBytes.size()) + "\n";
     return true;

@@ -34,6 +34,7 @@ struct RunSettings {
     int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
     bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
     bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
+    bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
 
     // Sharing the run between test processes. ctest runs each test in a process of its own,
     // so a suite's one run for all its tests would be made again in every test's process.

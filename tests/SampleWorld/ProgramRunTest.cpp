@@ -105,6 +105,7 @@ TEST_F(SharedRun, AnyChangeOfWhatTheRunReadsRunsAgain) {
         {"input's bytes",
          [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("input.txt", "0 remote0 b\n"); }},
         {"script drives", [](SharedRun&, ProgramRun::RunSettings& s) { s.scriptDrives = true; }},
+        {"autopilot", [](SharedRun&, ProgramRun::RunSettings& s) { s.autopilot = true; }},
         {"head-up layout", [](SharedRun&, ProgramRun::RunSettings& s) { s.raceHud = 2; }},
         {"practice", [](SharedRun&, ProgramRun::RunSettings& s) { s.practice = true; }},
         {"disc's bytes",

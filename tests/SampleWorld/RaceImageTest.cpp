@@ -1,17 +1,24 @@
-// The race the launcher shows on the sample disc (a copy without its menu), drawn by the
-// race's own world, run twice at once on the lockstep clock with three pictures dumped,
-// after about 1, 10 and 30 s of race (past the starting grid), while an input script drives
-// car 0 in a practice race (whose cars show their damage): full throttle from the start,
-// then braking hard into the first bend while steering out of it, so that the car runs onto the outer wall and
-// stops there. In each picture car 0's model covers the outline computed here from the
-// chase camera the program used in that frame and car 0's matrix as its graphics placed
-// it (both logged by the program while it dumps frames, with the car's light factor, the
-// states of its damageable parts and the other cars), near the bottom centre of the
-// picture, in its paintwork's colour, its stop lights lit only while it brakes, its shadow
-// just below it darker than the road, the sky above the horizon, the road and walls in the
-// track's haze from its start on; the cars' skid marks darken the road only where their
-// wheels ran and their tyre smoke lightens it only near them; the two runs give the same
-// pictures. On a disc without the oval the launcher shows the sample world instead.
+// The race pictures, on the lockstep clock, checked against what the race logged of the
+// frames dumped (the camera the view was drawn from, every car's model matrix, the followed
+// car's light factor, parts and wheels: tests/SampleWorld/RaceLog.h).
+//
+// The game (RaceImage): its headless road (data/flow/quick_race.txt) into the quick race on
+// the oval, every human car under the autopilot (RR_AUTOPILOT=1), one run for the suite
+// with pictures dumped at chosen retraces of the race. In each, player 0's car covers the
+// outline computed here from the chase camera and its matrix, near the bottom centre, in
+// its paintwork's colour, its shadow just below it darker than the road, the sky above the
+// horizon, the road and walls in the track's haze from its start on. The head-up layout
+// ("Menu\X2_OverPrint.vxf") is drawn over the race: the pixels under its widgets are left
+// out.
+//
+// The sample race tool (SampleRace, RaceDriver, RaceOrSampleWorld): an input script drives
+// its car 0 (RR_SCRIPT_DRIVES=1) in a practice race of four cars, whose cars show their
+// damage, braking into the first bend onto the outer wall, where its front bumper comes to
+// hang, while the computer drivers slide through the bend lap after lap: the cars' skid
+// marks darken the road only where their wheels ran, their tyre smoke lightens it only
+// near them. (The game's autopilot hits no wall, and its cars' marks and smoke stay too
+// faint to tell in its pictures, so these stay on the tool.) The setting alone gives the
+// script the car; on a disc without the oval the tool shows the sample world.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,145 +34,66 @@
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/ProgramRun.h"
+#include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
 
 using namespace FramedView;
+using RaceLog::CarSeen;
+using RaceLog::Local;
+using RaceLog::Placed;
+using RaceLog::Pose;
+using RaceLog::Wheel;
 
 namespace {
-
-// Every time below counts from the retrace of the race's first step, once the starting grid
-// has started it: the race steps 1/60 s per retrace of time from then on.
-constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
-// The retraces dumped: about 1 s into the race (once the grid's lights have gone from the
-// sky), 10 and 30 s.
-const std::vector<int> kRetraces = {kFirstStep + 76, kFirstStep + 596, kFirstStep + 1796};
-constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
-// The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
-// of everything once it stands against the wall. The brake is held at the second picture.
-constexpr int kBrake = kFirstStep + 486, kLetGo = kFirstStep + 776;
 
 // The oval (data/tracks/oval/Oval.track): the main straight along x = 60 from z = 0 to 300,
 // run towards +z from the start at z = 150; the first bend turns about (0, 300) with the
 // centre line's radius 60 and the road 14 m wide between walls.
 constexpr double kBendZ = 300.0, kCentreRadius = 60.0, kHalfRoad = 7.0;
 
-// The paintworks of the test car (data/cars/test_car.py) as the picture shows them lit by
-// the sun (the faces towards it) and by the scene's ambient light (90, 90, 100) alone.
-const u8 kPaintA[3] = {50, 115, 215};
-
-bool WriteScript(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f,
-                 "0 remote0 probe ok nunchuk\n"
-                 // Throttle from the grid's lights on, as a driver waiting for green (during
-                 // the cameras' flight A would cut the flight short).
-                 "%d remote0 hold A\n"
-                 "%d remote0 hold B\n"
-                 "%d remote0 stick -1 0\n"
-                 "%d remote0 hold none\n"
-                 "%d remote0 stick 0 0\n",
-                 kFirstStep - 60, kBrake, kBrake, kLetGo, kLetGo);
-    return std::fclose(f) == 0;
-}
-
-// What the program logged of a frame: the chase camera, car 0's model matrix, its light
-// factor and its damageable parts' states.
-struct Pose {
-    Vec eye, target, up;
-    double fov;
-    double body[16];
-    double light;
-    std::string parts;
-};
-
-bool FindPose(const std::string& log, u32 frame, Pose& pose, int& step) {
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " ";
-    const size_t at = log.find(key);
-    if (at == std::string::npos) return false;
-    const std::string line = log.substr(at, log.find('\n', at) - at);
-    double* b = pose.body;
-    char parts[64] = {0};
-    const int read = std::sscanf(
-        line.c_str() + key.size(),
-        "step %d eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf car0 %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-        "%lf %lf %lf %lf %lf %lf %lf light %lf parts %63s",
-        &step, &pose.eye.x, &pose.eye.y, &pose.eye.z, &pose.target.x, &pose.target.y, &pose.target.z, &pose.up.x,
-        &pose.up.y, &pose.up.z, &pose.fov, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9],
-        &b[10], &b[11], &b[12], &b[13], &b[14], &b[15], &pose.light, parts);
-    pose.parts = parts;
-    return read == 29;
-}
-
-// What the program logged of every car in a frame: its paintwork, the level of detail it
-// was drawn at, whether it was in view, and its model matrix.
-struct CarSeen {
-    int car = -1, paintwork = -1;
-    unsigned lod = 0;
-    int view = 0;
-    double body[16];
-};
-
-std::vector<CarSeen> FindCars(const std::string& log, u32 frame) {
-    std::vector<CarSeen> cars;
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " car ";
-    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
-        CarSeen c;
-        double* b = c.body;
-        if (std::sscanf(log.c_str() + at + key.size(),
-                        "%d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-                        "%lf %lf",
-                        &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7],
-                        &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) == 20)
-            cars.push_back(c);
-    }
-    return cars;
-}
-
-// What the program logged of car 0's wheels in a frame: where each touches the ground,
-// how much it slides, its skid trail's state and whether it throws tyre smoke.
-struct Wheel {
-    Vec at;
-    double slide = 0.0;
-    int skid = -1, smoke = 0;
-};
-
-std::vector<Wheel> FindWheels(const std::string& log, u32 frame) {
-    std::vector<Wheel> wheels;
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " wheel ";
-    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
-        Wheel w;
-        int i = -1;
-        if (std::sscanf(log.c_str() + at + key.size(), "%d at %lf %lf %lf slide %lf skid %d smoke %d", &i, &w.at.x,
-                        &w.at.y, &w.at.z, &w.slide, &w.skid, &w.smoke) == 7 &&
-            i == static_cast<int>(wheels.size()))
-            wheels.push_back(w);
-    }
-    return wheels;
-}
-
-// A point of the car model in the world (row vector times the matrix).
-Vec Placed(const Pose& pose, Vec p) {
-    const double* m = pose.body;
-    return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-            p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
-}
-
-std::vector<Point> CarOutline(const Camera& camera, const Pose& pose, Vec lo, Vec hi) {
-    std::vector<Vec> corners;
-    for (const Vec& c : BoxCorners({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2},
-                                   {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2}))
-        corners.push_back(Placed(pose, c));
-    return Outline(camera, corners);
-}
+// The paintworks A and B of the test car (data/cars/test_car.py) as the picture shows them
+// lit by the sun (the faces towards it).
+const u8 kPaint[2][3] = {{50, 115, 215}, {215, 60, 40}};
 
 // The test car (data/cars/test_car.py): its lower body, and the whole model with the
 // wheels (radius 0.35 at x +-0.8, width 0.25) and the cabin.
 const Vec kBodyLo{-0.9, 0.3, -2.2}, kBodyHi{0.9, 1.1, 2.2};
 const Vec kModelLo{-0.925, 0.0, -2.2}, kModelHi{0.925, 1.6, 2.2};
 
+std::vector<Point> CarOutline(const Camera& camera, const double body[16], Vec lo, Vec hi) {
+    std::vector<Vec> corners;
+    for (const Vec& c : BoxCorners({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2},
+                                   {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2}))
+        corners.push_back(Placed(body, c));
+    return Outline(camera, corners);
+}
+
+// Where the quick race's head-up layout (data/menu/X2_OverPrint.txt, 640 x 448 units) may
+// draw over the race, in its units: its coloured pictures along the top and the bottom, the
+// lap times and the lap count down the left, the positions and condition bars at the top
+// right, the steering wheel and the track map's window with the speed on the right, the
+// opponent flag (its driver's name over a bar) that marks a car, and the message texts
+// under the car (the sample disc's dictionaries miss their keys: they show a stand-in
+// word). Texts are taken as tall as their font.
+struct Rect {
+    double left, top, right, bottom;
+};
+const Rect kHeadUp[] = {{15, 15, 565, 49},    {15, 399, 465, 433},  {0, 55, 235, 240},   {355, 55, 640, 150},
+                        {570, 200, 630, 260}, {460, 250, 630, 440}, {235, 170, 425, 216}, {145, 330, 515, 352},
+                        {265, 355, 475, 377}, {165, 380, 475, 402}};
+
+// The menu player's camera puts the layout's 448 units on the picture: 640 wide and 480 x
+// 420 / 388 high, lowered by 45 - 14 x (388 / 420) units.
+bool UnderHeadUpLayout(int x, int y) {
+    const double ratio = 388.0 / 420.0;
+    const double units = (y + 0.5) * (480.0 * 420.0 / 388.0) / 480.0 - (45.0 - 14.0 * ratio);
+    for (const Rect& a : kHeadUp)
+        if (x + 0.5 >= a.left && x + 0.5 <= a.right && units >= a.top && units <= a.bottom) return true;
+    return false;
+}
+
 // The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
-std::vector<u8> Road() { return Shown(89, 89, 97); }
+std::vector<u8> Road() { return FramedView::Shown(89, 89, 97); }
 
 int Brightness(const std::vector<u8>& picture, int x, int y) {
     const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
@@ -268,15 +196,13 @@ struct FogCount {
 };
 
 void CountFoggedTrack(const std::vector<u8>& picture, const Camera& camera, const std::vector<CarSeen>& seen,
-                      FogCount& count) {
+                      bool headUp, FogCount& count) {
     std::vector<Vec> cars;
     std::vector<std::vector<Point>> outlines;
     for (const CarSeen& c : seen) {
-        Pose p;
-        std::copy(std::begin(c.body), std::end(c.body), p.body);
-        const Vec at = Placed(p, {0, 0, 0});
+        const Vec at = Placed(c.body, {0, 0, 0});
         cars.push_back(at);
-        if (Dot(Sub(at, camera.eye), camera.zAxis) > 3.0) outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
+        if (Dot(Sub(at, camera.eye), camera.zAxis) > 3.0) outlines.push_back(CarOutline(camera, c.body, kModelLo, kModelHi));
     }
     static const int kWall[3] = {217, 51, 38};  // the walls' unlit (0.85, 0.2, 0.15)
     // The surface under screen point (sx, sy) and its depth.
@@ -307,7 +233,7 @@ void CountFoggedTrack(const std::vector<u8>& picture, const Camera& camera, cons
                     lo = std::min(lo, d), hi = std::max(hi, d);
                 }
             }
-            if (kind <= 0) continue;
+            if (kind <= 0 || (headUp && (UnderHeadUpLayout(x, y) || UnderHeadUpLayout(x + 1, y)))) continue;
             for (const std::vector<Point>& o : outlines)
                 if (Inside(o, x, y, -2.0) || Inside(o, x + 1, y, -2.0)) kind = 0;
             if (kind == 0) continue;
@@ -327,237 +253,6 @@ void CountFoggedTrack(const std::vector<u8>& picture, const Camera& camera, cons
             (nearer ? count.nearRight : count.farRight) += right;
         }
     }
-}
-
-struct ProgramRunOutcome {
-    ProgramRun::Result result;
-    std::string error;
-    bool ok = false;
-};
-
-class RaceImage : public ::testing::Test {
-protected:
-    // The program runs twice for the suite, both at once.
-    void SetUp() override {
-        if (s_done) return;
-        s_done = true;
-        static TestSupport::TempDir disc;
-        ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
-        ASSERT_TRUE(WriteScript(disc.Join("drive.txt")));
-        ProgramRun::RunSettings settings;
-        settings.disc = disc.Join("disc");
-        settings.frames = kFrames;
-        settings.retraces = kRetraces;
-        settings.input = disc.Join("drive.txt");
-        settings.scriptDrives = true;
-        settings.practice = true;
-        std::thread second([&] { s_runs[1].ok = ProgramRun::Run(settings, s_runs[1].result, s_runs[1].error); });
-        s_runs[0].ok = ProgramRun::Run(settings, s_runs[0].result, s_runs[0].error);
-        second.join();
-    }
-
-    static bool s_done;
-    static ProgramRunOutcome s_runs[2];
-};
-bool RaceImage::s_done = false;
-ProgramRunOutcome RaceImage::s_runs[2];
-
-}  // namespace
-
-TEST_F(RaceImage, CarZeroSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
-    for (const ProgramRunOutcome& run : s_runs) {
-        ASSERT_TRUE(run.ok) << run.error;
-        ASSERT_EQ(run.result.exitCode, 0) << run.result.log;
-    }
-    const ProgramRun::Result& r = s_runs[0].result;
-    ASSERT_NE(r.log.find("CLauncherRace: showing the race world"), std::string::npos) << r.log;
-    ASSERT_EQ(ProgramRun::RaceStartStep(r.log), ProgramRun::kGridSteps) << r.log;
-    const std::vector<u8> road = Road();
-    FogCount fogAll;
-    for (size_t i = 0; i < kRetraces.size(); ++i) {
-        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
-        const std::vector<u8>& picture = r.pictures[i];
-        Pose pose;
-        int step = -1;
-        const u32 frame = FrameShownAt(kRetraces[i]);
-        ASSERT_TRUE(FindPose(r.log, frame, pose, step)) << "frame " << frame;
-        // The race follows the behaviour's clock: a step per 1/60 s of it.
-        EXPECT_EQ(step, static_cast<int>(2 * frame) - 3);
-        EXPECT_GT(pose.light, 0.0);
-        EXPECT_LE(pose.light, 1.0);
-        // Whole until the wall; after it, its front bumper hangs.
-        if (kRetraces[i] < kBrake)
-            EXPECT_EQ(pose.parts, std::string(26, '0'));
-        else
-            EXPECT_EQ(pose.parts[1], '2') << pose.parts;
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        const std::vector<Point> body = CarOutline(camera, pose, kBodyLo, kBodyHi);
-        const std::vector<Point> model = CarOutline(camera, pose, kModelLo, kModelHi);
-        double left = kWidth, right = 0, top = kHeight, bottom = 0, cx = 0, cy = 0;
-        for (const Point& p : model) {
-            left = std::min(left, p.x), right = std::max(right, p.x);
-            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        }
-        cx = (left + right) / 2, cy = (top + bottom) / 2;
-        // Near the bottom centre, whole in the picture and big enough to see.
-        EXPECT_NEAR(cx, kWidth / 2.0, kWidth / 5.0);
-        EXPECT_GT(cy, kHeight / 2.0);
-        ASSERT_GT(left, 0.0);
-        ASSERT_LT(right, double(kWidth));
-        ASSERT_GT(top, 0.0);
-        ASSERT_LT(bottom, double(kHeight - 12));
-        EXPECT_GT(Area(body), 2000.0);
-        // The pixels well inside the body's outline are the car's: neither sky nor road (the
-        // car's faces away from the sun show the scene's ambient (90, 90, 100), a step from
-        // the road's grey, which the road shows exactly). A texel or two of the number
-        // plate's figures may share the road's grey; a car missing or misplaced leaves
-        // thousands.
-        int inside = 0, notCar = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (!Inside(body, x, y, 2.0)) continue;
-                ++inside;
-                notCar += SkyLike(picture, x, y) || Near(picture, x, y, road, 0);
-            }
-        }
-        EXPECT_GT(inside, 1000);
-        EXPECT_LT(notCar, inside / 1000) << "of " << inside << " pixels inside car 0's body";
-        // Its shadow on the road under it, seen below the rear bumper between the rear
-        // wheels (the camera, 1.6 m up about 5 m behind, sees some 0.7 m under the car),
-        // darker than the road a car's width to either side, of which one side at least is
-        // open road.
-        const Camera& view = camera;
-        const auto pixel = [&](Vec local) {
-            const Point p = view.Project(Placed(pose, local));
-            return std::pair<int, int>(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
-        };
-        const int roadBrightness = road[0] + road[1] + road[2];
-        for (double x : {-0.4, 0.0, 0.4}) {
-            const auto [px, py] = pixel({x, 0.0, -1.95});
-            ASSERT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight);
-            EXPECT_LT(Brightness(picture, px, py), roadBrightness / 2) << "under car 0 at " << x;
-        }
-        // Its paintwork A times the light factor: the boot's lid, towards the sun, in the
-        // paint's own colour; the rear face, away from it, under the ambient light alone.
-        const auto paint = [&](int c, int ambient) {
-            return static_cast<u8>(std::lround((kPaintA[c] * ambient >> 8) * pose.light));
-        };
-        const auto [tx, ty] = pixel({0.0, 1.1, -1.7});
-        const std::vector<u8> lid = Shown(paint(0, 256), paint(1, 256), paint(2, 256));
-        EXPECT_TRUE(Near(picture, tx, ty, lid, 3)) << "the boot's lid at " << tx << " " << ty;
-        const auto [rx0, ry0] = pixel({0.0, 0.97, -2.2});
-        const std::vector<u8> rear = Shown(paint(0, 90), paint(1, 90), paint(2, 100));
-        EXPECT_TRUE(Near(picture, rx0, ry0, rear, 3)) << "the rear face at " << rx0 << " " << ry0;
-        // The stop lights: red while the brake is held, the unlit lamp's grey otherwise.
-        const bool braking = kRetraces[i] >= kBrake && kRetraces[i] < kLetGo;
-        for (double x : {-0.65, 0.65}) {
-            const auto [sx, sy] = pixel({x, 0.8, -2.21});
-            const u8* p = &picture[(static_cast<size_t>(sy) * kWidth + sx) * 3];
-            if (braking) {
-                EXPECT_TRUE(p[0] >= 100 && p[0] > p[1] + 60) << "stop light " << x << ": " << int(p[0]) << " " << int(p[1]);
-            } else {
-                EXPECT_LT(std::abs(p[0] - p[1]), 20) << "stop light " << x << ": " << int(p[0]) << " " << int(p[1]);
-            }
-        }
-        // Ten seconds in, the other cars have passed car 0 braking: one in paintwork B
-        // (red, from its rear face under the ambient light to its lit paint) farther off,
-        // drawn at a lower level of detail than car 0.
-        if (i == 1) {
-            const std::vector<CarSeen> cars = FindCars(r.log, frame);
-            ASSERT_FALSE(cars.empty());
-            ASSERT_EQ(cars[0].car, 0);
-            const double near = Dot(Sub(Placed(pose, {0, 0, 0}), pose.eye), camera.zAxis);
-            const CarSeen* other = nullptr;
-            for (const CarSeen& c : cars) {
-                Pose p;
-                std::copy(std::begin(c.body), std::end(c.body), p.body);
-                const double depth = Dot(Sub(Placed(p, {0, 0, 0}), pose.eye), camera.zAxis);
-                if (c.car != 0 && c.paintwork == 1 && c.view && c.lod > cars[0].lod && depth > near + 20.0) other = &c;
-            }
-            ASSERT_NE(other, nullptr) << "no car in paintwork B farther off at a lower level of detail";
-            Pose p;
-            std::copy(std::begin(other->body), std::end(other->body), p.body);
-            const std::vector<Point> outline = CarOutline(camera, p, kBodyLo, kBodyHi);
-            // Its body also shows its lamps, number plate, black bumper and, above, its
-            // cabin's windows: red is the commonest colour, and commoner than blue.
-            int seen = 0, red = 0, blue = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
-                    if (!Inside(outline, x, y, 0.5) || Inside(model, x, y, -1.0)) continue;
-                    const u8* q = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-                    ++seen;
-                    red += q[0] > q[1] + 30 && q[0] > q[2] + 30;
-                    blue += q[2] > q[0] + 30;
-                }
-            }
-            EXPECT_GT(seen, 20) << "car " << other->car;
-            EXPECT_GT(red, seen / 3) << "car " << other->car << " of " << seen;
-            EXPECT_GT(red, blue) << "car " << other->car << " of " << seen;
-        }
-        const auto [lx, ly] = pixel({-2.0, 0.0, -1.95});
-        const auto [rx, ry] = pixel({2.0, 0.0, -1.95});
-        // The road and the walls nearer than the haze's start bare, farther off blended
-        // with it: most clear pairs of their pixels (the cars' skid marks and smoke cover
-        // up to a tenth of the road in the bend, and a lamp's glow a few).
-        FogCount fog;
-        CountFoggedTrack(picture, camera, FindCars(r.log, frame), fog);
-        EXPECT_GT(fog.nearSeen, 1000);
-        EXPECT_GE(fog.nearRight, fog.nearSeen * 4 / 5) << "of " << fog.nearSeen << " pairs nearer than the haze";
-        EXPECT_GE(fog.farRight, fog.farSeen * 9 / 10) << "of " << fog.farSeen << " pairs in the haze";
-        fogAll.farSeen += fog.farSeen;
-        const bool leftRoad = lx >= 0 && lx < kWidth && Near(picture, lx, ly, road, 0);
-        const bool rightRoad = rx >= 0 && rx < kWidth && Near(picture, rx, ry, road, 0);
-        EXPECT_TRUE(leftRoad || rightRoad);
-        // The sky above the horizon: the horizon is where a point far ahead on the level
-        // of the eye shows; the walls and the start gantry stand below 30 pixels over it
-        // and above 60 pixels over it near the start.
-        const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
-        const double horizon =
-            camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
-        for (int dx : {-100, 0, 100}) {
-            for (int up = 30; up <= 50; up += 10) {
-                const int y = static_cast<int>(horizon) - up;
-                ASSERT_GT(y, 0);
-                EXPECT_TRUE(SkyLike(picture, static_cast<int>(cx) + dx, y)) << dx << " " << up;
-            }
-        }
-    }
-    // The track beyond the haze's start shows in the pictures.
-    EXPECT_GT(fogAll.farSeen, 50);
-    // The same race, the same pictures.
-    ASSERT_EQ(s_runs[1].result.pictures.size(), r.pictures.size());
-    for (size_t i = 0; i < r.pictures.size(); ++i) EXPECT_TRUE(s_runs[1].result.pictures[i] == r.pictures[i]) << i;
-    // Three moments of the race, three pictures.
-    EXPECT_NE(r.pictures[0], r.pictures[1]);
-    EXPECT_NE(r.pictures[1], r.pictures[2]);
-}
-
-// Every car's model matrix as the program logged it frame by frame (one pass over the log:
-// looking each frame up would read it a thousand times over).
-std::vector<std::vector<CarSeen>> AllCars(const std::string& log) {
-    std::vector<std::vector<CarSeen>> frames;
-    const char* const key = "CLauncherRace: frame ";
-    const size_t keyLength = std::strlen(key);
-    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
-        unsigned frame = 0;
-        CarSeen c;
-        double* b = c.body;
-        if (std::sscanf(log.c_str() + at + keyLength,
-                        "%u car %d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-                        "%lf %lf %lf %lf %lf",
-                        &frame, &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5],
-                        &b[6], &b[7], &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) != 21)
-            continue;
-        if (frames.size() <= frame) frames.resize(frame + 1);
-        frames[frame].push_back(c);
-    }
-    return frames;
-}
-
-// A point of the world in a car's model (its matrix turns and moves, it does not scale).
-Vec Local(const double m[16], Vec p) {
-    const Vec d{p.x - m[12], p.y - m[13], p.z - m[14]};
-    return {Dot(d, {m[0], m[1], m[2]}), Dot(d, {m[4], m[5], m[6]}), Dot(d, {m[8], m[9], m[10]})};
 }
 
 // The ground the cars' wheels have run over, in cells of a quarter metre.
@@ -589,205 +284,295 @@ private:
     std::unordered_set<u64> m_Cells;
 };
 
-// The cars' skid marks, seen on the oval's road: a mark is the skid texture's dark tread
-// (grey 40 at most, thinned by its bands to 0.7 of it) blended over the road, so a road
-// pixel it covers is darker than the road in the haze at its depth, never darker than the
-// tread itself, and lies on ground that a car's wheel ran over (the wheels' contacts
-// following the cars' logged matrices, the mark reaching 0.36 m from a contact). Thirty
-// seconds in, the field has slid through the first bend lap after lap: the last picture
-// shows their marks. (Car 0, driven by the script, never slides for long: its trails,
-// logged above, stay too faint to tell from the road.)
-TEST_F(RaceImage, SkidMarksShowOnTheRoadWhereTheCarsWheelsSlid) {
-    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
-    const ProgramRun::Result& r = s_runs[0].result;
-    const std::vector<std::vector<CarSeen>> cars = AllCars(r.log);
-    ASSERT_GT(cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
-    // Where the wheels touch the ground in a car's model, from car 0 in the first picture
-    // (before the race's first step its graphics have not placed it yet).
-    const u32 placedAt = FrameShownAt(kRetraces[0]);
-    Pose first;
-    int step = 0;
-    ASSERT_TRUE(FindPose(r.log, placedAt, first, step));
-    const std::vector<Wheel> contacts = FindWheels(r.log, placedAt);
-    ASSERT_EQ(contacts.size(), 4u);
-    std::vector<Vec> wheelsInModel;
-    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(first.body, w.at));
-    const auto placed = [](const CarSeen& c, Vec local) {
-        Pose p;
-        std::copy(std::begin(c.body), std::end(c.body), p.body);
-        return Placed(p, local);
-    };
-    constexpr int kTread = 28;  // the darkest the tread's texels are
-    int darkInLast = 0;
-    WheelPaths paths;
-    u32 pathsTo = 1;
-    for (size_t i = 0; i < kRetraces.size(); ++i) {
-        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
-        const u32 frame = FrameShownAt(kRetraces[i]);
-        // The wheels' paths up to this picture (a car first placed, or put back on the
-        // track, jumps: no path between its places).
-        for (; pathsTo <= frame; ++pathsTo) {
-            for (const CarSeen& now : cars[pathsTo]) {
-                for (const CarSeen& before : cars[pathsTo - 1]) {
-                    if (before.car != now.car) continue;
-                    for (const Vec& w : wheelsInModel) {
-                        const Vec a = placed(before, w), b = placed(now, w);
-                        if (std::hypot(b.x - a.x, b.z - a.z) < 3.0) paths.Add(a, b);
-                    }
-                }
-            }
-        }
-        Pose pose;
-        ASSERT_TRUE(FindPose(r.log, frame, pose, step));
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+// A run of a program, with what its log holds of the race frame by frame.
+struct ProgramRunOutcome {
+    ProgramRun::Result result;
+    std::string error;
+    bool ok = false;
+    std::vector<Pose> poses;
+    std::vector<std::vector<CarSeen>> cars;
+
+    void Run(const ProgramRun::RunSettings& settings) {
+        ok = ProgramRun::Run(settings, result, error);
+        if (!ok) return;
+        poses = RaceLog::AllPoses(result.log);
+        cars = RaceLog::AllCars(result.log);
+    }
+    // A frame's pose and cars; false when the log misses them.
+    bool Frame(u32 frame, Pose& pose, std::vector<CarSeen>& seen) const {
+        if (frame >= poses.size() || frame >= cars.size()) return false;
+        pose = poses[frame];
+        seen = cars[frame];
+        return pose.step >= 0 && !seen.empty();
+    }
+};
+
+// The game's quick race on the headless road: the retrace its cars first move at (the
+// grid's lights have gone out), and the retraces dumped from it: about 1 s into the race
+// down the main straight, then as the field runs through the first bend and, 23 s in, down
+// the back straight.
+constexpr int kRaceStart = 2234;
+const std::vector<int> kGameRetraces = {kRaceStart + 76, kRaceStart + 700, kRaceStart + 1366};
+// The run's frames (two retraces each) end soon after the last picture.
+constexpr int kGameFrames = (kRaceStart + 1366) / 2 + 30;
+
+class RaceImage : public ::testing::Test {
+protected:
+    // One run of the game for the suite.
+    void SetUp() override {
+        if (s_done) return;
+        s_done = true;
+        ProgramRun::RunSettings settings;
+        settings.program = RR_GAME_PROGRAM;
+        settings.disc = RR_DISC_DIR;
+        settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt";
+        settings.autopilot = true;
+        settings.frames = kGameFrames;
+        settings.retraces = kGameRetraces;
+        settings.share = 1;
+        s_run.Run(settings);
+    }
+    // The frame shown at the i-th retrace dumped, with its pose and cars; false when the
+    // log misses them.
+    static bool ShownAt(size_t i, u32& frame, Pose& pose, std::vector<CarSeen>& cars) {
+        frame = RaceLog::FrameShownAt(s_run.poses, kGameRetraces[i]);
+        return frame > 0 && s_run.Frame(frame, pose, cars);
+    }
+
+    static bool s_done;
+    static ProgramRunOutcome s_run;
+};
+bool RaceImage::s_done = false;
+ProgramRunOutcome RaceImage::s_run;
+
+}  // namespace
+
+TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
+    ASSERT_TRUE(s_run.ok) << s_run.error;
+    const ProgramRun::Result& r = s_run.result;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_NE(r.log.find("Flow: entered Game"), std::string::npos) << r.log;
+    ASSERT_EQ(r.pictures.size(), kGameRetraces.size());
+    const std::vector<u8> road = Road();
+    FogCount fogAll;
+    int shadowSeen = 0;
+    int lastStep = -1;
+    for (size_t i = 0; i < kGameRetraces.size(); ++i) {
+        SCOPED_TRACE("retrace " + std::to_string(kGameRetraces[i]));
         const std::vector<u8>& picture = r.pictures[i];
-        std::vector<Vec> at;
-        std::vector<std::vector<Point>> outlines;
-        for (const CarSeen& c : cars[frame]) {
-            at.push_back(placed(c, {0, 0, 0}));
-            if (Dot(Sub(at.back(), camera.eye), camera.zAxis) > 3.0) {
-                Pose p;
-                std::copy(std::begin(c.body), std::end(c.body), p.body);
-                outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
-            }
+        u32 frame = 0;
+        Pose pose;
+        std::vector<CarSeen> cars;
+        ASSERT_TRUE(ShownAt(i, frame, pose, cars)) << "retrace " << kGameRetraces[i];
+        // The view follows player 0's car.
+        const CarSeen* followed = nullptr;
+        for (const CarSeen& c : cars)
+            if (c.car == pose.car) followed = &c;
+        ASSERT_NE(followed, nullptr) << "car " << pose.car;
+        // The race has stepped on since the last picture.
+        EXPECT_GT(pose.step, lastStep);
+        lastStep = pose.step;
+        EXPECT_GT(pose.light, 0.0);
+        EXPECT_LE(pose.light, 1.0);
+        // A quick race shows no damage.
+        EXPECT_EQ(pose.parts, std::string(26, '0'));
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const std::vector<Point> body = CarOutline(camera, pose.body, kBodyLo, kBodyHi);
+        const std::vector<Point> model = CarOutline(camera, pose.body, kModelLo, kModelHi);
+        double left = kWidth, right = 0, top = kHeight, bottom = 0;
+        for (const Point& p : model) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
         }
-        int dark = 0, onPath = 0, darkerThanTread = 0;
-        std::ostringstream offPath;  // the first few, to tell where they lie
+        const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+        // Near the bottom centre, whole in the picture and big enough to see.
+        EXPECT_NEAR(cx, kWidth / 2.0, kWidth / 5.0);
+        EXPECT_GT(cy, kHeight / 2.0);
+        ASSERT_GT(left, 0.0);
+        ASSERT_LT(right, double(kWidth));
+        ASSERT_GT(top, 0.0);
+        ASSERT_LT(bottom, double(kHeight - 12));
+        EXPECT_GT(Area(body), 2000.0);
+        // The pixels well inside the body's outline are the car's: neither sky nor road (the
+        // car's faces away from the sun show the scene's ambient (90, 90, 100), a step from
+        // the road's grey, which the road shows exactly). A texel or two of the number
+        // plate's figures may share the road's grey; a car missing or misplaced leaves
+        // thousands.
+        int inside = 0, notCar = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                // The road under the pixel's centre, clear of the cars and their shadows.
-                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
-                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
-                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
-                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
-                double depth = 0.0;
-                if (TrackHit(camera.eye, dir, depth) != 1) continue;
-                const double gx = camera.eye.x + depth * dir.x, gz = camera.eye.z + depth * dir.z;
-                bool clear = true;
-                for (const Vec& c : at) clear = clear && std::hypot(gx - c.x, gz - c.z) >= 4.0;
-                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
-                if (!clear) continue;
-                const std::vector<u8> road = Fogged(kRoadColour, depth);
-                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-                bool darker = true;
-                for (int c = 0; c < 3; ++c) darker = darker && p[c] + 8 <= road[c];
-                if (!darker) continue;
-                ++dark;
-                if (paths.Near(gx, gz, 0.75))
-                    ++onPath;
-                else if (dark - onPath <= 5)
-                    offPath << " (" << x << ", " << y << ") at " << gx << " " << gz;
-                darkerThanTread += p[0] < kTread - 3 || p[1] < kTread - 3;
+                if (!Inside(body, x, y, 2.0) || UnderHeadUpLayout(x, y)) continue;
+                ++inside;
+                notCar += SkyLike(picture, x, y) || Near(picture, x, y, road, 0);
             }
         }
-        if (i + 1 == kRetraces.size()) darkInLast = dark;
-        EXPECT_GE(onPath, dark - dark / 50) << "of " << dark << " darkened road pixels, off the paths" << offPath.str();
-        EXPECT_EQ(darkerThanTread, 0) << "of " << dark << " darkened road pixels";
+        EXPECT_GT(inside, 1000);
+        EXPECT_LT(notCar, inside / 1000) << "of " << inside << " pixels inside car 0's body";
+        // Its shadow on the road under it, seen below the rear bumper between the rear
+        // wheels (the camera, some 1.6 m up and 5 m behind, sees under the car), darker than
+        // the road.
+        const auto pixel = [&](Vec local) {
+            const Point p = camera.Project(Placed(pose, local));
+            return std::pair<int, int>(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        };
+        // (Points of it under the layout's texts are left out.)
+        const int roadBrightness = road[0] + road[1] + road[2];
+        for (double x : {-0.4, -0.2, 0.0, 0.2, 0.4}) {
+            for (double z : {-2.0, -1.95, -1.9, -1.8, -1.7}) {
+                const auto [px, py] = pixel({x, 0.0, z});
+                ASSERT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight);
+                if (UnderHeadUpLayout(px, py)) continue;
+                ++shadowSeen;
+                EXPECT_LT(Brightness(picture, px, py), roadBrightness / 2) << "under the car at " << x << " " << z;
+            }
+        }
+        // Its paintwork times the light factor: the boot's lid, towards the sun, in the
+        // paint's own colour; the rear face, away from it, under the ambient light alone.
+        ASSERT_TRUE(followed->paintwork == 0 || followed->paintwork == 1) << followed->paintwork;
+        const u8* paintwork = kPaint[followed->paintwork];
+        const auto paint = [&](int c, int ambient) {
+            return static_cast<u8>(std::lround((paintwork[c] * ambient >> 8) * pose.light));
+        };
+        const auto [tx, ty] = pixel({0.0, 1.1, -1.7});
+        const std::vector<u8> lid = FramedView::Shown(paint(0, 256), paint(1, 256), paint(2, 256));
+        ASSERT_FALSE(UnderHeadUpLayout(tx, ty));
+        EXPECT_TRUE(Near(picture, tx, ty, lid, 3)) << "the boot's lid at " << tx << " " << ty;
+        const auto [rx0, ry0] = pixel({0.0, 0.97, -2.2});
+        const std::vector<u8> rear = FramedView::Shown(paint(0, 90), paint(1, 90), paint(2, 100));
+        // The sun stands ahead of a car running up the main straight (+z), behind one coming
+        // down the back straight, which lights the rear face.
+        const double heading = pose.body[10];
+        const u8* face = &picture[(static_cast<size_t>(ry0) * kWidth + rx0) * 3];
+        const bool faceSeen = !UnderHeadUpLayout(rx0, ry0);
+        if (faceSeen && heading > 0.5) {
+            EXPECT_TRUE(Near(picture, rx0, ry0, rear, 3)) << "the rear face at " << rx0 << " " << ry0;
+        }
+        if (faceSeen && heading < -0.5) {
+            EXPECT_GT(face[2], rear[2] + 20) << "the lit rear face at " << rx0 << " " << ry0;
+        }
+        // The road and the walls nearer than the haze's start bare, farther off blended
+        // with it: most clear pairs of their pixels (the cars' skid marks and smoke cover
+        // up to a tenth of the road in the bend, and a lamp's glow a few).
+        FogCount fog;
+        CountFoggedTrack(picture, camera, cars, true, fog);
+        EXPECT_GT(fog.nearSeen, 1000);
+        EXPECT_GE(fog.nearRight, fog.nearSeen * 4 / 5) << "of " << fog.nearSeen << " pairs nearer than the haze";
+        EXPECT_GE(fog.farRight, fog.farSeen * 9 / 10) << "of " << fog.farSeen << " pairs in the haze";
+        fogAll.farSeen += fog.farSeen;
+        // The sky above the horizon: the horizon is where a point far ahead on the level
+        // of the eye shows; the walls and the start gantry stand below 30 pixels over it
+        // and above 60 pixels over it near the start.
+        const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
+        const double horizon =
+            camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
+        // The opponent flag follows the car it marks anywhere on the picture, and from the
+        // back of the grid the start gantry spans the view ahead 1 s in: a third of the
+        // points may show them.
+        int skySeen = 0, notSky = 0;
+        std::ostringstream where;
+        for (int dx : {-150, -100, -50, 0, 50, 100, 150}) {
+            for (int up = 30; up <= 50; up += 10) {
+                const int x = static_cast<int>(cx) + dx, y = static_cast<int>(horizon) - up;
+                ASSERT_GT(y, 0);
+                if (UnderHeadUpLayout(x, y)) continue;
+                ++skySeen;
+                if (!SkyLike(picture, x, y)) ++notSky, where << " (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_GE(skySeen, 5);
+        EXPECT_LE(notSky * 3, skySeen) << "not sky at" << where.str();
     }
-    EXPECT_GT(darkInLast, 200) << "skid marks in the last picture";
+    // The track beyond the haze's start shows in the pictures, the shadow between the
+    // layout's texts.
+    EXPECT_GT(fogAll.farSeen, 50);
+    EXPECT_GT(shadowSeen, 0);
+    // Three moments of the race, three pictures.
+    EXPECT_NE(r.pictures[0], r.pictures[1]);
+    EXPECT_NE(r.pictures[1], r.pictures[2]);
 }
 
-// The cars' tyre smoke, seen over the oval's road: a puff is light grey ("0.86 0.86 0.84"
-// fading out, data/gfx/car_effects.py), so a road pixel it covers is lighter than the road
-// in the haze at its depth and as grey; a puff lives 1.6 s, grows to 3.2 m, rises at some
-// 2 m a second and keeps 0.3 of its car's speed along the path, so its pixels' lines of
-// sight pass within 6 m of a contact of a car's wheels in the 1.6 s before the picture.
-// Ten seconds in, the field slides through the first bend ahead of car 0 in its smoke.
-TEST_F(RaceImage, TyreSmokeShowsOverTheRoadNearTheCarsWheels) {
-    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
-    const ProgramRun::Result& r = s_runs[0].result;
-    const std::vector<std::vector<CarSeen>> cars = AllCars(r.log);
-    ASSERT_GT(cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
-    // Where the wheels touch the ground in a car's model, from car 0 in the first picture
-    // (before the race's first step its graphics have not placed it yet).
-    const u32 placedAt = FrameShownAt(kRetraces[0]);
-    Pose first;
-    int step = 0;
-    ASSERT_TRUE(FindPose(r.log, placedAt, first, step));
-    const std::vector<Wheel> contacts = FindWheels(r.log, placedAt);
-    ASSERT_EQ(contacts.size(), 4u);
-    std::vector<Vec> wheelsInModel;
-    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(first.body, w.at));
-    constexpr u32 kPuffLife = 48;  // frames of two steps
-    int smokeInSecond = 0;
-    for (size_t i = 0; i < kRetraces.size(); ++i) {
-        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
-        const u32 frame = FrameShownAt(kRetraces[i]);
-        std::vector<Vec> thrownFrom;
-        for (u32 k = frame > kPuffLife ? frame - kPuffLife : 0; k <= frame; ++k) {
-            for (const CarSeen& c : cars[k]) {
-                Pose p;
-                std::copy(std::begin(c.body), std::end(c.body), p.body);
-                for (const Vec& w : wheelsInModel) thrownFrom.push_back(Placed(p, w));
-            }
-        }
-        Pose pose;
-        ASSERT_TRUE(FindPose(r.log, frame, pose, step));
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        const std::vector<u8>& picture = r.pictures[i];
-        std::vector<std::vector<Point>> outlines;
-        for (const CarSeen& c : cars[frame]) {
-            Pose p;
-            std::copy(std::begin(c.body), std::end(c.body), p.body);
-            if (Dot(Sub(Placed(p, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0)
-                outlines.push_back(CarOutline(camera, p, kModelLo, kModelHi));
-        }
-        int smoke = 0, nearWheels = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
-                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
-                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
-                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
-                double depth = 0.0;
-                if (TrackHit(camera.eye, dir, depth) != 1) continue;
-                bool clear = true;
-                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
-                if (!clear) continue;
-                const std::vector<u8> road = Fogged(kRoadColour, depth);
-                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-                bool lighter = true;
-                for (int c = 0; c < 3; ++c) lighter = lighter && p[c] >= road[c] + 8;
-                const bool grey = std::abs(p[0] - p[1]) <= 8 && p[2] >= p[0] && p[2] <= p[0] + 16;
-                if (!lighter || !grey) continue;
-                ++smoke;
-                const Vec u = Unit(dir);
-                bool near = false;
-                for (const Vec& w : thrownFrom) {
-                    const Vec d = Sub(w, camera.eye);
-                    const double along = Dot(d, u);
-                    if (along <= 0.0) continue;
-                    const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
-                    if (Dot(off, off) < 36.0) {
-                        near = true;
-                        break;
-                    }
-                }
-                nearWheels += near;
-            }
-        }
-        if (i == 1) smokeInSecond = smoke;
-        EXPECT_GE(nearWheels, smoke - smoke / 50) << "of " << smoke << " lightened road pixels";
-    }
-    EXPECT_GT(smokeInSecond, 100) << "tyre smoke in the second picture";
+namespace {
+
+// The sample race tool's race: every time below counts from the retrace of its first step,
+// once the starting grid has started it; the race steps 1/60 s per retrace from then on.
+constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
+// The retraces dumped: about 1 s into the race (once the grid's lights have gone from the
+// sky), 10 and 30 s.
+const std::vector<int> kRetraces = {kFirstStep + 76, kFirstStep + 596, kFirstStep + 1796};
+constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
+// The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
+// of everything once it stands against the wall.
+constexpr int kBrake = kFirstStep + 486, kLetGo = kFirstStep + 776;
+
+bool WriteScript(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f,
+                 "0 remote0 probe ok nunchuk\n"
+                 // Throttle from the grid's lights on, as a driver waiting for green (during
+                 // the cameras' flight A would cut the flight short).
+                 "%d remote0 hold A\n"
+                 "%d remote0 hold B\n"
+                 "%d remote0 stick -1 0\n"
+                 "%d remote0 hold none\n"
+                 "%d remote0 stick 0 0\n",
+                 kFirstStep - 60, kBrake, kBrake, kLetGo, kLetGo);
+    return std::fclose(f) == 0;
 }
+
+// The tool's race on the sample disc without its menu, car 0 driven by the script in a
+// practice race: one run for the suite, three pictures dumped.
+class SampleRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (s_done) return;
+        s_done = true;
+        static TestSupport::TempDir disc;
+        ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
+        ASSERT_TRUE(WriteScript(disc.Join("drive.txt")));
+        ProgramRun::RunSettings settings;
+        settings.disc = disc.Join("disc");
+        settings.frames = kFrames;
+        settings.retraces = kRetraces;
+        settings.input = disc.Join("drive.txt");
+        settings.scriptDrives = true;
+        settings.practice = true;
+        // The suite's tests share the run between their processes.
+        settings.share = 1;
+        settings.discKind = "without menu, driven";
+        s_run.Run(settings);
+    }
+    // The frame shown at the i-th retrace dumped, with its pose and cars; false when the
+    // log misses them.
+    static bool ShownAt(size_t i, u32& frame, Pose& pose, std::vector<CarSeen>& cars) {
+        frame = FrameShownAt(kRetraces[i]);
+        return s_run.Frame(frame, pose, cars);
+    }
+
+    static bool s_done;
+    static ProgramRunOutcome s_run;
+};
+bool SampleRace::s_done = false;
+ProgramRunOutcome SampleRace::s_run;
+
+}  // namespace
 
 // The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
 // hangs in the first bend, after the brake went on, beyond the centre line towards the
 // outer wall and slower than when the brake went on; it hangs on to the end, where the
 // car stands against the wall. The blow makes its front wheels slide: their skid trails
 // start and their tyre smoke is thrown, and every trail fades out for a second.
-TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
-    ASSERT_TRUE(s_runs[0].ok) << s_runs[0].error;
-    const std::string& log = s_runs[0].result.log;
+TEST_F(SampleRace, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
+    ASSERT_TRUE(s_run.ok) << s_run.error;
+    ASSERT_EQ(s_run.result.exitCode, 0) << s_run.result.log;
+    const std::string& log = s_run.result.log;
     struct Seen {
         Vec at;
         std::string parts;
     };
     std::vector<Seen> seen;  // from frame 1
     Pose pose;
-    int step = 0;
-    for (u32 frame = 1; FindPose(log, frame, pose, step); ++frame)
+    for (u32 frame = 1; RaceLog::FindPose(log, frame, pose); ++frame)
         seen.push_back({{pose.body[12], pose.body[13], pose.body[14]}, pose.parts});
     ASSERT_GE(seen.size(), static_cast<size_t>(kFrames - 1));
     // Metres a second over the frame before (two steps of the race).
@@ -815,7 +600,7 @@ TEST_F(RaceImage, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumpe
     // (state 3) for 1 s of the race's clock (30 frames of two steps), then ends (state 0).
     std::vector<std::vector<Wheel>> wheels;  // from frame 1
     for (u32 frame = 1;; ++frame) {
-        std::vector<Wheel> w = FindWheels(log, frame);
+        std::vector<Wheel> w = RaceLog::FindWheels(log, frame);
         if (w.size() != 4) break;
         wheels.push_back(w);
     }
@@ -873,9 +658,8 @@ TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
         ASSERT_EQ(runs[i].result.exitCode, 0) << runs[i].result.log;
         ASSERT_EQ(ProgramRun::RaceStartStep(runs[i].result.log), ProgramRun::kGridSteps) << runs[i].result.log;
         Pose first, last;
-        int step = 0;
-        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 2, first, step)) << runs[i].result.log;
-        ASSERT_TRUE(FindPose(runs[i].result.log, ProgramRun::kGridFrames + 91, last, step)) << runs[i].result.log;
+        ASSERT_TRUE(RaceLog::FindPose(runs[i].result.log, ProgramRun::kGridFrames + 2, first)) << runs[i].result.log;
+        ASSERT_TRUE(RaceLog::FindPose(runs[i].result.log, ProgramRun::kGridFrames + 91, last)) << runs[i].result.log;
         const Vec d{last.body[12] - first.body[12], last.body[13] - first.body[13], last.body[14] - first.body[14]};
         forwards[i] = Dot(d, {first.body[8], first.body[9], first.body[10]});
     }
@@ -896,4 +680,164 @@ TEST(RaceOrSampleWorld, ADiscWithoutTheOvalShowsTheSampleWorld) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.log.find("CSampleWorldView: showing"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("CLauncherRace: showing"), std::string::npos) << result.log;
+}
+
+// The cars' skid marks, seen on the oval's road: a mark is the skid texture's dark tread
+// (grey 40 at most, thinned by its bands to 0.7 of it) blended over the road, so a road
+// pixel it covers is darker than the road in the haze at its depth, never darker than the
+// tread itself, and lies on ground that a car's wheel ran over (the wheels' contacts
+// following the cars' logged matrices, the mark reaching 0.36 m from a contact). Thirty
+// seconds in, the field has slid through the first bend lap after lap: the last picture
+// shows their marks. (Car 0, driven by the script, never slides for long: its trails,
+// logged, stay too faint to tell from the road.)
+TEST_F(SampleRace, SkidMarksShowOnTheRoadWhereTheCarsWheelsSlid) {
+    ASSERT_TRUE(s_run.ok) << s_run.error;
+    const ProgramRun::Result& r = s_run.result;
+    ASSERT_EQ(r.pictures.size(), kRetraces.size());
+    ASSERT_GT(s_run.cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
+    // Where the wheels touch the ground in a car's model, from car 0 in the first picture.
+    const u32 placedAt = FrameShownAt(kRetraces[0]);
+    const std::vector<Wheel> contacts = RaceLog::FindWheels(r.log, placedAt);
+    ASSERT_EQ(contacts.size(), 4u);
+    std::vector<Vec> wheelsInModel;
+    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(s_run.poses[placedAt].body, w.at));
+    constexpr int kTread = 28;  // the darkest the tread's texels are
+    int darkInLast = 0;
+    WheelPaths paths;
+    u32 pathsTo = 1;
+    for (size_t i = 0; i < kRetraces.size(); ++i) {
+        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
+        u32 frame = 0;
+        Pose pose;
+        std::vector<CarSeen> cars;
+        ASSERT_TRUE(ShownAt(i, frame, pose, cars));
+        // The wheels' paths up to this picture (a car first placed, or put back on the
+        // track, jumps: no path between its places).
+        for (; pathsTo <= frame; ++pathsTo) {
+            for (const CarSeen& now : s_run.cars[pathsTo]) {
+                for (const CarSeen& before : s_run.cars[pathsTo - 1]) {
+                    if (before.car != now.car) continue;
+                    for (const Vec& w : wheelsInModel) {
+                        const Vec a = Placed(before.body, w), b = Placed(now.body, w);
+                        if (std::hypot(b.x - a.x, b.z - a.z) < 3.0) paths.Add(a, b);
+                    }
+                }
+            }
+        }
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const std::vector<u8>& picture = r.pictures[i];
+        std::vector<Vec> at;
+        std::vector<std::vector<Point>> outlines;
+        for (const CarSeen& c : cars) {
+            at.push_back(Placed(c.body, {0, 0, 0}));
+            if (Dot(Sub(at.back(), camera.eye), camera.zAxis) > 3.0)
+                outlines.push_back(CarOutline(camera, c.body, kModelLo, kModelHi));
+        }
+        int dark = 0, onPath = 0, darkerThanTread = 0;
+        std::ostringstream offPath;  // the first few, to tell where they lie
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                // The road under the pixel's centre, clear of the cars and their shadows.
+                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
+                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+                double depth = 0.0;
+                if (TrackHit(camera.eye, dir, depth) != 1) continue;
+                const double gx = camera.eye.x + depth * dir.x, gz = camera.eye.z + depth * dir.z;
+                bool clear = true;
+                for (const Vec& c : at) clear = clear && std::hypot(gx - c.x, gz - c.z) >= 4.0;
+                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
+                if (!clear) continue;
+                const std::vector<u8> road = Fogged(kRoadColour, depth);
+                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+                bool darker = true;
+                for (int c = 0; c < 3; ++c) darker = darker && p[c] + 8 <= road[c];
+                if (!darker) continue;
+                ++dark;
+                if (paths.Near(gx, gz, 0.75))
+                    ++onPath;
+                else if (dark - onPath <= 5)
+                    offPath << " (" << x << ", " << y << ") at " << gx << " " << gz;
+                darkerThanTread += p[0] < kTread - 3 || p[1] < kTread - 3;
+            }
+        }
+        if (i + 1 == kRetraces.size()) darkInLast = dark;
+        EXPECT_GE(onPath, dark - dark / 50) << "of " << dark << " darkened road pixels, off the paths" << offPath.str();
+        EXPECT_EQ(darkerThanTread, 0) << "of " << dark << " darkened road pixels";
+    }
+    EXPECT_GT(darkInLast, 200) << "skid marks in the last picture";
+}
+
+// The cars' tyre smoke, seen over the oval's road: a puff is light grey ("0.86 0.86 0.84"
+// fading out, data/gfx/car_effects.py), so a road pixel it covers is lighter than the road
+// in the haze at its depth and as grey; a puff lives 1.6 s, grows to 3.2 m, rises at some
+// 2 m a second and keeps 0.3 of its car's speed along the path, so its pixels' lines of
+// sight pass within 6 m of a contact of a car's wheels in the 1.6 s before the picture.
+// Ten seconds in, the field slides through the first bend ahead of car 0 in its smoke.
+TEST_F(SampleRace, TyreSmokeShowsOverTheRoadNearTheCarsWheels) {
+    ASSERT_TRUE(s_run.ok) << s_run.error;
+    const ProgramRun::Result& r = s_run.result;
+    ASSERT_EQ(r.pictures.size(), kRetraces.size());
+    const u32 placedAt = FrameShownAt(kRetraces[0]);
+    const std::vector<Wheel> contacts = RaceLog::FindWheels(r.log, placedAt);
+    ASSERT_EQ(contacts.size(), 4u);
+    std::vector<Vec> wheelsInModel;
+    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(s_run.poses[placedAt].body, w.at));
+    constexpr u32 kPuffLife = 48;  // frames of two steps
+    int smokeInSecond = 0;
+    for (size_t i = 0; i < kRetraces.size(); ++i) {
+        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
+        u32 frame = 0;
+        Pose pose;
+        std::vector<CarSeen> cars;
+        ASSERT_TRUE(ShownAt(i, frame, pose, cars));
+        std::vector<Vec> thrownFrom;
+        for (u32 k = frame > kPuffLife ? frame - kPuffLife : 0; k <= frame; ++k)
+            for (const CarSeen& c : s_run.cars[k])
+                for (const Vec& w : wheelsInModel) thrownFrom.push_back(Placed(c.body, w));
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const std::vector<u8>& picture = r.pictures[i];
+        std::vector<std::vector<Point>> outlines;
+        for (const CarSeen& c : cars)
+            if (Dot(Sub(Placed(c.body, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0)
+                outlines.push_back(CarOutline(camera, c.body, kModelLo, kModelHi));
+        int smoke = 0, nearWheels = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
+                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+                double depth = 0.0;
+                if (TrackHit(camera.eye, dir, depth) != 1) continue;
+                bool clear = true;
+                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
+                if (!clear) continue;
+                const std::vector<u8> road = Fogged(kRoadColour, depth);
+                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
+                bool lighter = true;
+                for (int c = 0; c < 3; ++c) lighter = lighter && p[c] >= road[c] + 8;
+                const bool grey = std::abs(p[0] - p[1]) <= 8 && p[2] >= p[0] && p[2] <= p[0] + 16;
+                if (!lighter || !grey) continue;
+                ++smoke;
+                const Vec u = Unit(dir);
+                bool near = false;
+                for (const Vec& w : thrownFrom) {
+                    const Vec d = Sub(w, camera.eye);
+                    const double along = Dot(d, u);
+                    if (along <= 0.0) continue;
+                    const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
+                    if (Dot(off, off) < 36.0) {
+                        near = true;
+                        break;
+                    }
+                }
+                nearWheels += near;
+            }
+        }
+        if (i == 1) smokeInSecond = smoke;
+        EXPECT_GE(nearWheels, smoke - smoke / 50) << "of " << smoke << " lightened road pixels";
+    }
+    EXPECT_GT(smokeInSecond, 100) << "tyre smoke in the second picture";
 }

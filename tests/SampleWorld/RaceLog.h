@@ -1,9 +1,13 @@
-// What the launcher's race logs of a frame while it dumps frames, read back by the race
-// picture tests: the chase camera and car 0's model matrix, light factor and damageable
-// parts ("CLauncherRace: frame N step ..."), every car ("... car k ...") and car 0's wheels
-// ("... wheel i at ...").
+// What a race logs of a frame while frames are dumped, read back by the race picture tests:
+// the camera the first view was drawn from and the model matrix, light factor and
+// damageable parts of the car it follows (the game's player 0's car, the tool's car 0),
+// every car, and that car's wheels. The game logs them under "RaceFrame"
+// ("RaceFrame: frame N retrace R step ...", Main/App/CRaceFrameLog.h); the sample race tool
+// under "CLauncherRace" ("CLauncherRace: frame N step ..."), without the retrace, its frames
+// two retraces each from the first. A log holds one or the other.
 #pragma once
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,11 @@ namespace RaceLog {
 
 using FramedView::Vec;
 
+// The name the log's race frames are written under.
+inline std::string NameIn(const std::string& log) {
+    return log.find("RaceFrame: frame ") != std::string::npos ? "RaceFrame" : "CLauncherRace";
+}
+
 struct Pose {
     Vec eye, target, up;
     double fov = 0.0;
@@ -20,24 +29,81 @@ struct Pose {
     double light = 0.0;
     std::string parts;
     int step = -1;
+    int car = -1;            // the car whose matrix, light and parts these are
+    long long retrace = -1;  // the game's only
 };
 
-inline bool FindPose(const std::string& log, u32 frame, Pose& pose) {
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " ";
-    const size_t at = log.find(key + "step ");
-    if (at == std::string::npos) return false;
-    const std::string line = log.substr(at, log.find('\n', at) - at);
+// The pose line of a frame from its first character after "frame N ".
+inline bool ReadPose(const char* text, Pose& pose) {
+    unsigned long long retrace = 0;
+    int skipped = 0;
+    if (std::sscanf(text, "retrace %llu %n", &retrace, &skipped) == 1 && skipped > 0) {
+        pose.retrace = static_cast<long long>(retrace);
+        text += skipped;
+    }
+    int read = 0;
+    if (std::sscanf(text, "step %d eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf %n", &pose.step,
+                    &pose.eye.x, &pose.eye.y, &pose.eye.z, &pose.target.x, &pose.target.y, &pose.target.z,
+                    &pose.up.x, &pose.up.y, &pose.up.z, &pose.fov, &read) != 11 ||
+        read == 0)
+        return false;
+    text += read;
+    // The tool logs its car 0 ("car0"), the game player 0's car ("player0 car k").
+    read = 0;
+    if (std::sscanf(text, "player0 car %d %n", &pose.car, &read) == 1 && read > 0)
+        text += read;
+    else if (std::strncmp(text, "car0 ", 5) == 0)
+        pose.car = 0, text += 5;
+    else
+        return false;
     double* b = pose.body;
     char parts[64] = {0};
-    const int read = std::sscanf(
-        line.c_str() + key.size(),
-        "step %d eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf car0 %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-        "%lf %lf %lf %lf %lf %lf %lf light %lf parts %63s",
-        &pose.step, &pose.eye.x, &pose.eye.y, &pose.eye.z, &pose.target.x, &pose.target.y, &pose.target.z,
-        &pose.up.x, &pose.up.y, &pose.up.z, &pose.fov, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7],
-        &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15], &pose.light, parts);
+    const int values = std::sscanf(text,
+                                   "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf light %lf parts %63s",
+                                   &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9], &b[10],
+                                   &b[11], &b[12], &b[13], &b[14], &b[15], &pose.light, parts);
     pose.parts = parts;
-    return read == 29;
+    return values == 18;
+}
+
+inline bool FindPose(const std::string& log, u32 frame, Pose& pose) {
+    const std::string key = NameIn(log) + ": frame " + std::to_string(frame) + " ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        const char* rest = log.c_str() + at + key.size();
+        if (std::strncmp(rest, "retrace ", 8) == 0 || std::strncmp(rest, "step ", 5) == 0) {
+            const std::string line = log.substr(at + key.size(), log.find('\n', at) - at - key.size());
+            return ReadPose(line.c_str(), pose);
+        }
+    }
+    return false;
+}
+
+// Every pose the game logged, by frame (frames without one are left with step -1).
+inline std::vector<Pose> AllPoses(const std::string& log) {
+    std::vector<Pose> poses;
+    const std::string key = NameIn(log) + ": frame ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        unsigned frame = 0;
+        int skipped = 0;
+        if (std::sscanf(log.c_str() + at + key.size(), "%u %n", &frame, &skipped) != 1 || skipped == 0) continue;
+        const char* rest = log.c_str() + at + key.size() + skipped;
+        if (std::strncmp(rest, "retrace ", 8) != 0 && std::strncmp(rest, "step ", 5) != 0) continue;
+        Pose pose;
+        const std::string line = log.substr(at + key.size() + skipped, log.find('\n', at) - at - key.size() - skipped);
+        if (!ReadPose(line.c_str(), pose)) continue;
+        if (poses.size() <= frame) poses.resize(frame + 1);
+        poses[frame] = pose;
+    }
+    return poses;
+}
+
+// The game's frame a picture dumped at a retrace shows: the last one prepared before that
+// retrace; 0 when none was logged.
+inline u32 FrameShownAt(const std::vector<Pose>& poses, long long retrace) {
+    u32 shown = 0;
+    for (u32 f = 0; f < poses.size(); ++f)
+        if (poses[f].step >= 0 && poses[f].retrace >= 0 && poses[f].retrace < retrace) shown = f;
+    return shown;
 }
 
 // Where a wheel touches the ground, how much it slides, its skid trail's state and
@@ -50,7 +116,7 @@ struct Wheel {
 
 inline std::vector<Wheel> FindWheels(const std::string& log, u32 frame) {
     std::vector<Wheel> wheels;
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " wheel ";
+    const std::string key = NameIn(log) + ": frame " + std::to_string(frame) + " wheel ";
     for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
         Wheel w;
         int i = -1;
@@ -71,27 +137,54 @@ struct CarSeen {
     double body[16] = {};
 };
 
+inline bool ReadCar(const char* text, CarSeen& c) {
+    double* b = c.body;
+    return std::sscanf(text,
+                       "%d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
+                       "%lf %lf",
+                       &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7],
+                       &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) == 20;
+}
+
 inline std::vector<CarSeen> FindCars(const std::string& log, u32 frame) {
     std::vector<CarSeen> cars;
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " car ";
+    const std::string key = NameIn(log) + ": frame " + std::to_string(frame) + " car ";
     for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
         CarSeen c;
-        double* b = c.body;
-        if (std::sscanf(log.c_str() + at + key.size(),
-                        "%d paintwork %d lod %u view %d matrix %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-                        "%lf %lf",
-                        &c.car, &c.paintwork, &c.lod, &c.view, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7],
-                        &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]) == 20)
-            cars.push_back(c);
+        if (ReadCar(log.c_str() + at + key.size(), c)) cars.push_back(c);
     }
     return cars;
 }
 
-// A point of car 0's model in the world (row vector times the matrix).
-inline Vec Placed(const Pose& pose, Vec p) {
-    const double* m = pose.body;
+// Every car as logged frame by frame (one pass over the log: looking each frame up would
+// read it a thousand times over).
+inline std::vector<std::vector<CarSeen>> AllCars(const std::string& log) {
+    std::vector<std::vector<CarSeen>> frames;
+    const std::string key = NameIn(log) + ": frame ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        unsigned frame = 0;
+        int skipped = 0;
+        if (std::sscanf(log.c_str() + at + key.size(), "%u car %n", &frame, &skipped) != 1 || skipped == 0) continue;
+        CarSeen c;
+        if (!ReadCar(log.c_str() + at + key.size() + skipped, c)) continue;
+        if (frames.size() <= frame) frames.resize(frame + 1);
+        frames[frame].push_back(c);
+    }
+    return frames;
+}
+
+// A point of a model in the world (row vector times its matrix).
+inline Vec Placed(const double m[16], Vec p) {
     return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
+}
+inline Vec Placed(const Pose& pose, Vec p) { return Placed(pose.body, p); }
+
+// A point of the world in a model (its matrix turns and moves, it does not scale).
+inline Vec Local(const double m[16], Vec p) {
+    const Vec d{p.x - m[12], p.y - m[13], p.z - m[14]};
+    return {FramedView::Dot(d, {m[0], m[1], m[2]}), FramedView::Dot(d, {m[4], m[5], m[6]}),
+            FramedView::Dot(d, {m[8], m[9], m[10]})};
 }
 
 }  // namespace RaceLog

@@ -25,6 +25,7 @@
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
 #include "IOLib/CEnFile.h"
+#include "Main/App/CRaceFrameLog.h"
 #include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/Host/Settings.h"
@@ -241,20 +242,9 @@ void CLauncherRace::Place(u32 frame) {
         frame, m_iStep, from.x, from.y, from.z, at.x, at.y, at.z, up.x, up.y, up.z, fov, m[0], m[1], m[2],
         m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15],
         graphics ? graphics->GetLightFactor() : 0.0f, parts);
-    // Every view the race films (the head-up layouts' cameras among them): its camera and
-    // the part of the screen it is drawn in.
-    const CRace* race = m_Race.GetRace();
-    for (int i = 0; i < race->GetNumCameraMngs(); ++i) {
-        const NOX::CCamera* camera = race->GetCameraMng(i) ? race->GetCameraMng(i)->GetEngineCamera() : nullptr;
-        if (!camera) continue;
-        const GMatrix& w = camera->GetWorldMatrix();
-        const GVector3 e = w.GetTranslation(), a = e + w.GetZAxis(), u = w.GetYAxis();
-        const NOX::SViewport& v = camera->GetViewport();
-        NOX::CLog::OnConsole("CLauncherRace: frame %u view %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g "
-                             "fov %.9g viewport %d %d %d %d\n",
-                             frame, i, e.x, e.y, e.z, a.x, a.y, a.z, u.x, u.y, u.z, camera->GetFOVDeg(), v.x, v.y,
-                             v.width, v.height);
-    }
-    LogCars(frame);
-    LogWheels(frame);
+    // Every view the race films, every car, and car 0's wheels, as the game's race logs them.
+    const CRace& race = *m_Race.GetRace();
+    CRaceFrameLog::LogViews(race, "CLauncherRace", frame);
+    CRaceFrameLog::LogCars(race, "CLauncherRace", frame);
+    CRaceFrameLog::LogWheels(race, "CLauncherRace", frame, 0);
 }

@@ -73,10 +73,6 @@ private:
     // Every camera manager of the race without an engine camera gets one.
     void InitCameras();
     void LogSound(u32 frame);
-    // While frames are dumped: every car as its graphics drew it (CLauncherRaceCars.cpp).
-    void LogCars(u32 frame);
-    // And car 0's wheels: ground contact, slide, skid trail and tyre smoke.
-    void LogWheels(u32 frame);
 
     CLauncherRaceEvent m_Race;
     // The steering options of every device until the game's options exist: no dead

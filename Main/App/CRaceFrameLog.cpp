@@ -1,0 +1,110 @@
+#include "Main/App/CRaceFrameLog.h"
+
+#include "CameraLib/CCameraMng.h"
+#include "Core/CLog.h"
+#include "Engine/Camera/CCamera.h"
+#include "Engine/Particles/CPointEmitter.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Platform/Host/Settings.h"
+
+using NOX::GMatrix;
+using NOX::GVector3;
+
+namespace {
+
+const CQW_GraphicsComponent* GraphicsOf(const CAbsRace& race, int car) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CQW_BaseVehicle* vehicle = cars ? cars->GetVehicle(car) : nullptr;
+    return vehicle ? vehicle->GetGraphicsComponent() : nullptr;
+}
+
+// The car player 0 drives, whom the first view follows; car 0 without one.
+int PlayerCar(const CAbsRace& race) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CQW_BaseVehicle* human = race.GetHumanVehicle(0);
+    for (int k = 0; cars && human && k < cars->GetNumVehicles(); ++k)
+        if (cars->GetVehicle(k) == human) return k;
+    return 0;
+}
+
+}  // namespace
+
+bool CRaceFrameLog::Wanted() { return !Host::GetSettings().dumpFrames.empty() && NOX::CLog::IsEnabled(); }
+
+void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
+    if (!race.GetBaseVehicleMng()) return;
+    const CCameraMng* cameras = race.GetCameraMng(0);
+    const NOX::CCamera* drawn = cameras ? cameras->GetEngineCamera() : nullptr;
+    if (!drawn) return;
+    const GMatrix& view = drawn->GetWorldMatrix();
+    const GVector3 from = view.GetTranslation();
+    const GVector3 at = from + view.GetZAxis();
+    const GVector3 up = view.GetYAxis();
+    // Player 0's car as its graphics drew it; a part's state is 0 intact, 1 broken, 2 hanging.
+    const int player = PlayerCar(race);
+    const CQW_GraphicsComponent* graphics = GraphicsOf(race, player);
+    const GMatrix body = graphics ? graphics->GetWorldMatrix() : GMatrix(GMatrix::IdentityFlag);
+    char parts[CQW_GraphicsComponent::kDamageableParts + 1] = {0};
+    for (int p = 0; p < CQW_GraphicsComponent::kDamageableParts; ++p)
+        parts[p] = graphics ? static_cast<char>('0' + graphics->GetPart(p).GetPartState()) : '0';
+    const float* m = body.m;
+    NOX::CLog::OnConsole(
+        "%s: frame %u retrace %llu step %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g fov %.9g "
+        "player0 car %d %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g light %.9g parts %s\n",
+        kName, frame, static_cast<unsigned long long>(retrace), race.GetStepCount(), from.x, from.y, from.z, at.x,
+        at.y, at.z, up.x, up.y, up.z, drawn->GetFOVDeg(), player, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9],
+        m[10], m[11], m[12], m[13], m[14], m[15], graphics ? graphics->GetLightFactor() : 0.0f, parts);
+    LogViews(race, kName, frame);
+    LogCars(race, kName, frame);
+    LogWheels(race, kName, frame, player);
+}
+
+void CRaceFrameLog::LogViews(const CAbsRace& race, const char* name, u32 frame) {
+    for (int i = 0; i < race.GetNumCameraMngs(); ++i) {
+        const NOX::CCamera* camera = race.GetCameraMng(i) ? race.GetCameraMng(i)->GetEngineCamera() : nullptr;
+        if (!camera) continue;
+        const GMatrix& w = camera->GetWorldMatrix();
+        const GVector3 e = w.GetTranslation(), a = e + w.GetZAxis(), u = w.GetYAxis();
+        const NOX::SViewport& v = camera->GetViewport();
+        NOX::CLog::OnConsole("%s: frame %u view %d eye %.9g %.9g %.9g target %.9g %.9g %.9g up %.9g %.9g %.9g "
+                             "fov %.9g viewport %d %d %d %d\n",
+                             name, frame, i, e.x, e.y, e.z, a.x, a.y, a.z, u.x, u.y, u.z, camera->GetFOVDeg(), v.x, v.y,
+                             v.width, v.height);
+    }
+}
+
+void CRaceFrameLog::LogCars(const CAbsRace& race, const char* name, u32 frame) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    if (!cars) return;
+    for (int k = 0; k < cars->GetNumVehicles(); ++k) {
+        const CQW_GraphicsComponent* graphics = GraphicsOf(race, k);
+        if (!graphics) continue;
+        const float* m = graphics->GetWorldMatrix().m;
+        NOX::CLog::OnConsole(
+            "%s: frame %u car %d paintwork %d lod %u view %d matrix %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g "
+            "%.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
+            name, frame, k, graphics->GetPaintwork(), graphics->GetCarLOD(), graphics->IsInView() ? 1 : 0, m[0], m[1],
+            m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+    }
+}
+
+void CRaceFrameLog::LogWheels(const CAbsRace& race, const char* name, u32 frame, int car) {
+    const CQW_GraphicsComponent* graphics = GraphicsOf(race, car);
+    const CQW_PhysicsComponent* physics = graphics ? graphics->GetPhysicsComponent() : nullptr;
+    if (!physics) return;
+    for (int i = 0; i < CQW_GraphicsComponent::kWheels; ++i) {
+        const CWheel& wheel = physics->GetWheel(i);
+        const GVector3& at = wheel.m_oColliInfo.m_vHitPoint;
+        // How much it slides: the most of its spin, its sideways slip and its lock.
+        float slide = wheel.m_oStatus.fSlip;
+        if (wheel.m_fLateralSlip > slide) slide = wheel.m_fLateralSlip;
+        if (wheel.m_oStatus.fLockFactor > slide) slide = wheel.m_oStatus.fLockFactor;
+        const NOX::CPointEmitter* smoke = graphics->GetSmokeEmitter(i);
+        NOX::CLog::OnConsole("%s: frame %u wheel %d at %.9g %.9g %.9g slide %.4f skid %d smoke %d\n", name, frame, i,
+                             at.x, at.y, at.z, slide, graphics->GetSkidState(i), smoke && smoke->IsEnabled() ? 1 : 0);
+    }
+}

@@ -1,0 +1,37 @@
+// What the running race showed in a frame, logged while frames are dumped so that the race
+// pictures can be checked against the cameras and cars that drew them: the view camera of
+// the race's first camera manager with the model matrix, light factor and damageable parts
+// of player 0's car, which that view follows ("RaceFrame: frame N retrace R step ... player0
+// car k ..."), every view the race films ("... view i ..."), every car ("... car k ...")
+// and player 0's car's wheels ("... wheel i at ..."). N is the
+// engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at
+// a retrace shows the last frame logged before it.
+//
+// Off unless frame dumps are asked for and the log is on: a normal run pays one test.
+// The views, cars and wheels are written under any name, so that the sample race tool
+// logs its race the same way. Main thread only.
+#pragma once
+#include "Platform/Types.h"
+
+class CAbsRace;
+
+class CRaceFrameLog {
+public:
+    static constexpr const char* kName = "RaceFrame";
+
+    // Frames are dumped (RR_DUMP_FRAMES) and the log is on.
+    static bool Wanted();
+    // The race as it will be drawn this frame, under kName; nothing for a race without a
+    // vehicle manager or whose first view has no engine camera yet.
+    static void Log(const CAbsRace& race, u32 frame, u64 retrace);
+
+    // Every view the race films (the head-up layouts' cameras): its camera and the part
+    // of the screen it is drawn in.
+    static void LogViews(const CAbsRace& race, const char* name, u32 frame);
+    // Every car as its graphics placed it: its paintwork, the level of detail it was
+    // drawn at, whether it was in view, its model matrix.
+    static void LogCars(const CAbsRace& race, const char* name, u32 frame);
+    // A car's wheels: where each touches the ground, how much it slides, its skid
+    // trail's state and whether its tyre smoke is being thrown.
+    static void LogWheels(const CAbsRace& race, const char* name, u32 frame, int car);
+};
