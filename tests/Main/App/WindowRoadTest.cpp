@@ -7,7 +7,8 @@
 //     (which never has the keyboard focus); it takes GameCube port 0, whose menu map and
 //     driving layout answer for player 0 beside remote 0's;
 //   - the keyboard: real key events (the XTest extension) sent to the window on an X
-//     server of the test's own (Xvfb), skipped where Xvfb is missing.
+//     server of the test's own (Xvfb), skipped where Xvfb is missing; once the race has
+//     started, X (accelerate) drives the player's car.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,9 +22,15 @@
 #include <vector>
 
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/CQW_BaseVehicle.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Race/RaceClasses.h"
+#include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Main/Overlay/CQW_RaceView.h"
 #include "Platform/Host/RetraceHooks.h"
+#include "Platform/Host/RunLimit.h"
+#include "Platform/Host/Settings.h"
 #include "Platform/Host/SdlInput.h"
 #include "tests/Main/Support/GameProgram.h"
 #include "tests/Support/VirtualDisplay.h"
@@ -210,6 +217,8 @@ class WindowKeys : public WindowRoad {
 protected:
     void TearDown() override {
         Host::RemoveRetraceHook(&KeyPresses);
+        Host::RemoveRetraceHook(&LeaveAtRaceTime);
+        s_race = nullptr;
         if (s_x) XCloseDisplay(s_x);
         s_x = nullptr;
         WindowRoad::TearDown();
@@ -224,10 +233,60 @@ protected:
                                : p.key == SDL_SCANCODE_RIGHT  ? XK_Right
                                : p.key == SDL_SCANCODE_LEFT   ? XK_Left
                                                               : XK_Down;
-            XTestFakeKeyEvent(s_x, XKeysymToKeycode(s_x, sym), down ? True : False, CurrentTime);
-            // Processed by the server, so the window's next look at its events finds it.
-            XSync(s_x, False);
+            Key(sym, down);
         });
+    }
+
+    static void Key(KeySym sym, bool down) {
+        XTestFakeKeyEvent(s_x, XKeysymToKeycode(s_x, sym), down ? True : False, CurrentTime);
+        // Processed by the server, so the window's next look at its events finds it.
+        XSync(s_x, False);
+    }
+
+    // Runs the game until the race has started (the grid's lights out, the race clock
+    // running) and then until seconds more of race time have run; false when the race has
+    // not got there within limit frames.
+    bool RunRaceUntil(float seconds, int limit) {
+        s_race = CQW_RaceView::GetRace();
+        s_until = seconds;
+        Host::AddRetraceHook(&LeaveAtRaceTime);
+        RunFrames(limit);
+        Host::RemoveRetraceHook(&LeaveAtRaceTime);
+        return s_race && s_race->IsRaceStarted() && s_race->GetRaceTime() >= seconds;
+    }
+    static void LeaveAtRaceTime(uint32_t) {
+        if (s_race && s_race->IsRaceStarted() && s_race->GetRaceTime() >= s_until) Host::RequestLeave();
+    }
+    // What is left of the race for the player's car: it falls as the car goes on.
+    static float DistanceLeft(const CQW_BaseVehicle* car) { return car->GetPlayComponent()->m_fDistanceFromEnd; }
+
+    // After the pause: X, the accelerate key of the driving layout (remote 0's A), drives
+    // the player's car. 6 s of the race with no key held, then 6 s with X held: the held
+    // span carries the car clearly farther.
+    void DriveWithX() {
+        CAbsRace* race = CQW_RaceView::GetRace();
+        ASSERT_NE(race, nullptr);
+        const CAbsVehicleData* player = race->GetHumanVData(0);
+        ASSERT_NE(player, nullptr);
+        const CQW_BaseVehicle* car = player->m_poVehicle;
+        ASSERT_NE(car, nullptr);
+        // The grid's camera flight over the cars gives way to the lights at a press of A.
+        Key(XK_x, true);
+        RunFrames(4);
+        Key(XK_x, false);
+        ASSERT_TRUE(RunRaceUntil(0.0f, 60 * 60)) << Timeline();
+        ASSERT_FALSE(car->GetPhysicsComponent()->IsAutoPilot());
+        const float start = race->GetRaceTime();
+        const float atStart = DistanceLeft(car);
+        ASSERT_TRUE(RunRaceUntil(start + 6.0f, 60 * 10));
+        const float idle = atStart - DistanceLeft(car);
+        Key(XK_x, true);
+        const bool ran = RunRaceUntil(start + 12.0f, 60 * 10);
+        Key(XK_x, false);
+        ASSERT_TRUE(ran);
+        const float driven = atStart - idle - DistanceLeft(car);
+        EXPECT_GT(driven, idle + 10.0f) << "metres with no key: " << idle << ", with X held: " << driven;
+        EXPECT_FALSE(car->GetPhysicsComponent()->IsAutoPilot());
     }
 
     EnvScope m_renderer{"SDL_RENDER_DRIVER"};
@@ -237,9 +296,11 @@ protected:
     XIOErrorHandler m_ioHandler = nullptr;
     XErrorHandler m_errorHandler = nullptr;
     static inline Display* s_x = nullptr;
+    static inline CAbsRace* s_race = nullptr;
+    static inline float s_until = 0.0f;
 };
 
-TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkIntoTheQuickRaceWhichTheyPauseAndResume) {
+TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkIntoTheQuickRaceWhichTheyPauseResumeAndDrive) {
     const std::string xvfb = TestSupport::FindXvfb();
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is missing (make test's set-up installs it)";
     m_server = std::make_unique<TestSupport::VirtualDisplay>(xvfb);
@@ -260,9 +321,12 @@ TEST_F(WindowKeys, KeysOnAVirtualDisplayWalkIntoTheQuickRaceWhichTheyPauseAndRes
     ASSERT_NE(s_x, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(s_x, &event, &error, &major, &minor));
+    // Nobody but the keys drives: the player's car stays the player's.
+    Host::MutableSettings().autopilot = false;
     StartInTheWindow();
     Host::AddRetraceHook(&KeyPresses);
-    Walk();
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    DriveWithX();
 }
 #endif
 
