@@ -14,7 +14,7 @@ endfunction()
 
 # rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp
 function(rr_test folder)
-  cmake_parse_arguments(RR "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(RR "" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -23,6 +23,11 @@ function(rr_test folder)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${RR_LIBS} GTest::gtest GTest::gmock TestSupport)
   target_compile_definitions(${target} PRIVATE RR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # TIMEOUT: a longer limit for every test of the folder, where some run the game for minutes.
+  set(limit)
+  if(RR_TIMEOUT)
+    set(limit TIMEOUT ${RR_TIMEOUT})
+  endif()
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "RR_LOG=0")
+                       PROPERTIES ENVIRONMENT "RR_LOG=0" ${limit})
 endfunction()
