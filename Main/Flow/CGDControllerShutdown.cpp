@@ -12,11 +12,7 @@ void CGDController::FreeRunningRace() {
     // both while these still exist.
     CGDSingleEvent* event = CurrentRaceEvent();
     CGDRaceEvent* raceEvent = dynamic_cast<CGDRaceEvent*>(event);
-    // The views follow the running race; an event of another kind standing in front of
-    // the race event still leaves that race to be let go of.
-    CAbsRace* race = raceEvent ? raceEvent->GetRace() : nullptr;
-    if (!race) race = CQW_RunningRace::s_poRace;
-    if (race) {
+    if (CAbsRace* race = raceEvent ? raceEvent->GetRace() : nullptr) {
         while (race->GetNumCameraMngs() > 0) {
             CCameraMng* manager = race->GetCameraMng(0);
             race->RemoveCameraMng(manager);

@@ -91,10 +91,12 @@ protected:
         IQW_App::s_poApp = app.get();
     }
     void TearDown() override {
+        // The controller's end finds the race event itself, as the game's does, so that it
+        // lets the race's camera managers go before the race is freed.
+        MoveNotingController::s_noted = nullptr;
         if (app) app->Release();
         app.reset();
         CQW_RunningRace::s_poRace = nullptr;
-        MoveNotingController::s_noted = nullptr;
         noted.reset();
         AppRig::TearDown();
     }
