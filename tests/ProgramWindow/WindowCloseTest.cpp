@@ -202,9 +202,9 @@ protected:
     int m_status = 0;
 };
 
-// Closed a few seconds after the grid has started the race (on the road, the race state
-// is entered at about retrace 1500 and the lights go out about 1300 retraces later): the
-// race is loaded and running, its views open over it.
+// Closed some seconds after the grid has started the race (on the road, the race state
+// is entered at about retrace 1635, the lights go out about 730 retraces later and car 0
+// finishes its lap at about 4750): the race is loaded and running, its views open over it.
 TEST_F(ProgramWindowClose, MidRace) {
     constexpr int kRunning = 3300;
     ASSERT_NO_FATAL_FAILURE(Launch(kRunning));

@@ -62,7 +62,7 @@ protected:
 };
 
 // The world is drawn from the grid on: a few hundred retraces after the race state is
-// entered (the race itself starts some 1,300 retraces later), the upper half of the
+// entered (the race itself starts some 730 retraces later), the upper half of the
 // picture shows the sky's colour over much of it, and little of the picture is left
 // black. Without the race's cameras in its world, all but the layout's shapes is black.
 TEST_F(GameRaceWorld, TheGridShowsTheRaceWorldBehindTheLayout) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsRaceSettings.h"
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/SCompetitorRaceData.h"
@@ -203,8 +204,8 @@ TEST_F(GameRoad, FromTheMainPageToTheQuickRacesLoading) {
 
 
 // The whole road of one quick race as the program runs it unattended (RR_AUTOPILOT), from
-// the boot screens: the start page, the name entry, the main page, the quick-race menu, its
-// set-up confirmed, the loading screen, the race made and started by the grid; the
+// the boot screens: the start page, the name entry, the main page, the quick-race menu, one
+// lap chosen on its set-up and confirmed, the loading screen, the race made and started by the grid; the
 // autopilot takes car 0 round to the finish, the race ends with its results, recorded in
 // the Instant Action race; "leave race" on the end-race overlay and "YES" on the dialog
 // that asks, the results moved on by a press, and the quick-race menu again: every state
@@ -217,14 +218,16 @@ TEST_F(GameRoad, FromTheBootThroughAQuickRaceAndBack) {
     CAbsRace* race = nullptr;
     RaceEvents events;
     bool over = false;
+    int laps = 0;
     if (reached) {
         own = App().GetController()->GetGameModel()->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
         race = CQW_RunningRace::s_poRace;
     }
     if (race) {
         race->AddListener(&events);
-        // The grid's flight and lights, then the three laps (about 8,000 retraces).
-        for (int frames = 0; frames < 60 * 300 && !race->IsRaceOver(); frames += 30) RunFrames(30);
+        laps = race->GetSettings() ? race->GetSettings()->m_iNumLaps : -1;
+        // The grid's flight and lights, then the lap (about 3,100 retraces).
+        for (int frames = 0; frames < 60 * 120 && !race->IsRaceOver(); frames += 30) RunFrames(30);
         over = race->IsRaceOver();
         // The results' events come with the step after the finish.
         RunFrames(2);
@@ -238,6 +241,8 @@ TEST_F(GameRoad, FromTheBootThroughAQuickRaceAndBack) {
     ASSERT_TRUE(reached) << Timeline();
     ASSERT_NE(race, nullptr);
     EXPECT_TRUE(started);
+    // The one lap chosen on the set-up screen is the race's.
+    EXPECT_EQ(laps, 1);
     ASSERT_TRUE(over) << Timeline();
     EXPECT_TRUE(events.Has(CAbsRace::eEvent_RaceEnd));
     EXPECT_TRUE(events.Has(CAbsRace::eEvent_Results));
