@@ -18,7 +18,7 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
 using namespace LauncherTest;
 

@@ -18,7 +18,7 @@
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Replaces the program's operator new and delete with counting ones over malloc and free
 // (the aligned forms stay the library's).
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -47,7 +47,7 @@
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 using NOX::GVector3;
 

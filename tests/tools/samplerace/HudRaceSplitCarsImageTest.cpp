@@ -20,7 +20,7 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
 using namespace LauncherTest;
 

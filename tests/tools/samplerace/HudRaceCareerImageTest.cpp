@@ -37,7 +37,7 @@
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
 using namespace LauncherTest;
 

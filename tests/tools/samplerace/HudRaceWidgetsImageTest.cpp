@@ -25,7 +25,7 @@
 #include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
 using namespace LauncherTest;
 

@@ -21,7 +21,7 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
 using namespace LauncherTest;
 
