@@ -1,5 +1,5 @@
-// The game's race on the sample disc's oval, headless, made and started as the launcher
-// starts it: four computer cars from the first four grid slots each complete three laps
+// The game's race on the sample disc's oval, headless, made and started as the sample race
+// tool starts it: four computer cars from the first four grid slots each complete three laps
 // within 240 s of race time, every car's record showing two laps and its finish; the race
 // ends when the last car finishes, the race's end and results follow on the next step,
 // and the positions are 0 to 3. Throughout, every corner of every car stands on a
@@ -262,7 +262,7 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
     long heapAllocations = 0;
     {
         CoreTest::RecordingAllocator heap;
-        const long heapBefore = LauncherTest::HeapAllocations();
+        const long heapBefore = SampleRaceTest::HeapAllocations();
         while (game.IsResultsPending() && game.GetRaceTime() < kTimeLimit) {
             ++events.frame;
             race.Frame();
@@ -273,7 +273,7 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
                 if (!fault.empty()) fault += " at frame " + std::to_string(events.frame);
             }
         }
-        heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
+        heapAllocations = SampleRaceTest::HeapAllocations() - heapBefore;
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kAlloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kMemAlign).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());

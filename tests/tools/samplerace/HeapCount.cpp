@@ -18,11 +18,11 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-namespace LauncherTest {
+namespace SampleRaceTest {
 
 long HeapAllocations() { return g_allocations.load(); }
 
-}  // namespace LauncherTest
+}  // namespace SampleRaceTest
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
