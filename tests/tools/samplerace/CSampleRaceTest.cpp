@@ -307,7 +307,10 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
     ASSERT_GT(n, 0);
     const std::string out = ::testing::TempDir() + "race_hashes_" + std::to_string(getpid()) + ".bin";
     std::remove(out.c_str());
-    const std::string command = std::string(kHashOut) + "='" + out + "' '" + self +
+    // The second process runs its one test whole: a sharded run of this program hands its
+    // shard on through the environment, which would filter that test out.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " + std::string(kHashOut) + "='" +
+                                out + "' '" + self +
                                 "' --gtest_filter=SampleRace.SecondProcessWritesItsHashes > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(out, std::ios::binary);
