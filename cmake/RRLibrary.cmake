@@ -12,14 +12,18 @@ function(rr_library name)
   target_link_libraries(${name} PUBLIC ${RR_DEPS})
 endfunction()
 
-# rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp
+# rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp,
+# named test_<FOLDER>, or test_<NAME> where the folder is nested (tools/samplerace).
 function(rr_test folder)
-  cmake_parse_arguments(RR "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(RR "" "TIMEOUT;NAME" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   set(target test_${folder})
+  if(RR_NAME)
+    set(target test_${RR_NAME})
+  endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${RR_LIBS} GTest::gtest GTest::gmock TestSupport)
   target_compile_definitions(${target} PRIVATE RR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,6 +1,6 @@
-// The launcher's race waits for its race main movie to start it, as the flow's race state
+// The sample race tool's race waits for its race main movie to start it, as the flow's race state
 // will have it; a race whose movie cannot open (no player, or a disc without the movie)
-// is started by the launcher itself, and says so; in the sample menu's player the movie
+// is started by the tool itself, and says so; in the sample menu's player the movie
 // plays under the menu and stays when the menu closes. The sample disc's movie is the
 // starting grid: the cars stand while the cameras fly along the grid and the lights come
 // on, the race starts with the green lamp, and the replay, recorded from the grid, plays
@@ -124,14 +124,14 @@ TEST(LauncherRaceMovie, TheRaceMainMoviePlaysUnderTheMenuAndOutlivesIt) {
         ASSERT_NE(menu.GetPlayer()->GetFirstFile(), nullptr);
         EXPECT_STREQ(menu.GetPlayer()->GetFirstFile()->GetName(), CLauncherRaceEvent::RACE_MAIN_MOVIE);
         EXPECT_EQ(menu.GetPlayer()->GetFirstFile()->GetNext(), nullptr);
-        // As the launcher ends: the player with the race's movie, then the race.
+        // As the tool ends: the player with the race's movie, then the race.
         menu.Unload();
         race.Unload();
     }
     launcher.Destroy();
 }
 
-// The launcher's frames as CLauncherBehaviour runs them without the sample menu: two
+// The tool's frames as CLauncherBehaviour runs them without the sample menu: two
 // steps of the race, then the player's frame of 1/30 s, two retraces apart. Car 0's
 // place after every step of the race, from its load to its end.
 struct GridRun {

@@ -1,4 +1,4 @@
-// The cars' bodies in player 1's half of the launcher's two-player race on the oval, on
+// The cars' bodies in player 1's half of the sample race tool's two-player race on the oval, on
 // the lockstep clock. Player 0 drives off; car 1 stays on the grid until the car ahead of
 // it is 25 to 60 m away with no other car within 10 m (the race is on and nothing stands
 // between car 1 and its chase camera). Where player 1's own camera, which films the lower
@@ -20,9 +20,9 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/World/CGameWorld.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
-using namespace LauncherTest;
+using namespace SampleRaceTest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Replaces the program's operator new and delete with counting ones over malloc and free
 // (the aligned forms stay the library's).
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -18,11 +18,11 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-namespace LauncherTest {
+namespace SampleRaceTest {
 
 long HeapAllocations() { return g_allocations.load(); }
 
-}  // namespace LauncherTest
+}  // namespace SampleRaceTest
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

@@ -1,4 +1,4 @@
-// The launcher's race run wet (the stand-in's setting) or dry: a wet race reads the
+// The sample race tool's race run wet (the tool's setting) or dry: a wet race reads the
 // oval's wet layout, whose scene is under rain, so the race world copies each frame's
 // upper half into its water mirror (a level chase camera copies about half the frame's
 // rows; a dry race never copies); and every car of a wet race throws its wheels' spray,

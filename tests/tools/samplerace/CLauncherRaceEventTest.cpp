@@ -1,4 +1,4 @@
-// The launcher's race through its race event, headless on the lockstep clock: the arcade
+// The sample race tool's race through its race event, headless on the lockstep clock: the arcade
 // list's oval raced by four computer cars for two laps, then its replay to the end. The
 // event completes at the race's end and offers the same race next; the replay reaches
 // the same car states every kHashSteps steps; the log names events 0 and 2, each car's

@@ -2,9 +2,9 @@
 // the engine allocator's: what a step of the race allocates outside the engine shows here.
 #pragma once
 
-namespace LauncherTest {
+namespace SampleRaceTest {
 
 // Allocations through operator new since the program started.
 long HeapAllocations();
 
-}  // namespace LauncherTest
+}  // namespace SampleRaceTest

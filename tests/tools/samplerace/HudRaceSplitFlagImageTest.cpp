@@ -1,4 +1,4 @@
-// The opponent flag of player 1 in the launcher's two-player race on the oval (each half
+// The opponent flag of player 1 in the sample race tool's two-player race on the oval (each half
 // of the screen its player's camera and "X2_multiplayer" layout), on the lockstep clock.
 // Player 0 drives off; car 1 creeps off the grid untouched until the car ahead of it is
 // 25 to 60 m away and no other car within 10 m. Player 1's flag (its bar shown) stands
@@ -18,9 +18,9 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Main/Overlay/Hud/CQW_ZVGOMultiplayer.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
-using namespace LauncherTest;
+using namespace SampleRaceTest;
 
 namespace {
 
@@ -68,7 +68,7 @@ Shot Scenario() {
     rig.Draw();
     CQW_ZVGOQuickRace* view = rig.View(1);
     // A two-player race's flag shows only the name, and the disc's two-player race names
-    // none of the launcher's computer cars: the bar is shown for the picture.
+    // none of the tool's computer cars: the bar is shown for the picture.
     shot.flagMode = view->GetFlag().GetMode();
     view->GetFlag().SetMode(CQW_ZOGO_RPGFlag::eMode_BarAndName);
     rig.Frame([&] {

@@ -1,5 +1,5 @@
 // The career's head-up layout ("Menu\X2_Career.vxf" under the career view, with its
-// message queue and car 0's gauge) over the launcher's season race on the drawn oval
+// message queue and car 0's gauge) over the sample race tool's season race on the drawn oval
 // (RR_RACE_HUD=3), on the lockstep clock, each place computed here from the race as it
 // stood when the player's frame placed it.
 // Overtaking: car 0 starts from the last grid place (its start and car 3's exchanged
@@ -37,9 +37,9 @@
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
-using namespace LauncherTest;
+using namespace SampleRaceTest;
 
 namespace {
 

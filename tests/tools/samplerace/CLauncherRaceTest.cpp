@@ -1,4 +1,4 @@
-// The launcher's race in the launcher's engine: remote 0 reaches car 0 through player 0's
+// The sample race tool's race in the launcher's engine: remote 0 reaches car 0 through player 0's
 // "JoyGameScript" map, which the race reads, and the engine draws the race's own world.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         Host::InputFeed::LoadScriptText("", error);
     }
 
-    // Frames of 1/30 s from the second on, as the launcher's clock gives them, two
+    // Frames of 1/30 s from the second on, as the tool's clock gives them, two
     // retraces apart (the remote reports a sample per retrace).
     void Run(u32 frames) {
         for (u32 n = 0; n < frames; ++n) {
@@ -92,7 +92,7 @@ TEST_F(LauncherRace, HeadlessEveryCarIsAComputerCarWhateverTheControllersDo) {
     EXPECT_GT(cars.GetVehicle(0)->GetPhysicsComponent()->GetSpeed(), 1.0f);
 }
 
-// The stand-in's autopilot setting: the car the remote would drive is the autopilot's
+// The tool's autopilot setting: the car the remote would drive is the autopilot's
 // from the start, whatever the remote does; without the setting the remote keeps it.
 TEST_F(LauncherRace, TheAutopilotSettingTakesThePlayersCarAtTheStart) {
     std::string error;
@@ -113,7 +113,7 @@ TEST_F(LauncherRace, TheAutopilotSettingTakesThePlayersCarAtTheStart) {
 }
 
 // The engine draws the race's own world, the one its race made, with the chase camera as
-// its one viewport, and no other world of the launcher's: the car graphics place car 0's
+// its one viewport, and no other world of the tool's: the car graphics place car 0's
 // model where its body is.
 TEST_F(LauncherRace, TheEngineDrawsTheRaceWorldFromTheChaseCamera) {
     ASSERT_TRUE(race.Load(launcher.GetEngine(), -1));
@@ -163,7 +163,7 @@ TEST_F(LauncherRace, SixHundredDrawnFramesAllocateNothing) {
     };
     // The first frames size what grows once (the lists of what each pass draws).
     drawn(60);
-    const long before = LauncherTest::HeapAllocations();
+    const long before = SampleRaceTest::HeapAllocations();
     drawn(600);
-    EXPECT_EQ(LauncherTest::HeapAllocations() - before, 0);
+    EXPECT_EQ(SampleRaceTest::HeapAllocations() - before, 0);
 }

@@ -1,4 +1,4 @@
-// The quick race's gauge and widgets over the launcher's Instant Action race on the oval
+// The quick race's gauge and widgets over the sample race tool's Instant Action race on the oval
 // (the race world drawn), on the lockstep clock, each place computed here from the race
 // as it stood when the player's frame placed them.
 // Under way: car 0 creeps off the grid untouched until the car ahead of it is 25 to 60 m
@@ -25,9 +25,9 @@
 #include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
-using namespace LauncherTest;
+using namespace SampleRaceTest;
 
 namespace {
 

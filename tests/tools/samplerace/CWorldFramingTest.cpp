@@ -1,4 +1,4 @@
-// How the launcher frames a world: the sphere around the nodes that draw, wherever they
+// How the sample race tool frames a world: the sphere around the nodes that draw, wherever they
 // stand, and the camera's distance, planes and circle from it.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The rotating track map over the launcher's Instant Action race on the oval (the race
+// The rotating track map over the sample race tool's Instant Action race on the oval (the race
 // world drawn, the quick race's head-up view over it), on the lockstep clock. Car 0, the
 // player's, creeps off the grid untouched until the car ahead of it is 25 to 60 m away
 // and no other car is within 10 m, then accelerates for half a second. In
@@ -21,9 +21,9 @@
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Platform/Host/InputFeed.h"
-#include "tests/Launcher/HudRaceRig.h"
+#include "tests/tools/samplerace/HudRaceRig.h"
 
-using namespace LauncherTest;
+using namespace SampleRaceTest;
 
 namespace {
 

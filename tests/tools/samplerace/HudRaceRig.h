@@ -1,11 +1,11 @@
-// The launcher's race under the quick race's head-up view, inside this test program: the
-// pieces the launcher's behaviour puts together with RR_RACE_HUD=1 (the audio library,
+// The sample race tool's race under the quick race's head-up view, inside this test program: the
+// pieces the tool's behaviour puts together with RR_RACE_HUD=1 (the audio library,
 // the oval's race with car 0 the player's, the menu player without the sample menu, the
 // game model's Instant Action race and its head-up layout, the race main movie that
 // starts the race), stepped frame by frame as the engine's loop steps the behaviour on
 // the lockstep clock, and frames drawn by the engine (the race world, then the player's
 // movies over it) and read back as shown. Everything is put back when the rig goes: the
-// stand-in's and the menu player's settings, the input script, the engine's slots.
+// tool's and the menu player's settings, the input script, the engine's slots.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@
 #include "tests/Support/SettingsScope.h"
 #include "tests/Support/TempDir.h"
 
-namespace LauncherTest {
+namespace SampleRaceTest {
 
 constexpr int kPictureWidth = 640, kPictureHeight = 480;
 
@@ -273,4 +273,4 @@ inline ::testing::AssertionResult Near(const std::vector<u8>& pixel, const std::
 inline int PixelX(float x) { return static_cast<int>(std::floor(x)); }
 inline int PixelY(float y, float ratio) { return static_cast<int>(std::floor((y - (14.0f * ratio - 45.0f)) * ratio)); }
 
-}  // namespace LauncherTest
+}  // namespace SampleRaceTest

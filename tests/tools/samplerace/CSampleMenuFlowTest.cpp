@@ -1,4 +1,4 @@
-// The launcher's flow around the sample menu: it starts in the menu state; "BTN_start"
+// The sample race tool's flow around the sample menu: it starts in the menu state; "BTN_start"
 // enters the world state and "BTN_quit" the quit state, each once, told to the owner;
 // other events (the options page's "BTN_options", a movie's end) leave it in the menu;
 // the race's "OPTIONS" is logged and leaves the flow where it is.

@@ -1,5 +1,5 @@
-// The game's race on the sample disc's oval, headless, made and started as the launcher
-// starts it: four computer cars from the first four grid slots each complete three laps
+// The game's race on the sample disc's oval, headless, made and started as the sample race
+// tool starts it: four computer cars from the first four grid slots each complete three laps
 // within 240 s of race time, every car's record showing two laps and its finish; the race
 // ends when the last car finishes, the race's end and results follow on the next step,
 // and the positions are 0 to 3. Throughout, every corner of every car stands on a
@@ -47,7 +47,7 @@
 #include "tests/Support/SettingsScope.h"
 #include "tests/Core/RecordingAllocator.h"
 #include "tests/GameLib/Rigs/DiscScope.h"
-#include "tests/Launcher/HeapCount.h"
+#include "tests/tools/samplerace/HeapCount.h"
 
 using NOX::GVector3;
 
@@ -262,7 +262,7 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
     long heapAllocations = 0;
     {
         CoreTest::RecordingAllocator heap;
-        const long heapBefore = LauncherTest::HeapAllocations();
+        const long heapBefore = SampleRaceTest::HeapAllocations();
         while (game.IsResultsPending() && game.GetRaceTime() < kTimeLimit) {
             ++events.frame;
             race.Frame();
@@ -273,7 +273,7 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
                 if (!fault.empty()) fault += " at frame " + std::to_string(events.frame);
             }
         }
-        heapAllocations = LauncherTest::HeapAllocations() - heapBefore;
+        heapAllocations = SampleRaceTest::HeapAllocations() - heapBefore;
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kAlloc).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kMemAlign).empty());
         EXPECT_TRUE(heap.Calls(CoreTest::AllocatorCall::kCalloc).empty());
@@ -307,7 +307,10 @@ TEST_F(SampleRace, ThreeLapsKeptOnTheRoadWithoutAllocatingAndTheSameInTwoProcess
     ASSERT_GT(n, 0);
     const std::string out = ::testing::TempDir() + "race_hashes_" + std::to_string(getpid()) + ".bin";
     std::remove(out.c_str());
-    const std::string command = std::string(kHashOut) + "='" + out + "' '" + self +
+    // The second process runs its one test whole: a sharded run of this program hands its
+    // shard on through the environment, which would filter that test out.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " + std::string(kHashOut) + "='" +
+                                out + "' '" + self +
                                 "' --gtest_filter=SampleRace.SecondProcessWritesItsHashes > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(out, std::ios::binary);
