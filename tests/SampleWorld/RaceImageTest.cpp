@@ -309,10 +309,11 @@ struct ProgramRunOutcome {
 
 // The game's quick race on the headless road: the retrace its cars first move at (the
 // grid's lights have gone out), and the retraces dumped from it: about 1 s into the race
-// down the main straight, then as the field runs through the first bend and, 23 s in, down
-// the back straight.
-constexpr int kRaceStart = 2234;
-const std::vector<int> kGameRetraces = {kRaceStart + 76, kRaceStart + 700, kRaceStart + 1366};
+// down the main straight, then as the field reaches the first bend and in it (between the
+// two the smoke of a field all on its one and last lap hides much of the road by the car)
+// and, 23 s in, down the back straight.
+constexpr int kRaceStart = 2366;
+const std::vector<int> kGameRetraces = {kRaceStart + 76, kRaceStart + 500, kRaceStart + 820, kRaceStart + 1366};
 // The run's frames (two retraces each) end soon after the last picture.
 constexpr int kGameFrames = (kRaceStart + 1366) / 2 + 30;
 
