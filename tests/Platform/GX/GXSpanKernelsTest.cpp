@@ -197,7 +197,7 @@ public:
     }
 
     // Interpolation planes for cfg's varyings: with and without perspective, colours and
-    // coordinates running past their ranges.
+    // coordinates running past their ranges, colours flat or not.
     Planes RandomPlanes(const GXDrawConfig& cfg, bool flatDepth) {
         Planes pl;
         pl.x0 = Uniform(-4, 644);
@@ -217,6 +217,12 @@ public:
             pl.v0[k] = Wild(Uniform(-60.0f, 320.0f) * scale);
             pl.dvdx[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
             pl.dvdy[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
+            if (colour && Chance(0.3)) {
+                // A colour the same at every vertex (a negative zero among them), which
+                // the kernels take as one value where w is flat.
+                pl.dvdx[k] = pl.dvdy[k] = 0.0f;
+                if (Chance(0.1)) pl.v0[k] = -0.0f;
+            }
         }
         if (cfg.fogAt >= 0) {
             pl.v0[cfg.fogAt] = Wild(Uniform(-20.0f, 200.0f));
