@@ -72,6 +72,22 @@ void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixel
     }
 }
 
+// GXSpanStages::Texture for a sampler with a level of detail. Where that level is the same
+// at every pixel (flat 2D drawing, as the menus' minified pictures are) and picks level 0,
+// it is worked out once and the level's kernel samples the pixels.
+void TextureWithLod(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    const SamplerSetup& sampler = cfg.samplers[k];
+    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
+        if (const SampleFn fn = sampler.Level0For(GXSpanStages::Lod(cfg, k, pl, px, 0))) {
+            f32 s[kSpan], t[kSpan];
+            TexCoords(cfg, k, pl, px, s, t);
+            fn(sampler, s, t, nullptr, px.n, out);
+            return;
+        }
+    }
+    GXSpanStages::Texture(cfg, k, pl, px, out);
+}
+
 // An input of the stage for 8 pixels: 0, a constant, or a row of 0..255.
 template <TevSrc S>
 GX_SIMD_INLINE __m128i In(const s16* row, s16 value, u32 i) {
@@ -117,7 +133,7 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
             TexCoords(cfg, k.sampler, pl, px, s, t);
             k.sample(cfg.samplers[k.sampler], s, t, nullptr, px.n, tex);
         } else {
-            GXSpanStages::Texture(cfg, k.sampler, pl, px, tex);
+            TextureWithLod(cfg, k.sampler, pl, px, tex);
         }
     }
     for (int ch = 0; ch < 4; ++ch) {

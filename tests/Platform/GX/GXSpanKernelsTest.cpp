@@ -197,7 +197,7 @@ public:
     }
 
     // Interpolation planes for cfg's varyings: with and without perspective, colours and
-    // coordinates running past their ranges, colours flat or not.
+    // coordinates running past their ranges, colours and q flat or not.
     Planes RandomPlanes(const GXDrawConfig& cfg, bool flatDepth) {
         Planes pl;
         pl.x0 = Uniform(-4, 644);
@@ -223,6 +223,13 @@ public:
                 pl.dvdx[k] = pl.dvdy[k] = 0.0f;
                 if (Chance(0.1)) pl.v0[k] = -0.0f;
             }
+        }
+        for (u32 c = 0; c < 8; ++c) {
+            // A q the same everywhere (flat 2D drawing): one level of detail for the batch;
+            // now and then a q flat along rows only.
+            if (cfg.texAt[c] < 0 || !Chance(0.5)) continue;
+            pl.dvdx[cfg.texAt[c] + 2] = 0.0f;
+            if (Chance(0.8)) pl.dvdy[cfg.texAt[c] + 2] = 0.0f;
         }
         if (cfg.fogAt >= 0) {
             pl.v0[cfg.fogAt] = Wild(Uniform(-20.0f, 200.0f));
