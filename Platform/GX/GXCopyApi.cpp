@@ -39,8 +39,26 @@ Rect ClipRect(u32 left, u32 top, u32 width, u32 height) {
     return r;
 }
 
+// Lines a band of a copy or a clear holds: a band costs a few microseconds to hand over.
+constexpr u32 kCopyLinesPerBand = 32;
+
+// Runs lines(j0, j1) over the lines 0 .. count - 1, in bands on the drawing threads.
+template <typename Lines>
+void RunInBands(u32 count, const Lines& lines) {
+    struct Job {
+        const Lines* lines;
+        u32 count;
+    } job{&lines, count};
+    const auto band = [](void* context, u32 b) {
+        const Job& j = *static_cast<const Job*>(context);
+        const u32 j0 = b * kCopyLinesPerBand;
+        (*j.lines)(j0, std::min(j.count, j0 + kCopyLinesPerBand));
+    };
+    GXDrawThreads::Run((count + kCopyLinesPerBand - 1) / kCopyLinesPerBand, band, &job);
+}
+
 // The clear that a copy does: colour, alpha and depth each only where their update
-// switch is on.
+// switch is on. Rows are cleared apart, so bands of them go to the drawing threads.
 void ClearRect(const GXState& st, const Rect& r) {
     bool hasAlpha = st.pixelFmt == GX_PF_RGBA6_Z24;
     bool color = st.colorUpdate, alpha = st.alphaUpdate && hasAlpha, depth = st.zUpdate;
@@ -48,14 +66,18 @@ void ClearRect(const GXState& st, const Rect& r) {
     u32 clearA = static_cast<u32>(st.clearColor.a) << 24;
     const u32 keep = (color ? 0u : 0x00FFFFFFu) | (alpha ? 0u : 0xFF000000u);
     const u32 value = clearRgb | clearA;
-    for (u32 y = r.top; y < r.top + r.height; ++y) {
-        u32* c = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
-        u32* z = FB::Depth() + static_cast<size_t>(y) * FB::kWidth + r.left;
-        if (keep == 0) std::fill(c, c + r.width, value);
-        else if (keep != 0xFFFFFFFFu)
-            for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | (value & ~keep);
-        if (depth) std::fill(z, z + r.width, st.clearZ & 0xFFFFFF);
-    }
+    const u32 clearZ = st.clearZ & 0xFFFFFF;
+    if (keep == 0xFFFFFFFFu && !depth) return;
+    RunInBands(r.height, [&](u32 j0, u32 j1) {
+        for (u32 y = r.top + j0; y < r.top + j1; ++y) {
+            u32* c = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
+            u32* z = FB::Depth() + static_cast<size_t>(y) * FB::kWidth + r.left;
+            if (keep == 0) std::fill(c, c + r.width, value);
+            else if (keep != 0xFFFFFFFFu)
+                for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | (value & ~keep);
+            if (depth) std::fill(z, z + r.width, clearZ);
+        }
+    });
 }
 
 u16 NumLines(u32 height, f32 scale) {
@@ -121,24 +143,6 @@ void FilterLine(const u32* const (&taps)[7], const u8 (&weights)[7], u32 width, 
         }
         out[x] = v;
     }
-}
-
-// Lines a band of the display copy holds: a band costs a few microseconds to hand over.
-constexpr u32 kCopyLinesPerBand = 32;
-
-// Runs lines(j0, j1) over the lines 0 .. count - 1, in bands on the drawing threads.
-template <typename Lines>
-void RunInBands(u32 count, const Lines& lines) {
-    struct Job {
-        const Lines* lines;
-        u32 count;
-    } job{&lines, count};
-    const auto band = [](void* context, u32 b) {
-        const Job& j = *static_cast<const Job*>(context);
-        const u32 j0 = b * kCopyLinesPerBand;
-        (*j.lines)(j0, std::min(j.count, j0 + kCopyLinesPerBand));
-    };
-    GXDrawThreads::Run((count + kCopyLinesPerBand - 1) / kCopyLinesPerBand, band, &job);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,11 +44,16 @@ bool SpinFor(Done done) {
     }
 }
 
-// The caller's helpers. A draw is open from Run's start until every band is drawn and
-// every helper that joined it has left it: a helper joins only an open draw, so none is
-// still taking bands when the next draw sets them up.
+// The caller's helpers. Each draw has a generation; its bands are taken through a ticket
+// that holds the generation and the band count beside the next band, so a helper late for
+// one draw (it woke, or was descheduled, after every band was taken) cannot take a band of
+// the next: its claim names the old generation and fails. The caller therefore returns as
+// soon as every band is drawn, without waiting for the helpers to leave, which on a busy
+// host (helpers descheduled between draws) is where the time went.
 class Pool {
 public:
+    static constexpr u32 kMaxBands = 0xFFFF;
+
     explicit Pool(u32 helpers) : m_pid(getpid()) {
         for (u32 i = 0; i < helpers; ++i) m_threads.emplace_back([this] { Loop(); });
     }
@@ -64,58 +70,79 @@ public:
     u32 Helpers() const { return static_cast<u32>(m_threads.size()); }
     pid_t Pid() const { return m_pid; }
 
+    // At most kMaxBands bands.
     void Run(u32 bands, GXDrawThreads::BandFn fn, void* context) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_fn = fn;
-            m_context = context;
-            m_bands = bands;
-            m_next.store(0, std::memory_order_relaxed);
-            m_left.store(bands, std::memory_order_relaxed);
-            m_open = true;
-            m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        const u64 generation = Generation(m_ticket.load(std::memory_order_relaxed)) + 1;
+        // Read only by a helper that then claims a band of this generation: it sees them
+        // through the ticket's release.
+        m_fn.store(fn, std::memory_order_relaxed);
+        m_context.store(context, std::memory_order_relaxed);
+        m_left.store(bands, std::memory_order_relaxed);
+        // Sequentially consistent with the helpers' count of sleepers: either this draw
+        // sees a helper's going to sleep, or that helper sees this ticket before it sleeps.
+        m_ticket.store(generation << 32 | static_cast<u64>(bands) << 16, std::memory_order_seq_cst);
+        if (m_sleeping.load(std::memory_order_seq_cst) != 0) {
+            // Through the lock: a sleeper that looked before the ticket is waiting by now.
+            { std::lock_guard<std::mutex> lock(m_mutex); }
+            m_wake.notify_all();
         }
-        m_wake.notify_all();
-        Work(fn, context, bands);
-        SpinFor([this] { return m_left.load(std::memory_order_relaxed) == 0; });
+        Work(generation, fn, context);
+        if (SpinFor([this] { return m_left.load(std::memory_order_acquire) == 0; })) return;
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_left.load(std::memory_order_relaxed) == 0 && m_active == 0; });
-        m_open = false;
+        m_done.wait(lock, [this] { return m_left.load(std::memory_order_acquire) == 0; });
     }
 
 private:
-    void Work(GXDrawThreads::BandFn fn, void* context, u32 bands) {
-        for (u32 band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-            fn(context, band);
-            m_left.fetch_sub(1, std::memory_order_relaxed);
+    static u64 Generation(u64 ticket) { return ticket >> 32; }
+    static u32 Bands(u64 ticket) { return static_cast<u32>(ticket >> 16) & kMaxBands; }
+    static u32 Next(u64 ticket) { return static_cast<u32>(ticket) & kMaxBands; }
+
+    // Takes and draws bands of the given generation until none is left to take.
+    void Work(u64 generation, GXDrawThreads::BandFn fn, void* context) {
+        u64 ticket = m_ticket.load(std::memory_order_acquire);
+        for (;;) {
+            if (Generation(ticket) != generation || Next(ticket) >= Bands(ticket)) return;
+            if (!m_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acquire,
+                                                std::memory_order_acquire))
+                continue;
+            fn(context, Next(ticket));
+            // The band's pixels are published to the caller by this release.
+            if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                // The last band: the caller may be asleep on m_done.
+                { std::lock_guard<std::mutex> lock(m_mutex); }
+                m_done.notify_one();
+                return;
+            }
+            ticket = m_ticket.load(std::memory_order_acquire);
         }
+    }
+
+    // Whether a draw other than generation seen has a band left to take.
+    bool Offered(u64 seen) const {
+        const u64 ticket = m_ticket.load(std::memory_order_acquire);
+        return Generation(ticket) != seen && Next(ticket) < Bands(ticket);
     }
 
     void Loop() {
         u64 seen = 0;
         for (;;) {
-            SpinFor([&] { return m_generation.load(std::memory_order_relaxed) != seen; });
-            GXDrawThreads::BandFn fn;
-            void* context;
-            u32 bands;
-            {
+            if (!SpinFor([&] { return Offered(seen); })) {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || m_generation.load(std::memory_order_relaxed) != seen; });
+                m_sleeping.fetch_add(1, std::memory_order_seq_cst);
+                m_wake.wait(lock, [&] {
+                    return m_stop || Generation(m_ticket.load(std::memory_order_seq_cst)) != seen;
+                });
+                m_sleeping.fetch_sub(1, std::memory_order_relaxed);
                 if (m_stop) return;
-                seen = m_generation.load(std::memory_order_relaxed);
-                if (!m_open) continue;
-                ++m_active;
-                fn = m_fn;
-                context = m_context;
-                bands = m_bands;
             }
-            Work(fn, context, bands);
-            {
-                // The bands' pixels are published to the caller through this lock.
-                std::lock_guard<std::mutex> lock(m_mutex);
-                --m_active;
-            }
-            m_done.notify_one();
+            // The draw's function and context, read after the ticket that named its
+            // generation. Should the caller have finished that draw and set up a later one
+            // meanwhile, the claims in Work name the old generation and fail, and these go
+            // unused.
+            seen = Generation(m_ticket.load(std::memory_order_acquire));
+            const GXDrawThreads::BandFn fn = m_fn.load(std::memory_order_acquire);
+            void* const context = m_context.load(std::memory_order_acquire);
+            Work(seen, fn, context);
         }
     }
 
@@ -123,15 +150,25 @@ private:
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
-    // Under m_mutex, but for the counters read while spinning.
-    std::atomic<u64> m_generation{0};
-    bool m_open = false, m_stop = false;
-    u32 m_active = 0;
-    GXDrawThreads::BandFn m_fn = nullptr;
-    void* m_context = nullptr;
-    u32 m_bands = 0;
-    // Bands taken and bands not yet drawn of the open draw.
-    std::atomic<u32> m_next{0}, m_left{0};
+    bool m_stop = false;  // under m_mutex
+    std::atomic<u32> m_sleeping{0};
+    // The draw's generation (bits 32 up), its band count (16 to 31) and its next band (0 to 15).
+    std::atomic<u64> m_ticket{0};
+    std::atomic<GXDrawThreads::BandFn> m_fn{nullptr};
+    std::atomic<void*> m_context{nullptr};
+    // Bands of the open draw not yet drawn.
+    std::atomic<u32> m_left{0};
+};
+
+// Bands past what one draw's ticket counts, run as several draws.
+struct Chunk {
+    GXDrawThreads::BandFn fn;
+    void* context;
+    u32 first;
+    static void Band(void* chunk, u32 band) {
+        const Chunk& c = *static_cast<const Chunk*>(chunk);
+        c.fn(c.context, c.first + band);
+    }
 };
 
 // Made on first use and kept for the process (as the frame buffer is), so that a draw at
@@ -173,7 +210,14 @@ void GXDrawThreads::Run(u32 bands, BandFn fn, void* context) {
         pool = nullptr;
     }
     if (!pool) pool = new Pool(threads - 1);
-    pool->Run(bands, fn, context);
+    if (bands <= Pool::kMaxBands) {
+        pool->Run(bands, fn, context);
+    } else {
+        for (u32 first = 0; first < bands; first += Pool::kMaxBands) {
+            Chunk chunk{fn, context, first};
+            pool->Run(std::min(bands - first, Pool::kMaxBands), &Chunk::Band, &chunk);
+        }
+    }
     g_sharedRuns.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -339,7 +339,7 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
 // when its set-up has a span kernel: the kernels keep their state on the stack, where the
 // general shader works in buffers of its own. Smaller ones take less time than handing
 // them over.
-constexpr s64 kBandMinPixels = 8192;
+constexpr s64 kBandMinPixels = 4096;
 // Bands of at least this many rows; a few bands a thread, so that threads that finish early
 // (the narrow rows of a triangle) take more.
 constexpr s64 kBandMinRows = 8;

@@ -44,6 +44,12 @@ GX_SIMD_INLINE __m128i Div255(__m128i y) {
     return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(y), _mm_set1_ps(0.5f)), k));
 }
 
+// floor(y / 255) for 8 unsigned 16-bit lanes 0 <= y <= 65534 (one colour times a factor,
+// or two whose factors add up to 255, plus 127): exact in integers.
+GX_SIMD_INLINE __m128i Div255Short(__m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
+}
+
 // Colours of 4 pixels from rows R, G, B, A of 0..255 at i, as R | G << 8 | B << 16 | A << 24;
 // lo holds pixels i..i+3, hi pixels i+4..i+7.
 GX_SIMD_INLINE void PackRows(const ChannelRows& rows, u32 i, __m128i& lo, __m128i& hi) {

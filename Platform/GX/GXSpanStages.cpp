@@ -74,6 +74,46 @@ void GXSpanStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, con
     cfg.samplers[k].Sample(s, t, lod, px.n, out);
 }
 
+namespace {
+
+// The level of detail at pixel position (fx, fy) of a sampler whose coordinates' planes
+// start at base: log2 of the texels a pixel step crosses, the longer way.
+inline f32 LodAt(const SamplerSetup& sampler, const Planes& pl, s32 base, f32 fx, f32 fy) {
+    const f32 S0 = pl.v0[base], T0 = pl.v0[base + 1], Q0 = pl.v0[base + 2];
+    const f32 Sx = pl.dvdx[base], Tx = pl.dvdx[base + 1], Qx = pl.dvdx[base + 2];
+    const f32 Sy = pl.dvdy[base], Ty = pl.dvdy[base + 1], Qy = pl.dvdy[base + 2];
+    const f32 W = static_cast<f32>(sampler.width), H = static_cast<f32>(sampler.height);
+    f32 q = Q0 + Qx * fx + Qy * fy;
+    f32 S = S0 + Sx * fx + Sy * fy, T = T0 + Tx * fx + Ty * fy;
+    f32 rq2 = q != 0.0f ? 1.0f / (q * q) : 0.0f;
+    f32 dudx = (Sx * q - S * Qx) * rq2 * W, dvdx = (Tx * q - T * Qx) * rq2 * H;
+    f32 dudy = (Sy * q - S * Qy) * rq2 * W, dvdy = (Ty * q - T * Qy) * rq2 * H;
+    f32 rx = dudx * dudx + dvdx * dvdx, ry = dudy * dudy + dvdy * dvdy;
+    f32 rho2 = rx > ry ? rx : ry;
+    return rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
+}
+
+}  // namespace
+
+bool GXSpanStages::LodIsUniform(const GXDrawConfig& cfg, u32 k, const Planes& pl) {
+    const u32 coord = cfg.samplerCoord[k];
+    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
+    if (base < 0 || pl.dvdx[base + 2] != 0.0f || pl.dvdy[base + 2] != 0.0f) return false;
+    // Pixel positions are a few thousand at most: s and t below 10^30 stay finite, so that
+    // s and t times q's zero steps are zeros (of either sign, which the squares drop), and
+    // q is the same everywhere but for the sign of a zero q, which the square drops too.
+    const f32 limit = 1.0e30f;
+    for (u32 c = 0; c < 2; ++c)
+        if (!(std::fabs(pl.v0[base + c]) < limit && std::fabs(pl.dvdx[base + c]) < limit &&
+              std::fabs(pl.dvdy[base + c]) < limit))
+            return false;
+    return true;
+}
+
+f32 GXSpanStages::Lod(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, u32 i) {
+    return LodAt(cfg.samplers[k], pl, cfg.texAt[cfg.samplerCoord[k]], px.fx[i], px.fy[i]);
+}
+
 void GXSpanStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t,
                              f32* lod) {
     const u32 n = px.n;
@@ -102,19 +142,8 @@ void GXSpanStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, c
                 t[i] = (T0 + Tx * fx[i] + Ty * fy[i]) * rq;
             }
         }
-        if (sampler.needLod) {
-            const f32 W = static_cast<f32>(sampler.width), H = static_cast<f32>(sampler.height);
-            for (u32 i = 0; i < n; ++i) {
-                f32 q = Q0 + Qx * fx[i] + Qy * fy[i];
-                f32 S = S0 + Sx * fx[i] + Sy * fy[i], T = T0 + Tx * fx[i] + Ty * fy[i];
-                f32 rq2 = q != 0.0f ? 1.0f / (q * q) : 0.0f;
-                f32 dudx = (Sx * q - S * Qx) * rq2 * W, dvdx = (Tx * q - T * Qx) * rq2 * H;
-                f32 dudy = (Sy * q - S * Qy) * rq2 * W, dvdy = (Ty * q - T * Qy) * rq2 * H;
-                f32 rx = dudx * dudx + dvdx * dvdx, ry = dudy * dudy + dvdy * dvdy;
-                f32 rho2 = rx > ry ? rx : ry;
-                lod[i] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
-            }
-        }
+        if (sampler.needLod)
+            for (u32 i = 0; i < n; ++i) lod[i] = LodAt(sampler, pl, base, fx[i], fy[i]);
     }
 }
 

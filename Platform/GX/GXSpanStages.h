@@ -30,6 +30,12 @@ public:
     // sampler needs them.
     static void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t,
                           f32* lod);
+    // Whether TexCoords gives sampler k the same level of detail at every pixel: its q is
+    // the same everywhere (flat 2D drawing) and its s and t stay finite, so that the terms
+    // that follow the pixel are zeros.
+    static bool LodIsUniform(const GXDrawConfig& cfg, u32 k, const Planes& pl);
+    // The level of detail TexCoords gives sampler k at pixel i (one with a coordinate).
+    static f32 Lod(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, u32 i);
     // The texels of sampler k at the pixels.
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // Fog over the colours of the pixels (alpha unchanged).

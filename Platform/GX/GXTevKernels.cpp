@@ -19,8 +19,19 @@ inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
     const __m128 half = _mm_set1_ps(0.5f);
+    // 1/w the same everywhere (InverseW then gives exactly 1): a channel the same at every
+    // vertex, as the flat colours of the menus' layers are, has one value. The terms of
+    // the positions are zeros then, of either sign, which change neither v0 nor, after the
+    // half is added, a zero v0.
+    const bool flatW = pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f;
     for (int c = 0; c < 4; ++c) {
         const f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
+        if (flatW && dx == 0.0f && dy == 0.0f) {
+            const __m128i v = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(v0), half), 255.0f);
+            const __m128i row = _mm_packs_epi32(v, v);
+            for (u32 i = 0; i < groups; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), row);
+            continue;
+        }
         for (u32 i = 0; i < groups; i += 8) {
             __m128i v[2];
             for (int h = 0; h < 2; ++h) {
@@ -59,6 +70,22 @@ void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixel
         _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
         _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
     }
+}
+
+// GXSpanStages::Texture for a sampler with a level of detail. Where that level is the same
+// at every pixel (flat 2D drawing, as the menus' minified pictures are) and picks level 0,
+// it is worked out once and the level's kernel samples the pixels.
+void TextureWithLod(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    const SamplerSetup& sampler = cfg.samplers[k];
+    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
+        if (const SampleFn fn = sampler.Level0For(GXSpanStages::Lod(cfg, k, pl, px, 0))) {
+            f32 s[kSpan], t[kSpan];
+            TexCoords(cfg, k, pl, px, s, t);
+            fn(sampler, s, t, nullptr, px.n, out);
+            return;
+        }
+    }
+    GXSpanStages::Texture(cfg, k, pl, px, out);
 }
 
 // An input of the stage for 8 pixels: 0, a constant, or a row of 0..255.
@@ -106,7 +133,7 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
             TexCoords(cfg, k.sampler, pl, px, s, t);
             k.sample(cfg.samplers[k.sampler], s, t, nullptr, px.n, tex);
         } else {
-            GXSpanStages::Texture(cfg, k.sampler, pl, px, tex);
+            TextureWithLod(cfg, k.sampler, pl, px, tex);
         }
     }
     for (int ch = 0; ch < 4; ++ch) {

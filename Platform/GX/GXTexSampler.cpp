@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/GX/GXTexelDecode.h"
 #include "Platform/GX/GXTexelFetch.h"
@@ -236,6 +237,26 @@ void SamplerSetup::Build(const GXState& state, const GXTexObj& obj) {
     }
     words = &WordTables::Get();
     fn = data ? PickSampler(format) : &SampleNothing;
+    level0[0] = level0[1] = nullptr;
+    if (needLod && data) {
+        for (u32 linear = 0; linear < 2; ++linear) {
+            SamplerSetup plain = *this;
+            plain.needLod = false;
+            plain.magFilter = linear;
+            level0[linear] = GXSampleKernels::Find(plain);
+        }
+    }
+}
+
+SampleFn SamplerSetup::Level0For(f32 lod) const {
+    // As SampleSpan chooses for each pixel.
+    f32 l = lod + lodBias;
+    const bool magnify = !(l > 0.0f);
+    if (l < minLod) l = minLod;
+    if (l > maxLod) l = maxLod;
+    const u32 filter = magnify ? magFilter : minFilter;
+    if (magnify || filter <= GX_LINEAR || levels <= 1) return level0[filter & 1];
+    return nullptr;
 }
 
 }  // namespace GXImpl

@@ -29,6 +29,9 @@ struct SamplerSetup {
     u32 levelOffset[16] = {};
     SampleFn fn = nullptr;
     const WordTables* words = nullptr;  // decoded 16-bit colour words
+    // With a level of detail: the span kernels sampling level 0 as it is sampled when
+    // the level of detail picks it, nearest ([0]) and bilinear ([1]); null where none fits.
+    SampleFn level0[2] = {nullptr, nullptr};
 
     // Prepares sampling of a loaded texture map.
     void Build(const GXState& state, const GXTexObj& obj);
@@ -37,6 +40,9 @@ struct SamplerSetup {
     void Sample(const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out) const {
         fn(*this, s, t, lod, n, out);
     }
+    // The kernel of level0 that samples every pixel whose level of detail is lod, when
+    // that level picks level 0 alone; else null.
+    SampleFn Level0For(f32 lod) const;
 };
 
 }  // namespace GXImpl

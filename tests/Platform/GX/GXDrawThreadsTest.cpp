@@ -48,6 +48,17 @@ TEST(GXDrawThreads, RunsEveryBandOnceAndReturnsWhenAllAreDone) {
     }
 }
 
+TEST(GXDrawThreads, RunsMoreBandsThanOneDrawCounts) {
+    // A draw counts its bands in 16 bits; more are run as several draws.
+    TestSupport::SettingsScope settings;
+    settings->drawThreads = 3;
+    const u32 bands = 2 * 65535 + 7;
+    Marks marks;
+    marks.count.assign(bands, 0);
+    GXDrawThreads::Run(bands, &Marks::Mark, &marks);
+    EXPECT_EQ(std::count(marks.count.begin(), marks.count.end(), 1), static_cast<long>(bands));
+}
+
 TEST(GXDrawThreads, CountFollowsTheSettingOrTheHostsCores) {
     TestSupport::SettingsScope settings;
     settings->drawThreads = 3;
@@ -192,6 +203,36 @@ protected:
         GXSetDispCopyDst(640, 528);
         Copy(frame, GXSetDispCopyYScale(1.1f), GX_TRUE);
         frame.insert(frame.end(), FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+        frame.insert(frame.end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+        // A layer drawn again, then a clear of part of the buffers (rows from an odd one, a
+        // last band short), in bands of rows too.
+        GXSetZMode(GX_TRUE, GX_ALWAYS, GX_TRUE);
+        Layer(rng, -2.0f, 1.0f);
+        GXSetDispCopySrc(24, 37, 600, 401);
+        GXSetDispCopyDst(600, 401);
+        GXSetDispCopyYScale(1.0f);
+        GXSetCopyClear(GXColor{1, 2, 3, 4}, 0x123456);
+        GXSetAlphaUpdate(GX_FALSE);
+        const std::vector<u32> colour(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+        const std::vector<u32> depth(FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+        GXCopyDisp(nullptr, GX_TRUE);
+        // Whatever the number of threads: the rectangle's colour (its alpha kept: alpha is
+        // not updated) and depth set, every other pixel as it was.
+        for (u32 y = 0; y < FB::kHeight; ++y) {
+            for (u32 x = 0; x < FB::kWidth; ++x) {
+                const size_t at = static_cast<size_t>(y) * FB::kWidth + x;
+                const bool inside = x >= 24 && x < 624 && y >= 37 && y < 438;
+                const u32 c = inside ? (colour[at] & 0xFF000000u) | FB::PackColor(1, 2, 3, 0) : colour[at];
+                const u32 z = inside ? 0x123456u : depth[at];
+                if (FB::Color()[at] != c || FB::Depth()[at] != z) {
+                    ADD_FAILURE() << "the clear at (" << x << ", " << y << ") with " << threads << " threads";
+                    y = FB::kHeight;
+                    break;
+                }
+            }
+        }
+        frame.insert(frame.end(), FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+        frame.insert(frame.end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
         return frame;
     }
 

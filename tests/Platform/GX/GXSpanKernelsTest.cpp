@@ -197,7 +197,7 @@ public:
     }
 
     // Interpolation planes for cfg's varyings: with and without perspective, colours and
-    // coordinates running past their ranges.
+    // coordinates running past their ranges, colours and q flat or not.
     Planes RandomPlanes(const GXDrawConfig& cfg, bool flatDepth) {
         Planes pl;
         pl.x0 = Uniform(-4, 644);
@@ -217,6 +217,19 @@ public:
             pl.v0[k] = Wild(Uniform(-60.0f, 320.0f) * scale);
             pl.dvdx[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
             pl.dvdy[k] = Wild(Uniform(-6.0f, 6.0f) * scale);
+            if (colour && Chance(0.3)) {
+                // A colour the same at every vertex (a negative zero among them), which
+                // the kernels take as one value where w is flat.
+                pl.dvdx[k] = pl.dvdy[k] = 0.0f;
+                if (Chance(0.1)) pl.v0[k] = -0.0f;
+            }
+        }
+        for (u32 c = 0; c < 8; ++c) {
+            // A q the same everywhere (flat 2D drawing): one level of detail for the batch;
+            // now and then a q flat along rows only.
+            if (cfg.texAt[c] < 0 || !Chance(0.5)) continue;
+            pl.dvdx[cfg.texAt[c] + 2] = 0.0f;
+            if (Chance(0.8)) pl.dvdy[cfg.texAt[c] + 2] = 0.0f;
         }
         if (cfg.fogAt >= 0) {
             pl.v0[cfg.fogAt] = Wild(Uniform(-20.0f, 200.0f));
@@ -488,13 +501,20 @@ TEST_F(SpanKernels, EveryDepthKernelShadesAsTheGeneralShader) {
         }
 }
 
-// floor(y / 255) over every sum a blend can make, (255 x 255) x 2 + 127.
+// floor(y / 255) over every sum a blend can make, (255 x 255) x 2 + 127, and in 16-bit
+// lanes over every sum of one product or of two whose factors add up to 255.
 TEST(GXSpanSimd, DivisionBy255IsExactOverEveryBlendSum) {
 #if GX_SPAN_SIMD
     for (s32 y = 0; y <= 2 * 255 * 255 + 127; y += 4) {
         alignas(16) s32 q[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(q), GXSpanSimd::Div255(_mm_setr_epi32(y, y + 1, y + 2, y + 3)));
         for (s32 k = 0; k < 4; ++k) ASSERT_EQ(q[k], (y + k) / 255) << y + k;
+    }
+    for (s32 y = 0; y <= 255 * 255 + 127; y += 8) {
+        alignas(16) u16 q[8];
+        const __m128i lanes = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(y)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm_store_si128(reinterpret_cast<__m128i*>(q), GXSpanSimd::Div255Short(lanes));
+        for (s32 k = 0; k < 8; ++k) ASSERT_EQ(q[k], (y + k) / 255) << y + k;
     }
 #else
     GTEST_SKIP() << "no SSE2 kernels on this host";
