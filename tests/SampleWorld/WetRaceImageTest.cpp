@@ -1,11 +1,15 @@
-// The launcher's race on the oval's wet layout (the stand-in's setting), drawn by the race's
-// own world on the lockstep clock with one picture dumped about 5 s into the race, car 0
-// driven flat out down the main straight by the input script. Under the rain: the sky above
-// the horizon is the rain's grey; the spray of car 0's rear wheels stands beside them, the
-// foam lighter than the road; and the road near the bottom of the picture shows the water
-// mirror, the scene's upper half drawn upside down over the wet road's half, lighter than
-// the dry road. Every place is computed from the chase camera and car 0's matrix that the
-// program logged for that frame.
+// The game's quick race on the oval's wet layout: its headless road into the quick-race
+// menu with the weather list set to its wet row (data/flow/quick_race_wet.txt), the race
+// raced by the autopilot (RR_AUTOPILOT=1) on the lockstep clock, one run for the suite
+// with two pictures dumped: player 0's car at rest at the back of the grid, and about 5 s
+// after the cars move off, under way down the main straight behind the field. Under the
+// rain: the sky above the horizon is the rain's grey; player 0's car is lit at the wet
+// race's light factor; the spray of its rear wheels stands beside them, the foam lighter
+// than the road; and the road near the bottom of the picture shows the water mirror, the
+// scene's upper half drawn upside down over the wet road's half, lighter than the dry
+// road. Every place is computed from the chase camera and the cars' matrices that the game
+// logged for the frame shown (RaceFrame, tests/SampleWorld/RaceLog.h); the head-up
+// layout's places are left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,19 +19,23 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/HeadUpLayout.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
-#include "tests/Support/TempDir.h"
 
 using namespace FramedView;
 using RaceLog::Placed;
 
 namespace {
 
-constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
-// About 5 s into the race: car 0 well under way, still on the main straight.
-constexpr int kRetrace = kFirstStep + 296;
-constexpr int kFrames = kRetrace / 2 + 1;
+// The retrace the cars move off at on that road (the grid's lights have gone out), and the
+// retraces dumped: just before, player 0's car at rest at the back of the grid, no spray
+// thrown, the wet road clear beside it; and about 5 s later, the car under way behind the
+// field. The run's frames (two retraces each) end with the last.
+constexpr int kRaceStart = 2390;
+enum { kOnTheGrid, kUnderWay };
+const std::vector<int> kRetraces = {kRaceStart - 20, kRaceStart + 296};
+const int kFrames = kRetraces.back() / 2 + 1;
 
 // The wet layout's haze (data/tracks/oval/Oval.track, "rainfog 60 500 120 124 132"), the
 // colour of its sky too.
@@ -40,12 +48,10 @@ constexpr double kMirror = 0.5;
 // The oval's main straight: along x = 60, the road 14 m wide.
 constexpr double kStraightX = 60.0, kHalfRoad = 7.0;
 
-bool WriteScript(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "0 remote0 probe ok nunchuk\n%d remote0 hold A\n", kFirstStep - 60);
-    return std::fclose(f) == 0;
-}
+// The paintworks A and B of the test car (data/cars/test_car.py), lit by the sun.
+const int kPaint[2][3] = {{50, 115, 215}, {215, 60, 40}};
+
+using HeadUpLayout::Covers;
 
 const u8* Pixel(const std::vector<u8>& picture, int x, int y) {
     return &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
@@ -72,40 +78,48 @@ bool Ground(const Camera& camera, double x, double y, Vec& at) {
 
 class WetRaceImage : public ::testing::Test {
 protected:
+    // One run of the game for the suite's test processes.
     static void SetUpTestSuite() {
-        static TestSupport::TempDir disc;
-        s_ok = ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")) && WriteScript(disc.Join("drive.txt"));
-        if (!s_ok) {
-            s_error = "the disc or the script cannot be written";
-            return;
-        }
         ProgramRun::RunSettings settings;
-        settings.disc = disc.Join("disc");
+        settings.program = RR_GAME_PROGRAM;
+        settings.disc = RR_DISC_DIR;
+        settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race_wet.txt";
+        settings.autopilot = true;
         settings.frames = kFrames;
-        settings.retraces = {kRetrace};
-        settings.input = disc.Join("drive.txt");
-        settings.scriptDrives = true;
-        settings.wet = true;
-        settings.discKind = "without menu";
-        settings.share = 1;  // one run for the suite's test processes
+        settings.retraces = kRetraces;
+        settings.share = 1;
         s_ok = ProgramRun::Run(settings, s_result, s_error);
     }
 
     void SetUp() override {
         ASSERT_TRUE(s_ok) << s_error;
         ASSERT_EQ(s_result.exitCode, 0) << s_result.log;
-        ASSERT_EQ(s_result.pictures.size(), 1u);
-        ASSERT_TRUE(RaceLog::FindPose(s_result.log, FrameShownAt(kRetrace), pose)) << s_result.log;
+        ASSERT_NE(s_result.log.find("Flow: entered Game"), std::string::npos) << s_result.log;
+        ASSERT_EQ(s_result.pictures.size(), kRetraces.size());
+        Use(kUnderWay);
+    }
+
+    // The picture dumped at kRetraces[i], with the pose and the cars of the frame it shows.
+    void Use(int i) {
+        shot = i;
+        const std::vector<RaceLog::Pose> poses = RaceLog::AllPoses(s_result.log);
+        const u32 frame = RaceLog::FrameShownAt(poses, kRetraces[i]);
+        ASSERT_GT(frame, 0u) << "no race frame logged before retrace " << kRetraces[i];
+        pose = poses[frame];
+        cars = RaceLog::FindCars(s_result.log, frame);
+        ASSERT_FALSE(cars.empty()) << frame;
     }
 
     Camera View() const { return Camera(pose.eye, pose.target, pose.up, pose.fov); }
-    const std::vector<u8>& Picture() const { return s_result.pictures[0]; }
+    const std::vector<u8>& Picture() const { return s_result.pictures[shot]; }
     std::pair<int, int> PixelOf(const Camera& camera, Vec local) const {
         const Point p = camera.Project(Placed(pose, local));
         return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
     }
 
+    int shot = kUnderWay;
     RaceLog::Pose pose;
+    std::vector<RaceLog::CarSeen> cars;
     static bool s_ok;
     static std::string s_error;
     static ProgramRun::Result s_result;
@@ -122,80 +136,100 @@ TEST_F(WetRaceImage, TheSkyIsTheRainsGrey) {
     const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
     const double horizon = camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
     const std::vector<u8> grey = Shown(kRain[0], kRain[1], kRain[2]);
-    for (int x : {kWidth / 2 - 200, kWidth / 2, kWidth / 2 + 200}) {
+    int seen = 0;
+    for (int x = kWidth / 2 - 250; x <= kWidth / 2 + 250; x += 50) {
         for (int up = 40; up <= 120; up += 40) {
             const int y = static_cast<int>(horizon) - up;
             ASSERT_GT(y, 0);
+            if (Covers(x, y)) continue;
+            ++seen;
             const u8* p = Pixel(Picture(), x, y);
             EXPECT_TRUE(Near(Picture(), x, y, grey, 2))
                 << x << " " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
         }
     }
+    EXPECT_GE(seen, 4);
 }
 
 // A wet race lights its cars at the fixed light factor 0.4 (the car graphics' rule under
-// rain): car 0's boot lid, towards the sun, shows its paintwork A at that share, a darker
-// car than the dry race's.
-TEST_F(WetRaceImage, CarZeroIsLitAtTheWetRacesLightFactor) {
+// rain): player 0's car's boot lid, towards the sun, shows its paintwork at that share, a
+// darker car than the dry race's.
+TEST_F(WetRaceImage, PlayersCarIsLitAtTheWetRacesLightFactor) {
     EXPECT_NEAR(pose.light, 0.4, 1e-6);
-    const u8 paint[3] = {50, 115, 215};
+    const RaceLog::CarSeen* followed = nullptr;
+    for (const RaceLog::CarSeen& c : cars)
+        if (c.car == pose.car) followed = &c;
+    ASSERT_NE(followed, nullptr) << "car " << pose.car;
+    ASSERT_TRUE(followed->paintwork == 0 || followed->paintwork == 1) << followed->paintwork;
+    const int* paint = kPaint[followed->paintwork];
     u8 lit[3];
     for (int c = 0; c < 3; ++c) lit[c] = static_cast<u8>(std::lround(paint[c] * pose.light));
     const auto [x, y] = PixelOf(View(), {0.0, 1.1, -1.7});
     ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+    ASSERT_FALSE(Covers(x, y));
     const u8* p = Pixel(Picture(), x, y);
     EXPECT_TRUE(Near(Picture(), x, y, Shown(lit[0], lit[1], lit[2]), 3))
         << x << " " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
 }
 
-// The spray of car 0's rear wheels: foam on either side just behind the car, outside its
-// body, where the waves stand across the car's line facing the chase camera
-// (data/cars/test_car.py: 2.3 to 2.7 m behind the car's middle as the spray grows), lighter
-// than the ground 2.2 m out at the same depth, which no spray covers (the open wet road on
-// one side, the cars' shadow on the other). Drawn by the alpha pass, which a race runs only
-// in replays, the spray never showed.
+// The spray of player 0's car's rear wheels: on either side just behind the car, outside
+// its body, the wave sheets stand across the car's line facing the chase camera
+// (data/cars/test_car.py: 0.75 to 1.8 m out, up to a metre high, 2.3 to 2.7 m behind the
+// car's middle as the spray grows), their foam lighter than the wet road behind them (the
+// bare road with the water mirror's share of the sky's grey), which is all the place shows
+// of the road without the spray. The game's chase camera follows closely enough for the
+// right wheel's spray to sit under the track map's window: a side the head-up layout
+// mostly hides is left out. Drawn by the alpha pass, which a race runs only in replays,
+// the spray never showed.
 TEST_F(WetRaceImage, TheSprayStandsBesideTheRearWheels) {
     const Camera camera = View();
+    int road = 0;
+    for (int c = 0; c < 3; ++c) road += static_cast<int>(std::lround(kRoad[c] * (1.0 - kMirror) + kRain[c] * kMirror));
+    int sides = 0;
     for (double side : {-1.0, 1.0}) {
         SCOPED_TRACE(side < 0 ? "right" : "left");
-        // From just outside the body 0.4 m out, the lowest 0.2 m.
+        // From just outside the body 1 m out, 0.3 to 1 m up.
         std::vector<Vec> corners;
-        for (const Vec& c : BoxCorners({side * 1.15, 0.1, -2.45}, {0.2, 0.08, 0.1})) corners.push_back(Placed(pose, c));
+        for (const Vec& c : BoxCorners({side * 1.45, 0.65, -2.55}, {0.5, 0.35, 0.2})) corners.push_back(Placed(pose, c));
         const std::vector<Point> box = Outline(camera, corners);
-        const auto [bx, by] = PixelOf(camera, {side * 2.2, 0.0, -2.45});
-        ASSERT_TRUE(bx >= 0 && bx < kWidth && by >= 0 && by < kHeight);
-        const u8* b = Pixel(Picture(), bx, by);
-        const int beside = b[0] + b[1] + b[2];
-        int seen = 0, foam = 0;
+        int inside = 0, seen = 0, foam = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 if (!Inside(box, x, y, 0.0)) continue;
+                ++inside;
+                if (Covers(x, y)) continue;
                 ++seen;
                 const u8* p = Pixel(Picture(), x, y);
-                foam += p[0] + p[1] + p[2] > beside + 30;
+                foam += p[0] + p[1] + p[2] > road + 30;
             }
         }
-        EXPECT_GT(seen, 200);
-        EXPECT_GT(foam, seen / 2) << "of " << seen << ", the ground beside " << beside;
+        EXPECT_GT(inside, 1000);
+        if (seen < inside / 2) continue;
+        ++sides;
+        EXPECT_GT(foam, seen / 2) << "of " << seen << ", the wet road " << road;
     }
+    EXPECT_GE(sides, 1);
 }
 
 // Near the bottom of the picture, where the water mirror is at full strength, the wet road
 // shows the top of the frame (the rain's grey sky) drawn upside down over it, in the share
 // its alpha leaves: lighter than the bare road a dry race shows there, short of the sky's
-// grey. The road is taken clear of the cars, their spray and their shadows.
+// grey. The road is taken on the grid, clear of the cars, their spray and their shadows
+// (under way, the spray of the field ahead and of player 0's car itself covers the road
+// near the camera).
 TEST_F(WetRaceImage, TheWetRoadMirrorsTheSkyBelowTheHorizon) {
+    ASSERT_NO_FATAL_FAILURE(Use(kOnTheGrid));
     const Camera camera = View();
-    // Car 0 with its spray, and the other cars.
-    std::vector<std::vector<Point>> cars;
-    for (const RaceLog::CarSeen& c : RaceLog::FindCars(s_result.log, FrameShownAt(kRetrace))) {
+    // Every car's model (data/cars/test_car.py), none throwing spray at rest.
+    std::vector<std::vector<Point>> outlines;
+    for (const RaceLog::CarSeen& c : cars) {
         RaceLog::Pose p;
         std::copy(std::begin(c.body), std::end(c.body), p.body);
         std::vector<Vec> corners;
-        for (const Vec& k : BoxCorners({0.0, 0.85, -0.3}, {1.8, 0.85, 2.6})) corners.push_back(Placed(p, k));
-        if (Dot(Sub(Placed(p, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0) cars.push_back(Outline(camera, corners));
+        for (const Vec& k : BoxCorners({0.0, 0.8, 0.0}, {0.95, 0.8, 2.25})) corners.push_back(Placed(p, k));
+        if (Dot(Sub(Placed(p, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0) outlines.push_back(Outline(camera, corners));
     }
-    ASSERT_FALSE(cars.empty());
+    ASSERT_FALSE(outlines.empty());
     const int bare = kRoad[0] + kRoad[1] + kRoad[2];
     const int sky = kRain[0] + kRain[1] + kRain[2];
     int seen = 0, right = 0;
@@ -203,12 +237,12 @@ TEST_F(WetRaceImage, TheWetRoadMirrorsTheSkyBelowTheHorizon) {
     for (int y = 320; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             Vec at;
-            if (!Ground(camera, x + 0.5, y + 0.5, at) || std::abs(at.x - kStraightX) > kHalfRoad - 1.5) continue;
+            if (Covers(x, y) || !Ground(camera, x + 0.5, y + 0.5, at) || std::abs(at.x - kStraightX) > kHalfRoad - 1.5)
+                continue;
             bool clear = true;
-            for (const std::vector<Point>& c : cars) clear = clear && !Inside(c, x, y, -2.0);
-            // The cars' shadows lie darker than the bare road, mirrored or not; the water
-            // their wheels throw up (the droplets' particles, flying back past the camera)
-            // lighter than the sky, which the mirror only ever blends in.
+            for (const std::vector<Point>& c : outlines) clear = clear && !Inside(c, x, y, -2.0);
+            // The cars' shadows lie darker than the bare road, mirrored or not; anything
+            // lighter than the sky (a lamp's glow) is more than the mirror ever blends in.
             const u8* p = Pixel(Picture(), x, y);
             if (!clear || p[0] + p[1] + p[2] < bare || p[0] + p[1] + p[2] > sky) continue;
             ++seen;
