@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/HeadUpLayout.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
@@ -68,29 +69,8 @@ std::vector<Point> CarOutline(const Camera& camera, const double body[16], Vec l
     return Outline(camera, corners);
 }
 
-// Where the quick race's head-up layout (data/menu/X2_OverPrint.txt, 640 x 448 units) may
-// draw over the race, in its units: its coloured pictures along the top and the bottom, the
-// lap times and the lap count down the left, the positions and condition bars at the top
-// right, the steering wheel and the track map's window with the speed on the right, the
-// opponent flag (its driver's name over a bar) that marks a car, and the message texts
-// under the car (the sample disc's dictionaries miss their keys: they show a stand-in
-// word). Texts are taken as tall as their font.
-struct Rect {
-    double left, top, right, bottom;
-};
-const Rect kHeadUp[] = {{15, 15, 565, 49},    {15, 399, 465, 433},  {0, 55, 235, 240},   {355, 55, 640, 150},
-                        {570, 200, 630, 260}, {460, 250, 630, 440}, {235, 170, 425, 216}, {145, 330, 515, 352},
-                        {265, 355, 475, 377}, {165, 380, 475, 402}};
-
-// The menu player's camera puts the layout's 448 units on the picture: 640 wide and 480 x
-// 420 / 388 high, lowered by 45 - 14 x (388 / 420) units.
-bool UnderHeadUpLayout(int x, int y) {
-    const double ratio = 388.0 / 420.0;
-    const double units = (y + 0.5) * (480.0 * 420.0 / 388.0) / 480.0 - (45.0 - 14.0 * ratio);
-    for (const Rect& a : kHeadUp)
-        if (x + 0.5 >= a.left && x + 0.5 <= a.right && units >= a.top && units <= a.bottom) return true;
-    return false;
-}
+// The pixels the quick race's head-up layout may draw over.
+bool UnderHeadUpLayout(int x, int y) { return HeadUpLayout::Covers(x, y); }
 
 // The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
 std::vector<u8> Road() { return FramedView::Shown(89, 89, 97); }
