@@ -2,13 +2,15 @@
 // and the track map bind: each layout, opened over a race of its mode with the head-up
 // view the overlay factory makes for it, binds each widget that view owns and each of its
 // texts as a direct child of its clip, the split's sign, the map's 128 x 128 window, and
-// the ghost's and the race clock's clips only in the layouts that have them. The
-// tutorial's layout keeps no view: its objects are looked up by name.
+// the ghost's and the race clock's clips only in the layouts that have them; and no text of
+// a layout reads the failed lookup's "#UNDEF#". The tutorial's layout keeps no view: its
+// objects are looked up by name.
 #include <gtest/gtest.h>
 
 #include <strings.h>
 
 #include <string>
+#include <vector>
 
 #include "GameLib/Race/CAbsRaceSettings.h"
 #include "Main/Career/CQW_RPG_ChallengePars.h"
@@ -19,6 +21,10 @@
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZTextEntry.h"
+#include "QuibPlayer/Text/QUIB.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 
 namespace {
@@ -76,6 +82,43 @@ protected:
         }
     }
 
+    // The layout opened over a race of its mode, its objects placed.
+    CQW_ZFlashFile* OpenLayout(const Layout& layout) {
+        // A time attack races the human car alone beside its ghost.
+        const bool timeAttack = layout.mode == CQW_RPG_Race::eTimeAttack;
+        if (timeAttack) race.raceKind = CAbsRaceSettings::kKindTimeAttack;
+        Race(layout.mode, false, timeAttack ? 1 : 4, 0x1);
+        // A challenge with its race clock, which the view shows.
+        if (layout.mode == CQW_RPG_Race::eChallenge)
+            model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace()->GetChallengePars()->abOn[CQW_RPG_ChallengePars::eTimeLimit] = true;
+        EXPECT_NE(OpenMain(), nullptr);
+        // The movie places its objects in its first frame, where the view shows its group;
+        // the clips enabled there place their own on the next.
+        Step(2);
+        EXPECT_EQ(strcasecmp(SlotName(0).c_str(), layout.movie), 0) << SlotName(0);
+        CQW_ZFlashFile* movie = SlotMovie(0);
+        EXPECT_NE(movie, nullptr);
+        return movie;
+    }
+
+    // Each text object from first on (children included) that shows a key whose lookup, as
+    // the object would lay it out now, fails: its name and key, "name:key:row". Texts
+    // without a key (the widgets write those) are left out.
+    static void UndefinedTexts(CQW_ZPlacedObj* first, std::vector<std::string>* out) {
+        for (CQW_ZPlacedObj* o = first; o; o = o->GetNext()) {
+            CQW_ZCharacter* c = o->GetCharacter();
+            if (c && c->GetType() == CQW_ZCharacter::eTYPE_EDIT_TEXT) {
+                auto* field = static_cast<CQW_ZEditText*>(c);
+                const CQW_ZTextEntry* entry = o->GetTextEntry() ? o->GetTextEntry() : &field->GetTextEntry();
+                if (!entry->m_bLiteral && entry->m_iTextId != 0 &&
+                    entry->GetText(field->GetDictionary()) == QUIB::UNDEFINED_TEXT)
+                    out->push_back(std::string(o->GetName() ? o->GetName() : "?") + ":" +
+                                   std::to_string(entry->m_iTextId) + ":" + std::to_string(entry->m_usRow));
+            }
+            UndefinedTexts(o->GetFirstChild(), out);
+        }
+    }
+
     // The clip of that name holds each of those texts as a direct child.
     static void ExpectChildren(CQW_ZFlashFile* movie, const char* clip, std::initializer_list<const char*> names) {
         CQW_ZPlacedObj* c = Find(movie, clip);
@@ -100,19 +143,8 @@ protected:
 
 TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     const Layout& layout = GetParam();
-    // A time attack races the human car alone beside its ghost.
-    const bool timeAttack = layout.mode == CQW_RPG_Race::eTimeAttack;
-    if (timeAttack) race.raceKind = CAbsRaceSettings::kKindTimeAttack;
-    Race(layout.mode, false, timeAttack ? 1 : 4, 0x1);
-    // A challenge with its race clock, which the view shows.
-    if (layout.mode == CQW_RPG_Race::eChallenge)
-        model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace()->GetChallengePars()->abOn[CQW_RPG_ChallengePars::eTimeLimit] = true;
-    ASSERT_NE(OpenMain(), nullptr);
-    // The movie places its objects in its first frame, where the view shows its group;
-    // the clips enabled there place their own on the next.
-    Step(2);
-    ASSERT_EQ(strcasecmp(SlotName(0).c_str(), layout.movie), 0) << SlotName(0);
-    CQW_ZFlashFile* movie = SlotMovie(0);
+    CQW_ZFlashFile* movie = nullptr;
+    ASSERT_NO_FATAL_FAILURE(movie = OpenLayout(layout));
     ASSERT_NE(movie, nullptr);
     const Widgets w = Owned(movie->GetView());
     EXPECT_EQ(w.map != nullptr, layout.view) << "the factory's view for the layout";
@@ -173,6 +205,19 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     EXPECT_FLOAT_EQ(w.map->GetWindowHeight(), 128.0f);
     EXPECT_FALSE(Find(movie, "MOV_map")->GetFirstChild()->IsVisible());
     EXPECT_STREQ(w.map->GetMapName(), layout.mode == CQW_RPG_Race::eChallenge ? "nitro_map" : "Oval");
+}
+
+// Every text of the layout finds its words: with no text the disc's dictionaries hold for
+// its key (or no dictionary of the layout's own, through which the shared texts are
+// reached), the object shows "#UNDEF#" over the race.
+TEST_P(HeadUpLayoutsFromTheDisc, NoTextShowsTheFailedLookup) {
+    CQW_ZFlashFile* movie = nullptr;
+    ASSERT_NO_FATAL_FAILURE(movie = OpenLayout(GetParam()));
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->GetDisplayList(), nullptr);
+    std::vector<std::string> undefined;
+    UndefinedTexts(movie->GetDisplayList()->GetFirstObj(), &undefined);
+    EXPECT_TRUE(undefined.empty()) << testing::PrintToString(undefined);
 }
 
 INSTANTIATE_TEST_SUITE_P(
