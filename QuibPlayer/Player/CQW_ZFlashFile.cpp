@@ -95,7 +95,8 @@ int CQW_ZFlashFile::Open(const char* name) {
     m_bVisible = 1;
     m_bFrozen = 0;
 
-    // A movie without a dictionary of its own shows the shared texts; that is no error.
+    // A movie without a dictionary of its own is no error, but its texts that name a key
+    // find none (the shared texts are reached through a movie's own dictionary).
     char dictionary[CQW_ZPlayerCfg::kPathSize];
     if (CQW_ZTextDictionary::GetMovieDictionaryName(name, dictionary, sizeof dictionary)) {
         m_poTextDictionary =

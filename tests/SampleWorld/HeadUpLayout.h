@@ -3,8 +3,8 @@
 // coloured pictures along the top and the bottom, the lap times and the lap count down the
 // left, the positions and condition bars at the top right, the steering wheel and the track
 // map's window with the speed on the right, the opponent flag (its driver's name over a bar)
-// that marks a car, and the message texts under the car (the sample disc's dictionaries miss
-// their keys: they show a stand-in word). Texts are taken as tall as their font.
+// that marks a car, and the message texts under the car. Texts are taken as tall as their
+// font.
 #pragma once
 
 namespace HeadUpLayout {
