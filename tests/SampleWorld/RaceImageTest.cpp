@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/HeadUpLayout.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
@@ -287,15 +288,8 @@ struct ProgramRunOutcome {
     }
 };
 
-// The game's quick race on the headless road: the retrace its cars first move at (the
-// grid's lights have gone out), and the retraces dumped from it: about 1 s into the race
-// down the main straight, then as the field reaches the first bend and in it (between the
-// two the smoke of a field all on its one and last lap hides much of the road by the car)
-// and, 23 s in, down the back straight.
-constexpr int kRaceStart = 2366;
-const std::vector<int> kGameRetraces = {kRaceStart + 76, kRaceStart + 500, kRaceStart + 820, kRaceStart + 1366};
-// The run's frames (two retraces each) end soon after the last picture.
-constexpr int kGameFrames = (kRaceStart + 1366) / 2 + 30;
+// The game's quick race on the headless road, shared with the other suites over it.
+const std::vector<int>& kGameRetraces = GameRaceRun::kRetraces;
 
 class RaceImage : public ::testing::Test {
 protected:
@@ -303,14 +297,7 @@ protected:
     void SetUp() override {
         if (s_done) return;
         s_done = true;
-        ProgramRun::RunSettings settings;
-        settings.program = RR_GAME_PROGRAM;
-        settings.disc = RR_DISC_DIR;
-        settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt";
-        settings.autopilot = true;
-        settings.frames = kGameFrames;
-        settings.retraces = kGameRetraces;
-        settings.share = 1;
+        const ProgramRun::RunSettings settings = GameRaceRun::Settings();
         s_run.Run(settings);
     }
     // The frame shown at the i-th retrace dumped, with its pose and cars; false when the
