@@ -22,9 +22,10 @@
 // The sample race tool (RR_RACE_HUD=2, two players, over a copy of the sample disc whose
 // options' controller layout needs the Nunchuk, layout 3): the Nunchuk notice over player
 // 1's half once remote 1's Nunchuk is out, not before and never over player 0's half; two
-// runs give the same pictures. These stay on the tool: the game misses files of the Data
-// archive the copy leaves out (it stays on its start page), and over a copy that keeps the
-// archive its two-player race shows no notice with remote 1's Nunchuk out.
+// runs give the same pictures. These stay on the tool: the game sets every player's
+// controller layout back to 0 when it starts (CGDController::Init), whatever the disc's
+// options say, so only its options' controller screen could give player 1 a layout that
+// needs the Nunchuk, and no headless road goes there yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
