@@ -14,10 +14,16 @@ namespace GameRaceRun {
 
 // The retrace the race's cars first move at (the grid's lights have gone out).
 constexpr int kRaceStart = 2366;
-// The retraces dumped: about 1 s into the race down the main straight, then as the field
-// reaches the first bend and in it (between the two the smoke of a field all on its one and
-// last lap hides much of the road by the car) and, 23 s in, down the back straight.
-const std::vector<int> kRetraces = {kRaceStart + 76, kRaceStart + 500, kRaceStart + 820, kRaceStart + 1366};
+// The grid's last red lamp: the starting grid's movie ("Menu\Starting_Grid.vxf", one of its
+// frames a game frame of two retraces) lights it 15 frames before its "FRM_GO" starts the
+// race; a retrace half-way through.
+constexpr int kLastRedLamp = kRaceStart - 16;
+// The retraces dumped: the grid's lights over the race, then about 1 s into the race down
+// the main straight, then as the field reaches the first bend and in it (between the two
+// the smoke of a field all on its one and last lap hides much of the road by the car) and,
+// 23 s in, down the back straight. The race's own pictures are those from kRaceStart on.
+const std::vector<int> kRetraces = {kLastRedLamp, kRaceStart + 76, kRaceStart + 500, kRaceStart + 820,
+                                    kRaceStart + 1366};
 // The run's frames (two retraces each) end soon after the last picture.
 constexpr int kFrames = (kRaceStart + 1366) / 2 + 30;
 

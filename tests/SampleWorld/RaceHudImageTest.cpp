@@ -1,23 +1,38 @@
-// The launcher's race as a race of a game model (RR_RACE_HUD), on the lockstep clock, over
-// a copy of the sample disc whose options' controller layout needs the Nunchuk (layout 3).
-// One player, remote 0 with its Nunchuk in: the race main movie, the starting grid, shows
-// its lights over the race before the race starts (the last red lamp lit ten retraces
-// before the start, in its colour at its place in the lights' housing); 600 retraces into
-// the race, the quick race's head-up layout over the race, each of its
-// pictures in its colour at its place (read here from the movie's source and put on the
-// picture through the menu player's camera), and the race through the transparent movie:
-// sky above the horizon and road beside car 0, at pixels computed from the chase camera
-// and car 0's matrix the program logged for that frame. Two players ("X2_multiplayer"):
-// each half of the screen shows the race from its own player's camera (as logged, with its
-// viewport) under that player's layout, and the Nunchuk notice over player 1's half once
-// remote 1's Nunchuk is out, not before and never over player 0's half. Two runs of each
-// give the same pictures.
+// The race's head-up layouts over the race picture, on the lockstep clock.
+//
+// The game (RaceImage's run of its quick race on the oval, GameRaceRun.h, shared): the race
+// main movie, the starting grid ("Menu\Starting_Grid.vxf"), shows its lights over the race
+// before the cars move off: the last red lamp lit in its colour at its place in the lights'
+// housing, the places of the lamps before it back in the housing's colour, the sky beside
+// it. Once racing, the quick race's head-up layout ("Menu\X2_OverPrint.vxf") lies over
+// every picture of the race, each of its pictures in its colour at its place (read here
+// from the movie's source and put on the picture through the menu player's camera), and
+// the race shows through the movie between them: sky between the top row's pictures, well
+// above the horizon the logged camera puts there, and road between the bottom row's and
+// left of them, where the camera's ray meets it clear of every car. That two runs of the game give the same
+// pictures, the head-up layout in them, is the headless road's own check
+// (launcher_headless_run compares two whole runs' race frames byte for byte), so no second
+// race of the game is made for it here.
+//
+// The game's two-player race (data/flow/quick_race_two.txt: the two-player menu's single
+// race, one run of its own, shared): each half of the screen shows the race from its own
+// player's camera (as logged, with its viewport) under that player's layout
+// ("Menu\X2_multiplayer.vxf").
+//
+// The sample race tool (RR_RACE_HUD=2, two players, over a copy of the sample disc whose
+// options' controller layout needs the Nunchuk, layout 3): the Nunchuk notice over player
+// 1's half once remote 1's Nunchuk is out, not before and never over player 0's half; two
+// runs give the same pictures. These stay on the tool: the game sets every player's
+// controller layout back to 0 when it starts (CGDController::Init), whatever the disc's
+// options say, so only its options' controller screen could give player 1 a layout that
+// needs the Nunchuk, and no headless road goes there yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,18 +41,17 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/ProgramRun.h"
+#include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
 
 using namespace FramedView;
+using RaceLog::CarSeen;
+using RaceLog::Placed;
+using RaceLog::Pose;
 
 namespace {
-
-// The race starts from the grid: the pictures of the race are taken kGridSteps later than
-// they were when it started at once.
-const std::vector<int> kRetraces = {ProgramRun::kGridSteps - 10, ProgramRun::kGridSteps + 600};
-enum { kLights, kLayout };
-constexpr int kFrames = ProgramRun::kGridFrames + 305;
 
 std::string Source(const std::string& name) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
@@ -110,6 +124,11 @@ const u8* Pixel(const std::vector<u8>& picture, int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
+// The shape's colour as the picture shows it.
+std::vector<u8> ShownColour(const std::vector<double>& c) {
+    return Shown(static_cast<u8>(c[0]), static_cast<u8>(c[1]), static_cast<u8>(c[2]));
+}
+
 // The race world's sky: a light clear blue, far from the road's grey and the cars' colours
 // (paintwork A is a deeper blue: its red stays below 60 even in the sun).
 ::testing::AssertionResult SkyLike(const std::vector<u8>& picture, int x, int y) {
@@ -121,36 +140,375 @@ const u8* Pixel(const std::vector<u8>& picture, int x, int y) {
                                          << int(p[2]) << ", not sky";
 }
 
-// The chase camera and car 0's model matrix the program logged for a frame.
-struct Pose {
-    Vec eye, target, up;
-    double fov;
-    double body[16];
+// The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
+std::vector<u8> Road() { return Shown(89, 89, 97); }
+
+// Whether a point of the ground lies on the oval's road, 1.5 m clear of its walls
+// (data/tracks/oval/Oval.track: the straights along x = -60 and 60 from z = 0 to 300, the
+// bends about (0, 0) and (0, 300), the road 14 m wide about that middle line).
+bool OnTheOvalsRoad(double x, double z) {
+    const double across = z > 300.0 ? std::hypot(x, z - 300.0) : z < 0.0 ? std::hypot(x, z) : std::abs(x);
+    return across > 53.0 + 1.5 && across < 67.0 - 1.5;
+}
+
+// The shapes of the starting grid's movie: the colour and bounds of the shape a placed
+// object shows (a sprite's first shape), and where the lights' housing is placed.
+struct GridMovie {
+    std::string source = Source("Starting_Grid.txt");
+
+    std::vector<double> Shape(const std::string& placedName, std::vector<double>& bounds) const {
+        size_t line = source.find("name=" + placedName + " ");
+        if (line == std::string::npos) line = source.find("name=" + placedName + "\n");
+        if (line == std::string::npos) return {};
+        const std::vector<double> id = Numbers(source, source.rfind('\n', line) + 1, "id");
+        if (id.size() != 1) return {};
+        const size_t def = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
+        if (def == std::string::npos) return {};
+        bounds = Numbers(source, def, "bounds");
+        return Numbers(source, source.find("FillStyle solid", def), "color");
+    }
+    std::vector<double> LightsAt() const {
+        const size_t at = source.find("name=MOV_semaforo ");
+        return at == std::string::npos ? std::vector<double>() : Numbers(source, source.rfind('\n', at) + 1, "matrix");
+    }
 };
 
-bool FindPose(const std::string& log, u32 frame, Pose& pose) {
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " ";
+// The game's quick race as RaceImage's run races it (shared through the run cache), with
+// what its log holds frame by frame.
+class RaceHudImage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_ok = ProgramRun::Run(GameRaceRun::Settings(), s_run, s_error);
+        if (!s_ok) return;
+        s_poses = RaceLog::AllPoses(s_run.log);
+        s_cars = RaceLog::AllCars(s_run.log);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_ok) << s_error;
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.log;
+        ASSERT_NE(s_run.log.find("Flow: entered Game"), std::string::npos) << "no race on the road\n" << s_run.log;
+        ASSERT_EQ(s_run.pictures.size(), GameRaceRun::kRetraces.size());
+    }
+    static const std::vector<u8>& PictureAt(int retrace) {
+        return s_run.pictures[static_cast<size_t>(GameRaceRun::Picture(retrace))];
+    }
+    // The pose the picture dumped at a retrace shows; false when the log misses it.
+    static bool PoseAt(int retrace, Pose& pose, u32& frame) {
+        frame = RaceLog::FrameShownAt(s_poses, retrace);
+        if (frame == 0 || frame >= s_poses.size()) return false;
+        pose = s_poses[frame];
+        return pose.step >= 0;
+    }
+    // The retraces dumped once the race's cars have moved off.
+    static std::vector<int> RaceRetraces() {
+        std::vector<int> out;
+        for (int r : GameRaceRun::kRetraces)
+            if (r > GameRaceRun::kRaceStart) out.push_back(r);
+        return out;
+    }
+
+    static bool s_ok;
+    static std::string s_error;
+    static ProgramRun::Result s_run;
+    static std::vector<Pose> s_poses;
+    static std::vector<std::vector<CarSeen>> s_cars;
+};
+bool RaceHudImage::s_ok = false;
+std::string RaceHudImage::s_error;
+ProgramRun::Result RaceHudImage::s_run;
+std::vector<Pose> RaceHudImage::s_poses;
+std::vector<std::vector<CarSeen>> RaceHudImage::s_cars;
+
+// The lights picture is dumped while the player's car still stands on the grid, which it
+// leaves at the race's start; the housing where the movie places it, the lamp "1" lit over
+// it (the lamps of 3 and 2 gone: the housing's colour where they were), the race's sky
+// beside it.
+TEST_F(RaceHudImage, TheGridsLightsShowOverTheRaceFirst) {
+    ASSERT_GE(GameRaceRun::Picture(GameRaceRun::kLastRedLamp), 0);
+    Pose lights;
+    u32 frame = 0;
+    ASSERT_TRUE(PoseAt(GameRaceRun::kLastRedLamp, lights, frame));
+    // The first frame after it where the followed car has left that place (by a
+    // millimetre: it pulls away slowly): the race's start.
+    long long movedAt = -1;
+    for (u32 f = frame + 1; f < s_poses.size() && movedAt < 0; ++f) {
+        const Pose& p = s_poses[f];
+        if (p.step < 0) continue;
+        if (std::hypot(p.body[12] - lights.body[12], p.body[14] - lights.body[14]) > 0.001) movedAt = p.retrace;
+    }
+    ASSERT_GT(movedAt, static_cast<long long>(GameRaceRun::kLastRedLamp)) << "the car never moves off";
+    EXPECT_LE(movedAt, GameRaceRun::kRaceStart + 4);
+
+    const GridMovie movie;
+    const std::vector<double> at = movie.LightsAt();
+    std::vector<double> housingBounds, lampBounds, thirdBounds, secondBounds;
+    const std::vector<double> housing = movie.Shape("IMG_semaphoreOff", housingBounds);
+    const std::vector<double> lamp = movie.Shape("IMG_semaphore1", lampBounds);
+    movie.Shape("IMG_semaphore3", thirdBounds);
+    movie.Shape("IMG_semaphore2", secondBounds);
+    ASSERT_EQ(at.size(), 6u);
+    ASSERT_EQ(housing.size(), 4u);
+    ASSERT_EQ(lamp.size(), 4u);
+    ASSERT_EQ(thirdBounds.size(), 4u);
+    ASSERT_EQ(secondBounds.size(), 4u);
+    const std::vector<u8>& picture = PictureAt(GameRaceRun::kLastRedLamp);
+    const auto centre = [&at](const std::vector<double>& b) {
+        return OnScreen(at[4] + (b[0] + b[2]) / 2.0, at[5] + (b[1] + b[3]) / 2.0);
+    };
+    const Point lit = centre(lampBounds), third = centre(thirdBounds), second = centre(secondBounds);
+    const Point edge = OnScreen(at[4] + housingBounds[0] + 3.0, at[5] + (housingBounds[1] + housingBounds[3]) / 2.0);
+    EXPECT_TRUE(Near(picture, static_cast<int>(lit.x), static_cast<int>(lit.y), ShownColour(lamp), 2));
+    EXPECT_TRUE(Near(picture, static_cast<int>(third.x), static_cast<int>(third.y), ShownColour(housing), 2));
+    EXPECT_TRUE(Near(picture, static_cast<int>(second.x), static_cast<int>(second.y), ShownColour(housing), 2));
+    EXPECT_TRUE(Near(picture, static_cast<int>(edge.x), static_cast<int>(edge.y), ShownColour(housing), 2));
+    // The sky beside the housing, well above the horizon of the player's camera.
+    const Camera camera(lights.eye, lights.target, lights.up, lights.fov);
+    const Vec ahead = Unit({lights.target.x - lights.eye.x, 0.0, lights.target.z - lights.eye.z});
+    const double horizon =
+        camera.Project({lights.eye.x + 5000 * ahead.x, lights.eye.y, lights.eye.z + 5000 * ahead.z}).y;
+    const Point beside = OnScreen(at[4] + housingBounds[0] - 20.0, at[5] + 20.0);
+    ASSERT_LT(beside.y, horizon - 40.0);
+    EXPECT_TRUE(SkyLike(picture, static_cast<int>(beside.x), static_cast<int>(beside.y)));
+}
+
+TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
+    const std::vector<Picture> pictures = Pictures(Source("X2_OverPrint.txt"));
+    // Ten bound by the view, the eleventh drawn by the movie alone: all shown.
+    ASSERT_EQ(pictures.size(), 11u);
+    ASSERT_GE(RaceRetraces().size(), 1u);
+    for (int retrace : RaceRetraces()) {
+        SCOPED_TRACE("retrace " + std::to_string(retrace));
+        const std::vector<u8>& picture = PictureAt(retrace);
+        for (const Picture& p : pictures) {
+            ASSERT_EQ(p.colour.size(), 4u) << p.name;
+            ASSERT_EQ(p.bounds.size(), 4u) << p.name;
+            // The centre and points 3 units inside each corner.
+            const double x0 = p.at[0] + p.bounds[0], y0 = p.at[1] + p.bounds[1];
+            const double x1 = p.at[0] + p.bounds[2], y1 = p.at[1] + p.bounds[3];
+            for (const Point& u : {Point{(x0 + x1) / 2, (y0 + y1) / 2}, Point{x0 + 3, y0 + 3}, Point{x1 - 3, y1 - 3}}) {
+                const Point s = OnScreen(u.x, u.y);
+                EXPECT_TRUE(Near(picture, static_cast<int>(s.x), static_cast<int>(s.y), ShownColour(p.colour), 2))
+                    << p.name;
+            }
+        }
+    }
+}
+
+// Between the layout's pictures the movie is transparent: the gaps of its top row (the
+// sky, high over the horizon) and of its bottom row (the road in front of the car, where
+// the camera's ray meets it clear of every car) show the race.
+TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
+    const std::vector<Picture> pictures = Pictures(Source("X2_OverPrint.txt"));
+    ASSERT_FALSE(pictures.empty());
+    double top = 1e9, bottom = -1e9;
+    for (const Picture& p : pictures) top = std::min(top, p.at[1]), bottom = std::max(bottom, p.at[1]);
+    // The middle of each gap between neighbours of a row (the pictures' own height), and
+    // of the stage's left edge and the row's first picture.
+    const auto gaps = [&pictures](double row) {
+        std::vector<std::pair<double, double>> spans;
+        for (const Picture& p : pictures)
+            if (p.at[1] == row) spans.push_back({p.at[0] + p.bounds[0], p.at[0] + p.bounds[2]});
+        std::sort(spans.begin(), spans.end());
+        std::vector<Point> out;
+        if (!spans.empty() && spans[0].first > 8) out.push_back(OnScreen(spans[0].first / 2, row + 12.0));
+        for (size_t i = 1; i < spans.size(); ++i)
+            if (spans[i].first > spans[i - 1].second + 8)
+                out.push_back(OnScreen((spans[i - 1].second + spans[i].first) / 2, row + 12.0));
+        return out;
+    };
+    const std::vector<Point> skyGaps = gaps(top), roadGaps = gaps(bottom);
+    ASSERT_GE(skyGaps.size(), 3u);
+    ASSERT_GE(roadGaps.size(), 3u);
+    int roadSeen = 0;
+    for (int retrace : RaceRetraces()) {
+        SCOPED_TRACE("retrace " + std::to_string(retrace));
+        const std::vector<u8>& picture = PictureAt(retrace);
+        Pose pose;
+        u32 frame = 0;
+        ASSERT_TRUE(PoseAt(retrace, pose, frame));
+        ASSERT_LT(frame, s_cars.size());
+        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
+        const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
+        const double horizon =
+            camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
+        for (const Point& g : skyGaps) {
+            ASSERT_LT(g.y, horizon - 60.0);
+            EXPECT_TRUE(SkyLike(picture, static_cast<int>(g.x), static_cast<int>(g.y)));
+        }
+        for (const Point& g : roadGaps) {
+            // The ground under the gap's pixel.
+            const double a = (kWidth / 2.0 - (std::floor(g.x) + 0.5)) / camera.focal;
+            const double b = (kHeight / 2.0 - (std::floor(g.y) + 0.5)) / camera.focal;
+            const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
+                          camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
+                          camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
+            if (dir.y >= 0.0) continue;
+            const double u = -pose.eye.y / dir.y;
+            const double gx = pose.eye.x + u * dir.x, gz = pose.eye.z + u * dir.z;
+            // Clear of every car's footprint (1.85 x 4.4 m) by a metre, where its shadow
+            // may fall.
+            bool clear = OnTheOvalsRoad(gx, gz);
+            for (const CarSeen& c : s_cars[frame]) {
+                const Vec local = RaceLog::Local(c.body, {gx, 0.0, gz});
+                clear = clear && (std::abs(local.x) > 0.925 + 1.0 || std::abs(local.z) > 2.2 + 1.0);
+            }
+            if (!clear) continue;
+            ++roadSeen;
+            EXPECT_TRUE(Near(picture, static_cast<int>(g.x), static_cast<int>(g.y), Road(), 12))
+                << "the road at " << gx << " " << gz;
+        }
+    }
+    EXPECT_GT(roadSeen, 0);
+}
+
+// A camera the race films, as logged, and the part of the picture it is drawn in.
+struct View {
+    Vec eye, target, up;
+    double fov;
+    int x, y, width, height;
+};
+
+bool FindView(const std::string& log, u32 frame, int index, View& v) {
+    const std::string key =
+        RaceLog::NameIn(log) + ": frame " + std::to_string(frame) + " view " + std::to_string(index) + " ";
     const size_t at = log.find(key);
     if (at == std::string::npos) return false;
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    double* b = pose.body;
-    int step = 0;
-    const int read = std::sscanf(
-        line.c_str() + key.size(),
-        "step %d eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf car0 %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-        "%lf %lf %lf %lf %lf %lf %lf",
-        &step, &pose.eye.x, &pose.eye.y, &pose.eye.z, &pose.target.x, &pose.target.y, &pose.target.z, &pose.up.x,
-        &pose.up.y, &pose.up.z, &pose.fov, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9],
-        &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]);
-    return read == 27;
+    return std::sscanf(line.c_str() + key.size(),
+                       "eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf viewport %d %d %d %d", &v.eye.x,
+                       &v.eye.y, &v.eye.z, &v.target.x, &v.target.y, &v.target.z, &v.up.x, &v.up.y, &v.up.z, &v.fov,
+                       &v.x, &v.y, &v.width, &v.height) == 14;
 }
 
-// A point of car 0's model in the world (row vector times the matrix).
-Vec Placed(const Pose& pose, Vec p) {
-    const double* m = pose.body;
-    return {p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12], p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
-            p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
+// A world point on the picture through a view: the camera's projection over the whole
+// picture scaled to the viewport's height (square pixels) about the viewport's centre.
+Point Through(const View& v, Vec p) {
+    const Point whole = Camera(v.eye, v.target, v.up, v.fov).Project(p);
+    const double scale = v.height / static_cast<double>(kHeight);
+    return {v.x + v.width / 2.0 + (whole.x - kWidth / 2.0) * scale,
+            v.y + v.height / 2.0 + (whole.y - kHeight / 2.0) * scale};
 }
+
+// The game's two-player race: the headless road of data/flow/quick_race_two.txt (the
+// two-player menu's single race on the oval, every human car under the autopilot), one
+// run shared by the suite's test processes, cut short 5 s into the race. Both players'
+// cameras fly along the grid before its lights.
+constexpr int kTwoPlayerRaceStart = 2516;  // the retrace the cars first move at
+constexpr int kSplitRetrace = kTwoPlayerRaceStart + 300;
+
+class RaceHudTwoPlayers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ProgramRun::RunSettings settings;
+        settings.program = RR_GAME_PROGRAM;
+        settings.disc = RR_DISC_DIR;
+        settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race_two.txt";
+        settings.autopilot = true;
+        settings.frames = kSplitRetrace / 2 + 10;
+        settings.retraces = {kSplitRetrace};
+        settings.share = 1;
+        s_ok = ProgramRun::Run(settings, s_run, s_error);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_ok) << s_error;
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.log;
+        ASSERT_NE(s_run.log.find("Flow: entered Game"), std::string::npos) << "no race on the road\n" << s_run.log;
+        ASSERT_EQ(s_run.pictures.size(), 1u);
+    }
+    static bool s_ok;
+    static std::string s_error;
+    static ProgramRun::Result s_run;
+};
+bool RaceHudTwoPlayers::s_ok = false;
+std::string RaceHudTwoPlayers::s_error;
+ProgramRun::Result RaceHudTwoPlayers::s_run;
+
+// Each half of the screen: its viewport as logged, the sky far ahead of its camera, the car
+// that camera follows (the nearest ahead of it: player 0's as logged in the top half) in
+// the middle of its body neither sky nor road, and its player's layout over it, each of
+// the layout's pictures in its colour at its place in that half (player 1's 224 units
+// lower). That two runs of the road give the same pictures is the one-player road's check
+// (launcher_headless_run); this suite makes one run.
+TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
+    const std::vector<Pose> poses = RaceLog::AllPoses(s_run.log);
+    const u32 frame = RaceLog::FrameShownAt(poses, kSplitRetrace);
+    ASSERT_GT(frame, 0u);
+    const Pose& pose = poses[frame];
+    // The race under way: player 0's car first leaves its grid place (where it stands
+    // 200 retraces before) at the race's start.
+    const u32 grid = RaceLog::FrameShownAt(poses, kTwoPlayerRaceStart - 200);
+    ASSERT_GT(grid, 0u);
+    long long movedAt = -1;
+    for (u32 f = grid + 1; f < poses.size() && movedAt < 0; ++f)
+        if (poses[f].step >= 0 &&
+            std::hypot(poses[f].body[12] - poses[grid].body[12], poses[f].body[14] - poses[grid].body[14]) > 0.001)
+            movedAt = poses[f].retrace;
+    EXPECT_NEAR(static_cast<double>(movedAt), kTwoPlayerRaceStart, 4.0);
+    const std::vector<CarSeen> cars = RaceLog::FindCars(s_run.log, frame);
+    ASSERT_FALSE(cars.empty());
+    const std::vector<u8>& picture = s_run.pictures[0];
+    const std::vector<Picture> pictures = Pictures(Source("X2_multiplayer.txt"));
+    ASSERT_FALSE(pictures.empty());
+    const struct {
+        int view;
+        int top;
+        double layoutY;
+    } halves[] = {{0, 0, 0.0}, {1, kHeight / 2, 224.0}};
+    for (const auto& h : halves) {
+        SCOPED_TRACE("view " + std::to_string(h.view));
+        View v;
+        ASSERT_TRUE(FindView(s_run.log, frame, h.view, v));
+        EXPECT_EQ(v.x, 0);
+        EXPECT_EQ(v.y, h.top);
+        EXPECT_EQ(v.width, kWidth);
+        EXPECT_EQ(v.height, kHeight / 2);
+        // Sky far ahead and high, in this half.
+        const Vec forward = Unit({v.target.x - v.eye.x, 0.0, v.target.z - v.eye.z});
+        const Vec right = {forward.z, 0.0, -forward.x};
+        for (double side : {-0.3, 0.3}) {
+            const Point p = Through(v, {v.eye.x + 500.0 * (forward.x + side * right.x), v.eye.y + 80.0,
+                                        v.eye.z + 500.0 * (forward.z + side * right.z)});
+            ASSERT_GE(p.y, h.top);
+            ASSERT_LT(p.y, h.top + v.height);
+            EXPECT_TRUE(SkyLike(picture, static_cast<int>(p.x), static_cast<int>(p.y))) << "side " << side;
+        }
+        // The car this camera follows.
+        const CarSeen* followed = nullptr;
+        double nearest = 1e9;
+        for (const CarSeen& c : cars) {
+            const Vec at = Placed(c.body, {0, 0, 0});
+            const Vec d = Sub(at, v.eye);
+            const double along = d.x * forward.x + d.z * forward.z;
+            if (along > 0.0 && along < nearest) nearest = along, followed = &c;
+        }
+        ASSERT_NE(followed, nullptr);
+        ASSERT_LT(nearest, 12.0);
+        if (h.view == 0) {
+            EXPECT_EQ(followed->car, pose.car);
+        }
+        const Point body = Through(v, Placed(followed->body, {0.0, 0.7, 0.0}));
+        const int bx = static_cast<int>(std::lround(body.x)), by = static_cast<int>(std::lround(body.y));
+        ASSERT_TRUE(bx >= 0 && bx < kWidth && by >= h.top && by < h.top + v.height) << bx << ", " << by;
+        EXPECT_FALSE(SkyLike(picture, bx, by));
+        EXPECT_FALSE(Near(picture, bx, by, Road(), 12));
+        // The layout's pictures over it.
+        for (const Picture& p : pictures) {
+            ASSERT_EQ(p.colour.size(), 4u) << p.name;
+            ASSERT_EQ(p.bounds.size(), 4u) << p.name;
+            const double x0 = p.at[0] + p.bounds[0], y0 = h.layoutY + p.at[1] + p.bounds[1];
+            const double x1 = p.at[0] + p.bounds[2], y1 = h.layoutY + p.at[1] + p.bounds[3];
+            for (const Point& u : {Point{(x0 + x1) / 2, (y0 + y1) / 2}, Point{x0 + 3, y0 + 3}, Point{x1 - 3, y1 - 3}}) {
+                const Point c = OnScreen(u.x, u.y);
+                EXPECT_TRUE(Near(picture, static_cast<int>(c.x), static_cast<int>(c.y), ShownColour(p.colour), 2))
+                    << p.name;
+            }
+        }
+    }
+}
+
+// The sample race tool's two-player race (RR_RACE_HUD=2) over a copy of the sample disc
+// whose options' controller layout needs the Nunchuk: the Nunchuk notice stays on the tool
+// (see the file's heading).
 
 // The sample disc copied into folder with its options' controller layout set to one that
 // needs the Nunchuk: the options' source rewritten and converted again, the Data archive
@@ -180,10 +538,10 @@ struct Outcome {
     bool ok = false;
 };
 
-// Two runs at once of the program over the Nunchuk layout's disc with that many players,
-// input script and retraces dumped; shared with the suite's other test processes as runs
+// Two runs at once of the tool over the Nunchuk layout's disc with two players, the input
+// script and retraces dumped; shared with the suite's other test processes as runs
 // 1 and 2.
-void RunTwice(int players, const std::string& script, const std::vector<int>& retraces, int frames,
+void RunTwice(const std::string& script, const std::vector<int>& retraces, int frames,
               Outcome (&runs)[2]) {
     static TestSupport::TempDir dir;
     static bool disc = NunchukLayoutDisc(dir.Join("disc"));
@@ -191,14 +549,14 @@ void RunTwice(int players, const std::string& script, const std::vector<int>& re
         runs[0].error = runs[1].error = "the disc with the Nunchuk layout cannot be made";
         return;
     }
-    const std::string input = dir.Join("input" + std::to_string(players) + ".txt");
+    const std::string input = dir.Join("input.txt");
     std::ofstream(input) << script;
     ProgramRun::RunSettings settings;
     settings.disc = dir.Join("disc");
     settings.frames = frames;
     settings.retraces = retraces;
     settings.input = input;
-    settings.raceHud = players;
+    settings.raceHud = 2;
     settings.discKind = "Nunchuk layout";
     ProgramRun::RunSettings again = settings;
     settings.share = 1;
@@ -217,208 +575,30 @@ void RunTwice(int players, const std::string& script, const std::vector<int>& re
     return ::testing::AssertionSuccess();
 }
 
-class RaceHudImage : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { RunTwice(1, "0 remote0 probe ok nunchuk\n", kRetraces, kFrames, s_runs); }
-    void SetUp() override { ASSERT_TRUE(RanWell(s_runs)); }
-    static const ProgramRun::Result& Run() { return s_runs[0].result; }
-    static Outcome s_runs[2];
-};
-Outcome RaceHudImage::s_runs[2];
-
-TEST_F(RaceHudImage, TheGridsLightsShowOverTheRaceFirst) {
-    EXPECT_NE(Run().log.find("the race views open \"Menu\\X2_OverPrint.vxf\" for player 0"), std::string::npos);
-    EXPECT_NE(Run().log.find("the race main movie \"Menu\\Starting_Grid.vxf\" opened; it starts the race"),
-              std::string::npos);
-    ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), ProgramRun::kGridSteps);
-    // The housing where the movie places it, the lamp "1" lit over it (the lamps of 3 and
-    // 2 gone: the housing's colour where they were), the race's sky beside it.
-    const std::string source = Source("Starting_Grid.txt");
-    const auto shape = [&source](const std::string& placedName, std::vector<double>& bounds) {
-        size_t line = source.find("name=" + placedName + " ");
-        if (line == std::string::npos) line = source.find("name=" + placedName + "\n");
-        const std::vector<double> id = Numbers(source, source.rfind('\n', line) + 1, "id");
-        if (line == std::string::npos || id.size() != 1) return std::vector<double>();
-        const size_t def = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
-        bounds = Numbers(source, def, "bounds");
-        return Numbers(source, source.find("FillStyle solid", def), "color");
-    };
-    const size_t lightsAt = source.find("name=MOV_semaforo ");
-    ASSERT_NE(lightsAt, std::string::npos);
-    const std::vector<double> at = Numbers(source, source.rfind('\n', lightsAt) + 1, "matrix");
-    std::vector<double> housingBounds, lampBounds, thirdBounds;
-    const std::vector<double> housing = shape("IMG_semaphoreOff", housingBounds);
-    const std::vector<double> lamp = shape("IMG_semaphore1", lampBounds);
-    shape("IMG_semaphore3", thirdBounds);
-    ASSERT_EQ(at.size(), 6u);
-    ASSERT_EQ(housing.size(), 4u);
-    ASSERT_EQ(lamp.size(), 4u);
-    ASSERT_EQ(thirdBounds.size(), 4u);
-    const std::vector<u8>& picture = Run().pictures[kLights];
-    const auto centre = [&at](const std::vector<double>& b) {
-        return OnScreen(at[4] + (b[0] + b[2]) / 2.0, at[5] + (b[1] + b[3]) / 2.0);
-    };
-    const auto colour = [](const std::vector<double>& c) {
-        return Shown(static_cast<u8>(c[0]), static_cast<u8>(c[1]), static_cast<u8>(c[2]));
-    };
-    const Point lit = centre(lampBounds), out = centre(thirdBounds);
-    const Point edge = OnScreen(at[4] + housingBounds[0] + 3.0, at[5] + (housingBounds[1] + housingBounds[3]) / 2.0);
-    EXPECT_TRUE(Near(picture, static_cast<int>(lit.x), static_cast<int>(lit.y), colour(lamp), 2));
-    EXPECT_TRUE(Near(picture, static_cast<int>(out.x), static_cast<int>(out.y), colour(housing), 2));
-    EXPECT_TRUE(Near(picture, static_cast<int>(edge.x), static_cast<int>(edge.y), colour(housing), 2));
-    EXPECT_TRUE(SkyLike(picture, 8, static_cast<int>(OnScreen(0.0, 0.0).y) / 2));
-}
-
-TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
-    const std::vector<Picture> pictures = Pictures(Source("X2_OverPrint.txt"));
-    // Ten bound by the view, the eleventh drawn by the movie alone: all shown.
-    ASSERT_EQ(pictures.size(), 11u);
-    const std::vector<u8>& picture = Run().pictures[kLayout];
-    for (const Picture& p : pictures) {
-        ASSERT_EQ(p.colour.size(), 4u) << p.name;
-        ASSERT_EQ(p.bounds.size(), 4u) << p.name;
-        const std::vector<u8> colour = Shown(static_cast<u8>(p.colour[0]), static_cast<u8>(p.colour[1]),
-                                             static_cast<u8>(p.colour[2]));
-        // The centre and points 3 units inside each corner.
-        const double x0 = p.at[0] + p.bounds[0], y0 = p.at[1] + p.bounds[1];
-        const double x1 = p.at[0] + p.bounds[2], y1 = p.at[1] + p.bounds[3];
-        for (const Point& u : {Point{(x0 + x1) / 2, (y0 + y1) / 2}, Point{x0 + 3, y0 + 3}, Point{x1 - 3, y1 - 3}}) {
-            const Point s = OnScreen(u.x, u.y);
-            EXPECT_TRUE(Near(picture, static_cast<int>(s.x), static_cast<int>(s.y), colour, 2)) << p.name;
-        }
-    }
-}
-
-TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
-    const std::vector<u8>& picture = Run().pictures[kLayout];
-    Pose pose;
-    ASSERT_TRUE(FindPose(Run().log, FrameShownAt(kRetraces[kLayout]), pose));
-    const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-    // Sky: far ahead of the camera, well above its height (its forward axis levelled).
-    const Vec forward = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
-    for (double side : {-0.3, 0.0, 0.3}) {
-        const Vec right = {forward.z, 0.0, -forward.x};
-        const Vec far = {pose.eye.x + 500.0 * (forward.x + side * right.x), pose.eye.y + 80.0,
-                         pose.eye.z + 500.0 * (forward.z + side * right.z)};
-        const Point p = camera.Project(far);
-        EXPECT_TRUE(SkyLike(picture, static_cast<int>(p.x), static_cast<int>(p.y))) << "side " << side;
-    }
-    // Road: the ground beside car 0, a metre clear of its body, on the side the layout
-    // leaves open (the map's window, which no widget hides in this race, covers the other).
-    const std::vector<u8> road = Shown(89, 89, 97);
-    for (double x : {2.0}) {
-        const Point p = camera.Project(Placed(pose, {x, 0.0, -0.5}));
-        EXPECT_TRUE(Near(picture, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), road, 12))
-            << "beside car 0 at " << x;
-    }
-}
-
-TEST_F(RaceHudImage, TwoRunsGiveTheSamePictures) {
-    for (size_t i = 0; i < kRetraces.size(); ++i)
-        EXPECT_TRUE(s_runs[0].result.pictures[i] == s_runs[1].result.pictures[i]) << "retrace " << kRetraces[i];
-}
-
-// Two players: both cameras fly along the grid, player 1's over the whole of it, so the
-// race starts later than with one; remote 1's Nunchuk goes out 400 retraces into the race.
+// The tool's two players: both cameras fly along the grid, player 1's over the whole of it;
+// remote 1's Nunchuk goes out 400 retraces into the race.
 constexpr int kTwoPlayerGridSteps = 549;
 const std::vector<int> kSplitRetraces = {kTwoPlayerGridSteps + 300, kTwoPlayerGridSteps + 600};
 constexpr int kSplitFrames = (kTwoPlayerGridSteps + 1) / 2 + 305;
 enum { kBothIn, kSecondOut };
 
-// A camera the race films, as logged, and the part of the picture it is drawn in.
-struct View {
-    Vec eye, target, up;
-    double fov;
-    int x, y, width, height;
-};
-
-bool FindView(const std::string& log, u32 frame, int index, View& v) {
-    const std::string key = "CLauncherRace: frame " + std::to_string(frame) + " view " + std::to_string(index) + " ";
-    const size_t at = log.find(key);
-    if (at == std::string::npos) return false;
-    const std::string line = log.substr(at, log.find('\n', at) - at);
-    return std::sscanf(line.c_str() + key.size(),
-                       "eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf viewport %d %d %d %d", &v.eye.x,
-                       &v.eye.y, &v.eye.z, &v.target.x, &v.target.y, &v.target.z, &v.up.x, &v.up.y, &v.up.z, &v.fov,
-                       &v.x, &v.y, &v.width, &v.height) == 14;
-}
-
-// A world point on the picture through a view: the camera's projection over the whole
-// picture scaled to the viewport's height (square pixels) about the viewport's centre.
-Point Through(const View& v, Vec p) {
-    const Point whole = Camera(v.eye, v.target, v.up, v.fov).Project(p);
-    const double scale = v.height / static_cast<double>(kHeight);
-    return {v.x + v.width / 2.0 + (whole.x - kWidth / 2.0) * scale,
-            v.y + v.height / 2.0 + (whole.y - kHeight / 2.0) * scale};
-}
-
-class RaceHudTwoPlayers : public ::testing::Test {
+class RaceHudSampleRaceTwoPlayers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RunTwice(2,
-                 "0 remote0 probe ok nunchuk\n0 remote1 probe ok nunchuk\n" +
+        RunTwice("0 remote0 probe ok nunchuk\n0 remote1 probe ok nunchuk\n" +
                      std::to_string(kTwoPlayerGridSteps + 400) + " remote1 probe ok core\n",
                  kSplitRetraces, kSplitFrames, s_runs);
     }
-    void SetUp() override { ASSERT_TRUE(RanWell(s_runs)); }
+    void SetUp() override {
+        ASSERT_TRUE(RanWell(s_runs));
+        ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), kTwoPlayerGridSteps);
+    }
     static const ProgramRun::Result& Run() { return s_runs[0].result; }
     static Outcome s_runs[2];
 };
-Outcome RaceHudTwoPlayers::s_runs[2];
+Outcome RaceHudSampleRaceTwoPlayers::s_runs[2];
 
-TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
-    EXPECT_NE(Run().log.find("the race views open \"Menu\\X2_multiplayer.vxf\" for player 0"), std::string::npos);
-    ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), kTwoPlayerGridSteps);
-    const std::vector<u8>& picture = Run().pictures[kSecondOut];
-    const u32 frame = FrameShownAt(kSplitRetraces[kSecondOut]);
-    Pose pose;
-    ASSERT_TRUE(FindPose(Run().log, frame, pose));
-    const std::vector<Picture> pictures = Pictures(Source("X2_multiplayer.txt"));
-    ASSERT_FALSE(pictures.empty());
-    const std::vector<u8> road = Shown(89, 89, 97);
-    // Player 0's camera follows car 0 over the top half; player 1's follows car 1 over the
-    // bottom half, where its layout lies 224 units lower.
-    const struct {
-        int view;
-        int top;
-        double layoutY;
-    } halves[] = {{0, 0, 0.0}, {1, kHeight / 2, 224.0}};
-    for (const auto& h : halves) {
-        SCOPED_TRACE("view " + std::to_string(h.view));
-        View v;
-        ASSERT_TRUE(FindView(Run().log, frame, h.view, v));
-        EXPECT_EQ(v.x, 0);
-        EXPECT_EQ(v.y, h.top);
-        EXPECT_EQ(v.width, kWidth);
-        EXPECT_EQ(v.height, kHeight / 2);
-        // Sky far ahead and high, in this half.
-        const Vec forward = Unit({v.target.x - v.eye.x, 0.0, v.target.z - v.eye.z});
-        const Vec right = {forward.z, 0.0, -forward.x};
-        for (double side : {-0.3, 0.3}) {
-            const Point p = Through(v, {v.eye.x + 500.0 * (forward.x + side * right.x), v.eye.y + 80.0,
-                                        v.eye.z + 500.0 * (forward.z + side * right.z)});
-            ASSERT_GE(p.y, h.top);
-            ASSERT_LT(p.y, h.top + v.height);
-            EXPECT_TRUE(SkyLike(picture, static_cast<int>(p.x), static_cast<int>(p.y))) << "side " << side;
-        }
-        // Car 0 where this half's camera puts it: the middle of its body neither sky nor
-        // road (for player 1 it is a car ahead beside it).
-        const Point body = Through(v, Placed(pose, {0.0, 0.7, 0.0}));
-        const int bx = static_cast<int>(std::lround(body.x)), by = static_cast<int>(std::lround(body.y));
-        ASSERT_TRUE(bx >= 0 && bx < kWidth && by >= h.top && by < h.top + v.height) << bx << ", " << by;
-        EXPECT_FALSE(SkyLike(picture, bx, by));
-        EXPECT_FALSE(Near(picture, bx, by, road, 12));
-        // The layout's pictures over it.
-        for (const Picture& p : pictures) {
-            const std::vector<u8> colour = Shown(static_cast<u8>(p.colour[0]), static_cast<u8>(p.colour[1]),
-                                                 static_cast<u8>(p.colour[2]));
-            const Point c = OnScreen(p.at[0] + (p.bounds[0] + p.bounds[2]) / 2, h.layoutY + p.at[1] + (p.bounds[1] + p.bounds[3]) / 2);
-            EXPECT_TRUE(Near(picture, static_cast<int>(c.x), static_cast<int>(c.y), colour, 2)) << p.name;
-        }
-    }
-}
-
-TEST_F(RaceHudTwoPlayers, TheNoticeCoversPlayerOnesHalfWhileItsNunchukIsOut) {
+TEST_F(RaceHudSampleRaceTwoPlayers, TheNoticeCoversPlayerOnesHalfWhileItsNunchukIsOut) {
     const std::string source = Source("NunchukDisconnected2.txt");
     const size_t line = source.find("name=IMG_nunchuk ");
     ASSERT_NE(line, std::string::npos);
@@ -448,7 +628,7 @@ TEST_F(RaceHudTwoPlayers, TheNoticeCoversPlayerOnesHalfWhileItsNunchukIsOut) {
     }
 }
 
-TEST_F(RaceHudTwoPlayers, TwoRunsGiveTheSamePictures) {
+TEST_F(RaceHudSampleRaceTwoPlayers, TwoRunsGiveTheSamePictures) {
     for (size_t i = 0; i < kSplitRetraces.size(); ++i)
         EXPECT_TRUE(s_runs[0].result.pictures[i] == s_runs[1].result.pictures[i]) << "retrace " << kSplitRetraces[i];
 }

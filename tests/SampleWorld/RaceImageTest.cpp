@@ -288,8 +288,11 @@ struct ProgramRunOutcome {
     }
 };
 
-// The game's quick race on the headless road, shared with the other suites over it.
+// The game's quick race on the headless road, shared with the other suites over it; the
+// pictures of the race itself are those dumped once its cars have moved off (the one of
+// the grid's lights before is the head-up suite's).
 const std::vector<int>& kGameRetraces = GameRaceRun::kRetraces;
+bool OfTheRace(size_t i) { return kGameRetraces[i] > GameRaceRun::kRaceStart; }
 
 class RaceImage : public ::testing::Test {
 protected:
@@ -325,9 +328,12 @@ TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     FogCount fogAll;
     int shadowSeen = 0;
     int lastStep = -1;
+    std::vector<const std::vector<u8>*> seen;
     for (size_t i = 0; i < kGameRetraces.size(); ++i) {
+        if (!OfTheRace(i)) continue;
         SCOPED_TRACE("retrace " + std::to_string(kGameRetraces[i]));
         const std::vector<u8>& picture = r.pictures[i];
+        seen.push_back(&picture);
         u32 frame = 0;
         Pose pose;
         std::vector<CarSeen> cars;
@@ -454,9 +460,10 @@ TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     // layout's texts.
     EXPECT_GT(fogAll.farSeen, 50);
     EXPECT_GT(shadowSeen, 0);
-    // Three moments of the race, three pictures.
-    EXPECT_NE(r.pictures[0], r.pictures[1]);
-    EXPECT_NE(r.pictures[1], r.pictures[2]);
+    // Moments of the race, each its own picture.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_NE(*seen[0], *seen[1]);
+    EXPECT_NE(*seen[1], *seen[2]);
 }
 
 namespace {
