@@ -67,8 +67,8 @@ check:
 
 tsan:
 	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
-	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads
-	cd $(BUILD)/tsan && ctest --output-on-failure -R '^tsan' --timeout 600
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads tsan_game
+	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -R '^tsan' --timeout 1200
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRR_TESTS=OFF -DRR_BENCH=ON

@@ -4,7 +4,9 @@
 // file layer go. The game runs as the program runs it (headless, lockstep, sample disc),
 // driven by the headless road's presses up to the quick-race set-up's confirm, its cars on
 // the autopilot. A fault here is a read of freed memory, a leak or a loading thread left
-// drawing, which the sanitizers and the checks of what is left report.
+// drawing, which the sanitizers and the checks of what is left report. The ThreadSanitizer
+// build runs these cases too (tsan_game): a loading thread drawing while the main thread
+// loads or tears down must share nothing with it unguarded.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -165,8 +167,8 @@ TEST_F(GameShutdown, OnTheRacesLoadingScreen) {
 }
 
 // Ended on the quick race's results screen, the race still loaded under it: the end-race
-// view's first button asks to leave, the confirmation's "YES" (right of "NO") leaves. The
-// sample disc's cars have no models, so the cars stand still and the test ends the race as
+// view's first button asks to leave, the confirmation's "YES" (right of "NO") leaves. Rather
+// than race three laps to the finish, the test ends the race a second after the start as
 // its event's end does.
 TEST_F(GameShutdown, OnTheResultsScreen) {
     ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();
