@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ constexpr int kBrake = 2946, kLetGo = 3236;
 // the bend in its smoke, and 1 s on, sliding along the wall, with the field's skid marks
 // through the bend ahead.
 const std::vector<int> kRetraces = {3046, 3106};
-// The index of a retrace's picture among those dumped.
-size_t PictureOf(int retrace) {
-    return static_cast<size_t>(std::find(kRetraces.begin(), kRetraces.end(), retrace) - kRetraces.begin());
-}
 // The run's frames (two retraces each) end as the script does.
 constexpr int kFrames = kLetGo / 2 + 2;
+
+Vec At(const double body[16]) { return {body[12], body[13], body[14]}; }
+
+// A car the log placed (a car not placed yet has the identity).
+bool IsPlaced(const CarSeen& c) { return c.body[12] != 0.0 || c.body[14] != 0.0; }
 
 // The race's frame log, frame by frame.
 struct DrivenRun {
@@ -58,6 +60,16 @@ struct DrivenRun {
     std::vector<Pose> poses;
     std::vector<std::vector<CarSeen>> cars;
     std::vector<std::vector<Wheel>> wheels;  // the followed car's, where logged
+};
+
+// A picture dumped, with the frame it shows and the camera and cars that drew it: where
+// the cars stand and the outlines of those ahead of the camera.
+struct Shot {
+    const std::vector<u8>& picture;
+    u32 frame;
+    Camera camera;
+    std::vector<Vec> at;
+    std::vector<std::vector<Point>> outlines;
 };
 
 class DrivenRace : public ::testing::Test {
@@ -84,15 +96,24 @@ protected:
         static DrivenRun run;
         return run;
     }
-    // The frame shown at a retrace dumped, with its pose and cars; false when the log
-    // misses them.
-    static bool ShownAt(int retrace, u32& frame, Pose& pose, std::vector<CarSeen>& cars) {
+    // The picture dumped at a retrace; null when it or the log of its frame is missing.
+    static std::unique_ptr<Shot> ShotAt(int retrace) {
         const DrivenRun& run = Run();
-        frame = RaceLog::FrameShownAt(run.poses, retrace);
-        if (frame == 0 || frame >= run.cars.size()) return false;
-        pose = run.poses[frame];
-        cars = run.cars[frame];
-        return !cars.empty();
+        const size_t picture =
+            static_cast<size_t>(std::find(kRetraces.begin(), kRetraces.end(), retrace) - kRetraces.begin());
+        const u32 frame = RaceLog::FrameShownAt(run.poses, retrace);
+        if (picture >= run.result.pictures.size() || frame == 0 || frame >= run.cars.size()) return nullptr;
+        const Pose& pose = run.poses[frame];
+        std::unique_ptr<Shot> shot(
+            new Shot{run.result.pictures[picture], frame, Camera(pose.eye, pose.target, pose.up, pose.fov), {}, {}});
+        for (const CarSeen& c : run.cars[frame]) {
+            if (!IsPlaced(c)) continue;
+            shot->at.push_back(At(c.body));
+            if (Dot(Sub(shot->at.back(), shot->camera.eye), shot->camera.zAxis) > 3.0)
+                shot->outlines.push_back(CarOutline(shot->camera, c.body));
+        }
+        if (shot->at.empty()) return nullptr;
+        return shot;
     }
     // The first frame logged at or after a retrace; 0 when none.
     static u32 FirstFrameFrom(long long retrace) {
@@ -112,37 +133,35 @@ protected:
     }
 };
 
-Vec At(const double body[16]) { return {body[12], body[13], body[14]}; }
-
-// A car the log placed (a car not placed yet has the identity).
-bool IsPlaced(const CarSeen& c) { return c.body[12] != 0.0 || c.body[14] != 0.0; }
-
-// The track under a pixel's centre, clear of the cars (and, given where they stand, of
-// their shadows) and of the head-up layout: 0 when the pixel shows something else, else
-// what it shows (1 the road, 2 a wall's face, as TrackHit), with the depth, the line of
-// sight and the ground point met.
-int ClearTrack(const Camera& camera, const std::vector<Vec>& at, const std::vector<std::vector<Point>>& outlines, int x,
-               int y, double& depth, Vec& sight, Vec& ground) {
+// The track under a pixel's centre of a picture, clear of the cars (and, with shadows,
+// of the ground within 4 m of where they stand, which their shadows may darken) and of
+// the head-up layout: 0 when the pixel shows something else, else what it shows (1 the
+// road, 2 a wall's face, as TrackHit), with the depth, the line of sight and the ground
+// point met.
+int ClearTrack(const Shot& shot, bool shadows, int x, int y, double& depth, Vec& sight, Vec& ground) {
     if (HeadUpLayout::Covers(x, y)) return 0;
-    sight = SightThrough(camera, x + 0.5, y + 0.5);
-    const int kind = TrackHit(camera.eye, sight, depth);
+    sight = SightThrough(shot.camera, x + 0.5, y + 0.5);
+    const int kind = TrackHit(shot.camera.eye, sight, depth);
     if (kind == 0) return 0;
-    ground = {camera.eye.x + depth * sight.x, 0.0, camera.eye.z + depth * sight.z};
-    for (const Vec& c : at)
-        if (std::hypot(ground.x - c.x, ground.z - c.z) < 4.0) return 0;
-    for (const std::vector<Point>& o : outlines)
+    ground = {shot.camera.eye.x + depth * sight.x, 0.0, shot.camera.eye.z + depth * sight.z};
+    for (const Vec& c : shot.at)
+        if (shadows && std::hypot(ground.x - c.x, ground.z - c.z) < 4.0) return 0;
+    for (const std::vector<Point>& o : shot.outlines)
         if (Inside(o, x, y, -2.0)) return 0;
     return kind;
 }
 
-// The cars of a frame: where they stand, and the outlines of those ahead of the camera.
-void CarsOnScreen(const Camera& camera, const std::vector<CarSeen>& cars, std::vector<Vec>& at,
-                  std::vector<std::vector<Point>>& outlines) {
-    for (const CarSeen& c : cars) {
-        if (!IsPlaced(c)) continue;
-        at.push_back(At(c.body));
-        if (Dot(Sub(at.back(), camera.eye), camera.zAxis) > 3.0) outlines.push_back(CarOutline(camera, c.body));
+// Whether a line of sight from the eye passes within reach of one of the points ahead.
+bool PassesNear(Vec eye, Vec sight, const std::vector<Vec>& points, double reach) {
+    const Vec u = Unit(sight);
+    for (const Vec& w : points) {
+        const Vec d = Sub(w, eye);
+        const double along = Dot(d, u);
+        if (along <= 0.0) continue;
+        const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
+        if (Dot(off, off) < reach * reach) return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -294,14 +313,10 @@ TEST_F(DrivenRace, SkidMarksDarkenTheRoadOnlyWhereTheCarsWheelsRan) {
     int mostDark = 0;
     for (int retrace : kRetraces) {
         SCOPED_TRACE("retrace " + std::to_string(retrace));
-        const size_t picture = PictureOf(retrace);
-        ASSERT_LT(picture, run.result.pictures.size());
-        u32 frame = 0;
-        Pose pose;
-        std::vector<CarSeen> cars;
-        ASSERT_TRUE(ShownAt(retrace, frame, pose, cars));
+        const std::unique_ptr<Shot> shot = ShotAt(retrace);
+        ASSERT_NE(shot, nullptr);
         // The wheels' paths up to this picture (a car first placed jumps: no path there).
-        for (++pathsTo; pathsTo <= frame; ++pathsTo) {
+        for (++pathsTo; pathsTo <= shot->frame; ++pathsTo) {
             for (const CarSeen& now : run.cars[pathsTo]) {
                 for (const CarSeen& before : run.cars[pathsTo - 1]) {
                     if (before.car != now.car || !IsPlaced(before)) continue;
@@ -313,19 +328,15 @@ TEST_F(DrivenRace, SkidMarksDarkenTheRoadOnlyWhereTheCarsWheelsRan) {
             }
         }
         --pathsTo;
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        std::vector<Vec> at;
-        std::vector<std::vector<Point>> outlines;
-        CarsOnScreen(camera, cars, at, outlines);
         int dark = 0, onPath = 0, darkerThanTread = 0;
         std::ostringstream offPath;  // the first few, to tell where they lie
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 Vec ground, sight;
                 double depth = 0.0;
-                if (ClearTrack(camera, at, outlines, x, y, depth, sight, ground) != 1) continue;
+                if (ClearTrack(*shot, true, x, y, depth, sight, ground) != 1) continue;
                 const std::vector<u8> road = Fogged(kRoadColour, depth);
-                const u8* p = Pixel(run.result.pictures[picture], x, y);
+                const u8* p = Pixel(shot->picture, x, y);
                 bool darker = true;
                 for (int c = 0; c < 3; ++c) darker = darker && p[c] + 8 <= road[c];
                 if (!darker) continue;
@@ -359,44 +370,24 @@ TEST_F(DrivenRace, TyreSmokeShowsOverTheTrackOnlyNearTheCarsWheels) {
     int mostSmoke = 0;
     for (int retrace : kRetraces) {
         SCOPED_TRACE("retrace " + std::to_string(retrace));
-        const size_t picture = PictureOf(retrace);
-        ASSERT_LT(picture, run.result.pictures.size());
-        u32 frame = 0;
-        Pose pose;
-        std::vector<CarSeen> cars;
-        ASSERT_TRUE(ShownAt(retrace, frame, pose, cars));
+        const std::unique_ptr<Shot> shot = ShotAt(retrace);
+        ASSERT_NE(shot, nullptr);
         std::vector<Vec> thrownFrom;
-        for (u32 k = frame - kPuffLife; k <= frame; ++k)
+        for (u32 k = shot->frame - kPuffLife; k <= shot->frame; ++k)
             for (const CarSeen& c : run.cars[k])
                 if (IsPlaced(c))
                     for (const Vec& w : wheelsInModel) thrownFrom.push_back(Placed(c.body, w));
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        std::vector<Vec> at;
-        std::vector<std::vector<Point>> outlines;
-        CarsOnScreen(camera, cars, at, outlines);
         int smoke = 0, nearWheels = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 Vec ground, sight;
                 double depth = 0.0;
-                const int kind = ClearTrack(camera, {}, outlines, x, y, depth, sight, ground);
+                const int kind = ClearTrack(*shot, false, x, y, depth, sight, ground);
                 if (kind == 0) continue;
                 const std::vector<u8> track = Fogged(kind == 1 ? kRoadColour : kWallColour, depth);
-                if (!Smoky(Pixel(run.result.pictures[picture], x, y), track)) continue;
+                if (!Smoky(Pixel(shot->picture, x, y), track)) continue;
                 ++smoke;
-                const Vec u = Unit(sight);
-                bool near = false;
-                for (const Vec& w : thrownFrom) {
-                    const Vec d = Sub(w, camera.eye);
-                    const double along = Dot(d, u);
-                    if (along <= 0.0) continue;
-                    const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
-                    if (Dot(off, off) < 36.0) {
-                        near = true;
-                        break;
-                    }
-                }
-                nearWheels += near;
+                nearWheels += PassesNear(shot->camera.eye, sight, thrownFrom, 6.0);
             }
         }
         mostSmoke = std::max(mostSmoke, smoke);
