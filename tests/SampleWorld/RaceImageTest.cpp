@@ -14,11 +14,9 @@
 // The sample race tool (SampleRace, RaceDriver, RaceOrSampleWorld): an input script drives
 // its car 0 (RR_SCRIPT_DRIVES=1) in a practice race of four cars, whose cars show their
 // damage, braking into the first bend onto the outer wall, where its front bumper comes to
-// hang, while the computer drivers slide through the bend lap after lap: the cars' skid
-// marks darken the road only where their wheels ran, their tyre smoke lightens it only
-// near them. (The game's autopilot hits no wall, and its cars' marks and smoke stay too
-// faint to tell in its pictures, so these stay on the tool.) The setting alone gives the
-// script the car; on a disc without the oval the tool shows the sample world.
+// hang. The setting alone gives the script the car; on a disc without the oval the tool
+// shows the sample world. (The game's own race driven onto the wall, with its skid marks
+// and tyre smoke, is DrivenRace's; its quick race wears no car.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +33,13 @@
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/HeadUpLayout.h"
+#include "tests/SampleWorld/OvalTrack.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
 
 using namespace FramedView;
+using namespace OvalTrack;
 using RaceLog::CarSeen;
 using RaceLog::Local;
 using RaceLog::Placed;
@@ -48,27 +48,12 @@ using RaceLog::Wheel;
 
 namespace {
 
-// The oval (data/tracks/oval/Oval.track): the main straight along x = 60 from z = 0 to 300,
-// run towards +z from the start at z = 150; the first bend turns about (0, 300) with the
-// centre line's radius 60 and the road 14 m wide between walls.
-constexpr double kBendZ = 300.0, kCentreRadius = 60.0, kHalfRoad = 7.0;
-
 // The paintworks A and B of the test car (data/cars/test_car.py) as the picture shows them
 // lit by the sun (the faces towards it).
 const u8 kPaint[2][3] = {{50, 115, 215}, {215, 60, 40}};
 
-// The test car (data/cars/test_car.py): its lower body, and the whole model with the
-// wheels (radius 0.35 at x +-0.8, width 0.25) and the cabin.
+// The test car (data/cars/test_car.py): its lower body.
 const Vec kBodyLo{-0.9, 0.3, -2.2}, kBodyHi{0.9, 1.1, 2.2};
-const Vec kModelLo{-0.925, 0.0, -2.2}, kModelHi{0.925, 1.6, 2.2};
-
-std::vector<Point> CarOutline(const Camera& camera, const double body[16], Vec lo, Vec hi) {
-    std::vector<Vec> corners;
-    for (const Vec& c : BoxCorners({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2},
-                                   {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2}))
-        corners.push_back(Placed(body, c));
-    return Outline(camera, corners);
-}
 
 // The pixels the quick race's head-up layout may draw over.
 bool UnderHeadUpLayout(int x, int y) { return HeadUpLayout::Covers(x, y); }
@@ -93,77 +78,6 @@ bool Near(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& c
     for (int c = 0; c < 3; ++c)
         if (std::abs(p[c] - colour[c]) > tolerance) return false;
     return true;
-}
-
-// The oval's haze (data/tracks/oval/Oval.track, "fog 150 900 170 190 210"): the race world
-// draws it with the exponential curve, by distance along the view axis from the start on,
-// reaching its colour at the end.
-constexpr double kFogStart = 150.0, kFogEnd = 900.0;
-const int kFogColour[3] = {170, 190, 210};
-const int kRoadColour[3] = {89, 89, 97};
-
-// A colour of the track at eye depth d, as shown: the fog's share in 256ths from the curve
-// 1 - 2^(-8 t) over the fog's range, blended over the colour.
-std::vector<u8> Fogged(const int colour[3], double depth) {
-    const double t = std::min(std::max((depth - kFogStart) / (kFogEnd - kFogStart), 0.0), 1.0);
-    const int f = std::min(256, static_cast<int>((1.0 - std::exp2(-8.0 * t)) * 256.0 + 0.5));
-    u8 c[3];
-    for (int k = 0; k < 3; ++k) c[k] = static_cast<u8>((colour[k] * (256 - f) + kFogColour[k] * f + 128) >> 8);
-    return Shown(c[0], c[1], c[2]);
-}
-
-// The distance from the oval's middle line: the straights run along x = -60 and 60 from
-// z = 0 to 300, the bends turn about (0, 0) and (0, 300); the road keeps 53 to 67 m from it
-// with its 1 m walls on both lines.
-double Across(double x, double z) {
-    if (z > kBendZ) return std::hypot(x, z - kBendZ);
-    if (z < 0.0) return std::hypot(x, z);
-    return std::abs(x);
-}
-
-constexpr double kInnerWall = kCentreRadius - kHalfRoad, kOuterWall = kCentreRadius + kHalfRoad, kWallHeight = 1.0;
-
-// What a ray from the eye along dir (of unit depth) meets first of the oval's road and
-// walls, and at what depth: 1 the road (1.5 m inside its walls, clear of the cones and
-// boxes at its edges), 2 a wall's face (clear of its top and bottom), 0 anything else
-// (the verges, the sky, the edges).
-int TrackHit(Vec e, Vec dir, double& depth) {
-    double first = dir.y < 0.0 ? -e.y / dir.y : 1e9;  // the ground
-    int kind = 0;
-    const auto wallAt = [&](double u) {
-        if (u <= 0.0 || u >= first) return;
-        const double h = e.y + u * dir.y;
-        if (h < 0.0 || h > kWallHeight) return;
-        first = u;
-        kind = h > 0.1 && h < kWallHeight - 0.1 ? 2 : 3;
-    };
-    for (double radius : {kInnerWall, kOuterWall}) {
-        // The straights' walls, x = +-radius between z = 0 and 300.
-        for (double side : {-radius, radius}) {
-            if (std::abs(dir.x) < 1e-12) continue;
-            const double u = (side - e.x) / dir.x;
-            const double z = e.z + u * dir.z;
-            if (z >= 0.0 && z <= kBendZ) wallAt(u);
-        }
-        // The bends' walls.
-        for (double cz : {0.0, kBendZ}) {
-            const double ox = e.x, oz = e.z - cz;
-            const double a = dir.x * dir.x + dir.z * dir.z, b = 2.0 * (ox * dir.x + oz * dir.z),
-                         c = ox * ox + oz * oz - radius * radius;
-            const double disc = b * b - 4.0 * a * c;
-            if (disc < 0.0 || a < 1e-12) continue;
-            for (double sign : {-1.0, 1.0}) {
-                const double u = (-b + sign * std::sqrt(disc)) / (2.0 * a);
-                const double z = e.z + u * dir.z;
-                if (cz == 0.0 ? z < 0.0 : z > kBendZ) wallAt(u);
-            }
-        }
-    }
-    depth = first;
-    if (kind == 2) return 2;
-    if (kind == 3 || first >= 1e9) return 0;
-    const double r = Across(e.x + first * dir.x, e.z + first * dir.z);
-    return r > kInnerWall + 1.5 && r < kOuterWall - 1.5 ? 1 : 0;
 }
 
 // The oval's road and walls seen in a picture, pixel pair by pixel pair (a pair shares its
@@ -235,35 +149,6 @@ void CountFoggedTrack(const std::vector<u8>& picture, const Camera& camera, cons
         }
     }
 }
-
-// The ground the cars' wheels have run over, in cells of a quarter metre.
-class WheelPaths {
-public:
-    void Add(Vec a, Vec b) {
-        const double length = std::hypot(b.x - a.x, b.z - a.z);
-        const int steps = static_cast<int>(length / 0.1) + 1;
-        for (int s = 0; s <= steps; ++s) {
-            const double t = static_cast<double>(s) / steps;
-            m_Cells.insert(Key(Cell(a.x + t * (b.x - a.x)), Cell(a.z + t * (b.z - a.z))));
-        }
-    }
-    // Whether a wheel ran within about reach metres of (x, z).
-    bool Near(double x, double z, double reach) const {
-        const long cx = Cell(x), cz = Cell(z), r = static_cast<long>(std::ceil(reach / kCell));
-        for (long i = -r; i <= r; ++i)
-            for (long j = -r; j <= r; ++j)
-                if (m_Cells.count(Key(cx + i, cz + j))) return true;
-        return false;
-    }
-
-private:
-    static constexpr double kCell = 0.25;
-    static long Cell(double v) { return static_cast<long>(std::floor(v / kCell)); }
-    static u64 Key(long x, long z) {
-        return static_cast<u64>(static_cast<u32>(x)) << 32 | static_cast<u32>(z);
-    }
-    std::unordered_set<u64> m_Cells;
-};
 
 // A run of a program, with what its log holds of the race frame by frame.
 struct ProgramRunOutcome {
@@ -471,9 +356,7 @@ namespace {
 // The sample race tool's race: every time below counts from the retrace of its first step,
 // once the starting grid has started it; the race steps 1/60 s per retrace from then on.
 constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
-// The retraces dumped: about 1 s into the race (once the grid's lights have gone from the
-// sky), 10 and 30 s.
-const std::vector<int> kRetraces = {kFirstStep + 76, kFirstStep + 596, kFirstStep + 1796};
+// The run ends 30 s into the race, the car long at rest against the wall.
 constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
 // The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
 // of everything once it stands against the wall.
@@ -496,7 +379,8 @@ bool WriteScript(const std::string& path) {
 }
 
 // The tool's race on the sample disc without its menu, car 0 driven by the script in a
-// practice race: one run for the suite, three pictures dumped.
+// practice race, whose cars wear (the game's quick race wears none, so a car's damage is
+// seen on the tool's race): one run, read from its log.
 class SampleRace : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -508,7 +392,6 @@ protected:
         ProgramRun::RunSettings settings;
         settings.disc = disc.Join("disc");
         settings.frames = kFrames;
-        settings.retraces = kRetraces;
         settings.input = disc.Join("drive.txt");
         settings.scriptDrives = true;
         settings.practice = true;
@@ -517,13 +400,6 @@ protected:
         settings.discKind = "without menu, driven";
         s_run.Run(settings);
     }
-    // The frame shown at the i-th retrace dumped, with its pose and cars; false when the
-    // log misses them.
-    static bool ShownAt(size_t i, u32& frame, Pose& pose, std::vector<CarSeen>& cars) {
-        frame = FrameShownAt(kRetraces[i]);
-        return s_run.Frame(frame, pose, cars);
-    }
-
     static bool s_done;
     static ProgramRunOutcome s_run;
 };
@@ -655,164 +531,4 @@ TEST(RaceOrSampleWorld, ADiscWithoutTheOvalShowsTheSampleWorld) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.log.find("CSampleWorldView: showing"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("CLauncherRace: showing"), std::string::npos) << result.log;
-}
-
-// The cars' skid marks, seen on the oval's road: a mark is the skid texture's dark tread
-// (grey 40 at most, thinned by its bands to 0.7 of it) blended over the road, so a road
-// pixel it covers is darker than the road in the haze at its depth, never darker than the
-// tread itself, and lies on ground that a car's wheel ran over (the wheels' contacts
-// following the cars' logged matrices, the mark reaching 0.36 m from a contact). Thirty
-// seconds in, the field has slid through the first bend lap after lap: the last picture
-// shows their marks. (Car 0, driven by the script, never slides for long: its trails,
-// logged, stay too faint to tell from the road.)
-TEST_F(SampleRace, SkidMarksShowOnTheRoadWhereTheCarsWheelsSlid) {
-    ASSERT_TRUE(s_run.ok) << s_run.error;
-    const ProgramRun::Result& r = s_run.result;
-    ASSERT_EQ(r.pictures.size(), kRetraces.size());
-    ASSERT_GT(s_run.cars.size(), static_cast<size_t>(FrameShownAt(kRetraces.back())));
-    // Where the wheels touch the ground in a car's model, from car 0 in the first picture.
-    const u32 placedAt = FrameShownAt(kRetraces[0]);
-    const std::vector<Wheel> contacts = RaceLog::FindWheels(r.log, placedAt);
-    ASSERT_EQ(contacts.size(), 4u);
-    std::vector<Vec> wheelsInModel;
-    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(s_run.poses[placedAt].body, w.at));
-    constexpr int kTread = 28;  // the darkest the tread's texels are
-    int darkInLast = 0;
-    WheelPaths paths;
-    u32 pathsTo = 1;
-    for (size_t i = 0; i < kRetraces.size(); ++i) {
-        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
-        u32 frame = 0;
-        Pose pose;
-        std::vector<CarSeen> cars;
-        ASSERT_TRUE(ShownAt(i, frame, pose, cars));
-        // The wheels' paths up to this picture (a car first placed, or put back on the
-        // track, jumps: no path between its places).
-        for (; pathsTo <= frame; ++pathsTo) {
-            for (const CarSeen& now : s_run.cars[pathsTo]) {
-                for (const CarSeen& before : s_run.cars[pathsTo - 1]) {
-                    if (before.car != now.car) continue;
-                    for (const Vec& w : wheelsInModel) {
-                        const Vec a = Placed(before.body, w), b = Placed(now.body, w);
-                        if (std::hypot(b.x - a.x, b.z - a.z) < 3.0) paths.Add(a, b);
-                    }
-                }
-            }
-        }
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        const std::vector<u8>& picture = r.pictures[i];
-        std::vector<Vec> at;
-        std::vector<std::vector<Point>> outlines;
-        for (const CarSeen& c : cars) {
-            at.push_back(Placed(c.body, {0, 0, 0}));
-            if (Dot(Sub(at.back(), camera.eye), camera.zAxis) > 3.0)
-                outlines.push_back(CarOutline(camera, c.body, kModelLo, kModelHi));
-        }
-        int dark = 0, onPath = 0, darkerThanTread = 0;
-        std::ostringstream offPath;  // the first few, to tell where they lie
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                // The road under the pixel's centre, clear of the cars and their shadows.
-                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
-                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
-                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
-                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
-                double depth = 0.0;
-                if (TrackHit(camera.eye, dir, depth) != 1) continue;
-                const double gx = camera.eye.x + depth * dir.x, gz = camera.eye.z + depth * dir.z;
-                bool clear = true;
-                for (const Vec& c : at) clear = clear && std::hypot(gx - c.x, gz - c.z) >= 4.0;
-                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
-                if (!clear) continue;
-                const std::vector<u8> road = Fogged(kRoadColour, depth);
-                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-                bool darker = true;
-                for (int c = 0; c < 3; ++c) darker = darker && p[c] + 8 <= road[c];
-                if (!darker) continue;
-                ++dark;
-                if (paths.Near(gx, gz, 0.75))
-                    ++onPath;
-                else if (dark - onPath <= 5)
-                    offPath << " (" << x << ", " << y << ") at " << gx << " " << gz;
-                darkerThanTread += p[0] < kTread - 3 || p[1] < kTread - 3;
-            }
-        }
-        if (i + 1 == kRetraces.size()) darkInLast = dark;
-        EXPECT_GE(onPath, dark - dark / 50) << "of " << dark << " darkened road pixels, off the paths" << offPath.str();
-        EXPECT_EQ(darkerThanTread, 0) << "of " << dark << " darkened road pixels";
-    }
-    EXPECT_GT(darkInLast, 200) << "skid marks in the last picture";
-}
-
-// The cars' tyre smoke, seen over the oval's road: a puff is light grey ("0.86 0.86 0.84"
-// fading out, data/gfx/car_effects.py), so a road pixel it covers is lighter than the road
-// in the haze at its depth and as grey; a puff lives 1.6 s, grows to 3.2 m, rises at some
-// 2 m a second and keeps 0.3 of its car's speed along the path, so its pixels' lines of
-// sight pass within 6 m of a contact of a car's wheels in the 1.6 s before the picture.
-// Ten seconds in, the field slides through the first bend ahead of car 0 in its smoke.
-TEST_F(SampleRace, TyreSmokeShowsOverTheRoadNearTheCarsWheels) {
-    ASSERT_TRUE(s_run.ok) << s_run.error;
-    const ProgramRun::Result& r = s_run.result;
-    ASSERT_EQ(r.pictures.size(), kRetraces.size());
-    const u32 placedAt = FrameShownAt(kRetraces[0]);
-    const std::vector<Wheel> contacts = RaceLog::FindWheels(r.log, placedAt);
-    ASSERT_EQ(contacts.size(), 4u);
-    std::vector<Vec> wheelsInModel;
-    for (const Wheel& w : contacts) wheelsInModel.push_back(Local(s_run.poses[placedAt].body, w.at));
-    constexpr u32 kPuffLife = 48;  // frames of two steps
-    int smokeInSecond = 0;
-    for (size_t i = 0; i < kRetraces.size(); ++i) {
-        SCOPED_TRACE("retrace " + std::to_string(kRetraces[i]));
-        u32 frame = 0;
-        Pose pose;
-        std::vector<CarSeen> cars;
-        ASSERT_TRUE(ShownAt(i, frame, pose, cars));
-        std::vector<Vec> thrownFrom;
-        for (u32 k = frame > kPuffLife ? frame - kPuffLife : 0; k <= frame; ++k)
-            for (const CarSeen& c : s_run.cars[k])
-                for (const Vec& w : wheelsInModel) thrownFrom.push_back(Placed(c.body, w));
-        const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
-        const std::vector<u8>& picture = r.pictures[i];
-        std::vector<std::vector<Point>> outlines;
-        for (const CarSeen& c : cars)
-            if (Dot(Sub(Placed(c.body, {0, 0, 0}), camera.eye), camera.zAxis) > 3.0)
-                outlines.push_back(CarOutline(camera, c.body, kModelLo, kModelHi));
-        int smoke = 0, nearWheels = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const double a = (kWidth / 2.0 - (x + 0.5)) / camera.focal, b = (kHeight / 2.0 - (y + 0.5)) / camera.focal;
-                const Vec dir{camera.zAxis.x + a * camera.xAxis.x + b * camera.yAxis.x,
-                              camera.zAxis.y + a * camera.xAxis.y + b * camera.yAxis.y,
-                              camera.zAxis.z + a * camera.xAxis.z + b * camera.yAxis.z};
-                double depth = 0.0;
-                if (TrackHit(camera.eye, dir, depth) != 1) continue;
-                bool clear = true;
-                for (const std::vector<Point>& o : outlines) clear = clear && !Inside(o, x, y, -2.0);
-                if (!clear) continue;
-                const std::vector<u8> road = Fogged(kRoadColour, depth);
-                const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
-                bool lighter = true;
-                for (int c = 0; c < 3; ++c) lighter = lighter && p[c] >= road[c] + 8;
-                const bool grey = std::abs(p[0] - p[1]) <= 8 && p[2] >= p[0] && p[2] <= p[0] + 16;
-                if (!lighter || !grey) continue;
-                ++smoke;
-                const Vec u = Unit(dir);
-                bool near = false;
-                for (const Vec& w : thrownFrom) {
-                    const Vec d = Sub(w, camera.eye);
-                    const double along = Dot(d, u);
-                    if (along <= 0.0) continue;
-                    const Vec off{d.x - along * u.x, d.y - along * u.y, d.z - along * u.z};
-                    if (Dot(off, off) < 36.0) {
-                        near = true;
-                        break;
-                    }
-                }
-                nearWheels += near;
-            }
-        }
-        if (i == 1) smokeInSecond = smoke;
-        EXPECT_GE(nearWheels, smoke - smoke / 50) << "of " << smoke << " lightened road pixels";
-    }
-    EXPECT_GT(smokeInSecond, 100) << "tyre smoke in the second picture";
 }
