@@ -442,15 +442,14 @@ int CRenderDevice::Present(const ePresentParam& param) {
     return 1;
 }
 
-CWIIDisplayBuffer* CRenderDevice::GetFrontDisplayBuffer() const {
-    if (m_pFrontDisplayBuffer) m_pFrontDisplayBuffer->SetNativeSurfacePointer(m_apShowTable[m_uiFrameBufferIndex]);
-    return m_pFrontDisplayBuffer;
-}
+// The display buffers already stand for the show and draw tables' entries of the current
+// index: they are made pointing there, and Present points them again as it swaps, under its
+// lock. So these only hand them out. Pointing them again here, from a thread that does not
+// hold the device (the main thread loading while the loading screen's thread presents),
+// raced that Present and could point a buffer back at the frame just swapped away.
+CWIIDisplayBuffer* CRenderDevice::GetFrontDisplayBuffer() const { return m_pFrontDisplayBuffer; }
 
-CWIIDisplayBuffer* CRenderDevice::GetBackDisplayBuffer() const {
-    if (m_pBackDisplayBuffer) m_pBackDisplayBuffer->SetNativeSurfacePointer(m_apDrawTable[m_uiFrameBufferIndex]);
-    return m_pBackDisplayBuffer;
-}
+CWIIDisplayBuffer* CRenderDevice::GetBackDisplayBuffer() const { return m_pBackDisplayBuffer; }
 
 // ---- render targets
 

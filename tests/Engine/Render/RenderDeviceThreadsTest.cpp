@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/CWIIDisplayBuffer.h"
 #include "Platform/GX/GX.h"
 #include "Platform/VI/VI.h"
 #include "Platform/VI/VIDisplay.h"
@@ -98,6 +99,37 @@ TEST_F(RenderDeviceRealTime, ASecondThreadDrawsOnlyWhileTheDeviceIsNotBusy) {
     GXSetCurrentGXThread();
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_FALSE(device->IsBusy());
+}
+
+// A thread that does not hold the device (the main thread loading while the loading screen
+// draws) may ask for the display buffers, as the race's after-effects do for the screen's
+// size: the buffers it is handed stay pointed at the frames the last Present left, whatever
+// a Present on the other thread swaps meanwhile (ThreadSanitizer sees any unguarded write).
+TEST_F(RenderDeviceRealTime, TheDisplayBuffersAreHandedOutWhileAnotherThreadPresents) {
+    NOX::CRenderDevice* device = m_device.get();
+    ASSERT_NE(device->GetBackDisplayBuffer(), nullptr);
+    std::atomic<bool> stop{false};
+    std::thread loading([&] {
+        const NOX::ePresentParam noWait = NOX::ePRESENT_NOWAIT;
+        for (int frame = 0; frame < 200 && !stop.load(); ++frame) {
+            if (device->TryClaim()) device->Present(noWait);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    u32 seen = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const NOX::CWIIDisplayBuffer* back = device->GetBackDisplayBuffer();
+        const NOX::CWIIDisplayBuffer* front = device->GetFrontDisplayBuffer();
+        seen += back->GetWidth(0) + front->GetHeight(0) > 0;
+    }
+    stop = true;
+    loading.join();
+    GXSetCurrentGXThread();
+    EXPECT_EQ(seen, 2000u);
+    // Once the presenting is over, each buffer stands for its frame of the current index.
+    const u32 index = device->GetFrameBufferIndex();
+    EXPECT_EQ(device->GetBackDisplayBuffer()->GetNativeSurfacePointer(), device->GetDrawFrameBuffer(index));
+    EXPECT_EQ(device->GetFrontDisplayBuffer()->GetNativeSurfacePointer(), device->GetShowFrameBuffer(index));
 }
 
 }  // namespace
