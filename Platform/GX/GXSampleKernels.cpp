@@ -22,9 +22,15 @@ GX_SIMD_INLINE __m128i Floor(__m128 v) {
     return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), v)));  // -1 where truncation rounded up
 }
 
-// The weight of the texel after the sample point's, in 1/256 (0..256), as 16-bit lanes.
+// The weight of the texel after the sample point's in 1/256, as 32-bit lanes not yet held
+// to 0..256.
+GX_SIMD_INLINE __m128i WeightBits(__m128 u, __m128i i0) {
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
+}
+
+// The same weight held to 0..256, as 16-bit lanes.
 GX_SIMD_INLINE __m128i Weight(__m128 u, __m128i i0) {
-    const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
+    const __m128i f = WeightBits(u, i0);
     const __m128i f16 = _mm_packs_epi32(f, f);  // saturating, so out-of-range values stay out of range
     return _mm_min_epi16(_mm_max_epi16(f16, _mm_setzero_si128()), _mm_set1_epi16(256));
 }
@@ -252,38 +258,94 @@ GX_SIMD_INLINE __m128i Texels(const u8* base, const u32 (&at)[4]) {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
 }
 
-// Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
-// the texels read into registers, corners 00 and 10 (and 01 and 11) together where they
-// are neighbours in memory, as they are but at a clamped edge.
-void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+// The corners 00, 10, 01, 11 of 4 pixels of a bilinear RGBA8 sampling, read into registers,
+// corners 00 and 10 (and 01 and 11) together where they are neighbours in memory, as they
+// are but at a clamped edge; uh, vh and x0, y0 are the sample points and their first texels.
+struct Corners {
+    __m128 uh, vh;
+    __m128i x0, y0;
+    __m128i c[4];
+};
+
+GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const f32* t, Corners& k) {
     const u32 w = st.width, h = st.height;
     const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
-    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128i one = _mm_set1_epi32(1);
     const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
     const u8* base = st.data;
-    for (u32 i = 0; i < n; i += 4) {
-        const __m128 uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
-        const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
-        const __m128i x0 = Floor(uh), y0 = Floor(vh);
-        const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
-        const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
-        // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past
-        // n have wrapped coordinates inside the level too.
-        alignas(16) u32 at[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
-        __m128i c[4];
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
-            TexelPairs(base, at[0], c[0], c[1]);
-            TexelPairs(base, at[2], c[2], c[3]);
-        } else {
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
-            for (int k = 0; k < 4; ++k) c[k] = Texels(base, at[k]);
-        }
-        Store(Bilinear(c, Weight(uh, x0), Weight(vh, y0)), out, i);
+    k.uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s), _mm_set1_ps(static_cast<f32>(w))), half);
+    k.vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t), _mm_set1_ps(static_cast<f32>(h))), half);
+    k.x0 = Floor(k.uh);
+    k.y0 = Floor(k.vh);
+    const __m128i xa = Wrap(k.x0, repeatS, w), xb = Wrap(_mm_add_epi32(k.x0, one), repeatS, w);
+    const __m128i ya = Wrap(k.y0, repeatT, h), yb = Wrap(_mm_add_epi32(k.y0, one), repeatT, h);
+    // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past the
+    // batch's end have wrapped coordinates inside the level too.
+    alignas(16) u32 at[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
+        TexelPairs(base, at[0], k.c[0], k.c[1]);
+        TexelPairs(base, at[2], k.c[2], k.c[3]);
+    } else {
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
+        for (int c = 0; c < 4; ++c) k.c[c] = Texels(base, at[c]);
+    }
+}
+
+// Bilinear's sums of 4 pixels before they are packed: pixels 0, 1 in sums[0] and 2, 3 in
+// sums[1], each R, G, B, A in 16-bit lanes; weights as Weights gives them, the 4 pixels'
+// in lanes 4..7 when high, else in lanes 0..3.
+GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)[4], bool high, __m128i (&sums)[2]) {
+    const __m128i zero = _mm_setzero_si128();
+    sums[0] = sums[1] = _mm_set1_epi16(128);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i pairs = high ? _mm_unpackhi_epi16(weights[k], weights[k]) : _mm_unpacklo_epi16(weights[k], weights[k]);
+        const __m128i lo = _mm_unpacklo_epi32(pairs, pairs), hi = _mm_unpackhi_epi32(pairs, pairs);
+        // At most 255 x 256 + 128 in all.
+        sums[0] = _mm_add_epi16(sums[0], _mm_mullo_epi16(_mm_unpacklo_epi8(c[k], zero), lo));
+        sums[1] = _mm_add_epi16(sums[1], _mm_mullo_epi16(_mm_unpackhi_epi8(c[k], zero), hi));
+    }
+    sums[0] = _mm_srli_epi16(sums[0], 8);
+    sums[1] = _mm_srli_epi16(sums[1], 8);
+}
+
+// Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
+// the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
+// fill their registers and the 8 colours go into the channel rows by a transposition of
+// their 16-bit sums rather than being packed and picked apart again.
+void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    u32 i = 0;
+    for (; i + 8 <= groups; i += 8) {
+        Corners a, b;
+        RGBA8Corners(st, s + i, t + i, a);
+        RGBA8Corners(st, s + i + 4, t + i + 4, b);
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+        const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
+        const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.vh, a.y0), WeightBits(b.vh, b.y0)), zero), full);
+        __m128i weights[4];
+        Weights(fx, fy, weights);
+        __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
+        BilinearSums(a.c, weights, false, p);
+        BilinearSums(b.c, weights, true, q);
+        // Into rows: r0 r2 g0 g2 ..., then r0 r1 r2 r3 g0 g1 g2 g3 ..., then whole rows.
+        const __m128i t0 = _mm_unpacklo_epi16(p[0], p[1]), t1 = _mm_unpackhi_epi16(p[0], p[1]);
+        const __m128i t2 = _mm_unpacklo_epi16(q[0], q[1]), t3 = _mm_unpackhi_epi16(q[0], q[1]);
+        const __m128i rg0 = _mm_unpacklo_epi16(t0, t1), ba0 = _mm_unpackhi_epi16(t0, t1);
+        const __m128i rg1 = _mm_unpacklo_epi16(t2, t3), ba1 = _mm_unpackhi_epi16(t2, t3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), _mm_unpacklo_epi64(rg0, rg1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), _mm_unpackhi_epi64(rg0, rg1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), _mm_unpacklo_epi64(ba0, ba1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), _mm_unpackhi_epi64(ba0, ba1));
+    }
+    if (i < groups) {
+        // The last 4.
+        Corners a;
+        RGBA8Corners(st, s + i, t + i, a);
+        Store(Bilinear(a.c, Weight(a.uh, a.x0), Weight(a.vh, a.y0)), out, i);
     }
 }
 
