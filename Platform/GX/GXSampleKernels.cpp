@@ -258,39 +258,54 @@ GX_SIMD_INLINE __m128i Texels(const u8* base, const u32 (&at)[4]) {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
 }
 
-// The corners 00, 10, 01, 11 of 4 pixels of a bilinear RGBA8 sampling, read into registers,
-// corners 00 and 10 (and 01 and 11) together where they are neighbours in memory, as they
-// are but at a clamped edge; uh, vh and x0, y0 are the sample points and their first texels.
+// The texel rows of 4 pixels of a bilinear sampling: the first of each pixel's two rows
+// times the level's width (rowA) and the second's (rowB), and the weights of the second
+// as WeightBits gives them.
+struct TexelRows {
+    __m128i rowA, rowB, fy;
+};
+
+GX_SIMD_INLINE void RowsAt(const SamplerSetup& st, const f32* t, TexelRows& r) {
+    const u32 h = st.height;
+    const bool repeatT = st.wrapT == GX_REPEAT;
+    const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t), _mm_set1_ps(static_cast<f32>(h))), _mm_set1_ps(0.5f));
+    const __m128i y0 = Floor(vh);
+    const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, _mm_set1_epi32(1)), repeatT, h);
+    // y w in 16-bit halves (Index with x = 0): the kernels take sides up to kMaxSide.
+    const __m128i width = _mm_set1_epi32(static_cast<int>(st.width));
+    r.rowA = _mm_madd_epi16(ya, width);
+    r.rowB = _mm_madd_epi16(yb, width);
+    r.fy = WeightBits(vh, y0);
+}
+
+// The corners 00, 10, 01, 11 of 4 RGBA8 pixels in the rows r, read into registers, corners
+// 00 and 10 (and 01 and 11) together where they are neighbours in memory, as they are but
+// at a clamped edge; uh and x0 are the sample points along the rows and their first texels.
 struct Corners {
-    __m128 uh, vh;
-    __m128i x0, y0;
+    __m128 uh;
+    __m128i x0;
     __m128i c[4];
 };
 
-GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const f32* t, Corners& k) {
-    const u32 w = st.width, h = st.height;
-    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
-    const __m128 half = _mm_set1_ps(0.5f);
+GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const TexelRows& r, Corners& k) {
+    const u32 w = st.width;
+    const bool repeatS = st.wrapS == GX_REPEAT;
     const __m128i one = _mm_set1_epi32(1);
-    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
     const u8* base = st.data;
-    k.uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s), _mm_set1_ps(static_cast<f32>(w))), half);
-    k.vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t), _mm_set1_ps(static_cast<f32>(h))), half);
+    k.uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s), _mm_set1_ps(static_cast<f32>(w))), _mm_set1_ps(0.5f));
     k.x0 = Floor(k.uh);
-    k.y0 = Floor(k.vh);
     const __m128i xa = Wrap(k.x0, repeatS, w), xb = Wrap(_mm_add_epi32(k.x0, one), repeatS, w);
-    const __m128i ya = Wrap(k.y0, repeatT, h), yb = Wrap(_mm_add_epi32(k.y0, one), repeatT, h);
     // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past the
     // batch's end have wrapped coordinates inside the level too.
     alignas(16) u32 at[4][4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(_mm_add_epi32(r.rowA, xa), 2));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(_mm_add_epi32(r.rowB, xa), 2));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
         TexelPairs(base, at[0], k.c[0], k.c[1]);
         TexelPairs(base, at[2], k.c[2], k.c[3]);
     } else {
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(_mm_add_epi32(r.rowA, xb), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(_mm_add_epi32(r.rowB, xb), 2));
         for (int c = 0; c < 4; ++c) k.c[c] = Texels(base, at[c]);
     }
 }
@@ -315,17 +330,40 @@ GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
 // the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
 // fill their registers and the 8 colours go into the channel rows by a transposition of
-// their 16-bit sums rather than being packed and picked apart again.
+// their 16-bit sums rather than being packed and picked apart again. A flat picture's
+// pixels along a screen row share t, the same bits: their texel rows are worked out once
+// and kept while t stays.
 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    // The rows of the last 8 pixels whose t were all the same, and those bits.
+    TexelRows kept = {zero, zero, zero};
+    __m128i keptFy = zero, keptT = zero;
+    bool keeping = false;
     u32 i = 0;
     for (; i + 8 <= groups; i += 8) {
+        const __m128i ta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i tb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 4));
+        const __m128i first = _mm_shuffle_epi32(ta, 0);
+        const bool same = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(ta, first), _mm_cmpeq_epi32(tb, first))) == 0xFFFF;
+        TexelRows ra, rb;
+        __m128i fy;
+        if (same && keeping && _mm_movemask_epi8(_mm_cmpeq_epi32(first, keptT)) == 0xFFFF) {
+            ra = rb = kept;
+            fy = keptFy;
+        } else {
+            RowsAt(st, t + i, ra);
+            RowsAt(st, t + i + 4, rb);
+            fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(ra.fy, rb.fy), zero), full);
+            keeping = same;
+            kept = ra;
+            keptFy = fy;
+            keptT = first;
+        }
         Corners a, b;
-        RGBA8Corners(st, s + i, t + i, a);
-        RGBA8Corners(st, s + i + 4, t + i + 4, b);
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+        RGBA8Corners(st, s + i, ra, a);
+        RGBA8Corners(st, s + i + 4, rb, b);
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
-        const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.vh, a.y0), WeightBits(b.vh, b.y0)), zero), full);
         __m128i weights[4];
         Weights(fx, fy, weights);
         __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
@@ -343,9 +381,13 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
     }
     if (i < groups) {
         // The last 4.
+        TexelRows r;
+        RowsAt(st, t + i, r);
         Corners a;
-        RGBA8Corners(st, s + i, t + i, a);
-        Store(Bilinear(a.c, Weight(a.uh, a.x0), Weight(a.vh, a.y0)), out, i);
+        RGBA8Corners(st, s + i, r, a);
+        const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), zero), zero), full);
+        const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(r.fy, zero), zero), full);
+        Store(Bilinear(a.c, fx, fy), out, i);
     }
 }
 

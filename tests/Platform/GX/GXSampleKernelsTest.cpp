@@ -98,6 +98,14 @@ TEST_P(SampleKernels, BilinearSamplesAsTheGeneralSampler) {
             const f32 row = std::floor(unit(rng) * 520.0f) - 20.0f;
             Row(x0 / 640.0f, 1.0f / 640.0f, (row + 0.5f) / 480.0f, 0.0f, n, s, t);
             ASSERT_TRUE(Same(s, t, n)) << p.name << ", magnified row " << row << " from " << x0;
+            // A batch running from the end of one row into the next: t changes at a
+            // pixel anywhere in it, also between two groups of pixels whose t are alike.
+            const u32 split = static_cast<u32>(rng() % (n + 1));
+            for (u32 i = split; i < kSpan; ++i) {
+                s[i] = (static_cast<f32>(i - split) + 0.5f) / 640.0f;
+                t[i] = (row + 1.5f) / 480.0f;
+            }
+            ASSERT_TRUE(Same(s, t, n)) << p.name << ", magnified rows " << row << " and on from pixel " << split;
         }
         // Turned and minified quads, and every texel's edges: coordinates on a texel's
         // centre and on its borders, where the floor and the weights turn over.
