@@ -278,16 +278,17 @@ GX_SIMD_INLINE void RowsAt(const SamplerSetup& st, const f32* t, TexelRows& r) {
     r.fy = WeightBits(vh, y0);
 }
 
-// The corners 00, 10, 01, 11 of 4 RGBA8 pixels in the rows r, read into registers, corners
-// 00 and 10 (and 01 and 11) together where they are neighbours in memory, as they are but
-// at a clamped edge; uh and x0 are the sample points along the rows and their first texels.
+// The corners 00, 10, 01, 11 of 4 RGBA8 pixels in the rows r (oneRow: the same for the 4),
+// read into registers, corners 00 and 10 (and 01 and 11) together where they are
+// neighbours in memory, as they are but at a clamped edge; uh and x0 are the sample points
+// along the rows and their first texels.
 struct Corners {
     __m128 uh;
     __m128i x0;
     __m128i c[4];
 };
 
-GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const TexelRows& r, Corners& k) {
+GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const TexelRows& r, bool oneRow, Corners& k) {
     const u32 w = st.width;
     const bool repeatS = st.wrapS == GX_REPEAT;
     const __m128i one = _mm_set1_epi32(1);
@@ -295,12 +296,25 @@ GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const Tex
     k.uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s), _mm_set1_ps(static_cast<f32>(w))), _mm_set1_ps(0.5f));
     k.x0 = Floor(k.uh);
     const __m128i xa = Wrap(k.x0, repeatS, w), xb = Wrap(_mm_add_epi32(k.x0, one), repeatS, w);
+    const bool pairs = _mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF;
+    if (oneRow && pairs && _mm_movemask_epi8(_mm_cmpeq_epi32(xa, _mm_shuffle_epi32(xa, 0))) == 0xFFFF) {
+        // A magnified picture: the 4 pixels lie under the same texels, read once.
+        const u32 x = static_cast<u32>(_mm_cvtsi128_si32(xa));
+        const u32 rowA = static_cast<u32>(_mm_cvtsi128_si32(r.rowA)), rowB = static_cast<u32>(_mm_cvtsi128_si32(r.rowB));
+        const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 4 * (rowA + x)));
+        const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 4 * (rowB + x)));
+        k.c[0] = _mm_shuffle_epi32(top, _MM_SHUFFLE(0, 0, 0, 0));
+        k.c[1] = _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 1, 1, 1));
+        k.c[2] = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(0, 0, 0, 0));
+        k.c[3] = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(1, 1, 1, 1));
+        return;
+    }
     // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past the
     // batch's end have wrapped coordinates inside the level too.
     alignas(16) u32 at[4][4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(_mm_add_epi32(r.rowA, xa), 2));
     _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(_mm_add_epi32(r.rowB, xa), 2));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
+    if (pairs) {
         TexelPairs(base, at[0], k.c[0], k.c[1]);
         TexelPairs(base, at[2], k.c[2], k.c[3]);
     } else {
@@ -361,8 +375,8 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
             keptT = first;
         }
         Corners a, b;
-        RGBA8Corners(st, s + i, ra, a);
-        RGBA8Corners(st, s + i + 4, rb, b);
+        RGBA8Corners(st, s + i, ra, same, a);
+        RGBA8Corners(st, s + i + 4, rb, same, b);
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
         __m128i weights[4];
         Weights(fx, fy, weights);
@@ -384,7 +398,7 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         TexelRows r;
         RowsAt(st, t + i, r);
         Corners a;
-        RGBA8Corners(st, s + i, r, a);
+        RGBA8Corners(st, s + i, r, false, a);
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), zero), zero), full);
         const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(r.fy, zero), zero), full);
         Store(Bilinear(a.c, fx, fy), out, i);
