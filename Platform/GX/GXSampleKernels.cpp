@@ -405,6 +405,42 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
     }
 }
 
+// Nearest RGBA8, the format of the full-screen pictures blitted as they are:
+// Sample<GX_TF_RGBA8, false> with the texels read straight into registers and the bytes of
+// 8 pixels sorted into the channel rows together.
+void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128i width = _mm_set1_epi32(static_cast<int>(w));
+    const u8* base = st.data;
+    // The 4 texels of the pixels from i, packed (all four lanes read: those past the
+    // batch's end have wrapped coordinates inside the level too).
+    const auto texels = [&](u32 i) {
+        const __m128i x = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(s + i), fw)), repeatS, w);
+        const __m128i y = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(t + i), fh)), repeatT, h);
+        alignas(16) u32 at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_slli_epi32(_mm_add_epi32(_mm_madd_epi16(y, width), x), 2));
+        return Texels(base, at);
+    };
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    const __m128i zero = _mm_setzero_si128();
+    u32 i = 0;
+    for (; i + 8 <= groups; i += 8) {
+        const __m128i a = texels(i), b = texels(i + 4);
+        // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
+        // then whole rows of 8 bytes widened to 16 bits.
+        const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), _mm_unpacklo_epi8(rg, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), _mm_unpackhi_epi8(rg, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), _mm_unpacklo_epi8(ba, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), _mm_unpackhi_epi8(ba, zero));
+    }
+    if (i < groups) Store(texels(i), out, i);  // the last 4
+}
+
 template <u32 Fmt>
 SampleFn Filtered(bool linear) {
     return linear ? &Sample<Fmt, true> : &Sample<Fmt, false>;
@@ -431,7 +467,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
     case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
-    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &Sample<GX_TF_RGBA8, false>;
+    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
     case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
     case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);

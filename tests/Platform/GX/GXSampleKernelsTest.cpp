@@ -1,4 +1,4 @@
-// The samplers' SSE2 kernels against the general sampler, texel for texel, on the
+// The RGBA8 samplers' SSE2 kernels against the general sampler, texel for texel, on the
 // coordinates that drawing hands them: a small picture stretched over a row of the screen
 // (one texel under many pixels, t the same along the row), rows cut anywhere, batches of
 // every awkward length, clamped edges and coordinates that are not numbers.
@@ -23,17 +23,21 @@ namespace {
 
 struct Picture {
     const char* name;
-    u32 width, height, wrapS, wrapT;
+    u32 width, height, wrapS, wrapT, filter;
 };
 
-// The menus' full-screen pictures (64 x 48, clamped), repeated powers of two, one texel,
-// and odd clamped sides.
+// The menus' full-screen pictures (64 x 48, clamped, bilinear; blitted 640 x 480 ones,
+// nearest), repeated powers of two, one texel, and odd clamped sides.
 const Picture kPictures[] = {
-    {"64x48 clamped", 64, 48, GX_CLAMP, GX_CLAMP},
-    {"32x32 repeated", 32, 32, GX_REPEAT, GX_REPEAT},
-    {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP},
-    {"1x1 clamped", 1, 1, GX_CLAMP, GX_CLAMP},
-    {"7x3 clamped", 7, 3, GX_CLAMP, GX_CLAMP},
+    {"64x48 clamped", 64, 48, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"32x32 repeated", 32, 32, GX_REPEAT, GX_REPEAT, GX_LINEAR},
+    {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP, GX_LINEAR},
+    {"1x1 clamped", 1, 1, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"7x3 clamped", 7, 3, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"640x480 clamped, nearest", 640, 480, GX_CLAMP, GX_CLAMP, GX_NEAR},
+    {"64x48 clamped, nearest", 64, 48, GX_CLAMP, GX_CLAMP, GX_NEAR},
+    {"16x64 repeated, clamped, nearest", 16, 64, GX_REPEAT, GX_CLAMP, GX_NEAR},
+    {"7x3 clamped, nearest", 7, 3, GX_CLAMP, GX_CLAMP, GX_NEAR},
 };
 
 // Batch lengths around the kernels' groups of 4 and 8.
@@ -50,7 +54,8 @@ protected:
         GXTexObj obj;
         GXInitTexObj(&obj, m_texels.data(), static_cast<u16>(p.width), static_cast<u16>(p.height), GX_TF_RGBA8,
                      static_cast<GXTexWrapMode>(p.wrapS), static_cast<GXTexWrapMode>(p.wrapT), GX_FALSE);
-        GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        const GXTexFilter filter = static_cast<GXTexFilter>(p.filter);
+        GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
         m_setup.Build(State(), obj);
         m_kernel = GXSampleKernels::Find(m_setup);
     }
@@ -84,7 +89,7 @@ void Row(f32 s0, f32 ds, f32 t0, f32 dt, u32 n, f32* s, f32* t) {
     }
 }
 
-TEST_P(SampleKernels, BilinearSamplesAsTheGeneralSampler) {
+TEST_P(SampleKernels, SamplesAsTheGeneralSampler) {
     ASSERT_NE(m_kernel, nullptr);
     const Picture& p = GetParam();
     std::mt19937 rng(7);
