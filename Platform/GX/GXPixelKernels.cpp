@@ -175,9 +175,9 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
         __m128i s[2], stored[2], result[2];
         GXSpanSimd::PackRows(out, i, s[0], s[1]);
         LoadStored(efb, px, i, run, stored);
-        // Transparency over 8 pixels all clear or all solid (the empty and the opaque parts
-        // of a picture) gives the destination or the source as they are: (0 s + 255 d +
-        // 127) / 255 = d and (255 s + 0 d + 127) / 255 = s.
+        // Transparency over 8 pixels all clear or all solid (a picture's empty and opaque
+        // areas) gives the destination or the source as they are: (0 s + 255 d + 127) / 255
+        // = d and (255 s + 0 d + 127) / 255 = s.
         int alphas = 0;  // 1: every alpha 0; 2: every alpha 255
         if constexpr (kTransparency<Type, Src, Dst>) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out[3] + i));

@@ -344,7 +344,7 @@ GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
 // the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
 // fill their registers and the 8 colours go into the channel rows by a transposition of
-// their 16-bit sums rather than being packed and picked apart again. A flat picture's
+// their 16-bit sums rather than being packed and split up again. A flat picture's
 // pixels along a screen row share t, the same bits: their texel rows are worked out once
 // and kept while t stays.
 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {

@@ -480,8 +480,8 @@ TEST_F(SpanKernels, EveryBlendKernelShadesAsTheGeneralShader) {
     }
 }
 
-// Transparency over runs whose alpha is all 0 or all 255 (the empty and the opaque parts of
-// a picture), which the blend kernel writes without blending: every pixel format (the
+// Transparency over runs whose alpha is all 0 or all 255 (a picture's empty and opaque
+// areas), which the blend kernel writes without blending: every pixel format (the
 // destination's alpha read as 255 without one), write masks and destination alpha, the
 // alpha changing between the groups of a batch now and then.
 TEST_F(SpanKernels, TransparencyOverClearAndSolidRunsShadesAsTheGeneralShader) {
