@@ -94,6 +94,14 @@ GX_SIMD_INLINE void Store(__m128i texels, ChannelRows& out, u32 i) {
     }
 }
 
+// 8 pixels' rows R, G, B, A (16-bit lanes) into the rows at i.
+GX_SIMD_INLINE void StoreRows(ChannelRows& out, u32 i, __m128i r, __m128i g, __m128i b, __m128i a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), r);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), g);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), a);
+}
+
 // Eight RGB565 words in 16-bit lanes as their channels 0..255 (GXTexelDecode::FromRGB565).
 GX_SIMD_INLINE void DecodeRGB565(__m128i words, __m128i& r, __m128i& g, __m128i& b) {
     const __m128i r5 = _mm_srli_epi16(words, 11);
@@ -388,10 +396,8 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         const __m128i t2 = _mm_unpacklo_epi16(q[0], q[1]), t3 = _mm_unpackhi_epi16(q[0], q[1]);
         const __m128i rg0 = _mm_unpacklo_epi16(t0, t1), ba0 = _mm_unpackhi_epi16(t0, t1);
         const __m128i rg1 = _mm_unpacklo_epi16(t2, t3), ba1 = _mm_unpackhi_epi16(t2, t3);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), _mm_unpacklo_epi64(rg0, rg1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), _mm_unpackhi_epi64(rg0, rg1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), _mm_unpacklo_epi64(ba0, ba1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), _mm_unpackhi_epi64(ba0, ba1));
+        StoreRows(out, i, _mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(ba0, ba1),
+                  _mm_unpackhi_epi64(ba0, ba1));
     }
     if (i < groups) {
         // The last 4.
@@ -433,10 +439,8 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
         const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
         const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
         const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), _mm_unpacklo_epi8(rg, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), _mm_unpackhi_epi8(rg, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), _mm_unpacklo_epi8(ba, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), _mm_unpackhi_epi8(ba, zero));
+        StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
+                  _mm_unpackhi_epi8(ba, zero));
     }
     if (i < groups) Store(texels(i), out, i);  // the last 4
 }
