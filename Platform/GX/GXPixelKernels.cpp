@@ -144,6 +144,10 @@ GX_SIMD_INLINE void StoreLive(u32* efb, const SpanPixels& px, u32 i, bool run, c
         if (px.live[i + k]) efb[px.at[i + k]] = v[k];
 }
 
+// Blending by the source's alpha over the destination.
+template <u32 Type, u32 Src, u32 Dst>
+constexpr bool kTransparency = Type == GX_BM_BLEND && Src == GX_BL_SRCALPHA && Dst == GX_BL_INVSRCALPHA;
+
 template <u32 Type, u32 Src, u32 Dst>
 void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
@@ -171,9 +175,20 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
         __m128i s[2], stored[2], result[2];
         GXSpanSimd::PackRows(out, i, s[0], s[1]);
         LoadStored(efb, px, i, run, stored);
+        // Transparency over 8 pixels all clear or all solid (a picture's empty and opaque
+        // areas) gives the destination or the source as they are: (0 s + 255 d + 127) / 255
+        // = d and (255 s + 0 d + 127) / 255 = s.
+        int alphas = 0;  // 1: every alpha 0; 2: every alpha 255
+        if constexpr (kTransparency<Type, Src, Dst>) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out[3] + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) alphas = 1;
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_set1_epi16(255))) == 0xFFFF) alphas = 2;
+        }
         for (int h = 0; h < 2; ++h) {
             __m128i r = s[h];
-            if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s[h], _mm_or_si128(stored[h], daOr));
+            if (alphas == 1) r = _mm_or_si128(stored[h], daOr);
+            else if (alphas == 2) r = s[h];
+            else if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s[h], _mm_or_si128(stored[h], daOr));
             else if constexpr (Type == GX_BM_SUBTRACT) r = _mm_subs_epu8(_mm_or_si128(stored[h], daOr), s[h]);
             if (setAlpha) r = _mm_or_si128(_mm_and_si128(r, rgb), alpha);
             result[h] = _mm_or_si128(_mm_and_si128(stored[h], keepMask), _mm_andnot_si128(keepMask, r));

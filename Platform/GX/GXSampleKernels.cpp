@@ -22,9 +22,15 @@ GX_SIMD_INLINE __m128i Floor(__m128 v) {
     return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), v)));  // -1 where truncation rounded up
 }
 
-// The weight of the texel after the sample point's, in 1/256 (0..256), as 16-bit lanes.
+// The weight of the texel after the sample point's in 1/256, as 32-bit lanes not yet held
+// to 0..256.
+GX_SIMD_INLINE __m128i WeightBits(__m128 u, __m128i i0) {
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
+}
+
+// The same weight held to 0..256, as 16-bit lanes.
 GX_SIMD_INLINE __m128i Weight(__m128 u, __m128i i0) {
-    const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(i0)), _mm_set1_ps(256.0f)));
+    const __m128i f = WeightBits(u, i0);
     const __m128i f16 = _mm_packs_epi32(f, f);  // saturating, so out-of-range values stay out of range
     return _mm_min_epi16(_mm_max_epi16(f16, _mm_setzero_si128()), _mm_set1_epi16(256));
 }
@@ -86,6 +92,14 @@ GX_SIMD_INLINE void Store(__m128i texels, ChannelRows& out, u32 i) {
         const __m128i v = _mm_and_si128(_mm_srli_epi32(texels, 8 * c), byte);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v, v));
     }
+}
+
+// 8 pixels' rows R, G, B, A (16-bit lanes) into the rows at i.
+GX_SIMD_INLINE void StoreRows(ChannelRows& out, u32 i, __m128i r, __m128i g, __m128i b, __m128i a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), r);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[1] + i), g);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[2] + i), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out[3] + i), a);
 }
 
 // Eight RGB565 words in 16-bit lanes as their channels 0..255 (GXTexelDecode::FromRGB565).
@@ -252,39 +266,183 @@ GX_SIMD_INLINE __m128i Texels(const u8* base, const u32 (&at)[4]) {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p[0], p[1]), _mm_unpacklo_epi32(p[2], p[3]));
 }
 
+// The texel rows of 4 pixels of a bilinear sampling: the first of each pixel's two rows
+// times the level's width (rowA) and the second's (rowB), and the weights of the second
+// as WeightBits gives them.
+struct TexelRows {
+    __m128i rowA, rowB, fy;
+};
+
+GX_SIMD_INLINE void RowsAt(const SamplerSetup& st, const f32* t, TexelRows& r) {
+    const u32 h = st.height;
+    const bool repeatT = st.wrapT == GX_REPEAT;
+    const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t), _mm_set1_ps(static_cast<f32>(h))), _mm_set1_ps(0.5f));
+    const __m128i y0 = Floor(vh);
+    const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, _mm_set1_epi32(1)), repeatT, h);
+    // y w in 16-bit halves (Index with x = 0): the kernels take sides up to kMaxSide.
+    const __m128i width = _mm_set1_epi32(static_cast<int>(st.width));
+    r.rowA = _mm_madd_epi16(ya, width);
+    r.rowB = _mm_madd_epi16(yb, width);
+    r.fy = WeightBits(vh, y0);
+}
+
+// The corners 00, 10, 01, 11 of 4 RGBA8 pixels in the rows r (oneRow: the same for the 4),
+// read into registers, corners 00 and 10 (and 01 and 11) together where they are
+// neighbours in memory, as they are but at a clamped edge; uh and x0 are the sample points
+// along the rows and their first texels.
+struct Corners {
+    __m128 uh;
+    __m128i x0;
+    __m128i c[4];
+};
+
+GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const TexelRows& r, bool oneRow, Corners& k) {
+    const u32 w = st.width;
+    const bool repeatS = st.wrapS == GX_REPEAT;
+    const __m128i one = _mm_set1_epi32(1);
+    const u8* base = st.data;
+    k.uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s), _mm_set1_ps(static_cast<f32>(w))), _mm_set1_ps(0.5f));
+    k.x0 = Floor(k.uh);
+    const __m128i xa = Wrap(k.x0, repeatS, w), xb = Wrap(_mm_add_epi32(k.x0, one), repeatS, w);
+    const bool pairs = _mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF;
+    if (oneRow && pairs && _mm_movemask_epi8(_mm_cmpeq_epi32(xa, _mm_shuffle_epi32(xa, 0))) == 0xFFFF) {
+        // A magnified picture: the 4 pixels lie under the same texels, read once.
+        const u32 x = static_cast<u32>(_mm_cvtsi128_si32(xa));
+        const u32 rowA = static_cast<u32>(_mm_cvtsi128_si32(r.rowA)), rowB = static_cast<u32>(_mm_cvtsi128_si32(r.rowB));
+        const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 4 * (rowA + x)));
+        const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 4 * (rowB + x)));
+        k.c[0] = _mm_shuffle_epi32(top, _MM_SHUFFLE(0, 0, 0, 0));
+        k.c[1] = _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 1, 1, 1));
+        k.c[2] = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(0, 0, 0, 0));
+        k.c[3] = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(1, 1, 1, 1));
+        return;
+    }
+    // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past the
+    // batch's end have wrapped coordinates inside the level too.
+    alignas(16) u32 at[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(_mm_add_epi32(r.rowA, xa), 2));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(_mm_add_epi32(r.rowB, xa), 2));
+    if (pairs) {
+        TexelPairs(base, at[0], k.c[0], k.c[1]);
+        TexelPairs(base, at[2], k.c[2], k.c[3]);
+    } else {
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(_mm_add_epi32(r.rowA, xb), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(_mm_add_epi32(r.rowB, xb), 2));
+        for (int c = 0; c < 4; ++c) k.c[c] = Texels(base, at[c]);
+    }
+}
+
+// Bilinear's sums of 4 pixels before they are packed: pixels 0, 1 in sums[0] and 2, 3 in
+// sums[1], each R, G, B, A in 16-bit lanes; weights as Weights gives them, the 4 pixels'
+// in lanes 4..7 when high, else in lanes 0..3.
+GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)[4], bool high, __m128i (&sums)[2]) {
+    const __m128i zero = _mm_setzero_si128();
+    sums[0] = sums[1] = _mm_set1_epi16(128);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i pairs = high ? _mm_unpackhi_epi16(weights[k], weights[k]) : _mm_unpacklo_epi16(weights[k], weights[k]);
+        const __m128i lo = _mm_unpacklo_epi32(pairs, pairs), hi = _mm_unpackhi_epi32(pairs, pairs);
+        // At most 255 x 256 + 128 in all.
+        sums[0] = _mm_add_epi16(sums[0], _mm_mullo_epi16(_mm_unpacklo_epi8(c[k], zero), lo));
+        sums[1] = _mm_add_epi16(sums[1], _mm_mullo_epi16(_mm_unpackhi_epi8(c[k], zero), hi));
+    }
+    sums[0] = _mm_srli_epi16(sums[0], 8);
+    sums[1] = _mm_srli_epi16(sums[1], 8);
+}
+
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
-// the texels read into registers, corners 00 and 10 (and 01 and 11) together where they
-// are neighbours in memory, as they are but at a clamped edge.
+// the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
+// fill their registers and the 8 colours go into the channel rows by a transposition of
+// their 16-bit sums rather than being packed and split up again. A flat picture's
+// pixels along a screen row share t, the same bits: their texel rows are worked out once
+// and kept while t stays.
 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    // The rows of the last 8 pixels whose t were all the same, and those bits.
+    TexelRows kept = {zero, zero, zero};
+    __m128i keptFy = zero, keptT = zero;
+    bool keeping = false;
+    u32 i = 0;
+    for (; i + 8 <= groups; i += 8) {
+        const __m128i ta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i tb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 4));
+        const __m128i first = _mm_shuffle_epi32(ta, 0);
+        const bool same = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(ta, first), _mm_cmpeq_epi32(tb, first))) == 0xFFFF;
+        TexelRows ra, rb;
+        __m128i fy;
+        if (same && keeping && _mm_movemask_epi8(_mm_cmpeq_epi32(first, keptT)) == 0xFFFF) {
+            ra = rb = kept;
+            fy = keptFy;
+        } else {
+            RowsAt(st, t + i, ra);
+            RowsAt(st, t + i + 4, rb);
+            fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(ra.fy, rb.fy), zero), full);
+            keeping = same;
+            kept = ra;
+            keptFy = fy;
+            keptT = first;
+        }
+        Corners a, b;
+        RGBA8Corners(st, s + i, ra, same, a);
+        RGBA8Corners(st, s + i + 4, rb, same, b);
+        const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
+        __m128i weights[4];
+        Weights(fx, fy, weights);
+        __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
+        BilinearSums(a.c, weights, false, p);
+        BilinearSums(b.c, weights, true, q);
+        // Into rows: r0 r2 g0 g2 ..., then r0 r1 r2 r3 g0 g1 g2 g3 ..., then whole rows.
+        const __m128i t0 = _mm_unpacklo_epi16(p[0], p[1]), t1 = _mm_unpackhi_epi16(p[0], p[1]);
+        const __m128i t2 = _mm_unpacklo_epi16(q[0], q[1]), t3 = _mm_unpackhi_epi16(q[0], q[1]);
+        const __m128i rg0 = _mm_unpacklo_epi16(t0, t1), ba0 = _mm_unpackhi_epi16(t0, t1);
+        const __m128i rg1 = _mm_unpacklo_epi16(t2, t3), ba1 = _mm_unpackhi_epi16(t2, t3);
+        StoreRows(out, i, _mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(ba0, ba1),
+                  _mm_unpackhi_epi64(ba0, ba1));
+    }
+    if (i < groups) {
+        // The last 4.
+        TexelRows r;
+        RowsAt(st, t + i, r);
+        Corners a;
+        RGBA8Corners(st, s + i, r, false, a);
+        const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), zero), zero), full);
+        const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(r.fy, zero), zero), full);
+        Store(Bilinear(a.c, fx, fy), out, i);
+    }
+}
+
+// Nearest RGBA8, the format of the full-screen pictures blitted as they are:
+// Sample<GX_TF_RGBA8, false> with the texels read straight into registers and the bytes of
+// 8 pixels sorted into the channel rows together.
+void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
     const u32 w = st.width, h = st.height;
     const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
     const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    const __m128i width = _mm_set1_epi32(static_cast<int>(w));
     const u8* base = st.data;
-    for (u32 i = 0; i < n; i += 4) {
-        const __m128 uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
-        const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
-        const __m128i x0 = Floor(uh), y0 = Floor(vh);
-        const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
-        const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
-        // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past
-        // n have wrapped coordinates inside the level too.
-        alignas(16) u32 at[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
-        __m128i c[4];
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
-            TexelPairs(base, at[0], c[0], c[1]);
-            TexelPairs(base, at[2], c[2], c[3]);
-        } else {
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
-            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
-            for (int k = 0; k < 4; ++k) c[k] = Texels(base, at[k]);
-        }
-        Store(Bilinear(c, Weight(uh, x0), Weight(vh, y0)), out, i);
+    // The 4 texels of the pixels from i, packed (all four lanes read: those past the
+    // batch's end have wrapped coordinates inside the level too).
+    const auto texels = [&](u32 i) {
+        const __m128i x = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(s + i), fw)), repeatS, w);
+        const __m128i y = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(t + i), fh)), repeatT, h);
+        alignas(16) u32 at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_slli_epi32(_mm_add_epi32(_mm_madd_epi16(y, width), x), 2));
+        return Texels(base, at);
+    };
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    const __m128i zero = _mm_setzero_si128();
+    u32 i = 0;
+    for (; i + 8 <= groups; i += 8) {
+        const __m128i a = texels(i), b = texels(i + 4);
+        // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
+        // then whole rows of 8 bytes widened to 16 bits.
+        const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
+        StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
+                  _mm_unpackhi_epi8(ba, zero));
     }
+    if (i < groups) Store(texels(i), out, i);  // the last 4
 }
 
 template <u32 Fmt>
@@ -313,7 +471,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
     case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
-    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &Sample<GX_TF_RGBA8, false>;
+    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
     case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
     case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);

@@ -480,6 +480,47 @@ TEST_F(SpanKernels, EveryBlendKernelShadesAsTheGeneralShader) {
     }
 }
 
+// Transparency over runs whose alpha is all 0 or all 255 (a picture's empty and opaque
+// areas), which the blend kernel writes without blending: every pixel format (the
+// destination's alpha read as 255 without one), write masks and destination alpha, the
+// alpha changing between the groups of a batch now and then.
+TEST_F(SpanKernels, TransparencyOverClearAndSolidRunsShadesAsTheGeneralShader) {
+    SpanRig rig(109);
+    const TevSrc ras[8] = {Z, Z, Z, R, Z, Z, Z, R};
+    const GXPixelKernels::BlendForm transparency{GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, nullptr};
+    const f32 alphas[] = {0.0f, 255.0f, -40.0f, 400.0f, 254.0f, 1.0f};
+    for (u32 st = 0; st < kStates; ++st) {
+        GXState& state = State();
+        rig.Stage(state, ras);
+        rig.PixelEngine(state, &transparency);
+        // The alpha as the colour's alpha: no swapping, no alpha test, no fog.
+        for (auto& table : state.swapTable)
+            for (u8 c = 0; c < 4; ++c) table[c] = c;
+        state.alphaComp0 = state.alphaComp1 = GX_ALWAYS;
+        state.alphaOp = GX_AOP_AND;
+        state.fog.type = 0;
+        GXDrawConfig& cfg = Build();
+        ASSERT_TRUE(cfg.kernel.tev);
+        for (u32 k = 0; k < kSpansPerState; ++k) {
+            Planes pl = rig.RandomPlanes(cfg, rig.Chance(0.3));
+            const PixelBatch b = rig.RandomBatch();
+            for (int ch = 0; ch < 2; ++ch) {
+                if (cfg.colorAt[ch] < 0) continue;
+                const u32 a = static_cast<u32>(cfg.colorAt[ch]) + 3;
+                pl.v0[0] = 1.0f;
+                pl.dvdx[0] = pl.dvdy[0] = 0.0f;
+                pl.v0[a] = alphas[rig.Below(6)];
+                pl.dvdx[a] = 0.0f;
+                // Now and then a step at some pixel: groups of both kinds in one batch.
+                pl.dvdy[a] = rig.Chance(0.2) ? 300.0f : 0.0f;
+            }
+            rig.RandomStore(b, pl);
+            const ::testing::AssertionResult same = SameAsGeneral(pl, b);
+            ASSERT_TRUE(same) << "state " << st << ", span " << k;
+        }
+    }
+}
+
 TEST_F(SpanKernels, EveryDepthKernelShadesAsTheGeneralShader) {
     SpanRig rig(108);
     u32 tevs;

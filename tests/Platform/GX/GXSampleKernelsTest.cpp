@@ -1,0 +1,146 @@
+// The RGBA8 samplers' SSE2 kernels against the general sampler, texel for texel, on the
+// coordinates that drawing hands them: a small picture stretched over a row of the screen
+// (one texel under many pixels, t the same along the row), rows cut anywhere, batches of
+// every awkward length, clamped edges and coordinates that are not numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Platform/GX/GX.h"
+#include "Platform/GX/GXSampleKernels.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXState.h"
+#include "Platform/GX/GXTexLayout.h"
+#include "Platform/GX/GXTexSampler.h"
+
+using namespace GXImpl;
+
+namespace {
+
+struct Picture {
+    const char* name;
+    u32 width, height, wrapS, wrapT, filter;
+};
+
+// The menus' full-screen pictures (64 x 48, clamped, bilinear; blitted 640 x 480 ones,
+// nearest), repeated powers of two, one texel, and odd clamped sides.
+const Picture kPictures[] = {
+    {"64x48 clamped", 64, 48, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"32x32 repeated", 32, 32, GX_REPEAT, GX_REPEAT, GX_LINEAR},
+    {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP, GX_LINEAR},
+    {"1x1 clamped", 1, 1, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"7x3 clamped", 7, 3, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    {"640x480 clamped, nearest", 640, 480, GX_CLAMP, GX_CLAMP, GX_NEAR},
+    {"64x48 clamped, nearest", 64, 48, GX_CLAMP, GX_CLAMP, GX_NEAR},
+    {"16x64 repeated, clamped, nearest", 16, 64, GX_REPEAT, GX_CLAMP, GX_NEAR},
+    {"7x3 clamped, nearest", 7, 3, GX_CLAMP, GX_CLAMP, GX_NEAR},
+};
+
+// Batch lengths around the kernels' groups of 4 and 8.
+const u32 kLengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 60, 61, 63, kSpan};
+
+class SampleKernels : public ::testing::TestWithParam<Picture> {
+protected:
+    void SetUp() override {
+        if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host";
+        const Picture& p = GetParam();
+        m_texels.resize(GXTexLayout::LevelSize(p.width, p.height, GX_TF_RGBA8));
+        std::mt19937 rng(p.width * 131 + p.height);
+        for (u8& b : m_texels) b = static_cast<u8>(rng());
+        GXTexObj obj;
+        GXInitTexObj(&obj, m_texels.data(), static_cast<u16>(p.width), static_cast<u16>(p.height), GX_TF_RGBA8,
+                     static_cast<GXTexWrapMode>(p.wrapS), static_cast<GXTexWrapMode>(p.wrapT), GX_FALSE);
+        const GXTexFilter filter = static_cast<GXTexFilter>(p.filter);
+        GXInitTexObjLOD(&obj, filter, filter, 0, 0, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        m_setup.Build(State(), obj);
+        m_kernel = GXSampleKernels::Find(m_setup);
+    }
+
+    // The kernel's rows against the general sampler's for the first n coordinates.
+    ::testing::AssertionResult Same(const f32* s, const f32* t, u32 n) {
+        ChannelRows general, kernel;
+        m_setup.fn(m_setup, s, t, nullptr, n, general);
+        m_kernel(m_setup, s, t, nullptr, n, kernel);
+        for (u32 i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c)
+                if (kernel[c][i] != general[c][i])
+                    return ::testing::AssertionFailure() << "pixel " << i << " of " << n << " (s " << s[i] << ", t "
+                                                         << t[i] << ") channel " << c << ": kernel " << kernel[c][i]
+                                                         << ", general " << general[c][i];
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<u8> m_texels;
+    SamplerSetup m_setup;
+    SampleFn m_kernel = nullptr;
+};
+
+// The coordinates of a flat quad's pixels: s stepping along the row from s0, t one value
+// (or stepping a little, for a turned quad), as the rasterizer hands them over.
+void Row(f32 s0, f32 ds, f32 t0, f32 dt, u32 n, f32* s, f32* t) {
+    for (u32 i = 0; i < kSpan; ++i) {
+        const f32 x = static_cast<f32>(i < n ? i : n - 1) + 0.5f;
+        s[i] = s0 + ds * x;
+        t[i] = t0 + dt * x;
+    }
+}
+
+TEST_P(SampleKernels, SamplesAsTheGeneralSampler) {
+    ASSERT_NE(m_kernel, nullptr);
+    const Picture& p = GetParam();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    alignas(16) f32 s[kSpan], t[kSpan];
+    for (u32 n : kLengths) {
+        // Magnified: the picture over 640 pixels, a batch starting anywhere along the row
+        // and at any row, also past the picture's edges.
+        for (int k = 0; k < 40; ++k) {
+            const f32 x0 = std::floor(unit(rng) * 700.0f) - 30.0f;
+            const f32 row = std::floor(unit(rng) * 520.0f) - 20.0f;
+            Row(x0 / 640.0f, 1.0f / 640.0f, (row + 0.5f) / 480.0f, 0.0f, n, s, t);
+            ASSERT_TRUE(Same(s, t, n)) << p.name << ", magnified row " << row << " from " << x0;
+            // A batch running from the end of one row into the next: t changes at a
+            // pixel anywhere in it, also between two groups of pixels whose t are alike.
+            const u32 split = static_cast<u32>(rng() % (n + 1));
+            for (u32 i = split; i < kSpan; ++i) {
+                s[i] = (static_cast<f32>(i - split) + 0.5f) / 640.0f;
+                t[i] = (row + 1.5f) / 480.0f;
+            }
+            ASSERT_TRUE(Same(s, t, n)) << p.name << ", magnified rows " << row << " and on from pixel " << split;
+        }
+        // Turned and minified quads, and every texel's edges: coordinates on a texel's
+        // centre and on its borders, where the floor and the weights turn over.
+        for (int k = 0; k < 40; ++k) {
+            Row(unit(rng) * 4.0f - 2.0f, (unit(rng) - 0.5f) * 0.2f, unit(rng) * 4.0f - 2.0f,
+                (unit(rng) - 0.5f) * 0.05f, n, s, t);
+            ASSERT_TRUE(Same(s, t, n)) << p.name << ", turned quad " << k;
+            for (u32 i = 0; i < kSpan; ++i) {
+                s[i] = static_cast<f32>(static_cast<s32>(rng() % (4 * p.width + 9)) - 4) / (2.0f * p.width);
+                t[i] = static_cast<f32>(static_cast<s32>(rng() % (4 * p.height + 9)) - 4) / (2.0f * p.height);
+            }
+            ASSERT_TRUE(Same(s, t, n)) << p.name << ", texel edges " << k;
+        }
+    }
+    // Coordinates that are not numbers, infinite or past the coordinate limit.
+    const f32 wild[] = {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity(),
+                        -std::numeric_limits<f32>::infinity(), 3.0e9f, -1.2e7f, 0.0f, -0.0f, 1.0f};
+    for (u32 i = 0; i < kSpan; ++i) {
+        s[i] = wild[i % 8];
+        t[i] = wild[(i / 8 + i) % 8];
+    }
+    EXPECT_TRUE(Same(s, t, kSpan)) << p.name << ", wild coordinates";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SampleKernels, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<Picture>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
