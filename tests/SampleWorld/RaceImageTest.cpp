@@ -356,7 +356,9 @@ namespace {
 // The sample race tool's race: every time below counts from the retrace of its first step,
 // once the starting grid has started it; the race steps 1/60 s per retrace from then on.
 constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
-// The run ends 30 s into the race, the car long at rest against the wall.
+// The run ends 30 s into the race, the car long at rest against the wall. The tool logs
+// its race frame by frame only while it dumps frames: the last one is dumped.
+const std::vector<int> kRetraces = {kFirstStep + 1796};
 constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
 // The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
 // of everything once it stands against the wall.
@@ -392,6 +394,7 @@ protected:
         ProgramRun::RunSettings settings;
         settings.disc = disc.Join("disc");
         settings.frames = kFrames;
+        settings.retraces = kRetraces;
         settings.input = disc.Join("drive.txt");
         settings.scriptDrives = true;
         settings.practice = true;
