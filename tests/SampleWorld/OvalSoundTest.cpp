@@ -1,15 +1,15 @@
 // The oval heard, on the lockstep clock with the audio written to a WAV file, the recording
 // checked against the tones the disc's sounds are made of (data/sfx/make_car_sounds.py,
-// make_track_sounds.py, data/music/make_sounds.py) and against what the program logged of
-// the car the listener follows, frame by frame.
+// make_track_sounds.py) and against what the program logged of the car the listener
+// follows, frame by frame.
 //
 // The game (OvalHeard): the quick race on its headless road, the one run of the game's race
 // the suites over it share (tests/SampleWorld/GameRaceRun.h), eight cars with player 0's the
 // grid's last, every human car under the autopilot; the game logs player 0's car each frame
 // ("RaceFrame: frame N ... sound player0 car k speed V listener x y z",
 // Main/App/CRaceFrameLog.h):
-// - player 0's rolling tone, at the tyres' pitch for its speed, never stands out while the
-//   car stands on the grid and stands out above 20 m/s;
+// - player 0's rolling tone, at the tyres' pitch for its speed, stands out above 20 m/s and
+//   is gone while the car stands on the grid;
 // - the grandstand's crowd is at least 6 dB louder while the listener is near it than
 //   while the listener is beyond the crowd's reach;
 // - neither song of the ambient album is heard: the race reads the oval's ambient song and
