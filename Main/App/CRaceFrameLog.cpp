@@ -4,12 +4,14 @@
 #include "Core/CLog.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Particles/CPointEmitter.h"
+#include "Engine/Sound/ISoundListener.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Platform/Host/Settings.h"
+#include "TonalLib/CQW_AudioManager.h"
 
 using NOX::GMatrix;
 using NOX::GVector3;
@@ -61,6 +63,7 @@ void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
     LogViews(race, kName, frame);
     LogCars(race, kName, frame);
     LogWheels(race, kName, frame, player);
+    LogSound(race, kName, frame, player);
 }
 
 void CRaceFrameLog::LogViews(const CAbsRace& race, const char* name, u32 frame) {
@@ -107,4 +110,16 @@ void CRaceFrameLog::LogWheels(const CAbsRace& race, const char* name, u32 frame,
         NOX::CLog::OnConsole("%s: frame %u wheel %d at %.9g %.9g %.9g slide %.4f skid %d smoke %d\n", name, frame, i,
                              at.x, at.y, at.z, slide, graphics->GetSkidState(i), smoke && smoke->IsEnabled() ? 1 : 0);
     }
+}
+
+void CRaceFrameLog::LogSound(const CAbsRace& race, const char* name, u32 frame, int car) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CQW_BaseVehicle* vehicle = cars ? cars->GetVehicle(car) : nullptr;
+    const CQW_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    if (!physics) return;
+    const CQW_AudioManager* audio = CQW_AudioManager::GetManager();
+    const NOX::ISoundListener* listener = audio ? audio->GetListener() : nullptr;
+    const GVector3 at = listener ? listener->GetPosition() : GVector3(0.0f, 0.0f, 0.0f);
+    NOX::CLog::OnConsole("%s: frame %u sound player0 car %d speed %.3f listener %.3f %.3f %.3f\n", name, frame, car,
+                         physics->GetSpeedVector().Length(), at.x, at.y, at.z);
 }

@@ -2,8 +2,10 @@
 // pictures can be checked against the cameras and cars that drew them: the view camera of
 // the race's first camera manager with the model matrix, light factor and damageable parts
 // of player 0's car, which that view follows ("RaceFrame: frame N retrace R step ... player0
-// car k ..."), every view the race films ("... view i ..."), every car ("... car k ...")
-// and player 0's car's wheels ("... wheel i at ..."). N is the
+// car k ..."), every view the race films ("... view i ..."), every car ("... car k ..."),
+// player 0's car's wheels ("... wheel i at ...") and what the race's sound was made from
+// ("... sound player0 car k speed V listener x y z"), so that a recording of the race can
+// be checked against the car it follows. N is the
 // engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at
 // a retrace shows the last frame logged before it.
 //
@@ -34,4 +36,8 @@ public:
     // A car's wheels: where each touches the ground, how much it slides, its skid
     // trail's state and whether its tyre smoke is being thrown.
     static void LogWheels(const CAbsRace& race, const char* name, u32 frame, int car);
+    // What a car's sounds follow: its speed (m/s; its tyres' pitch and level) and where the
+    // listener stands (the positional sounds' distances); the listener is the origin
+    // without an audio device.
+    static void LogSound(const CAbsRace& race, const char* name, u32 frame, int car);
 };

@@ -35,6 +35,8 @@ inline ProgramRun::RunSettings Settings() {
     settings.autopilot = true;
     settings.frames = kFrames;
     settings.retraces = kRetraces;
+    // The race heard (OvalHeard) is checked on this run's WAV.
+    settings.audio = true;
     settings.share = 1;
     return settings;
 }

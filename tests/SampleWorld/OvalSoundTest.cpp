@@ -1,17 +1,30 @@
-// The oval heard: the program runs the sample disc's race (a copy without the menu, whose
-// clicks and drawing play no part here) as make run does, headless on the lockstep clock
-// with the audio written to a WAV file, and the recording is checked against what the
-// program logged of car 0 every frame (its engine's speed, its speed, its place, the
-// movable objects it moved) and against the tones the disc's sounds are made of
-// (data/sfx/make_car_sounds.py, make_track_sounds.py, data/music/make_sounds.py):
-// - one car alone, a box put on its line: while it accelerates from the grid the engine's
-//   strongest frequency is the engine curve's (a tenth of the engine sound's speed in
-//   hertz), and its level rises with that speed from the low tone's fade to the high
-//   tone; the impact tone starts within a frame of the box leaving its place;
-// - the four-car race (twice at once for the bytes' comparison): car 0's rolling tone is silent on the grid and heard
-//   above 20 m/s, the grandstand's crowd is at least 6 dB louder near the start line than
-//   in the far bend, the ambient song starts within a second of race frame 31, the sample
-//   world's music and lamp hum are not started, and both runs give the same bytes.
+// The oval heard, on the lockstep clock with the audio written to a WAV file, the recording
+// checked against the tones the disc's sounds are made of (data/sfx/make_car_sounds.py,
+// make_track_sounds.py) and against what the program logged of the car the listener
+// follows, frame by frame.
+//
+// The game (OvalHeard): the quick race on its headless road, the one run of the game's race
+// the suites over it share (tests/SampleWorld/GameRaceRun.h), eight cars with player 0's the
+// grid's last, every human car under the autopilot; the game logs player 0's car each frame
+// ("RaceFrame: frame N ... sound player0 car k speed V listener x y z",
+// Main/App/CRaceFrameLog.h):
+// - player 0's rolling tone, at the tyres' pitch for its speed, stands out above 20 m/s and
+//   is gone while the car stands on the grid;
+// - the grandstand's crowd is at least 6 dB louder while the listener is near it than
+//   while the listener is beyond the crowd's reach;
+// - neither song of the ambient album is heard: the race reads the oval's ambient song and
+//   hands it to nothing, and nothing gives the race sound manager an ambient song.
+// Two runs of the game giving the same WAV bytes is launcher_headless_run's check (two
+// whole runs of the road, tests/Launcher/RepeatRun.cmake): no second race is run here.
+//
+// The sample race tool (SampleRaceHeard): what the game's race cannot show, one car alone
+// (its engine is the only one heard) and a box put on its line (the game's oval has none on
+// any car's line); the tool logs its car 0 ("CLauncherRace: frame N sound step S car0 rpm ...
+// engine ... speed ... at x y z moved M"):
+// - while car 0 accelerates from the grid the engine's strongest frequency is the engine
+//   curve's (a tenth of the engine sound's speed in hertz), and its level rises with that
+//   speed from the low tone's fade to the high tone;
+// - the impact tone starts within a frame of the box leaving its place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,64 +34,29 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/Host/WavFile.h"
+#include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/ProgramRun.h"
+#include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = 32000.0;
-// Each frame of the launcher takes two retraces of 1/60 s (its swap interval), and the race
-// steps once a retrace.
-constexpr double kSamplesPerFrame = kRate * 2.0 / 60.0;
+// The lockstep clock mixes 1/60 s of sound at every retrace from the audio's start.
+constexpr double kSamplesPerRetrace = kRate / 60.0;
 constexpr size_t kWindow = 3200;  // 100 ms
-// Both races start from the starting grid: the frames of race after it as many as before.
-constexpr int kRaceFrames = ProgramRun::kGridFrames + 1800;
-constexpr int kOneCarFrames = ProgramRun::kGridFrames + 240;
 
 // The tones (Hz).
 constexpr double kRollHz = 1300.0;
 // The light and hard impacts (the medium one's 640 Hz lies in the engine's sweep).
 constexpr double kHitHz[2] = {520.0, 760.0};
 constexpr double kCrowdHz = 2900.0;
-constexpr double kAmbienceHz[2] = {3900.0, 4700.0};  // the oval plays song 1
-
-// Where the box stands in the one-car run: on car 0's line 70 m past the start line, where
-// the car, drawing in from its grid slot 3 m outside the centre line, passes 0.25 m
-// outside it at about 31 m/s, in first gear with the engine near the top of its scale (a
-// hard impact, and the engine's whole sweep before it).
-constexpr const char* kBox = "box 70 0.25\n";
-
-// What the program logged of a frame.
-struct Frame {
-    int step = 0;
-    double rpm = 0.0, engine = 0.0, speed = 0.0, x = 0.0, y = 0.0, z = 0.0;
-    int moved = 0;
-};
-
-std::vector<Frame> ReadFrames(const std::string& log) {
-    std::vector<Frame> frames;
-    std::istringstream lines(log);
-    std::string line;
-    const std::string key = "CLauncherRace: frame ";
-    while (std::getline(lines, line)) {
-        const size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        unsigned frame = 0;
-        Frame f;
-        if (std::sscanf(line.c_str() + at + key.size(),
-                        "%u sound step %d car0 rpm %lf engine %lf speed %lf at %lf %lf %lf moved %d", &frame, &f.step,
-                        &f.rpm, &f.engine, &f.speed, &f.x, &f.y, &f.z, &f.moved) != 9)
-            continue;
-        if (frames.size() <= frame) frames.resize(frame + 1);
-        frames[frame] = f;
-    }
-    return frames;
-}
+constexpr double kAmbienceHz[2] = {3900.0, 4700.0};
 
 // The level of one frequency in samples [from, to) (Goertzel), in sample units.
 double Level(const std::vector<double>& s, size_t from, size_t to, double hz) {
@@ -110,6 +88,289 @@ double Strongest(const std::vector<double>& s, size_t from, size_t to, double lo
     return best;
 }
 
+// The rolling tone's frequency at a speed: the tyres' script (data/sfx/TestCar/Wheels.whl.rec)
+// pitches it to 0.9 of its own rate, 30 % of that weighed by the speed ratio (speed / 50 m/s,
+// at most 1).
+double RollHz(double speed) { return kRollHz * 0.9 * (0.7 + 0.3 * std::min(speed / 50.0, 1.0)); }
+
+// A WAV recording as one channel, the mean of its two.
+bool ReadMono(const std::string& bytes, std::vector<double>& mono) {
+    Host::WavSound wav;
+    if (!Host::ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav) || wav.channels != 2)
+        return false;
+    for (u32 i = 0; i < wav.Frames(); ++i) mono.push_back(0.5 * (wav.samples[2 * i] + wav.samples[2 * i + 1]));
+    return !mono.empty();
+}
+
+// ---------------------------------------------------------------------------------------
+// The game's quick race.
+
+// The grandstand's crowd (data/sfx/Oval/Environment.dat.rec): where it stands, the distance
+// up to which it is heard at full gain and the one beyond which it stops.
+const RaceLog::Vec kCrowdAt{76.0, 3.0, 150.0};
+constexpr double kCrowdMinDist = 20.0, kCrowdMaxDist = 150.0;
+
+// The game's audio starts three retraces after the clock (the launcher sets the display up
+// first, waiting three retraces, Engine/Render/CRenderDevice.cpp): the sound of retrace R
+// begins at sample (R - 3) x 32000 / 60.
+constexpr long long kAudioStartRetrace = 3;
+double SampleOfRetrace(double retrace) { return (retrace - kAudioStartRetrace) * kSamplesPerRetrace; }
+double RetraceOfSample(double sample) { return sample / kSamplesPerRetrace + kAudioStartRetrace; }
+
+// What the game logged of player 0's car in a frame.
+struct GameFrame {
+    long long retrace = -1;  // the retrace the frame was prepared at; -1: not logged
+    double speed = 0.0;
+    RaceLog::Vec listener{0, 0, 0};
+};
+
+std::vector<GameFrame> ReadGameFrames(const std::string& log) {
+    std::vector<GameFrame> frames;
+    const std::vector<RaceLog::Pose> poses = RaceLog::AllPoses(log);
+    const std::string key = "RaceFrame: frame ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        unsigned frame = 0;
+        int car = -1;
+        GameFrame f;
+        if (std::sscanf(log.c_str() + at + key.size(), "%u sound player0 car %d speed %lf listener %lf %lf %lf",
+                        &frame, &car, &f.speed, &f.listener.x, &f.listener.y, &f.listener.z) != 6 ||
+            frame >= poses.size() || poses[frame].step < 0)
+            continue;
+        f.retrace = poses[frame].retrace;
+        if (frames.size() <= frame) frames.resize(frame + 1);
+        frames[frame] = f;
+    }
+    return frames;
+}
+
+double Distance(const RaceLog::Vec& a, const RaceLog::Vec& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// A 100 ms window of the game's recording and the race frames heard in it: a frame
+// prepared at retrace R is heard from R until the next one, two retraces later.
+struct GameWindow {
+    size_t from = 0, to = 0;
+    int frames = 0;
+    double speed = 0.0, speedLow = 1e9, speedHigh = 0.0;
+    double nearest = 1e9, farthest = 0.0;  // the listener's distances from the crowd
+};
+
+struct GameRecording {
+    std::string log;
+    std::vector<double> mono;
+    std::vector<GameFrame> frames;
+    long long startRetrace = -1;  // the first frame player 0's car moves in
+    long long lastRetrace = -1;   // the last frame logged
+
+    // Empty when the recording is complete, else what is missing.
+    std::string Read(const ProgramRun::Result& result) {
+        log = result.log;
+        frames = ReadGameFrames(log);
+        for (const GameFrame& f : frames) {
+            if (f.retrace < 0) continue;
+            if (startRetrace < 0 && f.speed > 1.0) startRetrace = f.retrace;
+            lastRetrace = std::max(lastRetrace, f.retrace);
+        }
+        if (lastRetrace < 0) return "the game logged no race frame with its sound";
+        if (startRetrace < 0) return "player 0's car never moved";
+        if (!ReadMono(result.wav, mono)) return "the WAV file cannot be read";
+        return "";
+    }
+    // The whole windows the logged race frames cover.
+    std::vector<GameWindow> Windows() const {
+        std::vector<GameWindow> out;
+        for (size_t from = 0; from + kWindow <= mono.size(); from += kWindow) {
+            GameWindow w;
+            w.from = from;
+            w.to = from + kWindow;
+            const double first = RetraceOfSample(from), last = RetraceOfSample(w.to);
+            for (const GameFrame& f : frames) {
+                if (f.retrace < 0 || f.retrace + 2 <= first || f.retrace >= last) continue;
+                ++w.frames;
+                w.speed += f.speed;
+                w.speedLow = std::min(w.speedLow, f.speed);
+                w.speedHigh = std::max(w.speedHigh, f.speed);
+                const double d = Distance(f.listener, kCrowdAt);
+                w.nearest = std::min(w.nearest, d);
+                w.farthest = std::max(w.farthest, d);
+            }
+            if (w.frames == 0) continue;
+            w.speed /= w.frames;
+            out.push_back(w);
+        }
+        return out;
+    }
+};
+
+// The suite's recording: the shared run of the game's race, read once per process.
+class OvalHeard : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        delete s_race;
+        s_race = nullptr;
+        s_error.clear();
+    }
+    // Null (with the reason in Error()) when the run cannot be made or read.
+    static const GameRecording* Race() {
+        if (!s_race && s_error.empty()) {
+            ProgramRun::Result result;
+            std::string error;
+            if (!ProgramRun::Run(GameRaceRun::Settings(), result, error)) {
+                s_error = error;
+            } else if (result.exitCode != 0) {
+                s_error = "exit code " + std::to_string(result.exitCode) + "\n" + result.log;
+            } else {
+                GameRecording* race = new GameRecording;
+                s_error = race->Read(result);
+                if (s_error.empty())
+                    s_race = race;
+                else
+                    delete race;
+            }
+        }
+        return s_race;
+    }
+    static const std::string& Error() { return s_error; }
+
+private:
+    static GameRecording* s_race;
+    static std::string s_error;
+};
+
+GameRecording* OvalHeard::s_race = nullptr;
+std::string OvalHeard::s_error;
+
+// The recording ends with the run, two retraces after its last frame was prepared (give or
+// take the 3 ms the audio is mixed in), so that the windows and the frames logged line up;
+// every file the race's sounds need is on the disc (the file system logs each open that
+// fails).
+TEST_F(OvalHeard, TheRecordingCoversTheRaceWithEverySoundFileFound) {
+    const GameRecording* race = Race();
+    ASSERT_NE(race, nullptr) << Error();
+    EXPECT_NEAR(static_cast<double>(race->mono.size()), SampleOfRetrace(race->lastRetrace + 2), 96.0);
+    EXPECT_EQ(race->log.find("Can't open file"), std::string::npos) << race->log;
+}
+
+// Player 0's rolling tone, at the tyres' pitch for its speed. Above 20 m/s it stands out
+// clearly in nine in ten windows (the rest: the car among the others, whose engines'
+// harmonics may cross the tone). The tyres' script weighs the tone's gain fully by the
+// speed ratio, so while the car stands on the grid (below 0.1 m/s: the engines' launch
+// revs start before it rolls) nothing of it is left; what the grid's windows hold at the
+// tone's resting pitch (819 Hz) is the eighth harmonic of the idling engines (the
+// script's idle of 1000 makes a fundamental of 100 Hz, and seven other cars idle around
+// it), which may stand out of its neighbourhood as a tone would. There the level stays
+// below a quarter of the median level heard above 20 m/s: the level follows the speed
+// ratio, so a tone left playing at rest as loud as at a quarter of those windows' median
+// speed (5 m/s at the least) is caught.
+TEST_F(OvalHeard, TheRollingToneFollowsPlayerZerosSpeed) {
+    const GameRecording* race = Race();
+    ASSERT_NE(race, nullptr) << Error();
+    std::vector<double> fastLevels;
+    double grid = 0.0;
+    int grids = 0, heard = 0;
+    for (const GameWindow& w : race->Windows()) {
+        const double hz = RollHz(w.speed);
+        if (w.speedHigh < 0.1) {
+            grid = std::max(grid, Level(race->mono, w.from, w.to, hz));
+            ++grids;
+        } else if (w.speedLow > 20.0) {
+            fastLevels.push_back(Level(race->mono, w.from, w.to, hz));
+            if (Prominence(race->mono, w.from, w.to, hz) >= 3.0) ++heard;
+        }
+    }
+    ASSERT_GT(grids, 2);
+    ASSERT_GT(fastLevels.size(), 50u);
+    const int fasts = static_cast<int>(fastLevels.size());
+    EXPECT_GE(heard, fasts * 9 / 10) << heard << " of " << fasts << " windows";
+    std::nth_element(fastLevels.begin(), fastLevels.begin() + fasts / 2, fastLevels.end());
+    const double fast = fastLevels[fasts / 2];
+    EXPECT_LT(grid, fast / 4.0) << "on the grid up to " << grid << ", above 20 m/s " << fast << " (median)";
+}
+
+// The grandstand's crowd: at least 6 dB louder in the windows whose listener stays within
+// twice the crowd's full-gain distance of it than in those whose listener stays beyond the
+// crowd's reach (the crowd has stopped there).
+TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
+    const GameRecording* race = Race();
+    ASSERT_NE(race, nullptr) << Error();
+    double stand = 0.0, away = 0.0;
+    int stands = 0, aways = 0;
+    for (const GameWindow& w : race->Windows()) {
+        const double level = Level(race->mono, w.from, w.to, kCrowdHz);
+        if (w.farthest < 2.0 * kCrowdMinDist) {
+            stand += level;
+            ++stands;
+        } else if (w.nearest > kCrowdMaxDist) {
+            away += level;
+            ++aways;
+        }
+    }
+    ASSERT_GT(stands, 5);
+    ASSERT_GT(aways, 5);
+    stand /= stands;
+    away /= aways;
+    EXPECT_GE(20.0 * std::log10(stand / std::max(away, 1.0)), 6.0) << "stand " << stand << ", away " << away;
+}
+
+// Neither song of the ambient album is heard, from the boot to the run's end: each, never
+// silent, would hold its tone above 300 in every window from wherever the stream entered
+// it; the cars' noise (tyres, nitro, scrapes) passing the listener may reach that level at
+// its frequency for a window or two, never for a second.
+TEST_F(OvalHeard, NoAmbientSongIsHeard) {
+    const GameRecording* race = Race();
+    ASSERT_NE(race, nullptr) << Error();
+    for (double hz : kAmbienceHz) {
+        int run = 0, longest = 0;
+        for (size_t from = 0; from + kWindow <= race->mono.size(); from += kWindow) {
+            run = Level(race->mono, from, from + kWindow, hz) > 300.0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, 10) << "windows of 100 ms in a row at " << hz << " Hz";
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The sample race tool, one car and a box.
+
+// Each frame of the tool takes two retraces (its swap interval), and the race steps once a
+// retrace.
+constexpr double kSamplesPerFrame = 2.0 * kSamplesPerRetrace;
+// The race starts from the starting grid: 240 frames of race after it.
+constexpr int kOneCarFrames = ProgramRun::kGridFrames + 240;
+
+// Where the box stands: on car 0's line 70 m past the start line, where the car, drawing in
+// from its grid slot 3 m outside the centre line, passes 0.25 m outside it at about 31 m/s,
+// in first gear with the engine near the top of its scale (a hard impact, and the engine's
+// whole sweep before it).
+constexpr const char* kBox = "box 70 0.25\n";
+
+// What the tool logged of a frame.
+struct ToolFrame {
+    int step = 0;
+    double rpm = 0.0, engine = 0.0, speed = 0.0, x = 0.0, y = 0.0, z = 0.0;
+    int moved = 0;
+};
+
+std::vector<ToolFrame> ReadToolFrames(const std::string& log) {
+    std::vector<ToolFrame> frames;
+    std::istringstream lines(log);
+    std::string line;
+    const std::string key = "CLauncherRace: frame ";
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        unsigned frame = 0;
+        ToolFrame f;
+        if (std::sscanf(line.c_str() + at + key.size(),
+                        "%u sound step %d car0 rpm %lf engine %lf speed %lf at %lf %lf %lf moved %d", &frame, &f.step,
+                        &f.rpm, &f.engine, &f.speed, &f.x, &f.y, &f.z, &f.moved) != 9)
+            continue;
+        if (frames.size() <= frame) frames.resize(frame + 1);
+        frames[frame] = f;
+    }
+    return frames;
+}
 
 // The engine curve's fundamental at an engine sound's speed: a tenth of it in hertz, held
 // at the script's scale (1000 to 7000; Data\Cars\TestCar\EngineExt.dat).
@@ -122,65 +383,45 @@ double EngineHz(double engineSpeed) { return std::min(std::max(engineSpeed, 1000
 // 5000: the level climbs from that cross-fade to the high tone.
 constexpr double kRisingFrom = 2000.0;
 
-// The rolling tone's frequency at a speed: the tyres' script pitches it to 0.9 of its own
-// rate, 30 % of that weighed by the speed ratio (speed / 50 m/s, at most 1).
-double RollHz(double speed) { return kRollHz * 0.9 * (0.7 + 0.3 * std::min(speed / 50.0, 1.0)); }
-
-// A 100 ms window of a recording and what the program logged of the frames it covers.
-struct Window {
+// A 100 ms window of the tool's recording and what it logged of the frames it covers.
+struct ToolWindow {
     size_t from = 0, to = 0;
-    double engine = 0.0, engineLow = 0.0, engineHigh = 0.0, speed = 0.0, z = 0.0, x = 0.0;
-    int firstStep = 0;
+    double engine = 0.0, engineLow = 0.0, engineHigh = 0.0;
 };
 
-// The launcher's frame whose audio is at a sample (its first frame's at 0).
+// The tool's frame whose audio is at a sample (its first frame's at 0).
 size_t SampleOfFrame(double frame) { return static_cast<size_t>(std::max(0.0, (frame - 1.0) * kSamplesPerFrame)); }
 
-struct Recording {
-    std::string bytes, log;
+struct ToolRecording {
     std::vector<double> mono;
-    std::vector<Frame> frames;
-    int raceSteps = 1 << 30;  // the steps of the race, before its replay
-    int startFrame = -1;      // the first frame whose steps the race ran, past its grid
+    std::vector<ToolFrame> frames;
+    int startFrame = -1;  // the first frame whose steps the race ran, past its grid
 
     bool Read(const ProgramRun::Result& result) {
-        bytes = result.wav;
-        log = result.log;
-        frames = ReadFrames(log);
-        const int gridSteps = ProgramRun::RaceStartStep(log);
+        frames = ReadToolFrames(result.log);
+        const int gridSteps = ProgramRun::RaceStartStep(result.log);
         for (size_t f = 1; f < frames.size() && gridSteps >= 0 && startFrame < 0; ++f)
             if (frames[f].step > gridSteps) startFrame = static_cast<int>(f);
-        const std::string end = "the race's end after ";
-        const size_t at = log.find(end);
-        if (at != std::string::npos) raceSteps = std::atoi(log.c_str() + at + end.size());
-        Host::WavSound wav;
-        if (!Host::ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wav) || wav.channels != 2)
-            return false;
-        for (u32 i = 0; i < wav.Frames(); ++i) mono.push_back(0.5 * (wav.samples[2 * i] + wav.samples[2 * i + 1]));
-        return !mono.empty() && !frames.empty() && startFrame > 0;
+        return ReadMono(result.wav, mono) && !frames.empty() && startFrame > 0;
     }
-    // The launcher's frame whose audio holds a sample (its first frame's start at 0).
+    // The tool's frame whose audio holds a sample (its first frame's start at 0).
     static int FrameAt(size_t sample) { return static_cast<int>(sample / kSamplesPerFrame) + 1; }
     // The 100 ms windows, each with the frames it covers averaged.
-    std::vector<Window> Windows() const {
-        std::vector<Window> out;
+    std::vector<ToolWindow> Windows() const {
+        std::vector<ToolWindow> out;
         for (size_t from = 0; from + kWindow <= mono.size(); from += kWindow) {
-            Window w;
+            ToolWindow w;
             w.from = from;
             w.to = from + kWindow;
             const int first = FrameAt(from), last = FrameAt(w.to - 1);
             if (last >= static_cast<int>(frames.size())) break;
             w.engineLow = 1e9;
             for (int f = first; f <= last; ++f) {
-                const Frame& fr = frames[f];
+                const ToolFrame& fr = frames[f];
                 w.engine += fr.engine / (last - first + 1);
-                w.speed += fr.speed / (last - first + 1);
-                w.z += fr.z / (last - first + 1);
-                w.x += fr.x / (last - first + 1);
                 w.engineLow = std::min(w.engineLow, fr.engine);
                 w.engineHigh = std::max(w.engineHigh, fr.engine);
             }
-            w.firstStep = frames[first].step;
             out.push_back(w);
         }
         return out;
@@ -219,131 +460,71 @@ bool MakeOneCarDisc(const TestSupport::TempDir& dir, const std::string& disc, st
     return true;
 }
 
-}  // namespace
-
-// The recordings are made when a test first asks for them (each test may run in a process
-// of its own): the one-car run alone, the race once, or the race twice at once.
-class OvalHeard : public ::testing::Test {
+// The one-car run, made when a test first asks for it and shared with the suite's other
+// test processes.
+class SampleRaceHeard : public ::testing::Test {
 protected:
     static void TearDownTestSuite() {
-        delete[] s_race;
         delete s_one;
         delete s_dir;
-        s_race = nullptr;
         s_one = nullptr;
         s_dir = nullptr;
-        s_raced = 0;
     }
 
-    // The one-car run; null (with a failure) when it cannot be made.
-    static const Recording* One() {
+    // Null (with a failure) when it cannot be made.
+    static const ToolRecording* One() {
         if (!s_one) {
+            if (!s_dir) s_dir = new TestSupport::TempDir;
             std::string error;
-            s_one = new Recording;
-            const std::string disc = Dir().Join("one");
-            if (!MakeOneCarDisc(Dir(), disc, error) ||
-                !Record(disc, "one car, a box", kOneCarFrames, s_one, 1, error)) {
+            const std::string disc = s_dir->Join("one");
+            ProgramRun::RunSettings settings;
+            settings.disc = disc;
+            settings.discKind = "one car, a box";
+            settings.frames = kOneCarFrames;
+            settings.audio = true;
+            settings.share = 1;
+            ProgramRun::Result result;
+            s_one = new ToolRecording;
+            if (!MakeOneCarDisc(*s_dir, disc, error)) {
                 ADD_FAILURE() << error;
-                delete s_one;
-                s_one = nullptr;
+            } else if (!ProgramRun::Run(settings, result, error) || result.exitCode != 0) {
+                ADD_FAILURE() << error << "\n" << result.log;
+            } else if (!s_one->Read(result)) {
+                ADD_FAILURE() << "the run recorded nothing";
+            } else {
+                return s_one;
             }
+            delete s_one;
+            s_one = nullptr;
         }
         return s_one;
     }
-    // The race's first n runs (1 or 2, made at once); null (with a failure) when they
-    // cannot be made.
-    static const Recording* Race(int n) {
-        if (s_raced < n) {
-            std::string error;
-            const std::string disc = Dir().Join("race");
-            delete[] s_race;
-            s_race = new Recording[2];
-            s_raced = 0;
-            const bool copied = static_cast<bool>(std::ifstream(disc + "/Data.mix")) ||
-                                ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc);
-            if (!copied || !Record(disc, "without menu", kRaceFrames, s_race, n, error)) {
-                ADD_FAILURE() << (copied ? error : "the disc cannot be copied");
-                return nullptr;
-            }
-            s_raced = n;
-        }
-        return s_race;
-    }
 
 private:
-    static TestSupport::TempDir& Dir() {
-        if (!s_dir) s_dir = new TestSupport::TempDir;
-        return *s_dir;
-    }
-    // n runs of the program at once on a disc, frames long, into out[0 .. n-1]. Each is
-    // shared with the suite's other test processes (run i by its number i + 1), so that
-    // the race heard twice is two real runs while the tests that hear it once take run 1.
-    static bool Record(const std::string& disc, const char* kind, int frames, Recording* out, int n,
-                       std::string& error) {
-        std::vector<ProgramRun::Result> results(n);
-        std::vector<std::string> why(n);
-        std::vector<char> ran(n, 0);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < n; ++i) {
-            threads.emplace_back([&, i] {
-                ProgramRun::RunSettings settings;
-                settings.disc = disc;
-                settings.discKind = kind;
-                settings.frames = frames;
-                settings.audio = true;
-                settings.share = i + 1;
-                ran[i] = ProgramRun::Run(settings, results[i], why[i]);
-            });
-        }
-        for (std::thread& t : threads) t.join();
-        bool ok = true;
-        for (int i = 0; i < n; ++i) {
-            if (!ran[i] || results[i].exitCode != 0) {
-                error = "run " + std::to_string(i) + ": " + why[i] + "\n" + results[i].log;
-                ok = false;
-            } else if (!out[i].Read(results[i])) {
-                error = "run " + std::to_string(i) + " recorded nothing";
-                ok = false;
-            }
-        }
-        return ok;
-    }
-
     static TestSupport::TempDir* s_dir;
-    static Recording* s_race;  // the four-car race, s_raced runs of it
-    static int s_raced;
-    static Recording* s_one;   // one car and a box
+    static ToolRecording* s_one;
 };
 
-TestSupport::TempDir* OvalHeard::s_dir = nullptr;
-Recording* OvalHeard::s_race = nullptr;
-int OvalHeard::s_raced = 0;
-Recording* OvalHeard::s_one = nullptr;
+TestSupport::TempDir* SampleRaceHeard::s_dir = nullptr;
+ToolRecording* SampleRaceHeard::s_one = nullptr;
 
-TEST_F(OvalHeard, TwoRunsGiveTheSameBytes) {
-    const Recording* race = Race(2);
-    ASSERT_NE(race, nullptr);
-    EXPECT_TRUE(race[0].bytes == race[1].bytes) << "two runs differ";
-    EXPECT_NEAR(static_cast<double>(race[0].mono.size()), kRaceFrames * kSamplesPerFrame, 2 * kSamplesPerFrame);
-    // Every file the race's sounds need is on the disc: its file system logs each open that fails.
-    EXPECT_EQ(race[0].log.find("Can't open file"), std::string::npos) << race[0].log;
-}
+}  // namespace
 
 // While car 0 accelerates from the grid towards the box, the engine is the curve's: in
 // every window where the engine's speed holds within 4 %, the strongest frequency within
 // 12 % of the curve's fundamental lies within 3 % of it, and of the windows from the
 // script's rising speeds on, those of the top third of the engine speeds are at least 3 dB
 // louder at that fundamental than those of the bottom third.
-TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
+TEST_F(SampleRaceHeard, OneCarsEngineFollowsItsCurve) {
     ASSERT_NE(One(), nullptr);
-    const Recording& one = *One();
+    const ToolRecording& one = *One();
     const int collision = one.CollisionFrame();
     ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
     std::vector<std::pair<double, double>> levels;  // engine speed, level
     int steady = 0;
-    for (const Window& w : one.Windows()) {
-        if (Recording::FrameAt(w.to) >= collision) break;
-        if (w.engine <= 0.0 || Recording::FrameAt(w.from) < one.startFrame + 3) continue;
+    for (const ToolWindow& w : one.Windows()) {
+        if (ToolRecording::FrameAt(w.to) >= collision) break;
+        if (w.engine <= 0.0 || ToolRecording::FrameAt(w.from) < one.startFrame + 3) continue;
         const double hz = EngineHz(w.engine);
         if (w.engine >= kRisingFrom) levels.emplace_back(w.engine, Level(one.mono, w.from, w.to, hz));
         if (w.engineHigh - w.engineLow > 0.04 * w.engine) continue;
@@ -366,9 +547,9 @@ TEST_F(OvalHeard, OneCarsEngineFollowsItsCurve) {
 // The impact tone (its light and hard strikes both carry the impact's noise burst, which
 // the engine's tone alone never gives both) starts within a frame of the box leaving its
 // place.
-TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
+TEST_F(SampleRaceHeard, TheImpactStartsWithTheCollision) {
     ASSERT_NE(One(), nullptr);
-    const Recording& one = *One();
+    const ToolRecording& one = *One();
     const int collision = one.CollisionFrame();
     ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
     auto impact = [&one](int frame) {
@@ -386,90 +567,3 @@ TEST_F(OvalHeard, TheImpactStartsWithTheCollision) {
     EXPECT_LE(std::abs(onset - collision), 1) << "impact heard at frame " << onset << ", collision at " << collision;
 }
 
-// Car 0's rolling tone, at the tyres' pitch for its speed: from the race's fifth step on
-// (past its grid), it never stands out while the car still stands at its start, and stands
-// out clearly in nine in ten windows of the race (before its replay) above 20 m/s (the
-// rest: the car among others, or off its line).
-TEST_F(OvalHeard, TheRollingToneFollowsCarZerosSpeed) {
-    ASSERT_NE(Race(1), nullptr);
-    const Recording& race = *Race(1);
-    double grid = 0.0;
-    int grids = 0, fasts = 0, heard = 0;
-    const int start = ProgramRun::RaceStartStep(race.log);
-    ASSERT_GT(start, 0);
-    for (const Window& w : race.Windows()) {
-        if (w.firstStep < start + 5 || w.firstStep >= race.raceSteps) continue;
-        const double tone = Prominence(race.mono, w.from, w.to, RollHz(w.speed));
-        if (w.speed < 1.0) {
-            grid = std::max(grid, tone);
-            ++grids;
-        } else if (w.speed > 20.0) {
-            ++fasts;
-            if (tone >= 3.0) ++heard;
-        }
-    }
-    ASSERT_GT(grids, 2);
-    ASSERT_GT(fasts, 50);
-    EXPECT_LT(grid, 2.0);
-    EXPECT_GE(heard, fasts * 9 / 10) << heard << " of " << fasts << " windows";
-}
-
-// The grandstand's crowd: at least 6 dB louder while car 0 passes within 30 m of the
-// start line than while it goes round either bend (beyond the straights' ends), from a
-// second into the race (the listener stands at the camera, which flies along the grid
-// before).
-TEST_F(OvalHeard, TheCrowdIsLouderAtTheGrandstand) {
-    ASSERT_NE(Race(1), nullptr);
-    const Recording& race = *Race(1);
-    EXPECT_EQ(ProgramRun::RaceStartStep(race.log), ProgramRun::kGridSteps);
-    double stand = 0.0, bends = 0.0;
-    int stands = 0, bendCount = 0;
-    for (const Window& w : race.Windows()) {
-        if (Recording::FrameAt(w.from) < race.startFrame + 30) continue;
-        const double level = Level(race.mono, w.from, w.to, kCrowdHz);
-        if (w.x > 0.0 && std::fabs(w.z - 150.0) < 30.0) {
-            stand += level;
-            ++stands;
-        } else if (w.z > 320.0 || w.z < -20.0) {
-            bends += level;
-            ++bendCount;
-        }
-    }
-    ASSERT_GT(stands, 5);
-    ASSERT_GT(bendCount, 5);
-    stand /= stands;
-    bends /= bendCount;
-    EXPECT_GE(20.0 * std::log10(stand / std::max(bends, 1.0)), 6.0) << "stand " << stand << ", bends " << bends;
-}
-
-// The ambient song (the oval's, song 1 of the album) starts within a second of the race's
-// 31st frame (its 30th step) and not before; the album's other song is never heard, and
-// neither the sample world's music nor its lamp's hum is started (the hum, 60 m and more
-// from the track, would be too far to hear: the program's log says whether it plays).
-// The other song, never silent, would hold its tone above 300 in every window from
-// wherever the stream entered it; the cars' noise (tyres, nitro, scrapes) passing the
-// listener may reach that level at its frequency for a window or two, never for a second.
-TEST_F(OvalHeard, TheAmbientSongStartsAfterThirtyFramesAndTheWorldsSoundsNever) {
-    ASSERT_NE(Race(1), nullptr);
-    const Recording& race = *Race(1);
-    double start = -1.0, before = 0.0;
-    double due = -1.0;
-    int otherRun = 0, longestOtherRun = 0;
-    for (const Window& w : race.Windows()) {
-        const double t = w.from / kRate;
-        if (due < 0.0 && w.firstStep >= 30) due = t;
-        const double song = Level(race.mono, w.from, w.to, kAmbienceHz[1]);
-        if (start < 0.0 && song > 1000.0) start = t;
-        if (start < 0.0) before = std::max(before, song);
-        otherRun = Level(race.mono, w.from, w.to, kAmbienceHz[0]) > 300.0 ? otherRun + 1 : 0;
-        longestOtherRun = std::max(longestOtherRun, otherRun);
-    }
-    ASSERT_GE(due, 0.0);
-    ASSERT_GE(start, 0.0) << "the ambient song is never heard";
-    EXPECT_GE(start, due - 0.1);
-    EXPECT_LE(start, due + 1.0);
-    EXPECT_LT(before, 200.0);
-    EXPECT_LT(longestOtherRun, 10) << "windows of 100 ms in a row at the other song's tone";
-    EXPECT_NE(race.log.find("CRaceAmbience: the ambient song 1 of"), std::string::npos);
-    EXPECT_EQ(race.log.find("the lamp's hum plays"), std::string::npos);
-}
