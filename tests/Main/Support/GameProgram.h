@@ -27,6 +27,7 @@
 #include "IOLib/CEnFile.h"
 #include "Main/App/CAppBehaviour.h"
 #include "Main/Flow/CGDController.h"
+#include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
 #include "Platform/Host/DisplayWindow.h"
 #include "Platform/Host/InputFeed.h"
 #include "Platform/Host/RetraceHooks.h"
@@ -65,6 +66,12 @@ protected:
                    CQW_ZPlayerCfg::s_uiStatic,              CQW_ZPlayerCfg::s_uiDynamic};
         m_savedApp = IQW_App::s_poApp;
         m_savedRace = CQW_RunningRace::s_poRace;
+        // The quick-race set-up remembers its choices for the process: the game starts with
+        // none, whatever an earlier game of the test binary chose (its laps, its car).
+        m_quickRace = {CDUX_ZVQuickRaceMenu::s_iCarId,       CDUX_ZVQuickRaceMenu::s_iCarTeamCategory,
+                       CDUX_ZVQuickRaceMenu::s_iTrackId,     CDUX_ZVQuickRaceMenu::s_iLapNumber,
+                       CDUX_ZVQuickRaceMenu::s_iWeatherCondition, CDUX_ZVQuickRaceMenu::s_iWeatherSeed};
+        SetQuickRaceChoices({-1, -1, -1, -1, -1, CDUX_ZVQuickRaceMenu::kWeatherSeed});
         m_started = true;
         Host::InputFeed::Reset();
         std::string error;
@@ -124,6 +131,7 @@ protected:
         IQW_App::s_poApp = m_savedApp;
         // The race the game's race state stored for its views (freed with the game).
         CQW_RunningRace::s_poRace = m_savedRace;
+        SetQuickRaceChoices(m_quickRace);
         CEnFile::SetAccessPriority(m_priority);
         if (m_hadNoLibs) CEnFile::LoadValidLibs("");
         CAbsRace::SetFrameRate(static_cast<int>(m_frameRate));
@@ -213,8 +221,18 @@ private:
     std::string m_language;
     std::vector<NOX::GVector2> m_sizes;
     std::vector<u16> m_pools;
+    static void SetQuickRaceChoices(const std::vector<int32_t>& choices) {
+        CDUX_ZVQuickRaceMenu::s_iCarId = choices[0];
+        CDUX_ZVQuickRaceMenu::s_iCarTeamCategory = choices[1];
+        CDUX_ZVQuickRaceMenu::s_iTrackId = choices[2];
+        CDUX_ZVQuickRaceMenu::s_iLapNumber = choices[3];
+        CDUX_ZVQuickRaceMenu::s_iWeatherCondition = choices[4];
+        CDUX_ZVQuickRaceMenu::s_iWeatherSeed = choices[5];
+    }
+
     IQW_App* m_savedApp = nullptr;
     CAbsRace* m_savedRace = nullptr;
+    std::vector<int32_t> m_quickRace;
 };
 
 }  // namespace GameTest
