@@ -17,7 +17,7 @@ FUZZ_TARGETS ?=
 CMAKE_GEN := -G Ninja
 BUILD := build
 
-.PHONY: all deps run test check tsan bench fuzz clean
+.PHONY: all deps run test check tsan tsan-game bench fuzz clean
 
 all: deps
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF
@@ -67,8 +67,15 @@ check:
 
 tsan:
 	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
-	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads tsan_game
-	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -R '^tsan' --timeout 1200
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads
+	cd $(BUILD)/tsan && ctest --output-on-failure -R '^tsan_threads$$' --timeout 600
+
+# The game's endings in the test's process (mid-race, on the race's loading screen, on the
+# results screen) under ThreadSanitizer: some twenty minutes, so not part of make test.
+tsan-game: deps
+	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_game
+	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -R '^game_tsan' --timeout 3600
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRR_TESTS=OFF -DRR_BENCH=ON

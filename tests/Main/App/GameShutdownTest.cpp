@@ -4,9 +4,9 @@
 // file layer go. The game runs as the program runs it (headless, lockstep, sample disc),
 // driven by the headless road's presses up to the quick-race set-up's confirm, its cars on
 // the autopilot. A fault here is a read of freed memory, a leak or a loading thread left
-// drawing, which the sanitizers and the checks of what is left report. The ThreadSanitizer
-// build runs these cases too (tsan_game): a loading thread drawing while the main thread
-// loads or tears down must share nothing with it unguarded.
+// drawing, which the sanitizers and the checks of what is left report. `make tsan-game`
+// runs these cases under ThreadSanitizer too: a loading thread drawing while the main
+// thread loads or tears down must share nothing with it unguarded.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
