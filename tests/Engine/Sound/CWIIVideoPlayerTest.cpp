@@ -243,13 +243,20 @@ TEST_F(Movies, WithoutWorkMemoryTheMovieIsClosedAndNotPlayed) {
     disc.Put("movies/WII/intro.thp", ToneMovie(6, 32, 16, 1));
     CExtMemAllocatorBase::Init();
     MEMHeapHandle heap = CExtMemAllocatorBase::s_ExtMemHandle;
-    void* all = MEMAllocFromExpHeapEx(heap, MEMGetAllocatableSizeForExpHeapEx(heap, 32), 32);
-    ASSERT_NE(all, nullptr);
+    // Every free block taken, the largest first: the heap an earlier test of the binary used
+    // may be split into more than one.
+    std::vector<void*> taken;
+    for (u32 size; (size = MEMGetAllocatableSizeForExpHeapEx(heap, 32)) >= 32;) {
+        void* block = MEMAllocFromExpHeapEx(heap, size, 32);
+        ASSERT_NE(block, nullptr);
+        taken.push_back(block);
+    }
+    ASSERT_FALSE(taken.empty());
     Player* p = Make();
     EXPECT_FALSE(p->InitializeFromFile("movies\\WII\\intro", false, false, nullptr));
     EXPECT_EQ(THPPlayerCalcNeedMemory(), 0u);  // no movie open
     EXPECT_EQ(THPPlayerGetState(), THP_PLAYER_STOP);
-    MEMFreeToExpHeap(heap, all);
+    for (void* block : taken) MEMFreeToExpHeap(heap, block);
     // The same player opens it once there is room.
     EXPECT_TRUE(p->InitializeFromFile("movies\\WII\\intro", false, false, nullptr));
 }
