@@ -19,6 +19,7 @@
 #include "Main/Flow/CGDController.h"
 #include "Main/Saves/DUX_CheatsManager.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Main/Screens/Loading/NOX_LoadingHandler.h"
 #include "Engine/Runtime/CEngine.h"
 #include "Engine/Sound/IVideoPlayer.h"
 #include "Platform/Host/Clock.h"
@@ -188,6 +189,9 @@ void CQW_App::Release() {
     // starts the loading thread as it does before every load: end that one too, before the
     // engine frees the frame buffers it draws into.
     CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
+    // The loading picture keeps its grabbed frame and icons for the next loading; the
+    // render device that made them goes with the engine after this, so they go now.
+    CDUX_ZVLoadingScreenBase::GetHandler().ReleaseTextures();
     // The cheat switches were read from the player's texts and point at the career; both
     // have gone.
     if (m_bMadeCheats) DUX_CheatsManager::DestroySingleton();

@@ -21,6 +21,7 @@
 #include "GameLib/Race/RaceClasses.h"
 #include "Main/Flow/States/COpenQuib.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "Main/Screens/Loading/NOX_LoadingHandler.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/InputFeed.h"
 #include "Platform/Host/Settings.h"
@@ -126,7 +127,8 @@ protected:
 
     // What an ended game leaves: the application's instance cleared (its Release ran), no
     // race for the views, the views' camera managers given back to their pool, the
-    // loading thread gone.
+    // loading thread gone, and the loading picture's textures given back before the engine
+    // that made them (a later game would draw into a texture of a device that is gone).
     static void ExpectAllReleased() {
         EXPECT_EQ(IGDRaceApp::GetAppInstance(), nullptr);
         EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
@@ -134,6 +136,7 @@ protected:
             EXPECT_EQ(CCameraMng::GetPoolEntry(slot).poManager, nullptr) << "slot " << slot;
         EXPECT_FALSE(CDUX_ZVLoadingScreenBase::s_oAT3Thread.IsRunning());
         EXPECT_FALSE(CDUX_ZVLoadingScreenBase::s_bLoadingCBInstalled.load());
+        EXPECT_EQ(CDUX_ZVLoadingScreenBase::GetHandler().GetGrabTexture(), nullptr);
     }
 
 private:
