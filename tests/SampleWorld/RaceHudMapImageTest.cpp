@@ -1,18 +1,18 @@
 // The rotating track map ("MOV_map") of the quick race's head-up layout over the game's quick
 // race on the oval (the shared run of GameRaceRun.h: its pictures of the race under way, the
-// field bunched down the main straight, in the first bend and down the back straight), on
-// the lockstep clock. Every place is computed here from what the run logged of the frame a
-// picture shows (every car's model matrix: its origin is the place the map follows, the
-// centre of mass less its offset, and its third row the way it points), the map settings'
-// world-to-texel transform on the disc and the pictures the track generator drew (the map,
-// the dot). The map is drawn with the frame, from the cars as the race left them that
-// frame. Over the window's square: player 0's orange dot at its centre, the map texel that
-// player 0's place and heading put under each point of it, and each other car as a white
-// dot where its offset turned with player 0's heading puts it, checked pixel by pixel
-// wherever the expected colour is plain (not on a dot's soft edge nor where the map
-// changes colour); the window's outer corners, where the map has faded out, and the split
-// time, hidden through the first lap, show the race. That two runs draw the same pictures
-// is the headless road's own check (launcher_headless_run).
+// field bunched down the main straight, into and in the first bend, down the back straight),
+// on the lockstep clock. Every place is computed here from what the run logged of the frame a
+// picture shows (every car's model matrix: its origin is the place the map follows, the centre
+// of mass less its offset, and its third row the way it points), the map settings'
+// world-to-texel transform on the disc and the pictures the track generator drew (the map, the
+// dot). The map is drawn with the frame, from the cars as the race left them that frame. Over
+// the window's square: player 0's orange dot at its centre, the map texel that player 0's
+// place and heading put under each point of it, and each other car as a white dot where its
+// offset turned with player 0's heading puts it, checked pixel by pixel wherever the expected
+// colour is plain (not on a dot's soft edge nor where the map changes colour); the window's
+// outer corners, where the map has faded out, and the split time, hidden through the first
+// lap, show the race. That two runs draw the same pictures is the headless road's own check
+// (launcher_headless_run).
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -26,7 +26,6 @@
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
-#include "tests/SampleWorld/HeadUpLayout.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 
@@ -364,8 +363,9 @@ TEST_F(RaceHudMap, EveryOtherCarInTheWindowIsAWhiteDotWhereItsTurnedOffsetPutsIt
 }
 
 // The map fades out toward its window's edge: at the outer corners the picture shows what
-// lies beside the window on the same row (the race, or at the bottom the rpm gauge that
-// spans the window's width, whose colour shows left of it). The split time stays hidden
+// lies beside the window on the same row (at the top the race; at the bottom the gauge's
+// dark panel, which spans the window's width and shows left of it), not the map's road
+// grey or grass green. The split time stays hidden
 // through the one lap: over its texts, the sky of the race (the logged camera's horizon
 // well below).
 TEST_F(RaceHudMap, TheWindowsOuterCornersAndTheHiddenSplitShowTheRace) {
