@@ -42,6 +42,7 @@
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
+#include "tests/SampleWorld/GameTwoPlayerRun.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
@@ -361,53 +362,17 @@ TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
     EXPECT_GT(roadSeen, 0);
 }
 
-// A camera the race films, as logged, and the part of the picture it is drawn in.
-struct View {
-    Vec eye, target, up;
-    double fov;
-    int x, y, width, height;
-};
-
-bool FindView(const std::string& log, u32 frame, int index, View& v) {
-    const std::string key =
-        RaceLog::NameIn(log) + ": frame " + std::to_string(frame) + " view " + std::to_string(index) + " ";
-    const size_t at = log.find(key);
-    if (at == std::string::npos) return false;
-    const std::string line = log.substr(at, log.find('\n', at) - at);
-    return std::sscanf(line.c_str() + key.size(),
-                       "eye %lf %lf %lf target %lf %lf %lf up %lf %lf %lf fov %lf viewport %d %d %d %d", &v.eye.x,
-                       &v.eye.y, &v.eye.z, &v.target.x, &v.target.y, &v.target.z, &v.up.x, &v.up.y, &v.up.z, &v.fov,
-                       &v.x, &v.y, &v.width, &v.height) == 14;
-}
-
-// A world point on the picture through a view: the camera's projection over the whole
-// picture scaled to the viewport's height (square pixels) about the viewport's centre.
-Point Through(const View& v, Vec p) {
-    const Point whole = Camera(v.eye, v.target, v.up, v.fov).Project(p);
-    const double scale = v.height / static_cast<double>(kHeight);
-    return {v.x + v.width / 2.0 + (whole.x - kWidth / 2.0) * scale,
-            v.y + v.height / 2.0 + (whole.y - kHeight / 2.0) * scale};
-}
-
-// The game's two-player race: the headless road of data/flow/quick_race_two.txt (the
-// two-player menu's single race on the oval, every human car under the autopilot), one
-// run shared by the suite's test processes, cut short 5 s into the race. Both players'
-// cameras fly along the grid before its lights.
-constexpr int kTwoPlayerRaceStart = 2516;  // the retrace the cars first move at
-constexpr int kSplitRetrace = kTwoPlayerRaceStart + 300;
+// The game's two-player race (GameTwoPlayerRun.h, shared with RaceHudSplit).
+using GameTwoPlayerRun::FindView;
+using GameTwoPlayerRun::Through;
+using GameTwoPlayerRun::View;
+constexpr int kTwoPlayerRaceStart = GameTwoPlayerRun::kRaceStart;
+constexpr int kSplitRetrace = GameTwoPlayerRun::kSplitRetrace;
 
 class RaceHudTwoPlayers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ProgramRun::RunSettings settings;
-        settings.program = RR_GAME_PROGRAM;
-        settings.disc = RR_DISC_DIR;
-        settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race_two.txt";
-        settings.autopilot = true;
-        settings.frames = kSplitRetrace / 2 + 10;
-        settings.retraces = {kSplitRetrace};
-        settings.share = 1;
-        s_ok = ProgramRun::Run(settings, s_run, s_error);
+        s_ok = ProgramRun::Run(GameTwoPlayerRun::Settings(), s_run, s_error);
     }
     void SetUp() override {
         ASSERT_TRUE(s_ok) << s_error;
