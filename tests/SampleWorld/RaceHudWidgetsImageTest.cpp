@@ -126,19 +126,25 @@ protected:
     }
     // The picture dumped at a retrace, and what the race logged of the frame before the
     // one it shows (the frame the layout's widgets read): its pose and the head-up line.
-    static ::testing::AssertionResult ReadAt(int retrace, const std::vector<u8>*& picture, Pose& pose, HeadUp& hud,
-                                             u32& frame) {
+    struct Shot {
+        const std::vector<u8>* picture = nullptr;
+        u32 frame = 0;
+        Pose pose;
+        HeadUp hud;
+    };
+    static ::testing::AssertionResult ReadAt(int retrace, Shot& shot) {
         const int index = GameRaceRun::Picture(retrace);
         if (index < 0) return ::testing::AssertionFailure() << "retrace " << retrace << " is not dumped";
-        picture = &s_run.pictures[static_cast<size_t>(index)];
-        frame = RaceLog::FrameShownAt(s_poses, retrace) - 1;
-        if (frame == 0 || frame >= s_poses.size() || s_poses[frame].step < 0)
+        shot.picture = &s_run.pictures[static_cast<size_t>(index)];
+        shot.frame = RaceLog::FrameShownAt(s_poses, retrace) - 1;
+        if (shot.frame == 0 || shot.frame >= s_poses.size() || s_poses[shot.frame].step < 0)
             return ::testing::AssertionFailure() << "no pose logged before retrace " << retrace;
-        pose = s_poses[frame];
-        if (!RaceLog::FindHeadUp(s_run.log, frame, hud))
-            return ::testing::AssertionFailure() << "no head-up line for frame " << frame;
-        if (hud.car != pose.car)
-            return ::testing::AssertionFailure() << "the head-up line is car " << hud.car << "'s, not " << pose.car;
+        shot.pose = s_poses[shot.frame];
+        if (!RaceLog::FindHeadUp(s_run.log, shot.frame, shot.hud))
+            return ::testing::AssertionFailure() << "no head-up line for frame " << shot.frame;
+        if (shot.hud.car != shot.pose.car)
+            return ::testing::AssertionFailure() << "the head-up line is car " << shot.hud.car << "'s, not "
+                                                 << shot.pose.car;
         return ::testing::AssertionSuccess();
     }
 
@@ -180,11 +186,10 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
 
     for (int retrace : {GameRaceRun::kRaceStart + 76, GameRaceRun::kRaceStart + 204}) {
         SCOPED_TRACE("retrace " + std::to_string(retrace));
-        const std::vector<u8>* picture = nullptr;
-        Pose pose;
-        HeadUp hud;
-        u32 frame = 0;
-        ASSERT_TRUE(ReadAt(retrace, picture, pose, hud, frame));
+        Shot shot;
+        ASSERT_TRUE(ReadAt(retrace, shot));
+        const std::vector<u8>& picture = *shot.picture;
+        const HeadUp& hud = shot.hud;
         ASSERT_GT(hud.rpm, hud.floor) << "the engine stands";
         // The scale's top: the car's maximum rounded up to a thousand.
         const double high = std::ceil(hud.top / 1000.0) * 1000.0;
@@ -207,7 +212,7 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
             along(angle, u, x, y);
             if (!clear(x, y)) continue;
             ++looked;
-            EXPECT_TRUE(Near(*picture, PixelX(x), PixelY(y), red, 3))
+            EXPECT_TRUE(Near(picture, PixelX(x), PixelY(y), red, 3))
                 << u << " along the needle at " << angle << " degrees";
         }
         EXPECT_GE(looked, 2) << "the needle at " << angle << " degrees lies under the map's window";
@@ -215,7 +220,7 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
             double x = 0.0, y = 0.0;
             along(angle + off, tip - 3.0, x, y);
             if (!clear(x, y)) continue;
-            EXPECT_TRUE(Near(*picture, PixelX(x), PixelY(y), dark, 3)) << off << " degrees beside the needle";
+            EXPECT_TRUE(Near(picture, PixelX(x), PixelY(y), dark, 3)) << off << " degrees beside the needle";
         }
     }
 }
@@ -247,11 +252,11 @@ TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) 
 
     for (int retrace : {GameRaceRun::kRaceStart + 204, GameRaceRun::kRaceStart + 1366}) {
         SCOPED_TRACE("retrace " + std::to_string(retrace));
-        const std::vector<u8>* picture = nullptr;
-        Pose pose;
-        HeadUp hud;
-        u32 frame = 0;
-        ASSERT_TRUE(ReadAt(retrace, picture, pose, hud, frame));
+        Shot shot;
+        ASSERT_TRUE(ReadAt(retrace, shot));
+        const std::vector<u8>& picture = *shot.picture;
+        const Pose& pose = shot.pose;
+        const HeadUp& hud = shot.hud;
         ASSERT_GE(hud.ahead, 0) << "the player's car leads";
         ASSERT_GT(hud.maxCondition, 0.0);
         const Camera camera(pose.eye, pose.target, pose.up, pose.fov);
@@ -260,7 +265,7 @@ TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) 
         const Point onPicture = camera.Project(point);
         const double fx = onPicture.x, fy = onPicture.y * kLogicalHeight / kHeight;
         // Every other car's point (from its model's origin) well away from it.
-        for (const RaceLog::CarSeen& c : RaceLog::FindCars(s_run.log, frame)) {
+        for (const RaceLog::CarSeen& c : RaceLog::FindCars(s_run.log, shot.frame)) {
             if (c.car == hud.ahead || c.car == pose.car) continue;
             const Vec other = RaceLog::Placed(c.body, {0.0, kFlagHeight, 0.0});
             if (Dot(Sub(other, pose.eye), Sub(pose.target, pose.eye)) <= 0.0) continue;
@@ -276,12 +281,12 @@ TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) 
         for (double u = 5.0; u <= width - 5.0; u += 10.0) {
             if (std::fabs(u - filled) < 4.0) continue;
             ++looked;
-            EXPECT_TRUE(Near(*picture, PixelX(x0 + u), row, u < filled ? full : empty, 3))
+            EXPECT_TRUE(Near(picture, PixelX(x0 + u), row, u < filled ? full : empty, 3))
                 << u << " along the bar at " << fx << ", " << fy << " (car " << hud.ahead << ")";
         }
         EXPECT_GE(looked, 8);
         for (double u : {-6.0, width + 6.0})
-            EXPECT_FALSE(Near(*picture, PixelX(x0 + u), row, full, 12)) << u << " along the bar";
+            EXPECT_FALSE(Near(picture, PixelX(x0 + u), row, full, 12)) << u << " along the bar";
     }
 }
 
