@@ -4,7 +4,7 @@
 // widgets run before the race steps in a game frame, so a picture shows them as the race
 // stood one frame earlier.
 // The rpm needle of the player's car lies along the angle its engine speed and its career
-// car's "RPM" values give (the part of it left of the track map's window, which covers the
+// car's "RPM" values give, seen left of the track map's window (which covers the
 // rest of the dial); the opponent flag's condition bar stands where race camera 0 projects
 // the point 2 units above the car ahead, its level as long as that car's condition. The
 // wrong-way sign and the steering wheel need a car turned round, which no script can do:
@@ -227,7 +227,7 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
 
 // The flag ("HIDE_MOV_OPPONENT") placed where race camera 0 projects the point 2 units up
 // from the centre of the car ahead (on the logical screen, which is taller than the
-// picture), its bar ("MOV_driver_cond" in it) its current level's colour over the part the
+// picture), its bar ("MOV_driver_cond" in it) its current level's colour over the length the
 // car's condition fills and the dark rest beyond; the bar's colour neither before it nor
 // after it. No other car's flag would stand within 16 pixels of it (more than twice the
 // bar's height, and its ends are looked beyond by 6 units), so a flag over another car
