@@ -46,8 +46,7 @@ public:
     // limiter (rpm), the selected race's career car's gauge values (floor, rest and
     // redline angles, position x and y, pivot x and y), the car one place ahead (-1 when
     // it leads), that car's centre of mass and up axis (its opponent flag stands above
-    // them) and its condition of its maximum. The layout's
-    // widgets run before the race steps in a game frame, so a picture shows these as the
-    // frame before it logged them.
+    // them) and its condition of its maximum. The layout's widgets run before the race
+    // steps in a game frame, so a picture shows these as the frame before it logged them.
     static void LogHeadUp(const CAbsRace& race, const char* name, u32 frame, int car);
 };
