@@ -9,7 +9,10 @@
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
+#include "GameLib/Race/CQW_PlayComponent.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Main/Career/CQW_RPG_Car.h"
+#include "Main/Overlay/CQW_ZOGO_Needle.h"
 #include "Platform/Host/Settings.h"
 #include "TonalLib/CQW_AudioManager.h"
 
@@ -64,6 +67,7 @@ void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
     LogCars(race, kName, frame);
     LogWheels(race, kName, frame, player);
     LogSound(race, kName, frame, player);
+    LogHeadUp(race, kName, frame, player);
 }
 
 void CRaceFrameLog::LogViews(const CAbsRace& race, const char* name, u32 frame) {
@@ -122,4 +126,34 @@ void CRaceFrameLog::LogSound(const CAbsRace& race, const char* name, u32 frame, 
     const GVector3 at = listener ? listener->GetPosition() : GVector3(0.0f, 0.0f, 0.0f);
     NOX::CLog::OnConsole("%s: frame %u sound player0 car %d speed %.3f listener %.3f %.3f %.3f\n", name, frame, car,
                          physics->GetSpeedVector().Length(), at.x, at.y, at.z);
+}
+
+void CRaceFrameLog::LogHeadUp(const CAbsRace& race, const char* name, u32 frame, int car) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CQW_BaseVehicle* vehicle = cars ? cars->GetVehicle(car) : nullptr;
+    const CQW_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    if (!physics) return;
+    // The gauge's scale: the career car of the selected race (none outside the career's
+    // races: its values then read 0).
+    const CQW_RPG_Car* career = CQW_ZOGO_Needle::SelectedCar();
+    const CQW_RPG_Car none{};
+    const CQW_RPG_Car& c = career ? *career : none;
+    // The car one place ahead, its centre of mass and its up axis; -1 for a car that leads.
+    const int ahead = cars->GetPrevVehicle(car, false);
+    const CQW_BaseVehicle* other = ahead >= 0 ? cars->GetVehicle(ahead) : nullptr;
+    const CQW_PhysicsComponent* body = other ? other->GetPhysicsComponent() : nullptr;
+    GVector3 centre(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    if (body) {
+        centre = body->GetCM();
+        body->RotateVector(up, GVector3(0.0f, 1.0f, 0.0f));
+    }
+    const CQW_PlayComponent* play = other ? other->GetPlayComponent() : nullptr;
+    float max = 0.0f;
+    const float condition = play ? play->GetCarCondition(&max) : 0.0f;
+    NOX::CLog::OnConsole("%s: frame %u hud player0 car %d rpm %.9g top %.9g gauge %.9g %.9g %.9g %.9g %.9g %.9g %.9g "
+                         "ahead %d centre %.9g %.9g %.9g up %.9g %.9g %.9g condition %.9g of %.9g\n",
+                         name, frame, car, physics->GetRpm() * CQW_ZOGO_Needle::kRadToRpm,
+                         physics->m_oEngine.m_oProperties.fRpmLimiter * CQW_ZOGO_Needle::kRadToRpm, c.fRPMFloor,
+                         c.fRPMRestAngle, c.fRPMRedlineAngle, c.fRPMPosX, c.fRPMPosY, c.fRPMPivotX, c.fRPMPivotY, ahead,
+                         centre.x, centre.y, centre.z, up.x, up.y, up.z, condition, max);
 }

@@ -5,7 +5,9 @@
 // car k ..."), every view the race films ("... view i ..."), every car ("... car k ..."),
 // player 0's car's wheels ("... wheel i at ...") and what the race's sound was made from
 // ("... sound player0 car k speed V listener x y z"), so that a recording of the race can
-// be checked against the car it follows. N is the
+// be checked against the car it follows, and what player 0's head-up widgets read ("... hud
+// player0 car k rpm ..."): its engine speed and the gauge's scale, the car ahead and its
+// condition, which its opponent flag marks. N is the
 // engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at
 // a retrace shows the last frame logged before it.
 //
@@ -40,4 +42,11 @@ public:
     // listener stands (the positional sounds' distances); the listener is the origin
     // without an audio device.
     static void LogSound(const CAbsRace& race, const char* name, u32 frame, int car);
+    // What a car's head-up widgets read as the race now stands: its engine speed and
+    // limiter (rpm), the selected race's career car's gauge values (floor, rest and
+    // redline angles, position x and y, pivot x and y), the car one place ahead (-1 when
+    // it leads), that car's centre of mass and up axis (its opponent flag stands above
+    // them) and its condition of its maximum. The layout's widgets run before the race
+    // steps in a game frame, so a picture shows these as the frame before it logged them.
+    static void LogHeadUp(const CAbsRace& race, const char* name, u32 frame, int car);
 };

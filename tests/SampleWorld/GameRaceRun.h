@@ -19,11 +19,13 @@ constexpr int kRaceStart = 2366;
 // race; a retrace half-way through.
 constexpr int kLastRedLamp = kRaceStart - 16;
 // The retraces dumped: the grid's lights over the race, then about 1 s into the race down
-// the main straight, then as the field reaches the first bend and in it (between the two
-// the smoke of a field all on its one and last lap hides much of the road by the car) and,
-// 23 s in, down the back straight. The race's own pictures are those from kRaceStart on.
-const std::vector<int> kRetraces = {kLastRedLamp, kRaceStart + 76, kRaceStart + 500, kRaceStart + 820,
-                                    kRaceStart + 1366};
+// the main straight, then as the player's car (the grid's last, which waits there at its
+// engine's idle until the field ahead clears) revs up in first gear, its rpm needle still
+// pointing left of the head-up layout's track map, then as the field reaches the first
+// bend and in it (between the two the smoke of a field all on its one and last lap hides
+// much of the road by the car) and, 23 s in, down the back straight. The race's own pictures are those from kRaceStart on.
+const std::vector<int> kRetraces = {kLastRedLamp,      kRaceStart + 76,  kRaceStart + 204,
+                                    kRaceStart + 500,  kRaceStart + 820, kRaceStart + 1366};
 // The run's frames (two retraces each) end soon after the last picture.
 constexpr int kFrames = (kRaceStart + 1366) / 2 + 30;
 

@@ -1,10 +1,11 @@
 // What a race logs of a frame while frames are dumped, read back by the race picture tests:
 // the camera the first view was drawn from and the model matrix, light factor and
 // damageable parts of the car it follows (the game's player 0's car, the tool's car 0),
-// every car, and that car's wheels. The game logs them under "RaceFrame"
-// ("RaceFrame: frame N retrace R step ...", Main/App/CRaceFrameLog.h); the sample race tool
-// under "CLauncherRace" ("CLauncherRace: frame N step ..."), without the retrace, its frames
-// two retraces each from the first. A log holds one or the other.
+// every car, that car's wheels and (the game only) what its head-up widgets read. The game
+// logs them under "RaceFrame" ("RaceFrame: frame N retrace R step ...",
+// Main/App/CRaceFrameLog.h); the sample race tool under "CLauncherRace" ("CLauncherRace:
+// frame N step ..."), without the retrace, its frames two retraces each from the first. A
+// log holds one or the other.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -171,6 +172,32 @@ inline std::vector<std::vector<CarSeen>> AllCars(const std::string& log) {
         frames[frame].push_back(c);
     }
     return frames;
+}
+
+// What the game's player 0's head-up widgets read in a frame ("... hud player0 car k ..."):
+// the car's engine speed and limiter (rpm), the gauge values of the selected race's
+// career car, the car one place ahead (-1: none), that car's centre of mass and up axis,
+// and its condition of its maximum. The widgets run before the race steps in a frame: a
+// picture shows what the frame before it logged here.
+struct HeadUp {
+    int car = -1;
+    double rpm = 0.0, top = 0.0;
+    double floor = 0.0, restAngle = 0.0, redlineAngle = 0.0, posX = 0.0, posY = 0.0, pivotX = 0.0, pivotY = 0.0;
+    int ahead = -1;
+    Vec centre{0, 0, 0}, up{0, 1, 0};
+    double condition = 0.0, maxCondition = 0.0;
+};
+
+inline bool FindHeadUp(const std::string& log, u32 frame, HeadUp& h) {
+    const std::string key = NameIn(log) + ": frame " + std::to_string(frame) + " hud player0 car ";
+    const size_t at = log.find(key);
+    if (at == std::string::npos) return false;
+    return std::sscanf(log.c_str() + at + key.size(),
+                       "%d rpm %lf top %lf gauge %lf %lf %lf %lf %lf %lf %lf ahead %d centre %lf %lf %lf up %lf %lf "
+                       "%lf condition %lf of %lf",
+                       &h.car, &h.rpm, &h.top, &h.floor, &h.restAngle, &h.redlineAngle, &h.posX, &h.posY, &h.pivotX,
+                       &h.pivotY, &h.ahead, &h.centre.x, &h.centre.y, &h.centre.z, &h.up.x, &h.up.y, &h.up.z,
+                       &h.condition, &h.maxCondition) == 19;
 }
 
 // A point of a model in the world (row vector times its matrix).
