@@ -43,6 +43,7 @@
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/GameTwoPlayerRun.h"
+#include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 #include "tests/Support/TempDir.h"
@@ -53,23 +54,6 @@ using RaceLog::Placed;
 using RaceLog::Pose;
 
 namespace {
-
-std::string Source(const std::string& name) {
-    std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers of "key=a,b,..." on the line that starts at from.
-std::vector<double> Numbers(const std::string& text, size_t from, const std::string& key) {
-    std::vector<double> out;
-    const size_t eol = text.find('\n', from);
-    const size_t at = text.find(" " + key + "=", from);
-    if (at == std::string::npos || at > eol) return out;
-    std::stringstream values(text.substr(at + key.size() + 2, text.find_first_of(" \n", at + 1) - at - key.size() - 2));
-    std::string item;
-    while (std::getline(values, item, ',')) out.push_back(std::atof(item.c_str()));
-    return out;
-}
 
 // A picture of the layout: its shape's colour and size, and where it is placed.
 struct Picture {
@@ -87,13 +71,13 @@ std::vector<Picture> Pictures(const std::string& source) {
         Picture p;
         p.name = source.substr(nameAt + 6, source.find_first_of(" \n", nameAt + 1) - nameAt - 6);
         if (p.name.compare(0, 7, "IMG_gfx") != 0) continue;
-        const std::vector<double> id = Numbers(source, line, "id");
-        const std::vector<double> m = Numbers(source, line, "matrix");
+        const std::vector<double> id = LayoutSource::Numbers(source, line, "id");
+        const std::vector<double> m = LayoutSource::Numbers(source, line, "matrix");
         if (id.size() != 1 || m.size() != 6) continue;
         const size_t shape = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
         if (shape == std::string::npos) continue;
-        p.bounds = Numbers(source, shape, "bounds");
-        p.colour = Numbers(source, source.find("FillStyle solid", shape), "color");
+        p.bounds = LayoutSource::Numbers(source, shape, "bounds");
+        p.colour = LayoutSource::Numbers(source, source.find("FillStyle solid", shape), "color");
         p.at = {m[4], m[5]};
         out.push_back(p);
     }
@@ -155,22 +139,22 @@ bool OnTheOvalsRoad(double x, double z) {
 // The shapes of the starting grid's movie: the colour and bounds of the shape a placed
 // object shows (a sprite's first shape), and where the lights' housing is placed.
 struct GridMovie {
-    std::string source = Source("Starting_Grid.txt");
+    std::string source = LayoutSource::Read("Starting_Grid.txt");
 
     std::vector<double> Shape(const std::string& placedName, std::vector<double>& bounds) const {
         size_t line = source.find("name=" + placedName + " ");
         if (line == std::string::npos) line = source.find("name=" + placedName + "\n");
         if (line == std::string::npos) return {};
-        const std::vector<double> id = Numbers(source, source.rfind('\n', line) + 1, "id");
+        const std::vector<double> id = LayoutSource::Numbers(source, source.rfind('\n', line) + 1, "id");
         if (id.size() != 1) return {};
         const size_t def = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
         if (def == std::string::npos) return {};
-        bounds = Numbers(source, def, "bounds");
-        return Numbers(source, source.find("FillStyle solid", def), "color");
+        bounds = LayoutSource::Numbers(source, def, "bounds");
+        return LayoutSource::Numbers(source, source.find("FillStyle solid", def), "color");
     }
     std::vector<double> LightsAt() const {
         const size_t at = source.find("name=MOV_semaforo ");
-        return at == std::string::npos ? std::vector<double>() : Numbers(source, source.rfind('\n', at) + 1, "matrix");
+        return at == std::string::npos ? std::vector<double>() : LayoutSource::Numbers(source, source.rfind('\n', at) + 1, "matrix");
     }
 };
 
@@ -273,7 +257,7 @@ TEST_F(RaceHudImage, TheGridsLightsShowOverTheRaceFirst) {
 }
 
 TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
-    const std::vector<Picture> pictures = Pictures(Source("X2_OverPrint.txt"));
+    const std::vector<Picture> pictures = Pictures(LayoutSource::Read("X2_OverPrint.txt"));
     // Ten bound by the view, the eleventh drawn by the movie alone: all shown.
     ASSERT_EQ(pictures.size(), 11u);
     ASSERT_GE(RaceRetraces().size(), 1u);
@@ -299,7 +283,7 @@ TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
 // sky, high over the horizon) and of its bottom row (the road in front of the car, where
 // the camera's ray meets it clear of every car) show the race.
 TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
-    const std::vector<Picture> pictures = Pictures(Source("X2_OverPrint.txt"));
+    const std::vector<Picture> pictures = Pictures(LayoutSource::Read("X2_OverPrint.txt"));
     ASSERT_FALSE(pictures.empty());
     double top = 1e9, bottom = -1e9;
     for (const Picture& p : pictures) top = std::min(top, p.at[1]), bottom = std::max(bottom, p.at[1]);
@@ -412,7 +396,7 @@ TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
     const std::vector<CarSeen> cars = RaceLog::FindCars(s_run.log, frame);
     ASSERT_FALSE(cars.empty());
     const std::vector<u8>& picture = s_run.pictures[0];
-    const std::vector<Picture> pictures = Pictures(Source("X2_multiplayer.txt"));
+    const std::vector<Picture> pictures = Pictures(LayoutSource::Read("X2_multiplayer.txt"));
     ASSERT_FALSE(pictures.empty());
     const struct {
         int view;
@@ -564,12 +548,12 @@ protected:
 Outcome RaceHudSampleRaceTwoPlayers::s_runs[2];
 
 TEST_F(RaceHudSampleRaceTwoPlayers, TheNoticeCoversPlayerOnesHalfWhileItsNunchukIsOut) {
-    const std::string source = Source("NunchukDisconnected2.txt");
+    const std::string source = LayoutSource::Read("NunchukDisconnected2.txt");
     const size_t line = source.find("name=IMG_nunchuk ");
     ASSERT_NE(line, std::string::npos);
-    const std::vector<double> m = Numbers(source, source.rfind('\n', line) + 1, "matrix");
-    const std::vector<double> bounds = Numbers(source, source.find("DefineShape id=1 "), "bounds");
-    const std::vector<double> colour = Numbers(source, source.find("FillStyle solid"), "color");
+    const std::vector<double> m = LayoutSource::Numbers(source, source.rfind('\n', line) + 1, "matrix");
+    const std::vector<double> bounds = LayoutSource::Numbers(source, source.find("DefineShape id=1 "), "bounds");
+    const std::vector<double> colour = LayoutSource::Numbers(source, source.find("FillStyle solid"), "color");
     ASSERT_EQ(m.size(), 6u);
     ASSERT_EQ(bounds.size(), 4u);
     ASSERT_EQ(colour.size(), 4u);

@@ -23,6 +23,7 @@
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
+#include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 
@@ -31,25 +32,6 @@ using RaceLog::HeadUp;
 using RaceLog::Pose;
 
 namespace {
-
-std::string Source(const std::string& name) {
-    std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers of "key=a,b,..." on the line that starts at from; none when it has no such key.
-std::vector<double> Values(const std::string& text, size_t from, const std::string& key) {
-    std::vector<double> out;
-    if (from == std::string::npos) return out;
-    const size_t eol = text.find('\n', from);
-    const size_t at = text.find(" " + key + "=", from);
-    if (at == std::string::npos || at > eol) return out;
-    const size_t begin = at + key.size() + 2;
-    std::stringstream values(text.substr(begin, text.find_first_of(" \n", begin) - begin));
-    std::string item;
-    while (std::getline(values, item, ',')) out.push_back(std::atof(item.c_str()));
-    return out;
-}
 
 // A layout's object as placed: the character it shows and where.
 struct Placement {
@@ -63,7 +45,7 @@ bool Placed(const std::string& text, const std::string& name, Placement& p) {
     if (at == std::string::npos) at = text.find(" name=" + name + "\n");
     if (at == std::string::npos) return false;
     const size_t line = text.rfind('\n', at) + 1;
-    const std::vector<double> id = Values(text, line, "id"), m = Values(text, line, "matrix");
+    const std::vector<double> id = LayoutSource::Numbers(text, line, "id"), m = LayoutSource::Numbers(text, line, "matrix");
     if (id.size() != 1) return false;
     p.id = static_cast<int>(id[0]);
     p.x = m.size() == 6 ? m[4] : 0.0;
@@ -85,7 +67,7 @@ struct Shape {
 Shape ShapeOf(const std::string& source, int id) {
     const size_t at = source.find("DefineShape id=" + std::to_string(id) + " ");
     if (at == std::string::npos) return {};
-    return {Values(source, at, "bounds"), Values(source, source.find("FillStyle solid", at), "color")};
+    return {LayoutSource::Numbers(source, at, "bounds"), LayoutSource::Numbers(source, source.find("FillStyle solid", at), "color")};
 }
 
 std::vector<u8> ShownColour(const std::vector<double>& c) {
@@ -165,7 +147,7 @@ std::vector<Pose> RaceHudWidgets::s_poses;
 // red, 4 degrees to either side of it the dial. On the grid's last place the car idles
 // (1 s in), then revs up in first gear.
 TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
-    const std::string gauge = Source("rpm_gauge_01.txt"), layout = Source("X2_OverPrint.txt");
+    const std::string gauge = LayoutSource::Read("rpm_gauge_01.txt"), layout = LayoutSource::Read("X2_OverPrint.txt");
     Placement needle, dial, map;
     ASSERT_TRUE(Placed(gauge, "IMG_lancetta", needle));
     ASSERT_TRUE(Placed(gauge, "IMG_rpm", dial));
@@ -234,7 +216,7 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
 // fails. In the first bend (kRaceStart + 500) the field stands too close together on the
 // picture for that; the car ahead differs between the two pictures looked at.
 TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) {
-    const std::string layout = Source("X2_OverPrint.txt");
+    const std::string layout = LayoutSource::Read("X2_OverPrint.txt");
     Placement flag, bar, level, rest;
     ASSERT_TRUE(Placed(layout, "HIDE_MOV_OPPONENT", flag));
     ASSERT_TRUE(Placed(Sprite(layout, flag.id), "MOV_driver_cond", bar));

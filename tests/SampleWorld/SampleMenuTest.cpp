@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
+#include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/Support/TempDir.h"
 
@@ -41,41 +42,24 @@ constexpr int kFirstFocusChange = 30;
 // The output's stereo frames a retrace (32 kHz, 60 retraces a second).
 constexpr double kFramesPerRetrace = 32000.0 / 60.0;
 
-std::string Source(const std::string& name) {
-    std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The numbers of "key=a,b,c..." on the line, from the given position.
-std::vector<double> Numbers(const std::string& text, size_t from, const std::string& key) {
-    std::vector<double> out;
-    const size_t eol = text.find('\n', from);
-    const size_t at = text.find(" " + key + "=", from);
-    if (at == std::string::npos || at > eol) return out;
-    std::stringstream values(text.substr(at + key.size() + 2, text.find_first_of(" \n", at + 1) - at - key.size() - 2));
-    std::string item;
-    while (std::getline(values, item, ',')) out.push_back(std::atof(item.c_str()));
-    return out;
-}
-
 // A shape's solid colour in a movie source.
 std::vector<double> SolidColour(const std::string& source, int id) {
     const size_t shape = source.find("DefineShape id=" + std::to_string(id) + " ");
     if (shape == std::string::npos) return {};
-    return Numbers(source, source.find("FillStyle solid", shape), "color");
+    return LayoutSource::Numbers(source, source.find("FillStyle solid", shape), "color");
 }
 
 // A linear gradient's two end colours (its stops at 0 and 255).
 std::vector<double> GradientStops(const std::string& source, int id) {
     const size_t shape = source.find("DefineShape id=" + std::to_string(id) + " ");
-    return Numbers(source, source.find("FillStyle linear", shape), "stops");
+    return LayoutSource::Numbers(source, source.find("FillStyle linear", shape), "stops");
 }
 
 // Where a named object is placed (its matrix's translation).
 std::vector<double> PlacedAt(const std::string& source, const std::string& name) {
     const size_t line = source.find(" name=" + name + " ");
     const size_t start = source.rfind('\n', line) + 1;
-    const std::vector<double> m = Numbers(source, start, "matrix");
+    const std::vector<double> m = LayoutSource::Numbers(source, start, "matrix");
     return m.size() == 6 ? std::vector<double>{m[4], m[5]} : std::vector<double>{};
 }
 
@@ -119,9 +103,9 @@ std::vector<s16> Samples(const std::string& wav) {
 
 // The menu's checks on the pictures of a run of the sample script.
 void CheckFocus(const ProgramRun::Result& run) {
-    const std::string menu = Source("sample_menu.txt");
+    const std::string menu = LayoutSource::Read("sample_menu.txt");
     const std::vector<double> normal = SolidColour(menu, 10), focused = SolidColour(menu, 11);
-    const std::vector<double> size = Numbers(menu, menu.find("DefineShape id=10 "), "bounds");
+    const std::vector<double> size = LayoutSource::Numbers(menu, menu.find("DefineShape id=10 "), "bounds");
     ASSERT_EQ(normal.size(), 4u);
     ASSERT_EQ(focused.size(), 4u);
     ASSERT_EQ(size.size(), 4u);
@@ -147,10 +131,10 @@ void CheckFocus(const ProgramRun::Result& run) {
 void CheckOptionsAndPadMessage(const ProgramRun::Result& run) {
     // The options page's panel where "OPTIONS" was: its gradient runs from its first
     // colour at the panel's left edge to its second at the right one.
-    const std::string menu = Source("sample_menu.txt"), options = Source("sample_options.txt");
+    const std::string menu = LayoutSource::Read("sample_menu.txt"), options = LayoutSource::Read("sample_options.txt");
     const std::vector<double> stops = GradientStops(options, 1);
-    const std::vector<double> panel = Numbers(options, options.find("DefineShape id=1 "), "bounds");
-    const std::vector<double> size = Numbers(menu, menu.find("DefineShape id=10 "), "bounds");
+    const std::vector<double> panel = LayoutSource::Numbers(options, options.find("DefineShape id=1 "), "bounds");
+    const std::vector<double> size = LayoutSource::Numbers(menu, menu.find("DefineShape id=10 "), "bounds");
     const std::vector<double> at = PlacedAt(menu, "BTN_options");
     ASSERT_EQ(stops.size(), 10u);
     ASSERT_EQ(panel.size(), 4u);
@@ -163,7 +147,7 @@ void CheckOptionsAndPadMessage(const ProgramRun::Result& run) {
     EXPECT_TRUE(Shows(run.pictures[kOptionsPage], x, y, mixed, 4));
 
     // The pad message: its box at the options file's area, clear of its texts.
-    const std::string pad = Source("pad_message.txt"), optionsFile = Source("Data/ZOptions.xml");
+    const std::string pad = LayoutSource::Read("pad_message.txt"), optionsFile = LayoutSource::Read("Data/ZOptions.xml");
     const std::vector<double> box = SolidColour(pad, 1);
     const size_t area = optionsFile.find("<Area ");
     ASSERT_NE(area, std::string::npos);

@@ -29,11 +29,7 @@ using Rgb = std::array<u8, 3>;
 class GameRaceWorld : public GameTest::GameProgram {
 protected:
     void SetUp() override {
-        std::ifstream script(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-        ASSERT_TRUE(script.good());
-        std::stringstream text;
-        text << script.rdbuf();
-        Start(text.str());
+        StartRoad();
     }
     // The colour a uniform picture of c has once shown (the display buffer's encoding
     // rounds it).

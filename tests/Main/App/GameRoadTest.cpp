@@ -33,11 +33,7 @@ namespace {
 class GameRoad : public GameTest::GameProgram {
 protected:
     void SetUp() override {
-        std::ifstream script(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-        ASSERT_TRUE(script.good());
-        std::stringstream text;
-        text << script.rdbuf();
-        Start(text.str());
+        StartRoad();
     }
     // The colour a uniform picture of (r, g, b) has once shown (the display buffer's
     // encoding rounds it).

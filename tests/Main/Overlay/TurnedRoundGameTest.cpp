@@ -88,11 +88,7 @@ Rgb Shown(const Rgb& c) {
 class TurnedRoundGame : public GameTest::GameProgram {
 protected:
     void SetUp() override {
-        std::ifstream script(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-        ASSERT_TRUE(script.good());
-        std::stringstream text;
-        text << script.rdbuf();
-        Start(text.str());
+        StartRoad();
     }
     void TearDown() override {
         Host::InputFeed::Reset();

@@ -8,6 +8,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,15 @@ protected:
         NOX::Release(wrapper);
         NOX::Release(entity);
         NOX::Release(ai);
+    }
+
+    // Starts the game over a road of data/flow (the headless road by default).
+    void StartRoad(const char* road = "quick_race.txt") {
+        std::ifstream script(std::string(RR_SOURCE_DIR) + "/data/flow/" + road);
+        ASSERT_TRUE(script.good()) << road;
+        std::stringstream text;
+        text << script.rdbuf();
+        Start(text.str());
     }
 
     void TearDown() override {
