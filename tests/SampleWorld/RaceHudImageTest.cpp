@@ -19,13 +19,9 @@
 // player's camera (as logged, with its viewport) under that player's layout
 // ("Menu\X2_multiplayer.vxf").
 //
-// The sample race tool (RR_RACE_HUD=2, two players, over a copy of the sample disc whose
-// options' controller layout needs the Nunchuk, layout 3): the Nunchuk notice over player
-// 1's half once remote 1's Nunchuk is out, not before and never over player 0's half; two
-// runs give the same pictures. These stay on the tool: the game sets every player's
-// controller layout back to 0 when it starts (CGDController::Init), whatever the disc's
-// options say, so only its options' controller screen could give player 1 a layout that
-// needs the Nunchuk, and no headless road goes there yet.
+// The Nunchuk notice of a split-screen race is checked in the game's own process
+// (tests/Main/Overlay/NunchukNoticeGameTest.cpp), where the options can give player 1 a
+// controller layout that needs the Nunchuk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -453,133 +449,6 @@ TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
             }
         }
     }
-}
-
-// The sample race tool's two-player race (RR_RACE_HUD=2) over a copy of the sample disc
-// whose options' controller layout needs the Nunchuk: the Nunchuk notice stays on the tool
-// (see the file's heading).
-
-// The sample disc copied into folder with its options' controller layout set to one that
-// needs the Nunchuk: the options' source rewritten and converted again, the Data archive
-// left out so that the folder's files are read.
-bool NunchukLayoutDisc(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::copy(RR_DISC_DIR, folder, fs::copy_options::recursive, ec);
-    if (ec) return false;
-    const std::string config = folder + "/Data/GameConfig.xml";
-    std::ifstream in(config, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "<iControllerCfg value=\"0\"/>";
-    const size_t at = text.find(from);
-    if (at == std::string::npos) return false;
-    text.replace(at, from.size(), "<iControllerCfg value=\"3\"/>");
-    std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
-    fs::remove(fs::path(folder) / "Data" / "GameConfig.bml", ec);
-    if (ec || !fs::remove(fs::path(folder) / "Data.mix", ec) || ec) return false;
-    const std::string command = std::string("\"") + RR_XML2BML + "\" \"" + folder + "/Data\" > /dev/null";
-    return std::system(command.c_str()) == 0 && fs::exists(fs::path(folder) / "Data" / "GameConfig.bml");
-}
-
-struct Outcome {
-    ProgramRun::Result result;
-    std::string error;
-    bool ok = false;
-};
-
-// Two runs at once of the tool over the Nunchuk layout's disc with two players, the input
-// script and retraces dumped; shared with the suite's other test processes as runs
-// 1 and 2.
-void RunTwice(const std::string& script, const std::vector<int>& retraces, int frames,
-              Outcome (&runs)[2]) {
-    static TestSupport::TempDir dir;
-    static bool disc = NunchukLayoutDisc(dir.Join("disc"));
-    if (!disc) {
-        runs[0].error = runs[1].error = "the disc with the Nunchuk layout cannot be made";
-        return;
-    }
-    const std::string input = dir.Join("input.txt");
-    std::ofstream(input) << script;
-    ProgramRun::RunSettings settings;
-    settings.disc = dir.Join("disc");
-    settings.frames = frames;
-    settings.retraces = retraces;
-    settings.input = input;
-    settings.raceHud = 2;
-    settings.discKind = "Nunchuk layout";
-    ProgramRun::RunSettings again = settings;
-    settings.share = 1;
-    again.share = 2;
-    std::thread second([&] { runs[1].ok = ProgramRun::Run(again, runs[1].result, runs[1].error); });
-    runs[0].ok = ProgramRun::Run(settings, runs[0].result, runs[0].error);
-    second.join();
-}
-
-::testing::AssertionResult RanWell(const Outcome (&runs)[2]) {
-    for (const Outcome& run : runs) {
-        if (!run.ok) return ::testing::AssertionFailure() << run.error;
-        if (run.result.exitCode != 0)
-            return ::testing::AssertionFailure() << "exit " << run.result.exitCode << "\n" << run.result.log;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The tool's two players: both cameras fly along the grid, player 1's over the whole of it;
-// remote 1's Nunchuk goes out 400 retraces into the race.
-constexpr int kTwoPlayerGridSteps = 549;
-const std::vector<int> kSplitRetraces = {kTwoPlayerGridSteps + 300, kTwoPlayerGridSteps + 600};
-constexpr int kSplitFrames = (kTwoPlayerGridSteps + 1) / 2 + 305;
-enum { kBothIn, kSecondOut };
-
-class RaceHudSampleRaceTwoPlayers : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        RunTwice("0 remote0 probe ok nunchuk\n0 remote1 probe ok nunchuk\n" +
-                     std::to_string(kTwoPlayerGridSteps + 400) + " remote1 probe ok core\n",
-                 kSplitRetraces, kSplitFrames, s_runs);
-    }
-    void SetUp() override {
-        ASSERT_TRUE(RanWell(s_runs));
-        ASSERT_EQ(ProgramRun::RaceStartStep(Run().log), kTwoPlayerGridSteps);
-    }
-    static const ProgramRun::Result& Run() { return s_runs[0].result; }
-    static Outcome s_runs[2];
-};
-Outcome RaceHudSampleRaceTwoPlayers::s_runs[2];
-
-TEST_F(RaceHudSampleRaceTwoPlayers, TheNoticeCoversPlayerOnesHalfWhileItsNunchukIsOut) {
-    const std::string source = LayoutSource::Read("NunchukDisconnected2.txt");
-    const size_t line = source.find("name=IMG_nunchuk ");
-    ASSERT_NE(line, std::string::npos);
-    const std::vector<double> m = LayoutSource::Numbers(source, source.rfind('\n', line) + 1, "matrix");
-    const std::vector<double> bounds = LayoutSource::Numbers(source, source.find("DefineShape id=1 "), "bounds");
-    const std::vector<double> colour = LayoutSource::Numbers(source, source.find("FillStyle solid"), "color");
-    ASSERT_EQ(m.size(), 6u);
-    ASSERT_EQ(bounds.size(), 4u);
-    ASSERT_EQ(colour.size(), 4u);
-    const std::vector<u8> panel =
-        Shown(static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2]));
-    // Its centre and points 3 units inside two corners, in player 0's half (y) and player
-    // 1's (224 units lower).
-    const double x0 = m[4] + bounds[0], y0 = m[5] + bounds[1], x1 = m[4] + bounds[2], y1 = m[5] + bounds[3];
-    const std::vector<Point> places = {{(x0 + x1) / 2, (y0 + y1) / 2}, {x0 + 3, y0 + 3}, {x1 - 3, y1 - 3}};
-    const struct {
-        int picture;
-        double layoutY;
-        bool shown;
-    } cases[] = {{kBothIn, 0.0, false}, {kBothIn, 224.0, false}, {kSecondOut, 0.0, false}, {kSecondOut, 224.0, true}};
-    for (const auto& c : cases) {
-        for (const Point& u : places) {
-            const Point s = OnScreen(u.x, c.layoutY + u.y);
-            EXPECT_EQ(Near(Run().pictures[c.picture], static_cast<int>(s.x), static_cast<int>(s.y), panel, 2), c.shown)
-                << "retrace " << kSplitRetraces[c.picture] << ", " << c.layoutY << " units lower";
-        }
-    }
-}
-
-TEST_F(RaceHudSampleRaceTwoPlayers, TwoRunsGiveTheSamePictures) {
-    for (size_t i = 0; i < kSplitRetraces.size(); ++i)
-        EXPECT_TRUE(s_runs[0].result.pictures[i] == s_runs[1].result.pictures[i]) << "retrace " << kSplitRetraces[i];
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The Nunchuk notice of a split-screen race, in the game as the program runs it
+// (GameTest::GameProgram over data/flow/quick_race_two.txt: both remotes with a Nunchuk,
+// the two-player menu's single race under the autopilot). Once the race runs, remote 1's
+// Nunchuk goes out: while player 1's controller layout does without it nothing shows;
+// once the options give player 1 a layout that needs it, the notice's panel covers player
+// 1's half (its layout 224 units lower than player 0's), player 0's half shows none, and
+// the race stops for the pause screen. One run of the game: it takes minutes under the
+// sanitizers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CQW_RunningRace.h"
+#include "Main/App/CQW_App.h"
+#include "Main/Flow/CGDController.h"
+#include "Main/Model/CDUXSettings.h"
+#include "Main/Model/CDUX_GameModel.h"
+#include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
+#include "Platform/Host/InputFeed.h"
+#include "Platform/VI/VIDisplay.h"
+#include "Platform/WPAD/WPAD.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "tests/Engine/Support/WorldFrameSupport.h"
+#include "tests/Main/Support/GameProgram.h"
+#include "tests/SampleWorld/LayoutSource.h"
+
+namespace {
+
+using Rgb = std::array<u8, 3>;
+
+struct Picture {
+    std::vector<u8> rgb;
+    u32 width = 0, height = 0;
+
+    static Picture Shown() {
+        Picture p;
+        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
+        return p;
+    }
+    Rgb At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    bool Shows(int x, int y, const Rgb& c, int tolerance) const {
+        if (x < 0 || y < 0 || x >= int(width) || y >= int(height)) return false;
+        const Rgb p = At(x, y);
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(p[k] - c[k]) > tolerance) return false;
+        return true;
+    }
+};
+
+// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
+Rgb Shown(const Rgb& c) {
+    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
+    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
+    return {shown[0], shown[1], shown[2]};
+}
+
+// The first layout that needs the Nunchuk.
+constexpr int kNunchukLayout = CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn + 1;
+// A split-screen player's layout is this many units high; player 1's stands below player 0's.
+constexpr double kHalf = 224.0;
+
+class NunchukNoticeGame : public GameTest::GameProgram {
+protected:
+    void SetUp() override { StartRoad("quick_race_two.txt"); }
+
+    CDUXSettings::SGameOptionsCfg* Options() {
+        CGDController* controller = App().GetController();
+        CDUXSettings* settings = controller ? controller->GetGameModel()->GetSettings() : nullptr;
+        return settings ? settings->GetGameOptionsCfg() : nullptr;
+    }
+    // The menu player's camera: a point of the layout (448 units high) on the picture, x
+    // straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
+    // height to the logical one.
+    static int PixelX(double x) { return static_cast<int>(std::floor(x)); }
+    static int PixelY(double y) {
+        const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
+        return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
+    }
+};
+
+TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNunchuk) {
+    // The panel of data/menu/NunchukDisconnected2.txt: its shape's size and colour, where it
+    // is placed.
+    const std::string source = LayoutSource::Read("NunchukDisconnected2.txt");
+    const size_t line = source.find("name=IMG_nunchuk ");
+    ASSERT_NE(line, std::string::npos);
+    const std::vector<double> m = LayoutSource::Numbers(source, source.rfind('\n', line) + 1, "matrix");
+    const std::vector<double> bounds = LayoutSource::Numbers(source, source.find("DefineShape id=1 "), "bounds");
+    const std::vector<double> colour = LayoutSource::Numbers(source, source.find("FillStyle solid"), "color");
+    ASSERT_EQ(m.size(), 6u);
+    ASSERT_EQ(bounds.size(), 4u);
+    ASSERT_EQ(colour.size(), 4u);
+    const Rgb panel = Shown({static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2])});
+    const double x0 = m[4] + bounds[0], y0 = m[5] + bounds[1], x1 = m[4] + bounds[2], y1 = m[5] + bounds[3];
+    struct Point {
+        double x, y;
+    };
+    // Its centre and points 3 units inside two corners.
+    const std::vector<Point> places = {{(x0 + x1) / 2, (y0 + y1) / 2}, {x0 + 3, y0 + 3}, {x1 - 3, y1 - 3}};
+    // How many of those points show the panel in a player's half.
+    const auto covered = [&](const Picture& picture, int half) {
+        int n = 0;
+        for (const Point& p : places) n += picture.Shows(PixelX(p.x), PixelY(half * kHalf + p.y), panel, 2);
+        return n;
+    };
+
+    testing::internal::CaptureStderr();
+    const bool reached = RunUntil("Game", 60 * 180);
+    CAbsRace* race = reached ? CQW_RunningRace::s_poRace : nullptr;
+    int frames = 0;
+    while (race && !race->IsRaceStarted() && frames < 1200) {
+        RunFrames(10);
+        frames += 10;
+    }
+    if (race && race->IsRaceStarted()) RunFrames(60);
+    CDUXSettings::SGameOptionsCfg* options = Options();
+    if (!race || !race->IsRaceStarted() || !options) {
+        testing::internal::GetCapturedStderr();
+        FAIL() << "no two-player race under way\n" << Timeline();
+    }
+    const int layout = options->iControllerCfg[1];
+    ASSERT_LE(layout, CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn) << "the game starts with plain layouts";
+
+    // Both Nunchuks in, player 1 given the layout that needs one: nothing shows.
+    options->iControllerCfg[1] = kNunchukLayout;
+    RunFrames(30);
+    const Picture bothIn = Picture::Shown();
+    // Remote 1's Nunchuk out under a layout without it: nothing shows, the race goes on.
+    options->iControllerCfg[1] = static_cast<int8_t>(layout);
+    Host::RemoteInput remote = Host::InputFeed::GetRemote(1);
+    remote.deviceType = WPAD_DEV_CORE;
+    Host::InputFeed::SetRemote(1, remote);
+    RunFrames(30);
+    const Picture plainLayout = Picture::Shown();
+    const bool pausedUnderPlainLayout = race->IsInPause();
+    // The layout that needs it.
+    options->iControllerCfg[1] = kNunchukLayout;
+    RunFrames(30);
+    const Picture out = Picture::Shown();
+    const bool paused = race->IsInPause();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(covered(bothIn, 0), 0);
+    EXPECT_EQ(covered(bothIn, 1), 0);
+    EXPECT_EQ(covered(plainLayout, 1), 0);
+    EXPECT_FALSE(pausedUnderPlainLayout);
+    EXPECT_EQ(covered(out, 1), static_cast<int>(places.size())) << "the notice over player 1's half";
+    EXPECT_EQ(covered(out, 0), 0) << "the notice over player 0's half";
+    EXPECT_TRUE(paused) << "the race goes on without player 1's Nunchuk";
+}
+
+}  // namespace
