@@ -1,0 +1,175 @@
+// Frames that repeat the kept one are copied from it (GXFrameReuse.h): each run of frames
+// below is drawn with the keeping on and off, and every display copy (and every pixel
+// read back in between) must come out the same byte for byte, while the frames that
+// repeat the last one are the ones copied from it.
+#include <cstring>
+#include <vector>
+
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/Host/XfbFormat.h"
+#include "tests/Platform/GX/GXTestScene.h"
+
+using namespace GXTest;
+
+namespace {
+
+constexpr u32 kTexSide = 8;
+
+// One frame: a magnified picture over the region but for a strip on the right, where the
+// last copy's clear shows, a smaller one inside it, and a red square.
+struct Frame {
+    f32 squareX = 20;  // where the red square stands
+    u8 seed = 1;       // the texels of the pictures
+    u8 seedAfter = 0;  // else rewritten to these between the two pictures
+    int buffer = 0;    // which of two buffers holds the texels
+    bool peek = false;      // GXPeekARGB between the pictures
+    bool scribble = false;  // a pixel written straight into the frame buffer before the copy
+    GXColor clear = kClear;
+};
+
+struct FrameRun {
+    const char* name;
+    std::vector<Frame> frames;
+    u64 kept;  // display copies written from a kept frame
+};
+
+Frame At(f32 squareX) {
+    Frame f;
+    f.squareX = squareX;
+    return f;
+}
+Frame Seeds(u8 seed, u8 after = 0) {
+    Frame f;
+    f.seed = seed;
+    f.seedAfter = after;
+    return f;
+}
+Frame InBuffer(int buffer) {
+    Frame f;
+    f.buffer = buffer;
+    return f;
+}
+Frame Peeking() {
+    Frame f;
+    f.peek = true;
+    return f;
+}
+Frame Scribbling() {
+    Frame f;
+    f.scribble = true;
+    return f;
+}
+Frame Clearing(GXColor c) {
+    Frame f;
+    f.clear = c;
+    return f;
+}
+
+// The first copy only starts the keeping and the second frame is the first kept; a frame
+// not kept is drawn as it comes, and one whose frame buffer was written outside the
+// commands cannot be kept.
+const FrameRun kRuns[] = {
+    {"still", {Frame(), Frame(), Frame(), Frame(), Frame()}, 3},
+    // The fifth repeats the pictures and then differs: those are drawn from what was kept.
+    {"square moves", {At(0), At(10), At(10), At(10), At(30)}, 2},
+    {"texels rewritten", {Seeds(1), Seeds(1), Seeds(1), Seeds(2), Seeds(2)}, 2},
+    // The fifth frame's first picture repeats, its second does not: the first is drawn
+    // over the texels it had then, which the program has overwritten since.
+    {"texels rewritten between pictures", {Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 3)}, 2},
+    // The same texels in another buffer are the same picture.
+    {"texels moved", {InBuffer(0), InBuffer(0), InBuffer(0), InBuffer(1), InBuffer(1)}, 3},
+    // A read leaves the frame fit to keep once what was left undrawn is drawn.
+    {"peek between pictures", {Frame(), Frame(), Peeking(), Frame(), Frame()}, 2},
+    {"frame buffer written", {Frame(), Frame(), Scribbling(), Frame(), Frame()}, 1},
+    // A new clear colour: the copy differs, then the frames start from another frame buffer.
+    {"clear colour changes",
+     {Clearing(kBlue), Clearing(kBlue), Clearing(kBlue), Clearing(kGreen), Clearing(kGreen), Clearing(kGreen)},
+     2},
+};
+
+void PrintTo(const FrameRun& run, std::ostream* os) { *os << run.name; }
+
+class GXFrameReuseRun : public GXScene, public ::testing::WithParamInterface<FrameRun> {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override { GXHost::SetFrameReuse(m_wasOn); }
+
+    static void Texels(std::vector<u8>& buffer, u8 seed) {
+        for (u32 i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<u8>(i * 37 + seed * 101 + (i >> 2) * seed);
+    }
+
+    struct Output {
+        std::vector<std::vector<u8>> copies;
+        std::vector<u32> peeks;
+        u64 kept = 0;
+    };
+
+    Output Draw(const std::vector<Frame>& frames, bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXScene::SetUp();
+        const u64 keptBefore = GXHost::CopiesKept();
+        GXSetDispCopySrc(0, 0, kSize, kSize);
+        GXSetDispCopyDst(kSize, kSize);
+        std::vector<u8> buffers[2] = {std::vector<u8>(kTexSide * kTexSide * 4), std::vector<u8>(kTexSide * kTexSide * 4)};
+        const u32 stride = Host::XfbStride(kSize);
+        Output out;
+        for (const Frame& f : frames) {
+            std::vector<u8>& texels = buffers[f.buffer];
+            Texels(texels, f.seed);
+            GXTexObj obj;
+            GXInitTexObj(&obj, texels.data(), kTexSide, kTexSide, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            PassTexture();
+            Rect(0, 0, kSize - 8, kSize, -0.5f, kWhite, true);
+            if (f.seedAfter) Texels(texels, f.seedAfter);
+            if (f.peek) {
+                u32 v = 0;
+                GXPeekARGB(9, 9, &v);
+                out.peeks.push_back(v);
+            }
+            Rect(8, 8, 40, 40, -0.5f, kWhite, true, 0.1f, 0.2f, 0.9f, 0.7f);
+            PassVertexColor();
+            Rect(f.squareX, 20, f.squareX + 10, 30, -0.5f, kRed);
+            if (f.scribble) GXImpl::GXFrameBuffer::Color()[5 * GXImpl::GXFrameBuffer::kWidth + 5] = 0xFF00FF00u;
+            GXSetCopyClear(f.clear, 0xFFFFFF);
+            std::vector<u8> xfb(stride * kSize, 0xAB);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            out.copies.push_back(xfb);
+        }
+        // What the last copy's clear left.
+        for (u32 y = 0; y < kSize; y += 7)
+            for (u32 x = 0; x < kSize; x += 7) {
+                const GXColor c = Pixel(x, y);
+                out.peeks.push_back(static_cast<u32>(c.r) | c.g << 8 | c.b << 16 | static_cast<u32>(c.a) << 24);
+            }
+        out.kept = GXHost::CopiesKept() - keptBefore;
+        return out;
+    }
+
+private:
+    bool m_wasOn = true;
+};
+
+TEST_P(GXFrameReuseRun, CopiesAsIfEveryFrameWereDrawn) {
+    const FrameRun& run = GetParam();
+    const Output drawn = Draw(run.frames, false);
+    const Output kept = Draw(run.frames, true);
+    EXPECT_EQ(drawn.kept, 0u);
+    EXPECT_EQ(kept.kept, run.kept);
+    ASSERT_EQ(kept.copies.size(), drawn.copies.size());
+    for (size_t i = 0; i < drawn.copies.size(); ++i) EXPECT_TRUE(kept.copies[i] == drawn.copies[i]) << "frame " << i + 1;
+    EXPECT_EQ(kept.peeks, drawn.peeks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GXFrameReuseRun, ::testing::ValuesIn(kRuns), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
+
+}  // namespace
