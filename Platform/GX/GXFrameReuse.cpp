@@ -39,7 +39,6 @@ static_assert(kTransformEnd < offsetof(GXState, numChans) && offsetof(GXState, n
 constexpr size_t kVertexBytes = offsetof(TransformedVertex, serial);
 constexpr u32 kNone = ~0u;
 constexpr u32 kPixels = GXFrameBuffer::kWidth * GXFrameBuffer::kHeight;
-constexpr u32 kMaxRest = 32;
 // Bytes a frame may compare and copy (states, texels) before it is given up and drawn as it
 // comes: a scene of thousands of textured meshes would cost more to keep than to draw.
 constexpr u64 kBudget = 64u << 20;
@@ -107,7 +106,12 @@ struct Entry {
     TransformedVertex v[3];
 };
 
-enum class Mode { Off, Check, Record };
+// Off: nothing is kept (before the first copy, or switched off). Check: the frame has so
+// far repeated the kept one. Record: it is kept as it is drawn. Watch: frames have been new
+// too often to be worth keeping; each is drawn as it comes, and the keeping starts again
+// after a frame whose vertices' signature (taken of every frame) is the last one's: the
+// scene may stand still.
+enum class Mode { Off, Check, Record, Watch };
 
 struct Reuse {
     bool enabled = true;
@@ -130,9 +134,10 @@ struct Reuse {
     bool pure = true;          // only primitives and the display copy touched the frame buffer
     bool drawing = false;      // kept primitives being drawn: they go straight through
     bool checked = false;      // it started as the kept frame's repeat
-    // Checked frames in a row that turned out new, and frames to leave alone before the
-    // next is recorded.
-    u32 misses = 0, rest = 0;
+    // Checked frames in a row that turned out new.
+    u32 misses = 0;
+    // Watch: the signatures of the frame being drawn and of the last.
+    u64 signature = 0, lastSignature = 0;
     u64 copiesKept = 0;
     u64 spent = 0;  // bytes compared and copied for the frame
 };
@@ -303,9 +308,24 @@ bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (
 }
 
 // A frame checked against the kept one was new after all, or cost too much: twice
-// running, and the keeping rests.
-void Missed(Reuse& r) {
-    if (++r.misses >= 2) r.rest = std::min(1u << std::min(r.misses - 2, 5u), kMaxRest);
+// running, and the frames are watched instead.
+bool Missed(Reuse& r) { return ++r.misses >= 2; }
+
+// Mixes the bytes of a primitive's vertices into the signature (a cheap one: equal
+// signatures only make the keeping start again, they are never taken for equal frames).
+void Sign(Reuse& r, const TransformedVertex* const (&v)[3]) {
+    u64 h = r.signature;
+    for (const TransformedVertex* p : v) {
+        if (!p) continue;
+        const u8* bytes = reinterpret_cast<const u8*>(p);
+        for (size_t k = 0; k + 8 <= kVertexBytes; k += 8) {
+            u64 word;
+            std::memcpy(&word, bytes + k, 8);
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+    }
+    r.signature = h + 1;
 }
 
 // The frame costs too much to keep: what was left undrawn is drawn, and the rest of it
@@ -313,26 +333,28 @@ void Missed(Reuse& r) {
 void GiveUp(Reuse& r) {
     if (r.mode == Mode::Check) DrawLeftUndrawn(r);
     Forget(r);
-    r.mode = Mode::Off;
     Missed(r);
+    r.mode = Mode::Watch;
 }
 
-// A new frame begins: checked against the kept one when it starts from the same frame
-// buffer, else recorded to be kept.
-void Start(Reuse& r, bool untouched) {
+// A new frame begins: watched after frames that were new too often, until one repeats the
+// last one's vertices; else checked against the kept one when it starts from the same
+// frame buffer, or recorded to be kept.
+void Start(Reuse& r, bool untouched, bool watch) {
     r.pure = true;
     r.next = 0;
     r.current = kNone;
     r.texelsSame = false;
     r.checked = false;
     r.spent = 0;
+    r.lastSignature = r.signature;
+    r.signature = 0;
     if (!r.enabled) {
         r.mode = Mode::Off;
         return;
     }
-    if (r.rest > 0) {
-        --r.rest;
-        r.mode = Mode::Off;
+    if (watch) {
+        r.mode = Mode::Watch;
         Forget(r);
         return;
     }
@@ -353,6 +375,8 @@ bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const Transforme
     Reuse& r = R();
     if (r.mode == Mode::Off || r.drawing) return false;
     const TransformedVertex* const v[3] = {a, b, c};
+    Sign(r, v);
+    if (r.mode == Mode::Watch) return false;
     if (r.mode == Mode::Check) {
         if (Repeats(r, kind, v)) {
             ++r.next;
@@ -386,7 +410,7 @@ bool GXFrameReuse::CopyKept(void* dest, const Lines& lines, u8 clear) {
         ++r.copiesKept;
         r.misses = 0;
         // The frame buffer was never touched: it is still the kept frame's start.
-        Start(r, true);
+        Start(r, true, false);
         return true;
     }
     DrawLeftUndrawn(r);
@@ -409,9 +433,11 @@ void GXFrameReuse::CopyDone(const void* dest, const Lines& lines, u8 clear) {
             r.endIsStart = StartSame(r);
             r.valid = true;
         }
-        if (r.checked) Missed(r);
     }
-    Start(r, r.valid && r.endIsStart);
+    bool watch = false;
+    if (r.mode == Mode::Watch) watch = r.signature != r.lastSignature;
+    else if (r.mode == Mode::Record && r.checked) watch = Missed(r);
+    Start(r, r.valid && r.endIsStart, watch);
 }
 
 void GXFrameReuse::Reset() {
@@ -419,7 +445,7 @@ void GXFrameReuse::Reset() {
     Forget(r);
     r.mode = Mode::Off;
     r.misses = 0;
-    r.rest = 0;
+    r.signature = r.lastSignature = 0;
     r.drawing = false;
 }
 

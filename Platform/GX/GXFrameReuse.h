@@ -8,8 +8,9 @@
 // kept frame's display bytes. At the first difference, or when anything else reads or
 // writes the frame buffer, the primitives left undrawn are drawn from what was kept and the
 // frame goes on as any other: the pixels are those of drawing every primitive as it came.
-// A frame that differs from the last twice running makes the keeping rest for a while
-// (doubling up to 32 frames), so that a scene where every frame is new pays next to nothing.
+// When checked frames turn out new twice running, frames are only watched (a cheap
+// signature of their vertices) until one repeats the last, so that a scene where every
+// frame is new pays next to nothing.
 #pragma once
 #include "Platform/GX/GXVertex.h"
 
