@@ -52,13 +52,22 @@ struct Range {
     u8 slot;
 };
 
-std::vector<Range> RangesRead(const GXState& st) {
-    std::vector<Range> out;
+// At most a texture and a palette for each texture map, each once however many stages
+// sample it; held in place, as they are looked up for every primitive.
+struct Ranges {
+    Range at[2 * kMaxTexMaps];
+    u32 count = 0;
+};
+
+Ranges RangesRead(const GXState& st) {
+    Ranges out;
+    u32 seen = 0;  // texture maps
     u32 stages = st.numTevStages;
     stages = stages < 1 ? 1 : (stages > static_cast<u32>(kMaxTevStages) ? kMaxTevStages : stages);
     for (u32 s = 0; s < stages; ++s) {
         const u8 map = st.tev[s].texMap;
-        if (map >= kMaxTexMaps || !st.texMapLoaded[map]) continue;
+        if (map >= kMaxTexMaps || !st.texMapLoaded[map] || (seen >> map & 1)) continue;
+        seen |= 1u << map;
         const GXTexObj& obj = st.texMaps[map];
         if (!obj.data) continue;
         // The levels SamplerSetup::Build reads.
@@ -75,12 +84,12 @@ std::vector<Range> RangesRead(const GXState& st) {
             const u32 last = levels - 1;
             const u64 lw = std::max(1u, w >> last), lh = std::max(1u, h >> last);
             const u64 size = GXTexLayout::LevelOffset(w, h, obj.format, last) + (lw * lh * bits + 7) / 8;
-            out.push_back({static_cast<const u8*>(obj.data), static_cast<u32>(size), false, map});
+            out.at[out.count++] = {static_cast<const u8*>(obj.data), static_cast<u32>(size), false, map};
         }
         if (GXTexelDecode::IsIndexed(obj.format) && obj.tlut < static_cast<u32>(kMaxTluts)) {
             const TlutSlot& t = st.tluts[obj.tlut];
             if (t.data && t.numEntries)
-                out.push_back({t.data, static_cast<u32>(t.numEntries) * 2u, true, static_cast<u8>(obj.tlut)});
+                out.at[out.count++] = {t.data, static_cast<u32>(t.numEntries) * 2u, true, static_cast<u8>(obj.tlut)};
         }
     }
     return out;
@@ -186,11 +195,11 @@ bool StateSame(const GXState& a, const GXState& b) {
 // Whether the memory the state in force reads holds what s's kept copies hold (the two
 // states being the same but for addresses, their ranges pair up).
 bool TexelsSame(Reuse& r, const Snapshot& s, const GXState& st) {
-    const std::vector<Range> now = RangesRead(st);
-    if (now.size() != s.ranges.size()) return false;
-    for (size_t i = 0; i < now.size(); ++i) {
-        r.spent += now[i].size;
-        if (!r.pool[s.texels[i]]->Same(now[i])) return false;
+    const Ranges now = RangesRead(st);
+    if (now.count != s.ranges.size()) return false;
+    for (u32 i = 0; i < now.count; ++i) {
+        r.spent += now.at[i].size;
+        if (!r.pool[s.texels[i]]->Same(now.at[i])) return false;
     }
     return true;
 }
@@ -212,7 +221,8 @@ void Forget(Reuse& r) {
 u32 Snap(Reuse& r, const GXState& st) {
     auto s = std::make_unique<Snapshot>();
     std::memcpy(static_cast<void*>(&s->state), &st, sizeof st);
-    s->ranges = RangesRead(st);
+    const Ranges ranges = RangesRead(st);
+    s->ranges.assign(ranges.at, ranges.at + ranges.count);
     for (const Range& range : s->ranges) {
         r.spent += range.size;
         u32 found = kNone;
@@ -311,16 +321,17 @@ bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (
 // running, and the frames are watched instead.
 bool Missed(Reuse& r) { return ++r.misses >= 2; }
 
-// Mixes the bytes of a primitive's vertices into the signature (a cheap one: equal
-// signatures only make the keeping start again, they are never taken for equal frames).
+// Mixes the positions of a primitive's vertices into the signature: a scene that moves
+// moves them. A cheap one: equal signatures only make the keeping start again, they are
+// never taken for equal frames.
 void Sign(Reuse& r, const TransformedVertex* const (&v)[3]) {
     u64 h = r.signature;
     for (const TransformedVertex* p : v) {
         if (!p) continue;
-        const u8* bytes = reinterpret_cast<const u8*>(p);
-        for (size_t k = 0; k + 8 <= kVertexBytes; k += 8) {
-            u64 word;
-            std::memcpy(&word, bytes + k, 8);
+        u64 words[2];
+        static_assert(sizeof words == sizeof p->clip, "the position in two words");
+        std::memcpy(words, p->clip, sizeof words);
+        for (u64 word : words) {
             h = (h ^ word) * 0x100000001B3ull;
             h ^= h >> 29;
         }
