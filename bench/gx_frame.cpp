@@ -1,7 +1,9 @@
 // One 640 x 480 frame of the graphics stand-in: 20 000 textured, lit, depth-tested
 // triangles (an indexed 100 x 100 grid of quads filling the screen, like a mesh drawn by the
 // engine), then the display copy with clear. Reported in frames per second on one core, with
-// the span kernels and with the general shader alone.
+// the span kernels and with the general shader alone, the frame drawn every time (a frame
+// that repeats the last is otherwise copied from it); and beside that, the same frame
+// repeated with the keeping on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +73,7 @@ struct Scene {
     }
 
     void SetUp() {
+        GXHost::SetFrameReuse(false);
         GXInit(nullptr, 0);
         GXSetViewport(0, 0, 640, 480, 0, 1);
         GXSetScissor(0, 0, 640, 480);
@@ -171,5 +174,23 @@ void BM_Ratio(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The frame over and over, drawn every time and with the frames that repeat the last kept:
+// how many times faster a still scene goes.
+void BM_RepeatedRatio(benchmark::State& state) {
+    Scene scene;
+    scene.SetUp();
+    double seconds[2] = {};  // [kept]
+    for (auto _ : state)
+        for (int kept = 0; kept < 2; ++kept) {
+            GXHost::SetFrameReuse(kept != 0);
+            seconds[kept] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
+        }
+    GXHost::SetFrameReuse(true);
+    std::printf("repeated frame: drawn %.1f frames/s, kept %.1f frames/s, ratio %.2f\n", 1.0 / seconds[0],
+                1.0 / seconds[1], seconds[0] / seconds[1]);
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_RepeatedRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Platform/GX/GXCommand.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXRasterizer.h"
 #include "Platform/GX/GXState.h"
@@ -139,14 +140,17 @@ struct Reuse {
     // The frame being sent.
     size_t next = 0;           // Check: the kept primitives it has repeated
     u32 current = kNone;       // the snapshot its state was last found equal to
+    u64 commandsAt = 0;        // GXCommand::CommandsRun then
     bool texelsSame = false;   // and that snapshot's texels, since the last GXBegin
     bool pure = true;          // only primitives and the display copy touched the frame buffer
     bool drawing = false;      // kept primitives being drawn: they go straight through
     bool checked = false;      // it started as the kept frame's repeat
     // Checked frames in a row that turned out new.
     u32 misses = 0;
-    // Watch: the signatures of the frame being drawn and of the last.
-    u64 signature = 0, lastSignature = 0;
+    // The signatures of the frame being drawn and of the last, and of the last frame that
+    // cost too much to keep: while frames repeat it, they are only watched.
+    u64 signature = 0, lastSignature = 0, tooCostly = 0;
+    bool gaveUp = false;  // the frame being drawn cost too much
     u64 copiesKept = 0;
     u64 spent = 0;  // bytes compared and copied for the frame
 };
@@ -284,10 +288,12 @@ void DrawLeftUndrawn(Reuse& r) {
 
 void Record(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
     const GXState& st = State();
-    r.spent += sizeof(GXState) + sizeof(Entry);
-    if (r.current == kNone || !StateSame(st, r.snapshots[r.current]->state) ||
+    r.spent += sizeof(Entry);
+    const u64 run = GXCommand::CommandsRun();
+    if (r.current == kNone || (run != r.commandsAt && (r.spent += kStateEnd, !StateSame(st, r.snapshots[r.current]->state))) ||
         (!r.texelsSame && !TexelsSame(r, *r.snapshots[r.current], st)))
         r.current = Snap(r, st);
+    r.commandsAt = run;
     r.texelsSame = true;
     Entry e;
     e.kind = kind;
@@ -303,17 +309,22 @@ void Record(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&
 bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
     if (r.next >= r.entries.size()) return false;
     const Entry& e = r.entries[r.next];
-    r.spent += sizeof(GXState) + sizeof(Entry);
+    r.spent += sizeof(Entry);
     if (e.kind != kind) return false;
     for (int i = 0; i < 3; ++i)
         if (v[i] && std::memcmp(&e.v[i], v[i], kVertexBytes) != 0) return false;
     const Snapshot& s = *r.snapshots[e.snapshot];
-    if (!StateSame(State(), s.state)) return false;
+    const u64 run = GXCommand::CommandsRun();
+    if (e.snapshot != r.current || run != r.commandsAt) {
+        r.spent += kStateEnd;
+        if (!StateSame(State(), s.state)) return false;
+    }
     if (e.snapshot != r.current || !r.texelsSame) {
         if (!TexelsSame(r, s, State())) return false;
-        r.current = e.snapshot;
         r.texelsSame = true;
     }
+    r.current = e.snapshot;
+    r.commandsAt = run;
     return true;
 }
 
@@ -346,6 +357,7 @@ void GiveUp(Reuse& r) {
     Forget(r);
     Missed(r);
     r.mode = Mode::Watch;
+    r.gaveUp = true;
 }
 
 // A new frame begins: watched after frames that were new too often, until one repeats the
@@ -360,6 +372,7 @@ void Start(Reuse& r, bool untouched, bool watch) {
     r.spent = 0;
     r.lastSignature = r.signature;
     r.signature = 0;
+    r.gaveUp = false;
     if (!r.enabled) {
         r.mode = Mode::Off;
         return;
@@ -445,8 +458,9 @@ void GXFrameReuse::CopyDone(const void* dest, const Lines& lines, u8 clear) {
             r.valid = true;
         }
     }
+    if (r.gaveUp) r.tooCostly = r.signature;
     bool watch = false;
-    if (r.mode == Mode::Watch) watch = r.signature != r.lastSignature;
+    if (r.mode == Mode::Watch) watch = r.signature != r.lastSignature || r.signature == r.tooCostly;
     else if (r.mode == Mode::Record && r.checked) watch = Missed(r);
     Start(r, r.valid && r.endIsStart, watch);
 }
@@ -456,7 +470,8 @@ void GXFrameReuse::Reset() {
     Forget(r);
     r.mode = Mode::Off;
     r.misses = 0;
-    r.signature = r.lastSignature = 0;
+    r.signature = r.lastSignature = r.tooCostly = 0;
+    r.gaveUp = false;
     r.drawing = false;
 }
 

@@ -173,3 +173,61 @@ INSTANTIATE_TEST_SUITE_P(Frames, GXFrameReuseRun, ::testing::ValuesIn(kRuns), []
 });
 
 }  // namespace
+
+namespace {
+
+// A display list that draws two squares in the colour of register 0, set anew before each:
+// the second square's colour changes only inside the list, between the two primitives.
+class GXFrameReuseList : public GXScene {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override { GXHost::SetFrameReuse(m_wasOn); }
+
+    std::vector<u8> Record(GXColor second) {
+        std::vector<u8> list(4096);
+        GXBeginDisplayList(list.data(), static_cast<u32>(list.size()));
+        GXSetTevColor(GX_TEVREG0, kRed);
+        Rect(4, 4, 30, 30, -0.5f, kWhite);
+        GXSetTevColor(GX_TEVREG0, second);
+        Rect(34, 34, 60, 60, -0.5f, kWhite);
+        list.resize(GXEndDisplayList());
+        return list;
+    }
+
+    std::vector<std::vector<u8>> Draw(bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXScene::SetUp();
+        // The stage gives register 0's colour.
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C0);
+        GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetDispCopySrc(0, 0, kSize, kSize);
+        GXSetDispCopyDst(kSize, kSize);
+        const std::vector<u8> lists[2] = {Record(kBlue), Record(kGreen)};
+        std::vector<std::vector<u8>> copies;
+        for (int list : {0, 0, 0, 1, 1}) {
+            GXCallDisplayList(lists[list].data(), static_cast<u32>(lists[list].size()));
+            std::vector<u8> xfb(Host::XfbStride(kSize) * kSize, 0);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            copies.push_back(xfb);
+        }
+        return copies;
+    }
+
+private:
+    bool m_wasOn = true;
+};
+
+TEST_F(GXFrameReuseList, SeesAStateChangedInsideADisplayList) {
+    const u64 before = GXHost::CopiesKept();
+    const std::vector<std::vector<u8>> kept = Draw(true);
+    EXPECT_EQ(GXHost::CopiesKept() - before, 2u);  // the third frame and the fifth
+    const std::vector<std::vector<u8>> drawn = Draw(false);
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(kept[i] == drawn[i]) << "frame " << i + 1;
+    EXPECT_FALSE(drawn[2] == drawn[3]);
+}
+
+}  // namespace
