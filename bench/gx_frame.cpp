@@ -157,16 +157,20 @@ void BM_TexturedLitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedLitFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Seconds per frame with a switch off ([0]) and on ([1]), timed in turn.
+void TimeBoth(Scene& scene, void (*set)(bool), double (&seconds)[2]) {
+    for (int on = 0; on < 2; ++on) {
+        set(on != 0);
+        seconds[on] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
+    }
+}
+
 // Both paths timed in turn: frames per second and how many times faster the kernels draw.
 void BM_Ratio(benchmark::State& state) {
     Scene scene;
     scene.SetUp();
     double seconds[2] = {};  // [kernels]
-    for (auto _ : state)
-        for (int kernels = 0; kernels < 2; ++kernels) {
-            GXHost::SetSpanKernels(kernels != 0);
-            seconds[kernels] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
-        }
+    for (auto _ : state) TimeBoth(scene, &GXHost::SetSpanKernels, seconds);
     GXHost::SetSpanKernels(true);
     std::printf("textured lit frame: kernels %.1f frames/s, general shader %.1f frames/s, ratio %.2f\n",
                 1.0 / seconds[1], 1.0 / seconds[0], seconds[0] / seconds[1]);
@@ -181,11 +185,7 @@ void BM_RepeatedRatio(benchmark::State& state) {
     Scene scene;
     scene.SetUp();
     double seconds[2] = {};  // [kept]
-    for (auto _ : state)
-        for (int kept = 0; kept < 2; ++kept) {
-            GXHost::SetFrameReuse(kept != 0);
-            seconds[kept] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
-        }
+    for (auto _ : state) TimeBoth(scene, &GXHost::SetFrameReuse, seconds);
     GXHost::SetFrameReuse(true);
     std::printf("repeated frame: drawn %.1f frames/s, kept %.1f frames/s, ratio %.2f\n", 1.0 / seconds[0],
                 1.0 / seconds[1], seconds[0] / seconds[1]);

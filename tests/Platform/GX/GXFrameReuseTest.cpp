@@ -33,43 +33,31 @@ struct FrameRun {
     u64 kept;  // display copies written from a kept frame
 };
 
-Frame At(f32 squareX) {
+// A frame as the default one but for one field.
+template <typename T>
+Frame With(T Frame::*field, T value) {
     Frame f;
-    f.squareX = squareX;
+    f.*field = value;
     return f;
 }
+Frame At(f32 squareX) { return With(&Frame::squareX, squareX); }
 Frame Seeds(u8 seed, u8 after = 0) {
-    Frame f;
-    f.seed = seed;
+    Frame f = With(&Frame::seed, seed);
     f.seedAfter = after;
     return f;
 }
-Frame InBuffer(int buffer) {
-    Frame f;
-    f.buffer = buffer;
-    return f;
-}
-Frame Peeking() {
-    Frame f;
-    f.peek = true;
-    return f;
-}
-Frame Scribbling() {
-    Frame f;
-    f.scribble = true;
-    return f;
-}
-Frame Clearing(GXColor c) {
-    Frame f;
-    f.clear = c;
-    return f;
-}
+const Frame kPlain;
+const Frame kOtherBuffer = With(&Frame::buffer, 1);
+const Frame kPeeking = With(&Frame::peek, true);
+const Frame kScribbling = With(&Frame::scribble, true);
+const Frame kBlueClear = With(&Frame::clear, kBlue);
+const Frame kGreenClear = With(&Frame::clear, kGreen);
 
 // The first copy only starts the keeping and the second frame is the first kept; a frame
 // not kept is drawn as it comes, and one whose frame buffer was written outside the
 // commands cannot be kept.
 const FrameRun kRuns[] = {
-    {"still", {Frame(), Frame(), Frame(), Frame(), Frame()}, 3},
+    {"still", {kPlain, kPlain, kPlain, kPlain, kPlain}, 3},
     // The fifth repeats the pictures and then differs: those are drawn from what was kept.
     {"square moves", {At(0), At(10), At(10), At(10), At(30)}, 2},
     {"texels rewritten", {Seeds(1), Seeds(1), Seeds(1), Seeds(2), Seeds(2)}, 2},
@@ -77,14 +65,12 @@ const FrameRun kRuns[] = {
     // over the texels it had then, which the program has overwritten since.
     {"texels rewritten between pictures", {Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 3)}, 2},
     // The same texels in another buffer are the same picture.
-    {"texels moved", {InBuffer(0), InBuffer(0), InBuffer(0), InBuffer(1), InBuffer(1)}, 3},
+    {"texels moved", {kPlain, kPlain, kPlain, kOtherBuffer, kOtherBuffer}, 3},
     // A read leaves the frame fit to keep once what was left undrawn is drawn.
-    {"peek between pictures", {Frame(), Frame(), Peeking(), Frame(), Frame()}, 2},
-    {"frame buffer written", {Frame(), Frame(), Scribbling(), Frame(), Frame()}, 1},
+    {"peek between pictures", {kPlain, kPlain, kPeeking, kPlain, kPlain}, 2},
+    {"frame buffer written", {kPlain, kPlain, kScribbling, kPlain, kPlain}, 1},
     // A new clear colour: the copy differs, then the frames start from another frame buffer.
-    {"clear colour changes",
-     {Clearing(kBlue), Clearing(kBlue), Clearing(kBlue), Clearing(kGreen), Clearing(kGreen), Clearing(kGreen)},
-     2},
+    {"clear colour changes", {kBlueClear, kBlueClear, kBlueClear, kGreenClear, kGreenClear, kGreenClear}, 2},
 };
 
 void PrintTo(const FrameRun& run, std::ostream* os) { *os << run.name; }
