@@ -207,8 +207,11 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         // Lines j0 .. j1 - 1 of the display copy; each line is written from the frame buffer
         // alone, so bands of lines may be encoded by the drawing threads in any order.
         const auto copyLines = [&](u32 j0, u32 j1) {
-            std::vector<u8> rgb(static_cast<size_t>(width) * 3);
-            std::vector<u32> filtered(width + 3);
+            // On the stack: a copy allocates nothing (width is at most the frame buffer's).
+            u8 rgbLine[FB::kWidth * 3];
+            u32 filteredLine[FB::kWidth + 3];
+            u8* const rgbData = rgbLine;
+            u32* const filteredData = filteredLine;
             for (u32 j = j0; j < j1; ++j) {
                 // Source line of this display line (nearest), then the vertical filter.
                 s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
@@ -222,22 +225,22 @@ void Exec::CopyDisp(void* dest, u8 clear) {
                         y = y < minY ? minY : (y > maxY ? maxY : y);
                         taps[k] = FB::RawColor() + static_cast<size_t>(y) * FB::kWidth + r.left;
                     }
-                    FilterLine(taps, st.copyVFilter, width, filtered.data());
-                    row = filtered.data();
+                    FilterLine(taps, st.copyVFilter, width, filteredData);
+                    row = filteredData;
                 }
                 u8* const line = static_cast<u8*>(dest) + static_cast<size_t>(j) * stride;
                 if (identity) {
                     Host::EncodeXfbPixels(row, width, line);
                     continue;
                 }
-                u8* out = rgb.data();
+                u8* out = rgbData;
                 for (u32 x = 0; x < width; ++x, out += 3) {
                     const u32 c = row[x];
                     out[0] = gamma[c & 255];
                     out[1] = gamma[(c >> 8) & 255];
                     out[2] = gamma[(c >> 16) & 255];
                 }
-                Host::EncodeXfbLine(rgb.data(), width, line);
+                Host::EncodeXfbLine(rgbData, width, line);
             }
         };
         RunInBands(lines, copyLines);

@@ -43,6 +43,9 @@ constexpr u32 kPixels = GXFrameBuffer::kWidth * GXFrameBuffer::kHeight;
 // Bytes a frame may compare and copy (states, texels) before it is given up and drawn as it
 // comes: a scene of thousands of textured meshes would cost more to keep than to draw.
 constexpr u64 kBudget = 64u << 20;
+// Primitives and states a frame may keep.
+constexpr size_t kMaxEntries = 1u << 16;
+constexpr u32 kMaxSnapshots = 1024;
 
 // Memory a state's primitives read besides the state: the texels of every texture a
 // stage samples and the palette of a colour-indexed one, as the sampler finds them.
@@ -130,8 +133,12 @@ struct Reuse {
     // bytes of its display copy.
     std::vector<u32> startColor, startDepth;
     std::vector<Entry> entries;
+    // Snapshots and texel copies in use are the first snapshotCount and poolCount; those
+    // after are kept for reuse, so that a frame kept again allocates nothing.
     std::vector<std::unique_ptr<Snapshot>> snapshots;
     std::vector<std::unique_ptr<Texels>> pool;
+    u32 snapshotCount = 0, poolCount = 0;
+    std::unique_ptr<GXState> keptState;  // the state kept primitives are drawn in
     std::unique_ptr<GXState> copyState;
     u8 copyClear = 0;
     std::vector<u8> display;
@@ -215,33 +222,36 @@ bool StartSame(const Reuse& r) {
 
 void Forget(Reuse& r) {
     r.entries.clear();
-    r.snapshots.clear();
-    r.pool.clear();
+    r.snapshotCount = 0;
+    r.poolCount = 0;
     r.valid = false;
     r.current = kNone;
 }
 
 // Keeps the state in force (and the texels it reads) as a new snapshot.
 u32 Snap(Reuse& r, const GXState& st) {
-    auto s = std::make_unique<Snapshot>();
+    if (r.snapshotCount == r.snapshots.size()) r.snapshots.push_back(std::make_unique<Snapshot>());
+    Snapshot* s = r.snapshots[r.snapshotCount].get();
     std::memcpy(static_cast<void*>(&s->state), &st, sizeof st);
+    s->texels.clear();
     const Ranges ranges = RangesRead(st);
     s->ranges.assign(ranges.at, ranges.at + ranges.count);
     for (const Range& range : s->ranges) {
         r.spent += range.size;
         u32 found = kNone;
-        for (u32 t = 0; t < r.pool.size() && found == kNone; ++t) {
+        for (u32 t = 0; t < r.poolCount && found == kNone; ++t) {
             const Texels& k = *r.pool[t];
             if (k.src == range.src && k.Same(range)) found = t;
         }
         if (found == kNone) {
-            found = static_cast<u32>(r.pool.size());
-            r.pool.push_back(std::make_unique<Texels>(Texels{range.src, std::vector<u8>(range.src, range.src + range.size)}));
+            found = r.poolCount++;
+            if (found == r.pool.size()) r.pool.push_back(std::make_unique<Texels>());
+            r.pool[found]->src = range.src;
+            r.pool[found]->bytes.assign(range.src, range.src + range.size);
         }
         s->texels.push_back(found);
     }
-    r.snapshots.push_back(std::move(s));
-    return static_cast<u32>(r.snapshots.size() - 1);
+    return r.snapshotCount++;
 }
 
 void Draw(const Entry& e) {
@@ -263,21 +273,22 @@ void DrawLeftUndrawn(Reuse& r) {
     r.entries.resize(r.next);
     if (r.entries.empty()) return;
     GXState* live = g_state.load(std::memory_order_acquire);
-    auto kept = std::make_unique<GXState>();
+    if (!r.keptState) r.keptState = std::make_unique<GXState>();
+    GXState* const kept = r.keptState.get();
     r.drawing = true;
     u32 in = kNone;
     for (const Entry& e : r.entries) {
         if (e.snapshot != in) {
             in = e.snapshot;
             const Snapshot& s = *r.snapshots[in];
-            std::memcpy(static_cast<void*>(kept.get()), &s.state, sizeof s.state);
+            std::memcpy(static_cast<void*>(kept), &s.state, sizeof s.state);
             for (size_t i = 0; i < s.ranges.size(); ++i) {
                 const u8* copy = r.pool[s.texels[i]]->bytes.data();
                 if (s.ranges[i].tlut) kept->tluts[s.ranges[i].slot].data = copy;
                 else kept->texMaps[s.ranges[i].slot].data = const_cast<u8*>(copy);
             }
             kept->pixelConfigDirty = true;
-            g_state.store(kept.get(), std::memory_order_release);
+            g_state.store(kept, std::memory_order_release);
         }
         Draw(e);
     }
@@ -410,7 +421,8 @@ bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const Transforme
         DrawLeftUndrawn(r);
     }
     Record(r, kind, v);
-    if (r.spent > kBudget) GiveUp(r);
+    // Too costly, or a frame that never ends (drawn with no display copy) growing.
+    if (r.spent > kBudget || r.entries.size() > kMaxEntries || r.snapshotCount > kMaxSnapshots) GiveUp(r);
     return false;
 }
 
@@ -420,7 +432,14 @@ void GXFrameReuse::Settle(bool readOnly) {
     Reuse& r = R();
     if (r.drawing) return;
     if (r.mode == Mode::Check) DrawLeftUndrawn(r);
-    if (!readOnly) r.pure = false;
+    if (readOnly) return;
+    r.pure = false;
+    // The frame cannot be kept: the rest of it is not recorded (a texture drawn and
+    // copied out frame after frame, with no display copy, records nothing).
+    if (r.mode == Mode::Record) {
+        Forget(r);
+        r.mode = Mode::Off;
+    }
 }
 
 bool GXFrameReuse::CopyKept(void* dest, const Lines& lines, u8 clear) {
