@@ -43,8 +43,10 @@ constexpr u32 kPixels = GXFrameBuffer::kWidth * GXFrameBuffer::kHeight;
 // Bytes a frame may compare and copy (states, texels) before it is given up and drawn as it
 // comes: a scene of thousands of textured meshes would cost more to keep than to draw.
 constexpr u64 kBudget = 64u << 20;
-// Primitives and states a frame may keep.
-constexpr size_t kMaxEntries = 1u << 16;
+// Primitives and states a frame may keep: a menu's frame holds a few hundred. Past them a
+// frame is given up, as is a drawing that never reaches a display copy (a texture drawn
+// frame after frame), before it has grown for long.
+constexpr size_t kMaxEntries = 512;
 constexpr u32 kMaxSnapshots = 1024;
 
 // Memory a state's primitives read besides the state: the texels of every texture a
