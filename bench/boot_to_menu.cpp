@@ -24,6 +24,7 @@
 #include "FSMLib/FSMID.h"
 #include "Main/App/CAppBehaviour.h"
 #include "Main/Flow/CGDController.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/Host/InputFeed.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/RunLimit.h"
@@ -117,6 +118,7 @@ void LeaveAtMainPage(uint32_t) {
 struct Figures {
     double seconds = 0.0;
     uint64_t frames = 0;
+    uint64_t kept = 0;  // display copies written from a kept frame
     bool reached = false;
 };
 
@@ -145,6 +147,7 @@ Figures Boot(int limit) {
 
     NOX::CEngine* engine = MakeEngine();
     engine->GetEntityManager()->GetBehavioursManager().SetAllocator(engine->GetAllocator());
+    const u64 keptBefore = GXHost::CopiesKept();
     const auto start = std::chrono::steady_clock::now();
     NOX::IBehaviourBase* game = nullptr;
     if (CreateInterface(&game, engine->GetAllocator()) != 1 || !game) std::exit(1);
@@ -156,6 +159,7 @@ Figures Boot(int limit) {
     Host::RemoveRetraceHook(&LeaveAtMainPage);
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.frames = Host::FramesCounted();
+    f.kept = GXHost::CopiesKept() - keptBefore;
     CGDController* controller = s_app->GetController();
     CFSMState* state = controller ? controller->GetCurrentState(0) : nullptr;
     f.reached = state && state->GetId() == s_target;
@@ -198,8 +202,9 @@ void BM_BootToMainPage(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(boot.frames);
     state.counters["empty_loop_s"] = empty;
     state.counters["ratio"] = empty > 0.0 ? boot.seconds / empty : 0.0;
-    std::printf("boot to the main page: %.3f s in %llu frames; the empty loop's %llu frames: %.3f s; ratio %.2f\n",
-                boot.seconds, static_cast<unsigned long long>(boot.frames),
+    std::printf("boot to the main page: %.3f s in %llu frames (%llu display copies from a kept frame); "
+                "the empty loop's %llu frames: %.3f s; ratio %.2f\n",
+                boot.seconds, static_cast<unsigned long long>(boot.frames), static_cast<unsigned long long>(boot.kept),
                 static_cast<unsigned long long>(boot.frames), empty, empty > 0.0 ? boot.seconds / empty : 0.0);
 }
 BENCHMARK(BM_BootToMainPage)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // One 640 x 480 frame of the graphics stand-in: 20 000 textured, lit, depth-tested
 // triangles (an indexed 100 x 100 grid of quads filling the screen, like a mesh drawn by the
 // engine), then the display copy with clear. Reported in frames per second on one core, with
-// the span kernels and with the general shader alone.
+// the span kernels and with the general shader alone, the frame drawn every time (a frame
+// that repeats the last is otherwise copied from it); and beside that, the same frame
+// repeated with the keeping on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +73,7 @@ struct Scene {
     }
 
     void SetUp() {
+        GXHost::SetFrameReuse(false);
         GXInit(nullptr, 0);
         GXSetViewport(0, 0, 640, 480, 0, 1);
         GXSetScissor(0, 0, 640, 480);
@@ -154,16 +157,20 @@ void BM_TexturedLitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedLitFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Seconds per frame with a switch off ([0]) and on ([1]), timed in turn.
+void TimeBoth(Scene& scene, void (*set)(bool), double (&seconds)[2]) {
+    for (int on = 0; on < 2; ++on) {
+        set(on != 0);
+        seconds[on] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
+    }
+}
+
 // Both paths timed in turn: frames per second and how many times faster the kernels draw.
 void BM_Ratio(benchmark::State& state) {
     Scene scene;
     scene.SetUp();
     double seconds[2] = {};  // [kernels]
-    for (auto _ : state)
-        for (int kernels = 0; kernels < 2; ++kernels) {
-            GXHost::SetSpanKernels(kernels != 0);
-            seconds[kernels] = BenchTiming::Seconds([&] { scene.Frame(); }, 20);
-        }
+    for (auto _ : state) TimeBoth(scene, &GXHost::SetSpanKernels, seconds);
     GXHost::SetSpanKernels(true);
     std::printf("textured lit frame: kernels %.1f frames/s, general shader %.1f frames/s, ratio %.2f\n",
                 1.0 / seconds[1], 1.0 / seconds[0], seconds[0] / seconds[1]);
@@ -171,5 +178,19 @@ void BM_Ratio(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The frame over and over, drawn every time and with the frames that repeat the last kept:
+// how many times faster a still scene goes.
+void BM_RepeatedRatio(benchmark::State& state) {
+    Scene scene;
+    scene.SetUp();
+    double seconds[2] = {};  // [kept]
+    for (auto _ : state) TimeBoth(scene, &GXHost::SetFrameReuse, seconds);
+    GXHost::SetFrameReuse(true);
+    std::printf("repeated frame: drawn %.1f frames/s, kept %.1f frames/s, ratio %.2f\n", 1.0 / seconds[0],
+                1.0 / seconds[1], seconds[0] / seconds[1]);
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_RepeatedRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,7 @@ bool ReplayOne(const u8*& p, const u8* end) {
     std::apply([&](auto&... v) { ((ok = ok && Read(p, end, &v, sizeof v)), ...); }, args);
     if (!ok) return false;
     std::apply(Fn, args);
+    GXCommand::NoteRun();
     return true;
 }
 

@@ -7,6 +7,7 @@
 //   drawing  = opcode Begin, primitive (1), vertex format (1), vertex count (2),
 //              vertex data length (4), then the vertex bytes as the writers gave them
 #pragma once
+#include <atomic>
 #include <cstring>
 #include <tuple>
 #include <type_traits>
@@ -52,6 +53,7 @@ public:
             return;
         }
         std::apply(Fn, tuple);
+        NoteRun();
     }
 
     // Replays recorded commands; stops at the first malformed one.
@@ -74,7 +76,14 @@ public:
     // The command's name as the observer sees it.
     static const char* Name(Op op);
 
+    // Moves on whenever a command has run (at once or from a display list): a state read
+    // twice with the same count between is the same (GXFrameReuse.h). Relaxed, not
+    // read-modify-write: one thread sends the commands.
+    static u64 CommandsRun() { return s_run.load(std::memory_order_relaxed); }
+    static void NoteRun() { s_run.store(s_run.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<u64> s_run{0};
     template <typename Tuple>
     static u32 TupleBytes(const Tuple& t) {
         return std::apply([](const auto&... v) { return static_cast<u32>((0u + ... + sizeof v)); }, t);

@@ -13,6 +13,7 @@
 #include "Platform/GX/GXCommand.h"
 #include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXFrameReuse.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
@@ -70,8 +71,8 @@ void ClearRect(const GXState& st, const Rect& r) {
     if (keep == 0xFFFFFFFFu && !depth) return;
     RunInBands(r.height, [&](u32 j0, u32 j1) {
         for (u32 y = r.top + j0; y < r.top + j1; ++y) {
-            u32* c = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
-            u32* z = FB::Depth() + static_cast<size_t>(y) * FB::kWidth + r.left;
+            u32* c = FB::RawColor() + static_cast<size_t>(y) * FB::kWidth + r.left;
+            u32* z = FB::RawDepth() + static_cast<size_t>(y) * FB::kWidth + r.left;
             if (keep == 0) std::fill(c, c + r.width, value);
             else if (keep != 0xFFFFFFFFu)
                 for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | (value & ~keep);
@@ -185,11 +186,18 @@ void Exec::SetCopyClear(GXColor color, u32 z) {
 void Exec::CopyDisp(void* dest, u8 clear) {
     GXState& st = State();
     Rect r = ClipRect(st.dispSrcLeft, st.dispSrcTop, st.dispSrcWidth, st.dispSrcHeight);
+    GXFrameReuse::Lines written{0, 0, 0};
     if (dest && r.width && r.height) {
         u32 width = r.width < st.dispDstWidth ? r.width : st.dispDstWidth;
         u32 lines = NumLines(r.height, st.dispYScale);
         if (lines > st.dispDstHeight) lines = st.dispDstHeight;
         const u32 stride = Host::XfbStride(st.dispDstWidth);
+        // Pixels go in pairs: an odd line's last pixel is written as a pair with itself.
+        written = GXFrameReuse::Lines{lines, stride, 2 * (width + (width & 1))};
+        if (GXFrameReuse::CopyKept(dest, written, clear)) {
+            VIImpl::VIDisplay::NoteFrameBufferWritten(dest);
+            return;
+        }
         const u8* gamma = GammaTable(st.copyGamma);
         // Gamma 1.0 leaves every value as it is: the pixels are encoded as they stand.
         const bool identity = gamma == GammaTable(GX_GM_1_0);
@@ -199,43 +207,49 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         // Lines j0 .. j1 - 1 of the display copy; each line is written from the frame buffer
         // alone, so bands of lines may be encoded by the drawing threads in any order.
         const auto copyLines = [&](u32 j0, u32 j1) {
-            std::vector<u8> rgb(static_cast<size_t>(width) * 3);
-            std::vector<u32> filtered(width + 3);
+            // On the stack: a copy allocates nothing (width is at most the frame buffer's).
+            u8 rgbLine[FB::kWidth * 3];
+            u32 filteredLine[FB::kWidth + 3];
+            u8* const rgbData = rgbLine;
+            u32* const filteredData = filteredLine;
             for (u32 j = j0; j < j1; ++j) {
                 // Source line of this display line (nearest), then the vertical filter.
                 s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
                 if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
-                const u32* row = FB::Color() + static_cast<size_t>(sy) * FB::kWidth + r.left;
+                const u32* row = FB::RawColor() + static_cast<size_t>(sy) * FB::kWidth + r.left;
                 if (st.copyVf) {
                     // The taps' lines, clamped to the copy or the frame buffer.
                     const u32* taps[7];
                     for (int k = 0; k < 7; ++k) {
                         s32 y = sy + k - 3;
                         y = y < minY ? minY : (y > maxY ? maxY : y);
-                        taps[k] = FB::Color() + static_cast<size_t>(y) * FB::kWidth + r.left;
+                        taps[k] = FB::RawColor() + static_cast<size_t>(y) * FB::kWidth + r.left;
                     }
-                    FilterLine(taps, st.copyVFilter, width, filtered.data());
-                    row = filtered.data();
+                    FilterLine(taps, st.copyVFilter, width, filteredData);
+                    row = filteredData;
                 }
                 u8* const line = static_cast<u8*>(dest) + static_cast<size_t>(j) * stride;
                 if (identity) {
                     Host::EncodeXfbPixels(row, width, line);
                     continue;
                 }
-                u8* out = rgb.data();
+                u8* out = rgbData;
                 for (u32 x = 0; x < width; ++x, out += 3) {
                     const u32 c = row[x];
                     out[0] = gamma[c & 255];
                     out[1] = gamma[(c >> 8) & 255];
                     out[2] = gamma[(c >> 16) & 255];
                 }
-                Host::EncodeXfbLine(rgb.data(), width, line);
+                Host::EncodeXfbLine(rgbData, width, line);
             }
         };
         RunInBands(lines, copyLines);
         VIImpl::VIDisplay::NoteFrameBufferWritten(dest);
+    } else {
+        GXFrameReuse::Settle(false);
     }
     if (clear) ClearRect(st, r);
+    GXFrameReuse::CopyDone(written.count ? dest : nullptr, written, clear);
 }
 
 void Exec::SetTexCopySrc(u16 left, u16 top, u16 width, u16 height) {
@@ -255,6 +269,7 @@ void Exec::SetTexCopyDst(u16 width, u16 height, u32 format, u8 mipmap) {
 }
 
 void Exec::CopyTex(void* dest, u8 clear) {
+    GXFrameReuse::Settle(false);
     GXState& st = State();
     Rect r = ClipRect(st.texSrcLeft, st.texSrcTop, st.texSrcWidth, st.texSrcHeight);
     const u32 dw = st.texDstWidth, dh = st.texDstHeight;
@@ -266,7 +281,7 @@ void Exec::CopyTex(void* dest, u8 clear) {
             static std::vector<u8> rgba;
             rgba.assign(static_cast<size_t>(dw) * dh * 4, 0);
             auto pixel = [&](u32 x, u32 y, u32 out[4]) {
-                u32 c = FB::Color()[static_cast<size_t>(r.top + y) * FB::kWidth + r.left + x];
+                u32 c = FB::RawColor()[static_cast<size_t>(r.top + y) * FB::kWidth + r.left + x];
                 out[0] = c & 255;
                 out[1] = (c >> 8) & 255;
                 out[2] = (c >> 16) & 255;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Platform/GX/GXFrameReuse.h"
+
 namespace GXImpl {
 
 namespace {
@@ -19,8 +21,18 @@ Storage& Store() {
 
 }  // namespace
 
-u32* GXFrameBuffer::Color() { return Store().color.data(); }
-u32* GXFrameBuffer::Depth() { return Store().depth.data(); }
+u32* GXFrameBuffer::RawColor() { return Store().color.data(); }
+u32* GXFrameBuffer::RawDepth() { return Store().depth.data(); }
+
+u32* GXFrameBuffer::Color() {
+    GXFrameReuse::Settle(false);
+    return RawColor();
+}
+
+u32* GXFrameBuffer::Depth() {
+    GXFrameReuse::Settle(false);
+    return RawDepth();
+}
 
 void GXFrameBuffer::Clear() {
     Storage& s = Store();

@@ -1,6 +1,7 @@
 #include "Platform/GX/GXHost.h"
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXFrameReuse.h"
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXThreadOwner.h"
@@ -8,14 +9,16 @@
 namespace GXHost {
 
 GXColor ReadColor(u32 x, u32 y) {
+    GXImpl::GXFrameReuse::Settle(true);
     if (x >= kEfbWidth || y >= kEfbHeight) return GXColor{0, 0, 0, 0};
-    u32 c = GXImpl::GXFrameBuffer::Color()[static_cast<size_t>(y) * kEfbWidth + x];
+    u32 c = GXImpl::GXFrameBuffer::RawColor()[static_cast<size_t>(y) * kEfbWidth + x];
     return GXColor{static_cast<u8>(c), static_cast<u8>(c >> 8), static_cast<u8>(c >> 16), static_cast<u8>(c >> 24)};
 }
 
 u32 ReadDepth(u32 x, u32 y) {
+    GXImpl::GXFrameReuse::Settle(true);
     if (x >= kEfbWidth || y >= kEfbHeight) return 0;
-    return GXImpl::GXFrameBuffer::Depth()[static_cast<size_t>(y) * kEfbWidth + x];
+    return GXImpl::GXFrameBuffer::RawDepth()[static_cast<size_t>(y) * kEfbWidth + x];
 }
 
 void SetSpanKernels(bool on) {
@@ -24,6 +27,10 @@ void SetSpanKernels(bool on) {
 }
 
 bool SpanKernels() { return GXImpl::GXSpanKernels::Enabled(); }
+
+void SetFrameReuse(bool on) { GXImpl::GXFrameReuse::SetEnabled(on); }
+bool FrameReuse() { return GXImpl::GXFrameReuse::Enabled(); }
+u64 CopiesKept() { return GXImpl::GXFrameReuse::CopiesKept(); }
 
 u32 ForeignThreadCalls() { return GXImpl::GXThreadOwner::ForeignCalls(); }
 

@@ -21,6 +21,13 @@ u32 ForeignThreadCalls();
 void SetSpanKernels(bool on);
 bool SpanKernels();
 
+// Whether a frame that repeats the last one is left undrawn and its display copy written
+// from the last one's (on by default; GXFrameReuse.h), and how many copies were so far.
+// Takes effect at once; the pixels are the same either way.
+void SetFrameReuse(bool on);
+bool FrameReuse();
+u64 CopiesKept();
+
 // Calls observer(user, name, arguments) for every graphics command the program sends,
 // run or recorded, before it takes effect; null stops it. name is the command's own
 // (for example "SetZMode", "LoadPosMtx" for GXLoadPosMtxImm); the arguments are given

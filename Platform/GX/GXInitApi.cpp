@@ -2,6 +2,7 @@
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXCommand.h"
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXFrameReuse.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXThreadOwner.h"
 
@@ -13,6 +14,7 @@ GXFifoObj* GXInit(void* base, u32 size) {
     GXImpl::GXCommand::Reset();
     GXImpl::State().Reset();
     GXImpl::GXFrameBuffer::Clear();
+    GXImpl::GXFrameReuse::Reset();
     return &fifo;
 }
 

@@ -2,6 +2,7 @@
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXCommand.h"
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXFrameReuse.h"
 #include "Platform/GX/GXState.h"
 
 namespace GXImpl {
@@ -104,27 +105,31 @@ size_t At(u16 x, u16 y) { return static_cast<size_t>(y) * GXImpl::GXFrameBuffer:
 }  // namespace
 
 void GXPeekARGB(u16 x, u16 y, u32* color) {
+    GXImpl::GXFrameReuse::Settle(true);
     if (!color) return;
     if (!InFrame(x, y)) {
         *color = 0;
         return;
     }
-    u32 c = GXImpl::GXFrameBuffer::Color()[At(x, y)];
+    u32 c = GXImpl::GXFrameBuffer::RawColor()[At(x, y)];
     u32 r = c & 255, g = (c >> 8) & 255, b = (c >> 16) & 255, a = c >> 24;
     *color = (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 void GXPokeARGB(u16 x, u16 y, u32 color) {
+    GXImpl::GXFrameReuse::Settle(false);
     if (!InFrame(x, y)) return;
-    GXImpl::GXFrameBuffer::Color()[At(x, y)] =
+    GXImpl::GXFrameBuffer::RawColor()[At(x, y)] =
         GXImpl::GXFrameBuffer::PackColor((color >> 16) & 255, (color >> 8) & 255, color & 255, color >> 24);
 }
 
 void GXPeekZ(u16 x, u16 y, u32* z) {
+    GXImpl::GXFrameReuse::Settle(true);
     if (!z) return;
-    *z = InFrame(x, y) ? GXImpl::GXFrameBuffer::Depth()[At(x, y)] : 0;
+    *z = InFrame(x, y) ? GXImpl::GXFrameBuffer::RawDepth()[At(x, y)] : 0;
 }
 
 void GXPokeZ(u16 x, u16 y, u32 z) {
-    if (InFrame(x, y)) GXImpl::GXFrameBuffer::Depth()[At(x, y)] = z & 0xFFFFFF;
+    GXImpl::GXFrameReuse::Settle(false);
+    if (InFrame(x, y)) GXImpl::GXFrameBuffer::RawDepth()[At(x, y)] = z & 0xFFFFFF;
 }

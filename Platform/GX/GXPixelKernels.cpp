@@ -27,7 +27,7 @@ GX_SIMD_INLINE bool Passes(u32 z, u32 stored) {
 // pixel that does not pass has its stored depth written back unchanged.
 template <u32 Func, bool Update>
 u32 DepthKernel(SpanPixels& px) {
-    u32* efbZ = GXFrameBuffer::Depth();
+    u32* efbZ = GXFrameBuffer::RawDepth();
     u32 alive = 0;
     for (u32 i = 0; i < px.n; ++i) {
         const u32 at = px.at[i], stored = efbZ[at], z = px.z[i];
@@ -151,7 +151,7 @@ constexpr bool kTransparency = Type == GX_BM_BLEND && Src == GX_BL_SRCALPHA && D
 template <u32 Type, u32 Src, u32 Dst>
 void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
-    u32* efb = GXFrameBuffer::Color();
+    u32* efb = GXFrameBuffer::RawColor();
     if (Type == GX_BM_NONE && keep == 0) {
         // A plain write of every bit: the stored colours are not needed.
         for (u32 i = 0; i < groups; i += 8) {

@@ -11,6 +11,7 @@
 
 #include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXFrameReuse.h"
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
 #include "Platform/GX/GXState.h"
@@ -667,9 +668,13 @@ inline bool Finite(const TransformedVertex& a, const TransformedVertex& b, const
 
 const GXDrawConfig& GXRasterizer::Config() { return CurrentConfig(State()); }
 
-void GXRasterizer::BeginPrimitive() { ++g_primitive; }
+void GXRasterizer::BeginPrimitive() {
+    ++g_primitive;
+    GXFrameReuse::NewPrimitive();
+}
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
+    if (GXFrameReuse::Defer(GXFrameReuse::kTriangle, &a, &b, &c)) return;
     GXState& st = State();
     if (st.cullMode == GX_CULL_ALL || !Finite(a, b, c)) return;
     const GXDrawConfig& cfg = CurrentConfig(st);
@@ -725,6 +730,7 @@ void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex&
 }
 
 void GXRasterizer::Line(const TransformedVertex& a, const TransformedVertex& b) {
+    if (GXFrameReuse::Defer(GXFrameReuse::kLine, &a, &b, nullptr)) return;
     if (!Finite(a) || !Finite(b)) return;
     const GXState& st = State();
     const GXDrawConfig& cfg = Config();
@@ -764,6 +770,7 @@ void GXRasterizer::Line(const TransformedVertex& a, const TransformedVertex& b) 
 }
 
 void GXRasterizer::Point(const TransformedVertex& a) {
+    if (GXFrameReuse::Defer(GXFrameReuse::kPoint, &a, nullptr, nullptr)) return;
     if (!Finite(a)) return;
     const GXState& st = State();
     const GXDrawConfig& cfg = Config();

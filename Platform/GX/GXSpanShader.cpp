@@ -37,7 +37,7 @@ inline bool DepthPasses(u32 func, u32 z, u32 stored) {
 
 // Tests (and writes) depth for the live pixels; returns how many stay live.
 u32 DepthTest(const GXDrawConfig& cfg, const u32* z, const u32* at, u8* live, u32 n) {
-    u32* efbZ = GXFrameBuffer::Depth();
+    u32* efbZ = GXFrameBuffer::RawDepth();
     u32 alive = 0;
     for (u32 i = 0; i < n; ++i) {
         if (!live[i]) continue;
@@ -330,7 +330,7 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
     // Write masks: the bits of the stored colour the result leaves alone.
     const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
     if (keep == 0xFFFFFFFFu) return;
-    u32* efb = GXFrameBuffer::Color();
+    u32* efb = GXFrameBuffer::RawColor();
     if (cfg.blendType == GX_BM_NONE ||
         (cfg.blendType == GX_BM_BLEND && cfg.blendSrc == GX_BL_ONE && cfg.blendDst == GX_BL_ZERO)) {
         if (keep == 0) {

@@ -17,6 +17,8 @@ using Steady = std::chrono::steady_clock;
 
 // The slice a follower's wait is taken in, so that cancellation and the fallbacks are seen.
 constexpr std::chrono::milliseconds kSlice{5};
+// How long the driver looks for woken threads to block again before it sleeps.
+constexpr std::chrono::microseconds kSettleSpin{200};
 
 // A thread blocked in a follower wait.
 struct Waiter {
@@ -85,10 +87,18 @@ void BlockedLocked(State& s, ThreadMark& mark) {
 }
 
 // The driver waits for the threads running for the clock to block, at most kRunFallback;
-// those that have not by then run on beside it.
+// those that have not by then run on beside it. A woken thread mostly blocks again within
+// microseconds (the audio thread mixing its retrace): the driver looks for that a while,
+// giving way, before it sleeps, which spares it a sleep and the thread a call waking it.
 void SettleLocked(State& s, std::unique_lock<std::mutex>& lock) {
     if (s.running == 0) return;
-    if (!s.settled.wait_for(lock, LockstepSchedule::kRunFallback, [&] { return s.running == 0; })) {
+    const Steady::time_point start = Steady::now();
+    while (s.running != 0 && Steady::now() - start < kSettleSpin) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
+    if (!s.settled.wait_until(lock, start + LockstepSchedule::kRunFallback, [&] { return s.running == 0; })) {
         ++s.generation;
         s.running = 0;
         s.handover = false;

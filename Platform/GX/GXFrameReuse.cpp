@@ -1,0 +1,510 @@
+#include "Platform/GX/GXFrameReuse.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "Platform/GX/GXCommand.h"
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXRasterizer.h"
+#include "Platform/GX/GXState.h"
+#include "Platform/GX/GXTexLayout.h"
+#include "Platform/GX/GXTexelDecode.h"
+
+namespace GXImpl {
+
+namespace {
+
+static_assert(std::is_trivially_copyable<GXState>::value, "states are kept and compared as bytes");
+static_assert(std::is_trivially_copyable<TransformedVertex>::value, "vertices are kept and compared as bytes");
+
+// The bytes of a state that decide what a primitive draws or a copy writes. Vertices come
+// here transformed and lit: the vertex formats and arrays, the matrices, the projection
+// and the lights shaped them and are read no more, so two primitives with the same
+// vertices draw the same whatever those were (and a menu's camera or matrices may be
+// loaded anew every frame). Nor does the flag telling the rasterizer to rebuild its set-up
+// say anything about the pixels. The rest, from the viewport on, is compared.
+constexpr size_t kTransformEnd = offsetof(GXState, vpLeft);
+constexpr size_t kLightsAt = offsetof(GXState, chanCtrl), kLightsEnd = offsetof(GXState, numTexGens);
+constexpr size_t kStateEnd = offsetof(GXState, pixelConfigDirty);
+static_assert(offsetof(GXState, vtxDesc) == 0 && offsetof(GXState, proj) < kTransformEnd, "the transforms lead the state");
+static_assert(kTransformEnd < offsetof(GXState, numChans) && offsetof(GXState, numChans) < kLightsAt &&
+                  offsetof(GXState, lights) < kLightsEnd && kLightsEnd < offsetof(GXState, tev) &&
+                  offsetof(GXState, clearZ) < kStateEnd,
+              "the state's blocks in the order compared");
+// The bytes of a vertex that decide what it draws: all but its serial, which only lets the
+// rasterizer find its projection again.
+constexpr size_t kVertexBytes = offsetof(TransformedVertex, serial);
+constexpr u32 kNone = ~0u;
+constexpr u32 kPixels = GXFrameBuffer::kWidth * GXFrameBuffer::kHeight;
+// Bytes a frame may compare and copy (states, texels) before it is given up and drawn as it
+// comes: a scene of thousands of textured meshes would cost more to keep than to draw.
+constexpr u64 kBudget = 64u << 20;
+// Primitives and states a frame may keep: a menu's frame holds a few hundred. Past them a
+// frame is given up, as is a drawing that never reaches a display copy (a texture drawn
+// frame after frame), before it has grown for long.
+constexpr size_t kMaxEntries = 512;
+constexpr u32 kMaxSnapshots = 1024;
+
+// Memory a state's primitives read besides the state: the texels of every texture a
+// stage samples and the palette of a colour-indexed one, as the sampler finds them.
+struct Range {
+    const u8* src;
+    u32 size;
+    bool tlut;  // a palette slot, else a texture map
+    u8 slot;
+};
+
+// At most a texture and a palette for each texture map, each once however many stages
+// sample it; held in place, as they are looked up for every primitive.
+struct Ranges {
+    Range at[2 * kMaxTexMaps];
+    u32 count = 0;
+};
+
+Ranges RangesRead(const GXState& st) {
+    Ranges out;
+    u32 seen = 0;  // texture maps
+    u32 stages = st.numTevStages;
+    stages = stages < 1 ? 1 : (stages > static_cast<u32>(kMaxTevStages) ? kMaxTevStages : stages);
+    for (u32 s = 0; s < stages; ++s) {
+        const u8 map = st.tev[s].texMap;
+        if (map >= kMaxTexMaps || !st.texMapLoaded[map] || (seen >> map & 1)) continue;
+        seen |= 1u << map;
+        const GXTexObj& obj = st.texMaps[map];
+        if (!obj.data) continue;
+        // The levels SamplerSetup::Build reads.
+        const u32 w = obj.width ? obj.width : 1, h = obj.height ? obj.height : 1;
+        const u32 bits = GXTexLayout::BitsPerTexel(obj.format);
+        if (bits) {
+            u32 levels = 1;
+            if (obj.flags & 1) {
+                levels = static_cast<u32>(obj.maxLod / 16.0f) + 1;
+                levels = std::min(levels, std::min(GXTexLayout::MaxLevels(w, h), 16u));
+            }
+            // Up to the last texel of the last level: the rounding after it may lie past
+            // the program's buffer.
+            const u32 last = levels - 1;
+            const u64 lw = std::max(1u, w >> last), lh = std::max(1u, h >> last);
+            const u64 size = GXTexLayout::LevelOffset(w, h, obj.format, last) + (lw * lh * bits + 7) / 8;
+            out.at[out.count++] = {static_cast<const u8*>(obj.data), static_cast<u32>(size), false, map};
+        }
+        if (GXTexelDecode::IsIndexed(obj.format) && obj.tlut < static_cast<u32>(kMaxTluts)) {
+            const TlutSlot& t = st.tluts[obj.tlut];
+            if (t.data && t.numEntries)
+                out.at[out.count++] = {t.data, static_cast<u32>(t.numEntries) * 2u, true, static_cast<u8>(obj.tlut)};
+        }
+    }
+    return out;
+}
+
+struct Texels {
+    const u8* src;
+    std::vector<u8> bytes;
+    bool Same(const Range& at) const {
+        return at.size == bytes.size() && std::memcmp(at.src, bytes.data(), bytes.size()) == 0;
+    }
+};
+
+struct Snapshot {
+    GXState state;
+    std::vector<Range> ranges;
+    std::vector<u32> texels;  // the copy of each range's memory (in pool)
+};
+
+struct Entry {
+    GXFrameReuse::Kind kind;
+    u32 snapshot;
+    TransformedVertex v[3];
+};
+
+// Off: nothing is kept (before the first copy, or switched off). Check: the frame has so
+// far repeated the kept one. Record: it is kept as it is drawn. Watch: frames have been new
+// too often to be worth keeping; each is drawn as it comes, and the keeping starts again
+// after a frame whose vertices' signature (taken of every frame) is the last one's: the
+// scene may stand still.
+enum class Mode { Off, Check, Record, Watch };
+
+struct Reuse {
+    bool enabled = true;
+    Mode mode = Mode::Off;
+    // The kept frame: the frame buffer it started from, its primitives, the state and
+    // bytes of its display copy.
+    std::vector<u32> startColor, startDepth;
+    std::vector<Entry> entries;
+    // Snapshots and texel copies in use are the first snapshotCount and poolCount; those
+    // after are kept for reuse, so that a frame kept again allocates nothing.
+    std::vector<std::unique_ptr<Snapshot>> snapshots;
+    std::vector<std::unique_ptr<Texels>> pool;
+    u32 snapshotCount = 0, poolCount = 0;
+    std::unique_ptr<GXState> keptState;  // the state kept primitives are drawn in
+    std::unique_ptr<GXState> copyState;
+    u8 copyClear = 0;
+    std::vector<u8> display;
+    bool endIsStart = false;  // its copy's clear gave back the frame buffer it started from
+    bool valid = false;       // a frame that can be checked against
+    // The frame being sent.
+    size_t next = 0;           // Check: the kept primitives it has repeated
+    u32 current = kNone;       // the snapshot its state was last found equal to
+    u64 commandsAt = 0;        // GXCommand::CommandsRun then
+    bool texelsSame = false;   // and that snapshot's texels, since the last GXBegin
+    bool pure = true;          // only primitives and the display copy touched the frame buffer
+    bool drawing = false;      // kept primitives being drawn: they go straight through
+    bool checked = false;      // it started as the kept frame's repeat
+    // Checked frames in a row that turned out new.
+    u32 misses = 0;
+    // The signatures of the frame being drawn and of the last, and of the last frame that
+    // cost too much to keep: while frames repeat it, they are only watched.
+    u64 signature = 0, lastSignature = 0, tooCostly = 0;
+    bool gaveUp = false;  // the frame being drawn cost too much
+    u64 copiesKept = 0;
+    u64 spent = 0;  // bytes compared and copied for the frame
+};
+
+Reuse& R() {
+    static Reuse* r = new Reuse();
+    return *r;
+}
+
+// The stretches of a state compared: those above, less the addresses of the texels and
+// palettes, whose contents are compared instead (a picture streamed through two buffers
+// changes its address every frame, not its texels).
+struct Stretch {
+    size_t at, end;
+};
+
+std::vector<Stretch> MakeStretches() {
+    std::vector<Stretch> out;
+    size_t at = kTransformEnd;
+    const auto skip = [&](size_t from, size_t to) {
+        if (from > at) out.push_back({at, from});
+        at = to;
+    };
+    skip(kLightsAt, kLightsEnd);
+    for (int m = 0; m < kMaxTexMaps; ++m) {
+        const size_t p = offsetof(GXState, texMaps) + m * sizeof(GXTexObj) + offsetof(GXTexObj, data);
+        skip(p, p + sizeof(void*));
+    }
+    for (int t = 0; t < kMaxTluts; ++t) {
+        const size_t p = offsetof(GXState, tluts) + t * sizeof(TlutSlot) + offsetof(TlutSlot, data);
+        skip(p, p + sizeof(void*));
+    }
+    skip(kStateEnd, kStateEnd);
+    return out;
+}
+
+bool StateSame(const GXState& a, const GXState& b) {
+    static const std::vector<Stretch> stretches = MakeStretches();
+    const u8* x = reinterpret_cast<const u8*>(&a);
+    const u8* y = reinterpret_cast<const u8*>(&b);
+    for (const Stretch& s : stretches)
+        if (std::memcmp(x + s.at, y + s.at, s.end - s.at) != 0) return false;
+    return true;
+}
+
+// Whether the memory the state in force reads holds what s's kept copies hold (the two
+// states being the same but for addresses, their ranges pair up).
+bool TexelsSame(Reuse& r, const Snapshot& s, const GXState& st) {
+    const Ranges now = RangesRead(st);
+    if (now.count != s.ranges.size()) return false;
+    for (u32 i = 0; i < now.count; ++i) {
+        r.spent += now.at[i].size;
+        if (!r.pool[s.texels[i]]->Same(now.at[i])) return false;
+    }
+    return true;
+}
+
+bool StartSame(const Reuse& r) {
+    return std::memcmp(GXFrameBuffer::RawColor(), r.startColor.data(), kPixels * 4) == 0 &&
+           std::memcmp(GXFrameBuffer::RawDepth(), r.startDepth.data(), kPixels * 4) == 0;
+}
+
+void Forget(Reuse& r) {
+    r.entries.clear();
+    r.snapshotCount = 0;
+    r.poolCount = 0;
+    r.valid = false;
+    r.current = kNone;
+}
+
+// Keeps the state in force (and the texels it reads) as a new snapshot.
+u32 Snap(Reuse& r, const GXState& st) {
+    if (r.snapshotCount == r.snapshots.size()) r.snapshots.push_back(std::make_unique<Snapshot>());
+    Snapshot* s = r.snapshots[r.snapshotCount].get();
+    std::memcpy(static_cast<void*>(&s->state), &st, sizeof st);
+    s->texels.clear();
+    const Ranges ranges = RangesRead(st);
+    s->ranges.assign(ranges.at, ranges.at + ranges.count);
+    for (const Range& range : s->ranges) {
+        r.spent += range.size;
+        u32 found = kNone;
+        for (u32 t = 0; t < r.poolCount && found == kNone; ++t) {
+            const Texels& k = *r.pool[t];
+            if (k.src == range.src && k.Same(range)) found = t;
+        }
+        if (found == kNone) {
+            found = r.poolCount++;
+            if (found == r.pool.size()) r.pool.push_back(std::make_unique<Texels>());
+            r.pool[found]->src = range.src;
+            r.pool[found]->bytes.assign(range.src, range.src + range.size);
+        }
+        s->texels.push_back(found);
+    }
+    return r.snapshotCount++;
+}
+
+void Draw(const Entry& e) {
+    GXRasterizer::BeginPrimitive();
+    switch (e.kind) {
+    case GXFrameReuse::kTriangle: GXRasterizer::Triangle(e.v[0], e.v[1], e.v[2]); break;
+    case GXFrameReuse::kLine: GXRasterizer::Line(e.v[0], e.v[1]); break;
+    case GXFrameReuse::kPoint: GXRasterizer::Point(e.v[0]); break;
+    }
+}
+
+// The frame has repeated the kept one's first primitives, left undrawn: drawn now, each in
+// its kept state over the kept copies of its texels (the program may have written its own
+// since), and the frame goes on being recorded after them.
+void DrawLeftUndrawn(Reuse& r) {
+    r.mode = Mode::Record;
+    r.valid = false;
+    r.current = kNone;
+    r.entries.resize(r.next);
+    if (r.entries.empty()) return;
+    GXState* live = g_state.load(std::memory_order_acquire);
+    if (!r.keptState) r.keptState = std::make_unique<GXState>();
+    GXState* const kept = r.keptState.get();
+    r.drawing = true;
+    u32 in = kNone;
+    for (const Entry& e : r.entries) {
+        if (e.snapshot != in) {
+            in = e.snapshot;
+            const Snapshot& s = *r.snapshots[in];
+            std::memcpy(static_cast<void*>(kept), &s.state, sizeof s.state);
+            for (size_t i = 0; i < s.ranges.size(); ++i) {
+                const u8* copy = r.pool[s.texels[i]]->bytes.data();
+                if (s.ranges[i].tlut) kept->tluts[s.ranges[i].slot].data = copy;
+                else kept->texMaps[s.ranges[i].slot].data = const_cast<u8*>(copy);
+            }
+            kept->pixelConfigDirty = true;
+            g_state.store(kept, std::memory_order_release);
+        }
+        Draw(e);
+    }
+    g_state.store(live, std::memory_order_release);
+    live->pixelConfigDirty = true;
+    r.drawing = false;
+}
+
+void Record(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
+    const GXState& st = State();
+    r.spent += sizeof(Entry);
+    const u64 run = GXCommand::CommandsRun();
+    if (r.current == kNone || (run != r.commandsAt && (r.spent += kStateEnd, !StateSame(st, r.snapshots[r.current]->state))) ||
+        (!r.texelsSame && !TexelsSame(r, *r.snapshots[r.current], st)))
+        r.current = Snap(r, st);
+    r.commandsAt = run;
+    r.texelsSame = true;
+    Entry e;
+    e.kind = kind;
+    e.snapshot = r.current;
+    for (int i = 0; i < 3; ++i) {
+        if (v[i]) std::memcpy(static_cast<void*>(&e.v[i]), v[i], sizeof e.v[i]);
+        else std::memset(static_cast<void*>(&e.v[i]), 0, sizeof e.v[i]);
+        e.v[i].serial = 0;
+    }
+    r.entries.push_back(e);
+}
+
+bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
+    if (r.next >= r.entries.size()) return false;
+    const Entry& e = r.entries[r.next];
+    r.spent += sizeof(Entry);
+    if (e.kind != kind) return false;
+    for (int i = 0; i < 3; ++i)
+        if (v[i] && std::memcmp(&e.v[i], v[i], kVertexBytes) != 0) return false;
+    const Snapshot& s = *r.snapshots[e.snapshot];
+    const u64 run = GXCommand::CommandsRun();
+    if (e.snapshot != r.current || run != r.commandsAt) {
+        r.spent += kStateEnd;
+        if (!StateSame(State(), s.state)) return false;
+    }
+    if (e.snapshot != r.current || !r.texelsSame) {
+        if (!TexelsSame(r, s, State())) return false;
+        r.texelsSame = true;
+    }
+    r.current = e.snapshot;
+    r.commandsAt = run;
+    return true;
+}
+
+// A frame checked against the kept one was new after all, or cost too much: twice
+// running, and the frames are watched instead.
+bool Missed(Reuse& r) { return ++r.misses >= 2; }
+
+// Mixes the positions of a primitive's vertices into the signature: a scene that moves
+// moves them. A cheap one: equal signatures only make the keeping start again, they are
+// never taken for equal frames.
+void Sign(Reuse& r, const TransformedVertex* const (&v)[3]) {
+    u64 h = r.signature;
+    for (const TransformedVertex* p : v) {
+        if (!p) continue;
+        u64 words[2];
+        static_assert(sizeof words == sizeof p->clip, "the position in two words");
+        std::memcpy(words, p->clip, sizeof words);
+        for (u64 word : words) {
+            h = (h ^ word) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+    }
+    r.signature = h + 1;
+}
+
+// The frame costs too much to keep: what was left undrawn is drawn, and the rest of it
+// goes straight through.
+void GiveUp(Reuse& r) {
+    if (r.mode == Mode::Check) DrawLeftUndrawn(r);
+    Forget(r);
+    Missed(r);
+    r.mode = Mode::Watch;
+    r.gaveUp = true;
+}
+
+// A new frame begins: watched after frames that were new too often, until one repeats the
+// last one's vertices; else checked against the kept one when it starts from the same
+// frame buffer, or recorded to be kept.
+void Start(Reuse& r, bool untouched, bool watch) {
+    r.pure = true;
+    r.next = 0;
+    r.current = kNone;
+    r.texelsSame = false;
+    r.checked = false;
+    r.spent = 0;
+    r.lastSignature = r.signature;
+    r.signature = 0;
+    r.gaveUp = false;
+    if (!r.enabled) {
+        r.mode = Mode::Off;
+        return;
+    }
+    if (watch) {
+        r.mode = Mode::Watch;
+        Forget(r);
+        return;
+    }
+    if (r.valid && (untouched || StartSame(r))) {
+        r.mode = Mode::Check;
+        r.checked = true;
+        return;
+    }
+    Forget(r);
+    r.startColor.assign(GXFrameBuffer::RawColor(), GXFrameBuffer::RawColor() + kPixels);
+    r.startDepth.assign(GXFrameBuffer::RawDepth(), GXFrameBuffer::RawDepth() + kPixels);
+    r.mode = Mode::Record;
+}
+
+}  // namespace
+
+bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const TransformedVertex* b, const TransformedVertex* c) {
+    Reuse& r = R();
+    if (r.mode == Mode::Off || r.drawing) return false;
+    const TransformedVertex* const v[3] = {a, b, c};
+    Sign(r, v);
+    if (r.mode == Mode::Watch) return false;
+    if (r.mode == Mode::Check) {
+        if (Repeats(r, kind, v)) {
+            ++r.next;
+            if (r.spent > kBudget) GiveUp(r);  // drawn there with those before it
+            return true;
+        }
+        DrawLeftUndrawn(r);
+    }
+    Record(r, kind, v);
+    // Too costly, or a frame that never ends (drawn with no display copy) growing.
+    if (r.spent > kBudget || r.entries.size() > kMaxEntries || r.snapshotCount > kMaxSnapshots) GiveUp(r);
+    return false;
+}
+
+void GXFrameReuse::NewPrimitive() { R().texelsSame = false; }
+
+void GXFrameReuse::Settle(bool readOnly) {
+    Reuse& r = R();
+    if (r.drawing) return;
+    if (r.mode == Mode::Check) DrawLeftUndrawn(r);
+    if (readOnly) return;
+    r.pure = false;
+    // The frame cannot be kept: the rest of it is not recorded (a texture drawn and
+    // copied out frame after frame, with no display copy, records nothing).
+    if (r.mode == Mode::Record) {
+        Forget(r);
+        r.mode = Mode::Off;
+    }
+}
+
+bool GXFrameReuse::CopyKept(void* dest, const Lines& lines, u8 clear) {
+    Reuse& r = R();
+    if (r.mode != Mode::Check) return false;
+    // The same state gives the same lines.
+    if (r.next == r.entries.size() && r.endIsStart && clear == r.copyClear && StateSame(State(), *r.copyState)) {
+        for (u32 j = 0; j < lines.count; ++j)
+            std::memcpy(static_cast<u8*>(dest) + static_cast<size_t>(j) * lines.stride,
+                        r.display.data() + static_cast<size_t>(j) * lines.bytes, lines.bytes);
+        ++r.copiesKept;
+        r.misses = 0;
+        // The frame buffer was never touched: it is still the kept frame's start.
+        Start(r, true, false);
+        return true;
+    }
+    DrawLeftUndrawn(r);
+    return false;
+}
+
+void GXFrameReuse::CopyDone(const void* dest, const Lines& lines, u8 clear) {
+    Reuse& r = R();
+    if (r.mode == Mode::Check) DrawLeftUndrawn(r);  // a copy that read nothing
+    if (r.mode == Mode::Record) {
+        r.valid = false;
+        if (r.pure && dest) {
+            r.display.resize(static_cast<size_t>(lines.count) * lines.bytes);
+            for (u32 j = 0; j < lines.count; ++j)
+                std::memcpy(r.display.data() + static_cast<size_t>(j) * lines.bytes,
+                            static_cast<const u8*>(dest) + static_cast<size_t>(j) * lines.stride, lines.bytes);
+            if (!r.copyState) r.copyState = std::make_unique<GXState>();
+            std::memcpy(static_cast<void*>(r.copyState.get()), &State(), sizeof(GXState));
+            r.copyClear = clear;
+            r.endIsStart = StartSame(r);
+            r.valid = true;
+        }
+    }
+    if (r.gaveUp) r.tooCostly = r.signature;
+    bool watch = false;
+    if (r.mode == Mode::Watch) watch = r.signature != r.lastSignature || r.signature == r.tooCostly;
+    else if (r.mode == Mode::Record && r.checked) watch = Missed(r);
+    Start(r, r.valid && r.endIsStart, watch);
+}
+
+void GXFrameReuse::Reset() {
+    Reuse& r = R();
+    Forget(r);
+    r.mode = Mode::Off;
+    r.misses = 0;
+    r.signature = r.lastSignature = r.tooCostly = 0;
+    r.gaveUp = false;
+    r.drawing = false;
+}
+
+void GXFrameReuse::SetEnabled(bool on) {
+    Reuse& r = R();
+    Settle(true);
+    Reset();
+    r.enabled = on;
+}
+
+bool GXFrameReuse::Enabled() { return R().enabled; }
+
+u64 GXFrameReuse::CopiesKept() { return R().copiesKept; }
+
+}  // namespace GXImpl

@@ -1,0 +1,53 @@
+// Frames that repeat the one before: a menu standing still, or a picture held between the
+// steps of a fade, sends the same frame many times over, and drawing it again would give
+// the same pixels. The primitives of a frame are kept (their transformed vertices, the
+// state they were drawn in and copies of the texels and palettes they read). A frame that
+// starts from the same embedded frame buffer is checked against them as it is sent: while
+// each primitive is the kept frame's next, in the same state over the same texels, it is
+// left undrawn, and a display copy reached that way, with the same settings, writes the
+// kept frame's display bytes. At the first difference, or when anything else reads or
+// writes the frame buffer, the primitives left undrawn are drawn from what was kept and the
+// frame goes on as any other: the pixels are those of drawing every primitive as it came.
+// When checked frames turn out new twice running, frames are only watched (a cheap
+// signature of their vertices) until one repeats the last, so that a scene where every
+// frame is new pays next to nothing.
+#pragma once
+#include "Platform/GX/GXVertex.h"
+
+namespace GXImpl {
+
+class GXFrameReuse {
+public:
+    enum Kind : u8 { kTriangle, kLine, kPoint };
+    // The display lines a copy writes: count lines, stride bytes apart, the first bytes
+    // of each (the rest of a line is left as it was).
+    struct Lines {
+        u32 count, stride, bytes;
+    };
+
+    // A primitive about to be drawn (v holds its 3, 2 or 1 vertices): true when it is the
+    // kept frame's next and is left undrawn.
+    static bool Defer(Kind kind, const TransformedVertex* a, const TransformedVertex* b, const TransformedVertex* c);
+    // A GXBegin: texels are compared again, the program may have written them since.
+    static void NewPrimitive();
+    // Something other than a primitive is about to read (readOnly) or write the frame
+    // buffer: primitives left undrawn are drawn first. A frame written so cannot be kept.
+    static void Settle(bool readOnly);
+    // The display copy to dest, before it reads the frame buffer: true when the frame was
+    // the kept one's throughout and dest has been written with its bytes; the clear then
+    // leaves the frame buffer as it stands (the kept frame's clear gave back its start).
+    static bool CopyKept(void* dest, const Lines& lines, u8 clear);
+    // After the display copy (the lines written at dest; dest null when it wrote nothing)
+    // and its clear: the next frame starts.
+    static void CopyDone(const void* dest, const Lines& lines, u8 clear);
+    // Forgets the kept frame (GXInit).
+    static void Reset();
+
+    // On by default; off, every primitive is drawn as it comes (for comparisons).
+    static void SetEnabled(bool on);
+    static bool Enabled();
+    // Display copies written from a kept frame so far.
+    static u64 CopiesKept();
+};
+
+}  // namespace GXImpl

@@ -1,0 +1,219 @@
+// Frames that repeat the kept one are copied from it (GXFrameReuse.h): each run of frames
+// below is drawn with the keeping on and off, and every display copy (and every pixel
+// read back in between) must come out the same byte for byte, while the frames that
+// repeat the last one are the ones copied from it.
+#include <cstring>
+#include <vector>
+
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/Host/XfbFormat.h"
+#include "tests/Platform/GX/GXTestScene.h"
+
+using namespace GXTest;
+
+namespace {
+
+constexpr u32 kTexSide = 8;
+
+// One frame: a magnified picture over the region but for a strip on the right, where the
+// last copy's clear shows, a smaller one inside it, and a red square.
+struct Frame {
+    f32 squareX = 20;  // where the red square stands
+    u8 seed = 1;       // the texels of the pictures
+    u8 seedAfter = 0;  // else rewritten to these between the two pictures
+    int buffer = 0;    // which of two buffers holds the texels
+    bool peek = false;      // GXPeekARGB between the pictures
+    bool scribble = false;  // a pixel written straight into the frame buffer before the copy
+    GXColor clear = kClear;
+};
+
+struct FrameRun {
+    const char* name;
+    std::vector<Frame> frames;
+    u64 kept;  // display copies written from a kept frame
+};
+
+// A frame as the default one but for one field.
+template <typename T>
+Frame With(T Frame::*field, T value) {
+    Frame f;
+    f.*field = value;
+    return f;
+}
+Frame At(f32 squareX) { return With(&Frame::squareX, squareX); }
+Frame Seeds(u8 seed, u8 after = 0) {
+    Frame f = With(&Frame::seed, seed);
+    f.seedAfter = after;
+    return f;
+}
+const Frame kPlain;
+const Frame kOtherBuffer = With(&Frame::buffer, 1);
+const Frame kPeeking = With(&Frame::peek, true);
+const Frame kScribbling = With(&Frame::scribble, true);
+const Frame kBlueClear = With(&Frame::clear, kBlue);
+const Frame kGreenClear = With(&Frame::clear, kGreen);
+
+// The first copy only starts the keeping and the second frame is the first kept; a frame
+// not kept is drawn as it comes, and one whose frame buffer was written outside the
+// commands cannot be kept.
+const FrameRun kRuns[] = {
+    {"still", {kPlain, kPlain, kPlain, kPlain, kPlain}, 3},
+    // The fifth repeats the pictures and then differs: those are drawn from what was kept.
+    {"square moves", {At(0), At(10), At(10), At(10), At(30)}, 2},
+    {"texels rewritten", {Seeds(1), Seeds(1), Seeds(1), Seeds(2), Seeds(2)}, 2},
+    // The fifth frame's first picture repeats, its second does not: the first is drawn
+    // over the texels it had then, which the program has overwritten since.
+    {"texels rewritten between pictures", {Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 2), Seeds(1, 3)}, 2},
+    // The same texels in another buffer are the same picture.
+    {"texels moved", {kPlain, kPlain, kPlain, kOtherBuffer, kOtherBuffer}, 3},
+    // A read leaves the frame fit to keep once what was left undrawn is drawn.
+    {"peek between pictures", {kPlain, kPlain, kPeeking, kPlain, kPlain}, 2},
+    {"frame buffer written", {kPlain, kPlain, kScribbling, kPlain, kPlain}, 1},
+    // A new clear colour: the copy differs, then the frames start from another frame buffer.
+    {"clear colour changes", {kBlueClear, kBlueClear, kBlueClear, kGreenClear, kGreenClear, kGreenClear}, 2},
+};
+
+void PrintTo(const FrameRun& run, std::ostream* os) { *os << run.name; }
+
+class GXFrameReuseRun : public GXScene, public ::testing::WithParamInterface<FrameRun> {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override { GXHost::SetFrameReuse(m_wasOn); }
+
+    static void Texels(std::vector<u8>& buffer, u8 seed) {
+        for (u32 i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<u8>(i * 37 + seed * 101 + (i >> 2) * seed);
+    }
+
+    struct Output {
+        std::vector<std::vector<u8>> copies;
+        std::vector<u32> peeks;
+        u64 kept = 0;
+    };
+
+    Output Draw(const std::vector<Frame>& frames, bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXScene::SetUp();
+        const u64 keptBefore = GXHost::CopiesKept();
+        GXSetDispCopySrc(0, 0, kSize, kSize);
+        GXSetDispCopyDst(kSize, kSize);
+        std::vector<u8> buffers[2] = {std::vector<u8>(kTexSide * kTexSide * 4), std::vector<u8>(kTexSide * kTexSide * 4)};
+        const u32 stride = Host::XfbStride(kSize);
+        Output out;
+        for (const Frame& f : frames) {
+            std::vector<u8>& texels = buffers[f.buffer];
+            Texels(texels, f.seed);
+            GXTexObj obj;
+            GXInitTexObj(&obj, texels.data(), kTexSide, kTexSide, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            PassTexture();
+            Rect(0, 0, kSize - 8, kSize, -0.5f, kWhite, true);
+            if (f.seedAfter) Texels(texels, f.seedAfter);
+            if (f.peek) {
+                u32 v = 0;
+                GXPeekARGB(9, 9, &v);
+                out.peeks.push_back(v);
+            }
+            Rect(8, 8, 40, 40, -0.5f, kWhite, true, 0.1f, 0.2f, 0.9f, 0.7f);
+            PassVertexColor();
+            Rect(f.squareX, 20, f.squareX + 10, 30, -0.5f, kRed);
+            if (f.scribble) GXImpl::GXFrameBuffer::Color()[5 * GXImpl::GXFrameBuffer::kWidth + 5] = 0xFF00FF00u;
+            GXSetCopyClear(f.clear, 0xFFFFFF);
+            std::vector<u8> xfb(stride * kSize, 0xAB);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            out.copies.push_back(xfb);
+        }
+        // What the last copy's clear left.
+        for (u32 y = 0; y < kSize; y += 7)
+            for (u32 x = 0; x < kSize; x += 7) {
+                const GXColor c = Pixel(x, y);
+                out.peeks.push_back(static_cast<u32>(c.r) | c.g << 8 | c.b << 16 | static_cast<u32>(c.a) << 24);
+            }
+        out.kept = GXHost::CopiesKept() - keptBefore;
+        return out;
+    }
+
+private:
+    bool m_wasOn = true;
+};
+
+TEST_P(GXFrameReuseRun, CopiesAsIfEveryFrameWereDrawn) {
+    const FrameRun& run = GetParam();
+    const Output drawn = Draw(run.frames, false);
+    const Output kept = Draw(run.frames, true);
+    EXPECT_EQ(drawn.kept, 0u);
+    EXPECT_EQ(kept.kept, run.kept);
+    ASSERT_EQ(kept.copies.size(), drawn.copies.size());
+    for (size_t i = 0; i < drawn.copies.size(); ++i) EXPECT_TRUE(kept.copies[i] == drawn.copies[i]) << "frame " << i + 1;
+    EXPECT_EQ(kept.peeks, drawn.peeks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GXFrameReuseRun, ::testing::ValuesIn(kRuns), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
+
+}  // namespace
+
+namespace {
+
+// A display list that draws two squares in the colour of register 0, set anew before each:
+// the second square's colour changes only inside the list, between the two primitives.
+class GXFrameReuseList : public GXScene {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override { GXHost::SetFrameReuse(m_wasOn); }
+
+    std::vector<u8> Record(GXColor second) {
+        std::vector<u8> list(4096);
+        GXBeginDisplayList(list.data(), static_cast<u32>(list.size()));
+        GXSetTevColor(GX_TEVREG0, kRed);
+        Rect(4, 4, 30, 30, -0.5f, kWhite);
+        GXSetTevColor(GX_TEVREG0, second);
+        Rect(34, 34, 60, 60, -0.5f, kWhite);
+        list.resize(GXEndDisplayList());
+        return list;
+    }
+
+    std::vector<std::vector<u8>> Draw(bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXScene::SetUp();
+        // The stage gives register 0's colour.
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C0);
+        GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetDispCopySrc(0, 0, kSize, kSize);
+        GXSetDispCopyDst(kSize, kSize);
+        const std::vector<u8> lists[2] = {Record(kBlue), Record(kGreen)};
+        std::vector<std::vector<u8>> copies;
+        for (int list : {0, 0, 0, 1, 1}) {
+            GXCallDisplayList(lists[list].data(), static_cast<u32>(lists[list].size()));
+            std::vector<u8> xfb(Host::XfbStride(kSize) * kSize, 0);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            copies.push_back(xfb);
+        }
+        return copies;
+    }
+
+private:
+    bool m_wasOn = true;
+};
+
+TEST_F(GXFrameReuseList, SeesAStateChangedInsideADisplayList) {
+    const u64 before = GXHost::CopiesKept();
+    const std::vector<std::vector<u8>> kept = Draw(true);
+    EXPECT_EQ(GXHost::CopiesKept() - before, 2u);  // the third frame and the fifth
+    const std::vector<std::vector<u8>> drawn = Draw(false);
+    ASSERT_EQ(kept.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(kept[i] == drawn[i]) << "frame " << i + 1;
+    EXPECT_FALSE(drawn[2] == drawn[3]);
+}
+
+}  // namespace
