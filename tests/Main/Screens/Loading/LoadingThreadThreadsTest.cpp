@@ -192,8 +192,8 @@ TEST_F(LoadingThreadThreads, NothingIsDrawnWhileTheDiscErrorMessageShows) {
     EXPECT_TRUE(WaitForFrames(frozen + 2));
 }
 
-// The stand-in's display copy allocates on each Present: a tick allocates no more than
-// the Present it ends with.
+// A tick allocates no more than the Present it ends with (whatever the stand-in's display
+// copy may allocate there).
 TEST_F(LoadingThreadThreads, ATickAllocatesNothingBeyondItsPresent) {
     if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are counted in the sanitizer build";
     Loading::StartLoadingThread();
