@@ -50,7 +50,8 @@ TEST_F(SeasonRaceByPad, FromTheMainPageIntoTheFirstSeasonRace) {
     for (int round = 0; round < 80 && State() != "Game"; ++round) {
         const std::string state = State();
         if (state.rfind("ZSeasonOverview", 0) == 0) {
-            ++overviews;
+            // Still there after the whole sequence: the pad could not start the race.
+            if (overviews++ > 0) break;
             for (const char* button : {"RIGHT", "DOWN", "UP", "A"}) {
                 Press(button);
                 RunFrames(40);
