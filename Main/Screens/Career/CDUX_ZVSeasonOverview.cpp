@@ -335,6 +335,14 @@ void CDUX_ZVSeasonOverview::UpdateChampButtonText(bool force) {
     CQW_ZNavigationObj* focus = m_poNavigation ? m_poNavigation->GetFocus() : nullptr;
     if (!focus || (focus == m_poLastSeen && !force)) return;
     if (StartsWith(focus->GetName(), "BTN_sub_menu")) return;
+    // A confirmed event row leaves the prompt pressed; it raises "PCBTN_confirm" on its
+    // release, a frame later. The row's list may close before that and give the focus
+    // back to the championship: taking it now would put the championship in the event's
+    // place and disable the prompt, and the confirmation would be lost. Taken once the
+    // prompt is released.
+    CQW_ZPlacedObj* confirm = m_poConfirmButton ? m_poConfirmButton->GetCallbackObj() : nullptr;
+    const CQW_ZNavigationObj* prompt = dynamic_cast<const CQW_ZNavigationObj*>(confirm);
+    if (prompt && prompt->GetState() == eBUTTON_PRESSED) return;
     if (StartsWith(focus->GetName(), "BTN_champ")) {
         const int n = NumberAfter(focus->GetName(), "BTN_champ");
         if (n >= 1 && n <= m_iChampionships) m_poCurrent = &m_aoChampionships[n - 1].oHead;
@@ -342,8 +350,7 @@ void CDUX_ZVSeasonOverview::UpdateChampButtonText(bool force) {
     UpdateRowIcons();
     UpdateTextField(-1, 0.0f);
     m_poLastSeen = focus;
-    if (CQW_ZPlacedObj* confirm = m_poConfirmButton ? m_poConfirmButton->GetCallbackObj() : nullptr)
-        confirm->SetEnabled(false);
+    if (confirm) confirm->SetEnabled(false);
 }
 
 void CDUX_ZVSeasonOverview::Frame(float dt) {

@@ -308,6 +308,26 @@ TEST_F(SeasonOverview, AnEventChosenByPad) {
     EXPECT_TRUE(Logged("enter after"));
 }
 
+// An event row pressed whose list closes at once (its end label reached in the frame after
+// the press, as in the game): the confirm prompt's press is still owed its release when
+// the list's close turns the focus back to the championship, and that release is what
+// raises "PCBTN_confirm".
+TEST_F(SeasonOverview, AnEventConfirmedWhileItsListClosesAtOnce) {
+    StartSeason();
+    Open();
+    Focus("BTN_champ1");
+    CDUX_ZOSMText* events = view->GetSubMenu(0);
+    Press("RIGHT");
+    ASSERT_TRUE(StepUntil([events] { return events->IsOpen() && events->IsReady(); }));
+    Select(0, 0);
+    log.clear();
+    EXPECT_EQ(Request("BTN_sub_menu1"), 0);
+    Step(20);
+    EXPECT_TRUE(view->IsLeaving());
+    EXPECT_TRUE(Logged("event PCBTN_confirm"));
+    EXPECT_TRUE(Logged("enter after"));
+}
+
 // Drawn: the first championship's medals (16 x 16 at 8 + 20 j across and 24 down inside
 // its button, at stage 20 across) take the colours of "iconsMedalsBig.lib"; the locked
 // second championship shows its "_lock" look (50 below the first).
