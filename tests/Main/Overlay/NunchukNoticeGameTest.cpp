@@ -8,7 +8,6 @@
 // sanitizers.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,46 +21,18 @@
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Platform/Host/InputFeed.h"
-#include "Platform/VI/VIDisplay.h"
 #include "Platform/WPAD/WPAD.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/ShownPicture.h"
 #include "tests/SampleWorld/LayoutSource.h"
 
 namespace {
 
-using Rgb = std::array<u8, 3>;
-
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-
-    static Picture Shown() {
-        Picture p;
-        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
-        return p;
-    }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    bool Shows(int x, int y, const Rgb& c, int tolerance) const {
-        if (x < 0 || y < 0 || x >= int(width) || y >= int(height)) return false;
-        const Rgb p = At(x, y);
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(p[k] - c[k]) > tolerance) return false;
-        return true;
-    }
-};
-
-// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
-Rgb Shown(const Rgb& c) {
-    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
-    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
-    return {shown[0], shown[1], shown[2]};
-}
+using GameTest::Rgb;
+using GameTest::ShownColour;
+using Picture = GameTest::ShownPicture;
 
 // The first layout that needs the Nunchuk.
 constexpr int kNunchukLayout = CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn + 1;
@@ -99,7 +70,7 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     ASSERT_EQ(m.size(), 6u);
     ASSERT_EQ(bounds.size(), 4u);
     ASSERT_EQ(colour.size(), 4u);
-    const Rgb panel = Shown({static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2])});
+    const Rgb panel = ShownColour({static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2])});
     const double x0 = m[4] + bounds[0], y0 = m[5] + bounds[1], x1 = m[4] + bounds[2], y1 = m[5] + bounds[3];
     struct Point {
         double x, y;
@@ -133,19 +104,19 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     // Both Nunchuks in, player 1 given the layout that needs one: nothing shows.
     options->iControllerCfg[1] = kNunchukLayout;
     RunFrames(30);
-    const Picture bothIn = Picture::Shown();
+    const Picture bothIn = Picture::Now();
     // Remote 1's Nunchuk out under a layout without it: nothing shows, the race goes on.
     options->iControllerCfg[1] = static_cast<int8_t>(layout);
     Host::RemoteInput remote = Host::InputFeed::GetRemote(1);
     remote.deviceType = WPAD_DEV_CORE;
     Host::InputFeed::SetRemote(1, remote);
     RunFrames(30);
-    const Picture plainLayout = Picture::Shown();
+    const Picture plainLayout = Picture::Now();
     const bool pausedUnderPlainLayout = race->IsInPause();
     // The layout that needs it.
     options->iControllerCfg[1] = kNunchukLayout;
     RunFrames(30);
-    const Picture out = Picture::Shown();
+    const Picture out = Picture::Now();
     const bool paused = race->IsInPause();
     testing::internal::GetCapturedStderr();
 

@@ -9,7 +9,6 @@
 // sanitizers.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -26,16 +25,18 @@
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Platform/Host/InputFeed.h"
-#include "Platform/VI/VIDisplay.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/ShownPicture.h"
 
 namespace {
 
-using Rgb = std::array<u8, 3>;
+using GameTest::Rgb;
+using GameTest::ShownColour;
+using Picture = GameTest::ShownPicture;
 
 // The quick race's layout (data/menu/X2_OverPrint.txt): the sign 200 x 56 at (220, 110),
 // red at alpha 230; the wheel at (600, 230), its yellow marker from (-4, -24) to (4, -12)
@@ -48,42 +49,6 @@ constexpr Rgb kMarker = {250, 200, 40};
 // The wheel turns a full stick to 90 degrees, each frame by 0.3 of what is left, and
 // stops once within a degree of it.
 constexpr double kFullTurn = 90.0, kFollow = 0.3, kStill = 1.0;
-
-// A picture as the display shows it, rows of RGB.
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-
-    static Picture Shown() {
-        Picture p;
-        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
-        return p;
-    }
-    bool Has(int x, int y) const { return x >= 0 && y >= 0 && x < int(width) && y < int(height); }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
-Rgb Shown(const Rgb& c) {
-    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
-    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
-    return {shown[0], shown[1], shown[2]};
-}
-
-::testing::AssertionResult Near(const Picture& picture, int x, int y, const Rgb& expected, int tolerance) {
-    if (!picture.Has(x, y)) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the picture";
-    const Rgb p = picture.At(x, y);
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(p[c] - expected[c]) > tolerance)
-            return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows " << int(p[0]) << "," << int(p[1])
-                                                 << "," << int(p[2]) << ", expected " << int(expected[0]) << ","
-                                                 << int(expected[1]) << "," << int(expected[2]);
-    return ::testing::AssertionSuccess();
-}
 
 class TurnedRoundGame : public GameTest::GameProgram {
 protected:
@@ -146,13 +111,13 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
     const bool counted = race->IsRaceStarted() && View() && ai->GetWrongWay() >= 4;
     if (counted) RunFrames(30);
     const int wrongWay = ai->GetWrongWay();
-    const Picture picture = Picture::Shown();
+    const Picture picture = Picture::Now();
     // The same race without the layout: the car stands, its camera with it.
     CQW_ZVGOQuickRace* view = View();
     CQW_ZFlashFile* layout = view ? view->GetFile() : nullptr;
     if (layout) layout->SetVisible(false);
     if (counted && layout) RunFrames(1);
-    const Picture behind = Picture::Shown();
+    const Picture behind = Picture::Now();
     if (layout) layout->SetVisible(true);
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(counted) << "the race never counted the car driving the wrong way in " << frames << " frames\n"
@@ -171,7 +136,7 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
         Rgb blend{};
         for (int c = 0; c < 3; ++c)
             blend[c] = static_cast<u8>((kSignRed[c] * kSignAlpha + under[c] * (255 - kSignAlpha)) / 255);
-        EXPECT_TRUE(Near(picture, x, y, blend, 8)) << "the sign at " << p.first << ", " << p.second;
+        EXPECT_TRUE(picture.Near(x, y, blend, 8)) << "the sign at " << p.first << ", " << p.second;
     }
 
     // The wheel: full right from rest, as far as it turns before it stops.
@@ -182,15 +147,15 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
         return std::make_pair(PixelX(kWheelX + mx * std::cos(w) - my * std::sin(w)),
                               PixelY(kWheelY + mx * std::sin(w) + my * std::cos(w)));
     };
-    const Rgb marker = Shown(kMarker);
+    const Rgb marker = ShownColour(kMarker);
     for (const auto& m : {std::make_pair(0.0, -18.0), std::make_pair(-2.0, -14.0), std::make_pair(2.0, -22.0)}) {
         const auto at = turned(m.first, m.second);
-        EXPECT_TRUE(Near(picture, at.first, at.second, marker, 3)) << "the marker's " << m.first << ", " << m.second;
+        EXPECT_TRUE(picture.Near(at.first, at.second, marker, 3)) << "the marker's " << m.first << ", " << m.second;
     }
     // Where the marker stands unturned, and where a turn to the left would put it: the
     // wheel's grey.
-    EXPECT_FALSE(Near(picture, PixelX(kWheelX), PixelY(kWheelY - 18.0), marker, 40));
-    EXPECT_FALSE(Near(picture, PixelX(kWheelX - 18.0 * std::sin(w)), PixelY(kWheelY - 18.0 * std::cos(w)), marker, 40));
+    EXPECT_FALSE(picture.Near(PixelX(kWheelX), PixelY(kWheelY - 18.0), marker, 40));
+    EXPECT_FALSE(picture.Near(PixelX(kWheelX - 18.0 * std::sin(w)), PixelY(kWheelY - 18.0 * std::cos(w)), marker, 40));
 }
 
 }  // namespace
