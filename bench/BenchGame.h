@@ -124,7 +124,7 @@ public:
 
     // The one game a benchmark program keeps between its benchmarks: the running one when
     // it was started with the same options, else a new one (the one before ended first).
-    // A program that fails leaves it to the process's end.
+    // The last one kept goes with the process, whose end ends it.
     static BenchGame& Running(const SOptions& options, bool* started = nullptr) {
         BenchGame*& game = Kept();
         const bool same = game && game->m_options.cars == options.cars && game->m_options.laps == options.laps &&
@@ -135,6 +135,18 @@ public:
         }
         if (started) *started = !same;
         return *game;
+    }
+    // The race of the kept game of that many cars (the other options as they stand),
+    // run for warm frames of its own past the release when the game is new, so that the
+    // field is spread and at speed before anything is timed.
+    static CRace& RunningRace(int cars, int warm = 600) {
+        SOptions options;
+        options.cars = cars;
+        bool started = false;
+        CRace& race = Running(options, &started).Race();
+        if (started)
+            for (int f = 0; f < warm; ++f) race.Frame(CAbsRace::s_fFrameTime);
+        return race;
     }
     static void EndRunning() {
         delete Kept();

@@ -23,17 +23,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kCountedFrames = 600;
 
-// The game running a race of that many cars, run for 10 s past the release so that the
-// field is spread and at speed; the game before it ended first.
-CRace& RaceOf(int cars) {
-    BenchGame::SOptions options;
-    options.cars = cars;
-    bool started = false;
-    CRace& race = BenchGame::Running(options, &started).Race();
-    if (started)
-        for (int s = 0; s < 600; ++s) race.Frame(CAbsRace::s_fFrameTime);
-    return race;
-}
+// The game running a race of that many cars, 10 s past the release (the game before it
+// ended first).
+CRace& RaceOf(int cars) { return BenchGame::RunningRace(cars); }
 
 // The graphics' share of one frame: the manager's frame and its two post-physics updates.
 void GraphicsFrame(CQW_GraphicsManager& graphics) {

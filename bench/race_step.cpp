@@ -26,18 +26,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLaps = 3;
 
-// The game running a race of that many cars, the race run for 10 s past the cars' release
-// so that the field is spread and at speed before anything is timed; the one before it
-// ended first.
-CRace& RaceOf(int cars) {
-    BenchGame::SOptions options;
-    options.cars = cars;
-    bool started = false;
-    CRace& race = BenchGame::Running(options, &started).Race();
-    if (started)
-        for (int s = 0; s < 600; ++s) race.Frame(CAbsRace::s_fFrameTime);
-    return race;
-}
+// The game running a race of that many cars, 10 s past the release (the game before it
+// ended first).
+CRace& RaceOf(int cars) { return BenchGame::RunningRace(cars); }
 
 void Frame(CRace& race) { race.Frame(CAbsRace::s_fFrameTime); }
 
