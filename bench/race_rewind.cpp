@@ -28,8 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // rings are full and the field spread.
 struct SRace {
     CRace& race;
-    int frames = 0;  // the race's frames run here
-
+    int frames = 0;   // the race's frames run here
     int player = -1;  // the player's car's place on the grid (the grid's last)
 
     explicit SRace(BenchGame& game) : race(game.Race()) {
