@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -124,7 +125,8 @@ public:
 
     // The one game a benchmark program keeps between its benchmarks: the running one when
     // it was started with the same options, else a new one (the one before ended first).
-    // The last one kept goes with the process, whose end ends it.
+    // The last one kept goes with the process (the benchmarks' own players over its engine
+    // are never ended); only its flash folder is removed as the program ends.
     static BenchGame& Running(const SOptions& options, bool* started = nullptr) {
         BenchGame*& game = Kept();
         const bool same = game && game->m_options.cars == options.cars && game->m_options.laps == options.laps &&
@@ -132,6 +134,8 @@ public:
         if (!same) {
             EndRunning();
             game = new BenchGame(options);
+            static const bool removing = std::atexit(&RemoveKeptFlash) == 0;
+            (void)removing;
         }
         if (started) *started = !same;
         return *game;
@@ -162,6 +166,10 @@ private:
     static BenchGame*& Kept() {
         static BenchGame* game = nullptr;
         return game;
+    }
+    static void RemoveKeptFlash() {
+        std::error_code ignored;
+        if (Kept()) std::filesystem::remove_all(Kept()->m_flash.Path(), ignored);
     }
 
     // The road's first retrace on the set-up screen: A there confirms it as it opens.
