@@ -111,8 +111,9 @@ public:
         if (!controller || !controller->GetGameModel()) Fail("the game has no flow");
         return *controller->GetGameModel();
     }
-    // Wall seconds from the loading screen's start to the race's state (the race made,
-    // its track and cars loaded): the game's set-up of the race.
+    // Wall seconds from the loading screen's start ("LoadingStart") to "Game", the race
+    // made, its track and cars loaded and the race put on its grid: the game's set-up of
+    // the race.
     double LoadingSeconds() const { return m_loadingSeconds; }
 
     // Frames of the engine's loop: the whole game frame (its flow, the race, the overlay,
