@@ -9,9 +9,11 @@
 // loading untimed) and timed until the view asks for the lights; both are printed as
 // shares of a 60 Hz frame (16.7 ms) with their ratio.
 //
-// The application is started over the sample disc as the engine starts it and the career
-// is loaded as a new career, the disc's first season race selected as its menu selects it;
-// the race is the launcher's sample race on the oval, its cars under way.
+// The race is the game's own quick race of 8 cars on the oval (bench/BenchGame.h: the game
+// run headless over the sample disc through its menus into the race, its cars under way,
+// the player's under the autopilot), its players the benchmark's own over the game's
+// engine; in the game's career (the new driver named on the road) the disc's first season
+// race is selected as its menu selects it, for the layout it names.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -22,26 +24,19 @@
 
 #include "Core/NoxNew.h"
 #include "Engine/Runtime/CEngine.h"
-#include "FSMLib/CFSMState.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CRace.h"
-#include "GameLib/World/CGameWorld.h"
-#include "IOLib/CEnFile.h"
-#include "tools/samplerace/CSampleRace.h"
-#include "Main/App/CPLX2App.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
-#include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Overlay/CQW_Layout.h"
-#include "Main/Overlay/CQW_RaceView.h"
 #include "Main/Overlay/CQW_ZVGOStartingGrid.h"
 #include "Main/Overlay/OverprintCallback.h"
-#include "Platform/Host/Settings.h"
 #include "QuibPlayer/Parser/CQW_ZBinParser.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "bench/BenchGame.h"
 
 namespace {
 
@@ -53,19 +48,7 @@ constexpr int kFlights = 4;
 constexpr int kMaxFlightFrames = 1200;
 const char* const kGrid = "Menu\\Starting_Grid.vxf";
 
-class IdleController : public CGDController {
-protected:
-    void Build() override {
-        CFSMState* menu = NOX_NEW CFSMState;
-        AddState(menu);
-        SetInitialState(menu);
-    }
-};
-
-void Fail(const char* what) {
-    std::fprintf(stderr, "grid_frame: %s\n", what);
-    std::exit(1);
-}
+[[noreturn]] void Fail(const char* what) { BenchGame::Fail(std::string("grid_frame: ") + what); }
 
 bool NamesGrid(const char* name) {
     std::string lower(name ? name : "");
@@ -82,8 +65,7 @@ CQW_ZView* WithoutView(CQW_ZFlashFile*, const char*) { return nullptr; }
 
 struct Game {
     NOX::CEngine* engine = nullptr;
-    NOX::CPLX2App* app = nullptr;
-    CSampleRace* race = nullptr;
+    CRace* race = nullptr;
     CQW_ZPlayer* viewed = nullptr;
     CQW_ZPlayer* bare = nullptr;
     const char* layout = nullptr;
@@ -111,41 +93,18 @@ void SelectSeasonRace(CDUX_GameModel& model) {
 
 Game& G() {
     static Game* game = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        Host::MutableSettings().discDir = RR_DISC_DIR;
         Game* g = new Game;
-        g->engine = new NOX::CEngine;
-        g->engine->InitFileSystem();
-        NOX::SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        g->engine->Initialize(&params);
-        g->engine->InitRenderDevice(&params);
-        CQW_App::s_pfnControllerFactory = []() -> CGDController* { return NOX_NEW IdleController; };
-        g->app = new NOX::CPLX2App;
-        IQW_App::s_poApp = g->app;
-        g->app->Init();
-        CDUX_GameModel* model = g->app->GetGameModel();
-        if (!g->app->GetQuibPlayer() || !model) Fail("the application has no player or game model");
-        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
-        model->GetRPGSystem()->InitRPG_Step1();
-        model->GetRPGSystem()->InitRPG_Step2(&g->app->GetQuibPlayer()->GetTextMng());
-        model->GetRPGSystem()->Reset();
-        CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
-        SelectSeasonRace(*model);
-        g->layout = model->GetGOLayout(0);
+        BenchGame::SOptions options;
+        options.cars = kCars;
+        BenchGame& running = BenchGame::Running(options);
+        g->engine = &running.Engine();
+        g->race = &running.Race();
+        CDUX_GameModel& model = running.Model();
+        SelectSeasonRace(model);
+        g->layout = model.GetGOLayout(0);
         if (!g->layout) Fail("the season race names no layout");
-
-        g->race = new CSampleRace;
-        CSampleRace::SSettings settings;
-        settings.iNumCars = kCars;
-        settings.iNumLaps = 0;
-        if (!g->race->Start(CSampleRace::kOvalTrack, settings, nullptr) || !g->race->GetRace()->GetWorld())
-            Fail("the oval cannot be raced");
-        CQW_RaceView::s_poRace = g->race->GetRace();
-        for (int f = 0; f < 120; ++f) g->race->Frame();
+        if (!g->race->GetWorld()) Fail("the race has no world");
+        for (int f = 0; f < 120; ++f) g->race->Frame(kDt);
 
         g->viewed = new CQW_ZPlayer(g->engine);
         g->viewed->AttachCBView(&GridAndCameraLayout);

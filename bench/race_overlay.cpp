@@ -10,43 +10,38 @@
 // with the ratio of the two frame times. Over 600 frames of
 // either the overlay takes no call of the engine allocator ("overlay_allocations_600").
 //
-// The application is started over the sample disc as the engine starts it and the career
-// is loaded as a new career; the disc's first season race (one player) or first
-// two-player race is selected, as their menus select them. The race is the launcher's
-// sample race on the oval (every car driven by the computer; car 0, and car 1 in the
-// split screen, marked as the players' cars, whose widgets and gauges follow them).
+// The race is the game's own quick race of 8 cars on the oval (bench/BenchGame.h: the game
+// run headless over the sample disc through its menus into the race, the player's car
+// under the autopilot), its frames run here beside an overlay player of the benchmark's
+// own over the game's engine. In the game's career (the new driver named on the road) the
+// disc's first season race (one player) or first two-player race is selected, as their
+// menus select them, for the layouts it names; in the split screen car 0 is marked as the
+// second player's car, whose widgets and gauge follow it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
-#include "Core/NoxNew.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Runtime/CEngine.h"
-#include "FSMLib/CFSMState.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsVehicleData.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/World/CGameWorld.h"
-#include "IOLib/CEnFile.h"
-#include "tools/samplerace/CSampleRace.h"
-#include "Main/App/CPLX2App.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
-#include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/CQW_Layout.h"
-#include "Main/Overlay/CQW_RaceView.h"
 #include "Main/Overlay/OverprintCallback.h"
-#include "Platform/Host/Settings.h"
-#include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "bench/BenchGame.h"
 #include "tests/Core/RecordingAllocator.h"
 
 namespace {
@@ -57,24 +52,12 @@ constexpr int kCars = 8;
 constexpr int kCountedFrames = 600;
 const char* const kMainMovie = "Menu\\GO_StopStart.vxf";
 
-class IdleController : public CGDController {
-protected:
-    void Build() override {
-        CFSMState* menu = NOX_NEW CFSMState;
-        AddState(menu);
-        SetInitialState(menu);
-    }
-};
-
-void Fail(const char* what) {
-    std::fprintf(stderr, "race_overlay: %s\n", what);
-    std::exit(1);
-}
+[[noreturn]] void Fail(const char* what) { BenchGame::Fail(std::string("race_overlay: ") + what); }
 
 struct Game {
     NOX::CEngine* engine = nullptr;
-    NOX::CPLX2App* app = nullptr;
-    CSampleRace* race = nullptr;
+    BenchGame* game = nullptr;
+    CRace* race = nullptr;
     CQW_ZPlayer* overlay = nullptr;
     u32 main = 0;
     u32 kept[3] = {0, 0, 0};
@@ -108,40 +91,15 @@ void Select(CDUX_GameModel& model, int players) {
 
 Game& G() {
     static Game* game = [] {
-        Host::MutableSettings().clock = Host::ClockMode::Lockstep;
-        Host::MutableSettings().dumpFrames.clear();
-        Host::MutableSettings().discDir = RR_DISC_DIR;
         Game* g = new Game;
-        g->engine = new NOX::CEngine;
-        g->engine->InitFileSystem();
-        NOX::SEngineParams params;
-        params.uiColorBits = 32;
-        params.uiDepthBits = 24;
-        params.uiSwapInterval = 2;
-        g->engine->Initialize(&params);
-        g->engine->InitRenderDevice(&params);
-        if (!g->engine->GetRenderDevice()) Fail("no render device");
-        CQW_App::s_pfnControllerFactory = []() -> CGDController* { return NOX_NEW IdleController; };
-        g->app = new NOX::CPLX2App;
-        IQW_App::s_poApp = g->app;
-        g->app->Init();
-        CDUX_GameModel* model = g->app->GetGameModel();
-        if (!g->app->GetQuibPlayer() || !model) Fail("the application has no player or game model");
-        CEnFile::SetAccessPriority(CEnFile::eAP_MixOnly);
-        model->GetRPGSystem()->InitRPG_Step1();
-        model->GetRPGSystem()->InitRPG_Step2(&g->app->GetQuibPlayer()->GetTextMng());
-        model->GetRPGSystem()->Reset();
-        CEnFile::SetAccessPriority(CEnFile::eAP_FileThenMix);
-
-        g->race = new CSampleRace;
-        CSampleRace::SSettings settings;
-        settings.iNumCars = kCars;
-        settings.iNumLaps = 0;
-        if (!g->race->Start(CSampleRace::kOvalTrack, settings, nullptr) || !g->race->GetRace()->GetWorld())
-            Fail("the oval cannot be raced");
-        CQW_RaceView::s_poRace = g->race->GetRace();
+        BenchGame::SOptions options;
+        options.cars = kCars;
+        g->game = &BenchGame::Running(options);
+        g->engine = &g->game->Engine();
+        g->race = &g->game->Race();
+        if (!g->race->GetWorld() || !g->engine->GetRenderDevice()) Fail("the race has no world or device");
         // The cars under way before the overlay opens.
-        for (int f = 0; f < 300; ++f) g->race->Frame();
+        for (int f = 0; f < 300; ++f) g->race->Frame(kDt);
 
         g->overlay = new CQW_ZPlayer(g->engine);
         g->overlay->AttachCBView(&OverprintCallback);
@@ -163,13 +121,13 @@ Game& Open(int players) {
     g.main = 0;
     for (u32& id : g.kept)
         if (id) g.overlay->UnloadFromMemory(id), id = 0;
-    CDUX_GameModel& model = *g.app->GetGameModel();
+    CDUX_GameModel& model = g.game->Model();
     Select(model, players);
-    for (int i = 0; i < 2; ++i)
-        if (CAbsVehicleData* data = g.race->GetRace()->GetVData(i)) {
-            if (i < players) data->m_uiFlags |= CVehicleCfg::kFlagHuman;
-            else data->m_uiFlags &= ~CVehicleCfg::kFlagHuman;
-        }
+    // The player's car is the grid's last; car 0 the second player's in the split screen.
+    if (CAbsVehicleData* data = g.race->GetVData(0)) {
+        if (players == 2) data->m_uiFlags |= CVehicleCfg::kFlagHuman;
+        else data->m_uiFlags &= ~CVehicleCfg::kFlagHuman;
+    }
     // One copy a player: both halves may show the same movie.
     for (int slot = 0; slot < players; ++slot)
         if (const char* name = model.GetGOLayout(slot)) g.kept[slot] = g.overlay->LoadInMemory(name, true);
@@ -194,8 +152,8 @@ void Draw(NOX::CWorld& world, NOX::CRenderDevice& device, float t) {
 
 // The race's frame: its step, its world's update and render.
 void RaceStep(Game& g) {
-    NOX::CGameWorld* world = g.race->GetRace()->GetWorld();
-    g.race->Frame();
+    NOX::CGameWorld* world = g.race->GetWorld();
+    g.race->Frame(kDt);
     world->Update(g.t, kDt);
     NOX::CRenderDevice::ResetImmediateTextureCache();
     Draw(*world, *g.engine->GetRenderDevice(), g.t);

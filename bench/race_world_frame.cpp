@@ -1,32 +1,22 @@
-// The whole race frame on the sample disc's oval with 8 computer cars, one viewport from
-// the chase camera on car 0, at 640 x 480 on one core: the race's Frame (which runs the
-// graphics manager's update), the race world's Update and Render and the present, beside
-// the bare world draw: the same track and car models, as the race placed them, drawn as
-// one plain generic world from the same camera (as the launcher drew the race before the
-// race world did). "Ratio" times both in turn: "race_frame_fps" and "bare_world_fps", and
+// The whole race frame of the game's quick race on the sample disc's oval (bench/BenchGame.h)
+// with 8 cars, one viewport from the player's chase camera, at 640 x 480 on one core, on
+// the game's render device: the race's Frame (which runs the graphics manager's update),
+// the race world's Update and Render and the present, beside the bare world draw: the same
+// track and car models, as the race placed them, drawn as one plain generic world from the
+// same camera. "Ratio" times both in turn: "race_frame_fps" and "bare_world_fps", and
 // the ratio of the two frame times printed. The goal is 60 race frames a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 #include "CameraLib/CCameraMng.h"
-#include "Core/CWIIFileSystem.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
-#include "Engine/Render/CWIIDepthStencil.h"
-#include "Engine/Render/CWIIDisplayBuffer.h"
 #include "Engine/World/CGenericWorld.h"
 #include "Engine/World/CWorldManager.h"
-#include "GameLib/Race/CRace.h"
 #include "GameLib/World/CGameStaticWorld.h"
 #include "GameLib/World/CGameWorld.h"
-#include "IOLib/CEnFile.h"
-#include "tools/samplerace/CSampleRace.h"
-#include "Platform/Host/Clock.h"
-#include "Platform/Host/Settings.h"
-#include "bench/BenchDevice.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchTiming.h"
 
 namespace {
@@ -43,44 +33,33 @@ void Transfer(CWorld& to, CWorld& from) {
 }
 
 struct Scene {
-    std::unique_ptr<CRenderDevice> device;
-    CSampleRace* race = nullptr;
+    CRenderDevice* device = nullptr;
+    CRace* race = nullptr;
     CGameWorld* world = nullptr;
     CWorld* bare = nullptr;
     CCamera* bareCamera = nullptr;
+    const CCamera* Chase() const { return race->GetCameraMng(0)->GetEngineCamera(); }
 };
 
 Scene& S() {
     static Scene* scene = [] {
-        CWIIDisplayBuffer::Register();
-        CWIIDepthStencil::Register();
         Scene* s = new Scene;
-        s->device = BenchDevice::Start(24);
-        Host::MutableSettings().discDir = RR_DISC_DIR;
-        static CWIIFileSystem files;
-        files.Initialize();
-        CEnFile::AllocStaticResources();
-        CEnFile::SetAccessPriority(CEnFile::eAP_FileOnly);
-        Host::SetRetraceCount(0);
-        s->race = new CSampleRace();
-        CSampleRace::SSettings settings;
-        settings.iNumCars = kCars;
-        settings.iNumLaps = 0;
-        if (!s->race->Start(CSampleRace::kOvalTrack, settings, nullptr) || !s->race->GetRace()->GetWorld()) {
-            std::fprintf(stderr, "race_world_frame: the oval in %s cannot be raced\n", RR_DISC_DIR);
-            std::exit(1);
-        }
-        for (int f = 0; f < 600; ++f) s->race->Frame();
-        s->world = s->race->GetRace()->GetWorld();
+        BenchGame::SOptions options;
+        options.cars = kCars;
+        BenchGame& game = BenchGame::Running(options);
+        s->device = game.Engine().GetRenderDevice();
+        s->race = &game.Race();
+        if (!s->device || !s->race->GetWorld() || !s->race->GetCameraMng(0) || !s->Chase())
+            BenchGame::Fail("race_world_frame: the race has no world, camera or device");
+        for (int f = 0; f < 600; ++f) s->race->Frame(kStep);
+        s->world = s->race->GetWorld();
         // The plain world shares the track's and the cars' nodes with the race world.
         s->bare = CWorldManager::Create(CGenericWorld::kClassId);
         s->bareCamera = CCamera::Create();
-        if (!s->bare || !s->bareCamera || s->bare->Initialize() != 1) std::exit(1);
+        if (!s->bare || !s->bareCamera || s->bare->Initialize() != 1) BenchGame::Fail("race_world_frame: no plain world");
         Transfer(*s->bare, *s->world->GetStaticWorld());
         Transfer(*s->bare, *s->world->GetDynamicWorld());
-        const CCamera* chase = s->race->GetCameraMng()->GetEngineCamera();
-        if (!chase) std::exit(1);
-        chase->Copy(*s->bareCamera, nullptr);
+        s->Chase()->Copy(*s->bareCamera, nullptr);
         s->bare->SetCurrentCamera(s->bareCamera);
         std::printf("race world: %u viewport(s), %u shadow(s), %u static opaque object(s)\n",
                     s->world->GetNumCameras(), s->world->GetShadowObjects().GetSize(),
@@ -97,12 +76,12 @@ const ePresentParam kNoWait = ePRESENT_NOWAIT;
 void RaceFrame() {
     Scene& s = S();
     const float t = 0.0f, dt = kStep;
-    s.race->Frame();
+    s.race->Frame(kStep);
     s.world->Update(t, dt);
     s.device->ResetRenderStates();
     s.device->SetLastMaterial(0);
     CRenderDevice::ResetImmediateTextureCache();
-    s.world->Render(s.device.get(), t, dt);
+    s.world->Render(s.device, t, dt);
     s.device->Present(kNoWait);
 }
 
@@ -110,11 +89,11 @@ void RaceFrame() {
 void BareWorldFrame() {
     Scene& s = S();
     const float t = 0.0f, dt = kStep;
-    s.race->GetCameraMng()->GetEngineCamera()->Copy(*s.bareCamera, nullptr);
+    s.Chase()->Copy(*s.bareCamera, nullptr);
     s.device->ResetRenderStates();
     s.device->SetLastMaterial(0);
     CRenderDevice::ResetImmediateTextureCache();
-    s.bare->Render(s.device.get(), t, dt);
+    s.bare->Render(s.device, t, dt);
     s.device->Present(kNoWait);
 }
 
