@@ -56,10 +56,14 @@
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/ShownPicture.h"
 
 namespace {
 
-using Rgb = std::array<u8, 3>;
+using GameTest::Near;
+using GameTest::Picture;
+using GameTest::Rgb;
+using GameTest::Shown;
 
 // The disc's career layout and gauge: in "rpm_gauge_01" the needle placed at (0, 355),
 // red; "MOV_RPG" at (500, 60), the car bar first, its pictures 120 x 8, the current one
@@ -101,55 +105,8 @@ Vec3 Unit(Vec3 a) {
 }
 Vec3 Of(const NOX::GVector3& v) { return {v.x, v.y, v.z}; }
 
-// A picture as the display shows it, rows of RGB.
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-
-    static Picture Shown() {
-        Picture p;
-        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
-        return p;
-    }
-    bool Has(int x, int y) const { return x >= 0 && y >= 0 && x < int(width) && y < int(height); }
-    Rgb At(int x, int y) const {
-        if (!Has(x, y)) return {0, 0, 0};
-        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
-Rgb Shown(const Rgb& c) {
-    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
-    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
-    return {shown[0], shown[1], shown[2]};
-}
-
-bool Close(const Rgb& p, const Rgb& expected, int tolerance) {
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(p[c] - expected[c]) > tolerance) return false;
-    return true;
-}
-
-::testing::AssertionResult Near(const Picture& picture, int x, int y, const Rgb& expected, int tolerance) {
-    if (!picture.Has(x, y)) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the picture";
-    const Rgb p = picture.At(x, y);
-    if (Close(p, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows " << int(p[0]) << "," << int(p[1]) << ","
-                                         << int(p[2]) << ", expected " << int(expected[0]) << "," << int(expected[1])
-                                         << "," << int(expected[2]);
-}
-
-// The menu player's camera: a point of the layout (448 units high) on the picture, x
-// straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
-// height to the logical one.
-int PixelX(double x) { return static_cast<int>(std::floor(x)); }
-int PixelY(double y) {
-    const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
-    return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
-}
+int PixelX(double x) { return GameTest::LayoutPixelX(x); }
+int PixelY(double y) { return GameTest::LayoutPixelY(y); }
 
 // What the checks need of the race as each picture was drawn.
 struct Shots {
@@ -434,7 +391,7 @@ void CareerHudGame::CheckCarBar() const {
     const int row = PixelY(kRpgY + kBarHeight / 2.0);
     int last = -1;
     for (int x = PixelX(kRpgX); x <= PixelX(kRpgX + kBarWidth) + 2; ++x)
-        if (s.picture.Has(x, row) && Close(s.picture.At(x, row), green, 3)) last = x;
+        if (s.picture.Shows(x, row, green, 3)) last = x;
     // The picture's right edge at condition / scale of its width; the bar moves when the
     // whole condition does, so it may show the frame's condition by up to one unit less.
     const double end = kRpgX + kBarWidth * s.condition / s.scale;
@@ -466,7 +423,8 @@ void CareerHudGame::CheckFlagBar() const {
         const int bx = PixelX(fx + kFlagBarLeft + u);
         ASSERT_TRUE(s.picture.Has(bx, row)) << u << " along the bar at " << fx << ", " << fy;
         const Rgb p = s.picture.At(bx, row);
-        EXPECT_TRUE(Close(p, level, 3) || Close(p, rest, 3) || Close(p, max, 3))
+        EXPECT_TRUE(s.picture.Shows(bx, row, level, 3) || s.picture.Shows(bx, row, rest, 3) ||
+                    s.picture.Shows(bx, row, max, 3))
             << u << " along the bar at " << fx << ", " << fy << " shows " << int(p[0]) << "," << int(p[1]) << ","
             << int(p[2]);
     }

@@ -27,41 +27,14 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/ShownPicture.h"
 #include "tests/SampleWorld/LayoutSource.h"
 
 namespace {
 
-using Rgb = std::array<u8, 3>;
-
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-
-    static Picture Shown() {
-        Picture p;
-        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
-        return p;
-    }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    bool Shows(int x, int y, const Rgb& c, int tolerance) const {
-        if (x < 0 || y < 0 || x >= int(width) || y >= int(height)) return false;
-        const Rgb p = At(x, y);
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(p[k] - c[k]) > tolerance) return false;
-        return true;
-    }
-};
-
-// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
-Rgb Shown(const Rgb& c) {
-    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
-    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
-    return {shown[0], shown[1], shown[2]};
-}
+using GameTest::Picture;
+using GameTest::Rgb;
+using GameTest::Shown;
 
 // The first layout that needs the Nunchuk.
 constexpr int kNunchukLayout = CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn + 1;
@@ -77,14 +50,8 @@ protected:
         CDUXSettings* settings = controller ? controller->GetGameModel()->GetSettings() : nullptr;
         return settings ? settings->GetGameOptionsCfg() : nullptr;
     }
-    // The menu player's camera: a point of the layout (448 units high) on the picture, x
-    // straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
-    // height to the logical one.
-    static int PixelX(double x) { return static_cast<int>(std::floor(x)); }
-    static int PixelY(double y) {
-        const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
-        return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
-    }
+    static int PixelX(double x) { return GameTest::LayoutPixelX(x); }
+    static int PixelY(double y) { return GameTest::LayoutPixelY(y); }
 };
 
 TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNunchuk) {

@@ -32,10 +32,14 @@
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
 #include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/ShownPicture.h"
 
 namespace {
 
-using Rgb = std::array<u8, 3>;
+using GameTest::Near;
+using GameTest::Picture;
+using GameTest::Rgb;
+using GameTest::Shown;
 
 // The quick race's layout (data/menu/X2_OverPrint.txt): the sign 200 x 56 at (220, 110),
 // red at alpha 230; the wheel at (600, 230), its yellow marker from (-4, -24) to (4, -12)
@@ -48,42 +52,6 @@ constexpr Rgb kMarker = {250, 200, 40};
 // The wheel turns a full stick to 90 degrees, each frame by 0.3 of what is left, and
 // stops once within a degree of it.
 constexpr double kFullTurn = 90.0, kFollow = 0.3, kStill = 1.0;
-
-// A picture as the display shows it, rows of RGB.
-struct Picture {
-    std::vector<u8> rgb;
-    u32 width = 0, height = 0;
-
-    static Picture Shown() {
-        Picture p;
-        VIImpl::VIDisplay::ShownPicture(p.rgb, p.width, p.height);
-        return p;
-    }
-    bool Has(int x, int y) const { return x >= 0 && y >= 0 && x < int(width) && y < int(height); }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-// The colour a uniform picture of c has once shown (the display buffer's encoding rounds it).
-Rgb Shown(const Rgb& c) {
-    std::vector<u8> rgb(static_cast<size_t>(FrameTest::kWidth) * FrameTest::kHeight * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = c[0], rgb[i + 1] = c[1], rgb[i + 2] = c[2];
-    const std::vector<u8> shown = FrameTest::ThroughDisplayBuffer(rgb);
-    return {shown[0], shown[1], shown[2]};
-}
-
-::testing::AssertionResult Near(const Picture& picture, int x, int y, const Rgb& expected, int tolerance) {
-    if (!picture.Has(x, y)) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the picture";
-    const Rgb p = picture.At(x, y);
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(p[c] - expected[c]) > tolerance)
-            return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows " << int(p[0]) << "," << int(p[1])
-                                                 << "," << int(p[2]) << ", expected " << int(expected[0]) << ","
-                                                 << int(expected[1]) << "," << int(expected[2]);
-    return ::testing::AssertionSuccess();
-}
 
 class TurnedRoundGame : public GameTest::GameProgram {
 protected:
@@ -102,14 +70,8 @@ protected:
         CQW_ZFlashFile* movie = player->GetFile(main->GetSlotHandle(0));
         return movie ? dynamic_cast<CQW_ZVGOQuickRace*>(movie->GetView()) : nullptr;
     }
-    // The menu player's camera: a point of the layout (448 units high) on the picture, x
-    // straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
-    // height to the logical one.
-    static int PixelX(double x) { return static_cast<int>(std::floor(x)); }
-    static int PixelY(double y) {
-        const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
-        return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
-    }
+    static int PixelX(double x) { return GameTest::LayoutPixelX(x); }
+    static int PixelY(double y) { return GameTest::LayoutPixelY(y); }
 };
 
 TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheStick) {
