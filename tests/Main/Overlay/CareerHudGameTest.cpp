@@ -26,7 +26,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,7 +34,6 @@
 #include "CameraLib/CCameraMng.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Runtime/EngineCallbacks.h"
-#include "FSMLib/FSMNames.h"
 #include "GameLib/AI/CQW_AIComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
@@ -55,7 +53,7 @@
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
-#include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/CareerRoad.h"
 #include "tests/Main/Support/ShownPicture.h"
 
 namespace {
@@ -130,58 +128,17 @@ struct Shots {
     int wrongWay = 0;
 };
 
-class CareerHudGame : public GameTest::GameProgram {
+class CareerHudGame : public GameTest::CareerRoad {
 protected:
-    // The headless road as far as the main page, where the career's button has the focus,
-    // pressed.
-    void SetUp() override {
-        std::ifstream file(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-        ASSERT_TRUE(file.good());
-        std::string script;
-        for (std::string line; std::getline(file, line);) {
-            if (line.rfind("# The main page", 0) == 0) break;
-            script += line + "\n";
-        }
-        script += "1224 remote0 press A\n+4 remote0 release A\n";
-        Start(script);
-    }
+    void SetUp() override { StartAtCareer(); }
     void TearDown() override {
         Host::InputFeed::Reset();
-        GameTest::GameProgram::TearDown();
+        GameTest::CareerRoad::TearDown();
     }
 
-    // The remote scripted from the next retrace on.
-    static bool Script(const std::string& lines) {
-        std::string error;
-        return Host::InputFeed::LoadScriptText(std::to_string(Host::RetraceCount() + 2) + " remote0 " + lines + "\n",
-                                               error);
-    }
-    static bool Press(const std::string& button) { return Script("press " + button + "\n+4 remote0 release " + button); }
-    std::string State() {
-        const char* name = FSMNames::Find(Current());
-        return name ? name : "";
-    }
-
-    // From the main page through the career's screens into the season race's state.
-    bool ReachSeasonRace() {
-        if (!RunUntil("ZDriverOverview", 3600)) return false;
-        bool overview = false;
-        for (int round = 0; round < 80 && State() != "Game"; ++round) {
-            const std::string state = State();
-            if (state.rfind("ZSeasonOverview", 0) == 0) {
-                if (overview) return false;  // one pass of the pad did not start the race
-                overview = true;
-                for (const char* button : {"RIGHT", "DOWN", "UP", "A"}) {
-                    Press(button);
-                    RunFrames(40);
-                }
-                continue;
-            }
-            if (state.rfind("Tip", 0) == 0 || state == "ZDriverOverview") Press("A");
-            RunFrames(30);
-        }
-        return State() == "Game";
-    }
+    // From the main page through the career's screens into the season race's state, one
+    // pass of the pad over the season overview.
+    bool ReachSeasonRace() { return WalkToSeasonRace() == 1 && State() == "Game"; }
 
     // The game's frame loop until done() answers true as a frame is shown, at most limit
     // frames; whether it did. (The loop's first frame after each start sees no time pass,
