@@ -18,9 +18,9 @@
 // way the sign shows and the wheel's marker has turned.
 // Every picture is drawn from the race as it stands: the frame loop is run once more
 // without the game's frame move, with the layout and without it, so that both pictures
-// show the same race. One game makes them all (a game takes minutes under the
-// sanitizers); whether two games draw the same pictures is left to the tests of the
-// shared quick-race run, which compare runs of the whole program.
+// show the same race. One game makes them all: a game takes minutes under the
+// sanitizers, so whether two games draw the same career pictures is not checked here (the
+// headless road run twice, launcher_headless_run, compares the quick race's pictures).
 #include <gtest/gtest.h>
 
 #include <array>
