@@ -8,6 +8,7 @@
 // sanitizers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Overlay/CQW_PadDisconnectedAddOn.h"
 #include "Platform/Host/InputFeed.h"
+#include "Platform/VI/VIDisplay.h"
 #include "Platform/WPAD/WPAD.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Engine/Support/WorldFrameSupport.h"
@@ -30,9 +32,9 @@
 
 namespace {
 
+using GameTest::Picture;
 using GameTest::Rgb;
-using GameTest::ShownColour;
-using Picture = GameTest::ShownPicture;
+using GameTest::Shown;
 
 // The first layout that needs the Nunchuk.
 constexpr int kNunchukLayout = CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn + 1;
@@ -48,14 +50,8 @@ protected:
         CDUXSettings* settings = controller ? controller->GetGameModel()->GetSettings() : nullptr;
         return settings ? settings->GetGameOptionsCfg() : nullptr;
     }
-    // The menu player's camera: a point of the layout (448 units high) on the picture, x
-    // straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
-    // height to the logical one.
-    static int PixelX(double x) { return static_cast<int>(std::floor(x)); }
-    static int PixelY(double y) {
-        const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
-        return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
-    }
+    static int PixelX(double x) { return GameTest::LayoutPixelX(x); }
+    static int PixelY(double y) { return GameTest::LayoutPixelY(y); }
 };
 
 TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNunchuk) {
@@ -70,7 +66,7 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     ASSERT_EQ(m.size(), 6u);
     ASSERT_EQ(bounds.size(), 4u);
     ASSERT_EQ(colour.size(), 4u);
-    const Rgb panel = ShownColour({static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2])});
+    const Rgb panel = Shown({static_cast<u8>(colour[0]), static_cast<u8>(colour[1]), static_cast<u8>(colour[2])});
     const double x0 = m[4] + bounds[0], y0 = m[5] + bounds[1], x1 = m[4] + bounds[2], y1 = m[5] + bounds[3];
     struct Point {
         double x, y;
@@ -104,19 +100,19 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     // Both Nunchuks in, player 1 given the layout that needs one: nothing shows.
     options->iControllerCfg[1] = kNunchukLayout;
     RunFrames(30);
-    const Picture bothIn = Picture::Now();
+    const Picture bothIn = Picture::Shown();
     // Remote 1's Nunchuk out under a layout without it: nothing shows, the race goes on.
     options->iControllerCfg[1] = static_cast<int8_t>(layout);
     Host::RemoteInput remote = Host::InputFeed::GetRemote(1);
     remote.deviceType = WPAD_DEV_CORE;
     Host::InputFeed::SetRemote(1, remote);
     RunFrames(30);
-    const Picture plainLayout = Picture::Now();
+    const Picture plainLayout = Picture::Shown();
     const bool pausedUnderPlainLayout = race->IsInPause();
     // The layout that needs it.
     options->iControllerCfg[1] = kNunchukLayout;
     RunFrames(30);
-    const Picture out = Picture::Now();
+    const Picture out = Picture::Shown();
     const bool paused = race->IsInPause();
     testing::internal::GetCapturedStderr();
 

@@ -9,6 +9,7 @@
 // sanitizers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "Main/Overlay/CQW_GameMain.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Platform/Host/InputFeed.h"
+#include "Platform/VI/VIDisplay.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
@@ -34,9 +36,10 @@
 
 namespace {
 
+using GameTest::Near;
+using GameTest::Picture;
 using GameTest::Rgb;
-using GameTest::ShownColour;
-using Picture = GameTest::ShownPicture;
+using GameTest::Shown;
 
 // The quick race's layout (data/menu/X2_OverPrint.txt): the sign 200 x 56 at (220, 110),
 // red at alpha 230; the wheel at (600, 230), its yellow marker from (-4, -24) to (4, -12)
@@ -67,14 +70,8 @@ protected:
         CQW_ZFlashFile* movie = player->GetFile(main->GetSlotHandle(0));
         return movie ? dynamic_cast<CQW_ZVGOQuickRace*>(movie->GetView()) : nullptr;
     }
-    // The menu player's camera: a point of the layout (448 units high) on the picture, x
-    // straight across, y lowered by 45 - 14 r and scaled by r, the ratio of the screen's
-    // height to the logical one.
-    static int PixelX(double x) { return static_cast<int>(std::floor(x)); }
-    static int PixelY(double y) {
-        const double r = CQW_ZPlayerCfg::s_vSizeRatio.y;
-        return static_cast<int>(std::floor((y - (14.0 * r - 45.0)) * r));
-    }
+    static int PixelX(double x) { return GameTest::LayoutPixelX(x); }
+    static int PixelY(double y) { return GameTest::LayoutPixelY(y); }
 };
 
 TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheStick) {
@@ -111,13 +108,13 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
     const bool counted = race->IsRaceStarted() && View() && ai->GetWrongWay() >= 4;
     if (counted) RunFrames(30);
     const int wrongWay = ai->GetWrongWay();
-    const Picture picture = Picture::Now();
+    const Picture picture = Picture::Shown();
     // The same race without the layout: the car stands, its camera with it.
     CQW_ZVGOQuickRace* view = View();
     CQW_ZFlashFile* layout = view ? view->GetFile() : nullptr;
     if (layout) layout->SetVisible(false);
     if (counted && layout) RunFrames(1);
-    const Picture behind = Picture::Now();
+    const Picture behind = Picture::Shown();
     if (layout) layout->SetVisible(true);
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(counted) << "the race never counted the car driving the wrong way in " << frames << " frames\n"
@@ -136,7 +133,7 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
         Rgb blend{};
         for (int c = 0; c < 3; ++c)
             blend[c] = static_cast<u8>((kSignRed[c] * kSignAlpha + under[c] * (255 - kSignAlpha)) / 255);
-        EXPECT_TRUE(picture.Near(x, y, blend, 8)) << "the sign at " << p.first << ", " << p.second;
+        EXPECT_TRUE(Near(picture, x, y, blend, 8)) << "the sign at " << p.first << ", " << p.second;
     }
 
     // The wheel: full right from rest, as far as it turns before it stops.
@@ -147,15 +144,15 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
         return std::make_pair(PixelX(kWheelX + mx * std::cos(w) - my * std::sin(w)),
                               PixelY(kWheelY + mx * std::sin(w) + my * std::cos(w)));
     };
-    const Rgb marker = ShownColour(kMarker);
+    const Rgb marker = Shown(kMarker);
     for (const auto& m : {std::make_pair(0.0, -18.0), std::make_pair(-2.0, -14.0), std::make_pair(2.0, -22.0)}) {
         const auto at = turned(m.first, m.second);
-        EXPECT_TRUE(picture.Near(at.first, at.second, marker, 3)) << "the marker's " << m.first << ", " << m.second;
+        EXPECT_TRUE(Near(picture, at.first, at.second, marker, 3)) << "the marker's " << m.first << ", " << m.second;
     }
     // Where the marker stands unturned, and where a turn to the left would put it: the
     // wheel's grey.
-    EXPECT_FALSE(picture.Near(PixelX(kWheelX), PixelY(kWheelY - 18.0), marker, 40));
-    EXPECT_FALSE(picture.Near(PixelX(kWheelX - 18.0 * std::sin(w)), PixelY(kWheelY - 18.0 * std::cos(w)), marker, 40));
+    EXPECT_FALSE(Near(picture, PixelX(kWheelX), PixelY(kWheelY - 18.0), marker, 40));
+    EXPECT_FALSE(Near(picture, PixelX(kWheelX - 18.0 * std::sin(w)), PixelY(kWheelY - 18.0 * std::cos(w)), marker, 40));
 }
 
 }  // namespace
