@@ -1,16 +1,18 @@
-// Player 1's half of the game's two-player race on the oval (the shared run of
+// The halves of the game's two-player race on the oval (the shared run of
 // GameTwoPlayerRun.h, 5 s into the race; each half of the screen its player's camera and
 // "X2_multiplayer" layout), on the lockstep clock, computed from what the run logged of the
-// frame the picture shows: player 1's camera (its "view" line) and every car's model matrix.
+// frame the picture shows: the players' cameras (their "view" lines) and every car's model
+// matrix.
 //
 // The cars' own view test runs against the world's one current camera, which is the last
 // half drawn, and a half filmed with the full screen's 4:3 projection squeezed into it
 // shows the cars half as wide: player 1's camera films the lower 640 x 240 half with a
 // projection of that shape, its own car's body drawn there (not only the shadow under it).
-// Player 1's opponent flag marks the car ahead of player 1's car where player 1's own
-// camera (not player 0's) projects the point 2 units above that car's centre of mass, in
-// player 1's half (the flag's movie is drawn 224 units lower: its offset is taken off);
-// a two-player race's flag shows the driver's name alone.
+// Each player's opponent flag marks the car ahead of that player's car where the player's
+// own camera (player 1's, not player 0's) projects the point 2 units above that car's
+// centre of mass, in the player's half (player 1's flag's movie is drawn 224 units lower:
+// its offset is taken off); a two-player race's flag shows the driver's name alone, clear
+// of the layout's other texts (the positions list once stood where the name hangs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
@@ -77,6 +80,16 @@ bool OnPicture(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHei
 bool PaintLike(const u8* p) { return p[0] < 60 && p[2] > p[0] + 40 && p[2] > p[1] + 30; }
 // The flag's name: its font's white.
 bool NameLike(const u8* p) { return p[0] >= 230 && p[1] >= 230 && p[2] >= 230; }
+// A pixel of a text's ink: the menu font draws its strokes two pixels wide, so the ink
+// has white beside or above or below it (a lone white pixel is a glint of the scene).
+bool InkLike(const std::vector<u8>& picture, int x, int y) {
+    if (!NameLike(Pixel(picture, x, y))) return false;
+    for (const auto& d : {std::make_pair(-1, 0), std::make_pair(1, 0), std::make_pair(0, -1), std::make_pair(0, 1)})
+        if (x + d.first >= 0 && x + d.first < kWidth && y + d.second >= 0 && y + d.second < kHeight &&
+            NameLike(Pixel(picture, x + d.first, y + d.second)))
+            return true;
+    return false;
+}
 
 class RaceHudSplit : public ::testing::Test {
 protected:
@@ -98,7 +111,7 @@ protected:
         ASSERT_GT(CentreOfMassHeight(), 0.0);
     }
 
-    // Player 1's camera and the cars as logged in a frame; the car that camera follows (the
+    // A player's camera and the cars as logged in a frame; the car that camera follows (the
     // nearest ahead of it) and the car ahead of that one along its heading.
     struct Half {
         View view{};
@@ -106,9 +119,9 @@ protected:
         const CarSeen* own = nullptr;
         const CarSeen* ahead = nullptr;
     };
-    static ::testing::AssertionResult HalfOf(u32 frame, Half& h) {
-        if (!GameTwoPlayerRun::FindView(s_run.log, frame, 1, h.view))
-            return ::testing::AssertionFailure() << "no view 1 in frame " << frame;
+    static ::testing::AssertionResult HalfOf(u32 frame, int player, Half& h) {
+        if (!GameTwoPlayerRun::FindView(s_run.log, frame, player, h.view))
+            return ::testing::AssertionFailure() << "no view " << player << " in frame " << frame;
         h.cars = RaceLog::FindCars(s_run.log, frame);
         const Vec forward = FramedView::Unit({h.view.target.x - h.view.eye.x, 0.0, h.view.target.z - h.view.eye.z});
         double nearest = 1e9;
@@ -117,7 +130,7 @@ protected:
             const double along = d.x * forward.x + d.z * forward.z;
             if (along > 0.0 && along < nearest) nearest = along, h.own = &c;
         }
-        if (!h.own || nearest > 12.0) return ::testing::AssertionFailure() << "no car just ahead of camera 1";
+        if (!h.own || nearest > 12.0) return ::testing::AssertionFailure() << "no car just ahead of camera " << player;
         const Vec heading = FramedView::Unit({h.own->body[8], 0.0, h.own->body[10]});
         nearest = 1e9;
         for (const CarSeen& c : h.cars) {
@@ -125,7 +138,7 @@ protected:
             const double along = d.x * heading.x + d.z * heading.z;
             if (&c != h.own && along > 0.0 && along < nearest) nearest = along, h.ahead = &c;
         }
-        if (!h.ahead) return ::testing::AssertionFailure() << "no car ahead of player 1's";
+        if (!h.ahead) return ::testing::AssertionFailure() << "no car ahead of player " << player << "'s";
         return ::testing::AssertionSuccess();
     }
 
@@ -147,7 +160,7 @@ u32 RaceHudSplit::s_frame = 0;
 // car half as wide; a body left out leaves its shadow on the road.
 TEST_F(RaceHudSplit, PlayerOnesCameraFilmsItsHalfInItsShapeWithItsCarsBody) {
     Half h;
-    ASSERT_TRUE(HalfOf(s_frame, h));
+    ASSERT_TRUE(HalfOf(s_frame, 1, h));
     EXPECT_EQ(h.view.x, 0);
     EXPECT_EQ(h.view.y, kHeight / 2);
     EXPECT_EQ(h.view.width, kWidth);
@@ -174,50 +187,56 @@ TEST_F(RaceHudSplit, PlayerOnesCameraFilmsItsHalfInItsShapeWithItsCarsBody) {
 }
 
 // The flag is placed in the head-up view's frame, before the race steps, from the car ahead
-// and the camera as the previous frame left them. Its white name lies inside its box there,
-// from the box's left (the font's first glyph a few pixels in) and from its top rows;
-// none beside the box, above it or on the hidden bar's place.
-TEST_F(RaceHudSplit, PlayerOnesFlagStandsWhereItsOwnCameraProjectsTheCarAhead) {
-    Half h;
-    ASSERT_TRUE(HalfOf(s_frame - 1, h));
-    const Vec up{h.ahead->body[4], h.ahead->body[5], h.ahead->body[6]};
-    const Vec origin = Placed(h.ahead->body, {0.0, 0.0, 0.0});
-    const double lift = CentreOfMassHeight() + kFlagHeight;
-    const Point flag = Through(h.view, {origin.x + up.x * lift, origin.y + up.y * lift, origin.z + up.z * lift});
-    ASSERT_GE(flag.y, h.view.y) << "the car ahead is not in player 1's half";
-    ASSERT_LT(flag.y, h.view.y + h.view.height);
-    // The flag's origin in the layout's units, and its name's box on the picture.
-    const double fx = flag.x, fy = UnitsY(flag.y);
-    const double left = fx + kNameLeft, right = left + kNameWidth;
-    const double top = PixelY(fy + kNameTop), bottom = PixelY(fy + kNameTop + kNameHeight);
-    const std::vector<u8>& picture = s_run.pictures[0];
-    int inside = 0, outside = 0, firstX = kWidth, firstY = kHeight;
-    std::string stray;
-    for (int y = static_cast<int>(std::floor(top - 8)); y <= static_cast<int>(std::ceil(bottom)); ++y)
-        for (int x = static_cast<int>(std::floor(left - 30)); x <= static_cast<int>(std::ceil(right + 30)); ++x) {
-            if (!OnPicture(x, y) || !NameLike(Pixel(picture, x, y))) continue;
-            if (x < left || x + 1 > right || y < top || y + 1 > bottom) {
-                if (outside++ == 0) stray = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                continue;
+// and the camera as the previous frame left them. In each half its white name lies inside
+// its box there, from the box's left (the font's first glyph a few pixels in) and from its
+// top rows; no text's ink beside the box, above it or on the hidden bar's place: no other
+// text of the layout shares the name's place.
+TEST_F(RaceHudSplit, EachPlayersFlagStandsWhereItsOwnCameraProjectsTheCarAheadClearOfOtherTexts) {
+    for (int player : {0, 1}) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        Half h;
+        ASSERT_TRUE(HalfOf(s_frame - 1, player, h));
+        const Vec up{h.ahead->body[4], h.ahead->body[5], h.ahead->body[6]};
+        const Vec origin = Placed(h.ahead->body, {0.0, 0.0, 0.0});
+        const double lift = CentreOfMassHeight() + kFlagHeight;
+        const Point flag = Through(h.view, {origin.x + up.x * lift, origin.y + up.y * lift, origin.z + up.z * lift});
+        ASSERT_GE(flag.y, h.view.y) << "the car ahead is not in the player's half";
+        ASSERT_LT(flag.y, h.view.y + h.view.height);
+        // The flag's origin in the layout's units, and its name's box on the picture.
+        const double fx = flag.x, fy = UnitsY(flag.y);
+        const double left = fx + kNameLeft, right = left + kNameWidth;
+        const double top = PixelY(fy + kNameTop), bottom = PixelY(fy + kNameTop + kNameHeight);
+        const std::vector<u8>& picture = s_run.pictures[0];
+        int inside = 0, outside = 0, firstX = kWidth, firstY = kHeight;
+        std::string stray;
+        for (int y = static_cast<int>(std::floor(top - 8)); y <= static_cast<int>(std::ceil(bottom)); ++y)
+            for (int x = static_cast<int>(std::floor(left - 30)); x <= static_cast<int>(std::ceil(right + 30)); ++x) {
+                if (!OnPicture(x, y) || !InkLike(picture, x, y)) continue;
+                if (x < left || x + 1 > right || y < top || y + 1 > bottom) {
+                    if (outside++ == 0) stray = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    continue;
+                }
+                ++inside;
+                firstX = std::min(firstX, x);
+                firstY = std::min(firstY, y);
             }
-            ++inside;
-            firstX = std::min(firstX, x);
-            firstY = std::min(firstY, y);
+        SCOPED_TRACE(::testing::Message() << "the name's box " << left << ".." << right << " x " << top << ".."
+                                          << bottom);
+        ASSERT_GT(inside, 20) << "no name in the box";
+        EXPECT_EQ(outside, 0) << "white beside the box, the first at " << stray;
+        EXPECT_LE(firstX - left, 5.0);
+        EXPECT_LE(firstY - top, 5.0);
+        // The bar's place: neither its level's blue nor its dark rest nor its maximum's grey.
+        const int row = static_cast<int>(std::floor(PixelY(fy + kBarHeight / 2.0)));
+        for (double u : {3.0, kBarWidth / 4.0, kBarWidth / 2.0, kBarWidth * 3.0 / 4.0, kBarWidth - 3.0}) {
+            const int x = static_cast<int>(std::floor(fx + kBarLeft + u));
+            ASSERT_TRUE(OnPicture(x, row));
+            const u8* p = Pixel(picture, x, row);
+            for (const std::vector<int>& bar : {std::vector<int>{80, 160, 240}, {30, 30, 30}, {90, 90, 90}})
+                EXPECT_FALSE(std::abs(p[0] - bar[0]) <= 3 && std::abs(p[1] - bar[1]) <= 3 &&
+                             std::abs(p[2] - bar[2]) <= 3)
+                    << u << " along the bar's place at (" << x << ", " << row << ")";
         }
-    SCOPED_TRACE(::testing::Message() << "the name's box " << left << ".." << right << " x " << top << ".." << bottom);
-    ASSERT_GT(inside, 20) << "no name in the box";
-    EXPECT_EQ(outside, 0) << "white beside the box, the first at " << stray;
-    EXPECT_LE(firstX - left, 5.0);
-    EXPECT_LE(firstY - top, 5.0);
-    // The bar's place: neither its level's blue nor its dark rest nor its maximum's grey.
-    const int row = static_cast<int>(std::floor(PixelY(fy + kBarHeight / 2.0)));
-    for (double u : {3.0, kBarWidth / 4.0, kBarWidth / 2.0, kBarWidth * 3.0 / 4.0, kBarWidth - 3.0}) {
-        const int x = static_cast<int>(std::floor(fx + kBarLeft + u));
-        ASSERT_TRUE(OnPicture(x, row));
-        const u8* p = Pixel(picture, x, row);
-        for (const std::vector<int>& bar : {std::vector<int>{80, 160, 240}, {30, 30, 30}, {90, 90, 90}})
-            EXPECT_FALSE(std::abs(p[0] - bar[0]) <= 3 && std::abs(p[1] - bar[1]) <= 3 && std::abs(p[2] - bar[2]) <= 3)
-                << u << " along the bar's place at (" << x << ", " << row << ")";
     }
 }
 
