@@ -17,14 +17,11 @@
 // Two runs of the game giving the same WAV bytes is launcher_headless_run's check (two
 // whole runs of the road, tests/Launcher/RepeatRun.cmake): no second race is run here.
 //
-// The sample race tool (SampleRaceHeard): what the game's race cannot show, one car alone
-// (its engine is the only one heard) and a box put on its line (the game's oval has none on
-// any car's line); the tool logs its car 0 ("CLauncherRace: frame N sound step S car0 rpm ...
-// engine ... speed ... at x y z moved M"):
-// - while car 0 accelerates from the grid the engine's strongest frequency is the engine
-//   curve's (a tenth of the engine sound's speed in hertz), and its level rises with that
-//   speed from the low tone's fade to the high tone;
-// - the impact tone starts within a frame of the box leaving its place.
+// The sample race tool (SampleRaceHeard): one car alone (its engine is the only one heard)
+// and a box put on its line (the game's oval has none on any car's line); the tool logs its
+// car 0 ("CLauncherRace: frame N sound step S car0 rpm ... engine ... speed ... at x y z
+// moved M"): the impact tone starts within a frame of the box leaving its place. (One car's
+// engine following its curve is heard in the game's own race: tests/Main/Race.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,16 +73,6 @@ double Level(const std::vector<double>& s, size_t from, size_t to, double hz) {
 double Prominence(const std::vector<double>& s, size_t from, size_t to, double hz) {
     const double around = std::max(Level(s, from, to, hz - 30.0), Level(s, from, to, hz + 30.0));
     return Level(s, from, to, hz) / std::max(around, 30.0);
-}
-
-// The frequency of [low, high] (1 Hz apart) with the highest level in samples [from, to).
-double Strongest(const std::vector<double>& s, size_t from, size_t to, double low, double high) {
-    double best = low, level = -1.0;
-    for (double hz = low; hz <= high; hz += 1.0) {
-        const double l = Level(s, from, to, hz);
-        if (l > level) level = l, best = hz;
-    }
-    return best;
 }
 
 // The rolling tone's frequency at a speed: the tyres' script (data/sfx/TestCar/Wheels.whl.rec)
@@ -372,23 +359,6 @@ std::vector<ToolFrame> ReadToolFrames(const std::string& log) {
     return frames;
 }
 
-// The engine curve's fundamental at an engine sound's speed: a tenth of it in hertz, held
-// at the script's scale (1000 to 7000; Data\Cars\TestCar\EngineExt.dat).
-double EngineHz(double engineSpeed) { return std::min(std::max(engineSpeed, 1000.0), 7000.0) / 10.0; }
-
-// The engine speed from which the script's level rises with the speed. In gear each tone
-// plays at full gain over its own range, so the level is flat while the car launches at
-// the bottom of the scale (the low tone alone); from 2000 the low tone fades out, the
-// middle one comes to full gain only at 3333 and the high one, above 4000, reaches it at
-// 5000: the level climbs from that cross-fade to the high tone.
-constexpr double kRisingFrom = 2000.0;
-
-// A 100 ms window of the tool's recording and what it logged of the frames it covers.
-struct ToolWindow {
-    size_t from = 0, to = 0;
-    double engine = 0.0, engineLow = 0.0, engineHigh = 0.0;
-};
-
 // The tool's frame whose audio is at a sample (its first frame's at 0).
 size_t SampleOfFrame(double frame) { return static_cast<size_t>(std::max(0.0, (frame - 1.0) * kSamplesPerFrame)); }
 
@@ -403,28 +373,6 @@ struct ToolRecording {
         for (size_t f = 1; f < frames.size() && gridSteps >= 0 && startFrame < 0; ++f)
             if (frames[f].step > gridSteps) startFrame = static_cast<int>(f);
         return ReadMono(result.wav, mono) && !frames.empty() && startFrame > 0;
-    }
-    // The tool's frame whose audio holds a sample (its first frame's start at 0).
-    static int FrameAt(size_t sample) { return static_cast<int>(sample / kSamplesPerFrame) + 1; }
-    // The 100 ms windows, each with the frames it covers averaged.
-    std::vector<ToolWindow> Windows() const {
-        std::vector<ToolWindow> out;
-        for (size_t from = 0; from + kWindow <= mono.size(); from += kWindow) {
-            ToolWindow w;
-            w.from = from;
-            w.to = from + kWindow;
-            const int first = FrameAt(from), last = FrameAt(w.to - 1);
-            if (last >= static_cast<int>(frames.size())) break;
-            w.engineLow = 1e9;
-            for (int f = first; f <= last; ++f) {
-                const ToolFrame& fr = frames[f];
-                w.engine += fr.engine / (last - first + 1);
-                w.engineLow = std::min(w.engineLow, fr.engine);
-                w.engineHigh = std::max(w.engineHigh, fr.engine);
-            }
-            out.push_back(w);
-        }
-        return out;
     }
     // The first frame at which a movable object has left its place, or -1.
     int CollisionFrame() const {
@@ -509,40 +457,6 @@ TestSupport::TempDir* SampleRaceHeard::s_dir = nullptr;
 ToolRecording* SampleRaceHeard::s_one = nullptr;
 
 }  // namespace
-
-// While car 0 accelerates from the grid towards the box, the engine is the curve's: in
-// every window where the engine's speed holds within 4 %, the strongest frequency within
-// 12 % of the curve's fundamental lies within 3 % of it, and of the windows from the
-// script's rising speeds on, those of the top third of the engine speeds are at least 3 dB
-// louder at that fundamental than those of the bottom third.
-TEST_F(SampleRaceHeard, OneCarsEngineFollowsItsCurve) {
-    ASSERT_NE(One(), nullptr);
-    const ToolRecording& one = *One();
-    const int collision = one.CollisionFrame();
-    ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
-    std::vector<std::pair<double, double>> levels;  // engine speed, level
-    int steady = 0;
-    for (const ToolWindow& w : one.Windows()) {
-        if (ToolRecording::FrameAt(w.to) >= collision) break;
-        if (w.engine <= 0.0 || ToolRecording::FrameAt(w.from) < one.startFrame + 3) continue;
-        const double hz = EngineHz(w.engine);
-        if (w.engine >= kRisingFrom) levels.emplace_back(w.engine, Level(one.mono, w.from, w.to, hz));
-        if (w.engineHigh - w.engineLow > 0.04 * w.engine) continue;
-        ++steady;
-        const double strongest = Strongest(one.mono, w.from, w.to, hz / 1.12, hz * 1.12);
-        EXPECT_NEAR(strongest, hz, 0.03 * hz) << "window at " << w.from / kRate << " s, engine " << w.engine;
-    }
-    EXPECT_GE(steady, 5);
-    ASSERT_GE(levels.size(), 9u);
-    std::sort(levels.begin(), levels.end());
-    const size_t third = levels.size() / 3;
-    double low = 0.0, high = 0.0;
-    for (size_t i = 0; i < third; ++i) {
-        low += levels[i].second / third;
-        high += levels[levels.size() - 1 - i].second / third;
-    }
-    EXPECT_GE(20.0 * std::log10(high / low), 3.0) << "bottom third " << low << ", top third " << high;
-}
 
 // The impact tone (its light and hard strikes both carry the impact's noise burst, which
 // the engine's tone alone never gives both) starts within a frame of the box leaving its
