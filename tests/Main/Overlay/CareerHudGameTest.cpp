@@ -35,6 +35,7 @@
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Runtime/EngineCallbacks.h"
 #include "GameLib/AI/CQW_AIComponent.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
@@ -232,6 +233,15 @@ protected:
         const int car = PlayerCar();
         ASSERT_GE(car, 0);
         CQW_BaseVehicleManager* cars = Race()->GetBaseVehicleMng();
+        // A season race's cars wear and show their damage: each read its damage parameters
+        // from the disc (the career's cars from their folder's "Damage.xml"; without them a
+        // car never takes damage).
+        for (int i = 0; i < cars->GetNumVehicles(); ++i) {
+            CQW_BaseVehicle& vehicle = *cars->GetVehicle(i);
+            EXPECT_GT(vehicle.GetGraphicsComponent()->GetMaxImpulse(), 0.0f) << "car " << i << " read no damage";
+            const sQW_RPGGameParameters* wear = vehicle.GetPlayComponent()->GetRPGParameters();
+            EXPECT_TRUE(wear && wear->fCarConditionDamage > 0.0f) << "car " << i << " does not wear";
+        }
         ASSERT_TRUE(Script("hold A Z"));
         ASSERT_TRUE(RunUntilTrue([&] { return Race()->IsRaceStarted() && View(); }, 1200))
             << "the race never started\n" << Timeline();
