@@ -6,7 +6,10 @@ namespace NOX {
 
 CRenderDeviceStateContext::CRenderDeviceStateContext(CRenderDevice*) : m_uiLevel(0), m_uiEpoch(0) {
     CRenderDevice* device = g_pFirstHardwareRenderDevice;
-    if (device && device->IsInScene() && device->PushRenderStates(*this) == 1) {
+    // Only the thread that holds the device owns its state stack: the in-scene flag may be
+    // another thread's (the loading screen draws while the main thread builds the race's
+    // worlds), and a push from here would change the levels under its drawing.
+    if (device && device->IsInScene() && device->IsClaimedByCaller() && device->PushRenderStates(*this) == 1) {
         m_uiLevel = device->GetRenderStateStackIndex();
         m_uiEpoch = device->GetRenderStateEpoch();
     }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Engine/Render/CRenderDevice.h"
+#include "Engine/Render/CRenderDeviceStateContext.h"
 #include "Engine/Render/CWIIDisplayBuffer.h"
 #include "Platform/GX/GX.h"
 #include "Platform/VI/VI.h"
@@ -130,6 +131,43 @@ TEST_F(RenderDeviceRealTime, TheDisplayBuffersAreHandedOutWhileAnotherThreadPres
     const u32 index = device->GetFrameBufferIndex();
     EXPECT_EQ(device->GetBackDisplayBuffer()->GetNativeSurfacePointer(), device->GetDrawFrameBuffer(index));
     EXPECT_EQ(device->GetFrontDisplayBuffer()->GetNativeSurfacePointer(), device->GetShowFrameBuffer(index));
+}
+
+// The main thread builds the race's worlds while the loading screen's thread holds the
+// device in its scene: the state scopes the worlds open leave the device's state stack
+// alone (a push from a thread that does not hold the device changed the levels under the
+// other thread's drawing).
+TEST_F(RenderDeviceRealTime, AStateScopeOfAThreadThatDoesNotHoldTheDeviceLeavesItsStatesAlone) {
+    NOX::CRenderDevice* device = m_device.get();
+    const u32 base = device->GetRenderStateStackIndex();
+    std::atomic<int> step{0};
+    std::thread loading([&] {
+        ASSERT_TRUE(device->TryClaim());
+        device->SetInScene(true);
+        step = 1;
+        while (step.load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device->SetInScene(false);
+        device->Present(NOX::ePresentParam(NOX::ePRESENT_NOWAIT));
+    });
+    while (step.load() != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        NOX::CRenderDeviceStateContext scope(device);
+        EXPECT_EQ(device->GetRenderStateStackIndex(), base);
+    }
+    EXPECT_EQ(device->GetRenderStateStackIndex(), base);
+    step = 2;
+    loading.join();
+    GXSetCurrentGXThread();
+    EXPECT_FALSE(device->IsBusy());
+    // The thread that holds the device still opens its scope.
+    device->BeginScene("main");
+    {
+        NOX::CRenderDeviceStateContext scope(device);
+        EXPECT_EQ(device->GetRenderStateStackIndex(), base + 1);
+    }
+    EXPECT_EQ(device->GetRenderStateStackIndex(), base);
+    device->EndScene();
+    device->Present(NOX::ePresentParam(NOX::ePRESENT_NOWAIT));
 }
 
 }  // namespace
