@@ -11,12 +11,11 @@
 // ("Menu\X2_OverPrint.vxf") is drawn over the race: the pixels under its widgets are left
 // out.
 //
-// The sample race tool (SampleRace, RaceDriver, RaceOrSampleWorld): an input script drives
-// its car 0 (RR_SCRIPT_DRIVES=1) in a practice race of four cars, whose cars show their
-// damage, braking into the first bend onto the outer wall, where its front bumper comes to
-// hang. The setting alone gives the script the car; on a disc without the oval the tool
-// shows the sample world. (The game's own race driven onto the wall, with its skid marks
-// and tyre smoke, is DrivenRace's; its quick race wears no car.)
+// The sample race tool (RaceDriver, RaceOrSampleWorld): the setting RR_SCRIPT_DRIVES=1 alone
+// gives an input script its car 0; on a disc without the oval the tool shows the sample
+// world. (The game's own race driven onto the wall, with its skid marks and tyre smoke, is
+// DrivenRace's; a career car's bumper hanging after the wall is tests/Main/Race's
+// CarDamageGame.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +43,6 @@ using RaceLog::CarSeen;
 using RaceLog::Local;
 using RaceLog::Placed;
 using RaceLog::Pose;
-using RaceLog::Wheel;
 
 namespace {
 
@@ -349,134 +347,6 @@ TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     ASSERT_GE(seen.size(), 3u);
     EXPECT_NE(*seen[0], *seen[1]);
     EXPECT_NE(*seen[1], *seen[2]);
-}
-
-namespace {
-
-// The sample race tool's race: every time below counts from the retrace of its first step,
-// once the starting grid has started it; the race steps 1/60 s per retrace from then on.
-constexpr int kFirstStep = ProgramRun::kGridSteps + 4;
-// The run ends 30 s into the race, the car long at rest against the wall. The tool logs
-// its race frame by frame only while it dumps frames: the last one is dumped.
-const std::vector<int> kRetraces = {kFirstStep + 1796};
-constexpr int kFrames = (kFirstStep + 1796) / 2 + 1;
-// The script's moments: car 0 brakes hard and steers out of the first bend, then lets go
-// of everything once it stands against the wall.
-constexpr int kBrake = kFirstStep + 486, kLetGo = kFirstStep + 776;
-
-bool WriteScript(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f,
-                 "0 remote0 probe ok nunchuk\n"
-                 // Throttle from the grid's lights on, as a driver waiting for green (during
-                 // the cameras' flight A would cut the flight short).
-                 "%d remote0 hold A\n"
-                 "%d remote0 hold B\n"
-                 "%d remote0 stick -1 0\n"
-                 "%d remote0 hold none\n"
-                 "%d remote0 stick 0 0\n",
-                 kFirstStep - 60, kBrake, kBrake, kLetGo, kLetGo);
-    return std::fclose(f) == 0;
-}
-
-// The tool's race on the sample disc without its menu, car 0 driven by the script in a
-// practice race, whose cars wear (the game's quick race wears none, so a car's damage is
-// seen on the tool's race): one run, read from its log.
-class SampleRace : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (s_done) return;
-        s_done = true;
-        static TestSupport::TempDir disc;
-        ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
-        ASSERT_TRUE(WriteScript(disc.Join("drive.txt")));
-        ProgramRun::RunSettings settings;
-        settings.disc = disc.Join("disc");
-        settings.frames = kFrames;
-        settings.retraces = kRetraces;
-        settings.input = disc.Join("drive.txt");
-        settings.scriptDrives = true;
-        settings.practice = true;
-        // The suite's tests share the run between their processes.
-        settings.share = 1;
-        settings.discKind = "without menu, driven";
-        s_run.Run(settings);
-    }
-    static bool s_done;
-    static ProgramRunOutcome s_run;
-};
-bool SampleRace::s_done = false;
-ProgramRunOutcome SampleRace::s_run;
-
-}  // namespace
-
-// The drive as logged frame by frame: car 0 whole down the straight; its front bumper first
-// hangs in the first bend, after the brake went on, beyond the centre line towards the
-// outer wall and slower than when the brake went on; it hangs on to the end, where the
-// car stands against the wall. The blow makes its front wheels slide: their skid trails
-// start and their tyre smoke is thrown, and every trail fades out for a second.
-TEST_F(SampleRace, BrakingIntoTheFirstBendCarZeroHitsTheOuterWallAndItsFrontBumperHangs) {
-    ASSERT_TRUE(s_run.ok) << s_run.error;
-    ASSERT_EQ(s_run.result.exitCode, 0) << s_run.result.log;
-    const std::string& log = s_run.result.log;
-    struct Seen {
-        Vec at;
-        std::string parts;
-    };
-    std::vector<Seen> seen;  // from frame 1
-    Pose pose;
-    for (u32 frame = 1; RaceLog::FindPose(log, frame, pose); ++frame)
-        seen.push_back({{pose.body[12], pose.body[13], pose.body[14]}, pose.parts});
-    ASSERT_GE(seen.size(), static_cast<size_t>(kFrames - 1));
-    // Metres a second over the frame before (two steps of the race).
-    const auto speed = [&](size_t k) {
-        const Vec d = Sub(seen[k].at, seen[k - 1].at);
-        return std::sqrt(Dot(d, d)) * 30.0;
-    };
-    const size_t brake = kBrake / 2 - 1;  // the first frame that reads the brake
-    size_t hit = 0;
-    while (hit < seen.size() && seen[hit].parts[1] != '2') ++hit;
-    ASSERT_LT(hit, seen.size()) << "the front bumper never hangs";
-    for (size_t k = 0; k < hit; ++k) ASSERT_EQ(seen[k].parts, std::string(26, '0')) << "frame " << k + 1;
-    EXPECT_GT(hit, brake);
-    const Vec at = seen[hit].at;
-    const double radius = std::hypot(at.x, at.z - kBendZ);
-    EXPECT_GT(at.z, kBendZ) << "in the first bend";
-    EXPECT_GT(radius, kCentreRadius + kHalfRoad / 2) << "by the outer wall";
-    EXPECT_LT(radius, kCentreRadius + kHalfRoad);
-    EXPECT_LT(speed(hit), speed(brake) - 2.0) << "braking";
-    for (size_t k = hit; k < seen.size(); ++k) ASSERT_EQ(seen[k].parts[1], '2') << "frame " << k + 1;
-    EXPECT_LT(speed(seen.size() - 1), 0.5) << "at rest at the end";
-
-    // Its wheels as logged: the front ones slide on the wall's blow, start their skid
-    // trails (state 2) and throw their tyre smoke; a trail that stops sliding draws on
-    // (state 3) for 1 s of the race's clock (30 frames of two steps), then ends (state 0).
-    std::vector<std::vector<Wheel>> wheels;  // from frame 1
-    for (u32 frame = 1;; ++frame) {
-        std::vector<Wheel> w = RaceLog::FindWheels(log, frame);
-        if (w.size() != 4) break;
-        wheels.push_back(w);
-    }
-    ASSERT_GE(wheels.size(), seen.size());
-    bool startedAtTheWall[2] = {false, false};
-    for (size_t k = hit >= 2 ? hit - 2 : 0; k <= hit + 2 && k < wheels.size(); ++k)
-        for (int i = 0; i < 2; ++i) startedAtTheWall[i] |= wheels[k][i].skid == 2 && wheels[k][i].smoke;
-    EXPECT_TRUE(startedAtTheWall[0] || startedAtTheWall[1]) << "frame " << hit + 1;
-    int fades = 0;
-    for (int i = 0; i < 4; ++i) {
-        size_t from = 0;
-        for (size_t k = 1; k < wheels.size(); ++k) {
-            const int before = wheels[k - 1][i].skid, now = wheels[k][i].skid;
-            if (now == 3 && before != 3) from = k;
-            if (now == 0 && before == 3 && from > 0) {
-                ++fades;
-                EXPECT_NEAR(static_cast<double>(k - from), 30.0, 1.5) << "wheel " << i << " frame " << k + 1;
-            }
-            if (now != 3) from = 0;
-        }
-    }
-    EXPECT_GE(fades, 2);
 }
 
 // Headless, the input script reaches car 0 only when the stand-in's setting gives it the
