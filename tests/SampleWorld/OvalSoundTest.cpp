@@ -16,20 +16,13 @@
 //   hands it to nothing, and nothing gives the race sound manager an ambient song.
 // Two runs of the game giving the same WAV bytes is launcher_headless_run's check (two
 // whole runs of the road, tests/Launcher/RepeatRun.cmake): no second race is run here.
-//
-// The sample race tool (SampleRaceHeard): one car alone (its engine is the only one heard)
-// and a box put on its line (the game's oval has none on any car's line); the tool logs its
-// car 0 ("CLauncherRace: frame N sound step S car0 rpm ... engine ... speed ... at x y z
-// moved M"): the impact tone starts within a frame of the box leaving its place. (One car's
-// engine following its curve is heard in the game's own race: tests/Main/Race.)
+// (One car heard alone, its engine and its impact on a wall, in the game's own race:
+// tests/Main/Race.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,7 +31,6 @@
 #include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
-#include "tests/Support/TempDir.h"
 
 namespace {
 
@@ -50,8 +42,6 @@ constexpr size_t kWindow = 3200;  // 100 ms
 
 // The tones (Hz).
 constexpr double kRollHz = 1300.0;
-// The light and hard impacts (the medium one's 640 Hz lies in the engine's sweep).
-constexpr double kHitHz[2] = {520.0, 760.0};
 constexpr double kCrowdHz = 2900.0;
 constexpr double kAmbienceHz[2] = {3900.0, 4700.0};
 
@@ -317,167 +307,5 @@ TEST_F(OvalHeard, NoAmbientSongIsHeard) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// The sample race tool, one car and a box.
-
-// Each frame of the tool takes two retraces (its swap interval), and the race steps once a
-// retrace.
-constexpr double kSamplesPerFrame = 2.0 * kSamplesPerRetrace;
-// The race starts from the starting grid: 240 frames of race after it.
-constexpr int kOneCarFrames = ProgramRun::kGridFrames + 240;
-
-// Where the box stands: on car 0's line 70 m past the start line, where the car, drawing in
-// from its grid slot 3 m outside the centre line, passes 0.25 m outside it at about 31 m/s,
-// in first gear with the engine near the top of its scale (a hard impact, and the engine's
-// whole sweep before it).
-constexpr const char* kBox = "box 70 0.25\n";
-
-// What the tool logged of a frame.
-struct ToolFrame {
-    int step = 0;
-    double rpm = 0.0, engine = 0.0, speed = 0.0, x = 0.0, y = 0.0, z = 0.0;
-    int moved = 0;
-};
-
-std::vector<ToolFrame> ReadToolFrames(const std::string& log) {
-    std::vector<ToolFrame> frames;
-    std::istringstream lines(log);
-    std::string line;
-    const std::string key = "CLauncherRace: frame ";
-    while (std::getline(lines, line)) {
-        const size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        unsigned frame = 0;
-        ToolFrame f;
-        if (std::sscanf(line.c_str() + at + key.size(),
-                        "%u sound step %d car0 rpm %lf engine %lf speed %lf at %lf %lf %lf moved %d", &frame, &f.step,
-                        &f.rpm, &f.engine, &f.speed, &f.x, &f.y, &f.z, &f.moved) != 9)
-            continue;
-        if (frames.size() <= frame) frames.resize(frame + 1);
-        frames[frame] = f;
-    }
-    return frames;
-}
-
-// The tool's frame whose audio is at a sample (its first frame's at 0).
-size_t SampleOfFrame(double frame) { return static_cast<size_t>(std::max(0.0, (frame - 1.0) * kSamplesPerFrame)); }
-
-struct ToolRecording {
-    std::vector<double> mono;
-    std::vector<ToolFrame> frames;
-    int startFrame = -1;  // the first frame whose steps the race ran, past its grid
-
-    bool Read(const ProgramRun::Result& result) {
-        frames = ReadToolFrames(result.log);
-        const int gridSteps = ProgramRun::RaceStartStep(result.log);
-        for (size_t f = 1; f < frames.size() && gridSteps >= 0 && startFrame < 0; ++f)
-            if (frames[f].step > gridSteps) startFrame = static_cast<int>(f);
-        return ReadMono(result.wav, mono) && !frames.empty() && startFrame > 0;
-    }
-    // The first frame at which a movable object has left its place, or -1.
-    int CollisionFrame() const {
-        for (size_t f = 1; f < frames.size(); ++f) {
-            if (frames[f].moved > 0) return static_cast<int>(f);
-        }
-        return -1;
-    }
-};
-
-// Writes the one-car disc: the arcade race without opponents (the list's description with
-// its opponents taken out, written by the record writer) and the oval with a box on car
-// 0's line (the track's source with the box added, generated again).
-bool MakeOneCarDisc(const TestSupport::TempDir& dir, const std::string& disc, std::string& error) {
-    if (!ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc)) return error = "the disc cannot be copied", false;
-    std::ifstream races(std::string(RR_SOURCE_DIR) + "/data/records/ArcadeRaces.rec");
-    std::ifstream track(std::string(RR_SOURCE_DIR) + "/data/tracks/oval/Oval.track");
-    std::stringstream r, t;
-    r << races.rdbuf();
-    t << track.rdbuf();
-    std::string list = r.str();
-    const size_t opponents = list.find("int iNumOpponents 3");
-    if (opponents == std::string::npos) return error = "the arcade list has no three opponents", false;
-    list.replace(opponents, 19, "int iNumOpponents 0");
-    dir.WriteFile("ArcadeRaces.rec", list);
-    dir.WriteFile("Oval.track", t.str() + kBox);
-    const std::string write = std::string(RR_RECWRITE) + " --text " + dir.Join("ArcadeRaces.rec") + " " + disc +
-                              "/Data/ArcadeRaces.dat";
-    const std::string generate =
-        std::string(RR_TRACKGEN) + " " + dir.Join("Oval.track") + " " + disc + " " + dir.Join("scenes");
-    if (std::system(write.c_str()) != 0) return error = write, false;
-    if (std::system(generate.c_str()) != 0) return error = generate, false;
-    return true;
-}
-
-// The one-car run, made when a test first asks for it and shared with the suite's other
-// test processes.
-class SampleRaceHeard : public ::testing::Test {
-protected:
-    static void TearDownTestSuite() {
-        delete s_one;
-        delete s_dir;
-        s_one = nullptr;
-        s_dir = nullptr;
-    }
-
-    // Null (with a failure) when it cannot be made.
-    static const ToolRecording* One() {
-        if (!s_one) {
-            if (!s_dir) s_dir = new TestSupport::TempDir;
-            std::string error;
-            const std::string disc = s_dir->Join("one");
-            ProgramRun::RunSettings settings;
-            settings.disc = disc;
-            settings.discKind = "one car, a box";
-            settings.frames = kOneCarFrames;
-            settings.audio = true;
-            settings.share = 1;
-            ProgramRun::Result result;
-            s_one = new ToolRecording;
-            if (!MakeOneCarDisc(*s_dir, disc, error)) {
-                ADD_FAILURE() << error;
-            } else if (!ProgramRun::Run(settings, result, error) || result.exitCode != 0) {
-                ADD_FAILURE() << error << "\n" << result.log;
-            } else if (!s_one->Read(result)) {
-                ADD_FAILURE() << "the run recorded nothing";
-            } else {
-                return s_one;
-            }
-            delete s_one;
-            s_one = nullptr;
-        }
-        return s_one;
-    }
-
-private:
-    static TestSupport::TempDir* s_dir;
-    static ToolRecording* s_one;
-};
-
-TestSupport::TempDir* SampleRaceHeard::s_dir = nullptr;
-ToolRecording* SampleRaceHeard::s_one = nullptr;
-
 }  // namespace
-
-// The impact tone (its light and hard strikes both carry the impact's noise burst, which
-// the engine's tone alone never gives both) starts within a frame of the box leaving its
-// place.
-TEST_F(SampleRaceHeard, TheImpactStartsWithTheCollision) {
-    ASSERT_NE(One(), nullptr);
-    const ToolRecording& one = *One();
-    const int collision = one.CollisionFrame();
-    ASSERT_GT(collision, one.startFrame + 30) << "the box was not hit";
-    auto impact = [&one](int frame) {
-        const size_t from = SampleOfFrame(frame), to = from + static_cast<size_t>(kSamplesPerFrame);
-        return std::min(Level(one.mono, from, to, kHitHz[0]), Level(one.mono, from, to, kHitHz[1]));
-    };
-    // Quiet: from the race's tenth frame (past its grid) up to the collision.
-    double quiet = 0.0;
-    for (int f = one.startFrame + 10; f < collision - 5; ++f) quiet = std::max(quiet, impact(f));
-    int onset = -1;
-    for (int f = collision - 5; f < collision + 10 && onset < 0; ++f) {
-        if (impact(f) > std::max(3.0 * quiet, 300.0)) onset = f;
-    }
-    ASSERT_GE(onset, 0) << "no impact heard; before it at most " << quiet;
-    EXPECT_LE(std::abs(onset - collision), 1) << "impact heard at frame " << onset << ", collision at " << collision;
-}
 
