@@ -26,7 +26,7 @@ function(rr_test folder)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${RR_LIBS} GTest::gtest GTest::gmock TestSupport)
-  target_compile_definitions(${target} PRIVATE RR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  rr_tree_paths(${target} RR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
   # TIMEOUT: a longer limit for every test of the folder, where some run the game for minutes.
   set(limit)
   if(RR_TIMEOUT)
