@@ -107,11 +107,13 @@ void CQW_RPG_Driver::LoadFromBuffer000(const void* buffer, const CQW_RPG_DUX_Tal
     in.Field(m_iOvertakes);
     in.Field(m_iCleanLaps);
     in.Field(m_iVictories);
-    // An item fitted but not owned comes off; a type left bare gets its base item back.
+    // An item fitted but not owned comes off and a type left bare gets its base item back,
+    // one type after the other: the multiplier is a float sum, and a save read back must
+    // give the same bits as the game that wrote it.
     for (int type = 0; type < CQW_RPG_Names::kNItemTypes; ++type) {
         const int fitted = GetFittedItem(type);
         if (fitted >= 0 && !AlreadyGotItem(type, fitted)) UnfitItem(type);
+        if (GetFittedItem(type) < 0 && AlreadyGotItem(type, 0)) FitItem(type, 0);
     }
-    FitBaseItems();
     std::copy(std::begin(m_aiBestPos), std::end(m_aiBestPos), m_aiPrevBestPos);
 }

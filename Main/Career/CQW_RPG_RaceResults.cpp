@@ -109,7 +109,7 @@ int CQW_RPG_Race::GetPositionXPGained(const CQW_RPG_Driver* driver, const R* res
     const int best = driver->GetPrevBestPos(m_iId);
     if (position > best) return 0;
     const int64_t gain = static_cast<int64_t>(PositionXP(driver, position)) - PositionXP(driver, best);
-    return Trunc(static_cast<double>(std::max<int64_t>(gain, 0)) * driver->GetXPMult());
+    return Trunc(static_cast<float>(std::max<int64_t>(gain, 0)) * driver->GetXPMult());
 }
 
 int CQW_RPG_Race::GetTotalXPGained(const CQW_RPG_Driver* driver, const R* result) const {

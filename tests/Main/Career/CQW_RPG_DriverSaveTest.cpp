@@ -3,6 +3,7 @@
 // without its end, lists longer than they can be).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,14 @@
 
 namespace {
 
-// Base items with XP bonuses 0.01 ... 0.04 and a second engine of 0.5, two talents and
-// two teams.
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Base items with XP bonuses 0.01 ... 0.04, further engines, a second body and
+// suspension (the suspension a malus), two talents and two teams.
 class DriverSave : public ::testing::Test {
 protected:
     DriverSave() {
@@ -22,7 +29,8 @@ protected:
             "<B0 Type=\"Body\"><XP>0.01</XP></B0><S0 Type=\"Suspensions\"><XP>0.02</XP></S0>"
             "<E0 Type=\"Engine\"><XP>0.03</XP></E0><K0 Type=\"Brakes\"><XP>0.04</XP></K0>"
             "<E1 Type=\"Engine\"><XP>0.25</XP></E1><E2 Type=\"Engine\"><XP>0.5</XP></E2>"
-            "<E3 Type=\"Engine\"><XP>0.75</XP></E3>");
+            "<E3 Type=\"Engine\"><XP>0.75</XP></E3>"
+            "<B1 Type=\"Body\"><XP>0.2</XP></B1><S1 Type=\"Suspensions\"><XP>-0.3</XP></S1>");
         rig.files.Put("DATA\\Talents.xml", CareerTest::Doc("T", "<Tiger/><Fox/>"));
         rig.files.Put("DATA\\Teams.xml", CareerTest::Doc("T", "<Red/><Blue/>"));
         talents.LoadFromXML("DATA\\Talents.xml");
@@ -198,6 +206,29 @@ TEST_F(DriverSave, AFittedEngineNotOwnedLoadsAsTheBaseEngine) {
     rig.pars.bAllItems = true;
     loaded.LoadFromBuffer000(r.data(), &talents, &teams);
     EXPECT_EQ(loaded.GetFittedItem(2), 2);
+}
+
+// The multiplier is a float sum, so the order of the corrections shows in its last bit:
+// each type's unowned item comes off and its base item goes on before the next type's.
+TEST_F(DriverSave, UnownedItemsOfTwoTypesAreMendedOneTypeAfterTheOther) {
+    CQW_RPG_Driver& d = rig.driver;
+    FillPlayer(d);
+    d.SetItemOwned(0, 1, true);
+    d.SetItemOwned(1, 1, true);
+    d.FitItem(0, 1);
+    d.FitItem(1, 1);
+    std::vector<unsigned char> r = Save(d);
+    r[120 + 0 * 30 + 1 * 2] = 0;  // body 1 and suspensions 1 fitted, no longer owned
+    r[120 + 1 * 30 + 1 * 2] = 0;
+    const float stored = d.GetXPMult();
+    const float body = 0.2f, suspensions = -0.3f, baseBody = 0.01f, baseSuspensions = 0.02f;
+    const float perType = stored - body + baseBody - suspensions + baseSuspensions;
+    const float removalsFirst = stored - body - suspensions + baseBody + baseSuspensions;
+    ASSERT_NE(perType, removalsFirst);  // the fixture tells the two orders apart
+    loaded.LoadFromBuffer000(r.data(), &talents, &teams);
+    EXPECT_EQ(loaded.GetFittedItem(0), 0);
+    EXPECT_EQ(loaded.GetFittedItem(1), 0);
+    EXPECT_EQ(Bits(loaded.GetXPMult()), Bits(perType));
 }
 
 TEST_F(DriverSave, WhatLoadingPutsRight) {

@@ -105,6 +105,13 @@ TEST_F(RaceResults, SeasonRaceXP) {
              EXPECT_TRUE(t.rig.Player().HasMedaledRace(eSeasonRace));
              EXPECT_EQ(t.rig.Player().GetNOfTimesInPosition(1), 1);
          }},
+        {"1st after a best of 3rd, XP multiplier 1.15: 60 x 1.15 is 69 in float (68.999... wider)",
+         [](RaceResults& t) {
+             t.rig.Player().SetXPMult(1.15f);
+             t.LoadBest(eSeasonRace, 2);
+             return t.Run(t.Race(eSeasonRace), nullptr, 0);
+         },
+         69, [](RaceResults&) {}},
         {"the same with a team that doubles 2nd place: 135",
          [](RaceResults& t) {
              t.rig.Player().SetXPMult(1.5f);
