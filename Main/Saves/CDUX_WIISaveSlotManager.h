@@ -46,9 +46,9 @@ public:
     // (nothing written) without loaded data.
     int CopyToBuffer(void* buffer);
     // Reads an image of length bytes: 1 when it is accepted whole (checksum, counts,
-    // versions, every size against the bytes left, nothing after the checksum, at most
-    // kMaxImageSize bytes once its ghosts have their sizes); 0 otherwise, with the
-    // manager empty. An image held before is dropped first (the
+    // versions, every size against the bytes left, at most kMaxImageSize bytes once its
+    // ghosts have their sizes; bytes after the checksum are ignored and not kept); 0
+    // otherwise, with the manager empty. An image held before is dropped first (the
     // reset flag tells).
     int ReadFromBuffer(const void* buffer, uint32_t length);
     // A fresh image: the live settings, 5 empty driver slots, 8 empty ghost slots. 1, or

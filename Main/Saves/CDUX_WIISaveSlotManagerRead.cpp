@@ -62,10 +62,11 @@ int CDUX_WIISaveSlotManager::ReadFromBuffer(const void* buffer, uint32_t length)
 
     if (!ReadSlots(bytes, length, &at) || !ReadGhosts(bytes, length, &at)) return Discard();
 
-    // The checksum closes the image, and nothing follows it.
+    // The checksum closes the image. Bytes after it belong to no block: they are left
+    // unread, and the next write (sized from the blocks) drops them.
     uint32_t stored = 0;
     const uint32_t sum = SaveChecksum(bytes, at);
-    if (!Take32(bytes, length, &at, &stored) || stored != sum || at != length) return Discard();
+    if (!Take32(bytes, length, &at, &stored) || stored != sum) return Discard();
     m_bLoaded = true;
     return 1;
 }

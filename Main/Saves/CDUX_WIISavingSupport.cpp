@@ -191,9 +191,8 @@ const char* CDUX_WIISavingSupport::LoadSettingsFile() {
     if (!image) return kEventError;
     int result = m_poSave->SeekSubFile(0);
     if (result == SAVEGAME_OK) result = m_poSave->Read(image, size);
-    // Content longer than the version text says is as damaged as content shorter.
-    unsigned char extra = 0;
-    if (result == SAVEGAME_OK && m_poSave->Read(&extra, 1) == SAVEGAME_OK) result = SAVEGAME_CORRUPTED_FILE;
+    // The version text says how much is read: content beyond it is left where it lies,
+    // and the image read is judged on its own bytes.
     const char* event = kEventError;
     if (result == SAVEGAME_CORRUPTED_FILE) {
         event = kEventDataCorrupt;

@@ -45,7 +45,7 @@ public:
     // The load of the open save: the version text gives the size, the content is read
     // into a 32-byte-aligned buffer of that size and handed to the slot manager. Answers
     // the event that ends it: kEventProceed (m_bSettingsLoaded set), kEventDataCorrupt
-    // (a version text that is no size, content shorter or longer than it, an image
+    // (a version text that is no size, content shorter than it, an image
     // refused), kEventError (no open save, a device error, no memory).
     const char* LoadSettingsFile();
     // The flow's guard: true while the save has not been read.

@@ -1,6 +1,7 @@
 // The reader of the save file: damaged, cut and oversized images refused as a whole
 // (nothing read past the bytes given: each image lies in a heap block of exactly its
-// length), no slots accepted, the ghost sizes a reader puts right, and the fuzz seeds.
+// length), bytes after the checksum ignored, no slots accepted, the ghost sizes a reader
+// puts right, and the fuzz seeds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,9 +79,12 @@ TEST_F(SaveReader, DamagedImagesAreRefusedWhole) {
         {"a used ghost past the end",
          [](Image& i) { i.Set32(i.GhostHeader(7) + H::kDataSize, 0xFFFFFFF0u); }, true},
         {"the checksum's last bit", [](Image& i) { i.bytes.back() ^= 1; }, false},
-        {"four bytes after the checksum (a length other than the version text's)",
-         [](Image& i) { i.bytes.insert(i.bytes.end(), 4, 0); }, false},
-        {"one byte after the checksum", [](Image& i) { i.bytes.push_back(0); }, false},
+        {"the checksum's last bit, with bytes after it",
+         [](Image& i) {
+             i.bytes.back() ^= 1;
+             i.bytes.insert(i.bytes.end(), 8, 0);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,6 +92,22 @@ TEST_F(SaveReader, DamagedImagesAreRefusedWhole) {
         c.edit(bad);
         if (c.seal) bad.Seal();
         ExpectRefused(good, bad.bytes);
+    }
+}
+
+// A save whose length counts a few bytes past its checksum is the player's save all the
+// same: loaded, and written back without them.
+TEST_F(SaveReader, BytesAfterTheChecksumAreIgnored) {
+    const Image good = Saved();
+    for (size_t extra : {size_t(1), size_t(4), size_t(31), size_t(32)}) {
+        SCOPED_TRACE(extra);
+        Bytes longer = good.bytes;
+        longer.insert(longer.end(), extra, static_cast<unsigned char>(0x5A));
+        Slots m(model, &ghosts);
+        ASSERT_EQ(Read(m, longer), 1);
+        EXPECT_TRUE(m.IsLoaded());
+        EXPECT_EQ(m.GetFileVersion(), good.bytes.size());
+        EXPECT_EQ(Written(m).bytes, good.bytes);
     }
 }
 

@@ -99,6 +99,11 @@ protected:
         EXPECT_EQ(slots.CopyToBuffer(image.data()), 1);
         return image;
     }
+    // bytes with n more after them.
+    static Bytes Longer(Bytes bytes, size_t n) {
+        bytes.insert(bytes.end(), n, static_cast<unsigned char>(0x5A));
+        return bytes;
+    }
     // A career saved into driver slot 1, its name and XP of its own.
     void SaveCareer(const char16_t* name, int xp) {
         Career().GetPlayerDriver()->SetName(name);
@@ -223,7 +228,11 @@ TEST_F(SavingSupport, TheLoadEndsInTheEventOfWhatWasRead) {
         {"an empty version text", "", image, "MCDATACORRUPT"},
         {"a version text past any save", "99999999999", image, "MCDATACORRUPT"},
         {"content shorter than the version text", std::to_string(image.size() + 1), image, "MCDATACORRUPT"},
-        {"content longer than the version text", std::to_string(image.size() - 1), image, "MCDATACORRUPT"},
+        {"a version text one short (the checksum cut)", std::to_string(image.size() - 1), image,
+         "MCDATACORRUPT"},
+        {"content longer than the version text (the rest left unread)", size, Longer(image, 32), "MCPROCEED"},
+        {"a version text counting 32 bytes after the checksum", std::to_string(image.size() + 32),
+         Longer(image, 32), "MCPROCEED"},
         {"a damaged image", size, damaged, "MCDATACORRUPT"},
     };
     for (const Case& c : cases) {
@@ -235,6 +244,10 @@ TEST_F(SavingSupport, TheLoadEndsInTheEventOfWhatWasRead) {
         EXPECT_STREQ(support->LoadSettingsFile(), c.event);
         EXPECT_EQ(Support::m_bSettingsLoaded, std::string(c.event) == "MCPROCEED");
         EXPECT_EQ(S().IsLoaded(), std::string(c.event) == "MCPROCEED");
+        // What is held is the image itself: bytes past it are not written back.
+        if (S().IsLoaded()) {
+            EXPECT_EQ(Image(S()), image);
+        }
     }
     // Without an open save there is nothing to read.
     Support none(manager, model, &ghosts);
