@@ -48,8 +48,8 @@ public:
     // Sizes of the extra pools.
     static u16 s_uiExtraPlacedObj, s_uiExtraNavigationObj, s_uiExtraSpriteBookmark, s_uiExtraStatic,
         s_uiExtraSemistatic, s_uiExtraDynamic;
-    // The screen, the logical movie size the camera spans, its inverse (which scales the
-    // navigation rays) and screen / logical, component by component.
+    // The screen, the logical movie size the camera spans, its inverse and screen /
+    // logical, component by component.
     static NOX::GVector2 s_vScreenSize;
     static NOX::GVector2 s_vLogicalSize;
     static NOX::GVector2 s_vInverseLogicalSize;

@@ -161,13 +161,17 @@ CQW_ZNavigationObj* CQW_ZNavigationMng::NavObjSearchFunct(CQW_ZNavigationObj* fr
     if (!character || !navigation) return nullptr;
     NOX::GVector2 middle(0.0f, 0.0f);
     character->GetMiddlePoint(from, &middle);
-    const NOX::GVector2& inverse = CQW_ZPlayerCfg::s_vInverseLogicalSize;
+    // The side rays run 5 movie units either side of the middle (5 of the logical screen's
+    // units, the positions here being in those units already). A middle ray that passes
+    // through the gap between two buttons, as between the keys of rows laid half a key
+    // apart, leaves the button beside the gap to a side ray.
+    constexpr float kSpacing = 5.0f;
     NOX::GVector2 d(0.0f, 0.0f), s(0.0f, 0.0f);
     switch (direction) {
-    case eSEARCH_UP: d = NOX::GVector2(0.0f, -1.0f); s = NOX::GVector2(5.0f * inverse.x, 0.0f); break;
-    case eSEARCH_DOWN: d = NOX::GVector2(0.0f, 1.0f); s = NOX::GVector2(5.0f * inverse.x, 0.0f); break;
-    case eSEARCH_LEFT: d = NOX::GVector2(-1.0f, 0.0f); s = NOX::GVector2(0.0f, 5.0f * inverse.y); break;
-    case eSEARCH_RIGHT: d = NOX::GVector2(1.0f, 0.0f); s = NOX::GVector2(0.0f, 5.0f * inverse.y); break;
+    case eSEARCH_UP: d = NOX::GVector2(0.0f, -1.0f); s = NOX::GVector2(kSpacing, 0.0f); break;
+    case eSEARCH_DOWN: d = NOX::GVector2(0.0f, 1.0f); s = NOX::GVector2(kSpacing, 0.0f); break;
+    case eSEARCH_LEFT: d = NOX::GVector2(-1.0f, 0.0f); s = NOX::GVector2(0.0f, kSpacing); break;
+    case eSEARCH_RIGHT: d = NOX::GVector2(1.0f, 0.0f); s = NOX::GVector2(0.0f, kSpacing); break;
     default: return nullptr;
     }
     const NOX::GVector2 origins[3] = {NOX::GVector2(middle.x - s.x, middle.y - s.y), middle,

@@ -68,6 +68,26 @@ TEST_F(Navigation, RightFindsTheNearestButtonAndTheRightmostWrapsOnlyWithWrapAro
     }
 }
 
+// Two buttons side by side 4 units apart, a third below centred on the gap: the middle
+// ray up passes between them and only the side rays, 5 units off, meet the row above;
+// down from either, a side ray meets the button below.
+TEST_F(Navigation, ASideRayFindsTheButtonsBesideTheGapTheMiddleRayPassesThrough) {
+    CQW_ZFlashFile* movie = Start("header rate=60 characters=40\n" + ButtonDefinitions() +
+                                  PlaceButton(1, 0, 100, "left") + PlaceButton(2, 104, 100, "right") +
+                                  PlaceButton(3, 52, 200, "DEFAULT_low") + "DoAction Stop\nShowFrame\n");
+    Step();
+    ASSERT_EQ(FocusName(movie), "low");
+    Press("UP");
+    const std::string up = FocusName(movie);
+    EXPECT_TRUE(up == "left" || up == "right") << up;
+    for (const char* above : {"left", "right"}) {
+        movie->GetNavigationMng()->SetObjWithFocus(Named(movie, above));
+        Step();
+        Press("DOWN");
+        EXPECT_EQ(FocusName(movie), "low") << above;
+    }
+}
+
 TEST_F(Navigation, AMovieOfReservedButtonsHasNoFocusAndOkPressesPcbtnOk) {
     CQW_ZFlashFile* movie = Start(Row("PCBTN_BACK", "PCBTN_OK", "PCBTN_EXTRA1"));
     Step(2);

@@ -4,6 +4,8 @@
 // the navigation history that leads back to the key one came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -300,17 +302,18 @@ TEST_F(InsertName, FocusedKeyMovesEveryWay) {
     EXPECT_NE(Focus(), right);
 }
 
-// Down from the third key of row 2 leads to the case switch, and up from there the
-// movie's ray finds the second key: the history leads back to the key one started from.
+// Down from the first key of row 2 leads to the first of row 3 (half a key to the right),
+// and up from there the movie's rays find the second key: the history leads back to the
+// key one started from.
 TEST_F(InsertName, DownThenUpReturnsToTheKeyOneCameFrom) {
     Open();
-    CQW_ZNavigationObj* start = Nav("BTN_2_2");
+    CQW_ZNavigationObj* start = Nav("BTN_2_0");
     ASSERT_NE(start, nullptr);
     CQW_ZNavigationObj* below = start->GetNeighbourObj(CQW_ZNavigationObj::eDOWN);
     ASSERT_NE(below, nullptr);
     // Without the history the way back would lead elsewhere.
     ASSERT_NE(below->GetNeighbourObj(CQW_ZNavigationObj::eUP), start);
-    FocusOn("BTN_2_2");
+    FocusOn("BTN_2_0");
     Press("DOWN");
     EXPECT_EQ(Focus(), below);
     Press("UP");
@@ -319,8 +322,89 @@ TEST_F(InsertName, DownThenUpReturnsToTheKeyOneCameFrom) {
     const std::vector<u8> picture = DrawnFrame();
     // Row 2's middle (stage y 240) on the screen's lines; x 3 inside the key's left edge.
     const int y = 259;
-    EXPECT_EQ(PixelAt(picture, 20 + 44 * 2 + 3, y), ShownColour(200, 160, 40));
-    EXPECT_EQ(PixelAt(picture, 20 + 44 * 1 + 3, y), ShownColour(40, 80, 160));
+    EXPECT_EQ(PixelAt(picture, 20 + 3, y), ShownColour(200, 160, 40));
+    EXPECT_EQ(PixelAt(picture, 20 + 44 + 3, y), ShownColour(40, 80, 160));
+}
+
+// Every key of the keyboard and the four keys under it is reached by the pad from every
+// other. The moves the pad makes from each key are the navigation's neighbours: each way
+// a player sees a key, a move finds one. A route
+// never presses back the way it came (the screen's history makes that a step back). The
+// test then walks the keys in turn by the pad along those routes.
+TEST_F(InsertName, EveryKeyIsReachedByThePadFromEveryOther) {
+    Open();
+    std::vector<std::string> names;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 13; ++column)
+            names.push_back("BTN_" + std::to_string(row) + "_" + std::to_string(column));
+    for (const char* extra : {"BTN_capslock", "BTN_cancel", "BTN_space", "BTN_ok"}) names.push_back(extra);
+    const int n = static_cast<int>(names.size());
+    std::vector<CQW_ZNavigationObj*> keys;
+    for (const std::string& name : names) {
+        keys.push_back(Nav(name.c_str()));
+        ASSERT_NE(keys.back(), nullptr) << name;
+    }
+    constexpr int kNone = CQW_ZNavigationObj::eDIRECTIONS;
+    const char* const kPad[kNone] = {"UP", "DOWN", "LEFT", "RIGHT"};
+    const int kOpposite[kNone + 1] = {1, 0, 3, 2, -1};
+    std::vector<std::array<int, kNone>> move(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        for (int d = 0; d < kNone; ++d) {
+            CQW_ZNavigationObj* to = keys[k]->GetNeighbourObj(static_cast<CQW_ZNavigationObj::EDirection>(d));
+            const auto at = std::find(keys.begin(), keys.end(), to);
+            EXPECT_TRUE(!to || at != keys.end()) << names[k] << " " << kPad[d] << " leads off the keys";
+            move[k][d] = to && at != keys.end() ? static_cast<int>(at - keys.begin()) : -1;
+        }
+    }
+    // A key finds a key each way there is one: the row above or below (under row 3 the
+    // extra keys), the next key of its row.
+    for (int k = 0; k < n; ++k) {
+        const int row = k / 13, column = k % 13, columns = row < 4 ? 13 : 4;
+        const bool there[kNone] = {row > 0, row < 4, column > 0, column < columns - 1};
+        for (int d = 0; d < kNone; ++d) EXPECT_EQ(move[k][d] >= 0, there[d]) << names[k] << " " << kPad[d];
+    }
+    // The shortest route from a key reached by a move (or by none) to another, as pad
+    // directions; empty when there is none.
+    const auto route = [&](int from, int last, int to) {
+        std::vector<std::array<int, 2>> before(static_cast<size_t>(n * (kNone + 1)), {-1, -1});
+        std::vector<int> queue = {from * (kNone + 1) + last};
+        before[queue[0]] = {queue[0], kNone};
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int key = queue[q] / (kNone + 1), came = queue[q] % (kNone + 1);
+            if (key == to) {
+                std::vector<int> pad;
+                for (int s = queue[q]; before[s][0] != s; s = before[s][0]) pad.insert(pad.begin(), before[s][1]);
+                return pad;
+            }
+            for (int d = 0; d < kNone; ++d) {
+                if (d == kOpposite[came] || move[key][d] < 0) continue;
+                const int state = move[key][d] * (kNone + 1) + d;
+                if (before[state][0] >= 0) continue;
+                before[state] = {queue[q], d};
+                queue.push_back(state);
+            }
+        }
+        return std::vector<int>();
+    };
+    for (int from = 0; from < n; ++from) {
+        for (int to = 0; to < n; ++to) {
+            if (from != to) {
+                EXPECT_FALSE(route(from, kNone, to).empty()) << names[from] << " to " << names[to];
+            }
+        }
+    }
+    if (HasFailure()) return;
+
+    FocusOn(names[0].c_str());
+    int at = 0, last = kNone;
+    for (int to = 1; to < n; ++to) {
+        for (int d : route(at, last, to)) {
+            Press(kPad[d]);
+            at = move[at][d];
+            last = d;
+            ASSERT_EQ(Focus(), keys[at]) << kPad[d] << " towards " << names[to];
+        }
+    }
 }
 
 }  // namespace
