@@ -229,13 +229,16 @@ void CQW_ZFlashFile::Rewind() {
 
 void CQW_ZFlashFile::RestartCountdown() {
     const float step = 1.0f / m_fFrameRate;
-    // However long the game frame was, the next movie frame is due less than one step
-    // from now: the remainder is taken at once rather than by adding steps, which a very
-    // long frame would make a very long loop (or an endless one, once the step no longer
-    // changes a large countdown).
+    // However long the game frame was, the next movie frame is due more than nothing and at
+    // most one step from now: the remainder is taken at once rather than by adding steps,
+    // which a very long frame would make a very long loop (or an endless one, once the
+    // step no longer changes a large countdown). A countdown that lands on 0 exactly (a
+    // game frame a whole number of movie frames long) still waits a whole step: left at
+    // 0, the next game frame would show a frame of its own, and a movie of 30 frames a
+    // second would play at the game's 60.
     if (m_fFrameCountdown < -step) m_fFrameCountdown = std::fmod(m_fFrameCountdown, step);
-    if (m_fFrameCountdown < 0.0f) m_fFrameCountdown += step;
-    if (!std::isfinite(m_fFrameCountdown) || m_fFrameCountdown < 0.0f) m_fFrameCountdown = 0.0f;
+    for (int i = 0; i < 2 && m_fFrameCountdown <= 0.0f; ++i) m_fFrameCountdown += step;
+    if (!std::isfinite(m_fFrameCountdown) || m_fFrameCountdown <= 0.0f) m_fFrameCountdown = step;
 }
 
 void CQW_ZFlashFile::EndFrame() {

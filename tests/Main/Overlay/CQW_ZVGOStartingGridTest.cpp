@@ -281,16 +281,19 @@ TEST_F(StartingGrid, AFlightThatCutsPlaysTheMovieAndChangeViewHandsTheCameraBack
         ASSERT_EQ(MovieFrame(), 1) << frames;
     }
     ASSERT_EQ(Sequence(0)->GetState(), CQW_StartingGridParam::STATE_WAIT_CUT);
-    // The cut plays the movie on from the next frame, without the jump.
+    // The cut plays the movie on from the next frame, without the jump: at 30 frames a
+    // second, frame 3 within four game frames.
     EXPECT_EQ(grid->GetLabelCountdown(), -1);
-    Step(3);
+    for (int i = 0; i < 4 && MovieFrame() < 3; ++i) Step(1);
     EXPECT_EQ(MovieFrame(), 3);
     // "FRM_changeview" (frame 3) handed the bonnet camera back; the flash holds notices off.
     EXPECT_EQ(Sequence(0)->GetState(), CQW_StartingGridParam::STATE_CUT);
     EXPECT_EQ(cameras->GetMode(), CCameraItem::MODE_BONNET);
     EXPECT_TRUE(grid->AreNoticesHeld());
     EXPECT_EQ(CQW_ZPlayerCfg::s_bPadNotificationEnabled, 0);
-    Step(3);
+    // The flash is gone two movie frames on.
+    for (int i = 0; i < 4 && MovieFrame() < 5; ++i) Step(1);
+    Step(1);
     EXPECT_FALSE(grid->AreNoticesHeld());
     EXPECT_EQ(CQW_ZPlayerCfg::s_bPadNotificationEnabled, 1);
 }

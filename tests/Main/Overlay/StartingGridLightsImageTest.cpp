@@ -50,10 +50,15 @@ protected:
         std::vector<std::vector<u8>> pictures;
         Race(kSeason, false, 8, 0x1);
         if (!dynamic_cast<CQW_ZVGOStartingGrid*>(OpenMain())) return pictures;
-        // Frames are drawn only where they are looked at: the frame before is stepped.
+        // Frames are drawn only where they are looked at: the game frames before the one
+        // that shows the wanted movie frame are stepped (a movie of 30 frames a second
+        // shows a frame every second game frame: the last of them leaves the countdown
+        // at most one game frame long).
         pictures.push_back(DrawnFrame());
         for (int wanted : {21, 36, 51, 66}) {
-            for (int guard = 0; guard < 2000 && MovieFrame() < wanted - 1; ++guard) Step(1);
+            for (int guard = 0; guard < 2000 && (MovieFrame() < wanted - 1 || Main()->GetFrameCountdown() > kDt);
+                 ++guard)
+                Step(1);
             pictures.push_back(DrawnFrame());
             if (MovieFrame() != wanted) return {};
         }

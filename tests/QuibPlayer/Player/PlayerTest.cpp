@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Core/GVector3.h"
 #include "Engine/Camera/CCamera.h"
@@ -169,15 +170,30 @@ TEST_F(PlayerTest, ShortStepsWaitForTheNextFrameAndLongOnesDropTheRest) {
     const struct {
         float dt;
         int frame;
-    } steps[] = {{0.0f, 1},    {0.03f, 2},  {0.004f, 2}, {0.01f, 3},
-                 {0.03f, 3},   {1e30f, 4},  {1e30f, 5},  {std::numeric_limits<float>::infinity(), 6},
-                 {0.001f, 7},  {0.001f, 7}};
+    } steps[] = {{0.0f, 1},   {0.03f, 1},  {0.004f, 1}, {0.01f, 2},
+                 {0.03f, 2},  {1e30f, 3},  {1e30f, 4},  {std::numeric_limits<float>::infinity(), 5},
+                 {0.001f, 5}, {0.001f, 5}};
     for (const auto& s : steps) {
         player->Frame(s.dt);
         EXPECT_EQ(movie->GetParser()->GetMainFrame(), s.frame) << s.dt;
-        EXPECT_GE(movie->GetFrameCountdown(), 0.0f);
+        // The next frame is always ahead: a countdown left at 0 would show it at once.
+        EXPECT_GT(movie->GetFrameCountdown(), 0.0f);
         EXPECT_LE(movie->GetFrameCountdown(), 0.04f);
     }
+}
+
+// The game's step is a whole number of movie frames at 30 frames a second: the countdown
+// lands on 0 exactly, and the movie still shows a new frame every second game frame.
+TEST_F(PlayerTest, AMovieOf30FramesASecondShowsAFrameEverySecondGameFrame) {
+    disc.Put("Menu\\m.vxf", Movie(LabelledFrames(20, "30")));
+    CQW_ZFlashFile* movie = player->GetFile(player->Load("Menu\\m.vxf"));
+    ASSERT_NE(movie, nullptr);
+    std::vector<int> frames;
+    for (int i = 0; i < 8; ++i) {
+        player->Frame(1.0f / 60.0f);
+        frames.push_back(movie->GetParser()->GetMainFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 2, 3, 3, 4, 4, 5}));
 }
 
 TEST_F(PlayerTest, RefusedFilesLeaveNothing) {

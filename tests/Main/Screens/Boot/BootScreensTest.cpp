@@ -119,7 +119,7 @@ TEST_F(BootScreens, EachScreenEndsAsItsInputAndClockSay) {
         {"the start page swallows A; START presses BTN_start, which waits for the exit", "Menu\\start_page.vxf",
          nullptr, nullptr,
          {{5, "remote0 hold A"}, {7, "remote0 hold none"}, {20, "remote0 hold PLUS"}, {22, "remote0 hold none"}},
-         60, "BTN_start", 22, 28,
+         60, "BTN_start", 22, 30,
          [](BootScreens&) { EXPECT_EQ(CDUX_ZVStartView::fTime, 60.0f); }},
         {"a season that is not the Veteran one", "Menu\\season_complete.vxf", nullptr,
          [](BootScreens& t) { t.Select(0, 2); }, {}, 5, "PCBTN_confirm", 1, 2,

@@ -228,7 +228,8 @@ TEST_F(SeasonOverview, ConfirmingAnEventWritesItAndWaitsForThePreview) {
     EXPECT_TRUE(preview.bStopRequest);
     EXPECT_FALSE(Logged("enter after"));
     preview.eLoadState = PREVIEW_LOAD_IDLE;
-    Step(8);
+    // The movie's exit frames, at 30 frames a second.
+    for (int i = 0; i < 30 && !Logged("enter after"); ++i) Step(1);
     EXPECT_TRUE(Logged("event PCBTN_confirm"));
     EXPECT_TRUE(Logged("enter after"));
 }

@@ -59,9 +59,10 @@ TEST_F(AttractView, TheRaceStartsAtTheLabelOnly) {
         ++frames;
     }
     ASSERT_TRUE(race.race->IsRaceStarted());
-    // The player steps the movie a frame each game frame: the label is frame 30.
-    EXPECT_GE(frames, kGoFrame - 1);
-    EXPECT_LE(frames, kGoFrame + 1);
+    // The movie shows a frame every second game frame (30 frames a second, the game's
+    // 60): the label, frame 30, comes 29 movie frames after the first.
+    EXPECT_GE(frames, 2 * (kGoFrame - 1) - 1);
+    EXPECT_LE(frames, 2 * (kGoFrame - 1) + 1);
     EXPECT_EQ(race.race->startSlots.size(), 1u);
     Step(60);
     EXPECT_EQ(race.race->startSlots.size(), 1u);
