@@ -59,8 +59,8 @@ const Press kRoad[] = {
     {140, kA, kPadA},                                            // the strap reminder
     {744, SDL_SCANCODE_EQUALS, SDL_CONTROLLER_BUTTON_START},     // "BTN_start"
     {844, kA, kPadA},                                            // the driver selection's "new"
-    // The name entry: "A", right three times to "d", "d", left back to "a", "a", down twice
-    // to the case switch and right three times to "BTN_ok", pressed.
+    // The name entry: "A", right three times to "d", "d", left back to "a", "a", down a row
+    // at a time to the case switch and right three times to "BTN_ok", pressed.
     {884, kA, kPadA},
     {900, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
     {916, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
@@ -71,11 +71,13 @@ const Press kRoad[] = {
     {996, SDL_SCANCODE_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
     {1012, kA, kPadA},
     {1028, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {1044, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {1060, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {1040, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {1052, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {1064, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {1076, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-    {1092, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-    {1108, kA, kPadA},
+    {1088, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {1100, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {1112, kA, kPadA},
     // The main page: down from "BTN_career" to "BTN_quickrace", confirmed.
     {1224, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
     {1240, kA, kPadA},
