@@ -43,6 +43,10 @@ CDUX_ZView::CDUX_ZView(CQW_ZFlashFile* file, int* focusStore)
 }
 
 CDUX_ZView::~CDUX_ZView() {
+    // The movie may stay (a resident one) and get another view: it chooses its focus
+    // again as a movie does.
+    if (CQW_ZNavigationMng* navigation = m_poFile ? m_poFile->GetNavigationMng() : nullptr)
+        navigation->SetFocusWait(false);
     if (m_papoButtonTable) {
         for (int i = 0; i < kButtonInterfaces; ++i) FrontEnd::DeleteInterface(m_papoButtonTable[i]);
         NOX::NOX_SAFE_DELETE_A(m_papoButtonTable);
@@ -183,6 +187,10 @@ bool CDUX_ZView::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
             if (slot >= 0) m_papoButtonTable[slot]->SetCallbackObj(obj);
         }
         const int stored = m_piFocusStore ? *m_piFocusStore : -1;
+        // A button to give the focus back to is remembered: the movie chooses no focus of
+        // its own meanwhile.
+        CQW_ZNavigationMng* navigation = m_poFile ? m_poFile->GetNavigationMng() : nullptr;
+        if (navigation && stored >= 0) navigation->SetFocusWait(true);
         if (!m_bFocusRestored && stored >= 0 && stored < m_iButtonInterfaces) {
             if (CQW_ZPlacedObj* focused = m_papoButtonTable[stored]->GetCallbackObj()) {
                 if (m_poNavigation) m_poNavigation->SetObjWithFocus(dynamic_cast<CQW_ZNavigationObj*>(focused));

@@ -1,6 +1,7 @@
 // The common view's focus memory: with a caller's focus store, the view keeps a table of
-// 60 button interfaces, gives the focus back to the stored button when it registers,
-// and remembers the button that takes the focus.
+// 60 button interfaces, gives the focus back to the stored button when it registers (the
+// movie choosing none of its own meanwhile), and remembers the button that takes the
+// focus.
 #include <gtest/gtest.h>
 
 #include "Main/FrontEnd/CDUX_ZView.h"
@@ -52,6 +53,8 @@ protected:
 TEST_F(FocusMemory, TheSixtyFirstButtonIsLeftToThePlayer) {
     Open(-1, &RememberingFactory);
     EXPECT_TRUE(view->HaveButtonCallbackInterfaces());
+    // Nothing stored to give back: the movie chooses its focus as it likes.
+    EXPECT_FALSE(movie->GetNavigationMng()->GetFocusWait());
     for (int i = 0; i < CDUX_ZView::kButtonInterfaces; ++i) EXPECT_NE(Button(i)->GetCallbackInterface(), nullptr) << i;
     EXPECT_EQ(Button(60)->GetCallbackInterface(), nullptr);
 }
@@ -63,6 +66,31 @@ TEST_F(FocusMemory, TheStoredButtonGetsTheFocusBackAndANewFocusIsStored) {
     movie->GetNavigationMng()->SetObjWithFocus(Button(12));
     Step();
     EXPECT_EQ(g_focusStore, 12);
+}
+
+// While a stored button is to get the focus back, the movie chooses no focus of its own;
+// the view that asked for it takes the request with it, and the movie kept in memory then
+// chooses as any movie does.
+TEST_F(FocusMemory, AStoredFocusKeepsTheMovieFromChoosingOneWhileItsViewLasts) {
+    g_focusStore = 7;
+    factory = &RememberingFactory;
+    withCareer = false;
+    Serve("Menu\\buttons.vxf", Movie(ButtonsMovie()));
+    MenuAppTest::SetUp();
+    const u32 resident = player->LoadInMemory("Menu\\buttons.vxf", true);
+    ASSERT_NE(resident, 0u);
+    const u32 index = player->ExecuteFromMemory("Menu\\buttons.vxf", false);
+    ASSERT_NE(index, 0u);
+    Step();
+    movie = player->GetFile(index);
+    ASSERT_NE(movie, nullptr);
+    CQW_ZNavigationMng* navigation = movie->GetNavigationMng();
+    EXPECT_TRUE(navigation->GetFocusWait());
+    EXPECT_EQ(navigation->GetFocus(), Button(7));
+    player->Unload(index);
+    EXPECT_FALSE(navigation->GetFocusWait());
+    player->UnloadFromMemory(resident);
+    movie = nullptr;
 }
 
 TEST_F(FocusMemory, WithoutAStoreNoButtonInterfacesAreMade) {
