@@ -21,7 +21,6 @@
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Screens/Loading/NOX_LoadingHandler.h"
 #include "Engine/Runtime/CEngine.h"
-#include "Engine/Sound/IVideoPlayer.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/OS/OS.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
@@ -197,20 +196,8 @@ void CQW_App::Release() {
     if (m_bMadeCheats) DUX_CheatsManager::DestroySingleton();
     m_bMadeCheats = false;
 
-    if (m_poBackgroundMng) {
-        if (m_poBackgroundMng->IsActive()) {
-            CQW_BackgroundFMV* movie = m_poBackgroundMng->GetMovie();
-            if (movie && movie->poPlayer) {
-                movie->poPlayer->Terminate();
-                NOX::Release(movie->poPlayer);
-                movie->poPlayer = nullptr;
-            }
-            m_poBackgroundMng->GetLoadedTextureMngUnder3D().Uninit();
-            m_poBackgroundMng->GetLoadedTextureMngOver3D().Uninit();
-            m_poBackgroundMng->GetCarModelMng().Uninit();
-        }
-        NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
-    }
+    // The manager takes an active background down as it goes.
+    NOX::NOX_SAFE_DELETE(m_poBackgroundMng);
     // After the manager that draws it; a player the flow still held goes with the layer.
     NOX::NOX_SAFE_DELETE(m_poBackgroundFMV);
 

@@ -55,6 +55,10 @@ void CQW_Z2dManager::SetExternalDrawableItem(IDrawable2D* item) {
     if (!m_poExternalDrawable) m_poExternalDrawable = item;
 }
 
+void CQW_Z2dManager::RemoveExternalDrawableItem(const IDrawable2D* item) {
+    if (item && m_poExternalDrawable == item) m_poExternalDrawable = nullptr;
+}
+
 int CQW_Z2dManager::Render(NOX::CRenderDevice* device, const float&, const float& dt) {
     if (!device) return 1;
     {

@@ -37,6 +37,8 @@ public:
     // The first item stays for the world's life: later calls, with another item or with
     // null, change nothing.
     void SetExternalDrawableItem(IDrawable2D* item);
+    // Forgets the item when it is the one drawn (an item that goes away takes itself off).
+    void RemoveExternalDrawableItem(const IDrawable2D* item);
     IDrawable2D* GetExternalDrawableItem() const { return m_poExternalDrawable; }
 
     void SetEngine(NOX::CEngine* engine) { m_poEngine = engine; }

@@ -14,6 +14,8 @@
 #include "Main/Backgrounds/CCarSelGameWorld.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
+#include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "Core/NoxNew.h"
 #include "Engine/Sound/IVideoPlayer.h"
 #include "tests/Engine/Support/RenderDeviceFixture.h"
 #include "tests/Main/Model/ModelTestSupport.h"
@@ -82,7 +84,7 @@ public:
         calls.push_back("render");
         drawnInto = device;
     }
-    void Terminate() override {}
+    void Terminate() override { calls.push_back("terminate"); }
     void Play() override {}
     void Stop() override {}
     void Pause() override {}
@@ -119,6 +121,32 @@ TEST_F(BackgroundMngTest, TheMovieLayerUpdatesAndDrawsItsPlayerFirst) {
 
     movie.poPlayer = nullptr;
     mng.SetMovie(nullptr);
+}
+
+// A manager that goes while its background is up takes it down: the film stops, the
+// preview's scene goes, and the menu world no longer draws the manager.
+TEST_F(BackgroundMngTest, AManagerThatGoesWhileActiveTakesItsBackgroundDown) {
+    ASSERT_EQ(CQW_Z2dManager::m_poThis, nullptr);
+    CQW_Z2dManager* world = CQW_Z2dManager::Create();
+    ASSERT_NE(world, nullptr);
+    FramePlayer player;
+    CQW_BackgroundFMV movie;
+    movie.poPlayer = &player;
+    CQW_BackgroundMng* gone = NOX_NEW CQW_BackgroundMng;
+    gone->SetMovie(&movie);
+    gone->GetCarModelMng().Init(gone);
+    gone->GetCarModelMng().LoadScene("Tracks\\None\\None.rws", -1, -1);
+    ASSERT_NE(gone->GetCarModelMng().GetWorld(), nullptr);
+    gone->SetActive(true);
+    world->SetExternalDrawableItem(gone);
+
+    NOX::NOX_SAFE_DELETE(gone);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"terminate"}));
+    EXPECT_EQ(world->GetExternalDrawableItem(), nullptr);
+
+    movie.poPlayer = nullptr;
+    NOX::Release(world);
+    EXPECT_EQ(CQW_Z2dManager::m_poThis, nullptr);
 }
 
 }  // namespace

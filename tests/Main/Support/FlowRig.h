@@ -106,8 +106,7 @@ protected:
     // release takes the manager down: the film's player, the pictures, the car scene.
     void ReleaseBackground() {
         app.backgrounds = nullptr;
-        if (CQW_Z2dManager::m_poThis && CQW_Z2dManager::m_poThis->GetExternalDrawableItem() == &background)
-            CQW_Z2dManager::m_poThis->SetExternalDrawableItem(nullptr);
+        if (CQW_Z2dManager::m_poThis) CQW_Z2dManager::m_poThis->RemoveExternalDrawableItem(&background);
         if (film.poPlayer) {
             film.poPlayer->Terminate();
             NOX::Release(film.poPlayer);
