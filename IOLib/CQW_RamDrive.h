@@ -23,8 +23,8 @@ public:
     // Chosen by the callers; the drive only compares them.
     enum EQW_FileCategories {
         eQW_FC_None = 0,
-        eQW_FC_Menu = 1,
-        eQW_FC_MenuPages = 2,
+        eQW_FC_MenuPages = 1,  // the preloaded menu pages' movies
+        eQW_FC_Menu = 2,       // the other preloaded menu files: lists, fonts, libraries
         eQW_FC_MenuLanguage = 3,  // dropped when the language changes
         eQW_FC_Backgrounds = 4,  // the menu backgrounds' pictures and cars
         eQW_FC_Jukebox = 5,

@@ -117,7 +117,7 @@ void CQW_QuibPreloader::PreloadTextureLibs(const char* listName) { ReadList(list
 void CQW_QuibPreloader::LoadMenuFileData(const QWchar* value, int, SFilesInfo* record) {
     const std::string name = NarrowValue(value);
     if (name.empty()) return;
-    RamDriveLoad(name, CQW_RamDrive::eQW_FC_MenuPages);
+    RamDriveLoad(name, CQW_RamDrive::eQW_FC_Menu);
     record->pszName = CopyName(name);
 }
 
@@ -130,10 +130,10 @@ void CQW_QuibPreloader::LoadMenuPagesData(const QWchar* value, int, SPageInfo* r
     const std::string page = NarrowValue(value);
     if (page.empty()) return;
     const std::string dictionary = std::string("Menu\\") + CQW_ZPlayerCfg::s_szTextPath + page + ".zti";
-    RamDriveLoad("Menu\\" + page + ".vxf", CQW_RamDrive::eQW_FC_Menu);
+    RamDriveLoad("Menu\\" + page + ".vxf", CQW_RamDrive::eQW_FC_MenuPages);
     RamDriveLoad(dictionary, CQW_RamDrive::eQW_FC_MenuLanguage);
     for (const char* extension : kPackageExtensions)
-        RamDriveLoad("GfxPak\\" + page + extension, CQW_RamDrive::eQW_FC_MenuPages);
+        RamDriveLoad("GfxPak\\" + page + extension, CQW_RamDrive::eQW_FC_Menu);
     record->pszName = CopyName(page);
     record->pszDictionary = CopyName(dictionary);
 }

@@ -45,7 +45,7 @@ void CQW_QuibPreloader::PreloadEGTData() {
     CQW_RamDrive* drive = CQW_RamDrive::GetInstance();
     auto take = [&](int slot, const char* name) {
         m_apszEGTNames[slot] = name;
-        if (name && drive) drive->Load(name, CQW_RamDrive::eQW_FC_MenuPages);
+        if (name && drive) drive->Load(name, CQW_RamDrive::eQW_FC_Menu);
     };
 
     CQW_RPG_Driver& player = *career.GetPlayerDriver();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST_F(PreloaderDisc, ListsPreloadAndUnloadLeavingTheDriveAsItWas) {
     UnloadLists(preloader);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(player->GetTxtMng().GetLibrary(slot), nullptr);
+}
+
+// The drive's menu-page category holds the pages' movies and nothing else: removing it
+// takes exactly those; the menu files and the pages' libraries are the menu category's.
+TEST_F(PreloaderDisc, TheMenuPagesCategoryHoldsThePagesMovies) {
+    const DriveState before = Snapshot();
+    CQW_QuibPreloader preloader;
+    PreloadLists(preloader);
+    DriveState expected = Snapshot();
+    int movies = 0, menuFiles = 0;
+    for (auto it = expected.begin(); it != expected.end();) {
+        if (before.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.first == CQW_RamDrive::eQW_FC_Menu) ++menuFiles;
+        const bool movie = it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".vxf") == 0;
+        movies += movie;
+        it = movie ? expected.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(movies, 4);
+    EXPECT_GT(menuFiles, 0);
+    CQW_RamDrive::GetInstance()->RemoveFiles(CQW_RamDrive::eQW_FC_MenuPages);
+    EXPECT_EQ(Snapshot(), expected);
+    UnloadLists(preloader);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 // Two preloads of the same lists count references; one unload leaves each file loaded
