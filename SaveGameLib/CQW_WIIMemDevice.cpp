@@ -28,15 +28,20 @@ CQW_WIISaveGame* NewSaveGame(CAbsMemDevice* device) {
 bool CQW_WIIMemDevice::WasRemoved() { return false; }
 bool CQW_WIIMemDevice::WasRemovedAsync() { return false; }
 
-bool CQW_WIIMemDevice::IsGameSaveable(u32 size, bool, u32* required, u32) {
+u32 CQW_WIIMemDevice::BlocksToSave(u32 size) {
     u64 blocks = Blocks(static_cast<u64>(size) + CQW_WIISaveGame::kHeaderSize);
     IconsInfo icons;
     if (CQW_WIISaveGameFun::QWGetIconsInfo(CQW_WIISaveGameFun::ICONS_INFO_FILENAME, &icons) == 1) {
         blocks += Blocks(CSysIcon::FileSize(icons.IconNumber));
     }
+    return static_cast<u32>(blocks);
+}
+
+bool CQW_WIIMemDevice::IsGameSaveable(u32 size, bool, u32* required, u32) {
+    const u32 blocks = BlocksToSave(size);
     // The caller's variable is only good for this call.
     m_poRequuiredMem = required;
-    bool saveable = CheckSaveSpace(static_cast<u32>(blocks), kSaveInodes) == 0;
+    bool saveable = CheckSaveSpace(blocks, kSaveInodes) == 0;
     m_poRequuiredMem = nullptr;
     return saveable;
 }

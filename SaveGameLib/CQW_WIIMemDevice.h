@@ -16,6 +16,9 @@ public:
     // count of "Saves\WII\seticon.dat" (none when it cannot be read); asks the flash for
     // them and two file entries.
     bool IsGameSaveable(u32 size, bool unused, u32* required, u32 unused2) override;
+    // The 16 KB blocks a save of size bytes takes on the flash, its banner's included (as
+    // IsGameSaveable counts them), whatever the room left.
+    static u32 BlocksToSave(u32 size);
     int GetSaveGame(CAbsSaveGame** out, const QWchar* name, const char* version) override;
     // Kind 3 is refused (SAVEGAME_ERROR_GENERIC) and nothing is made.
     int CreateSaveGame(CAbsSaveGame** out, const QWchar* name, const QWchar* description, int kind,

@@ -9,6 +9,7 @@
 #include "SaveGameLib/CAbsMemDevice.h"
 #include "SaveGameLib/CAbsSaveGame.h"
 #include "SaveGameLib/CAbsSaveGameMng.h"
+#include "SaveGameLib/CQW_WIIMemDevice.h"
 
 const char16_t CDUX_WIISavingSupport::kSaveName[] = u"Saved Data";
 const char* const CDUX_WIISavingSupport::kEventProceed = "MCPROCEED";
@@ -205,3 +206,5 @@ const char* CDUX_WIISavingSupport::LoadSettingsFile() {
 }
 
 bool CDUX_WIISavingSupport::IsntSettingsLoaded(CFSMState*) { return !m_bSettingsLoaded; }
+
+uint32_t CDUX_WIISavingSupport::GetBlocksToSave() { return CQW_WIIMemDevice::BlocksToSave(m_oSlots.GetFileVersion()); }

@@ -73,6 +73,8 @@ public:
     CAbsSaveGame* GetOpenSave() const { return m_poSave; }
     CAbsMemDevice* GetCurrentDevice() const { return m_poDevice; }
     uint32_t GetSpaceReport() const { return m_uiSpace; }
+    // The 16 KB flash blocks the save would take, device or none (the save hints tell it).
+    uint32_t GetBlocksToSave();
     void SetSpaceReport(uint32_t space) { m_uiSpace = space; }
     int32_t GetDeviceIndex() const { return m_iDeviceIndex; }
     bool IsSettingsChanged() const { return m_bSettingsChanged; }

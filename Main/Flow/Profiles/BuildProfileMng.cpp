@@ -48,6 +48,7 @@ void BuildManager(CGDController& c, CFSMState* root) {
     CFSMGroup* load1 = Place(screen, c.SettingsLoadSkipCore(), "LoadSettings1");
     auto* skipLoad1 = b.Make<G::CProceed>("SkipLoadSettings1", screen);
     auto* hints = Dialog<G::CMCSaveHintsDialog>(b, screen, "SaveHints", Text(), Text(), {"OK"});
+    SaveFlow::SetHintTexts(hints);
     auto* resetSlot1 = b.Make<G::CSlotReset>("ResetSlot1", screen);
     auto* slotFull =
         Dialog(b, screen, "SlotFull", Text(), "SAVE_SLOTFULL", {"NO", "YES", SaveFlow::Answer(1)});

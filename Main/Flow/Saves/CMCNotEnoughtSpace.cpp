@@ -26,20 +26,20 @@ void CGDController::CMCNotEnoughtSpace::Compose(QWchar (&out)[kTextCapacity], co
     out[kTextCapacity - 1] = 0;
 }
 
-void CGDController::CMCNotEnoughtSpace::ComposeText() {
-    CGDController* controller = Of(this);
-    const uint32_t needed = controller ? controller->GetSavingSupport().GetSpaceReport() : 0;
+void CGDController::CMCNotEnoughtSpace::ComposeText(uint32_t neededBlocks) {
     QWchar text[kTextCapacity];
-    Compose(text, TextOf(m_oSpaceA), needed, TextOf(m_oSpaceB));
+    Compose(text, TextOf(m_oSpaceA), neededBlocks, TextOf(m_oSpaceB));
     m_oText.SetText(text, true);
 }
 
 void CGDController::CMCNotEnoughtSpace::OnEnter() {
-    ComposeText();
+    CGDController* controller = Of(this);
+    ComposeText(controller ? controller->GetSavingSupport().GetSpaceReport() : 0);
     CZDialog::OnEnter();
 }
 
 void CGDController::CMCSaveHintsDialog::OnEnter() {
-    ComposeText();
+    CGDController* controller = Of(this);
+    ComposeText(controller ? controller->GetSavingSupport().GetBlocksToSave() : 0);
     CZDialog::OnEnter();
 }

@@ -18,10 +18,11 @@ public:
     CDUX_ZOTextEntry m_oSpaceB;
 
 protected:
-    void ComposeText();
+    void ComposeText(uint32_t neededBlocks);
 };
 
-// The save hints shown when the player goes on without the save; composed the same way.
+// The save hints shown when the player goes on without the save, composed the same way
+// around the room a save takes (there may be no device to report what is missing).
 class CGDController::CMCSaveHintsDialog : public CGDController::CMCNotEnoughtSpace {
 public:
     void OnEnter() override;

@@ -47,6 +47,12 @@ void SetSpaceTexts(CGDController::CMCNotEnoughtSpace* dialog) {
     dialog->m_oSpaceB.SetText("SAVE_NOSPACE_END", 0);
 }
 
+void SetHintTexts(CGDController::CMCSaveHintsDialog* dialog) {
+    if (!dialog) return;
+    dialog->m_oSpaceA.SetText("SAVE_HINTS", 0);
+    dialog->m_oSpaceB.SetText("SAVE_HINTS_END", 0);
+}
+
 CQW_GDController::CZDialog* MakeBusyDelete(Builder& b, Text title, Text subTitle, CFSMState* start,
                                           CFSMState* failed) {
     CQW_GDController::CZDialog* dialog =

@@ -70,6 +70,8 @@ private:
 
 // The space dialog's texts around the number of blocks.
 void SetSpaceTexts(CGDController::CMCNotEnoughtSpace* dialog);
+// The save hints' texts around the number of blocks a save takes.
+void SetHintTexts(CGDController::CMCSaveHintsDialog* dialog);
 
 // The busy delete: DeleteSettingsDialog with its child DeleteSettings, then the timed
 // notice DeleteSuccessful, after which the check (start) runs again; failed is the

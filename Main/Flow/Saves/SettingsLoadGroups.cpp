@@ -77,6 +77,7 @@ void BuildFirstLoad(CGDController&, CFSMState* root) {
     Dlg* noPrevious = b.Dialog("NoPreviousSavedGame", game, loadSet, "SAVE_LOADNOSET", retryOrGoOn, eNoInteraction);
     G::COpenWiiDataManager* dataManager = b.Make<G::COpenWiiDataManager>("OpenWiiDataManager");
     G::CMCSaveHintsDialog* hints = b.Dialog<G::CMCSaveHintsDialog>("SaveNOMCHints", game, kNone, kNone, {Text("OK")});
+    SetHintTexts(hints);
     Dlg* warning = b.Dialog("AutosaveWarning", game, kNone, "SAVE_ASBOOTNOMC", {Text("OK")});
     Dlg* okRequest = b.Dialog("OkAutosaveDisRq", game, kNone, "SAVE_ASBOOTNODATA", {Text("NO"), Text("YES")});
     G::CDisableAutosave* okDisable = b.Make<G::CDisableAutosave>("OkAutosaveDis");

@@ -192,6 +192,25 @@ TEST(SpaceText, IsBoundedAndTerminated) {
     }
 }
 
+// Going on without the save, the hints tell the room a save takes (in the 128 KiB blocks
+// the space dialog counts), though no device reported any.
+TEST_F(DeviceChecks, GoingOnWithoutTheSaveTheHintsTellTheRoomASaveTakes) {
+    Prepare(Findings()[1]);
+    Place(&G::SettingsFirstLoad);
+    EnterGroup();
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_EQ(Dialog()->m_oText.m_iTextId, Key("SAVE_NOMC"));
+    Press(2);
+    CQW_GDController::CZDialog* hints = Dialog();
+    ASSERT_NE(hints, nullptr);
+    const uint32_t blocks = controller->GetSavingSupport().GetBlocksToSave();
+    ASSERT_GT(blocks, 0u);
+    const std::string count = std::to_string((blocks + 7) / 8);
+    ASSERT_TRUE(hints->m_oText.m_bLiteral);
+    EXPECT_EQ(std::u16string(hints->m_oText.m_pwszLiteral),
+              Dictionary("SAVE_HINTS") + u" " + std::u16string(count.begin(), count.end()) + Dictionary("SAVE_HINTS_END"));
+}
+
 TEST_F(DeviceChecks, TheDiscHoldsEveryTextTheGroupsShow) {
     const Builder groups[] = {&G::SettingsFirstLoad, &G::SettingsLoadSkipCore, &G::SettingsLoaderCore,
                               &G::SettingsSaverCore, &G::SettingsDeleteSaver, &G::SetAutoSave};
