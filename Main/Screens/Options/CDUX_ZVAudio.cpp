@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "Core/NoxNew.h"
 #include "Main/Screens/Options/OptionPageSupport.h"
@@ -86,8 +85,10 @@ void CDUX_ZVAudio::AfterStep() {
     m_poAudio->iMusicVolume = Volume(*m_apoSliders[eMusic]);
     m_poAudio->iEffectsVolume = Volume(*m_apoSliders[eSoundEffects]);
     m_poAudio->iEngineVolume = m_poAudio->iEffectsVolume;
-    if (std::memcmp(m_poAudio, &settings->GetAudioOptionsSnapshot(), sizeof *m_poAudio) != 0)
-        m_poAudio->bAudioOptionsChanged = 1;
+    // The marker follows the levels: a change stepped back is no change (unless the page
+    // opened on options already changed and not yet saved).
+    const CDUXSettings::SAudioOptionsCfg& snapshot = settings->GetAudioOptionsSnapshot();
+    m_poAudio->bAudioOptionsChanged = !SameLevels(*m_poAudio, snapshot) || snapshot.bAudioOptionsChanged ? 1 : 0;
     settings->ApplyCfgChanges();
 }
 

@@ -132,8 +132,10 @@ TEST_F(Audio, MakeChangesMarksWhatDiffers) {
 TEST_F(Audio, AVolumeSteppedBackConfirmsAsGoingBack) {
     Open(6, 5, 1);
     Press("RIGHT");
+    ASSERT_EQ(Live().bAudioOptionsChanged, 1);
     Press("LEFT");
     EXPECT_EQ(Live().iMusicVolume, 6);
+    EXPECT_EQ(Live().bAudioOptionsChanged, 0);
     EXPECT_EQ(Request("PCBTN_Confirm"), 0);
     EXPECT_EQ(Queued(), (std::vector<std::pair<std::string, int>>{{"PCBTN_Back", 100}}));
 }
