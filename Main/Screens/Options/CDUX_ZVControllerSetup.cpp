@@ -1,5 +1,6 @@
 #include "Main/Screens/Options/CDUX_ZVControllerSetup.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Core/NoxNew.h"
@@ -19,6 +20,10 @@ const CDUX_ZVTextMenu::SLayout kLayout = {kButtons, CDUX_ZVControllerSetup::eSet
 const char* const kRoutes[] = {"BTN_steerangle_dis", "BTN_deathzone_dis", "BTN_contr_port", "BTN_vibration",
                                "BTN_contr_layout",   "BTN_steerangle",    "BTN_deathzone"};
 constexpr int kRouteCount = 7;
+
+// An angle of the options as its switch shows it: the nearest whole degree, so that an
+// angle stored a hair under a whole number (44.99998) is not shown one degree short.
+int ShownAngle(float degrees) { return std::isfinite(degrees) ? static_cast<int>(std::lround(degrees)) : 0; }
 
 struct SSwitchConfig {
     const char* szKey;
@@ -50,8 +55,8 @@ CDUX_ZVControllerSetup::CDUX_ZVControllerSetup(CQW_ZFlashFile* file, int* focusS
     if (settings) settings->SetCurrentController(0);
 
     const SPending& first = m_asPending[0];
-    const int values[eSettings] = {1, first.bVibration, first.iLayout, static_cast<int>(first.fSteerAngle),
-                                   static_cast<int>(first.fDeadZone)};
+    const int values[eSettings] = {1, first.bVibration, first.iLayout, ShownAngle(first.fSteerAngle),
+                                   ShownAngle(first.fDeadZone)};
     for (int i = 0; i < eSettings; ++i) {
         const SSwitchConfig& c = kConfigs[i];
         m_apoSwitches[i]->Configure(c.szKey, c.iCount, values[i], true, c.iFirst, c.iLast, 1);
@@ -107,8 +112,8 @@ void CDUX_ZVControllerSetup::ShowPlayer(int player) {
     const SPending& p = m_asPending[player];
     m_apoSwitches[eVibration]->SetValue(p.bVibration);
     m_apoSwitches[eLayout]->SetValue(p.iLayout);
-    m_apoSwitches[eSteerAngle]->SetValue(static_cast<int>(p.fSteerAngle));
-    m_apoSwitches[eDeadZone]->SetValue(static_cast<int>(p.fDeadZone));
+    m_apoSwitches[eSteerAngle]->SetValue(ShownAngle(p.fSteerAngle));
+    m_apoSwitches[eDeadZone]->SetValue(ShownAngle(p.fDeadZone));
     for (int i = eVibration; i < eSettings; ++i) m_apoSwitches[i]->UpdateText();
     ShowLayout(p.iLayout);
 }

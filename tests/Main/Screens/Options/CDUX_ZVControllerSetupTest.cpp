@@ -59,7 +59,8 @@ protected:
 };
 
 const PlayerValues kOne = {0, 0, 90.0f, 0.0f};
-const PlayerValues kTwo = {1, 2, 45.5f, 12.0f};
+// Player 2's angles lie between whole degrees: shown as the nearest ones, 60 and 12.
+const PlayerValues kTwo = {1, 2, 59.75f, 11.9f};
 
 TEST_F(ControllerSetup, PortChoosesThePlayerShown) {
     Open(kOne, kTwo);
@@ -67,7 +68,7 @@ TEST_F(ControllerSetup, PortChoosesThePlayerShown) {
     EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 90, 0, 1}));
     EXPECT_EQ(Text("TXT_desc"), "The controller whose settings are shown");
     Press("LEFT");
-    EXPECT_EQ(Shown(), (std::vector<int>{0, 2, 45, 12, 2}));
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 2, 60, 12, 2}));
     // Right at port 2 wraps to port 1, whose values come back.
     Press("RIGHT");
     EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 90, 0, 1}));
@@ -85,7 +86,7 @@ TEST_F(ControllerSetup, AnglesWrapAtTheirEnds) {
     EXPECT_EQ(view->GetPending(0).fSteerAngle, 30.0f);
     EXPECT_EQ(view->GetPending(0).fDeadZone, 30.0f);
     // Player 2's values wait untouched.
-    EXPECT_EQ(view->GetPending(1).fSteerAngle, 45.5f);
+    EXPECT_EQ(view->GetPending(1).fSteerAngle, 59.75f);
 }
 
 // The pictures are at stage x 500 to 600, y 70 to 150: screen row 131 is inside.
@@ -146,7 +147,7 @@ TEST_F(ControllerSetup, MakeChangesWritesAndLoadsTheNewLayout) {
     EXPECT_EQ(o.iControllerCfg[0], 0);
     EXPECT_EQ(o.iNotVibration[1], 1);
     // The switches hold whole degrees: a setting stepped stores them all as shown.
-    EXPECT_EQ(o.iMaxSteeringAngle[1], 45.0f);
+    EXPECT_EQ(o.iMaxSteeringAngle[1], 60.0f);
     EXPECT_EQ(o.iDeadZoneAngle[1], 12.0f);
     // Player 2's map (player index 1) read again from layout 3's file.
     EXPECT_EQ(maps.FileOf("JoyGameScript", 1), "Data\\JoyGameScript4.tml") << ::testing::PrintToString(maps.log);
