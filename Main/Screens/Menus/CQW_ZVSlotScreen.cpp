@@ -71,7 +71,10 @@ void CQW_ZVSlotScreen::PressConfirm(bool advance) {
         m_poConfirm ? dynamic_cast<CQW_ZNavigationObj*>(m_poConfirm->GetCallbackObj()) : nullptr;
     if (!confirm) return;
     confirm->SetState(eBUTTON_PRESSED);
-    if (advance) confirm->Frame(0.0f);
+    // The placed object's own step picks the pressed look now, so that it is drawn in
+    // this frame. The button's step is left out: it would take the press as already shown
+    // and release it at the next frame, before the look was drawn a second time.
+    if (advance) confirm->CQW_ZPlacedObj::Frame(0.0f);
 }
 
 bool CQW_ZVSlotScreen::FocusWhenReady(CDUX_MSTextBtn* button) {

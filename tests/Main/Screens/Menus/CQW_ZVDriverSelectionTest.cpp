@@ -98,6 +98,20 @@ TEST_F(DriverSelection, ExtraButtonsFollowTheDevice) {
     }
 }
 
+// A press of another button shows the confirm button pressed at once and through the
+// next frame, as every press lasts.
+TEST_F(DriverSelection, AButtonPressShowsTheConfirmPressedThroughTheNextFrame) {
+    Open();
+    CQW_ZNavigationObj* confirm = dynamic_cast<CQW_ZNavigationObj*>(Find(movie, "PCBTN_confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(Request("BTN_save"), -1);
+    EXPECT_EQ(confirm->GetState(), eBUTTON_PRESSED);
+    Step();
+    EXPECT_EQ(confirm->GetState(), eBUTTON_PRESSED);
+    Step();
+    EXPECT_NE(confirm->GetState(), eBUTTON_PRESSED);
+}
+
 TEST_F(DriverSelection, NoSaveShowsFiveEmptySlots) {
     Open(false);
     for (int i = 0; i < CQW_ZVDriverSelection::kSlots; ++i) {
