@@ -54,6 +54,13 @@ public:
     static NOX::GVector2 s_vLogicalSize;
     static NOX::GVector2 s_vInverseLogicalSize;
     static NOX::GVector2 s_vSizeRatio;
+    // The menus' camera spans the logical screen and stands this far along y: the 2D
+    // world's y shows that much lower on the screen.
+    static float GetCameraOffsetY() { return 14.0f * s_vSizeRatio.y - 45.0f; }
+    // Where a point of the menus' 2D world (logical units) shows on the screen, in pixels.
+    static NOX::GVector2 LogicalToScreen(float x, float y) {
+        return NOX::GVector2(x * s_vSizeRatio.x, (y - GetCameraOffsetY()) * s_vSizeRatio.y);
+    }
     // The constant part of a font's text-shadow offset.
     static NOX::GVector2 s_vTxtShadowsOff;
 

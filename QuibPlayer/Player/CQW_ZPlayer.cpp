@@ -92,7 +92,7 @@ CQW_ZPlayer::CQW_ZPlayer(NOX::CEngine* engine)
             NOX::GMatrix local(NOX::GMatrix::IdentityFlag);
             local.m[0] = -1.0f;
             local.m[10] = -1.0f;
-            local.SetTranslation(NOX::GVector3(0.0f, 14.0f * CQW_ZPlayerCfg::s_vSizeRatio.y - 45.0f, 1.0f));
+            local.SetTranslation(NOX::GVector3(0.0f, CQW_ZPlayerCfg::GetCameraOffsetY(), 1.0f));
             camera->SetLocalMatrix(local);
             camera->ExecNotifyMatrixChanged();
             m_poWorld->SetCurrentCamera(camera);

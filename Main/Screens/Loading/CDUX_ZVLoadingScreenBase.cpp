@@ -95,8 +95,12 @@ void CDUX_ZVLoadingScreenBase::CQW_ZShapeObj::InitShapeData(CQW_ZPlacedObj* chil
     const u32 points = outline && outline->GetPositions() ? outline->GetVertexCount() : 0;
     for (u32 i = 0; i < 4 && points; ++i) {
         const NOX::GVector2& p = outline->GetPositions()[i < points ? i : points - 1];
-        m_sQuad.x[i] = ClampX(m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[3][0]);
-        m_sQuad.y[i] = ClampY(m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[3][1]);
+        // The loading thread draws and grabs in screen pixels: the corner where the menus'
+        // camera shows it, not where it lies in the menus' own units.
+        const NOX::GVector2 screen = CQW_ZPlayerCfg::LogicalToScreen(m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[3][0],
+                                                                     m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[3][1]);
+        m_sQuad.x[i] = ClampX(screen.x);
+        m_sQuad.y[i] = ClampY(screen.y);
     }
     shape->DecreaseReference();
 }
@@ -195,15 +199,23 @@ void CDUX_ZVLoadingScreenBase::UninitWindow() {
     CDUX_ZView::UninitWindow();
 }
 
+bool (*CDUX_ZVLoadingScreenBase::s_pfnDiscErrorShown)() = &CDUX_ZVLoadingScreenBase::DiscErrorShown;
+
+bool CDUX_ZVLoadingScreenBase::DiscErrorShown() {
+    const NOX::CCheckErrorsThread& discErrors = NOX::CWIIHomeMenu::s_oCheckErrorsThread;
+    return !discErrors.IsSleeping() || discErrors.GetErrorState() != NOX::CCheckErrorsThread::ERROR_NONE;
+}
+
 void* CDUX_ZVLoadingScreenBase::s_WIICustomCallBack(void*) {
     GXSetCurrentGXThread();
     NOX::NOX_LoadingHandler& handler = GetHandler();
-    const NOX::CCheckErrorsThread& discErrors = NOX::CWIIHomeMenu::s_oCheckErrorsThread;
     for (;;) {
-        // While the disc-error thread shows its message the screen is its own.
-        if (discErrors.IsSleeping() && discErrors.GetErrorState() == NOX::CCheckErrorsThread::ERROR_NONE) {
+        // While the disc-error thread shows its message the screen is its own. An error
+        // that begins while this thread waits for the device is seen by the second look,
+        // taken with the device in hand: no frame of the icons goes over the message.
+        if (!s_pfnDiscErrorShown()) {
             handler.Update();
-            handler.Render();
+            handler.Render(s_pfnDiscErrorShown);
         }
         OSSleepTicks(OSMillisecondsToTicks(static_cast<OSTime>(kSleepMilliseconds)));
         if (s_bExit.load()) break;

@@ -97,6 +97,11 @@ public:
     static void EndLoadingThread(bool padNotifications);
     // The loading thread's entry (argument null).
     static void* s_WIICustomCallBack(void* argument);
+    // Whether the disc-error thread is busy or shows its message (the screen is then its
+    // own): the loading thread asks before a tick and again once it holds the device.
+    // Tests may put another answer in its place.
+    static bool DiscErrorShown();
+    static bool (*s_pfnDiscErrorShown)();
 
     // ---- shared state (tests and the results screens)
     static S_LOADINGCB s_sLoadingCfg[kIcons];

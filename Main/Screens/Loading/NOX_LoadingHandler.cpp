@@ -287,11 +287,19 @@ void NOX_LoadingHandler::DrawHomeQuad(ITexture2d* texture, u8 alpha) const {
     GXEnd();
 }
 
-void NOX_LoadingHandler::Render() {
+void NOX_LoadingHandler::Render(bool (*stop)()) {
     CRenderDevice* device = g_pFirstHardwareRenderDevice;
     // Another thread's frame is on its way: this tick draws nothing. Otherwise the device
     // is this thread's (and so the graphics processor) until Present.
     if (!device || device->IsBusy() || !device->TryClaim()) return;
+    // What the caller looked at before may have changed while the device was another
+    // thread's: asked again now that no other frame can begin.
+    if (stop && stop()) {
+        OSLockMutex(device->GetDeviceLock());
+        device->SetBusy(false);
+        OSUnlockMutex(device->GetDeviceLock());
+        return;
+    }
     device->SetInScene(true);
 
     // The view looks down -z from the origin; the projection spans the menus' 2D screen.

@@ -49,8 +49,9 @@ public:
     // Loading thread: the current icon and the HOME notice move on.
     void Update();
     // Loading thread: one frame of the picture, presented without clearing; nothing while
-    // another thread holds the render device.
-    void Render();
+    // another thread holds the render device, nor when stop (asked once the device is this
+    // thread's) answers true: the device is then given back undrawn.
+    void Render(bool (*stop)() = nullptr);
     // Whether any connected remote holds HOME in its newest sample.
     bool HomeButtonIsPressed();
     // Gives the textures back (the destructor does; so does whoever ends the engine

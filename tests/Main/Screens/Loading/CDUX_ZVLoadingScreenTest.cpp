@@ -1,6 +1,7 @@
 // The loading view's measure of its icons, over movies the tests write: the corners of
-// each icon's square on the 2D screen, clamped as the loading picture needs them, and the
-// published configuration compacted over the slots that measured a shape.
+// each icon's square on the screen (where the menus' camera shows them), clamped as the
+// loading picture needs them, and the published configuration compacted over the slots
+// that measured a shape.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,20 +37,30 @@ struct MeasureCase {
     const char* name;
     std::vector<std::pair<int, int>> places;
     int measured;
-    // Entry 0 of the published configuration: x and y of corners 0 to 3.
-    S_LOADINGCB first;
+    // Entry 0 of the published configuration: x of corners 0 to 3 (the camera keeps x),
+    // and their y in the movie's units.
+    u32 x[4];
+    int movieY[4];
 };
 
 // The squares are drawn from their top-left corner round to the right: corner 0 is the
 // top-left, 1 the bottom-left, 2 the top-right, 3 the bottom-right one.
 const MeasureCase kMeasureCases[] = {
-    {"inside", {{96, 400}}, 1, {{96, 96, 160, 160}, {400, 464, 400, 464}}},
-    {"right edge 475 snaps to 480", {{411, 100}}, 1, {{411, 411, 480, 480}, {100, 164, 100, 164}}},
-    {"right edge 469 stays", {{405, 100}}, 1, {{405, 405, 469, 469}, {100, 164, 100, 164}}},
-    {"left -3 becomes 0", {{-3, 100}}, 1, {{0, 0, 61, 61}, {100, 164, 100, 164}}},
-    {"top -3 becomes 0", {{100, -3}}, 1, {{100, 100, 164, 164}, {0, 61, 0, 61}}},
-    {"slots 0 and 2 only", {{10, 20}, {-1000, 0}, {300, 20}}, 2, {{10, 10, 74, 74}, {20, 84, 20, 84}}},
+    {"inside", {{96, 400}}, 1, {96, 96, 160, 160}, {400, 464, 400, 464}},
+    {"right edge 475 snaps to 480", {{411, 100}}, 1, {411, 411, 480, 480}, {100, 164, 100, 164}},
+    {"right edge 469 stays", {{405, 100}}, 1, {405, 405, 469, 469}, {100, 164, 100, 164}},
+    {"left -3 becomes 0", {{-3, 100}}, 1, {0, 0, 61, 61}, {100, 164, 100, 164}},
+    {"a top above the screen becomes 0", {{100, -40}}, 1, {100, 100, 164, 164}, {-40, 24, -40, 24}},
+    {"slots 0 and 2 only", {{10, 20}, {-1000, 0}, {300, 20}}, 2, {10, 10, 74, 74}, {20, 84, 20, 84}},
 };
+
+// The screen row of a movie's y: the menus' camera spans 420 lines for the picture's 388
+// and stands 45 - 14 x 388 / 420 units up; above the screen is row 0.
+u32 ScreenRow(int movieY) {
+    const double ratio = 388.0 / 420.0;
+    const double row = (movieY + 45.0 - 14.0 * ratio) * ratio;
+    return row < 0.0 ? 0u : static_cast<u32>(row);
+}
 
 class LoadingMeasure : public LoadingRig, public ::testing::WithParamInterface<MeasureCase> {
 protected:
@@ -70,8 +81,8 @@ TEST_P(LoadingMeasure, CornersAreClampedAndTheConfigurationIsCompacted) {
     EXPECT_EQ(view->GetMeasuredCount(), c.measured);
     const S_LOADINGCB* cfg = CDUX_ZVLoadingScreenBase::s_sLoadingCfg;
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(cfg[0].x[k], c.first.x[k]) << "corner " << k;
-        EXPECT_EQ(cfg[0].y[k], c.first.y[k]) << "corner " << k;
+        EXPECT_EQ(cfg[0].x[k], c.x[k]) << "corner " << k;
+        EXPECT_EQ(cfg[0].y[k], ScreenRow(c.movieY[k])) << "corner " << k;
     }
     if (c.places.size() == 3) {
         // Slot 2's square is entry 1.

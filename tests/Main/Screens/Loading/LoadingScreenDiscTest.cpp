@@ -27,11 +27,15 @@ using NOX::NOX_LoadingHandler;
 
 constexpr int kW = 640, kH = 480;
 // The movie: the picture's colour, the amber mark in the first icon's top-left quarter,
-// the icons' top-left corners (64 x 64 each).
+// the icons' top-left corners (64 x 64 each), in the movie's units.
 constexpr u32 kPicture[3] = {30, 60, 120};
 constexpr u32 kMark[3] = {240, 160, 40};
 constexpr int kIconX[5] = {96, 192, 288, 384, 480};
 constexpr int kIconY = 400, kIcon = 64, kMarkSize = 32;
+
+// The screen row where the menus' camera shows a movie's y: it spans 420 lines for the
+// picture's 388 and stands 45 - 14 x 388 / 420 units up.
+int ScreenRow(int movieY) { return static_cast<int>((movieY + 45.0 - 14.0 * (388.0 / 420.0)) * (388.0 / 420.0)); }
 // The disc's HOME icon: 32 x 32 of one colour, at (30, 30).
 constexpr u32 kHome[3] = {0xD8, 0x3C, 0x3C};
 constexpr int kHomeAt = 30, kHomeSize = 32;
@@ -53,21 +57,35 @@ void Fill(Picture& p, int x0, int y0, int w, int h, u32 rgb) {
         for (int x = x0; x < x0 + w; ++x) p[y * kW + x] = rgb;
 }
 
-// The loading picture over the frozen frame: the icons' squares (their 2D units taken as
-// pixels) white, but icon `current`, which shows what the frozen frame has in the first
-// icon's square.
-Picture WithIcons(const Picture& frozen, int current) {
-    Picture p = frozen;
-    for (int i = 0; i < 5; ++i) {
-        if (i != current) {
-            Fill(p, kIconX[i], kIconY, kIcon, kIcon, 0xFFFFFF);
-            continue;
-        }
-        for (int y = 0; y < kIcon; ++y)
-            for (int x = 0; x < kIcon; ++x)
-                p[(kIconY + y) * kW + kIconX[i] + x] = frozen[(kIconY + y) * kW + kIconX[0] + x];
+// A picture expected, and the pixels where either of two neighbours may show.
+struct Expected {
+    Picture rgb;
+    std::vector<bool> either;
+    void Loosen(int x0, int y0, int x1, int y1, int band) {
+        for (int y = y0 - band; y <= y1 + band; ++y)
+            for (int x = x0 - band; x <= x1 + band; ++x) {
+                const bool edge = y < y0 + band || y > y1 - band || x < x0 + band || x > x1 - band;
+                if (edge && x >= 0 && y >= 0 && x < kW && y < kH) either[y * kW + x] = true;
+            }
     }
-    return p;
+};
+
+// The loading picture over the frozen frame: the icons' squares, where the movie showed
+// them, white, but icon `current`, which shows what the frozen frame has in the first
+// icon's square (grabbed from even rows and columns and stretched over the square: a
+// pixel either side of its edges and of the mark's may show either neighbour).
+Expected WithIcons(const Picture& frozen, int current) {
+    Expected e{frozen, std::vector<bool>(frozen.size(), false)};
+    const int top = ScreenRow(kIconY), bottom = ScreenRow(kIconY + kIcon);
+    for (int i = 0; i < 5; ++i) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < kIcon; ++x)
+                e.rgb[y * kW + kIconX[i] + x] = i == current ? frozen[y * kW + kIconX[0] + x] : 0xFFFFFF;
+        e.Loosen(kIconX[i], top, kIconX[i] + kIcon - 1, bottom - 1, 1);
+        if (i == current)
+            e.Loosen(kIconX[i], top, kIconX[i] + kMarkSize - 1, ScreenRow(kIconY + kMarkSize) - 1, 2);
+    }
+    return e;
 }
 
 size_t Count(const Picture& p, u32 rgb) {
@@ -76,14 +94,22 @@ size_t Count(const Picture& p, u32 rgb) {
     return n;
 }
 
-::testing::AssertionResult Same(const Picture& shown, const Picture& expected) {
+::testing::AssertionResult Same(const Picture& shown, const Expected& expected) {
     size_t wrong = 0, first = 0;
-    for (size_t i = 0; i < expected.size(); ++i)
-        if (shown[i] != expected[i] && wrong++ == 0) first = i;
+    for (size_t i = 0; i < expected.rgb.size(); ++i) {
+        const int x = static_cast<int>(i % kW), y = static_cast<int>(i / kW);
+        bool fits = shown[i] == expected.rgb[i];
+        // A pixel of a loose band may show what one of its neighbours is expected to.
+        for (int dy = -1; !fits && expected.either[i] && dy <= 1; ++dy)
+            for (int dx = -1; !fits && dx <= 1; ++dx)
+                if (x + dx >= 0 && x + dx < kW && y + dy >= 0 && y + dy < kH)
+                    fits = shown[i] == expected.rgb[(y + dy) * kW + x + dx];
+        if (!fits && wrong++ == 0) first = i;
+    }
     if (!wrong) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << wrong << " pixels differ, the first at " << first % kW << ", "
                                          << first / kW << ": " << std::hex << shown[first] << " for "
-                                         << expected[first];
+                                         << expected.rgb[first];
 }
 
 class LoadingDisc : public LoadingRig {
@@ -170,8 +196,8 @@ TEST_F(LoadingDisc, HomeShowsTheHomeIconAndItsEndPutsBackWhatWasUnderIt) {
     u64 k = 1;
     for (; k < 40 && Handler().GetHomeState() != NOX_LoadingHandler::HOME_SHOWN; ++k) RetracesAfterClose(k);
     ASSERT_EQ(Handler().GetHomeState(), NOX_LoadingHandler::HOME_SHOWN);
-    Picture expected = WithIcons(m_frozen, Handler().GetCurrentIcon());
-    Fill(expected, kHomeAt, kHomeAt, kHomeSize, kHomeSize, Rgb(kHome));
+    Expected expected = WithIcons(m_frozen, Handler().GetCurrentIcon());
+    Fill(expected.rgb, kHomeAt, kHomeAt, kHomeSize, kHomeSize, Rgb(kHome));
     EXPECT_TRUE(Same(Efb(), expected));
     // Released: the notice runs its course and the picture under it comes back.
     Next("remote0 hold none");

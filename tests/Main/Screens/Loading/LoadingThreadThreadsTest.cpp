@@ -2,9 +2,11 @@
 // the thread to leave its loop before the main thread takes the graphics processor back,
 // a start while a thread still runs ends that one first (one thread, one stack), the
 // thread draws only while no other thread holds the render device, and draws nothing
-// while the disc-error thread shows its message.
+// while the disc-error thread shows its message, nor when that message begins as the
+// thread takes the device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -190,6 +192,25 @@ TEST_F(LoadingThreadThreads, NothingIsDrawnWhileTheDiscErrorMessageShows) {
     EXPECT_TRUE(discErrors.IsSleeping());
     EXPECT_EQ(discErrors.GetErrorState(), NOX::CCheckErrorsThread::ERROR_NONE);
     EXPECT_TRUE(WaitForFrames(frozen + 2));
+}
+
+// An error that begins while the thread waits for the device (its first look found none,
+// the look it takes with the device in hand finds one): the tick draws nothing and gives
+// the device back.
+TEST_F(LoadingThreadThreads, AnErrorBeginningAsTheThreadTakesTheDeviceGetsNoFrameOverIt) {
+    static std::atomic<int> looks{0};
+    looks = 0;
+    struct Restore {
+        ~Restore() { Loading::s_pfnDiscErrorShown = &Loading::DiscErrorShown; }
+    } restore;
+    Loading::s_pfnDiscErrorShown = [] { return looks++ % 2 == 1; };
+    const u32 before = Rendered();
+    Loading::StartLoadingThread();
+    for (int i = 0; i < 3000 && looks < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Loading::EndLoadingThread(true);
+    EXPECT_GE(looks.load(), 6);
+    EXPECT_EQ(Rendered(), before);
+    EXPECT_FALSE(m_device->IsBusy());
 }
 
 // A tick allocates no more than the Present it ends with (whatever the stand-in's display
