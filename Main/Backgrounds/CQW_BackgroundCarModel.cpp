@@ -368,7 +368,8 @@ void CQW_BackgroundCarModel::LoadBrand(const char* bitmapName) {
     if (!poBrandSprite) return;
     poBrandSprite->ImportSerialisedTexture(poBrandArchive, NOX::GString(bitmapName),
                                            NOX::GString(CQW_ZPlayerCfg::s_szGraphicsPath));
-    PlaceBrand(iBrandX, iBrandY);
+    // The place given is the logo's centre, whether the logo came before it or after.
+    SetBrandCenter(iBrandX, iBrandY);
     if (oBrandFade.bFadeIn) {
         oBrandFade.fAlpha = 0.0f;
         poBrandSprite->SetOpacity(0);

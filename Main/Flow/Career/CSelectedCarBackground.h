@@ -14,9 +14,10 @@ public:
     static constexpr unsigned int kCamera = 1;
     static constexpr float kFadeTime = 0.25f;
     static constexpr float kRotationSpeed = -20.0f;
-    // The brand picture's centre on the 640 x 480 menu stage.
+    // The brand picture's centre on the 640 x 480 menu stage: right of the car and above
+    // the showroom's horizon, so that the logo stands against the wall, not on the floor.
     static constexpr int kBrandX = 457;
-    static constexpr int kBrandY = 226;
+    static constexpr int kBrandY = 100;
 
     void OnEnter() override;
 

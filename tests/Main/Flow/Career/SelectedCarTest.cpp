@@ -96,7 +96,7 @@ TEST_F(SelectedCar, TheBrandCentreFollowsTheSizeRatio) {
     const struct {
         float rx, ry;
         int x, y;
-    } cases[] = {{1.0f, 1.0f, 457, 226}, {1.0f, 0.92f, 457, 207}, {0.5f, 0.5f, 228, 113}};
+    } cases[] = {{1.0f, 1.0f, 457, 100}, {1.0f, 0.92f, 457, 92}, {0.5f, 0.5f, 228, 50}};
     for (const auto& c : cases) {
         CQW_ZPlayerCfg::s_vSizeRatio = NOX::GVector2(c.rx, c.ry);
         int x = 0, y = 0;
@@ -136,7 +136,7 @@ TEST_F(SelectedCar, EnteringShowsTheEquippedCarAndHidingStatesNest) {
     EXPECT_FLOAT_EQ(Car().oBrandFade.fDuration, 0.25f);
     EXPECT_FLOAT_EQ(Car().fRotationSpeed, -20.0f);
     EXPECT_EQ(Car().iBrandX, 457);
-    EXPECT_EQ(Car().iBrandY, 226);
+    EXPECT_EQ(Car().iBrandY, 100);
     EXPECT_EQ(Car().iSelectedCar, equipped);
     EXPECT_EQ(Car().iPaintworkVariant, 0);
     // A racing car wears the paintwork; a road car takes it as its colour.
