@@ -1,14 +1,17 @@
 // The stop-start view from the sample disc's movie: the race started once, in its set-up,
 // after the players' movies opened and the view listened; the pad notices off while its
-// fade is on screen, on once it has shown and gone, and off for good without a fade.
+// fade is on screen, on once it has shown and gone, and off for good without a fade; the
+// disc's black fades cover the screen to its edges.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Main/Overlay/CDUX_ZVGOStopStart.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "tests/Main/Overlay/OverlayRig.h"
+#include "tests/SampleWorld/LayoutSource.h"
 
 namespace {
 
@@ -74,6 +77,30 @@ TEST_F(StopStart, WithoutAFadeNoticesStayOff) {
     for (int frame = 0; frame < 40; ++frame) {
         Step(1);
         ASSERT_EQ(CQW_ZPlayerCfg::s_bPadNotificationEnabled, 0) << frame;
+    }
+}
+
+// The race's black fades on the sample disc cover the screen to its edges: the menus'
+// camera shows more than a 448-unit stage (it spans 420 lines for the picture's 388 and
+// stands 45 - 14 x 388 / 420 units up), and the fades reach past the stage to fill it.
+TEST(BlackFades, CoverTheScreenToItsEdges) {
+    const double ratio = 388.0 / 420.0, offset = 14.0 * ratio - 45.0;
+    for (const char* movie : {"GO_StopStart.txt", "Starting_Grid.txt"}) {
+        SCOPED_TRACE(movie);
+        const std::string source = LayoutSource::Read(movie);
+        const size_t placed = source.rfind('\n', source.find(" name=IMG_fade_black")) + 1;
+        const std::vector<double> id = LayoutSource::Numbers(source, placed, "id");
+        std::vector<double> matrix = LayoutSource::Numbers(source, placed, "matrix");
+        if (matrix.empty()) matrix = {1, 1, 0, 0, 0, 0};
+        ASSERT_EQ(id.size(), 1u);
+        ASSERT_EQ(matrix.size(), 6u);
+        const size_t shape = source.find("DefineShape id=" + std::to_string(static_cast<int>(id[0])) + " ");
+        const std::vector<double> bounds = LayoutSource::Numbers(source, shape, "bounds");
+        ASSERT_EQ(bounds.size(), 4u);
+        EXPECT_LE(bounds[0] + matrix[4], 0.0);
+        EXPECT_GE(bounds[2] + matrix[4], 640.0);
+        EXPECT_LE((bounds[1] + matrix[5] - offset) * ratio, 0.0);
+        EXPECT_GE((bounds[3] + matrix[5] - offset) * ratio, 480.0);
     }
 }
 
