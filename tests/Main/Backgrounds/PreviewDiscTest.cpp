@@ -46,11 +46,18 @@ const Rgb kBrandA{235, 150, 30};
 const Rgb kMenuQA{200, 40, 40};
 const Rgb kMenuQB{40, 200, 40};
 
-// The logo's place on the menu screen: its centre, for a logo loaded after the place was
-// given as for one loaded before. Above the showroom's horizon (the floor's far edge is
-// seen a little less than a third of the way down), clear of the points looked at below.
-// The sample logos are 64 x 32.
-const int kBrandX = 352, kBrandY = 56;
+// The logo's place on the menu screen is the flow's (CSelectedCarBackground::BrandCenter):
+// its centre, for a logo loaded after the place was given as for one loaded before,
+// which must lie above the showroom's horizon (the floor's far edge is seen a little less
+// than a third of the way down). The sample logos are 64 x 32.
+struct Point2 {
+    int x = 0, y = 0;
+};
+Point2 BrandPlace() {
+    Point2 p;
+    CGDController::CSelectedCarBackground::BrandCenter(&p.x, &p.y);
+    return p;
+}
 // Points above the horizon: one clear of the logo in each of the top quarters of "menuq".
 const int kLeftX = 120, kRightX = 520, kSkyY = 50;
 
@@ -120,7 +127,8 @@ protected:
         preview.Enable3DCarFade(true, true, 0.25f);
         preview.EnableBrandFade(true, true, 0.25f);
         preview.Enable3DCarRotation(2, -20.0f);
-        preview.SetBrandCenter(kBrandX, kBrandY);
+        const Point2 brand = BrandPlace();
+        preview.SetBrandCenter(brand.x, brand.y);
         preview.ChangeSelection(car, true, 0);
     }
     // The preview's step in a game frame: the file system's update (with a moment for the
@@ -185,22 +193,6 @@ TEST_F(PreviewDiscTest, TheReflectionIsDrawnFirstUpsideDownAndLower) {
     NOX::Release(probe);
 }
 
-// Where the flow's selected-car background puts the logo, the showroom's camera shows the
-// wall behind it: the logo from its top to its bottom row over the picture under the
-// preview (which the floor would hide).
-TEST_F(PreviewDiscTest, TheFlowsLogoPlaceLiesAboveTheHorizon) {
-    EnterSelectedCar(0);  // a car of BrandA
-    int x = 0, y = 0;
-    CGDController::CSelectedCarBackground::BrandCenter(&x, &y);
-    Preview().SetBrandCenter(x, y);
-    std::vector<u8> frame;
-    for (int i = 0; i < 600 && Preview().eFadeState != PREVIEW_BRAND_SHOWN; ++i) frame = Frame();
-    ASSERT_EQ(Preview().eFadeState, PREVIEW_BRAND_SHOWN);
-    frame = Frame();
-    for (int row : {y - 15, y, y + 15}) EXPECT_EQ(PixelAt(frame, x, row), Shown(kBrandA)) << "row " << row;
-    EXPECT_EQ(PixelAt(frame, x, y + 20), Shown(kMenuBg)) << "under the logo";
-}
-
 TEST_F(PreviewDiscTest, ThePicturesUnderAndOverThePreview) {
     EnterSelectedCar(0);  // a car of BrandA
     // Until the logo is half in: above the horizon the picture under the preview shows
@@ -215,11 +207,14 @@ TEST_F(PreviewDiscTest, ThePicturesUnderAndOverThePreview) {
     ASSERT_LT(opacity, 255);
     EXPECT_EQ(PixelAt(frame, kLeftX, kSkyY), Shown(kMenuBg));
     EXPECT_EQ(PixelAt(frame, kRightX, kSkyY), Shown(kMenuBg));
-    EXPECT_EQ(PixelAt(frame, kBrandX, kBrandY), Shown(Blend(kBrandA, kMenuBg, opacity))) << "opacity " << opacity;
-    // The logo lies round its centre: in near its top-left corner, not beyond its
-    // bottom-right one.
-    EXPECT_EQ(PixelAt(frame, kBrandX - 30, kBrandY - 14), Shown(Blend(kBrandA, kMenuBg, opacity)));
-    EXPECT_EQ(PixelAt(frame, kBrandX + 34, kBrandY + 18), Shown(kMenuBg));
+    const Point2 brand = BrandPlace();
+    EXPECT_EQ(PixelAt(frame, brand.x, brand.y), Shown(Blend(kBrandA, kMenuBg, opacity))) << "opacity " << opacity;
+    // The logo lies round its centre, its bottom row too over the picture under the
+    // preview (above the horizon): in near its top-left and bottom corners, not beyond
+    // its bottom-right one.
+    EXPECT_EQ(PixelAt(frame, brand.x - 30, brand.y - 14), Shown(Blend(kBrandA, kMenuBg, opacity)));
+    EXPECT_EQ(PixelAt(frame, brand.x + 30, brand.y + 15), Shown(Blend(kBrandA, kMenuBg, opacity)));
+    EXPECT_EQ(PixelAt(frame, brand.x + 34, brand.y + 18), Shown(kMenuBg));
 
     // The picture over everything, at half opacity: its top quarters over the sky.
     CQW_BackgroundLoadedTxt& over = mng.GetLoadedTextureMngOver3D();
