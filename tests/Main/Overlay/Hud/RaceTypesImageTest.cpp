@@ -116,7 +116,7 @@ const RaceType kTypes[] = {
 };
 
 // The lap-record text's box on the time attack's layout, short of the map and the gauge.
-constexpr float kRecordLeft = 250.0f, kRecordRight = 460.0f, kRecordTop = 300.0f, kRecordBottom = 328.0f;
+constexpr float kRecordLeft = 250.0f, kRecordRight = 460.0f, kRecordTop = 274.0f, kRecordBottom = 298.0f;
 
 class RaceTypesImage : public HudRig {
 protected:
