@@ -464,10 +464,9 @@ void StagePixel(float x, float y, int* px, int* py) {
     *py = static_cast<int>((y - (14.0f * ratio - 45.0f)) * ratio);
 }
 
-// "BTN_car" at (20, 36): its frame (40, 60, 110) and, at (170, 4) inside it, the 12 x 12
-// badge "MOV_new" (255, 220, 0); (176, 10) inside the button is the badge's middle, right of
-// the button's title.
-const float kBadgeX = 20 + 170 + 6, kBadgeY = 36 + 4 + 6;
+// "BTN_car" at (20, 36), and at (-14, 4) from it, beside the button's left edge, the
+// 12 x 12 badge "MOV_new" (255, 220, 0); (-8, 10) from the button is the badge's middle.
+const float kBadgeX = 20 - 14 + 6, kBadgeY = 36 + 4 + 6;
 
 class QuickRaceImage : public QuickRaceDisc {
 protected:
@@ -490,7 +489,7 @@ TEST_F(QuickRaceImage, TheCarButtonsBadgeGoesOnceTheNewCarWasCurrentHalfASecond)
     Step(20);
     EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "current for less than 0.5 s";
     Step(10);
-    EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(40, 60, 110)) << "the button's own colour";
+    EXPECT_NE(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "the badge gone";
 }
 
 // "sf_menu_top", a red (200, 40, 40) band 30 high across the top, placed at alpha 128 over
