@@ -217,8 +217,8 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
 
 // The flag ("HIDE_MOV_OPPONENT") placed where race camera 0 projects the point 2 units up
 // from the centre of the car ahead (on the logical screen, which is taller than the
-// picture), its bar ("MOV_driver_cond" in it) its current level's colour over the length the
-// car's condition fills and the dark rest beyond; the bar's colour neither before it nor
+// picture), its bar ("MOV_driver_cond" in it) from that very point on the picture, its
+// current level's colour over the length the car's condition fills and the dark rest beyond; the bar's colour neither before it nor
 // after it. No other car's flag would stand within 16 pixels of it (more than twice the
 // bar's height, and its ends are looked beyond by 6 units), so a flag over another car
 // fails. In the first bend (kRaceStart + 500) the field stands too close together on the
@@ -266,7 +266,9 @@ TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) 
         // Along the bar's middle, clear of its ends and of where its level ends.
         const double x0 = fx + bar.x + levelShape.bounds[0];
         const double filled = width * std::min(1.0, std::max(0.0, hud.condition / hud.maxCondition));
-        const int row = PixelY(fy + bar.y + levelShape.bounds[1] + height / 2.0);
+        // The bar's top left at the point itself: the flag's contents stand as much higher
+        // in the flag as the menus' camera lowers the layout (45 - 14 x ratio units).
+        const int row = static_cast<int>(std::floor(onPicture.y + (levelShape.bounds[1] + height / 2.0) * kRatio));
         int looked = 0;
         for (double u = 5.0; u <= width - 5.0; u += 10.0) {
             if (std::fabs(u - filled) < 4.0) continue;

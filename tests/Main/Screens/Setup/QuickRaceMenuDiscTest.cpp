@@ -478,6 +478,32 @@ protected:
 
 }  // namespace
 
+// The nine skill buttons "BTN_skill1" to "9" (data/menu/quick_race_menu.txt), three a row
+// from (20, 352), 206 across and 34 down: each button's bars start 4 units in and 22 down,
+// 6 high, 144 long for a statistic of 20. The skill bar "IMG_barra_skill" (230, 230, 240)
+// of skill button k shows statistic aiSkillOrder[k] of the equipped car from the bars' left
+// end: its middle in the bar's colour, the button's own blue just left of the end.
+TEST_F(QuickRaceImage, EachSkillBarShowsTheEquippedCarsStatisticFromTheBarsLeftEnd) {
+    Open();
+    ASSERT_NE(Equipped(), nullptr);
+    const std::vector<u8> frame = DrawnFrame();
+    int looked = 0;
+    for (int k = 0; k < Setup::kSkills; ++k) {
+        const int stat = Equipped()->aiStats[Setup::aiSkillOrder[k]];
+        SCOPED_TRACE("BTN_skill" + std::to_string(k + 1) + ", statistic " + std::to_string(stat));
+        const float left = 20.0f + 206.0f * static_cast<float>(k % 3) + 4.0f;
+        const float row = 352.0f + 34.0f * static_cast<float>(k / 3) + 22.0f + 3.0f;
+        int x = 0, y = 0;
+        StagePixel(left - 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), ShownColour(30, 70, 140)) << "left of the bars";
+        if (stat < 2) continue;
+        ++looked;
+        StagePixel(left + 144.0f * static_cast<float>(stat) / 20.0f / 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), ShownColour(230, 230, 240)) << "the bar's middle";
+    }
+    EXPECT_GE(looked, 5);
+}
+
 TEST_F(QuickRaceImage, TheCarButtonsBadgeGoesOnceTheNewCarWasCurrentHalfASecond) {
     Car(1)->bNew = true;
     Open();
