@@ -395,6 +395,19 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Step(40);
     EXPECT_EQ(view->GetPaintwork(), 1);
     EXPECT_EQ(backgrounds.GetCarModelMng().iColour, 1) << "a road car shows the paintwork as its colour";
+    // The lap list's description: the shared rows before and after the count, with the
+    // spaces at their ends.
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([colours] { return !colours->IsOpen(); }));
+    Press("DOWN");
+    Step(2);
+    Press("DOWN");
+    Step(2);
+    ASSERT_EQ(view->GetCurButton(), Setup::eLAP);
+    Press("RIGHT");
+    CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
+    ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
+    EXPECT_EQ(Text("TXT_desc"), "Race over 3 laps");
 }
 
 // A shared dictionary whose lap description is longer than the description's 256
