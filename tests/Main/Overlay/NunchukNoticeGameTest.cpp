@@ -1,11 +1,11 @@
 // The Nunchuk notice of a split-screen race, in the game as the program runs it
 // (GameTest::GameProgram over data/flow/quick_race_two.txt: both remotes with a Nunchuk,
-// the two-player menu's single race under the autopilot). Once the race runs, remote 1's
-// Nunchuk goes out: while player 1's controller layout does without it nothing shows;
-// once the options give player 1 a layout that needs it, the notice's panel covers player
-// 1's half (its layout 224 units lower than player 0's), player 0's half shows none, and
-// the race stops for the pause screen. One run of the game: it takes minutes under the
-// sanitizers.
+// the two-player menu's single race under the autopilot, its grid's camera flight cut
+// short as a press of A cuts it). Once the race runs, remote 1's Nunchuk goes out: while
+// player 1's controller layout does without it nothing shows; once the options give player
+// 1 a layout that needs it, the notice's panel covers player 1's half (its layout 224 units
+// lower than player 0's), player 0's half shows none, and the race stops for the pause
+// screen. One run of the game: it takes minutes under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,6 +83,7 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     testing::internal::CaptureStderr();
     const bool reached = RunUntil("Game", 60 * 180);
     CAbsRace* race = reached ? CQW_RunningRace::s_poRace : nullptr;
+    if (race) TheGame().CutTheGridFlight();
     int frames = 0;
     while (race && !race->IsRaceStarted() && frames < 1200) {
         RunFrames(10);
