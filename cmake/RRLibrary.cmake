@@ -12,14 +12,11 @@ function(rr_library name)
   target_link_libraries(${name} PUBLIC ${RR_DEPS})
 endfunction()
 
-# rr_test(FOLDER LIBS a b ... [TIMEOUT seconds] [ONE_PROCESS suite ...]): one GoogleTest program
-# per library folder, from tests/<FOLDER>/**.cpp, named test_<FOLDER>, or test_<NAME> where the
-# folder is nested (tools/samplerace). ctest runs each of its tests in a process of its own,
-# except the ONE_PROCESS suites: those share one game between their tests
-# (tests/Main/Support/SharedGame.h), so each runs whole in one process, as one test named after
-# the suite.
+# rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp,
+# named test_<FOLDER>, or test_<NAME> where the folder is nested (tools/samplerace); CTest runs it
+# one suite at a time, as "<FOLDER or NAME>.<Suite>" (cmake/RRTestSuites.cmake).
 function(rr_test folder)
-  cmake_parse_arguments(RR "" "TIMEOUT;NAME" "LIBS;ONE_PROCESS" ${ARGN})
+  cmake_parse_arguments(RR "" "TIMEOUT;NAME" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -31,22 +28,12 @@ function(rr_test folder)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${RR_LIBS} GTest::gtest GTest::gmock TestSupport)
   rr_tree_paths(${target} RR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
-  # TIMEOUT: a longer limit for every test of the folder, where some run the game for minutes.
-  set(limit)
-  if(RR_TIMEOUT)
-    set(limit TIMEOUT ${RR_TIMEOUT})
+  # Each suite's time limit only stops a program that makes no progress: a slow machine must
+  # never fail a test. TIMEOUT raises it for a folder whose suites run the game for long.
+  set(limit 3600)
+  if(RR_TIMEOUT AND RR_TIMEOUT GREATER limit)
+    set(limit ${RR_TIMEOUT})
   endif()
-  set(filter)
-  if(RR_ONE_PROCESS)
-    list(JOIN RR_ONE_PROCESS ".*:" suites)
-    set(filter TEST_FILTER "-${suites}.*")
-  endif()
-  gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${filter}
-                       PROPERTIES ENVIRONMENT "RR_LOG=0" ${limit})
-  foreach(suite IN LISTS RR_ONE_PROCESS)
-    add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.* WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    # A suite renamed away from the list would otherwise pass having run nothing.
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "RR_LOG=0" ${limit}
-                         FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
-  endforeach()
+  string(REGEX REPLACE "^test_" "" prefix ${target})
+  rr_discover_suites(${target} PREFIX ${prefix} TIMEOUT ${limit} ENVIRONMENT "RR_LOG=0")
 endfunction()

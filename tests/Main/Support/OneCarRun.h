@@ -9,7 +9,7 @@
 // leaves kLinger retraces after the car's first contact with the wall.
 //
 // The suite OneCarGame makes the drive once for all its tests (each looks at what it
-// recorded), so it runs whole in one process (tests/CMakeLists.txt's ONE_PROCESS list).
+// recorded), so it runs whole in one process, as ctest runs every suite.
 #pragma once
 #include <gtest/gtest.h>
 

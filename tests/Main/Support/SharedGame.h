@@ -9,9 +9,8 @@
 // runs the road from the boot). The game keeps its standard error from its start
 // (Game::Log): the tests read the flow's entries there and capture nothing themselves.
 //
-// The whole suite must run in one test process: its name is on its test program's
-// ONE_PROCESS list in tests/CMakeLists.txt, and ctest runs it as one test named after
-// the suite.
+// The whole suite must run in one test process, as ctest runs every suite (one test per
+// suite, cmake/RRTestSuites.cmake).
 #pragma once
 #include <gtest/gtest.h>
 
