@@ -5,7 +5,10 @@
 // under it. The program must leave with code 0 through the engine's teardown, the
 // application's Release logged, and nothing left for the leak checker (the tests' build
 // has ASan/LSan on, which ends a leaking program with a code of its own). Each case is
-// one run of the program, several minutes long: its own test with its own time limit.
+// one run of the program, several minutes long under the sanitizers: its own test. The
+// test waits for the program's progress, not for a time: the program dumps a frame every
+// kProgressEvery retraces, and only a program that has dumped none for kStall (however
+// slow the machine, a frame comes far sooner) is taken to have stopped.
 // Skipped where Xvfb is missing (make test's set-up installs it).
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -39,6 +43,14 @@ namespace {
 
 using TestSupport::FindXvfb;
 using TestSupport::VirtualDisplay;
+
+// The program dumps a frame every this many retraces: its progress, which the test watches.
+constexpr int kProgressEvery = 100;
+// The frames dumped reach this far: past the end of the road's last press.
+constexpr int kProgressUntil = 8000;
+// A program that has dumped no frame for this long has stopped making progress; a program
+// whose window has closed has had this long to leave.
+constexpr auto kStall = std::chrono::minutes(5);
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +89,8 @@ protected:
     }
 
     // The program on the display, the road's script walking it, the cars on the autopilot;
-    // the retrace dumped, if any, tells the test when the program has reached it.
+    // it dumps every kProgressEvery-th retrace, and the retrace asked for, if any, which
+    // tells the test when the program has reached it.
     void Launch(int dumpRetrace) {
         const std::string xvfb = FindXvfb();
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is missing (make test's set-up installs it)";
@@ -107,10 +120,11 @@ protected:
               // its unloading, which the leak checker cannot tell from the game's.
               std::string("SDL_RENDER_DRIVER=software"), std::string("SDL_FRAMEBUFFER_ACCELERATION=0")})
             env.push_back(e);
-        if (dumpRetrace > 0) {
-            env.push_back("RR_DUMP_FRAMES=" + std::to_string(dumpRetrace));
-            env.push_back("RR_DUMP_DIR=" + m_dir.Path());
-        }
+        std::string dumps = dumpRetrace > 0 ? std::to_string(dumpRetrace) : "";
+        for (int r = kProgressEvery; r <= kProgressUntil; r += kProgressEvery)
+            if (r != dumpRetrace) dumps += (dumps.empty() ? "" : ",") + std::to_string(r);
+        env.push_back("RR_DUMP_FRAMES=" + dumps);
+        env.push_back("RR_DUMP_DIR=" + m_dir.Path());
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -128,18 +142,47 @@ protected:
     }
 
     std::string Log() const { return ReadAll(m_dir.Join("log.txt")); }
+    // The log's last lines, for a failure's message (while frames are dumped the program
+    // logs every race frame: the whole log runs to megabytes).
+    std::string LogTail() const {
+        const std::string log = Log();
+        size_t at = log.size();
+        for (int lines = 0; lines < 60 && at > 0; ++lines) at = log.rfind('\n', at - 1);
+        return at == std::string::npos || at == 0 ? log : "...\n" + log.substr(at + 1);
+    }
 
-    // Waits at most seconds for reached, while the program runs; true once it is.
-    bool WaitFor(const std::function<bool()>& reached, int seconds) {
-        for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+    // The frames the program has dumped so far.
+    int FramesDumped() const {
+        int frames = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path(), error))
+            frames += entry.path().filename().string().rfind("frame_", 0) == 0;
+        return frames;
+    }
+
+    // Waits for reached while the program runs and makes progress; true once it is. False
+    // when the program has ended, or has dumped no frame for kStall.
+    bool WaitFor(const std::function<bool()>& reached) {
+        int frames = FramesDumped();
+        auto progress = std::chrono::steady_clock::now();
+        for (;;) {
             if (reached()) return true;
             if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
                 m_pid = -1;
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto now = std::chrono::steady_clock::now();
+            const int dumped = FramesDumped();
+            if (dumped != frames) {
+                frames = dumped;
+                progress = now;
+            } else if (now - progress > kStall) {
+                ADD_FAILURE() << "the program dumped no frame for " << std::chrono::minutes(kStall).count()
+                              << " minutes after its " << frames << "th";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        return false;
     }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
 
@@ -171,28 +214,33 @@ protected:
         XSync(m_x, False);
     }
 
-    // The program's end: within seconds, by itself, with code 0, through the engine's
+    // The program's end: by itself (within kStall), with code 0, through the engine's
     // teardown (the application's Release logged, the frame loop's end said).
-    void ExpectLeftNormally(int seconds) {
+    void ExpectLeftNormally() {
         if (m_pid > 0) {
             bool ended = false;
-            for (int tenths = 0; tenths < seconds * 10 && !ended; ++tenths) {
+            const auto closed = std::chrono::steady_clock::now();
+            while (!ended && std::chrono::steady_clock::now() - closed < kStall) {
                 ended = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
                 if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
-            ASSERT_TRUE(ended) << "the program did not end within " << seconds << " s after its window closed\n"
-                               << Log();
+            ASSERT_TRUE(ended) << "the program did not end within " << std::chrono::minutes(kStall).count()
+                               << " minutes after its window closed\n"
+                               << LogTail();
             m_pid = -1;
         }
         const std::string log = Log();
         ASSERT_TRUE(WIFEXITED(m_status)) << "ended by signal " << (WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0)
-                                         << "\n" << log;
-        EXPECT_EQ(WEXITSTATUS(m_status), 0) << log;
-        EXPECT_NE(log.find("ridge-runners: window closed"), std::string::npos) << log;
-        EXPECT_NE(log.find("CQW_App: released"), std::string::npos) << log;
-        EXPECT_NE(log.find("frames run; leaving"), std::string::npos) << log;
-        EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-        EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+                                         << "\n" << LogTail();
+        EXPECT_EQ(WEXITSTATUS(m_status), 0) << LogTail();
+        EXPECT_NE(log.find("ridge-runners: window closed"), std::string::npos) << LogTail();
+        EXPECT_NE(log.find("CQW_App: released"), std::string::npos) << LogTail();
+        EXPECT_NE(log.find("frames run; leaving"), std::string::npos) << LogTail();
+        // A sanitizer's report, whole.
+        for (const char* report : {"LeakSanitizer", "ERROR: AddressSanitizer"}) {
+            const size_t at = log.find(report);
+            EXPECT_EQ(at, std::string::npos) << log.substr(log.rfind('\n', at) + 1);
+        }
     }
 
     TestSupport::TempDir m_dir;
@@ -203,20 +251,20 @@ protected:
 };
 
 // Closed some seconds after the grid has started the race (on the road, the race state
-// is entered at about retrace 1635, the lights go out about 730 retraces later and car 0
-// finishes its lap at about 4750): the race is loaded and running, its views open over it.
+// is entered at about retrace 1635, the lights go out at about 2366 and car 0 finishes
+// its lap at about 4750): the race is loaded and running, its views open over it.
 TEST_F(ProgramWindowClose, MidRace) {
-    constexpr int kRunning = 3300;
+    constexpr int kRunning = 2650;
     ASSERT_NO_FATAL_FAILURE(Launch(kRunning));
     if (IsSkipped()) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06d.png", kRunning);
     const std::string dump = m_dir.Join(name);
-    ASSERT_TRUE(WaitFor([&] { return access(dump.c_str(), F_OK) == 0; }, 840)) << Log();
-    ASSERT_TRUE(Logged("Flow: entered Game\n")) << Log();
-    ASSERT_FALSE(Logged("Flow: entered EndConfirmExit\n")) << Log();
+    ASSERT_TRUE(WaitFor([&] { return access(dump.c_str(), F_OK) == 0; })) << LogTail();
+    ASSERT_TRUE(Logged("Flow: entered Game\n")) << LogTail();
+    ASSERT_FALSE(Logged("Flow: entered EndConfirmExit\n")) << LogTail();
     ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
-    ExpectLeftNormally(50);
+    ExpectLeftNormally();
 }
 
 // Closed once the results screen is up over the race it unloads (the road's "leave race"
@@ -224,11 +272,11 @@ TEST_F(ProgramWindowClose, MidRace) {
 TEST_F(ProgramWindowClose, OnTheResultsScreen) {
     ASSERT_NO_FATAL_FAILURE(Launch(0));
     if (IsSkipped()) return;
-    ASSERT_TRUE(WaitFor([&] { return Logged("Flow: entered LoadingEndRaceOk\n"); }, 1380)) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Logged("Flow: entered LoadingEndRaceOk\n"); })) << LogTail();
     ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
-    ExpectLeftNormally(50);
+    ExpectLeftNormally();
     const std::string log = Log();
-    EXPECT_EQ(log.find("Flow: entered DestroyQuickRace\n"), std::string::npos) << "closed too late\n" << log;
+    EXPECT_EQ(log.find("Flow: entered DestroyQuickRace\n"), std::string::npos) << "closed too late\n" << LogTail();
 }
 
 }  // namespace

@@ -51,8 +51,11 @@ TEST(AppReleaseThreads, EndsADrawingLoadingThreadBeforeTheTeardown) {
         CQW_App app;
         IQW_App::s_poApp = &app;
         Loading::StartLoadingThread();
+        // Two of its frames drawn: the wait is over as soon as they are, its limit only ends a
+        // thread that draws none (under ThreadSanitizer on a loaded machine a frame takes long).
         const u32 rendered = Loading::GetHandler().GetRenderedFrames();
-        for (int i = 0; i < 3000 && Loading::GetHandler().GetRenderedFrames() < rendered + 2; ++i)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (Loading::GetHandler().GetRenderedFrames() < rendered + 2 && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_GE(Loading::GetHandler().GetRenderedFrames(), rendered + 2);
         app.Release();

@@ -2,8 +2,10 @@
 // engine's end runs the application's Release, which must take down a race still loaded
 // and a loading thread still drawing before the menu player, the render device and the
 // file layer go. The game runs as the program runs it (headless, lockstep, sample disc),
-// driven by the headless road's presses up to the quick-race set-up's confirm, its cars on
-// the autopilot. A fault here is a read of freed memory, a leak or a loading thread left
+// driven by the headless road's presses up to the quick-race set-up's confirm, pressed as
+// soon as the set-up takes presses (GameTest::Game::QuickRaceScript), its cars on the
+// autopilot; where the race must have started, the grid's camera flight is cut short as a
+// press of A cuts it. A fault here is a read of freed memory, a leak or a loading thread left
 // drawing, which the sanitizers and the checks of what is left report. `make tsan-game`
 // runs these cases under ThreadSanitizer too: a loading thread drawing while the main
 // thread loads or tears down must share nothing with it unguarded.
@@ -31,62 +33,11 @@ namespace {
 
 using GameTest::GameProgram;
 
-// The headless road's presses (data/flow/quick_race.txt) up to the quick-race set-up's
-// confirm: the strap reminder, the start page, a new driver named "Ada", the main page's
-// quick race, the set-up's confirm.
-const char* const kPressesToTheRace =
-    "140 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "744 remote0 press PLUS\n"
-    "+4 remote0 release PLUS\n"
-    "844 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "884 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "900 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "916 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "932 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "948 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "964 remote0 press LEFT\n"
-    "+4 remote0 release LEFT\n"
-    "980 remote0 press LEFT\n"
-    "+4 remote0 release LEFT\n"
-    "996 remote0 press LEFT\n"
-    "+4 remote0 release LEFT\n"
-    "1012 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "1028 remote0 press DOWN\n"
-    "+4 remote0 release DOWN\n"
-    "1040 remote0 press DOWN\n"
-    "+4 remote0 release DOWN\n"
-    "1052 remote0 press DOWN\n"
-    "+4 remote0 release DOWN\n"
-    "1064 remote0 press DOWN\n"
-    "+4 remote0 release DOWN\n"
-    "1076 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "1088 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "1100 remote0 press RIGHT\n"
-    "+4 remote0 release RIGHT\n"
-    "1112 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "1224 remote0 press DOWN\n"
-    "+4 remote0 release DOWN\n"
-    "1240 remote0 press A\n"
-    "+4 remote0 release A\n"
-    "1424 remote0 press A\n"
-    "+4 remote0 release A\n";
-
 class GameShutdown : public GameProgram {
 protected:
     void SetUp() override {
         Host::MutableSettings().autopilot = true;
-        Start(kPressesToTheRace);
+        Start(GameTest::Game::QuickRaceScript());
         // The race's world, its classes and the archives its track and cars come in: an
         // engine that ended in an earlier test took its registrations with it (the game
         // does not register them itself yet).
@@ -100,9 +51,10 @@ protected:
     // Runs frames frames of the game wherever it stands (no state is named so).
     void RunFrames(int frames) { RunUntil("(no such state)", frames); }
 
-    // Runs until the grid has started the race (its flight over the cars and its lights
-    // take about 28 s); false when it has not within limit frames.
+    // Runs until the grid has started the race, its flight over the cars cut short (the
+    // lights alone take some seconds); false when it has not within limit frames.
     bool RunUntilTheStart(CAbsRace* race, int limit) {
+        TheGame().CutTheGridFlight();
         for (int run = 0; run < limit && !race->IsRaceStarted(); run += 60) RunFrames(60);
         return race->IsRaceStarted();
     }
@@ -156,7 +108,7 @@ TEST_F(GameShutdown, MidRace) {
     CAbsRace* race = CQW_RunningRace::s_poRace;
     ASSERT_NE(race, nullptr);
     ASSERT_TRUE(RunUntilTheStart(race, 60 * 60));
-    RunFrames(300);
+    RunFrames(150);
     ASSERT_STREQ(FSMNames::Find(Current()), "Game") << Timeline();
     ASSERT_EQ(CQW_RunningRace::s_poRace, race);
     EndTheGame();
@@ -175,7 +127,7 @@ TEST_F(GameShutdown, OnTheRacesLoadingScreen) {
 
 // Ended on the quick race's results screen, the race still loaded under it: the end-race
 // view's first button asks to leave, the confirmation's "YES" (right of "NO") leaves. Rather
-// than race three laps to the finish, the test ends the race a second after the start as
+// than race its laps to the finish, the test ends the race a second after the start as
 // its event's end does.
 TEST_F(GameShutdown, OnTheResultsScreen) {
     ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();

@@ -139,10 +139,6 @@ protected:
         GameTest::CareerRoad::TearDown();
     }
 
-    // From the main page through the career's screens into the season race's state, one
-    // pass of the pad over the season overview.
-    bool ReachSeasonRace() { return WalkToSeasonRace() == 1 && State() == "Game"; }
-
     // The game's frame loop until done() answers true as a frame is shown, at most limit
     // frames; whether it did. (The loop's first frame after each start sees no time pass,
     // so the race is run in long stretches rather than frame by frame.)
@@ -229,9 +225,9 @@ protected:
     void Run() {
         Shots& s = m_shots;
         testing::internal::CaptureStderr();
-        const bool reached = ReachSeasonRace();
+        const ::testing::AssertionResult reached = ReachTheSeasonRace();
         const std::string log = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(reached) << Timeline() << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        ASSERT_TRUE(reached) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         const int car = PlayerCar();
         ASSERT_GE(car, 0);
         CQW_BaseVehicleManager* cars = Race()->GetBaseVehicleMng();

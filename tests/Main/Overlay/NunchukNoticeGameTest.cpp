@@ -1,11 +1,12 @@
 // The Nunchuk notice of a split-screen race, in the game as the program runs it
 // (GameTest::GameProgram over data/flow/quick_race_two.txt: both remotes with a Nunchuk,
-// the two-player menu's single race under the autopilot). Once the race runs, remote 1's
-// Nunchuk goes out: while player 1's controller layout does without it nothing shows;
-// once the options give player 1 a layout that needs it, the notice's panel covers player
-// 1's half (its layout 224 units lower than player 0's), player 0's half shows none, and
-// the race stops for the pause screen. One run of the game: it takes minutes under the
-// sanitizers.
+// the two-player menu's single race, its set-up confirmed as soon as it takes presses,
+// under the autopilot, its grid's camera flight cut short as a press of A cuts it). Once
+// the race runs, remote 1's Nunchuk goes out: while player 1's controller layout does
+// without it nothing shows; once the options give player 1 a layout that needs it, the
+// notice's panel covers player 1's half (its layout 224 units lower than player 0's),
+// player 0's half shows none, and the race stops for the pause screen. One run of the
+// game: it takes minutes under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,7 +44,13 @@ constexpr double kHalf = 224.0;
 
 class NunchukNoticeGame : public GameTest::GameProgram {
 protected:
-    void SetUp() override { StartRoad("quick_race_two.txt"); }
+    // The road's presses up to the two-player set-up, then A on its focused button as soon
+    // as the set-up takes presses, which confirms it as it stands (as the road's own, later
+    // press does).
+    void SetUp() override {
+        Start(GameTest::Game::RoadScript("quick_race_two.txt", "Its set-up") +
+              "1524 remote0 press A\n+4 remote0 release A\n");
+    }
 
     CDUXSettings::SGameOptionsCfg* Options() {
         CGDController* controller = App().GetController();
@@ -83,6 +90,7 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     testing::internal::CaptureStderr();
     const bool reached = RunUntil("Game", 60 * 180);
     CAbsRace* race = reached ? CQW_RunningRace::s_poRace : nullptr;
+    if (race) TheGame().CutTheGridFlight();
     int frames = 0;
     while (race && !race->IsRaceStarted() && frames < 1200) {
         RunFrames(10);

@@ -201,9 +201,9 @@ protected:
 
 TEST_F(CarDamageGame, MeetingTheBendsOuterWallFrontFirstTheFrontBumperHangsWhereItsPlacementPutsIt) {
     testing::internal::CaptureStderr();
-    const int overviews = WalkToSeasonRace();
+    const ::testing::AssertionResult reached = ReachTheSeasonRace();
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(overviews == 1 && State() == "Game") << Timeline() << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    ASSERT_TRUE(reached) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     CAbsRace* race = CQW_RunningRace::s_poRace;
     ASSERT_NE(race, nullptr);
     CQW_BaseVehicleManager* cars = race->GetBaseVehicleMng();

@@ -3,8 +3,8 @@
 // the wall), heard through the mixer. The disc's collision script (Sfx\TestCar\Collisions.dat)
 // gives the wall (terrain 0) its impacts, struck at 520, 640 and 760 Hz; the hit at about
 // 30 m/s is far past the script's hard threshold (its impulse in the thousands, the
-// script's range 1 to 40), so the hard impact's 760 Hz is what starts. One run of the
-// game: about a minute and a half under the sanitizers.
+// script's range 1 to 40), so the hard impact's 760 Hz is what starts. The drive is the
+// one the engine's sound is heard in (RaceSoundsGameTest.cpp): one game for both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +21,13 @@ using OneCarRun::Recording;
 
 constexpr double kHardHitHz = 760.0;
 
-using ImpactSoundGame = OneCarRun::OneCarGame;
+using OneCarRun::OneCarGame;
 
 // The hard impact's tone starts within a game frame (two retraces) of the car's first
 // contact with the wall, at least twice as loud at its frequency as anything on the way
 // there once the car has left its first second behind (the engine sweeps past it).
-TEST_F(ImpactSoundGame, TheWallsImpactStartsWithTheContact) {
-    const int start = DriveIntoTheWall(40);
+TEST_F(OneCarGame, TheWallsImpactStartsWithTheContact) {
+    const int start = DriveIntoTheWall();
     ASSERT_GE(start, 0);
     const int contact = Drive::The().contact;
     ASSERT_GT(contact, start + 120) << "the car never reached the bend's wall";

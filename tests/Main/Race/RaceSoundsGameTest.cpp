@@ -4,8 +4,8 @@
 //
 // While the car accelerates, up to its first contact with the bend's outer wall, the
 // engine's strongest frequency is the engine curve's (a tenth of the engine sound's speed in
-// hertz) and its level rises with that speed from the low tone's fade to the high tone. One
-// run of the game: it takes minutes under the sanitizers.
+// hertz) and its level rises with that speed from the low tone's fade to the high tone. The
+// drive is the one the wall's impact is heard in (ImpactSoundGameTest.cpp): one game for both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,10 +43,10 @@ double Strongest(const std::vector<double>& s, size_t from, size_t to, double lo
     return best;
 }
 
-using OneCarHeardGame = OneCarRun::OneCarGame;
+using OneCarRun::OneCarGame;
 
-TEST_F(OneCarHeardGame, TheEngineFollowsItsCurveAsTheCarAccelerates) {
-    const int start = DriveIntoTheWall(0);
+TEST_F(OneCarGame, TheEngineFollowsItsCurveAsTheCarAccelerates) {
+    const int start = DriveIntoTheWall();
     ASSERT_GE(start, 0);
     const Drive& drive = Drive::The();
     const std::vector<CarFrame>& frames = drive.frames;

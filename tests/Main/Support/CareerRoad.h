@@ -2,11 +2,13 @@
 // the main page, A on the career, each tip and the driver overview answered by A, then on
 // the season overview right (the first championship's events), down and up (the list has
 // moved, so the first event is the selection the confirm prompt stands for) and A, into
-// the first season race's state `Game`.
+// the first season race's state `Game`. The sample disc's events' panel closes in one frame,
+// before the prompt the row pressed is released: the race must start all the same, so every
+// game of this road checks on its way that one pass over the overview was enough
+// (ReachTheSeasonRace).
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "FSMLib/FSMNames.h"
@@ -20,15 +22,7 @@ protected:
     // The game started over the headless road as far as the main page, where the career's
     // button has the focus, pressed.
     void StartAtCareer() {
-        std::ifstream file(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
-        ASSERT_TRUE(file.good());
-        std::string script;
-        for (std::string line; std::getline(file, line);) {
-            if (line.rfind("# The main page", 0) == 0) break;
-            script += line + "\n";
-        }
-        script += "1224 remote0 press A\n+4 remote0 release A\n";
-        Start(script);
+        Start(Game::RoadScript("quick_race.txt", "The main page") + "1224 remote0 press A\n+4 remote0 release A\n");
     }
 
     // The remote scripted from the next retrace on (lines after the first carry their own
@@ -64,6 +58,21 @@ protected:
             RunFrames(30);
         }
         return overviews;
+    }
+
+    // The walk, as a player's pad must make it: into the season race's state with one pass
+    // over the season overview (a confirm the game loses leaves the overview standing for
+    // a second).
+    ::testing::AssertionResult ReachTheSeasonRace() {
+        const int overviews = WalkToSeasonRace();
+        if (overviews < 0) return ::testing::AssertionFailure() << "the driver overview never stood\n" << Timeline();
+        if (State() != "Game")
+            return ::testing::AssertionFailure() << "not in the season race but in \"" << State() << "\" after "
+                                                 << overviews << " passes over the season overview\n"
+                                                 << Timeline();
+        if (overviews != 1)
+            return ::testing::AssertionFailure() << overviews << " passes over the season overview\n" << Timeline();
+        return ::testing::AssertionSuccess();
     }
 };
 

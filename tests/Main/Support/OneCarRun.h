@@ -1,4 +1,4 @@
-// The player's car alone in the game's quick race (GameTest::GameProgram: the headless
+// The player's car alone in the game's quick race (GameTest::SharedGame: the headless
 // road's script into the race, nobody's car under the autopilot), heard through the mixer.
 //
 // Once the race stands on its grid the player's car is put on the main straight 50 m past
@@ -6,13 +6,17 @@
 // the first bend, into its outer wall. The seven other cars are held on the grid once the
 // race has started, 56 m behind it at the start and ever farther: past the engine's audible
 // distance (60 m) only the player's car is heard, from the chase camera behind it. The run
-// leaves a set number of retraces after the car's first contact with the wall.
+// leaves kLinger retraces after the car's first contact with the wall.
+//
+// The suite OneCarGame makes the drive once for all its tests (each looks at what it
+// recorded), so it runs whole in one process, as ctest runs every suite.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +35,7 @@
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/RunLimit.h"
 #include "Platform/WPAD/WPAD.h"
-#include "tests/Main/Support/GameProgram.h"
+#include "tests/Main/Support/SharedGame.h"
 
 namespace OneCarRun {
 
@@ -41,6 +45,8 @@ constexpr double kRate = 32000.0;
 // The oval (data/tracks/oval/Oval.track): the main straight runs along x = 60 from z = 0 to
 // 300, raced towards +z from the start line at z = 150; the first bend turns about (0, 300).
 constexpr float kMainStraightX = 60.0f, kPlacedZ = 200.0f, kBendZ = 300.0f;
+// The retraces recorded after the contact: the wall's impact is heard within them.
+constexpr int kLinger = 40;
 
 // The level of one frequency in samples [from, to) (Goertzel), in sample units.
 inline double Level(const std::vector<double>& s, size_t from, size_t to, double hz) {
@@ -136,66 +142,70 @@ struct Drive {
     }
 };
 
-class OneCarGame : public GameTest::GameProgram {
-protected:
-    void SetUp() override {
+class OneCarGame : public GameTest::SharedGame {
+public:
+    static void TearDownTestSuite() {
         Recording::Clear();
         Drive::The() = Drive();
-        StartRoad();
-    }
-    void TearDown() override {
-        Host::RemoveRetraceHook(&Drive::Sample);
-        AXHost::SetMixHook(nullptr);
-        Recording::Clear();
-        Drive::The() = Drive();
-        Host::InputFeed::Reset();
-        GameTest::GameProgram::TearDown();
+        s_start.reset();
+        GameTest::SharedGame::TearDownTestSuite();
     }
 
-    // Runs the road to the race on its grid, places the car and drives it into the wall,
-    // recording the mixer; the run leaves `linger` retraces after the contact. The race's
-    // first started retrace, or -1 (with a failure) when no race stood on its grid.
-    int DriveIntoTheWall(int linger) {
-        testing::internal::CaptureStderr();
-        const bool reached = RunUntil("Game", 60 * 180);
+protected:
+    void SetUp() override {
+        Share([](GameTest::Game& game) {
+            game.StartRoad();
+        });
+    }
+
+    // The drive into the wall, recording the mixer, made by the first test that asks for
+    // it: the race's first started retrace, or -1 (with a failure) when no race stood on
+    // its grid.
+    static int DriveIntoTheWall() {
+        if (!s_start) s_start = Run();
+        return *s_start;
+    }
+
+private:
+    // Runs the road to the race on its grid, places the car and drives it into the wall.
+    static int Run() {
+        GameTest::Game& game = TheGame();
+        const bool reached = game.RunUntil("Game", 60 * 180);
         CAbsRace* race = reached ? CQW_RunningRace::s_poRace : nullptr;
         CQW_BaseVehicleManager* cars = race ? race->GetBaseVehicleMng() : nullptr;
         CQW_BaseVehicle* human = race ? race->GetHumanVehicle(0) : nullptr;
         if (!cars || !human || race->IsRaceStarted()) {
-            testing::internal::GetCapturedStderr();
-            ADD_FAILURE() << "no race standing on its grid\n" << Timeline();
+            ADD_FAILURE() << "no race standing on its grid\n" << GameTest::Game::Timeline();
             return -1;
         }
         // The car on the main straight's centre line 50 m past the start line, facing along
-        // it, the cars placed again as the race places them. A pressed once cuts the grid's
-        // camera flight short (the race takes no button held from before its start); the
-        // drive holds it from the start on.
+        // it, the cars placed again as the race places them; the grid's camera flight cut
+        // short, the drive holds A from the start on.
         CQW_PhysicsComponent& physics = *human->GetPhysicsComponent();
         NOX::GVector3 place, direction;
         physics.GetStart(place, direction);
         physics.SetStart(NOX::GVector3(kMainStraightX, place.y, kPlacedZ), direction);
         cars->InitVehicles(false);
-        Drive::Hold(WPAD_BUTTON_A);
-        RunFrames(2);
-        Drive::Hold(0);
+        game.CutTheGridFlight();
 
         Drive& drive = Drive::The();
         drive.race = race;
         drive.cars = cars;
         drive.human = human;
-        drive.linger = linger;
+        drive.linger = kLinger;
         AXHost::SetMixHook(&Recording::Mix);
         Host::AddRetraceHook(&Drive::Sample);
-        RunFrames(3000);
+        game.RunFrames(3000);
         Host::RemoveRetraceHook(&Drive::Sample);
         AXHost::SetMixHook(nullptr);
-        testing::internal::GetCapturedStderr();
 
         for (size_t f = 0; f < drive.frames.size(); ++f)
             if (drive.frames[f].started) return static_cast<int>(f);
-        ADD_FAILURE() << "the race never started\n" << Timeline();
+        ADD_FAILURE() << "the race never started\n" << GameTest::Game::Timeline();
         return -1;
     }
+
+    static inline std::optional<int> s_start;
 };
 
 }  // namespace OneCarRun
