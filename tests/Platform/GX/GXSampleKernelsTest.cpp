@@ -143,4 +143,57 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SampleKernels, ::testing::ValuesIn(kPictures)
                              return name;
                          });
 
+// A batch whose pixels share one level of detail (flat drawing) is sampled once per level
+// the level of detail picks: texel for texel what the sampler gives choosing at every
+// pixel, for every filter, between levels and on their boundaries, clamped by the least
+// and greatest level, through a bias, in a direct and a 16-bit format, with the levels'
+// kernels and without (a mirrored level has none).
+TEST(SampleUniform, SamplesAsEachPixelChoosingItsLevel) {
+    struct Texture {
+        u32 format, width, height, wrapS, wrapT;
+    };
+    const Texture textures[] = {{GX_TF_RGBA8, 64, 32, GX_REPEAT, GX_CLAMP},
+                                {GX_TF_RGB565, 32, 32, GX_REPEAT, GX_REPEAT},
+                                {GX_TF_RGBA8, 16, 8, GX_MIRROR, GX_CLAMP}};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    for (const Texture& tex : textures) {
+        const u32 levels = GXTexLayout::MaxLevels(tex.width, tex.height);
+        std::vector<u8> texels(GXTexLayout::BufferSize(tex.width, tex.height, tex.format, levels));
+        for (u8& b : texels) b = static_cast<u8>(rng());
+        for (u32 minFilter = GX_NEAR; minFilter <= GX_LIN_MIP_LIN; ++minFilter)
+            for (u32 magFilter : {GX_NEAR, GX_LINEAR})
+                for (const f32 bias : {0.0f, -0.75f}) {
+                    GXTexObj obj;
+                    GXInitTexObj(&obj, texels.data(), static_cast<u16>(tex.width), static_cast<u16>(tex.height),
+                                 static_cast<GXTexFmt>(tex.format), static_cast<GXTexWrapMode>(tex.wrapS),
+                                 static_cast<GXTexWrapMode>(tex.wrapT), GX_TRUE);
+                    GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(minFilter), static_cast<GXTexFilter>(magFilter),
+                                    0.5f, 4.0f, bias, GX_FALSE, GX_FALSE, GX_ANISO_1);
+                    SamplerSetup setup;
+                    setup.Build(State(), obj);
+                    // Levels of detail from magnified to past the last level, on the
+                    // half and whole levels and the 1/256 steps of a blend.
+                    for (int step = -24; step <= 7 * 16; ++step) {
+                        const f32 lod = static_cast<f32>(step) / 16.0f + (step % 3 == 0 ? 1.0f / 512.0f : 0.0f);
+                        const u32 n = 1 + rng() % kSpan;
+                        alignas(16) f32 s[kSpan], t[kSpan], lods[kSpan];
+                        for (u32 i = 0; i < kSpan; ++i) {
+                            s[i] = i < n ? unit(rng) * 3.0f - 1.0f : 0.0f;
+                            t[i] = i < n ? unit(rng) * 3.0f - 1.0f : 0.0f;
+                            lods[i] = lod;
+                        }
+                        ChannelRows each, once;
+                        setup.Sample(s, t, lods, n, each);
+                        setup.SampleUniform(s, t, lod, n, once);
+                        for (u32 i = 0; i < n; ++i)
+                            for (int c = 0; c < 4; ++c)
+                                ASSERT_EQ(once[c][i], each[c][i])
+                                    << "format " << tex.format << ", filters " << minFilter << "/" << magFilter
+                                    << ", bias " << bias << ", lod " << lod << ", pixel " << i << " channel " << c;
+                    }
+                }
+    }
+}
+
 }  // namespace
