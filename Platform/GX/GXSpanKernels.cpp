@@ -100,7 +100,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
         if (!alive) return;
     }
     if (cfg.zEnable && !cfg.zBeforeTex && !k.depth(px)) return;
-    if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanStages::Fog(cfg, pl, px, out);
+    if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanSimdStages::Fog(cfg, pl, px, out);
     if (cfg.dstAlphaEnable)
         for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;
     // Write masks: the bits of the stored colour the result leaves alone.

@@ -400,7 +400,12 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
         if (!alive) return;
     }
 
-    if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanStages::Fog(cfg, pl, px, out);
+    if (cfg.fogCurve && cfg.fogAt >= 0) {
+#if GX_SPAN_SIMD
+        if (simd) GXSpanSimdStages::Fog(cfg, pl, px, out);
+#endif
+        if (!simd) GXSpanStages::Fog(cfg, pl, px, out);
+    }
 
     if (cfg.dstAlphaEnable)
         for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;

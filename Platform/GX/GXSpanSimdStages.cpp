@@ -170,6 +170,52 @@ void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl,
     sampler.Sample(s, t, lod, px.n, out);
 }
 
+void GXSpanSimdStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
+    const f32 range = cfg.fogEnd - cfg.fogStart;
+    const __m128 v0 = _mm_set1_ps(pl.v0[cfg.fogAt]), dx = _mm_set1_ps(pl.dvdx[cfg.fogAt]);
+    const __m128 dy = _mm_set1_ps(pl.dvdy[cfg.fogAt]);
+    const __m128 start = _mm_set1_ps(cfg.fogStart), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // The fog's share of each pixel, in 1/256, as GXSpanStages::Fog works it out: the
+    // distance into the fog's range in lanes, the curve (a power of two for most) pixel by
+    // pixel.
+    alignas(16) f32 t[kSpan];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 eye = _mm_mul_ps(_mm_add_ps(_mm_add_ps(v0, _mm_mul_ps(dx, _mm_loadu_ps(px.fx + i))),
+                                                 _mm_mul_ps(dy, _mm_loadu_ps(px.fy + i))),
+                                      _mm_loadu_ps(px.w + i));
+        __m128 v;
+        if (range != 0.0f) {
+            v = _mm_div_ps(_mm_sub_ps(eye, start), _mm_set1_ps(range));
+        } else {
+            v = _mm_and_ps(_mm_cmpge_ps(eye, _mm_set1_ps(cfg.fogEnd)), one);  // 1 at or past the end, else 0
+        }
+        // t < 0 ? 0 : (t > 1 ? 1 : t), a NaN staying a NaN.
+        v = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(v, zero), zero), _mm_andnot_ps(_mm_cmplt_ps(v, zero), v));
+        v = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, one), one), _mm_andnot_ps(_mm_cmpgt_ps(v, one), v));
+        _mm_store_ps(t + i, v);
+    }
+    alignas(16) s16 f[kSpan];
+    for (u32 i = 0; i < n; ++i) {
+        s32 k = static_cast<s32>(GXSpanStages::FogAmount(cfg.fogCurve, t[i]) * 256.0f + 0.5f);
+        f[i] = static_cast<s16>(k < 0 ? 0 : (k > 256 ? 256 : k));
+    }
+    for (u32 i = n; i < GXSpanSimd::Groups(n, 8); ++i) f[i] = 0;
+    // (c (256 - f) + fog f + 128) / 256, at most 255 x 256 + 128: 16 unsigned bits.
+    const __m128i whole = _mm_set1_epi16(256), round = _mm_set1_epi16(128);
+    for (int c = 0; c < 3; ++c) {
+        const __m128i colour = _mm_set1_epi16(cfg.fogColor[c]);
+        for (u32 i = 0; i < GXSpanSimd::Groups(n, 8); i += 8) {
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out[c] + i));
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(whole, k)),
+                                                            _mm_mullo_epi16(colour, k)),
+                                              round);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_srli_epi16(sum, 8));
+        }
+    }
+}
+
 void GXSpanSimdStages::Clamp(const s16* const (&rows)[4], u32 n, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(n, 8);
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);

@@ -25,6 +25,8 @@ public:
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The levels of detail of sampler k at the pixels, as GXSpanStages::TexCoords gives them.
     static void Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod);
+    // Fog over the colours of the pixels (alpha unchanged).
+    static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The colours clamped to 0..255 into out.
     static void Clamp(const s16* const (&rows)[4], u32 n, ChannelRows& out);
 };
