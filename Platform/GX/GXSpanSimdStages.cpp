@@ -167,7 +167,7 @@ void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl,
     }
     f32 lod[kSpan];
     Lods(cfg, k, pl, px, lod);
-    sampler.Sample(s, t, lod, px.n, out);
+    (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
 }
 
 void GXSpanSimdStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {

@@ -212,6 +212,7 @@ void SamplerSetup::Build(const GXState& state, const GXTexObj& obj) {
     words = &WordTables::Get();
     fn = data ? PickSampler(format) : &SampleNothing;
     kernel = GXSampleKernels::Find(*this);
+    lodKernel = GXSampleKernels::FindLod(*this);
     level0[0] = level0[1] = nullptr;
     if (needLod && data) {
         for (u32 linear = 0; linear < 2; ++linear) {
@@ -235,6 +236,7 @@ void SamplerSetup::LevelSetup(u32 level, bool linear, SamplerSetup& out) const {
     out.level0[0] = out.level0[1] = nullptr;
     out.fn = out.data ? PickSampler(format) : &SampleNothing;
     out.kernel = GXSampleKernels::Find(out);
+    out.lodKernel = nullptr;
 }
 
 void SamplerSetup::SampleUniform(const f32* s, const f32* t, f32 lod, u32 n, ChannelRows& out) const {

@@ -39,6 +39,9 @@ struct SamplerSetup {
     SampleFn fn = nullptr;
     // Without a level of detail: the SSE2 span kernel that samples as fn does, or null.
     SampleFn kernel = nullptr;
+    // With one: the SSE2 span kernel that samples as fn does, a level of detail at each
+    // pixel, or null.
+    SampleFn lodKernel = nullptr;
     const WordTables* words = nullptr;  // decoded 16-bit colour words
     // With a level of detail: the span kernels sampling level 0 as it is sampled when
     // the level of detail picks it, nearest ([0]) and bilinear ([1]); null where none fits.

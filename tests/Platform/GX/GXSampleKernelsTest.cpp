@@ -196,4 +196,65 @@ TEST(SampleUniform, SamplesAsEachPixelChoosingItsLevel) {
     }
 }
 
+// A level of detail at each pixel (a surface in perspective): the kernel samples 4 pixels
+// at once where they pick the same level and filter, each blended with the next level by
+// its own weight, and the others pixel by pixel; texel for texel what the general sampler
+// gives, over levels of detail that stay in one level, cross levels within a group, or
+// jump about, in a direct, a 16-bit and a palette format, clamped and repeated, for
+// batches of every length.
+TEST(LodKernel, SamplesAsTheGeneralSamplerAtEachPixel) {
+    if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host";
+    struct Texture {
+        u32 format, width, height, wrapS, wrapT;
+    };
+    const Texture textures[] = {{GX_TF_RGBA8, 64, 32, GX_REPEAT, GX_CLAMP},
+                                {GX_TF_RGB565, 32, 32, GX_REPEAT, GX_REPEAT},
+                                {GX_TF_C8, 24, 12, GX_CLAMP, GX_CLAMP}};
+    std::vector<u16> palette(256);
+    std::mt19937 rng(12);
+    for (u16& e : palette) e = static_cast<u16>(rng());
+    State().tluts[GX_TLUT0] = TlutSlot{reinterpret_cast<const u8*>(palette.data()), 256, GX_TL_RGB5A3};
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    for (const Texture& tex : textures) {
+        const u32 levels = GXTexLayout::MaxLevels(tex.width, tex.height);
+        std::vector<u8> texels(GXTexLayout::BufferSize(tex.width, tex.height, tex.format, levels));
+        for (u8& b : texels) b = static_cast<u8>(rng());
+        for (u32 minFilter = GX_NEAR; minFilter <= GX_LIN_MIP_LIN; ++minFilter)
+            for (u32 magFilter : {GX_NEAR, GX_LINEAR}) {
+                GXTexObj obj;
+                GXInitTexObj(&obj, texels.data(), static_cast<u16>(tex.width), static_cast<u16>(tex.height),
+                             static_cast<GXTexFmt>(tex.format), static_cast<GXTexWrapMode>(tex.wrapS),
+                             static_cast<GXTexWrapMode>(tex.wrapT), GX_TRUE);
+                GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(minFilter), static_cast<GXTexFilter>(magFilter), 0.0f,
+                                6.0f, 0.25f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+                if (tex.format == GX_TF_C8) GXInitTexObjTlut(&obj, GX_TLUT0);
+                SamplerSetup setup;
+                setup.Build(State(), obj);
+                if (!setup.needLod) continue;
+                ASSERT_NE(setup.lodKernel, nullptr) << tex.format << ", filter " << minFilter;
+                for (int k = 0; k < 60; ++k) {
+                    const u32 n = 1 + rng() % kSpan;
+                    alignas(16) f32 s[kSpan], t[kSpan], lod[kSpan];
+                    // A slope of levels of detail along the batch, small or steep, or values
+                    // anywhere.
+                    const f32 start = unit(rng) * 9.0f - 2.0f, step = (unit(rng) - 0.5f) * (k % 3 ? 0.05f : 1.5f);
+                    for (u32 i = 0; i < kSpan; ++i) {
+                        s[i] = unit(rng) * 3.0f - 1.0f;
+                        t[i] = unit(rng) * 3.0f - 1.0f;
+                        lod[i] = k % 5 == 4 ? unit(rng) * 9.0f - 2.0f : start + step * static_cast<f32>(i);
+                    }
+                    ChannelRows general, kernel;
+                    setup.fn(setup, s, t, lod, n, general);
+                    setup.lodKernel(setup, s, t, lod, n, kernel);
+                    for (u32 i = 0; i < n; ++i)
+                        for (int c = 0; c < 4; ++c)
+                            ASSERT_EQ(kernel[c][i], general[c][i])
+                                << "format " << tex.format << ", filters " << minFilter << "/" << magFilter << ", lod "
+                                << lod[i] << ", pixel " << i << " of " << n << " channel " << c;
+                }
+            }
+    }
+    State().tluts[GX_TLUT0] = TlutSlot{};
+}
+
 }  // namespace
