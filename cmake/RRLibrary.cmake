@@ -13,7 +13,8 @@ function(rr_library name)
 endfunction()
 
 # rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp,
-# named test_<FOLDER>, or test_<NAME> where the folder is nested (tools/samplerace).
+# named test_<FOLDER>, or test_<NAME> where the folder is nested (tools/samplerace); CTest runs it
+# one suite at a time, as "<FOLDER or NAME>.<Suite>" (cmake/RRTestSuites.cmake).
 function(rr_test folder)
   cmake_parse_arguments(RR "" "TIMEOUT;NAME" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -27,11 +28,12 @@ function(rr_test folder)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${RR_LIBS} GTest::gtest GTest::gmock TestSupport)
   rr_tree_paths(${target} RR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
-  # TIMEOUT: a longer limit for every test of the folder, where some run the game for minutes.
-  set(limit)
-  if(RR_TIMEOUT)
-    set(limit TIMEOUT ${RR_TIMEOUT})
+  # Each suite's time limit only stops a program that makes no progress: a slow machine must
+  # never fail a test. TIMEOUT raises it for a folder whose suites run the game for long.
+  set(limit 3600)
+  if(RR_TIMEOUT AND RR_TIMEOUT GREATER limit)
+    set(limit ${RR_TIMEOUT})
   endif()
-  gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "RR_LOG=0" ${limit})
+  string(REGEX REPLACE "^test_" "" prefix ${target})
+  rr_discover_suites(${target} PREFIX ${prefix} TIMEOUT ${limit} ENVIRONMENT "RR_LOG=0")
 endfunction()

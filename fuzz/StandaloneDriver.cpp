@@ -1,18 +1,32 @@
 // Runs a fuzz target without libFuzzer: every file of the seed folder, then a fixed
 // number of deterministic mutations of them (bit flips, truncations, byte runs).
-//   fuzz_<name> SEED_FOLDER [MUTATIONS]
+//   fuzz_replay TARGET SEED_FOLDER [MUTATIONS]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/FuzzTargets.h"
 
 int main(int argc, char** argv) {
+    const FuzzTarget* target = nullptr;
+    for (size_t i = 0; argc > 1 && i < kFuzzTargetCount; ++i) {
+        if (std::strcmp(kFuzzTargets[i].name, argv[1]) == 0) target = &kFuzzTargets[i];
+    }
+    if (!target) {
+        std::fprintf(stderr, "usage: %s TARGET SEED_FOLDER [MUTATIONS]; the targets:\n", argv[0]);
+        for (size_t i = 0; i < kFuzzTargetCount; ++i) std::fprintf(stderr, "  %s\n", kFuzzTargets[i].name);
+        return 2;
+    }
+    // The target's arguments follow its name.
+    --argc;
+    ++argv;
+    const auto LLVMFuzzerTestOneInput = target->run;
     std::vector<std::vector<uint8_t>> seeds;
     if (argc > 1) {
         std::error_code ec;

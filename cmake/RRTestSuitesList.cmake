@@ -1,0 +1,36 @@
+# Run after a test program is built (cmake/RRTestSuites.cmake): lists its suites and writes
+# the CTest file that registers one test per suite.
+#   cmake -D PROGRAM=... -D OUT=... -D PREFIX=... -D WORKDIR=... [-D TIMEOUT=...] [-D ENVIRONMENT=...] -P
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+                WORKING_DIRECTORY "${WORKDIR}" OUTPUT_VARIABLE listing ERROR_VARIABLE errors
+                RESULT_VARIABLE result TIMEOUT 120)
+if(NOT result EQUAL 0)
+  file(REMOVE "${OUT}")
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${listing}\n${errors}")
+endif()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(out "")
+set(seen "")
+foreach(line IN LISTS lines)
+  # A suite's line is its name and a dot, unindented ("Suite.", "Prefix/Suite.  # TypeParam = int").
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    if(suite MATCHES "^DISABLED_" OR suite IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${suite}")
+    set(name "${PREFIX}.${suite}")
+    string(APPEND out "add_test([=[${name}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n")
+    string(APPEND out "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKDIR}]=]")
+    if(ENVIRONMENT)
+      string(APPEND out " ENVIRONMENT [=[${ENVIRONMENT}]=]")
+    endif()
+    if(TIMEOUT)
+      string(APPEND out " TIMEOUT ${TIMEOUT}")
+    endif()
+    string(APPEND out ")\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}" "${out}")
