@@ -349,6 +349,25 @@ GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)
     sums[1] = _mm_srli_epi16(sums[1], 8);
 }
 
+// Whether each of 4 pixels' four corners are the same texel colour.
+GX_SIMD_INLINE bool AllCornersAlike(const __m128i (&c)[4]) {
+    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(c[0], c[1]), _mm_cmpeq_epi32(c[0], c[2])),
+                                       _mm_cmpeq_epi32(c[0], c[3]));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
+// 8 pixels' packed colours (pixels 0..3 in a, 4..7 in b) into the channel rows at i.
+GX_SIMD_INLINE void StoreBytes8(ChannelRows& out, u32 i, __m128i a, __m128i b) {
+    // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
+    // then whole rows of 8 bytes widened to 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
+    const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+    const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
+    StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
+              _mm_unpackhi_epi8(ba, zero));
+}
+
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
 // the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
 // fill their registers and the 8 colours go into the channel rows by a transposition of
@@ -385,6 +404,12 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         Corners a, b;
         RGBA8Corners(st, s + i, ra, same, a);
         RGBA8Corners(st, s + i + 4, rb, same, b);
+        if (AllCornersAlike(a.c) && AllCornersAlike(b.c)) {
+            // Inside a patch of one colour (a checked floor's square, a flat picture's
+            // area): the weights add up to 256, so every pixel is its texel.
+            StoreBytes8(out, i, a.c[0], b.c[0]);
+            continue;
+        }
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
         __m128i weights[4];
         Weights(fx, fy, weights);
@@ -430,18 +455,8 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
         return Texels(base, at);
     };
     const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
-    const __m128i zero = _mm_setzero_si128();
     u32 i = 0;
-    for (; i + 8 <= groups; i += 8) {
-        const __m128i a = texels(i), b = texels(i + 4);
-        // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
-        // then whole rows of 8 bytes widened to 16 bits.
-        const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
-        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
-        const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
-        StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
-                  _mm_unpackhi_epi8(ba, zero));
-    }
+    for (; i + 8 <= groups; i += 8) StoreBytes8(out, i, texels(i), texels(i + 4));
     if (i < groups) Store(texels(i), out, i);  // the last 4
 }
 

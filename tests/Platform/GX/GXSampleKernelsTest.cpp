@@ -24,11 +24,14 @@ namespace {
 struct Picture {
     const char* name;
     u32 width, height, wrapS, wrapT, filter;
+    u32 patch = 1;  // texels a side of each square of one colour
 };
 
 // The menus' full-screen pictures (64 x 48, clamped, bilinear; blitted 640 x 480 ones,
-// nearest), repeated powers of two, one texel, and odd clamped sides.
+// nearest), repeated powers of two, one texel, odd clamped sides, and a checked floor's
+// squares of one colour (where 4 pixels' corners can all be one texel's colour, or not).
 const Picture kPictures[] = {
+    {"64x64 repeated, squares of 8", 64, 64, GX_REPEAT, GX_REPEAT, GX_LINEAR, 8},
     {"64x48 clamped", 64, 48, GX_CLAMP, GX_CLAMP, GX_LINEAR},
     {"32x32 repeated", 32, 32, GX_REPEAT, GX_REPEAT, GX_LINEAR},
     {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP, GX_LINEAR},
@@ -51,6 +54,15 @@ protected:
         m_texels.resize(GXTexLayout::LevelSize(p.width, p.height, GX_TF_RGBA8));
         std::mt19937 rng(p.width * 131 + p.height);
         for (u8& b : m_texels) b = static_cast<u8>(rng());
+        if (p.patch > 1) {
+            // Each texel takes its square's first texel's colour.
+            std::vector<u8> random = m_texels;
+            for (u32 y = 0; y < p.height; ++y)
+                for (u32 x = 0; x < p.width; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        m_texels[4 * (y * p.width + x) + c] =
+                            random[4 * ((y - y % p.patch) * p.width + x - x % p.patch) + c];
+        }
         GXTexObj obj;
         GXInitTexObj(&obj, m_texels.data(), static_cast<u16>(p.width), static_cast<u16>(p.height), GX_TF_RGBA8,
                      static_cast<GXTexWrapMode>(p.wrapS), static_cast<GXTexWrapMode>(p.wrapT), GX_FALSE);
