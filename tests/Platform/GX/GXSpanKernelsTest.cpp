@@ -564,7 +564,10 @@ TEST_F(SpanKernels, EveryDepthKernelShadesAsTheGeneralShader) {
                 State().zFunc = func;
                 State().zUpdate = update;
                 if (!Spans(rig, kSpansPerState)) return;
-                chosen += m_cfg.kernel.depth == GXPixelKernels::Depth(func, update) && m_cfg.kernel.tev;
+                // A test every pixel passes that writes nothing is left out altogether.
+                const DepthKernelFn depth =
+                    func == GX_ALWAYS && !update ? nullptr : GXPixelKernels::Depth(func, update);
+                chosen += m_cfg.kernel.depth == depth && m_cfg.kernel.tev;
             }
             EXPECT_GT(chosen, kStates / 4);
         }
