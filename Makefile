@@ -5,6 +5,8 @@
 #              (RR_WINDOW=1): no script, no frame limit, no autopilot; the keyboard plays.
 # make test  : install what is missing, build under ASan+UBSan and run every test,
 #              then the thread tests under TSan
+# make pictures : draw the README's pictures (docs/pictures/) from the headless roads' frames
+#              (scripts/make-pictures.sh)
 # make bench : build and run the Google Benchmark programs
 # make fuzz  : build the libFuzzer targets with clang and fuzz them all, FUZZ_JOBS at a time,
 #              FUZZ_SECONDS each (60); FUZZ_TARGETS names some of them. Crashing inputs
@@ -17,7 +19,7 @@ FUZZ_TARGETS ?=
 CMAKE_GEN := -G Ninja
 BUILD := build
 
-.PHONY: all deps run test check tsan tsan-game bench fuzz clean
+.PHONY: all deps run test check tsan tsan-game bench fuzz clean pictures
 
 all: deps
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF
@@ -76,6 +78,9 @@ tsan-game: deps
 	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_game
 	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -R '^game_tsan' --timeout 3600
+
+pictures: deps
+	JOBS=$(JOBS) ./scripts/make-pictures.sh
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRR_TESTS=OFF -DRR_BENCH=ON

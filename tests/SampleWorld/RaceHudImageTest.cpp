@@ -5,14 +5,15 @@
 // before the cars move off: the last red lamp lit in its colour at its place in the lights'
 // housing, the places of the lamps before it back in the housing's colour, the sky beside
 // it. Once racing, the quick race's head-up layout ("Menu\X2_OverPrint.vxf") lies over
-// every picture of the race, each of its pictures in its colour at its place (read here
-// from the movie's source and put on the picture through the menu player's camera), and
-// the race shows through the movie between them: sky between the top row's pictures, well
-// above the horizon the logged camera puts there, and road between the bottom row's and
-// left of them, where the camera's ray meets it clear of every car. That two runs of the game give the same
-// pictures, the head-up layout in them, is the headless road's own check
-// (launcher_headless_run compares two whole runs' race frames byte for byte), so no second
-// race of the game is made for it here.
+// every picture of the race, each of its panels (the "IMG_gfx" pictures behind the widgets)
+// in its colour at its place (read here from the movie's source and put on the picture
+// through the menu player's camera), and the race shows through the movie between them:
+// sky between the top panels, well above the horizon the logged camera puts there, and
+// road in the lower half between the map's panel and the rpm gauge, where the camera's ray
+// meets it clear of every car. That two runs of the game give the same pictures, the
+// head-up layout in them, is the headless road's own check (launcher_headless_run compares
+// two whole runs' race frames byte for byte), so no second race of the game is made for it
+// here.
 //
 // The game's two-player race (data/flow/quick_race_two.txt: the two-player menu's single
 // race, one run of its own, shared): each half of the screen shows the race from its own
@@ -39,6 +40,7 @@
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
 #include "tests/SampleWorld/GameTwoPlayerRun.h"
+#include "tests/SampleWorld/HeadUpLayout.h"
 #include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
@@ -51,7 +53,9 @@ using RaceLog::Pose;
 
 namespace {
 
-// A picture of the layout: its shape's colour and size, and where it is placed.
+// A picture of the layout: its shape's colour and size, and where it is placed. The
+// pictures are the panels behind the widgets' texts: the points looked at are 3 units in
+// from each corner, clear of every text.
 struct Picture {
     std::string name;
     std::vector<double> colour, bounds, at;
@@ -119,6 +123,25 @@ std::vector<u8> ShownColour(const std::vector<double>& c) {
     if (p[2] > p[0] + 60 && p[2] > p[1] + 30 && p[0] > 100) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows " << int(p[0]) << "," << int(p[1]) << ","
                                          << int(p[2]) << ", not sky";
+}
+
+// Whether a car's body (its box, 1.85 x 2 x 4.4 m, a few pixels more) covers the picture's
+// point, seen through the camera of the pose.
+bool OnPictureOfACar(const Camera& camera, const Pose& pose, const CarSeen& car, const Point& at) {
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (double x : {-0.925, 0.925})
+        for (double y : {0.0, 2.0})
+            for (double z : {-2.2, 2.2}) {
+                const Vec p = RaceLog::Placed(car.body, {x, y, z});
+                const Vec d{p.x - pose.eye.x, p.y - pose.eye.y, p.z - pose.eye.z};
+                if (d.x * (pose.target.x - pose.eye.x) + d.y * (pose.target.y - pose.eye.y) +
+                        d.z * (pose.target.z - pose.eye.z) <= 0.0)
+                    return false;
+                const Point s = camera.Project(p);
+                left = std::min(left, s.x), right = std::max(right, s.x);
+                top = std::min(top, s.y), bottom = std::max(bottom, s.y);
+            }
+    return at.x >= left - 4.0 && at.x <= right + 4.0 && at.y >= top - 4.0 && at.y <= bottom + 4.0;
 }
 
 // The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
@@ -252,10 +275,17 @@ TEST_F(RaceHudImage, TheGridsLightsShowOverTheRaceFirst) {
     EXPECT_TRUE(SkyLike(picture, static_cast<int>(beside.x), static_cast<int>(beside.y)));
 }
 
-TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
+// The points of a panel looked at: 3 units in from each of its corners.
+std::vector<Point> PanelPoints(const Picture& p, double layoutY) {
+    const double x0 = p.at[0] + p.bounds[0], y0 = layoutY + p.at[1] + p.bounds[1];
+    const double x1 = p.at[0] + p.bounds[2], y1 = layoutY + p.at[1] + p.bounds[3];
+    return {{x0 + 3, y0 + 3}, {x1 - 3, y0 + 3}, {x0 + 3, y1 - 3}, {x1 - 3, y1 - 3}};
+}
+
+TEST_F(RaceHudImage, TheLayoutsPanelsInTheirColourAtTheirPlaces) {
     const std::vector<Picture> pictures = Pictures(LayoutSource::Read("X2_OverPrint.txt"));
-    // Ten bound by the view, the eleventh drawn by the movie alone: all shown.
-    ASSERT_EQ(pictures.size(), 11u);
+    // The times', the positions', the condition bars' and the map's.
+    ASSERT_EQ(pictures.size(), 4u);
     ASSERT_GE(RaceRetraces().size(), 1u);
     for (int retrace : RaceRetraces()) {
         SCOPED_TRACE("retrace " + std::to_string(retrace));
@@ -263,10 +293,7 @@ TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
         for (const Picture& p : pictures) {
             ASSERT_EQ(p.colour.size(), 4u) << p.name;
             ASSERT_EQ(p.bounds.size(), 4u) << p.name;
-            // The centre and points 3 units inside each corner.
-            const double x0 = p.at[0] + p.bounds[0], y0 = p.at[1] + p.bounds[1];
-            const double x1 = p.at[0] + p.bounds[2], y1 = p.at[1] + p.bounds[3];
-            for (const Point& u : {Point{(x0 + x1) / 2, (y0 + y1) / 2}, Point{x0 + 3, y0 + 3}, Point{x1 - 3, y1 - 3}}) {
+            for (const Point& u : PanelPoints(p, 0.0)) {
                 const Point s = OnScreen(u.x, u.y);
                 EXPECT_TRUE(Near(picture, static_cast<int>(s.x), static_cast<int>(s.y), ShownColour(p.colour), 2))
                     << p.name;
@@ -275,29 +302,37 @@ TEST_F(RaceHudImage, TheLayoutsPicturesInTheirColoursAtTheirPlaces) {
     }
 }
 
-// Between the layout's pictures the movie is transparent: the gaps of its top row (the
-// sky, high over the horizon) and of its bottom row (the road in front of the car, where
-// the camera's ray meets it clear of every car) show the race.
+// Between the layout's panels the movie is transparent: across the top, between the times'
+// panel and the positions' (the sky, high over the horizon), and in the lower half, between
+// the map's panel and the rpm gauge's dial (the road, where the camera's ray meets it clear
+// of every car).
 TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
     const std::vector<Picture> pictures = Pictures(LayoutSource::Read("X2_OverPrint.txt"));
-    ASSERT_FALSE(pictures.empty());
-    double top = 1e9, bottom = -1e9;
-    for (const Picture& p : pictures) top = std::min(top, p.at[1]), bottom = std::max(bottom, p.at[1]);
-    // The middle of each gap between neighbours of a row (the pictures' own height), and
-    // of the stage's left edge and the row's first picture.
-    const auto gaps = [&pictures](double row) {
-        std::vector<std::pair<double, double>> spans;
-        for (const Picture& p : pictures)
-            if (p.at[1] == row) spans.push_back({p.at[0] + p.bounds[0], p.at[0] + p.bounds[2]});
-        std::sort(spans.begin(), spans.end());
-        std::vector<Point> out;
-        if (!spans.empty() && spans[0].first > 8) out.push_back(OnScreen(spans[0].first / 2, row + 12.0));
-        for (size_t i = 1; i < spans.size(); ++i)
-            if (spans[i].first > spans[i - 1].second + 8)
-                out.push_back(OnScreen((spans[i - 1].second + spans[i].first) / 2, row + 12.0));
-        return out;
-    };
-    const std::vector<Point> skyGaps = gaps(top), roadGaps = gaps(bottom);
+    ASSERT_EQ(pictures.size(), 4u);
+    // The top panels' gap and the bottom row's, from the panels' own places.
+    double topLeft = 0, topRight = 1e9, top = 1e9, mapRight = 0;
+    for (const Picture& p : pictures) {
+        if (p.at[1] < 40.0 && p.at[0] < 320.0) topLeft = std::max(topLeft, p.at[0] + p.bounds[2]);
+        if (p.at[1] < 40.0 && p.at[0] > 320.0) topRight = std::min(topRight, p.at[0] + p.bounds[0]);
+        top = std::min(top, p.at[1]);
+        if (p.at[1] > 200.0) mapRight = std::max(mapRight, p.at[0] + p.bounds[2]);
+    }
+    const std::string gauge = LayoutSource::Read("rpm_gauge_01.txt");
+    const size_t dialAt = gauge.find("name=IMG_rpm ");
+    ASSERT_NE(dialAt, std::string::npos);
+    const double dialLeft = LayoutSource::Numbers(gauge, gauge.rfind('\n', dialAt) + 1, "matrix")[4];
+    ASSERT_LT(topLeft + 40.0, topRight);
+    ASSERT_LT(mapRight + 40.0, dialLeft);
+    std::vector<Point> skyGaps, roadGaps;
+    for (double x = topLeft + 20.0; x <= topRight - 20.0; x += (topRight - topLeft - 40.0) / 4.0)
+        skyGaps.push_back(OnScreen(x, top + 12.0));
+    // The lower half between the map's panel and the gauge, where the layout draws nothing
+    // (HeadUpLayout.h): the road wherever no car stands.
+    for (double y = 250.0; y <= 440.0; y += 38.0)
+        for (double x = mapRight + 12.0; x <= dialLeft - 12.0; x += 24.0) {
+            const Point p = OnScreen(x, y);
+            if (!HeadUpLayout::Covers(static_cast<int>(p.x), static_cast<int>(p.y))) roadGaps.push_back(p);
+        }
     ASSERT_GE(skyGaps.size(), 3u);
     ASSERT_GE(roadGaps.size(), 3u);
     int roadSeen = 0;
@@ -327,11 +362,13 @@ TEST_F(RaceHudImage, TheRaceShowsThroughTheLayout) {
             const double u = -pose.eye.y / dir.y;
             const double gx = pose.eye.x + u * dir.x, gz = pose.eye.z + u * dir.z;
             // Clear of every car's footprint (1.85 x 4.4 m) by a metre, where its shadow
-            // may fall.
+            // may fall, and of every car's body (2 m tall) standing between the camera and
+            // that ground.
             bool clear = OnTheOvalsRoad(gx, gz);
             for (const CarSeen& c : s_cars[frame]) {
                 const Vec local = RaceLog::Local(c.body, {gx, 0.0, gz});
-                clear = clear && (std::abs(local.x) > 0.925 + 1.0 || std::abs(local.z) > 2.2 + 1.0);
+                clear = clear && (std::abs(local.x) > 0.925 + 1.0 || std::abs(local.z) > 2.2 + 1.0) &&
+                        !OnPictureOfACar(camera, pose, c, g);
             }
             if (!clear) continue;
             ++roadSeen;
@@ -371,7 +408,7 @@ ProgramRun::Result RaceHudTwoPlayers::s_run;
 // Each half of the screen: its viewport as logged, the sky far ahead of its camera, the car
 // that camera follows (the nearest ahead of it: player 0's as logged in the top half) in
 // the middle of its body neither sky nor road, and its player's layout over it, each of
-// the layout's pictures in its colour at its place in that half (player 1's 224 units
+// the layout's panels in its colour at its place in that half (player 1's 224 units
 // lower). That two runs of the road give the same pictures is the one-player road's check
 // (launcher_headless_run); this suite makes one run.
 TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
@@ -436,13 +473,11 @@ TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
         ASSERT_TRUE(bx >= 0 && bx < kWidth && by >= h.top && by < h.top + v.height) << bx << ", " << by;
         EXPECT_FALSE(SkyLike(picture, bx, by));
         EXPECT_FALSE(Near(picture, bx, by, Road(), 12));
-        // The layout's pictures over it.
+        // The layout's panels over it.
         for (const Picture& p : pictures) {
             ASSERT_EQ(p.colour.size(), 4u) << p.name;
             ASSERT_EQ(p.bounds.size(), 4u) << p.name;
-            const double x0 = p.at[0] + p.bounds[0], y0 = h.layoutY + p.at[1] + p.bounds[1];
-            const double x1 = p.at[0] + p.bounds[2], y1 = h.layoutY + p.at[1] + p.bounds[3];
-            for (const Point& u : {Point{(x0 + x1) / 2, (y0 + y1) / 2}, Point{x0 + 3, y0 + 3}, Point{x1 - 3, y1 - 3}}) {
+            for (const Point& u : PanelPoints(p, h.layoutY)) {
                 const Point c = OnScreen(u.x, u.y);
                 EXPECT_TRUE(Near(picture, static_cast<int>(c.x), static_cast<int>(c.y), ShownColour(p.colour), 2))
                     << p.name;

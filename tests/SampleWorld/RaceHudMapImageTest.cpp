@@ -22,10 +22,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameRaceRun.h"
+#include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 
@@ -38,12 +40,12 @@ using RaceLog::Pose;
 
 namespace {
 
-// The disc's quick-race layout (data/menu/X2_OverPrint.txt): "MOV_map" placed at (492, 260),
+// The disc's quick-race layout (data/menu/X2_OverPrint.txt): "MOV_map" placed at (16, 296),
 // its window (its first child) 128 x 128 from the object's origin, the map faded out over
-// its outer 20 units; "MOV_Split_time" at (40, 120), its texts 20 units high. The dots are
-// 16 units square.
-constexpr double kMapX = 492.0, kMapY = 260.0, kWindow = 128.0, kBorder = 20.0, kDotHalf = 8.0;
-constexpr double kSplitX = 40.0, kSplitY = 120.0;
+// its outer 20 units, over the panel "IMG_gfx4"; "MOV_Split_time" at (88, 84), its texts 20
+// units high from 12 units left of it. The dots are 16 units square.
+constexpr double kMapX = 16.0, kMapY = 296.0, kWindow = 128.0, kBorder = 20.0, kDotHalf = 8.0;
+constexpr double kSplitX = 88.0, kSplitY = 84.0;
 const std::vector<u8> kOrange = {255, 199, 0}, kWhite = {255, 255, 255};
 
 // The menu player's camera puts the layout's units on the picture: x straight across, y
@@ -362,25 +364,29 @@ TEST_F(RaceHudMap, EveryOtherCarInTheWindowIsAWhiteDotWhereItsTurnedOffsetPutsIt
     EXPECT_GE(cars.size(), 3u) << "too few other cars' dots seen";
 }
 
-// The map fades out toward its window's edge: at the outer corners the picture shows what
-// lies beside the window on the same row (at the top the race; at the bottom the gauge's
-// dark panel, which spans the window's width and shows left of it), not the map's road
-// grey or grass green. The split time stays hidden
-// through the one lap: over its texts, the sky of the race (the logged camera's horizon
-// well below).
-TEST_F(RaceHudMap, TheWindowsOuterCornersAndTheHiddenSplitShowTheRace) {
+// The map fades out toward its window's edge: at the outer corners the picture shows the
+// panel behind the map (its colour from the layout's source), not the map's road grey or
+// grass green. The split time stays hidden through the one lap: over its texts, the sky of
+// the race (the logged camera's horizon well below).
+TEST_F(RaceHudMap, TheWindowsOuterCornersShowThePanelAndTheHiddenSplitTheRace) {
+    const std::string layout = LayoutSource::Read("X2_OverPrint.txt");
+    const size_t panelAt = layout.find("name=IMG_gfx4 ");
+    ASSERT_NE(panelAt, std::string::npos);
+    const std::vector<double> panelId = LayoutSource::Numbers(layout, layout.rfind('\n', panelAt) + 1, "id");
+    ASSERT_EQ(panelId.size(), 1u);
+    const size_t shape = layout.find("DefineShape id=" + std::to_string(static_cast<int>(panelId[0])) + " ");
+    const std::vector<double> panel = LayoutSource::Numbers(layout, layout.find("FillStyle solid", shape), "color");
+    ASSERT_EQ(panel.size(), 4u);
+    const std::vector<u8> panelShown =
+        Shown(static_cast<u8>(panel[0]), static_cast<u8>(panel[1]), static_cast<u8>(panel[2]));
     for (const Shot& shot : Shots()) {
         SCOPED_TRACE("retrace " + std::to_string(shot.retrace));
         const std::vector<u8>& picture = *shot.picture;
         const int left = static_cast<int>(kMapX), right = static_cast<int>(kMapX + kWindow) - 1;
         const int top = PixelY(kMapY + 0.5), bottom = PixelY(kMapY + kWindow - 1.5);
-        const struct {
-            int x, y, besideX;
-        } corners[] = {{left, top, left - 3}, {right, top, right + 3}, {left, bottom, left - 3}, {right, bottom, left - 3}};
-        for (const auto& c : corners) {
-            const u8* beside = &picture[(static_cast<size_t>(c.y) * kWidth + c.besideX) * 3];
-            EXPECT_TRUE(Near(picture, c.x, c.y, {beside[0], beside[1], beside[2]}, 8)) << "corner " << c.x << ", " << c.y;
-        }
+        for (const auto& c : {std::make_pair(left, top), std::make_pair(right, top), std::make_pair(left, bottom),
+                              std::make_pair(right, bottom)})
+            EXPECT_TRUE(Near(picture, c.first, c.second, panelShown, 8)) << "corner " << c.first << ", " << c.second;
         const u32 frame = RaceLog::FrameShownAt(s_poses, shot.retrace);
         ASSERT_GT(frame, 0u);
         const Pose& pose = s_poses[frame];

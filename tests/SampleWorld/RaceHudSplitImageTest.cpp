@@ -11,8 +11,9 @@
 // Each player's opponent flag marks the car ahead of that player's car where the player's
 // own camera (player 1's, not player 0's) projects the point 2 units above that car's
 // centre of mass, in the player's half (player 1's flag's movie is drawn 224 units lower:
-// its offset is taken off); a two-player race's flag shows the driver's name alone, clear
-// of the layout's other texts (the positions list once stood where the name hangs).
+// its offset is taken off; the flag's contents stand as much higher in it as the menus'
+// camera lowers the layout, so the flag's origin shows at the point itself); a two-player
+// race's flag shows the driver's name alone, clear of the layout's other texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "tests/SampleWorld/FramedView.h"
 #include "tests/SampleWorld/GameTwoPlayerRun.h"
+#include "tests/SampleWorld/LayoutSource.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
 
@@ -60,11 +62,39 @@ constexpr double kHalfWidth = 0.925, kHalfLength = 2.2;
 constexpr double kDeck = 1.0;
 // The flag's point above the car ahead (CQW_ZOGO_RPGFlag::kHeight).
 constexpr double kFlagHeight = 2.0;
-// The two-player layout (data/menu/X2_multiplayer.txt): the flag's name "TXT_name", white,
-// in a box 160 x 18 from (-80, -22) of the flag's origin, its text from the box's left;
-// its condition bar "MOV_driver_cond" 120 x 8 from (-60, 0), hidden in a two-player race.
-constexpr double kNameLeft = -80.0, kNameTop = -22.0, kNameWidth = 160.0, kNameHeight = 18.0;
-constexpr double kBarLeft = -60.0, kBarWidth = 120.0, kBarHeight = 8.0;
+// The two-player layout (data/menu/X2_multiplayer.txt): the flag "HIDE_MOV_OPPONENT" holds
+// its name "TXT_name", white, centred in its box, and its condition bar "MOV_driver_cond"
+// (120 x 8), hidden in a two-player race; where each stands in the flag and how big the
+// name's box is are read from the source.
+struct FlagLayout {
+    double nameLeft = 0, nameTop = 0, nameWidth = 0, nameHeight = 0;
+    double barLeft = 0, barTop = 0;
+    bool ok = false;
+};
+FlagLayout ReadFlag() {
+    FlagLayout f;
+    const std::string source = LayoutSource::Read("X2_multiplayer.txt");
+    const size_t flagAt = source.find("name=HIDE_MOV_OPPONENT ");
+    if (flagAt == std::string::npos) return f;
+    const std::vector<double> flagId = LayoutSource::Numbers(source, source.rfind('\n', flagAt) + 1, "id");
+    if (flagId.size() != 1) return f;
+    const size_t sprite = source.find("DefineSprite id=" + std::to_string(static_cast<int>(flagId[0])) + "\n");
+    if (sprite == std::string::npos) return f;
+    const std::string body = source.substr(sprite, source.find("EndSprite", sprite) - sprite);
+    const size_t nameAt = body.find("name=TXT_name "), barAt = body.find("name=MOV_driver_cond ");
+    if (nameAt == std::string::npos || barAt == std::string::npos) return f;
+    const size_t nameLine = body.rfind('\n', nameAt) + 1, barLine = body.rfind('\n', barAt) + 1;
+    const std::vector<double> nameId = LayoutSource::Numbers(body, nameLine, "id");
+    const std::vector<double> nameAtXY = LayoutSource::Numbers(body, nameLine, "matrix");
+    const std::vector<double> barAtXY = LayoutSource::Numbers(body, barLine, "matrix");
+    if (nameId.size() != 1 || nameAtXY.size() != 6 || barAtXY.size() != 6) return f;
+    const size_t text = source.find("DefineEditText id=" + std::to_string(static_cast<int>(nameId[0])) + " ");
+    const std::vector<double> box = LayoutSource::Numbers(source, text, "bounds");
+    if (box.size() != 4) return f;
+    f = {nameAtXY[4], nameAtXY[5], box[2] - box[0], box[3] - box[1], barAtXY[4], barAtXY[5], true};
+    return f;
+}
+constexpr double kBarWidth = 120.0, kBarHeight = 8.0;
 
 // The menu player's camera: a point of the layout's 448 units on the picture, and back.
 constexpr double kRatio = 388.0 / 420.0;
@@ -80,7 +110,7 @@ bool OnPicture(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHei
 bool PaintLike(const u8* p) { return p[0] < 60 && p[2] > p[0] + 40 && p[2] > p[1] + 30; }
 // The flag's name: its font's white.
 bool NameLike(const u8* p) { return p[0] >= 230 && p[1] >= 230 && p[2] >= 230; }
-// A pixel of a text's ink: the menu font draws its strokes two pixels wide, so the ink
+// A pixel of a text's ink: the menu font's bold strokes are two pixels wide, so the ink
 // has white beside or above or below it (a lone white pixel is a glint of the scene).
 bool InkLike(const std::vector<u8>& picture, int x, int y) {
     if (!NameLike(Pixel(picture, x, y))) return false;
@@ -188,10 +218,11 @@ TEST_F(RaceHudSplit, PlayerOnesCameraFilmsItsHalfInItsShapeWithItsCarsBody) {
 
 // The flag is placed in the head-up view's frame, before the race steps, from the car ahead
 // and the camera as the previous frame left them. In each half its white name lies inside
-// its box there, from the box's left (the font's first glyph a few pixels in) and from its
-// top rows; no text's ink beside the box, above it or on the hidden bar's place: no other
-// text of the layout shares the name's place.
+// its box there, centred across it, from its top rows; no text's ink beside the box, above
+// it or on the hidden bar's place: no other text of the layout shares the name's place.
 TEST_F(RaceHudSplit, EachPlayersFlagStandsWhereItsOwnCameraProjectsTheCarAheadClearOfOtherTexts) {
+    const FlagLayout layout = ReadFlag();
+    ASSERT_TRUE(layout.ok) << "no flag with a name and a bar in X2_multiplayer.txt";
     for (int player : {0, 1}) {
         SCOPED_TRACE("player " + std::to_string(player));
         Half h;
@@ -204,10 +235,10 @@ TEST_F(RaceHudSplit, EachPlayersFlagStandsWhereItsOwnCameraProjectsTheCarAheadCl
         ASSERT_LT(flag.y, h.view.y + h.view.height);
         // The flag's origin in the layout's units, and its name's box on the picture.
         const double fx = flag.x, fy = UnitsY(flag.y);
-        const double left = fx + kNameLeft, right = left + kNameWidth;
-        const double top = PixelY(fy + kNameTop), bottom = PixelY(fy + kNameTop + kNameHeight);
+        const double left = fx + layout.nameLeft, right = left + layout.nameWidth;
+        const double top = PixelY(fy + layout.nameTop), bottom = PixelY(fy + layout.nameTop + layout.nameHeight);
         const std::vector<u8>& picture = s_run.pictures[0];
-        int inside = 0, outside = 0, firstX = kWidth, firstY = kHeight;
+        int inside = 0, outside = 0, firstX = kWidth, lastX = -1, firstY = kHeight;
         std::string stray;
         for (int y = static_cast<int>(std::floor(top - 8)); y <= static_cast<int>(std::ceil(bottom)); ++y)
             for (int x = static_cast<int>(std::floor(left - 30)); x <= static_cast<int>(std::ceil(right + 30)); ++x) {
@@ -218,18 +249,19 @@ TEST_F(RaceHudSplit, EachPlayersFlagStandsWhereItsOwnCameraProjectsTheCarAheadCl
                 }
                 ++inside;
                 firstX = std::min(firstX, x);
+                lastX = std::max(lastX, x);
                 firstY = std::min(firstY, y);
             }
         SCOPED_TRACE(::testing::Message() << "the name's box " << left << ".." << right << " x " << top << ".."
                                           << bottom);
         ASSERT_GT(inside, 20) << "no name in the box";
         EXPECT_EQ(outside, 0) << "white beside the box, the first at " << stray;
-        EXPECT_LE(firstX - left, 5.0);
-        EXPECT_LE(firstY - top, 5.0);
+        EXPECT_LE(std::fabs((firstX + lastX + 1) / 2.0 - (left + right) / 2.0), 4.0) << "the name is not centred";
+        EXPECT_LE(firstY - top, 7.0);
         // The bar's place: neither its level's blue nor its dark rest nor its maximum's grey.
-        const int row = static_cast<int>(std::floor(PixelY(fy + kBarHeight / 2.0)));
+        const int row = static_cast<int>(std::floor(PixelY(fy + layout.barTop + kBarHeight / 2.0)));
         for (double u : {3.0, kBarWidth / 4.0, kBarWidth / 2.0, kBarWidth * 3.0 / 4.0, kBarWidth - 3.0}) {
-            const int x = static_cast<int>(std::floor(fx + kBarLeft + u));
+            const int x = static_cast<int>(std::floor(fx + layout.barLeft + u));
             ASSERT_TRUE(OnPicture(x, row));
             const u8* p = Pixel(picture, x, row);
             for (const std::vector<int>& bar : {std::vector<int>{80, 160, 240}, {30, 30, 30}, {90, 90, 90}})

@@ -4,8 +4,8 @@
 // widgets run before the race steps in a game frame, so a picture shows them as the race
 // stood one frame earlier.
 // The rpm needle of the player's car lies along the angle its engine speed and its career
-// car's "RPM" values give, seen left of the track map's window (which covers the
-// rest of the dial); the opponent flag's condition bar stands where race camera 0 projects
+// car's "RPM" values give, on the dial wherever the gauge's own texts leave it bare (the
+// head-up layout keeps the dial clear); the opponent flag's condition bar stands where race camera 0 projects
 // the point 2 units above the car ahead, its level as long as that car's condition. The
 // wrong-way sign and the steering wheel need a car turned round, which no script can do:
 // tests/Main/Overlay/TurnedRoundGameTest.cpp looks at them in the game run in-process.
@@ -142,28 +142,36 @@ std::vector<Pose> RaceHudWidgets::s_poses;
 
 // The needle ("IMG_lancetta" of "rpm_gauge_01") drawn up from its pivot, turned by the
 // angle, placed at the car's x and converted y, moved by its placement; red over the dark
-// dial. Most of the dial lies under the track map's window ("MOV_map" of the quick race's
-// layout), so only the points left of that window are looked at: along the needle its
-// red, 4 degrees to either side of it the dial. On the grid's last place the car idles
-// (1 s in), then revs up in first gear.
+// dial. The points looked at lie on the dial, clear of its speed and gear texts: along
+// the needle its red, 4 degrees to either side of it the dial. On the grid's last place
+// the car idles (1 s in), then revs up in first gear.
 TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
-    const std::string gauge = LayoutSource::Read("rpm_gauge_01.txt"), layout = LayoutSource::Read("X2_OverPrint.txt");
-    Placement needle, dial, map;
+    const std::string gauge = LayoutSource::Read("rpm_gauge_01.txt");
+    Placement needle, dial, speed, gear;
     ASSERT_TRUE(Placed(gauge, "IMG_lancetta", needle));
     ASSERT_TRUE(Placed(gauge, "IMG_rpm", dial));
-    ASSERT_TRUE(Placed(layout, "MOV_map", map));
+    ASSERT_TRUE(Placed(gauge, "TXT_Speed", speed));
+    ASSERT_TRUE(Placed(gauge, "TXT_gear", gear));
     const Shape needleShape = ShapeOf(gauge, needle.id), dialShape = ShapeOf(gauge, dial.id);
     ASSERT_EQ(needleShape.bounds.size(), 4u);
     ASSERT_EQ(needleShape.colour.size(), 4u);
     ASSERT_EQ(dialShape.bounds.size(), 4u);
     ASSERT_EQ(dialShape.colour.size(), 4u);
     const std::vector<u8> red = ShownColour(needleShape.colour), dark = ShownColour(dialShape.colour);
-    // Left of the map's window by a pixel pair (the display buffer's pixels share their
-    // colour difference in pairs), on the dial.
+    // A text's box ("bounds=0,0,w,h" of its definition) at its place, widened by the
+    // glyphs' dark edge.
+    const auto box = [&gauge](const Placement& p, double x, double y) {
+        const size_t at = gauge.find("DefineEditText id=" + std::to_string(p.id) + " ");
+        const std::vector<double> b = LayoutSource::Numbers(gauge, at, "bounds");
+        return b.size() == 4 && x >= p.x + b[0] - 3 && x <= p.x + b[2] + 3 && y >= p.y + b[1] - 3 && y <= p.y + b[3] + 3;
+    };
+    // On the dial by a pixel pair (the display buffer's pixels share their colour
+    // difference in pairs), off its texts.
     const auto clear = [&](double x, double y) {
         const int px = PixelX(x);
-        return (px | 1) < PixelX(map.x) && px > PixelX(dial.x + dialShape.bounds[0]) + 1 &&
-               y > dial.y + dialShape.bounds[1] + 2 && y < dial.y + dialShape.bounds[3] - 2;
+        return px > PixelX(dial.x + dialShape.bounds[0]) + 1 && (px | 1) < PixelX(dial.x + dialShape.bounds[2]) - 1 &&
+               y > dial.y + dialShape.bounds[1] + 2 && y < dial.y + dialShape.bounds[3] - 2 && !box(speed, x, y) &&
+               !box(gear, x, y);
     };
 
     for (int retrace : {GameRaceRun::kRaceStart + 76, GameRaceRun::kRaceStart + 204}) {
@@ -197,7 +205,7 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
             EXPECT_TRUE(Near(picture, PixelX(x), PixelY(y), red, 3))
                 << u << " along the needle at " << angle << " degrees";
         }
-        EXPECT_GE(looked, 2) << "the needle at " << angle << " degrees lies under the map's window";
+        EXPECT_GE(looked, 3) << "the needle at " << angle << " degrees lies under the gauge's texts";
         for (double off : {-4.0, 4.0}) {
             double x = 0.0, y = 0.0;
             along(angle + off, tip - 3.0, x, y);
@@ -209,8 +217,8 @@ TEST_F(RaceHudWidgets, TheRpmNeedleLiesAlongTheAngleOfThePlayersEngineSpeed) {
 
 // The flag ("HIDE_MOV_OPPONENT") placed where race camera 0 projects the point 2 units up
 // from the centre of the car ahead (on the logical screen, which is taller than the
-// picture), its bar ("MOV_driver_cond" in it) its current level's colour over the length the
-// car's condition fills and the dark rest beyond; the bar's colour neither before it nor
+// picture), its bar ("MOV_driver_cond" in it) from that very point on the picture, its
+// current level's colour over the length the car's condition fills and the dark rest beyond; the bar's colour neither before it nor
 // after it. No other car's flag would stand within 16 pixels of it (more than twice the
 // bar's height, and its ends are looked beyond by 6 units), so a flag over another car
 // fails. In the first bend (kRaceStart + 500) the field stands too close together on the
@@ -258,7 +266,9 @@ TEST_F(RaceHudWidgets, TheFlagsBarStandsWhereRaceCameraZeroProjectsTheCarAhead) 
         // Along the bar's middle, clear of its ends and of where its level ends.
         const double x0 = fx + bar.x + levelShape.bounds[0];
         const double filled = width * std::min(1.0, std::max(0.0, hud.condition / hud.maxCondition));
-        const int row = PixelY(fy + bar.y + levelShape.bounds[1] + height / 2.0);
+        // The bar's top left at the point itself: the flag's contents stand as much higher
+        // in the flag as the menus' camera lowers the layout (45 - 14 x ratio units).
+        const int row = static_cast<int>(std::floor(onPicture.y + (levelShape.bounds[1] + height / 2.0) * kRatio));
         int looked = 0;
         for (double u = 5.0; u <= width - 5.0; u += 10.0) {
             if (std::fabs(u - filled) < 4.0) continue;

@@ -55,6 +55,9 @@ const Vec kBodyLo{-0.9, 0.3, -2.2}, kBodyHi{0.9, 1.1, 2.2};
 
 // The pixels the quick race's head-up layout may draw over.
 bool UnderHeadUpLayout(int x, int y) { return HeadUpLayout::Covers(x, y); }
+// The opponent flag's point above a car's model origin: its centre of mass (about 0.6 m up)
+// and 2 units more; the flag's name and bar stand up to 60 pixels above it, 90 to each side.
+constexpr double kFlagLift = 2.6;
 
 // The road's unlit colour (0.35, 0.35, 0.38 in the track's scene), as shown.
 std::vector<u8> Road() { return FramedView::Shown(89, 89, 97); }
@@ -322,16 +325,36 @@ TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
         const Vec ahead = Unit({pose.target.x - pose.eye.x, 0.0, pose.target.z - pose.eye.z});
         const double horizon =
             camera.Project({pose.eye.x + 5000 * ahead.x, pose.eye.y, pose.eye.z + 5000 * ahead.z}).y;
-        // The opponent flag follows the car it marks anywhere on the picture, and from the
-        // back of the grid the start gantry spans the view ahead 1 s in: a third of the
-        // points may show them.
+        // The opponent flag hangs its name and bar over the car ahead (as the head-up view
+        // last aimed it, the frame before the picture's or the picture's own), wherever that
+        // car is on the picture: the points where it stands are left out. From the back of
+        // the grid the start gantry spans the view ahead 1 s in: a third of the points may
+        // show it.
+        std::vector<Point> flags;
+        for (u32 f : {frame - 1, frame}) {
+            RaceLog::HeadUp hud;
+            if (!RaceLog::FindHeadUp(r.log, f, hud)) continue;
+            for (const CarSeen& c : cars) {
+                if (c.car != hud.ahead) continue;
+                const Vec point = Placed(c.body, {0.0, kFlagLift, 0.0});
+                const Vec d{point.x - pose.eye.x, point.y - pose.eye.y, point.z - pose.eye.z};
+                if (d.x * (pose.target.x - pose.eye.x) + d.y * (pose.target.y - pose.eye.y) +
+                        d.z * (pose.target.z - pose.eye.z) > 0.0)
+                    flags.push_back(camera.Project(point));
+            }
+        }
+        const auto underFlag = [&flags](int x, int y) {
+            for (const Point& f : flags)
+                if (x >= f.x - 90.0 && x <= f.x + 90.0 && y >= f.y - 60.0 && y <= f.y + 12.0) return true;
+            return false;
+        };
         int skySeen = 0, notSky = 0;
         std::ostringstream where;
         for (int dx : {-150, -100, -50, 0, 50, 100, 150}) {
             for (int up = 30; up <= 50; up += 10) {
                 const int x = static_cast<int>(cx) + dx, y = static_cast<int>(horizon) - up;
                 ASSERT_GT(y, 0);
-                if (UnderHeadUpLayout(x, y)) continue;
+                if (UnderHeadUpLayout(x, y) || underFlag(x, y)) continue;
                 ++skySeen;
                 if (!SkyLike(picture, x, y)) ++notSky, where << " (" << x << ", " << y << ")";
             }

@@ -183,8 +183,9 @@ class DialogChoice : public DialogRig, public ::testing::WithParamInterface<Choi
 TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) { CheckChoice(GetParam()); }
 
 // The disc's boxes: main texts 360 wide, 100 high (480 by 180 for the four buttons);
-// titles 360 wide on one line (480 for the four). Nine words of four letters fill a line
-// of 360, eleven one of 480; a line is about 13 units high.
+// titles 360 wide on one line (480 for the four). Seven words of four letters fill a line
+// of 360, nine one of 480; a line of the menu font is about 19.5 units high (the boxes'
+// heights are drawn 420 / 388 taller): five lines in 100, ten in 180.
 INSTANTIATE_TEST_SUITE_P(
     DiscModels, DialogChoice,
     ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kDialog1},
@@ -192,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"two buttons: the question, not the larger box", 0, 5, 2, 0, kDialog2},
                       ChoiceCase{"three buttons: the four's box, its fourth button hidden", 0, 5, 3, 0, kDialog3},
                       ChoiceCase{"four buttons", 0, 5, 4, 0, kDialog3},
-                      ChoiceCase{"a long question fits the larger box only", 0, 90, 2, 0, kDialog3},
-                      ChoiceCase{"a long message too: the larger box, its buttons hidden", 0, 90, 0, 0, kDialog3},
+                      ChoiceCase{"a long question fits the larger box only", 0, 80, 2, 0, kDialog3},
+                      ChoiceCase{"a long message too: the larger box, its buttons hidden", 0, 80, 0, 0, kDialog3},
                       ChoiceCase{"a title fits the question's", 6, 5, 2, 0, kDialog2},
                       ChoiceCase{"a title too long for every title box rules them all out", 14, 90, 2, 0, -1},
                       ChoiceCase{"more buttons than any model has", 0, 5, 5, 0, -1},
@@ -246,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"one button: the notice, not the question's box of the same size", 0, 5, 1, 0,
                                  kRuleOkKind0},
                       ChoiceCase{"another kind is skipped", 0, 5, 0, 1, kRuleOk},
-                      ChoiceCase{"a long text fits the larger box only", 0, 90, 2, 0, kRuleChoice3},
+                      ChoiceCase{"a long text fits the larger box only", 0, 60, 2, 0, kRuleChoice3},
                       ChoiceCase{"a title too long for the larger box's title: the four choices' wider box", 6,
-                                 90, 2, 0, kRuleChoice4},
+                                 60, 2, 0, kRuleChoice4},
                       ChoiceCase{"a title too long for every title box rules them all out", 14, 90, 2, 0, -1},
                       ChoiceCase{"the same title fits the question's", 6, 5, 2, 0, kRuleYesNo},
                       ChoiceCase{"four buttons: the four choices", 0, 5, 4, 0, kRuleChoice4},

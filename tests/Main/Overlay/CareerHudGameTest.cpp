@@ -65,19 +65,21 @@ using GameTest::Rgb;
 using GameTest::Shown;
 
 // The disc's career layout and gauge: in "rpm_gauge_01" the needle placed at (0, 355),
-// red; "MOV_RPG" at (500, 60), the car bar first, its pictures 120 x 8, the current one
+// red; "MOV_RPG" at (500, 84), the car bar first, its pictures 120 x 8, the current one
 // green over a grey maximum; the flag's condition bar 120 x 8 from 60 left of the flag's
-// origin (its level blue, the rest dark or grey); the queue's message "TXT_queue2" at
-// (250, 330), 24 high, in white, left of the track map (from x 492); the sign 200 x 56
-// at (220, 110) in red at alpha 230; the wheel at (600, 230), its yellow marker from
-// (-4, -24) to (4, -12) about its centre, the rest of it grey.
+// origin and 32 above it (the menus' camera shows the layout that much lower, so the bar
+// shows at the point), its level blue, the rest dark or grey; the queue's message
+// "TXT_queue2" at (234, 300), 20 high, in white, left of the gauge's nitro needle (from x
+// 410); the sign 200 x 56 at (220, 110) in red at alpha 230 with its words across the
+// middle (its corners looked at); the wheel at (600, 230), its yellow marker from (-4,
+// -24) to (4, -12) about its centre, its rim grey.
 constexpr float kNeedleY = 355.0f;
 constexpr Rgb kNeedle = {250, 60, 40};
-constexpr float kRpgX = 500.0f, kRpgY = 60.0f, kBarWidth = 120.0f, kBarHeight = 8.0f;
+constexpr float kRpgX = 500.0f, kRpgY = 84.0f, kBarWidth = 120.0f, kBarHeight = 8.0f;
 constexpr Rgb kCarBar = {60, 200, 80};
-constexpr float kFlagBarLeft = -60.0f;
+constexpr float kFlagBarLeft = -60.0f, kFlagBarTop = -32.0f;
 constexpr Rgb kFlagLevel = {80, 160, 240}, kFlagRest = {30, 30, 30}, kFlagMax = {90, 90, 90};
-constexpr float kMessageX = 250.0f, kMessageY = 330.0f, kMessageRight = 490.0f, kMessageHeight = 24.0f;
+constexpr float kMessageX = 234.0f, kMessageY = 300.0f, kMessageRight = 464.0f, kMessageHeight = 20.0f;
 constexpr float kSignX = 220.0f, kSignY = 110.0f, kSignW = 200.0f, kSignH = 56.0f;
 constexpr Rgb kSignRed = {220, 30, 30};
 constexpr int kSignAlpha = 230;
@@ -385,7 +387,7 @@ void CareerHudGame::CheckFlagBar() const {
     const double fx = px * s.logicalW / s.screenW, fy = py * s.logicalH / s.screenH;
     // Along the bar's middle: its level, the dark rest or the grey maximum, nothing else.
     const Rgb level = Shown(kFlagLevel), rest = Shown(kFlagRest), max = Shown(kFlagMax);
-    const int row = PixelY(fy + kBarHeight / 2.0);
+    const int row = PixelY(fy + kFlagBarTop + kBarHeight / 2.0);
     for (double u : {3.0, 30.0, 60.0, 90.0, 117.0}) {
         const int bx = PixelX(fx + kFlagBarLeft + u);
         ASSERT_TRUE(s.picture.Has(bx, row)) << u << " along the bar at " << fx << ", " << fy;
@@ -399,7 +401,7 @@ void CareerHudGame::CheckFlagBar() const {
     for (const auto& p : {std::make_pair(kFlagBarLeft - 6.0, kBarHeight / 2.0),
                           std::make_pair(kFlagBarLeft + kBarWidth + 6.0, kBarHeight / 2.0),
                           std::make_pair(0.0, kBarHeight + 6.0)}) {
-        const int bx = PixelX(fx + p.first), by = PixelY(fy + p.second);
+        const int bx = PixelX(fx + p.first), by = PixelY(fy + kFlagBarTop + p.second);
         EXPECT_EQ(s.picture.At(bx, by), s.without.At(bx, by)) << bx << ", " << by;
     }
 }
@@ -408,8 +410,8 @@ void CareerHudGame::CheckFlagBar() const {
 void CareerHudGame::CheckSign() const {
     const Shots& s = m_shots;
     EXPECT_EQ(s.wrongWay, 4);
-    for (const auto& p : {std::make_pair(4.0f, 4.0f), std::make_pair(kSignW / 2, kSignH / 2),
-                          std::make_pair(kSignW - 4.0f, kSignH - 4.0f)}) {
+    for (const auto& p : {std::make_pair(4.0f, 4.0f), std::make_pair(kSignW - 4.0f, 4.0f),
+                          std::make_pair(4.0f, kSignH - 4.0f), std::make_pair(kSignW - 4.0f, kSignH - 4.0f)}) {
         const int x = PixelX(kSignX + p.first), y = PixelY(kSignY + p.second);
         ASSERT_TRUE(s.turnedWithout.Has(x, y));
         const Rgb under = s.turnedWithout.At(x, y);

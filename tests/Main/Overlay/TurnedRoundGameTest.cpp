@@ -42,8 +42,8 @@ using GameTest::Rgb;
 using GameTest::Shown;
 
 // The quick race's layout (data/menu/X2_OverPrint.txt): the sign 200 x 56 at (220, 110),
-// red at alpha 230; the wheel at (600, 230), its yellow marker from (-4, -24) to (4, -12)
-// about its centre, the rest of it grey.
+// red at alpha 230 with its words across the middle (its corners looked at); the wheel at
+// (600, 230), its yellow marker from (-4, -24) to (4, -12) about its centre, its rim grey.
 constexpr float kSignX = 220.0f, kSignY = 110.0f, kSignW = 200.0f, kSignH = 56.0f;
 constexpr Rgb kSignRed = {220, 30, 30};
 constexpr int kSignAlpha = 230;
@@ -125,8 +125,8 @@ TEST_F(TurnedRoundGame, TheSignShowsOverTheRaceAndTheWheelsMarkerTurnsWithTheSti
     ASSERT_GE(picture.height, static_cast<u32>(FrameTest::kHeight));
 
     // The sign's red at alpha 230 over what the race shows there without the layout.
-    for (const auto& p : {std::make_pair(4.0f, 4.0f), std::make_pair(kSignW / 2, kSignH / 2),
-                          std::make_pair(kSignW - 4.0f, kSignH - 4.0f)}) {
+    for (const auto& p : {std::make_pair(4.0f, 4.0f), std::make_pair(kSignW - 4.0f, 4.0f),
+                          std::make_pair(4.0f, kSignH - 4.0f), std::make_pair(kSignW - 4.0f, kSignH - 4.0f)}) {
         const int x = PixelX(kSignX + p.first), y = PixelY(kSignY + p.second);
         ASSERT_TRUE(behind.Has(x, y));
         const Rgb under = behind.At(x, y);

@@ -1,7 +1,8 @@
 // Image test of an edit text on the lockstep clock: a movie written by the movie writer
 // shows, over a grey rectangle, an edit text in the sample disc's generated font with a
 // drop shadow and an alpha multiply of 128. The expected picture is computed here from
-// the font's glyph rectangles (its ".met") and its page's texels (the generator's PNG).
+// the font's glyph rectangles (its ".met"), its spacing (its ".spc") and its page's texels
+// (the font writer's PNG): each texel's colour tints the text's colour.
 // The drawing world shows movie x as screen x and movie y 31 pixels lower.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,12 @@ std::string ReadFile(const std::string& path) {
 struct Rect {
     int left, top, right, bottom;
 };
+
+// The spacing of a ".spc" text: the number after its first line.
+float Spacing(const std::string& spc) {
+    const size_t line = spc.find('\n');
+    return line == std::string::npos ? 0.0f : std::strtof(spc.c_str() + line + 1, nullptr);
+}
 
 // The glyph rectangles of a ".met" text by code.
 std::map<int, Rect> GlyphRects(const std::string& met) {
@@ -109,20 +116,30 @@ TEST_F(TextImage, EditTextWithDropShadowAndHalfOpacity) {
         for (int x = 30; x < 260; ++x) expected.Blend(x, y, grey, 1.0f);
     // The vertex alpha: 255 x 128 >> 8.
     const float alpha = 127.0f / 255.0f;
-    // Left aligned at the box's left, centred in its 20 rows (glyphs 12 tall: row 4); the
-    // pen starts at half the line height times the spacing (3) and moves on by width plus
-    // height times spacing (8 + 6) a character, the space included.
+    // Left aligned at the box's left, centred in its 20 rows (the player's vertical scale is
+    // 1 here); the pen starts at half the line height times the spacing and moves on by
+    // width plus height times spacing a character, the space included.
+    const float spacing = Spacing(ReadFile(fonts + ".spc"));
     const std::u16string text = u"HI 42";
+    const Rect& first = glyphs.at(text[0]);
+    const int lineHeight = first.bottom - first.top;
+    const int penStart = static_cast<int>(0.5f * lineHeight * spacing);
+    const int qy0 = 100 + (20 - lineHeight) / 2;
     for (int pass = 0; pass < 2; ++pass) {
         const int dx = pass == 0 ? kShadow : 0;
+        int pen = 40 + penStart;
         for (size_t k = 0; k < text.size(); ++k) {
             const Rect& r = glyphs.at(text[k]);
-            const int qx = 40 + 3 + 14 * static_cast<int>(k) + dx, qy = 100 + 4 + dx;
+            const int qx = pen + dx, qy = qy0 + dx;
+            pen += r.right - r.left + static_cast<int>((r.bottom - r.top) * spacing);
             for (int gy = 0; gy < r.bottom - r.top; ++gy)
                 for (int gx = 0; gx < r.right - r.left; ++gx) {
                     const u8* t = &page.rgba[(static_cast<size_t>(r.top + gy) * page.width + r.left + gx) * 4];
                     if (t[3] == 0) continue;
-                    expected.Blend(qx + gx, qy + gy, pass == 0 ? black : yellow, alpha * t[3] / 255.0f);
+                    const float* colour = pass == 0 ? black : yellow;
+                    const float tinted[3] = {colour[0] * t[0] / 255.0f, colour[1] * t[1] / 255.0f,
+                                             colour[2] * t[2] / 255.0f};
+                    expected.Blend(qx + gx, qy + gy, tinted, alpha * t[3] / 255.0f);
                 }
         }
     }
@@ -133,7 +150,8 @@ TEST_F(TextImage, EditTextWithDropShadowAndHalfOpacity) {
         const int d = std::abs(picture[i] - want[i]);
         if (d > worst) worst = d;
     }
-    for (int x = 40; x < 120; ++x) inked += picture[(static_cast<size_t>(108 + kCameraY) * kWidth + x) * 3] > 150;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 40; x < 120; ++x) inked += picture[(static_cast<size_t>(y + kCameraY) * kWidth + x) * 3] > 150;
     // Blending rounds either way by a step; the display buffer's shared colours may add one.
     EXPECT_LE(worst, 3);
     EXPECT_GT(inked, 10);

@@ -1,5 +1,5 @@
 // The quick-race, career and two-player head-up views over the sample disc's layouts on
-// the oval: which member takes each object, the ten pictures, the group shown on the
+// the oval: which member takes each object, the layout's panels, the group shown on the
 // first frame and hidden for exactly the frames of a rewind, the career's finished gap
 // clips, the opponent flag's aim, each player's own car, modes, gauge and half of the
 // screen, and a car without a gauge movie.
@@ -104,20 +104,28 @@ TEST_F(RaceHud, EachObjectOfTheCareerLayoutGoesToTheMemberOfferedItFirst) {
     EXPECT_EQ(view->GetFlag().GetNameText().GetCallbackObj(), Find(movie, "TXT_name"));
 }
 
-TEST_F(RaceHud, TheFirstTenPicturesOfTheQuickRaceLayoutBindAndTheEleventhStaysFree) {
+// The disc's quick-race layout holds four panels "IMG_gfx1" to "4" (the times', the
+// positions', the condition bars' and the map's): they bind to the layout's first four
+// pictures in placement order, and the other six stay without an object. (An eleventh
+// picture staying free is the layout's own test, tests/Main/Overlay/CQW_LayoutTest.cpp.)
+TEST_F(RaceHud, TheQuickRaceLayoutsPanelsBindToItsFirstPictures) {
     Race(kInstantAction, false, 2, 0x1);
     ASSERT_NE(OpenMain(), nullptr);
     Step(1);
     CQW_ZVGOQuickRace* view = SlotView<CQW_ZVGOQuickRace>(0);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(dynamic_cast<CQW_ZVGOCareer*>(view), nullptr);
+    constexpr int kPanels = 4;
     for (int i = 0; i < CQW_Layout::kImages; ++i) {
         const std::string name = "IMG_gfx" + std::to_string(i + 1);
-        EXPECT_EQ(view->GetImage(i).GetCallbackObj(), Obj(view, name.c_str())) << name;
+        if (i < kPanels) {
+            ASSERT_NE(Obj(view, name.c_str()), nullptr) << name;
+            EXPECT_EQ(view->GetImage(i).GetCallbackObj(), Obj(view, name.c_str())) << name;
+        } else {
+            EXPECT_EQ(Obj(view, name.c_str()), nullptr) << name;
+            EXPECT_EQ(view->GetImage(i).GetCallbackObj(), nullptr) << name;
+        }
     }
-    CQW_ZPlacedObj* eleventh = Obj(view, "IMG_gfx11");
-    ASSERT_NE(eleventh, nullptr);
-    EXPECT_EQ(eleventh->GetCallbackInterface(), nullptr);
 }
 
 TEST_F(RaceHud, TheFirstFrameShowsAndEnablesTheGroupAndSetsTheSwitches) {

@@ -25,7 +25,7 @@ namespace {
 using OverlayTest::OverlayRig;
 
 // The disc layout's second placeholder and its bars' length.
-constexpr float kLayoutX = 220.0f, kLayoutY = 262.0f, kBarLength = 200.0f;
+constexpr float kLayoutX = 200.0f, kLayoutY = 384.0f, kBarLength = 200.0f;
 
 class ChallengeImage : public OverlayRig {
 protected:

@@ -1,7 +1,7 @@
 // The head-up views of the sample career's race types drawn over the oval on the lockstep
 // clock with the disc's layouts: Instant Action, Season, two players and the time attack
-// against its ghost. At pixels computed from the layouts' placements: the pictures each
-// layout shows (and the quick race's own where the others have none), the steering
+// against its ghost. At pixels computed from the layouts' placements: the panels each
+// layout shows, the steering
 // wheel, the rpm gauge's dial and its needle at the angle of that player's car, the
 // black of the race where a hidden widget sits, the lap-record text after a record; in
 // the split screen each half with its own car's gauge. Two runs draw the same picture.
@@ -40,8 +40,8 @@ struct Mark {
     u8 r, g, b;
 };
 
-// Rows sharing these: the two pictures, the wheel's notch (unturned) and the gauge's
-// dial where no other object covers it, with the wrong-way sign's place, hidden.
+// Rows sharing these: the panels, the wheel's notch (unturned) and the gauge's dial, with
+// the wrong-way sign's place, hidden.
 struct RaceType {
     const char* name;
     int mode;
@@ -56,16 +56,18 @@ struct RaceType {
     bool record;
 };
 
+// The layouts' panels are one colour (data/menu/X2_*.txt); each mark on a panel lies in a
+// corner of it, clear of its texts.
 const RaceType kTypes[] = {
     {"Instant Action",
      CQW_RPG_Race::eInstantAction,
      false,
      2,
      355.0f,
-     {{"IMG_gfx1", 40, 32, 230, 40, 40},
-      {"IMG_gfx3", 240, 32, 40, 80, 230},
-      {"IMG_gfx10", 340, 416, 120, 120, 120},
-      {"IMG_gfx11, drawn as the movie has it", 440, 416, 20, 20, 20},
+     {{"IMG_gfx1, the times' panel", 14, 78, 18, 26, 44},
+      {"IMG_gfx2, the positions' panel", 626, 74, 18, 26, 44},
+      {"IMG_gfx3, the condition bars' panel", 626, 120, 18, 26, 44},
+      {"IMG_gfx4, the map's panel", 14, 426, 18, 26, 44},
       {"IMG_wheel's notch", 600, 212, 250, 200, 40},
       {"the dial", 475, 425, 40, 40, 48},
       {"the hidden wrong-way sign", 250, 150, 0, 0, 0}},
@@ -76,9 +78,9 @@ const RaceType kTypes[] = {
      false,
      6,
      355.0f,
-     {{"IMG_gfx1", 40, 32, 230, 40, 40},
-      {"IMG_gfx2", 140, 32, 40, 200, 60},
-      {"no third picture", 240, 32, 0, 0, 0},
+     {{"IMG_gfx1, the times' panel", 14, 78, 18, 26, 44},
+      {"IMG_gfx2, the positions' panel", 626, 74, 18, 26, 44},
+      {"between the top panels", 240, 32, 0, 0, 0},
       {"IMG_wheel's notch", 600, 212, 250, 200, 40},
       {"the dial", 475, 425, 40, 40, 48},
       {"the hidden wrong-way sign", 250, 150, 0, 0, 0}},
@@ -89,12 +91,13 @@ const RaceType kTypes[] = {
      true,
      2,
      131.0f,
-     {{"IMG_gfx1", 40, 32, 230, 40, 40},
-      {"IMG_gfx2", 140, 32, 40, 200, 60},
-      {"no third picture", 240, 32, 0, 0, 0},
-      {"IMG_wheel's notch", 600, 97, 250, 200, 40},
+     {{"IMG_gfx1, the times' panel", 6, 62, 18, 26, 44},
+      {"IMG_gfx2, the positions' panel", 6, 126, 18, 26, 44},
+      {"IMG_gfx3, the map's panel", 6, 222, 18, 26, 44},
+      {"between the bars and the wheel", 340, 20, 0, 0, 0},
+      {"IMG_wheel's notch", 404, 18, 250, 200, 40},
       {"the dial", 475, 100, 40, 40, 48},
-      {"the hidden wrong-way sign", 250, 70, 0, 0, 0}},
+      {"the hidden wrong-way sign", 250, 90, 0, 0, 0}},
      {6000.0f, 3000.0f},
      false},
     {"Time Attack",
@@ -102,8 +105,8 @@ const RaceType kTypes[] = {
      false,
      1,
      355.0f,
-     {{"IMG_gfx1", 40, 32, 230, 40, 40},
-      {"IMG_gfx2", 140, 32, 40, 200, 60},
+     {{"IMG_gfx1, the times' panel", 14, 98, 18, 26, 44},
+      {"IMG_gfx2, the condition bars' panel", 626, 120, 18, 26, 44},
       {"IMG_wheel's notch", 600, 212, 250, 200, 40},
       {"the dial", 475, 425, 40, 40, 48},
       {"the hidden auto-drive sign", 300, 34, 0, 0, 0},
@@ -113,7 +116,7 @@ const RaceType kTypes[] = {
 };
 
 // The lap-record text's box on the time attack's layout, short of the map and the gauge.
-constexpr float kRecordLeft = 250.0f, kRecordRight = 460.0f, kRecordTop = 300.0f, kRecordBottom = 328.0f;
+constexpr float kRecordLeft = 250.0f, kRecordRight = 460.0f, kRecordTop = 274.0f, kRecordBottom = 298.0f;
 
 class RaceTypesImage : public HudRig {
 protected:

@@ -188,20 +188,21 @@ TEST_F(InsertName, AnswersByTransition) {
 
 TEST_F(InsertName, LettersPastTheBoxAreDropped) {
     Open();
-    // The box holds twelve of the font's letters; the name stops growing there.
-    Type(std::u16string(12, u'W'));
-    EXPECT_EQ(view->GetLength(), 12);
+    // The box (140 units) holds eight of the font's widest letter (16 units each); the name
+    // stops growing there.
+    Type(std::u16string(8, u'W'));
+    EXPECT_EQ(view->GetLength(), 8);
     Type(u"W");
-    EXPECT_EQ(view->GetLength(), 12);
-    EXPECT_EQ(Name(), std::string(12, 'W'));
-    EXPECT_EQ(Text("TXT_name"), std::string(12, 'W'));
+    EXPECT_EQ(view->GetLength(), 8);
+    EXPECT_EQ(Name(), std::string(8, 'W'));
+    EXPECT_EQ(Text("TXT_name"), std::string(8, 'W'));
 }
 
 // In a name box wide enough for 75 letters the name still ends at 31 units.
 TEST_F(InsertName, NeverMoreThan31Units) {
     std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/insert_name.txt");
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string box = "id=3 bounds=0,0,100,30";
+    const std::string box = "id=3 bounds=0,0,140,30";
     ASSERT_NE(source.find(box), std::string::npos);
     source.replace(source.find(box), box.size(), "id=3 bounds=0,0,600,30");
     Serve("Menu\\insert_name.vxf", Movie(source));

@@ -22,7 +22,9 @@ using ResultsTest::ResultsRig;
 // The layout (data/menu/quickrace_results.txt): the rows' bands 570 x 34 from (35, 80),
 // 39 apart, their amber focus bar in the last 3 units; the result line from (40, 50).
 constexpr int kRowLeft = 35, kRowTop = 80, kRowPitch = 39, kRowWidth = 570, kTextRows = 31;
-constexpr int kResultTop = 50, kResultHeight = 18;
+constexpr int kResultTop = 50, kResultHeight = 20;
+// The most columns between the white ink of two letters of one word.
+constexpr int kLetterGap = 6;
 // The bands' blue.
 constexpr u8 kBand[3] = {30, 45, 80};
 
@@ -77,9 +79,9 @@ protected:
         }
         return texts;
     }
-    static int Glyphs(const std::string& text) {
+    static int Words(const std::string& text) {
         int n = 0;
-        for (char c : text) n += c != ' ';
+        for (size_t i = 0; i < text.size(); ++i) n += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
         return n;
     }
 };
@@ -107,15 +109,17 @@ TEST_F(QuickRaceResultsPicture, EveryRowsTextsStandApartOnItsBandAndTheResultLin
     CloseResults();
     ASSERT_FALSE(picture.empty());
 
-    // The result line: a glyph's ink is one run (the menu font's glyphs have no hollow
-    // column), so it shows whole when it has a run per character; the widest gap between
-    // its runs is the space between two of its words.
+    // The result line: the letters of a word stand within a few columns of each other (no
+    // more than their glyphs' dark edges and side bearings), its words a space apart, so it
+    // shows whole when its ink reads as one text a word; the widest gap between its runs
+    // is the space between two of its words.
     ASSERT_NE(result.find(' '), std::string::npos) << result;
     const std::vector<InkRun> line = Ink(picture, kResultTop, kResultTop + kResultHeight);
-    ASSERT_EQ(static_cast<int>(line.size()), Glyphs(result)) << "\"" << result << "\" is not shown whole";
+    EXPECT_EQ(static_cast<int>(Texts(line, kLetterGap).size()), Words(result))
+        << "\"" << result << "\" is not shown whole";
     int word = 0;
     for (size_t i = 1; i < line.size(); ++i) word = std::max(word, line[i].first - line[i - 1].last);
-    ASSERT_GT(word, 0);
+    ASSERT_GT(word, kLetterGap);
 
     const std::vector<u8> band = ShownColour(kBand[0], kBand[1], kBand[2]);
     for (int i = 0; i < 8; ++i) {

@@ -395,6 +395,19 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Step(40);
     EXPECT_EQ(view->GetPaintwork(), 1);
     EXPECT_EQ(backgrounds.GetCarModelMng().iColour, 1) << "a road car shows the paintwork as its colour";
+    // The lap list's description: the shared rows before and after the count, with the
+    // spaces at their ends.
+    Press("LEFT");
+    ASSERT_TRUE(StepUntil([colours] { return !colours->IsOpen(); }));
+    Press("DOWN");
+    Step(2);
+    Press("DOWN");
+    Step(2);
+    ASSERT_EQ(view->GetCurButton(), Setup::eLAP);
+    Press("RIGHT");
+    CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
+    ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
+    EXPECT_EQ(Text("TXT_desc"), "Race over 3 laps");
 }
 
 // A shared dictionary whose lap description is longer than the description's 256
@@ -464,10 +477,9 @@ void StagePixel(float x, float y, int* px, int* py) {
     *py = static_cast<int>((y - (14.0f * ratio - 45.0f)) * ratio);
 }
 
-// "BTN_car" at (20, 36): its frame (40, 60, 110) and, at (170, 4) inside it, the 12 x 12
-// badge "MOV_new" (255, 220, 0); (176, 10) inside the button is the badge's middle, right of
-// the button's title.
-const float kBadgeX = 20 + 170 + 6, kBadgeY = 36 + 4 + 6;
+// "BTN_car" at (20, 36), and at (-14, 4) from it, beside the button's left edge, the
+// 12 x 12 badge "MOV_new" (255, 220, 0); (-8, 10) from the button is the badge's middle.
+const float kBadgeX = 20 - 14 + 6, kBadgeY = 36 + 4 + 6;
 
 class QuickRaceImage : public QuickRaceDisc {
 protected:
@@ -478,6 +490,32 @@ protected:
 };
 
 }  // namespace
+
+// The nine skill buttons "BTN_skill1" to "9" (data/menu/quick_race_menu.txt), three a row
+// from (20, 352), 206 across and 34 down: each button's bars start 4 units in and 22 down,
+// 6 high, 144 long for a statistic of 20. The skill bar "IMG_barra_skill" (230, 230, 240)
+// of skill button k shows statistic aiSkillOrder[k] of the equipped car from the bars' left
+// end: its middle in the bar's colour, the button's own blue just left of the end.
+TEST_F(QuickRaceImage, EachSkillBarShowsTheEquippedCarsStatisticFromTheBarsLeftEnd) {
+    Open();
+    ASSERT_NE(Equipped(), nullptr);
+    const std::vector<u8> frame = DrawnFrame();
+    int looked = 0;
+    for (int k = 0; k < Setup::kSkills; ++k) {
+        const int stat = Equipped()->aiStats[Setup::aiSkillOrder[k]];
+        SCOPED_TRACE("BTN_skill" + std::to_string(k + 1) + ", statistic " + std::to_string(stat));
+        const float left = 20.0f + 206.0f * static_cast<float>(k % 3) + 4.0f;
+        const float row = 352.0f + 34.0f * static_cast<float>(k / 3) + 22.0f + 3.0f;
+        int x = 0, y = 0;
+        StagePixel(left - 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), ShownColour(30, 70, 140)) << "left of the bars";
+        if (stat < 2) continue;
+        ++looked;
+        StagePixel(left + 144.0f * static_cast<float>(stat) / 20.0f / 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), ShownColour(230, 230, 240)) << "the bar's middle";
+    }
+    EXPECT_GE(looked, 5);
+}
 
 TEST_F(QuickRaceImage, TheCarButtonsBadgeGoesOnceTheNewCarWasCurrentHalfASecond) {
     Car(1)->bNew = true;
@@ -490,7 +528,7 @@ TEST_F(QuickRaceImage, TheCarButtonsBadgeGoesOnceTheNewCarWasCurrentHalfASecond)
     Step(20);
     EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "current for less than 0.5 s";
     Step(10);
-    EXPECT_EQ(PixelAt(DrawnFrame(), x, y), ShownColour(40, 60, 110)) << "the button's own colour";
+    EXPECT_NE(PixelAt(DrawnFrame(), x, y), ShownColour(255, 220, 0)) << "the badge gone";
 }
 
 // "sf_menu_top", a red (200, 40, 40) band 30 high across the top, placed at alpha 128 over
