@@ -28,6 +28,17 @@ double ThreadSeconds(F f, int runs) {
     return ((b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9) / runs;
 }
 
+// Seconds of the whole process's processor time (every thread's) per call of f, averaged
+// over runs calls: the work of a frame whatever else the machine runs.
+template <class F>
+double ProcessSeconds(F f, int runs) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    for (int i = 0; i < runs; ++i) f();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    return ((b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9) / runs;
+}
+
 // Times a and b in turn (runs calls each) in every iteration of state, and reports the
 // microseconds of each as "<aName>_us" and "<bName>_us" and a / b as ratioName. Each
 // function answers an int, kept in a sink so that the work is not dropped.

@@ -199,6 +199,8 @@ void BM_BootToMainPage(benchmark::State& state) {
         empty = EmptyLoop(boot.frames);
     }
     state.counters["boot_s"] = boot.seconds;
+    // The boot's frames on average, as shares of a 16.7 ms frame.
+    state.counters["frame_share"] = boot.frames ? boot.seconds / static_cast<double>(boot.frames) * 60.0 : 0.0;
     state.counters["frames"] = static_cast<double>(boot.frames);
     state.counters["empty_loop_s"] = empty;
     state.counters["ratio"] = empty > 0.0 ? boot.seconds / empty : 0.0;

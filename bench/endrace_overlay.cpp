@@ -179,6 +179,7 @@ void BM_Ratio(benchmark::State& state) {
         race = BenchTiming::Seconds([] { RaceFrame(); }, 2000);
     }
     state.counters["overlay_share"] = overlay / kFrameSeconds;
+    state.counters["frame_share"] = overlay / kFrameSeconds;
     state.counters["race_share"] = race / kFrameSeconds;
     state.counters["ratio"] = overlay / race;
     std::printf("race with the season overlay: %.1f us, %.3f%% of a 16.7 ms frame; race alone: %.1f us, %.3f%%; "

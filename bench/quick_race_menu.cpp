@@ -150,6 +150,7 @@ void BM_Ratio(benchmark::State& state) {
         shown = Seconds([] { ScreenFrame(true); }, 30);
         hidden = Seconds([] { ScreenFrame(false); }, 30);
     }
+    state.counters["frame_share"] = shown / kFrameSeconds;
     state.counters["car_shown_share"] = shown / kFrameSeconds;
     state.counters["preview_hidden_share"] = hidden / kFrameSeconds;
     state.counters["shown_vs_hidden"] = shown / hidden;

@@ -269,6 +269,9 @@ public:
     // and the gear (CQW_GraphicsComponentLights.cpp).
     void UpdateFrontLights();
     void UpdateRearLights();
+    // The menu's car shows its headlights dark: the two front light parts take the unlit
+    // lamp picture ("LIGHT_OFF@<car>"), each when it exists and the car has that picture.
+    void TurnOffFrontLights();
     void ShowPilot(bool show);
     // The car's root in the race world's fast-drawn models and its shadow's two objects
     // in the world's shadow list (255: absent).
@@ -309,6 +312,9 @@ public:
     void UpdateShadow(float, float tunnel, bool allowed);
     NOX_CarShadow* GetShadow() const { return m_poShadow; }
     void SetForceShadowUpdate(bool force) { m_bForceShadowUpdate = force; }
+    // The next shadow update projects anew whatever it would skip.
+    void ForceCollisionDetect() { m_bForceShadowUpdate = true; }
+    bool IsShadowUpdateForced() const { return m_bForceShadowUpdate; }
 
     void SetCarLOD(unsigned int lod) { m_uiCarLOD = lod; }
     unsigned int GetCarLOD() const { return m_uiCarLOD; }

@@ -2,10 +2,15 @@
 // lights' lit, stop and reversing models with their glows, and the central stop light.
 // The stop lights stay on for at least a second of physics steps after a tap of the
 // brake by a computer driver, so that the tap can be seen.
+#include <cstdio>
+
+#include "Core/GString.h"
 #include "Engine/Scene/CModel3d.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/CarGraphics/SubstituteTexture.h"
 #include "GameLib/Vehicle/CCEngine.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/CQW_GlowGroup.h"
 #include "GameLib/World/SQW_Glow.h"
 
@@ -21,6 +26,9 @@ constexpr int kGlowRearLeftStop = 5;
 constexpr int kGlowCentralStop = 12;
 constexpr float kBrakeInput = 0.1f;
 constexpr float kBrakeLightHold = 1.0f;
+// The lamps' unlit picture, and the palette the front lights record when they wear it.
+const char kUnlitLamp[] = "LIGHT_OFF";
+constexpr int32_t kUnlitPalette = 0;
 
 }  // namespace
 
@@ -55,6 +63,19 @@ void CQW_GraphicsComponent::UpdateFrontLights() {
         if (!broken) ShowPart(side.light, true);
         SwitchGlows(m_poFrontGlows, side.kind, !broken);
         SwitchGlows(m_poFrontGlows, side.farKind, !broken);
+    }
+}
+
+void CQW_GraphicsComponent::TurnOffFrontLights() {
+    for (int part : {eQW_FrontRightLight, eQW_FrontLeftLight}) {
+        CQW_DamageableObj& light = m_aoParts[part];
+        if (!light.Get3dModel()) continue;
+        char name[sizeof kUnlitLamp + 1 + kCarNameSize];
+        std::snprintf(name, sizeof name, "%s@%s", kUnlitLamp, m_szCarName);
+        NOX::CWIITexture2d* unlit = m_poWorld ? m_poWorld->FindTextureByName(NOX::GString(name)) : nullptr;
+        if (!unlit) continue;
+        SubstituteTexture(light.Get3dModel(), nullptr, unlit, m_poWorld, m_szCarName);
+        light.DoSwitchPalette(kUnlitPalette);
     }
 }
 

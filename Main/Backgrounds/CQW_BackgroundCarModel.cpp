@@ -324,12 +324,13 @@ void CQW_BackgroundCarModel::ChangeSelectionColor(int value, int variant) {
 }
 
 void CQW_BackgroundCarModel::Enable3DCarRotation(int mode, float speed) {
-    if (mode == 0) {
-        bRotation = false;
-    } else if (mode == 1) {
-        bRotation = bPadMode = true;
+    // Every caller asks for the car to turn: mode 1 by the pad, any other (the career
+    // showroom's 0 among them) by itself. Only Init, Uninit and the scene's release stop
+    // the turntable.
+    bRotation = true;
+    if (mode == 1) {
+        bPadMode = true;
     } else {
-        bRotation = true;
         bPadMode = bPadActive = false;
         fHoldTime = 0.0f;
     }
@@ -451,6 +452,7 @@ bool CQW_BackgroundCarModel::Load3DCarModel(const char* modelPath, NOX::CModel3d
     poPhysics->CalcQuat();
     poPhysics->SetRace(nullptr);
 
+    poGraphics->TurnOffFrontLights();
     NOX::GVector3 min, max;
     if (poGraphics->GetCarBoundingBox(&min, &max)) {
         if (min.x == max.x && min.y == max.y && min.z == max.z) {
@@ -460,6 +462,8 @@ bool CQW_BackgroundCarModel::Load3DCarModel(const char* modelPath, NOX::CModel3d
         }
         poPhysics->InitBoundingBox(min, max);
     }
+    // Its shadow is projected afresh on the next update, wherever the last car left it.
+    poGraphics->ForceCollisionDetect();
     for (int wheel = 0; wheel < 2; ++wheel) {
         NOX::CModel3d* model3d = poGraphics->GetWheel(wheel);
         if (!model3d) continue;

@@ -114,8 +114,9 @@ void CQW_BackgroundCarModel::Pose(float dt) {
         poPhysics->PrecalculateBBoxPointWorld();
     }
     if (poGraphics) {
-        // The menu car's lights were switched off when it was loaded.
+        // The update shows the headlights as a race car's: the menu car keeps them dark.
         poGraphics->Update(1.0f, dt, true, -1, true);
+        poGraphics->TurnOffFrontLights();
     }
 }
 

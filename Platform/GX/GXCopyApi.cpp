@@ -81,6 +81,42 @@ void ClearRect(const GXState& st, const Rect& r) {
     });
 }
 
+// A texture copy into RGBA8 without mipmaps: what EncodeLevel writes from the copied
+// pixels (alpha 255 without an alpha channel), texels past the copied rectangle and the
+// level's padding 0.
+void CopyRGBA8(const Rect& r, u32 dw, u32 dh, bool hasAlpha, u8* dest) {
+    const u32 w = std::min(dw, r.width), h = std::min(dh, r.height);
+    const size_t rowBytes = static_cast<size_t>(dw) * 4;
+    for (u32 y = 0; y < h; ++y) {
+        const u32* src = FB::RawColor() + static_cast<size_t>(r.top + y) * FB::kWidth + r.left;
+        u8* out = dest + y * rowBytes;
+        const u32 alpha = hasAlpha ? 0u : 0xFF000000u;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // A little-endian word is its bytes R, G, B, A already.
+        if (!alpha) {
+            std::memcpy(out, src, static_cast<size_t>(w) * 4);
+            out += static_cast<size_t>(w) * 4;
+        } else {
+            for (u32 x = 0; x < w; ++x, out += 4) {
+                const u32 c = src[x] | alpha;
+                std::memcpy(out, &c, 4);
+            }
+        }
+#else
+        for (u32 x = 0; x < w; ++x, out += 4) {
+            const u32 c = src[x] | alpha;
+            out[0] = static_cast<u8>(c);
+            out[1] = static_cast<u8>(c >> 8);
+            out[2] = static_cast<u8>(c >> 16);
+            out[3] = static_cast<u8>(c >> 24);
+        }
+#endif
+        std::memset(out, 0, static_cast<size_t>(dw - w) * 4);
+    }
+    const size_t written = static_cast<size_t>(h) * rowBytes;
+    std::memset(dest + written, 0, GXTexLayout::LevelSize(dw, dh, GX_TF_RGBA8) - written);
+}
+
 u16 NumLines(u32 height, f32 scale) {
     f32 lines = static_cast<f32>(height) * scale + 0.5f;
     if (!(lines >= 1.0f)) return height ? 1 : 0;
@@ -278,6 +314,13 @@ void Exec::CopyTex(void* dest, u8 clear) {
             OSReport("GXCopyTex: copy format %u is not supported\n", st.texDstFormat);
         } else {
             const bool hasAlpha = st.pixelFmt == GX_PF_RGBA6_Z24;
+            if (!st.texDstMipmap && st.texDstFormat == GX_TF_RGBA8) {
+                // The frame buffer's colour words are the texels' bytes R, G, B, A: copied
+                // row by row into the texture (a scene's back copy is taken every frame).
+                CopyRGBA8(r, dw, dh, hasAlpha, static_cast<u8*>(dest));
+                if (clear) ClearRect(st, r);
+                return;
+            }
             static std::vector<u8> rgba;
             rgba.assign(static_cast<size_t>(dw) * dh * 4, 0);
             auto pixel = [&](u32 x, u32 y, u32 out[4]) {

@@ -112,8 +112,10 @@ void GXDrawConfig::Build(const GXState& state) {
     std::memcpy(initialRegs, state.tevRegs, sizeof initialRegs);
     std::memcpy(swapTable, state.swapTable, sizeof swapTable);
 
-    zEnable = state.zEnable;
-    zUpdate = state.zEnable && state.zUpdate;
+    // A test every pixel passes that writes nothing (a transparent layer's) changes no
+    // pixel: no depth is worked out for it.
+    zEnable = state.zEnable && !(state.zFunc == GX_ALWAYS && !state.zUpdate);
+    zUpdate = zEnable && state.zUpdate;
     zBeforeTex = state.zBeforeTex;
     zFunc = state.zFunc;
     z16 = state.pixelFmt == GX_PF_RGB565_Z16;

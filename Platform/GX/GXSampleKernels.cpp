@@ -349,6 +349,25 @@ GX_SIMD_INLINE void BilinearSums(const __m128i (&c)[4], const __m128i (&weights)
     sums[1] = _mm_srli_epi16(sums[1], 8);
 }
 
+// Whether each of 4 pixels' four corners are the same texel colour.
+GX_SIMD_INLINE bool AllCornersAlike(const __m128i (&c)[4]) {
+    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(c[0], c[1]), _mm_cmpeq_epi32(c[0], c[2])),
+                                       _mm_cmpeq_epi32(c[0], c[3]));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
+// 8 pixels' packed colours (pixels 0..3 in a, 4..7 in b) into the channel rows at i.
+GX_SIMD_INLINE void StoreBytes8(ChannelRows& out, u32 i, __m128i a, __m128i b) {
+    // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
+    // then whole rows of 8 bytes widened to 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
+    const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+    const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
+    StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
+              _mm_unpackhi_epi8(ba, zero));
+}
+
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
 // the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
 // fill their registers and the 8 colours go into the channel rows by a transposition of
@@ -385,6 +404,12 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         Corners a, b;
         RGBA8Corners(st, s + i, ra, same, a);
         RGBA8Corners(st, s + i + 4, rb, same, b);
+        if (AllCornersAlike(a.c) && AllCornersAlike(b.c)) {
+            // Inside a patch of one colour (a checked floor's square, a flat picture's
+            // area): the weights add up to 256, so every pixel is its texel.
+            StoreBytes8(out, i, a.c[0], b.c[0]);
+            continue;
+        }
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
         __m128i weights[4];
         Weights(fx, fy, weights);
@@ -430,19 +455,104 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
         return Texels(base, at);
     };
     const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
-    const __m128i zero = _mm_setzero_si128();
     u32 i = 0;
-    for (; i + 8 <= groups; i += 8) {
-        const __m128i a = texels(i), b = texels(i + 4);
-        // Bytes R G B A of pixels 0..3 and 4..7, into r0 r4 g0 g4 ..., then r0 r2 r4 r6 ...,
-        // then whole rows of 8 bytes widened to 16 bits.
-        const __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
-        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
-        const __m128i rg = _mm_unpacklo_epi8(u0, u1), ba = _mm_unpackhi_epi8(u0, u1);
-        StoreRows(out, i, _mm_unpacklo_epi8(rg, zero), _mm_unpackhi_epi8(rg, zero), _mm_unpacklo_epi8(ba, zero),
-                  _mm_unpackhi_epi8(ba, zero));
-    }
+    for (; i + 8 <= groups; i += 8) StoreBytes8(out, i, texels(i), texels(i + 4));
     if (i < groups) Store(texels(i), out, i);  // the last 4
+}
+
+// 4 pixels' texels of one level (base, w x h texels), nearest or bilinear, packed, as
+// SampleLevel gives them: the same steps as Sample's for its level.
+template <u32 Fmt>
+GX_SIMD_INLINE __m128i LevelTexels(const SamplerSetup& st, const u8* base, u32 w, u32 h, bool linear, __m128 s,
+                                   __m128 t) {
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 u = _mm_mul_ps(s, _mm_set1_ps(static_cast<f32>(w))), v = _mm_mul_ps(t, _mm_set1_ps(static_cast<f32>(h)));
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    alignas(16) u32 texels[4][4];
+    if (!linear) {
+        alignas(16) u32 at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), Index(Wrap(Floor(u), repeatS, w), Wrap(Floor(v), repeatT, h), rowStep));
+        for (int k = 0; k < 4; ++k) texels[0][k] = TexelAt<Fmt>(st, base, at[k]);
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(texels[0]));
+    }
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128 uh = _mm_sub_ps(u, half), vh = _mm_sub_ps(v, half);
+    const __m128i x0 = Floor(uh), y0 = Floor(vh);
+    const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
+    const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
+    alignas(16) u32 at[4][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
+    __m128i c[4];
+    for (int k = 0; k < 4; ++k) {
+        for (int l = 0; l < 4; ++l) texels[k][l] = TexelAt<Fmt>(st, base, at[k][l]);
+        c[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(texels[k]));
+    }
+    return Bilinear(c, Weight(uh, x0), Weight(vh, y0));
+}
+
+// The general sampler's Mix of 4 pixels' packed colours a and b, each by its own weight
+// of b (frac, 0..256, in 32-bit lanes): per channel (a (256 - f) + b f + 128) / 256.
+GX_SIMD_INLINE __m128i MixLanes(__m128i a, __m128i b, __m128i frac) {
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), round = _mm_set1_epi16(128);
+    const __m128i f16 = _mm_packs_epi32(frac, frac);
+    __m128i lo, hi;
+    Spread(f16, lo, hi);
+    const __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+    const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+    // At most 255 x 256 + 128: 16 unsigned bits.
+    const __m128i rlo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(alo, _mm_sub_epi16(whole, lo)), _mm_mullo_epi16(blo, lo)), round), 8);
+    const __m128i rhi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(ahi, _mm_sub_epi16(whole, hi)), _mm_mullo_epi16(bhi, hi)), round), 8);
+    return _mm_packus_epi16(rlo, rhi);
+}
+
+// The general sampler with a level of detail at each pixel (SampleSpan's), 4 pixels at a
+// time where the 4 pick the same level and filter (the next level blended in by each
+// pixel's own weight), else pixel by pixel through the general sampler.
+template <u32 Fmt>
+void SampleLod(const SamplerSetup& st, const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out) {
+    for (u32 i = 0; i < n; i += 4) {
+        const u32 lanes = n - i < 4 ? n - i : 4;
+        LevelPick pick[4];
+        for (u32 k = 0; k < 4; ++k) pick[k] = st.Pick(lod[i + (k < lanes ? k : 0)]);
+        bool same = true;
+        s32 anyFrac = 0;
+        for (u32 k = 0; k < 4; ++k) {
+            same = same && pick[k].level == pick[0].level && pick[k].linear == pick[0].linear;
+            anyFrac |= pick[k].frac;
+        }
+        if (!same) {
+            // Pixel by pixel, as the general sampler; a group of its own.
+            ChannelRows one;
+            for (u32 k = 0; k < lanes; ++k) {
+                st.fn(st, s + i + k, t + i + k, lod + i + k, 1, one);
+                for (int c = 0; c < 4; ++c) out[c][i + k] = one[c][0];
+            }
+            continue;
+        }
+        const u32 level = pick[0].level;
+        // Lanes past n sample where lane 0 does: inside the level.
+        alignas(16) f32 ls[4], lt[4];
+        for (u32 k = 0; k < 4; ++k) {
+            ls[k] = s[i + (k < lanes ? k : 0)];
+            lt[k] = t[i + (k < lanes ? k : 0)];
+        }
+        const __m128 sv = _mm_load_ps(ls), tv = _mm_load_ps(lt);
+        const auto at = [&](u32 l, u32 size) { return size >> l ? size >> l : 1u; };
+        __m128i c = LevelTexels<Fmt>(st, st.data + st.levelOffset[level], at(level, st.width), at(level, st.height),
+                                     pick[0].linear, sv, tv);
+        if (anyFrac > 0) {
+            const __m128i next = LevelTexels<Fmt>(st, st.data + st.levelOffset[level + 1], at(level + 1, st.width),
+                                                  at(level + 1, st.height), pick[0].linear, sv, tv);
+            c = MixLanes(c, next, _mm_setr_epi32(pick[0].frac, pick[1].frac, pick[2].frac, pick[3].frac));
+        }
+        Store(c, out, i);
+    }
 }
 
 template <u32 Fmt>
@@ -455,6 +565,32 @@ inline bool IsPow2(u32 v) { return v && !(v & (v - 1)); }
 #endif
 
 }  // namespace
+
+SampleFn GXSampleKernels::FindLod(const SamplerSetup& st) {
+#if GX_SPAN_SIMD
+    if (!st.data || !st.needLod) return nullptr;
+    if (st.width > kMaxSide || st.height > kMaxSide) return nullptr;
+    // Every level wraps as level 0 does: a power of two halves into powers of two.
+    if (st.wrapS == GX_MIRROR || st.wrapT == GX_MIRROR) return nullptr;
+    if ((st.wrapS == GX_REPEAT && !IsPow2(st.width)) || (st.wrapT == GX_REPEAT && !IsPow2(st.height))) return nullptr;
+    switch (st.format) {
+    case GX_TF_I4: return &SampleLod<GX_TF_I4>;
+    case GX_TF_I8: return &SampleLod<GX_TF_I8>;
+    case GX_TF_IA4: return &SampleLod<GX_TF_IA4>;
+    case GX_TF_IA8: return &SampleLod<GX_TF_IA8>;
+    case GX_TF_RGB565: return &SampleLod<GX_TF_RGB565>;
+    case GX_TF_RGB5A3: return &SampleLod<GX_TF_RGB5A3>;
+    case GX_TF_RGBA8: return &SampleLod<GX_TF_RGBA8>;
+    case GX_TF_C4: return &SampleLod<GX_TF_C4>;
+    case GX_TF_C8: return &SampleLod<GX_TF_C8>;
+    case GX_TF_C14X2: return &SampleLod<GX_TF_C14X2>;
+    default: return nullptr;
+    }
+#else
+    (void)st;
+    return nullptr;
+#endif
+}
 
 SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
 #if GX_SPAN_SIMD

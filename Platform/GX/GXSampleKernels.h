@@ -11,6 +11,9 @@ class GXSampleKernels {
 public:
     // The kernel that samples as setup does, or null.
     static SampleFn Find(const SamplerSetup& setup);
+    // For a setup with a level of detail: the kernel that samples as its general sampler
+    // does with a level of detail at each pixel, or null.
+    static SampleFn FindLod(const SamplerSetup& setup);
 };
 
 }  // namespace GXImpl

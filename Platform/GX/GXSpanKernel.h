@@ -53,8 +53,9 @@ struct GXSpanKernel {
     u8 row[4][4] = {};
     s32 rasAt = -1;              // first varying of the rasterized colour
     u32 sampler = 0;             // sampler of the texel
-    // The sampler's SSE2 kernel, or null for its own sampling.
-    SampleFn sample = nullptr;
+    // The kernels are on: the general shader, where it shades, runs the SSE2 forms of the
+    // stages (GXSpanSimdStages) and the depth and blend kernels above when they are set.
+    bool simdStages = false;
 };
 
 }  // namespace GXImpl

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanSimdStages.h"
 #include "Platform/GX/GXSpanStages.h"
 
 namespace GXImpl {
@@ -55,13 +57,45 @@ inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // One TEV operation on one channel row: d +/- ((1 - c) a + c b), bias, scale, clamp.
 void TevRow(const s16* a, const s16* b, const s16* c, const s16* d, s16* out, u32 n, u32 op, u32 bias, u32 scale,
-            bool clamp) {
+            bool clamp, bool simd) {
+    (void)simd;  // no SSE2 forms without SSE2
     const s32 bias8 = bias == GX_TB_ADDHALF ? (128 << 8) : (bias == GX_TB_SUBHALF ? -(128 << 8) : 0);
     const s32 sign = op == GX_TEV_SUB ? -1 : 1;
     const s32 mul = scale == GX_CS_SCALE_2 ? 2 : (scale == GX_CS_SCALE_4 ? 4 : 1);
     const s32 shift = scale == GX_CS_DIVIDE_2 ? 9 : 8;
     const s32 lo = clamp ? 0 : -1024, hi = clamp ? 255 : 1023;
-    for (u32 i = 0; i < n; ++i) {
+    u32 i = 0;
+#if GX_SPAN_SIMD
+    // 8 lanes at a time, the same integers: the weighted sum of a and b is at most
+    // 255 x 256 (16 unsigned bits), the rest is worked in 32 bits and ends within 16.
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
+    const __m128i vbias = _mm_set1_epi32(bias8), vlo = _mm_set1_epi16(static_cast<s16>(lo));
+    const __m128i vhi = _mm_set1_epi16(static_cast<s16>(hi));
+    const __m128i mulShift = _mm_cvtsi32_si128(mul == 4 ? 2 : (mul == 2 ? 1 : 0));
+    const __m128i downShift = _mm_cvtsi32_si128(shift);
+    for (; simd && i < GXSpanSimd::Groups(n, 8); i += 8) {
+        const auto load8 = [i](const s16* row) {
+            return _mm_min_epi16(_mm_max_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), _mm_setzero_si128()),
+                                 _mm_set1_epi16(255));
+        };
+        const __m128i av = load8(a), bv = load8(b);
+        __m128i cv = load8(c);
+        cv = _mm_add_epi16(cv, _mm_srli_epi16(cv, 7));  // 255 weighs as a whole 256
+        const __m128i lerp = _mm_add_epi16(_mm_mullo_epi16(av, _mm_sub_epi16(whole, cv)), _mm_mullo_epi16(bv, cv));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i v[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i l32 = h ? _mm_unpackhi_epi16(lerp, zero) : _mm_unpacklo_epi16(lerp, zero);
+            const __m128i d32 = _mm_srai_epi32(h ? _mm_unpackhi_epi16(dv, dv) : _mm_unpacklo_epi16(dv, dv), 16);
+            __m128i sum = _mm_slli_epi32(d32, 8);
+            sum = sign < 0 ? _mm_sub_epi32(sum, l32) : _mm_add_epi32(sum, l32);
+            sum = _mm_add_epi32(sum, vbias);
+            v[h] = _mm_sra_epi32(_mm_sll_epi32(sum, mulShift), downShift);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(v[0], v[1]), vlo), vhi));
+    }
+#endif
+    for (; i < n; ++i) {
         s32 av = Clamp8(a[i]), bv = Clamp8(b[i]), cv = Clamp8(c[i]);
         cv += cv >> 7;  // 255 weighs as a whole 256
         s32 lerp = av * (256 - cv) + bv * cv;
@@ -73,15 +107,34 @@ void TevRow(const s16* a, const s16* b, const s16* c, const s16* d, s16* out, u3
 // The common stages in their short forms (same results as TevRow): b x c (modulate) and d
 // alone (pass), for clamped additions without bias or scale, writing to a row none of the
 // inputs is.
-void TevModulate(const s16* __restrict b, const s16* __restrict c, s16* __restrict out, u32 n) {
-    for (u32 i = 0; i < n; ++i) {
+void TevModulate(const s16* __restrict b, const s16* __restrict c, s16* __restrict out, u32 n, bool simd) {
+    (void)simd;  // no SSE2 forms without SSE2
+    u32 i = 0;
+#if GX_SPAN_SIMD
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (; simd && i < GXSpanSimd::Groups(n, 8); i += 8) {
+        const __m128i bv = _mm_min_epi16(_mm_max_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), zero), full);
+        __m128i cv = _mm_min_epi16(_mm_max_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)), zero), full);
+        cv = _mm_add_epi16(cv, _mm_srli_epi16(cv, 7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_srli_epi16(_mm_mullo_epi16(bv, cv), 8));
+    }
+#endif
+    for (; i < n; ++i) {
         s32 bv = Clamp8(b[i]), cv = Clamp8(c[i]);
         out[i] = static_cast<s16>((bv * (cv + (cv >> 7))) >> 8);
     }
 }
 
-void TevPass(const s16* __restrict d, s16* __restrict out, u32 n) {
-    for (u32 i = 0; i < n; ++i) out[i] = static_cast<s16>(Clamp8(d[i]));
+void TevPass(const s16* __restrict d, s16* __restrict out, u32 n, bool simd) {
+    (void)simd;  // no SSE2 forms without SSE2
+    u32 i = 0;
+#if GX_SPAN_SIMD
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (; simd && i < GXSpanSimd::Groups(n, 8); i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_min_epi16(_mm_max_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), zero), full));
+#endif
+    for (; i < n; ++i) out[i] = static_cast<s16>(Clamp8(d[i]));
 }
 
 // Fixed buffers of the shader: their addresses go into the prepared TEV programme.
@@ -121,11 +174,13 @@ Kernel PickKernel(const s16* const in[4], const s16* out, u32 op, u32 bias, u32 
     return kGeneral;
 }
 
-void RunKernel(Kernel kernel, const s16* const in[4], s16* out, u32 n, u32 op, u32 bias, u32 scale, bool clamp) {
+// simd: the SSE2 forms (the kernels are on), else the scalar reference.
+void RunKernel(Kernel kernel, const s16* const in[4], s16* out, u32 n, u32 op, u32 bias, u32 scale, bool clamp,
+               bool simd) {
     switch (kernel) {
-    case kModulate: TevModulate(in[1], in[2], out, n); break;
-    case kPass: TevPass(in[3], out, n); break;
-    default: TevRow(in[0], in[1], in[2], in[3], out, n, op, bias, scale, clamp); break;
+    case kModulate: TevModulate(in[1], in[2], out, n, simd); break;
+    case kPass: TevPass(in[3], out, n, simd); break;
+    default: TevRow(in[0], in[1], in[2], in[3], out, n, op, bias, scale, clamp, simd); break;
     }
 }
 
@@ -277,38 +332,60 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
     if (n == 0 || n > kSpan) return;
     Buffers& b = B();
     const Program& prog = P();
+    const GXSpanKernel& k = cfg.kernel;
+#if GX_SPAN_SIMD
+    const bool simd = k.simdStages;
+#else
+    const bool simd = false;
+#endif
 
     SpanPixels px;
-    GXSpanStages::Positions(cfg, pl, batch, true, px);
+    if (simd) GXSpanSimdStages::Positions(cfg, pl, batch, px);
+    else GXSpanStages::Positions(cfg, pl, batch, true, px);
     const u32* at = px.at;
     const u32* z = px.z;
     u8* live = px.live;
     u32 alive = n;
+    const auto depthTest = [&]() { return k.depth ? k.depth(px) : DepthTest(cfg, z, at, live, n); };
     if (cfg.zEnable && cfg.zBeforeTex) {
-        alive = DepthTest(cfg, z, at, live, n);
+        alive = depthTest();
         if (!alive) return;
     }
 
-    GXSpanStages::InverseW(pl, px);
-    for (int ch = 0; ch < 2; ++ch)
-        if (cfg.colorAt[ch] >= 0) GXSpanStages::Colour(pl, cfg.colorAt[ch], px, b.ras[ch]);
-    for (u32 k = 0; k < cfg.numSamplers; ++k) GXSpanStages::Texture(cfg, k, pl, px, b.tex[k]);
+#if GX_SPAN_SIMD
+    if (simd) {
+        GXSpanSimdStages::InverseW(pl, px);
+        for (int ch = 0; ch < 2; ++ch)
+            if (cfg.colorAt[ch] >= 0) GXSpanSimdStages::Colour(pl, cfg.colorAt[ch], px, b.ras[ch]);
+        for (u32 s = 0; s < cfg.numSamplers; ++s) GXSpanSimdStages::Texture(cfg, s, pl, px, b.tex[s]);
+    }
+#endif
+    if (!simd) {
+        GXSpanStages::InverseW(pl, px);
+        for (int ch = 0; ch < 2; ++ch)
+            if (cfg.colorAt[ch] >= 0) GXSpanStages::Colour(pl, cfg.colorAt[ch], px, b.ras[ch]);
+        for (u32 s = 0; s < cfg.numSamplers; ++s) GXSpanStages::Texture(cfg, s, pl, px, b.tex[s]);
+    }
 
     for (u32 st = 0; st < prog.numStages; ++st) {
         const TevStage& stage = cfg.stages[st];
         const StageProgram& sp = prog.stages[st];
         for (int c = 0; c < 3; ++c)
             RunKernel(sp.colorKernel[c], sp.color[c], sp.colorOut[c], n, stage.colorOp, stage.colorBias,
-                      stage.colorScale, stage.colorClamp);
+                      stage.colorScale, stage.colorClamp, simd);
         RunKernel(sp.alphaKernel, sp.alpha, sp.alphaOut, n, stage.alphaOp, stage.alphaBias, stage.alphaScale,
-                  stage.alphaClamp);
+                  stage.alphaClamp, simd);
     }
 
     ChannelRows out;
-    for (int c = 0; c < 4; ++c) {
-        const s16* src = prog.result[c];
-        for (u32 i = 0; i < n; ++i) out[c][i] = static_cast<s16>(Clamp8(src[i]));
-    }
+#if GX_SPAN_SIMD
+    if (simd) GXSpanSimdStages::Clamp(prog.result, n, out);
+#endif
+    if (!simd)
+        for (int c = 0; c < 4; ++c) {
+            const s16* src = prog.result[c];
+            for (u32 i = 0; i < n; ++i) out[c][i] = static_cast<s16>(Clamp8(src[i]));
+        }
 
     if (cfg.alphaTest) {
         alive = 0;
@@ -319,17 +396,26 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
         if (!alive) return;
     }
     if (cfg.zEnable && !cfg.zBeforeTex) {
-        alive = DepthTest(cfg, z, at, live, n);
+        alive = depthTest();
         if (!alive) return;
     }
 
-    if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanStages::Fog(cfg, pl, px, out);
+    if (cfg.fogCurve && cfg.fogAt >= 0) {
+#if GX_SPAN_SIMD
+        if (simd) GXSpanSimdStages::Fog(cfg, pl, px, out);
+#endif
+        if (!simd) GXSpanStages::Fog(cfg, pl, px, out);
+    }
 
     if (cfg.dstAlphaEnable)
         for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;
     // Write masks: the bits of the stored colour the result leaves alone.
     const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
     if (keep == 0xFFFFFFFFu) return;
+    if (k.blend) {
+        k.blend(cfg, px, out, keep);
+        return;
+    }
     u32* efb = GXFrameBuffer::RawColor();
     if (cfg.blendType == GX_BM_NONE ||
         (cfg.blendType == GX_BM_BLEND && cfg.blendSrc == GX_BL_ONE && cfg.blendDst == GX_BL_ZERO)) {

@@ -6,9 +6,7 @@
 
 namespace GXImpl {
 
-namespace {
-
-f32 FogAmount(u32 curve, f32 t) {
+f32 GXSpanStages::FogAmount(u32 curve, f32 t) {
     switch (curve) {
     case 2: return t;
     case 4: return 1.0f - std::exp2(-8.0f * t);
@@ -18,8 +16,6 @@ f32 FogAmount(u32 curve, f32 t) {
     default: return 0.0f;
     }
 }
-
-}  // namespace
 
 void GXSpanStages::Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, bool depth,
                              SpanPixels& px) {

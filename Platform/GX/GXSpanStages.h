@@ -40,6 +40,8 @@ public:
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // Fog over the colours of the pixels (alpha unchanged).
     static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+    // The fog's density at t (0 to 1) through the fog's range, for the curve of its type.
+    static f32 FogAmount(u32 curve, f32 t);
 };
 
 }  // namespace GXImpl

@@ -1,8 +1,8 @@
 #include "Platform/GX/GXTevKernels.h"
 
 #include "Platform/GX/GXDrawConfig.h"
-#include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanSimdStages.h"
 #include "Platform/GX/GXSpanStages.h"
 
 namespace GXImpl {
@@ -14,79 +14,6 @@ constexpr TevSrc Z = TevSrc::kZero, K = TevSrc::kConst, R = TevSrc::kRas, T = Te
 inline s32 Clamp8(s32 v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 #if GX_SPAN_SIMD
-
-// GXSpanStages::Colour, 8 pixels at a time.
-void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
-    const u32 groups = GXSpanSimd::Groups(px.n, 8);
-    const __m128 half = _mm_set1_ps(0.5f);
-    // 1/w the same everywhere (InverseW then gives exactly 1): a channel the same at every
-    // vertex, as the flat colours of the menus' layers are, has one value. The terms of
-    // the positions are zeros then, of either sign, which change neither v0 nor, after the
-    // half is added, a zero v0.
-    const bool flatW = pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f;
-    for (int c = 0; c < 4; ++c) {
-        const f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
-        if (flatW && dx == 0.0f && dy == 0.0f) {
-            const __m128i v = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(v0), half), 255.0f);
-            const __m128i row = _mm_packs_epi32(v, v);
-            for (u32 i = 0; i < groups; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), row);
-            continue;
-        }
-        for (u32 i = 0; i < groups; i += 8) {
-            __m128i v[2];
-            for (int h = 0; h < 2; ++h) {
-                const u32 at = i + 4 * h;
-                const __m128 p = GXSpanSimd::Plane(v0, dx, dy, _mm_loadu_ps(px.fx + at), _mm_loadu_ps(px.fy + at));
-                v[h] = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_mul_ps(p, _mm_loadu_ps(px.w + at)), half), 255.0f);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v[0], v[1]));
-        }
-    }
-}
-
-// GXSpanStages::TexCoords for a sampler without a level of detail, 4 pixels at a time.
-void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t) {
-    const u32 groups = GXSpanSimd::Groups(px.n, 4);
-    const u32 coord = cfg.samplerCoord[k];
-    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
-    if (base < 0) {
-        for (u32 i = 0; i < groups; i += 4) {
-            _mm_storeu_ps(s + i, _mm_setzero_ps());
-            _mm_storeu_ps(t + i, _mm_setzero_ps());
-        }
-        return;
-    }
-    // The planes' values in locals: the stores to s and t (floats too) could otherwise
-    // change them for all the compiler knows, and it would read them again every group.
-    const f32 v0[3] = {pl.v0[base], pl.v0[base + 1], pl.v0[base + 2]};
-    const f32 dx[3] = {pl.dvdx[base], pl.dvdx[base + 1], pl.dvdx[base + 2]};
-    const f32 dy[3] = {pl.dvdy[base], pl.dvdy[base + 1], pl.dvdy[base + 2]};
-    const __m128 one = _mm_set1_ps(1.0f);
-    const bool qIsW = cfg.texQIsW[coord];
-    for (u32 i = 0; i < groups; i += 4) {
-        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
-        // q is 1: s/q is s x w; otherwise s x 1/q.
-        const __m128 rq = qIsW ? _mm_loadu_ps(px.w + i) : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
-        _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
-        _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
-    }
-}
-
-// GXSpanStages::Texture for a sampler with a level of detail. Where that level is the same
-// at every pixel (flat 2D drawing, as the menus' minified pictures are) and picks level 0,
-// it is worked out once and the level's kernel samples the pixels.
-void TextureWithLod(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
-    const SamplerSetup& sampler = cfg.samplers[k];
-    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
-        if (const SampleFn fn = sampler.Level0For(GXSpanStages::Lod(cfg, k, pl, px, 0))) {
-            f32 s[kSpan], t[kSpan];
-            TexCoords(cfg, k, pl, px, s, t);
-            fn(sampler, s, t, nullptr, px.n, out);
-            return;
-        }
-    }
-    GXSpanStages::Texture(cfg, k, pl, px, out);
-}
 
 // An input of the stage for 8 pixels: 0, a constant, or a row of 0..255.
 template <TevSrc S>
@@ -126,16 +53,8 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
     constexpr TevSrc kColor[4] = {CA, CB, CC, CD}, kAlpha[4] = {AA, AB, AC, AD};
     const GXSpanKernel& k = cfg.kernel;
     ChannelRows ras, tex;
-    if constexpr (kRas) Colour(pl, k.rasAt, px, ras);
-    if constexpr (kTex) {
-        if (k.sample) {
-            f32 s[kSpan], t[kSpan];
-            TexCoords(cfg, k.sampler, pl, px, s, t);
-            k.sample(cfg.samplers[k.sampler], s, t, nullptr, px.n, tex);
-        } else {
-            TextureWithLod(cfg, k.sampler, pl, px, tex);
-        }
-    }
+    if constexpr (kRas) GXSpanSimdStages::Colour(pl, k.rasAt, px, ras);
+    if constexpr (kTex) GXSpanSimdStages::Texture(cfg, k.sampler, pl, px, tex);
     for (int ch = 0; ch < 4; ++ch) {
         const s16* rows[4];
         s16 values[4];
@@ -346,7 +265,6 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
     if (cfg.stageRas[0] >= 0) kernel.rasAt = cfg.colorAt[cfg.stageRas[0]];
     if (cfg.stageSampler[0] >= 0) {
         kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);
-        kernel.sample = GXSampleKernels::Find(cfg.samplers[kernel.sampler]);
     }
     kernel.needW = true;
     return true;

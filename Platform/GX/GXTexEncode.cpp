@@ -32,21 +32,40 @@ u8 Intensity(u8 r, u8 g, u8 b) { return static_cast<u8>((77u * r + 150u * g + 29
 
 bool EncodeLevel(const u8* rgba, u32 width, u32 height, u32 format, u8* dst) {
     if (GXTexelDecode::IsIndexed(format) || GXTexLayout::BitsPerTexel(format) == 0 || format == GX_TF_CMPR) return false;
-    u32 n = width * height;
-    std::memset(dst, 0, GXTexLayout::LevelSize(width, height, format));
-    for (u32 i = 0; i < n; ++i) {
-        const u8* p = rgba + 4 * i;
-        u8 in = Intensity(p[0], p[1], p[2]);
-        switch (format) {
-        case GX_TF_I4: PutNibble(dst, i, in >> 4); break;
-        case GX_TF_I8: dst[i] = in; break;
-        case GX_TF_IA4: dst[i] = static_cast<u8>((p[3] & 0xF0) | (in >> 4)); break;
-        case GX_TF_IA8: Store16(dst + 2 * i, static_cast<u16>((p[3] << 8) | in)); break;
-        case GX_TF_RGB565: Store16(dst + 2 * i, ToRGB565(p[0], p[1], p[2])); break;
-        case GX_TF_RGB5A3: Store16(dst + 2 * i, ToRGB5A3(p[0], p[1], p[2], p[3])); break;
-        case GX_TF_RGBA8: std::memcpy(dst + 4 * i, p, 4); break;
-        default: return false;
-        }
+    const u32 n = width * height;
+    const u32 size = GXTexLayout::LevelSize(width, height, format);
+    // RGBA8 is the picture's own bytes: a movie frame or a frame-buffer copy is encoded
+    // every frame, so it is copied whole, only the level's padding cleared.
+    if (format == GX_TF_RGBA8) {
+        const size_t bytes = static_cast<size_t>(n) * 4;
+        std::memcpy(dst, rgba, bytes);
+        std::memset(dst + bytes, 0, size - bytes);
+        return true;
+    }
+    std::memset(dst, 0, size);
+    // One loop per format: the format is the same for every texel.
+    switch (format) {
+    case GX_TF_I4:
+        for (u32 i = 0; i < n; ++i, rgba += 4) PutNibble(dst, i, Intensity(rgba[0], rgba[1], rgba[2]) >> 4);
+        break;
+    case GX_TF_I8:
+        for (u32 i = 0; i < n; ++i, rgba += 4) dst[i] = Intensity(rgba[0], rgba[1], rgba[2]);
+        break;
+    case GX_TF_IA4:
+        for (u32 i = 0; i < n; ++i, rgba += 4)
+            dst[i] = static_cast<u8>((rgba[3] & 0xF0) | (Intensity(rgba[0], rgba[1], rgba[2]) >> 4));
+        break;
+    case GX_TF_IA8:
+        for (u32 i = 0; i < n; ++i, rgba += 4)
+            Store16(dst + 2 * i, static_cast<u16>((rgba[3] << 8) | Intensity(rgba[0], rgba[1], rgba[2])));
+        break;
+    case GX_TF_RGB565:
+        for (u32 i = 0; i < n; ++i, rgba += 4) Store16(dst + 2 * i, ToRGB565(rgba[0], rgba[1], rgba[2]));
+        break;
+    case GX_TF_RGB5A3:
+        for (u32 i = 0; i < n; ++i, rgba += 4) Store16(dst + 2 * i, ToRGB5A3(rgba[0], rgba[1], rgba[2], rgba[3]));
+        break;
+    default: return false;
     }
     return true;
 }

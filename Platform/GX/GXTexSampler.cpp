@@ -148,35 +148,9 @@ void SampleSpan(const SamplerSetup& st, const f32* s, const f32* t, const f32* l
         return;
     }
     for (u32 i = 0; i < n; ++i) {
-        f32 l = lod[i] + st.lodBias;
-        bool magnify = !(l > 0.0f);
-        if (l < st.minLod) l = st.minLod;
-        if (l > st.maxLod) l = st.maxLod;
-        u32 filter = magnify ? st.magFilter : st.minFilter;
-        // Near and linear differ in bit 0 for every filter: 0, 2, 4 near; 1, 3, 5 linear.
-        bool linear = (filter & 1) != 0;
-        u32 c;
-        if (magnify || filter <= GX_LINEAR || st.levels <= 1) {
-            c = SampleLevel<Fmt>(st, 0, s[i], t[i], linear);
-        } else if (filter <= GX_LIN_MIP_NEAR) {
-            s32 level = FloorToInt(l + 0.5f);
-            if (level < 0) level = 0;
-            if (level >= static_cast<s32>(st.levels)) level = static_cast<s32>(st.levels) - 1;
-            c = SampleLevel<Fmt>(st, static_cast<u32>(level), s[i], t[i], linear);
-        } else {
-            s32 level;
-            s32 frac = Split(l, level);
-            if (level < 0) {
-                level = 0;
-                frac = 0;
-            }
-            if (level >= static_cast<s32>(st.levels) - 1) {
-                level = static_cast<s32>(st.levels) - 1;
-                frac = 0;
-            }
-            c = SampleLevel<Fmt>(st, static_cast<u32>(level), s[i], t[i], linear);
-            if (frac > 0) c = Mix(c, SampleLevel<Fmt>(st, static_cast<u32>(level + 1), s[i], t[i], linear), static_cast<u32>(frac));
-        }
+        const LevelPick pick = st.Pick(lod[i]);
+        u32 c = SampleLevel<Fmt>(st, pick.level, s[i], t[i], pick.linear);
+        if (pick.frac > 0) c = Mix(c, SampleLevel<Fmt>(st, pick.level + 1, s[i], t[i], pick.linear), static_cast<u32>(pick.frac));
         Store(out, i, c);
     }
 }
@@ -237,6 +211,8 @@ void SamplerSetup::Build(const GXState& state, const GXTexObj& obj) {
     }
     words = &WordTables::Get();
     fn = data ? PickSampler(format) : &SampleNothing;
+    kernel = GXSampleKernels::Find(*this);
+    lodKernel = GXSampleKernels::FindLod(*this);
     level0[0] = level0[1] = nullptr;
     if (needLod && data) {
         for (u32 linear = 0; linear < 2; ++linear) {
@@ -248,15 +224,38 @@ void SamplerSetup::Build(const GXState& state, const GXTexObj& obj) {
     }
 }
 
-SampleFn SamplerSetup::Level0For(f32 lod) const {
-    // As SampleSpan chooses for each pixel.
-    f32 l = lod + lodBias;
-    const bool magnify = !(l > 0.0f);
-    if (l < minLod) l = minLod;
-    if (l > maxLod) l = maxLod;
-    const u32 filter = magnify ? magFilter : minFilter;
-    if (magnify || filter <= GX_LINEAR || levels <= 1) return level0[filter & 1];
-    return nullptr;
+void SamplerSetup::LevelSetup(u32 level, bool linear, SamplerSetup& out) const {
+    out = *this;
+    out.data = data ? data + levelOffset[level] : nullptr;
+    out.width = width >> level ? width >> level : 1;
+    out.height = height >> level ? height >> level : 1;
+    out.levels = 1;
+    for (u32& offset : out.levelOffset) offset = 0;
+    out.needLod = false;
+    out.minFilter = out.magFilter = linear ? 1 : 0;
+    out.level0[0] = out.level0[1] = nullptr;
+    out.fn = out.data ? PickSampler(format) : &SampleNothing;
+    out.kernel = GXSampleKernels::Find(out);
+    out.lodKernel = nullptr;
+}
+
+void SamplerSetup::SampleUniform(const f32* s, const f32* t, f32 lod, u32 n, ChannelRows& out) const {
+    const LevelPick pick = Pick(lod);
+    if (pick.level == 0 && pick.frac == 0 && level0[pick.linear ? 1 : 0]) {
+        level0[pick.linear ? 1 : 0](*this, s, t, nullptr, n, out);
+        return;
+    }
+    SamplerSetup level;
+    LevelSetup(pick.level, pick.linear, level);
+    (level.kernel ? level.kernel : level.fn)(level, s, t, nullptr, n, out);
+    if (pick.frac <= 0) return;
+    // Blended with the next level as Mix blends each channel.
+    ChannelRows next;
+    LevelSetup(pick.level + 1, pick.linear, level);
+    (level.kernel ? level.kernel : level.fn)(level, s, t, nullptr, n, next);
+    const s32 f = pick.frac;
+    for (int c = 0; c < 4; ++c)
+        for (u32 i = 0; i < n; ++i) out[c][i] = static_cast<s16>((out[c][i] * (256 - f) + next[c][i] * f + 128) >> 8);
 }
 
 }  // namespace GXImpl

@@ -12,6 +12,9 @@ writes, the same bytes on every run:
       - "Sky": a box round everything under the picture "sky", which the preview hides
         and whose picture it takes as the menu car's environment map;
       - "car_spec": a pale sheet over the turntable, which the preview hides too;
+      - "SunLight@CarSel" and "SunLightD@CarSel": the showroom's and the cars' suns,
+        directional lights of the settings' sun colours shining away from their
+        directions (as a track's are), which the car-selection world takes;
   its pictures "floor" and "sky";
   OUTDIR/CarSel.xge: the scene settings (docs/formats/scene-settings.md): an ambient
       colour and a sun for the cars, no fog.
@@ -22,6 +25,7 @@ floor ends short of the horizon, so once "Sky" is hidden nothing of the world is
 above the floor's far edge and the menu picture under the preview shows there.
 """
 import json
+import math
 import os
 import sys
 
@@ -34,6 +38,21 @@ FLOOR_CELLS = 12
 FLOOR_COLOURS = ((70, 74, 82, 200), (112, 118, 128, 200))
 SKY_SIZE = 400.0
 SKY_COLOUR = (150, 185, 230, 255)
+
+
+# The suns of the scene settings below: (name, colour, direction towards the sun).
+SUNS = (("SunLight@CarSel", (255, 250, 240), (-0.5, 0.8, 0.3)),
+        ("SunLightD@CarSel", (255, 248, 230), (-0.6, 0.7, 0.4)))
+
+
+def rotation_onto_minus_z(d):
+    """The quaternion (x, y, z, w) turning a light's -Z, the way it shines, onto d."""
+    n = math.sqrt(sum(c * c for c in d))
+    d = tuple(c / n for c in d)
+    # -Z x d and 1 + (-Z . d); d is never +Z here.
+    axis, w = (d[1], -d[0], 0.0), 1.0 - d[2]
+    n = math.sqrt(sum(c * c for c in axis) + w * w)
+    return [round(c / n, 7) + 0.0 for c in axis + (w,)]
 
 
 def floor_png():
@@ -83,11 +102,19 @@ def scene():
         {"name": "Sky", "mesh": m_sky, "scale": [SKY_SIZE, SKY_SIZE, SKY_SIZE]},
         {"name": "car_spec", "mesh": m_spec, "translation": [0.0, 4.0, 0.0]},
     ]
+    lights = []
+    for name, colour, towards in SUNS:
+        shine = tuple(-c for c in towards)
+        nodes.append({"name": name, "rotation": rotation_onto_minus_z(shine),
+                      "extensions": {"KHR_lights_punctual": {"light": len(lights)}}})
+        lights.append({"name": name, "type": "directional", "color": [round(c / 255.0, 7) for c in colour],
+                       "intensity": 1})
     document = {
         "asset": {"version": "2.0", "generator": "car_sel.py"},
-        "extensionsUsed": ["KHR_materials_unlit"],
+        "extensionsUsed": ["KHR_lights_punctual", "KHR_materials_unlit"],
+        "extensions": {"KHR_lights_punctual": {"lights": lights}},
         "scene": 0,
-        "scenes": [{"name": "CarSel", "nodes": [0, 1, 2]}],
+        "scenes": [{"name": "CarSel", "nodes": list(range(len(nodes)))}],
         "nodes": nodes,
         "meshes": meshes,
         "materials": materials,

@@ -84,9 +84,18 @@ TEST_F(PreviewCameraTest, TheTurntableStepsFixedAndSnapsAtAFullTurn) {
     preview.fYaw = -359.5f;
     preview.Frame(0.016f);
     EXPECT_EQ(preview.fYaw, 0.0f) << "a full turn snaps to 0, not to the remainder";
+    // Mode 0 (the career showroom's) turns the car by itself too, at its own speed,
+    // ending a pad rotation.
+    preview.Enable3DCarRotation(1, -60.0f);
+    preview.bPadActive = true;
+    preview.fHoldTime = 0.5f;
     preview.Enable3DCarRotation(0, 5.0f);
+    EXPECT_TRUE(preview.bRotation);
+    EXPECT_FALSE(preview.bPadMode);
+    EXPECT_FALSE(preview.bPadActive);
+    EXPECT_EQ(preview.fHoldTime, 0.0f);
     preview.Frame(0.016f);
-    EXPECT_EQ(preview.fYaw, 0.0f);
+    EXPECT_FLOAT_EQ(preview.fYaw, 0.16f);
     EXPECT_EQ(preview.fRotationSpeed, 5.0f);
 }
 

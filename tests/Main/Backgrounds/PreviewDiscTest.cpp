@@ -17,15 +17,20 @@
 #include "Engine/Materials/CMaterialManager.h"
 #include "Engine/Render/CWIIArchive.h"
 #include "Engine/Render/CWIICommandsBuffer.h"
+#include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Runtime/AfterFXBase.h"
 #include "Engine/Runtime/EngineRegistries.h"
 #include "Engine/Runtime/WIIRegistrations.h"
+#include "Core/Hash64.h"
+#include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/Scene/CLight.h"
 #include "Engine/Scene/CModel3d.h"
 #include "Engine/World/WorldClasses.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/CarGraphics/SubstituteTexture.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/NOX_Sprite.h"
+#include "GameLib/World/ObjectMaterials.h"
 #include "IOLib/CQW_RamDrive.h"
 #include "IOLib/CQW_RamDriveFile.h"
 #include "Main/Backgrounds/CCarSelGameWorld.h"
@@ -193,6 +198,23 @@ TEST_F(PreviewDiscTest, TheReflectionIsDrawnFirstUpsideDownAndLower) {
     NOX::Release(probe);
 }
 
+// The showroom holds its two suns (none is made from the settings): the cars' shines down
+// on the car, as the settings' sun stands above it.
+TEST_F(PreviewDiscTest, TheShowroomHoldsItsSuns) {
+    StartPreview(0);
+    NOX::CGameWorld& world = *Preview().GetWorld();
+    const struct {
+        NOX::CDirectionalLight* light;
+        const char* name;
+    } suns[] = {{world.GetStaticSunLight(), "SunLight@CarSel"}, {world.GetDynamicSunLight(), "SunLightD@CarSel"}};
+    for (const auto& sun : suns) {
+        ASSERT_NE(sun.light, nullptr) << sun.name;
+        EXPECT_EQ(sun.light->GetId().GetHash(), NOX::Hash64(sun.name));
+        sun.light->UpdateWorldMatrixCache();
+        EXPECT_LT(sun.light->GetWorldMatrix().GetZAxis().y, -0.5f) << sun.name << " shines down";
+    }
+}
+
 TEST_F(PreviewDiscTest, ThePicturesUnderAndOverThePreview) {
     EnterSelectedCar(0);  // a car of BrandA
     // Until the logo is half in: above the horizon the picture under the preview shows
@@ -286,6 +308,32 @@ TEST_F(PreviewDiscMachinesTest, TheLogoFadesInStaysAndGivesWayToTheCar) {
               std::vector<int>({33, 66, 98, 131, 164, 196, 229, 255}));
     EXPECT_EQ(Preview().eFadeState, PREVIEW_CAR_SHOWN);
     EXPECT_EQ(Preview().eLoadState, PREVIEW_LOADED);
+}
+
+TEST_F(PreviewDiscMachinesTest, TheShownCarKeepsItsHeadlightsDarkAndItsShadowProjectedAnew) {
+    StartPreview(0);
+    ASSERT_TRUE(RunToShown(0));
+    CQW_GraphicsComponent& car = *Preview().GetGraphics();
+    EXPECT_TRUE(car.IsShadowUpdateForced()) << "a newly built car's shadow is projected afresh";
+    NOX::CGameWorld& world = *Preview().GetWorld();
+    NOX::CWIITexture2d* lit = world.FindTextureByName(NOX::GString("LIGHT_ON@TestCarMenu"));
+    const NOX::ITexture* litPicture = lit;
+    const NOX::ITexture* unlitPicture = world.FindTextureByName(NOX::GString("LIGHT_OFF@TestCarMenu"));
+    ASSERT_NE(litPicture, nullptr);
+    ASSERT_NE(unlitPicture, nullptr);
+    // Headlights lit as a race car's are (a disc whose menu car is drawn lit): the next
+    // frame darkens them again.
+    const int front[] = {eQW_FrontRightLight, eQW_FrontLeftLight};
+    for (int part : front) {
+        ASSERT_NE(car.GetPart(part).Get3dModel(), nullptr) << part;
+        SubstituteTexture(car.GetPart(part).Get3dModel(), nullptr, lit, &world, "TestCarMenu");
+        ForEachOwnMaterial(*car.GetPart(part).Get3dModel(),
+                           [&](NOX::CMaterial& m) { ASSERT_EQ(m.GetTexture(0), litPicture) << part; });
+    }
+    PreviewFrame();
+    for (int part : front)
+        ForEachOwnMaterial(*car.GetPart(part).Get3dModel(),
+                           [&](NOX::CMaterial& m) { EXPECT_EQ(m.GetTexture(0), unlitPicture) << part; });
 }
 
 TEST_F(PreviewDiscMachinesTest, AnotherCarOfTheSameMakerShowsTheLogoAgainFirst) {

@@ -49,6 +49,32 @@ TEST_F(GXCopy, TextureCopyIsExact) {
     EXPECT_EQ(Pixel(4, 6), Pattern(4, 6));
 }
 
+// The copy into RGBA8 writes the whole level over whatever the texture held: the copied
+// pixels (alpha 255 from a frame without alpha), zeros past the copied rectangle and in the
+// level's padding, as encoding the copied picture writes it.
+TEST_F(GXCopy, TextureCopyFillsTheWholeLevel) {
+    PaintPattern();
+    for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "without alpha");
+        GXSetPixelFmt(alpha ? GX_PF_RGBA6_Z24 : GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+        const u32 w = 13, h = 9;  // 3 columns and 2 rows past the 10 x 7 copied
+        std::vector<u8> copied(GXTexLayout::LevelSize(w, h, GX_TF_RGBA8), 0xCD), expected(copied.size());
+        GXSetTexCopyDst(static_cast<u16>(w), static_cast<u16>(h), GX_TF_RGBA8, GX_FALSE);
+        GXSetTexCopySrc(2, 3, 10, 7);
+        GXCopyTex(copied.data(), GX_FALSE);
+        std::vector<u8> rgba(w * h * 4, 0);
+        for (u32 y = 0; y < 7; ++y)
+            for (u32 x = 0; x < 10; ++x) {
+                const GXColor c = Pattern(2 + x, 3 + y);
+                u8* p = &rgba[4 * (y * w + x)];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alpha ? c.a : 255;
+            }
+        GXTexEncode::EncodeLevel(rgba.data(), w, h, GX_TF_RGBA8, expected.data());
+        EXPECT_EQ(copied, expected);
+    }
+    GXSetPixelFmt(GX_PF_RGBA6_Z24, GX_ZC_LINEAR);
+}
+
 TEST_F(GXCopy, TextureCopyInOtherFormatsEncodesLikeTheEncoder) {
     PaintPattern();
     const GXTexFmt formats[] = {GX_TF_I4, GX_TF_I8, GX_TF_IA4, GX_TF_IA8, GX_TF_RGB565, GX_TF_RGB5A3};

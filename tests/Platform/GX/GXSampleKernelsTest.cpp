@@ -24,11 +24,14 @@ namespace {
 struct Picture {
     const char* name;
     u32 width, height, wrapS, wrapT, filter;
+    u32 patch = 1;  // texels a side of each square of one colour
 };
 
 // The menus' full-screen pictures (64 x 48, clamped, bilinear; blitted 640 x 480 ones,
-// nearest), repeated powers of two, one texel, and odd clamped sides.
+// nearest), repeated powers of two, one texel, odd clamped sides, and a checked floor's
+// squares of one colour (where 4 pixels' corners can all be one texel's colour, or not).
 const Picture kPictures[] = {
+    {"64x64 repeated, squares of 8", 64, 64, GX_REPEAT, GX_REPEAT, GX_LINEAR, 8},
     {"64x48 clamped", 64, 48, GX_CLAMP, GX_CLAMP, GX_LINEAR},
     {"32x32 repeated", 32, 32, GX_REPEAT, GX_REPEAT, GX_LINEAR},
     {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP, GX_LINEAR},
@@ -51,6 +54,15 @@ protected:
         m_texels.resize(GXTexLayout::LevelSize(p.width, p.height, GX_TF_RGBA8));
         std::mt19937 rng(p.width * 131 + p.height);
         for (u8& b : m_texels) b = static_cast<u8>(rng());
+        if (p.patch > 1) {
+            // Each texel takes its square's first texel's colour.
+            std::vector<u8> random = m_texels;
+            for (u32 y = 0; y < p.height; ++y)
+                for (u32 x = 0; x < p.width; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        m_texels[4 * (y * p.width + x) + c] =
+                            random[4 * ((y - y % p.patch) * p.width + x - x % p.patch) + c];
+        }
         GXTexObj obj;
         GXInitTexObj(&obj, m_texels.data(), static_cast<u16>(p.width), static_cast<u16>(p.height), GX_TF_RGBA8,
                      static_cast<GXTexWrapMode>(p.wrapS), static_cast<GXTexWrapMode>(p.wrapT), GX_FALSE);
@@ -142,5 +154,119 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SampleKernels, ::testing::ValuesIn(kPictures)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+// A batch whose pixels share one level of detail (flat drawing) is sampled once per level
+// the level of detail picks: texel for texel what the sampler gives choosing at every
+// pixel, for every filter, between levels and on their boundaries, clamped by the least
+// and greatest level, through a bias, in a direct and a 16-bit format, with the levels'
+// kernels and without (a mirrored level has none).
+TEST(SampleUniform, SamplesAsEachPixelChoosingItsLevel) {
+    struct Texture {
+        u32 format, width, height, wrapS, wrapT;
+    };
+    const Texture textures[] = {{GX_TF_RGBA8, 64, 32, GX_REPEAT, GX_CLAMP},
+                                {GX_TF_RGB565, 32, 32, GX_REPEAT, GX_REPEAT},
+                                {GX_TF_RGBA8, 16, 8, GX_MIRROR, GX_CLAMP}};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    for (const Texture& tex : textures) {
+        const u32 levels = GXTexLayout::MaxLevels(tex.width, tex.height);
+        std::vector<u8> texels(GXTexLayout::BufferSize(tex.width, tex.height, tex.format, levels));
+        for (u8& b : texels) b = static_cast<u8>(rng());
+        for (u32 minFilter = GX_NEAR; minFilter <= GX_LIN_MIP_LIN; ++minFilter)
+            for (u32 magFilter : {GX_NEAR, GX_LINEAR})
+                for (const f32 bias : {0.0f, -0.75f}) {
+                    GXTexObj obj;
+                    GXInitTexObj(&obj, texels.data(), static_cast<u16>(tex.width), static_cast<u16>(tex.height),
+                                 static_cast<GXTexFmt>(tex.format), static_cast<GXTexWrapMode>(tex.wrapS),
+                                 static_cast<GXTexWrapMode>(tex.wrapT), GX_TRUE);
+                    GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(minFilter), static_cast<GXTexFilter>(magFilter),
+                                    0.5f, 4.0f, bias, GX_FALSE, GX_FALSE, GX_ANISO_1);
+                    SamplerSetup setup;
+                    setup.Build(State(), obj);
+                    // Levels of detail from magnified to past the last level, on the
+                    // half and whole levels and the 1/256 steps of a blend.
+                    for (int step = -24; step <= 7 * 16; ++step) {
+                        const f32 lod = static_cast<f32>(step) / 16.0f + (step % 3 == 0 ? 1.0f / 512.0f : 0.0f);
+                        const u32 n = 1 + rng() % kSpan;
+                        alignas(16) f32 s[kSpan], t[kSpan], lods[kSpan];
+                        for (u32 i = 0; i < kSpan; ++i) {
+                            s[i] = i < n ? unit(rng) * 3.0f - 1.0f : 0.0f;
+                            t[i] = i < n ? unit(rng) * 3.0f - 1.0f : 0.0f;
+                            lods[i] = lod;
+                        }
+                        ChannelRows each, once;
+                        setup.Sample(s, t, lods, n, each);
+                        setup.SampleUniform(s, t, lod, n, once);
+                        for (u32 i = 0; i < n; ++i)
+                            for (int c = 0; c < 4; ++c)
+                                ASSERT_EQ(once[c][i], each[c][i])
+                                    << "format " << tex.format << ", filters " << minFilter << "/" << magFilter
+                                    << ", bias " << bias << ", lod " << lod << ", pixel " << i << " channel " << c;
+                    }
+                }
+    }
+}
+
+// A level of detail at each pixel (a surface in perspective): the kernel samples 4 pixels
+// at once where they pick the same level and filter, each blended with the next level by
+// its own weight, and the others pixel by pixel; texel for texel what the general sampler
+// gives, over levels of detail that stay in one level, cross levels within a group, or
+// jump about, in a direct, a 16-bit and a palette format, clamped and repeated, for
+// batches of every length.
+TEST(LodKernel, SamplesAsTheGeneralSamplerAtEachPixel) {
+    if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host";
+    struct Texture {
+        u32 format, width, height, wrapS, wrapT;
+    };
+    const Texture textures[] = {{GX_TF_RGBA8, 64, 32, GX_REPEAT, GX_CLAMP},
+                                {GX_TF_RGB565, 32, 32, GX_REPEAT, GX_REPEAT},
+                                {GX_TF_C8, 24, 12, GX_CLAMP, GX_CLAMP}};
+    std::vector<u16> palette(256);
+    std::mt19937 rng(12);
+    for (u16& e : palette) e = static_cast<u16>(rng());
+    State().tluts[GX_TLUT0] = TlutSlot{reinterpret_cast<const u8*>(palette.data()), 256, GX_TL_RGB5A3};
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    for (const Texture& tex : textures) {
+        const u32 levels = GXTexLayout::MaxLevels(tex.width, tex.height);
+        std::vector<u8> texels(GXTexLayout::BufferSize(tex.width, tex.height, tex.format, levels));
+        for (u8& b : texels) b = static_cast<u8>(rng());
+        for (u32 minFilter = GX_NEAR; minFilter <= GX_LIN_MIP_LIN; ++minFilter)
+            for (u32 magFilter : {GX_NEAR, GX_LINEAR}) {
+                GXTexObj obj;
+                GXInitTexObj(&obj, texels.data(), static_cast<u16>(tex.width), static_cast<u16>(tex.height),
+                             static_cast<GXTexFmt>(tex.format), static_cast<GXTexWrapMode>(tex.wrapS),
+                             static_cast<GXTexWrapMode>(tex.wrapT), GX_TRUE);
+                GXInitTexObjLOD(&obj, static_cast<GXTexFilter>(minFilter), static_cast<GXTexFilter>(magFilter), 0.0f,
+                                6.0f, 0.25f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+                if (tex.format == GX_TF_C8) GXInitTexObjTlut(&obj, GX_TLUT0);
+                SamplerSetup setup;
+                setup.Build(State(), obj);
+                if (!setup.needLod) continue;
+                ASSERT_NE(setup.lodKernel, nullptr) << tex.format << ", filter " << minFilter;
+                for (int k = 0; k < 60; ++k) {
+                    const u32 n = 1 + rng() % kSpan;
+                    alignas(16) f32 s[kSpan], t[kSpan], lod[kSpan];
+                    // A slope of levels of detail along the batch, small or steep, or values
+                    // anywhere.
+                    const f32 start = unit(rng) * 9.0f - 2.0f, step = (unit(rng) - 0.5f) * (k % 3 ? 0.05f : 1.5f);
+                    for (u32 i = 0; i < kSpan; ++i) {
+                        s[i] = unit(rng) * 3.0f - 1.0f;
+                        t[i] = unit(rng) * 3.0f - 1.0f;
+                        lod[i] = k % 5 == 4 ? unit(rng) * 9.0f - 2.0f : start + step * static_cast<f32>(i);
+                    }
+                    ChannelRows general, kernel;
+                    setup.fn(setup, s, t, lod, n, general);
+                    setup.lodKernel(setup, s, t, lod, n, kernel);
+                    for (u32 i = 0; i < n; ++i)
+                        for (int c = 0; c < 4; ++c)
+                            ASSERT_EQ(kernel[c][i], general[c][i])
+                                << "format " << tex.format << ", filters " << minFilter << "/" << magFilter << ", lod "
+                                << lod[i] << ", pixel " << i << " of " << n << " channel " << c;
+                }
+            }
+    }
+    State().tluts[GX_TLUT0] = TlutSlot{};
+}
 
 }  // namespace

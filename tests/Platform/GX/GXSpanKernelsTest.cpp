@@ -149,6 +149,34 @@ public:
         }
     }
 
+    // A TEV of 1 to 4 stages of any inputs and operations, each reading a colour channel
+    // and a texture map (the mipmapped one among them) now and then.
+    void GeneralStages(GXState& st) {
+        CommonTev(st);
+        st.numTevStages = 1 + Below(4);
+        st.numChans = 1 + Below(2);
+        for (u32 k = 0; k < st.numTevStages; ++k) {
+            TevStage& s = st.tev[k];
+            s.channel = static_cast<u8>(Chance(0.7) ? (Chance(0.5) ? GX_COLOR0A0 : GX_COLOR1A1) : GX_COLOR_NULL);
+            s.texMap = static_cast<u8>(Chance(0.8) ? Below(8) : static_cast<u32>(GX_TEXMAP_NULL));
+            s.texCoord = static_cast<u8>(Below(st.numTexGens));
+            for (int i = 0; i < 4; ++i) {
+                s.colorIn[i] = static_cast<u8>(Below(16));
+                s.alphaIn[i] = static_cast<u8>(Below(8));
+            }
+            s.colorOp = static_cast<u8>(Below(2));
+            s.alphaOp = static_cast<u8>(Below(2));
+            s.colorBias = static_cast<u8>(Below(3));
+            s.alphaBias = static_cast<u8>(Below(3));
+            s.colorScale = static_cast<u8>(Below(4));
+            s.alphaScale = static_cast<u8>(Below(4));
+            s.colorClamp = Chance(0.5);
+            s.alphaClamp = Chance(0.5);
+            s.colorOut = static_cast<u8>(Below(4));
+            s.alphaOut = static_cast<u8>(Below(4));
+        }
+    }
+
     // Depth, alpha compare, blend (one of form's when given), write masks, pixel format,
     // destination alpha and fog.
     void PixelEngine(GXState& st, const GXPixelKernels::BlendForm* form) {
@@ -536,7 +564,10 @@ TEST_F(SpanKernels, EveryDepthKernelShadesAsTheGeneralShader) {
                 State().zFunc = func;
                 State().zUpdate = update;
                 if (!Spans(rig, kSpansPerState)) return;
-                chosen += m_cfg.kernel.depth == GXPixelKernels::Depth(func, update) && m_cfg.kernel.tev;
+                // A test every pixel passes that writes nothing is left out altogether.
+                const DepthKernelFn depth =
+                    func == GX_ALWAYS && !update ? nullptr : GXPixelKernels::Depth(func, update);
+                chosen += m_cfg.kernel.depth == depth && m_cfg.kernel.tev;
             }
             EXPECT_GT(chosen, kStates / 4);
         }
@@ -560,6 +591,52 @@ TEST(GXSpanSimd, DivisionBy255IsExactOverEveryBlendSum) {
 #else
     GTEST_SKIP() << "no SSE2 kernels on this host";
 #endif
+}
+
+// The general shader, which draws the set-ups no kernel takes, runs the SSE2 forms of its
+// stages and the depth and blend kernels while the kernels are on: random TEVs of several
+// stages, with any operation, bias and scale, over every texture (mipmapped in perspective
+// and flat among them) and any blending (logic operations too) leave the same colour and
+// depth as its scalar stages do with the kernels off.
+TEST_F(SpanKernels, TheGeneralShaderShadesAsItsScalarStages) {
+    SpanRig rig(110);
+    for (u32 st = 0; st < kStates; ++st) {
+        rig.GeneralStages(State());
+        rig.PixelEngine(State(), nullptr);
+        if (rig.Chance(0.2)) {
+            State().blendType = GX_BM_LOGIC;
+            State().logicOp = rig.Below(16);
+        }
+        GXHost::SetSpanKernels(false);
+        GXDrawConfig scalar;
+        scalar.Build(State());
+        GXHost::SetSpanKernels(true);
+        GXDrawConfig& simd = Build();
+        ASSERT_TRUE(simd.kernel.simdStages);
+        ASSERT_FALSE(scalar.kernel.simdStages);
+        for (u32 k = 0; k < kSpansPerState; ++k) {
+            const Planes pl = rig.RandomPlanes(simd, rig.Chance(0.3));
+            const PixelBatch b = rig.RandomBatch();
+            rig.RandomStore(b, pl);
+            const u32 first = b.y[0] * FB::kWidth, count = (b.y[b.n - 1] + 1) * FB::kWidth - first;
+            const std::vector<u32> color(FB::Color() + first, FB::Color() + first + count);
+            const std::vector<u32> depth(FB::Depth() + first, FB::Depth() + first + count);
+            GXSpanShader::Prepare(scalar);
+            GXSpanShader::Shade(scalar, pl, b);
+            const std::vector<u32> scalarColor(FB::Color() + first, FB::Color() + first + count);
+            const std::vector<u32> scalarDepth(FB::Depth() + first, FB::Depth() + first + count);
+            std::copy(color.begin(), color.end(), FB::Color() + first);
+            std::copy(depth.begin(), depth.end(), FB::Depth() + first);
+            GXSpanShader::Prepare(simd);
+            GXSpanShader::Shade(simd, pl, b);
+            for (u32 i = 0; i < count; ++i)
+                ASSERT_TRUE(FB::Color()[first + i] == scalarColor[i] && FB::Depth()[first + i] == scalarDepth[i])
+                    << "state " << st << ", span " << k << ", pixel (" << (first + i) % FB::kWidth << ", "
+                    << (first + i) / FB::kWidth << ") was " << std::hex << color[i] << "/" << depth[i] << ": SSE2 "
+                    << FB::Color()[first + i] << "/" << FB::Depth()[first + i] << ", scalar " << scalarColor[i] << "/"
+                    << scalarDepth[i];
+        }
+    }
 }
 
 // Each change takes a kernel's set-up outside every key: the general shader draws it.

@@ -134,6 +134,9 @@ TEST_F(SelectedCar, EnteringShowsTheEquippedCarAndHidingStatesNest) {
     EXPECT_FLOAT_EQ(Car().oCarFade.fDuration, 0.25f);
     EXPECT_TRUE(Car().oBrandFade.bFadeIn && Car().oBrandFade.bFadeOut);
     EXPECT_FLOAT_EQ(Car().oBrandFade.fDuration, 0.25f);
+    // The selected car turns by itself.
+    EXPECT_TRUE(Car().bRotation);
+    EXPECT_FALSE(Car().bPadMode);
     EXPECT_FLOAT_EQ(Car().fRotationSpeed, -20.0f);
     EXPECT_EQ(Car().iBrandX, 457);
     EXPECT_EQ(Car().iBrandY, 100);

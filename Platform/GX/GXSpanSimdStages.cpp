@@ -1,0 +1,231 @@
+#include "Platform/GX/GXSpanSimdStages.h"
+
+#include <cmath>
+
+#include "Platform/GX/GXFrameBuffer.h"
+
+namespace GXImpl {
+
+#if GX_SPAN_SIMD
+
+void GXSpanSimdStages::Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, SpanPixels& px) {
+    const u32 n = batch.n, groups = GXSpanSimd::Groups(n, 4);
+    px.n = n;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 x0 = _mm_set1_ps(pl.x0), y0 = _mm_set1_ps(pl.y0);
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.x + i)), zero);
+        const __m128i y = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.y + i)), zero);
+        _mm_storeu_ps(px.fx + i, _mm_sub_ps(_mm_cvtepi32_ps(x), x0));
+        _mm_storeu_ps(px.fy + i, _mm_sub_ps(_mm_cvtepi32_ps(y), y0));
+        static_assert(GXFrameBuffer::kWidth == 640, "rows of 512 + 128 pixels");
+        const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, 9), _mm_slli_epi32(y, 7)), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px.at + i), at);
+    }
+    static_assert(kSpan % 16 == 0, "whole groups of live flags");
+    for (u32 i = 0; i < kSpan; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(px.live + i), _mm_set1_epi8(1));
+    if (!cfg.zEnable) return;
+    const __m128d z0 = _mm_set1_pd(pl.z0), dx = _mm_set1_pd(pl.dzdx), dy = _mm_set1_pd(pl.dzdy);
+    const __m128d half = _mm_set1_pd(0.5), top = _mm_set1_pd(16777215.0), zero64 = _mm_setzero_pd();
+    const __m128i mask = _mm_set1_epi32(cfg.z16 ? 0xFFFF00 : 0xFFFFFF);
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        __m128i z[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128d x = _mm_cvtps_pd(h ? _mm_movehl_ps(fx, fx) : fx);
+            const __m128d y = _mm_cvtps_pd(h ? _mm_movehl_ps(fy, fy) : fy);
+            __m128d d = _mm_add_pd(_mm_add_pd(_mm_add_pd(z0, _mm_mul_pd(dx, x)), _mm_mul_pd(dy, y)), half);
+            d = _mm_min_pd(_mm_max_pd(d, zero64), top);  // max gives 0 for a NaN
+            z[h] = _mm_cvttpd_epi32(d);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px.z + i), _mm_and_si128(_mm_unpacklo_epi64(z[0], z[1]), mask));
+    }
+}
+
+void GXSpanSimdStages::InverseW(const Planes& pl, SpanPixels& px) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 4);
+    const f32 v0 = pl.v0[0], dx = pl.dvdx[0], dy = pl.dvdy[0];
+    if (v0 == 1.0f && dx == 0.0f && dy == 0.0f) {
+        for (u32 i = 0; i < groups; i += 4) _mm_storeu_ps(px.w + i, _mm_set1_ps(1.0f));
+        return;
+    }
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (u32 i = 0; i < groups; i += 4)
+        _mm_storeu_ps(px.w + i,
+                      _mm_div_ps(one, GXSpanSimd::Plane(v0, dx, dy, _mm_loadu_ps(px.fx + i), _mm_loadu_ps(px.fy + i))));
+}
+
+void GXSpanSimdStages::Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 8);
+    const __m128 half = _mm_set1_ps(0.5f);
+    // 1/w the same everywhere (InverseW then gives exactly 1): a channel the same at every
+    // vertex, as the flat colours of the menus' layers are, has one value. The terms of
+    // the positions are zeros then, of either sign, which change neither v0 nor, after the
+    // half is added, a zero v0.
+    const bool flatW = pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f;
+    for (int c = 0; c < 4; ++c) {
+        const f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
+        if (flatW && dx == 0.0f && dy == 0.0f) {
+            const __m128i v = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(v0), half), 255.0f);
+            const __m128i row = _mm_packs_epi32(v, v);
+            for (u32 i = 0; i < groups; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), row);
+            continue;
+        }
+        for (u32 i = 0; i < groups; i += 8) {
+            __m128i v[2];
+            for (int h = 0; h < 2; ++h) {
+                const u32 at = i + 4 * h;
+                const __m128 p = GXSpanSimd::Plane(v0, dx, dy, _mm_loadu_ps(px.fx + at), _mm_loadu_ps(px.fy + at));
+                v[h] = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_mul_ps(p, _mm_loadu_ps(px.w + at)), half), 255.0f);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_packs_epi32(v[0], v[1]));
+        }
+    }
+}
+
+void GXSpanSimdStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s,
+                                 f32* t) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 4);
+    const u32 coord = cfg.samplerCoord[k];
+    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
+    if (base < 0) {
+        for (u32 i = 0; i < groups; i += 4) {
+            _mm_storeu_ps(s + i, _mm_setzero_ps());
+            _mm_storeu_ps(t + i, _mm_setzero_ps());
+        }
+        return;
+    }
+    // The planes' values in locals: the stores to s and t (floats too) could otherwise
+    // change them for all the compiler knows, and it would read them again every group.
+    const f32 v0[3] = {pl.v0[base], pl.v0[base + 1], pl.v0[base + 2]};
+    const f32 dx[3] = {pl.dvdx[base], pl.dvdx[base + 1], pl.dvdx[base + 2]};
+    const f32 dy[3] = {pl.dvdy[base], pl.dvdy[base + 1], pl.dvdy[base + 2]};
+    const __m128 one = _mm_set1_ps(1.0f);
+    const bool qIsW = cfg.texQIsW[coord];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        // q is 1: s/q is s x w; otherwise s x 1/q.
+        const __m128 rq = qIsW ? _mm_loadu_ps(px.w + i) : _mm_div_ps(one, GXSpanSimd::Plane(v0[2], dx[2], dy[2], fx, fy));
+        _mm_storeu_ps(s + i, _mm_mul_ps(GXSpanSimd::Plane(v0[0], dx[0], dy[0], fx, fy), rq));
+        _mm_storeu_ps(t + i, _mm_mul_ps(GXSpanSimd::Plane(v0[1], dx[1], dy[1], fx, fy), rq));
+    }
+}
+
+void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
+    const u32 coord = cfg.samplerCoord[k];
+    const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
+    if (base < 0) {
+        for (u32 i = 0; i < groups; i += 4) _mm_storeu_ps(lod + i, _mm_setzero_ps());
+        return;
+    }
+    const SamplerSetup& sampler = cfg.samplers[k];
+    // LodAt's steps in its order, 4 pixels at a time; the logarithm pixel by pixel.
+    const __m128 S0 = _mm_set1_ps(pl.v0[base]), T0 = _mm_set1_ps(pl.v0[base + 1]), Q0 = _mm_set1_ps(pl.v0[base + 2]);
+    const __m128 Sx = _mm_set1_ps(pl.dvdx[base]), Tx = _mm_set1_ps(pl.dvdx[base + 1]);
+    const __m128 Qx = _mm_set1_ps(pl.dvdx[base + 2]);
+    const __m128 Sy = _mm_set1_ps(pl.dvdy[base]), Ty = _mm_set1_ps(pl.dvdy[base + 1]);
+    const __m128 Qy = _mm_set1_ps(pl.dvdy[base + 2]);
+    const __m128 W = _mm_set1_ps(static_cast<f32>(sampler.width)), H = _mm_set1_ps(static_cast<f32>(sampler.height));
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    alignas(16) f32 rho2[kSpan];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        const __m128 q = _mm_add_ps(_mm_add_ps(Q0, _mm_mul_ps(Qx, fx)), _mm_mul_ps(Qy, fy));
+        const __m128 S = _mm_add_ps(_mm_add_ps(S0, _mm_mul_ps(Sx, fx)), _mm_mul_ps(Sy, fy));
+        const __m128 T = _mm_add_ps(_mm_add_ps(T0, _mm_mul_ps(Tx, fx)), _mm_mul_ps(Ty, fy));
+        // 1 / q^2, 0 where q is 0 (a NaN q is not 0).
+        const __m128 rq2 = _mm_and_ps(_mm_cmpneq_ps(q, zero), _mm_div_ps(one, _mm_mul_ps(q, q)));
+        const __m128 dudx = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(Sx, q), _mm_mul_ps(S, Qx)), rq2), W);
+        const __m128 dvdx = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(Tx, q), _mm_mul_ps(T, Qx)), rq2), H);
+        const __m128 dudy = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(Sy, q), _mm_mul_ps(S, Qy)), rq2), W);
+        const __m128 dvdy = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(Ty, q), _mm_mul_ps(T, Qy)), rq2), H);
+        const __m128 rx = _mm_add_ps(_mm_mul_ps(dudx, dudx), _mm_mul_ps(dvdx, dvdx));
+        const __m128 ry = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
+        _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
+    }
+    for (u32 i = 0; i < n; ++i) lod[i] = rho2[i] > 0.0f ? 0.5f * std::log2(rho2[i]) : -128.0f;
+}
+
+void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    const SamplerSetup& sampler = cfg.samplers[k];
+    f32 s[kSpan], t[kSpan];
+    TexCoords(cfg, k, pl, px, s, t);
+    if (sampler.kernel) {
+        sampler.kernel(sampler, s, t, nullptr, px.n, out);
+        return;
+    }
+    if (!sampler.needLod) {
+        sampler.Sample(s, t, nullptr, px.n, out);
+        return;
+    }
+    // Flat drawing (a menu's picture, minified or not): one level of detail for the whole
+    // batch, its levels sampled by their kernels rather than each pixel choosing.
+    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
+        sampler.SampleUniform(s, t, GXSpanStages::Lod(cfg, k, pl, px, 0), px.n, out);
+        return;
+    }
+    f32 lod[kSpan];
+    Lods(cfg, k, pl, px, lod);
+    (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
+}
+
+void GXSpanSimdStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
+    const f32 range = cfg.fogEnd - cfg.fogStart;
+    const __m128 v0 = _mm_set1_ps(pl.v0[cfg.fogAt]), dx = _mm_set1_ps(pl.dvdx[cfg.fogAt]);
+    const __m128 dy = _mm_set1_ps(pl.dvdy[cfg.fogAt]);
+    const __m128 start = _mm_set1_ps(cfg.fogStart), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // The fog's share of each pixel, in 1/256, as GXSpanStages::Fog works it out: the
+    // distance into the fog's range in lanes, the curve (a power of two for most) pixel by
+    // pixel.
+    alignas(16) f32 t[kSpan];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 eye = _mm_mul_ps(_mm_add_ps(_mm_add_ps(v0, _mm_mul_ps(dx, _mm_loadu_ps(px.fx + i))),
+                                                 _mm_mul_ps(dy, _mm_loadu_ps(px.fy + i))),
+                                      _mm_loadu_ps(px.w + i));
+        __m128 v;
+        if (range != 0.0f) {
+            v = _mm_div_ps(_mm_sub_ps(eye, start), _mm_set1_ps(range));
+        } else {
+            v = _mm_and_ps(_mm_cmpge_ps(eye, _mm_set1_ps(cfg.fogEnd)), one);  // 1 at or past the end, else 0
+        }
+        // t < 0 ? 0 : (t > 1 ? 1 : t), a NaN staying a NaN.
+        v = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(v, zero), zero), _mm_andnot_ps(_mm_cmplt_ps(v, zero), v));
+        v = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, one), one), _mm_andnot_ps(_mm_cmpgt_ps(v, one), v));
+        _mm_store_ps(t + i, v);
+    }
+    alignas(16) s16 f[kSpan];
+    for (u32 i = 0; i < n; ++i) {
+        s32 k = static_cast<s32>(GXSpanStages::FogAmount(cfg.fogCurve, t[i]) * 256.0f + 0.5f);
+        f[i] = static_cast<s16>(k < 0 ? 0 : (k > 256 ? 256 : k));
+    }
+    for (u32 i = n; i < GXSpanSimd::Groups(n, 8); ++i) f[i] = 0;
+    // (c (256 - f) + fog f + 128) / 256, at most 255 x 256 + 128: 16 unsigned bits.
+    const __m128i whole = _mm_set1_epi16(256), round = _mm_set1_epi16(128);
+    for (int c = 0; c < 3; ++c) {
+        const __m128i colour = _mm_set1_epi16(cfg.fogColor[c]);
+        for (u32 i = 0; i < GXSpanSimd::Groups(n, 8); i += 8) {
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(f + i));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out[c] + i));
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(whole, k)),
+                                                            _mm_mullo_epi16(colour, k)),
+                                              round);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i), _mm_srli_epi16(sum, 8));
+        }
+    }
+}
+
+void GXSpanSimdStages::Clamp(const s16* const (&rows)[4], u32 n, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(n, 8);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (int c = 0; c < 4; ++c)
+        for (u32 i = 0; i < groups; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + i),
+                             _mm_min_epi16(_mm_max_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[c] + i)), zero),
+                                           full));
+}
+
+#endif
+
+}  // namespace GXImpl

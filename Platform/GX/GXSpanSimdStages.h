@@ -1,0 +1,36 @@
+// The SSE2 forms of the span stages (GXSpanStages) that the span kernels run, and the
+// general shader too while the kernels are on: each gives exactly what its scalar form
+// gives. Rows are written in whole groups of 4 or 8 lanes (up to kSpan); what lies past
+// the batch's end means nothing. The scalar forms stay the reference the kernels are
+// compared with when they are switched off.
+#pragma once
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanStages.h"
+
+namespace GXImpl {
+
+#if GX_SPAN_SIMD
+
+class GXSpanSimdStages {
+public:
+    // Positions and frame-buffer indices, every pixel live; depths when the depth test is on.
+    static void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, SpanPixels& px);
+    static void InverseW(const Planes& pl, SpanPixels& px);
+    static void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out);
+    // The coordinates of sampler k at the pixels (no level of detail).
+    static void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t);
+    // The texels of sampler k: by its kernel where it has one, once per batch for a level
+    // of detail the whole batch shares, else as GXSpanStages::Texture.
+    static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+    // The levels of detail of sampler k at the pixels, as GXSpanStages::TexCoords gives them.
+    static void Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod);
+    // Fog over the colours of the pixels (alpha unchanged).
+    static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+    // The colours clamped to 0..255 into out.
+    static void Clamp(const s16* const (&rows)[4], u32 n, ChannelRows& out);
+};
+
+#endif
+
+}  // namespace GXImpl
