@@ -66,7 +66,9 @@ void CQW_ZOGO_RPG::SetInfo(CQW_BaseVehicle* vehicle, CQW_ZView*) {
     const sQW_RPGGameParameters* p = play ? play->GetRPGParameters() : nullptr;
     m_iCareerMaxDriver = static_cast<int32_t>(CareerMaxDriverCondition());
     m_iDriverMax = p ? static_cast<int32_t>(p->fDriverConditionMax) : 0;
-    m_iCarScale = p ? static_cast<int32_t>(p->fCarConditionMax) : 0;
+    // Counted as the shown condition is: a maximum of 100 x 1.05 held in a float is 104.99999,
+    // and a scale cut to 104 put the full starting condition of 105 above it.
+    m_iCarScale = p ? Rounded(p->fCarConditionMax) : 0;
     m_iNitroCapacity = p ? static_cast<int32_t>(p->fVisionPoints) : 0;
     UpdateValues();
     m_iNitroShown = 0;

@@ -95,6 +95,20 @@ TEST_F(ConditionBars, TheCarBarsLevel) {
     EXPECT_FLOAT_EQ(ScaleX(CQW_ZOGO_RPG::eBar_Car, B::ePic_Current), 0.0f);
 }
 
+// A career car's maximum is its base of 100 raised by the gear's 5 %, in a float just
+// under 105: the bar's scale counts it as the shown condition does, so the full starting
+// condition fills the bar exactly and half of it fills half.
+TEST_F(ConditionBars, AScaleJustUnderAWholeNumberCountsAsTheConditionShown) {
+    const float max = 100.0f * 1.05f;
+    ASSERT_TRUE(Open(max));
+    results.fCarCondition = max;
+    Frames();
+    EXPECT_FLOAT_EQ(ScaleX(CQW_ZOGO_RPG::eBar_Car, B::ePic_Current), 1.0f);
+    results.fCarCondition = max / 2;
+    Frames();
+    EXPECT_NEAR(ScaleX(CQW_ZOGO_RPG::eBar_Car, B::ePic_Current), 0.5f, 1e-4f);
+}
+
 TEST_F(ConditionBars, AHeavyHitStaysMarkedALightOneMovesTheMark) {
     ASSERT_TRUE(Open());
     Frames();
