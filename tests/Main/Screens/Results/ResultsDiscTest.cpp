@@ -121,3 +121,37 @@ TEST_F(ResultsDisc, EachMovieOpensWithItsViewAndEveryNamedObjectTaken) {
 }
 
 }  // namespace
+
+// A results screen stands until the player presses the focused row (the player's), which
+// plays the movie on to its end, where the flow's results state hears "MOVIEEND" and moves
+// on (a movie that no state waits for closes there). A movie without the row's action or
+// without a frame after its stop stands for good.
+TEST_F(ResultsDisc, EachMovieEndsOnThePlayersPressAndNotBefore) {
+    const struct {
+        const char* movie;
+        int mode;
+        bool multiplayer;
+    } cases[] = {
+        {"Menu\\quickrace_results.vxf", R::eSeason, false},
+        {"Menu\\race_results.vxf", R::eSeason, false},
+        {"Menu\\multiplayerrace_result.vxf", R::eInstantAction, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.movie);
+        CQW_RPG_Race* race = Select(c.mode, c.multiplayer);
+        ASSERT_NE(race, nullptr);
+        Finish(*race, {{80.0f, 40.0f, true, 2}, {81.0f, 40.5f, true, 2}}, 0, c.multiplayer ? 1 : -1);
+        ASSERT_NE(OpenResults<CDUX_ZVLoadingScreenBase>(c.movie), nullptr);
+        Step(60);
+        EXPECT_EQ(player->GetFile(m_index), m_movie) << "the screen ended by itself";
+        Next("remote0 probe ok core\nremote0 hold A");
+        Step(2);
+        Next("remote0 hold none");
+        Step(30);
+        const bool ended = player->GetFile(m_index) == nullptr;
+        EXPECT_TRUE(ended) << "the press on the player's row never ended the movie";
+        if (ended) m_index = 0;
+        CloseResults();
+        CDUX_ZVLoadingScreenBase::EndLoadingThread(true);
+    }
+}
