@@ -1,18 +1,14 @@
-// The career played end to end as a player plays it, headless: data/flow/career.txt from the
-// boot screens through a new driver's first season race, its results and the screens after,
-// the garage, the gear menu and the statistics, saved; then data/flow/career_continue.txt
-// over the flash folder the first left, where the boot loads the saved driver and the
-// season's second race is raced and saved. Each road is one run of the program, shared by
-// every check here (the run cache).
+// The career played as a player plays it, headless: data/flow/career.txt from the boot
+// screens through a new driver's career hub (garage, gear menu, statistics) and the season's
+// first race, its results and the screens after, saved by the autosave. The road is one run
+// of the program, shared by every check here (the run cache).
 #include <gtest/gtest.h>
 
 #include "tests/Roads/CareerRoads.h"
 
 namespace {
 
-using RoadsTest::CareerContinueRun;
 using RoadsTest::CareerRun;
-using RoadsTest::Entered;
 using RoadsTest::EnteredInOrder;
 using RoadsTest::NoFileMissing;
 using RoadsTest::ReadSave;

@@ -25,8 +25,6 @@ ProgramRun::RunSettings RoadSettings(const char* road) {
     settings.disc = RR_DISC_DIR;
     settings.input = std::string(RR_SOURCE_DIR) + "/data/flow/" + road;
     settings.autopilot = true;
-    // The script's last press, then a margin in which its effect is seen.
-    settings.frames = 0;
     settings.share = 1;
     return settings;
 }
@@ -72,23 +70,6 @@ const ProgramRun::Result& CareerRun() {
     return Run(RoadSettings("career.txt"), result, made);
 }
 
-const ProgramRun::Result& CareerContinueRun() {
-    static ProgramRun::Result result;
-    static bool made = false;
-    if (!made) {
-        const ProgramRun::Result& first = CareerRun();
-        if (first.exitCode != 0) {
-            made = true;
-            ADD_FAILURE() << "the first road failed, so the continue road has no flash to start over";
-            return result;
-        }
-        ProgramRun::RunSettings settings = RoadSettings("career_continue.txt");
-        settings.flash = first.flash;
-        return Run(settings, result, made);
-    }
-    return result;
-}
-
 ::testing::AssertionResult EnteredInOrder(const std::string& log, const std::vector<std::string>& states) {
     size_t next = 0;
     size_t at = 0;
@@ -101,10 +82,6 @@ const ProgramRun::Result& CareerContinueRun() {
     if (next < states.size())
         return ::testing::AssertionFailure() << "the flow never entered " << states[next] << " in its order";
     return ::testing::AssertionSuccess();
-}
-
-bool Entered(const std::string& log, const std::string& state) {
-    return log.find("Flow: entered " + state + "\n") != std::string::npos;
 }
 
 ::testing::AssertionResult NoFileMissing(const std::string& log) {

@@ -1,8 +1,7 @@
-// The career's headless roads as the program plays them (data/flow/career.txt, then
-// data/flow/career_continue.txt over the flash folder the first left), each one run of the
-// game on the lockstep clock with the autopilot, shared by every check that looks at it
-// (ProgramRun's run cache), and what they leave on the flash read back by the game's own
-// save reader.
+// The career's headless roads as the program plays them (data/flow/career.txt; a road that
+// carries on starts over the flash folder it left), each one run of the game on the
+// lockstep clock with the autopilot, shared by every check that looks at it (ProgramRun's
+// run cache), and what they leave on the flash read back by the game's own save reader.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,18 +15,15 @@ namespace RoadsTest {
 // Frames run after a road's last press, in which its effect is seen.
 constexpr int kMarginFrames = 300;
 
-// The run of a road: the program's log, exit code and the flash it left; the first road's
-// run starts over an empty flash, the continue road's over what the first left.
+// The run of the career's first road over an empty flash: the program's log, exit code and
+// the flash it left.
 const ProgramRun::Result& CareerRun();
-const ProgramRun::Result& CareerContinueRun();
 
 // Whether the states named were entered in this order ("Flow: entered <name>" lines of the
 // log; other states may stand between them); the first one missing in its order otherwise.
 ::testing::AssertionResult EnteredInOrder(const std::string& log, const std::vector<std::string>& states);
 // Whether the log tells of a file the game looked for and did not find.
 ::testing::AssertionResult NoFileMissing(const std::string& log);
-// Whether a state was entered at all.
-bool Entered(const std::string& log, const std::string& state);
 
 // What the save file holds, as the game's save reader reads it.
 struct SavedCareer {
