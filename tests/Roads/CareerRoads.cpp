@@ -13,6 +13,7 @@
 #include "Main/Saves/CDUX_SlotHeader.h"
 #include "Main/Saves/CDUX_WIISaveSlotManager.h"
 #include "QuibPlayer/Text/CQW_ZTextMng.h"
+#include "SaveGameLib/CQW_WIISaveGame.h"
 #include "tests/Main/Career/CareerTestSupport.h"
 
 namespace RoadsTest {
@@ -117,7 +118,11 @@ SavedCareer ReadSave(const ProgramRun::Files& flash) {
     career.Reset();
     CDUX_GhostManager ghosts(&career);
     CDUX_WIISaveSlotManager slots(model, &ghosts);
-    if (slots.ReadFromBuffer(bytes->data(), static_cast<uint32_t>(bytes->size())) != 1) return saved;
+    // The save library's file: its header, then the slot manager's image (bytes after the
+    // image's checksum are left alone by the reader).
+    if (bytes->size() <= CQW_WIISaveGame::kHeaderSize) return saved;
+    const std::string image = bytes->substr(CQW_WIISaveGame::kHeaderSize);
+    if (slots.ReadFromBuffer(image.data(), static_cast<uint32_t>(image.size())) != 1) return saved;
     saved.read = true;
     int first = -1;
     for (uint32_t i = 0; i < slots.GetNOfSlots(); ++i) {
