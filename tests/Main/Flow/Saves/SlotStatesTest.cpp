@@ -254,9 +254,9 @@ TEST_F(SlotSteps, EachStepPostsItsOutcomeAndLeavesTheSlots) {
              ASSERT_TRUE(t.S().IsLoaded());
              EXPECT_EQ(t.UsedSlots(), (std::vector<int>{2}));
              const NOX::SCalendarTime when = SlotHeader::GetTime(t.S().GetSlotHeader(2));
-             // The lockstep clock counts from the console's epoch.
-             EXPECT_EQ(when.uiYear, 2000);
-             EXPECT_EQ(when.iMonth, 1);
+             // The lockstep clock's calendar starts on its fixed date, 2009-06-01 12:00.
+             EXPECT_EQ(when.uiYear, 2009);
+             EXPECT_EQ(when.iMonth, 6);
              EXPECT_EQ(when.uiDay, 1);
          }},
         {"save with nothing picked goes back and builds nothing",
