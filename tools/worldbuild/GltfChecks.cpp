@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,7 +106,6 @@ bool CheckGlbBytes(const uint8_t* bytes, size_t size, std::string& why) {
     bool json = false;
     while (offset + 8 <= length) {
         const uint64_t chunkLength = Word(bytes + offset);
-        const uint32_t type = Word(bytes + offset + 4);
         if (offset + 8 + chunkLength > size) {
             why = Claim("a chunk", chunkLength, size - offset - 8);
             return false;
@@ -118,7 +116,6 @@ bool CheckGlbBytes(const uint8_t* bytes, size_t size, std::string& why) {
             }
             json = true;
         }
-        (void)type;
         offset += 8 + ((chunkLength + 3) & ~uint64_t(3));
     }
     if (!json) {
