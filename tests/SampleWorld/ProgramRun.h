@@ -2,6 +2,7 @@
 // chosen retraces dumped, an input script, the audio written to a WAV file, the log kept.
 // A run a suite's tests share can be made once for all the suite's test processes (share).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,14 @@
 #include "tests/Support/TempDir.h"
 
 namespace ProgramRun {
+
+// A folder's files: each regular file's path inside the folder ('/'-separated) and its bytes.
+using Files = std::map<std::string, std::string>;
+// The files under folder; empty when it is missing.
+Files ReadFiles(const std::string& folder);
+// Writes files under folder (created when missing, with the files' sub-folders); false when
+// one cannot be written or a path would leave the folder.
+bool WriteFiles(const std::string& folder, const Files& files);
 
 struct RunSettings {
     std::string program;        // the program run; none: the game's
@@ -20,6 +29,9 @@ struct RunSettings {
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
     bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
+    // The flash folder the run starts over (an earlier run's Result::flash, say, so that a
+    // road carries on from the saves another left); none: an empty folder.
+    Files flash;
 
     // Sharing the run between test processes. ctest runs each test in a process of its own,
     // so a suite's one run for all its tests would be made again in every test's process.
@@ -48,6 +60,7 @@ struct Result {
     std::string log;  // standard output and standard error, with the stand-in's log on
     std::vector<std::vector<u8>> pictures;  // RGB, 640 x 480, one per retrace dumped
     std::string wav;                        // the WAV file's bytes
+    Files flash;                            // what the run left in its flash folder
 };
 
 // A run of the program under way.
