@@ -292,9 +292,10 @@ TEST(WorldBuildOrdinary, JpegAndEmbeddedPicturesAreDecoded) {
     EXPECT_NE(error.find("is not a readable JPEG"), std::string::npos) << error;
 }
 
-// A binary scene whose header or chunks claim more bytes than the file holds, and a data
-// URI whose base64 holds bytes outside ASCII, are refused before Assimp reads them: it
-// would allocate what the lengths claim, and lose the payload it allocated for the URI.
+// A binary scene whose header or chunks claim more bytes than the file holds, a data URI
+// whose base64 holds bytes outside ASCII, and a picture's type without its '/' are refused
+// before Assimp reads them: it would allocate what the lengths claim, lose the payload it
+// allocated for the URI, and read from address 1 for the type.
 TEST(WorldBuildOrdinary, DamagedGltfClaimsAreRefusedBeforeImport) {
     TestSupport::TempDir dir;
     const uint8_t colour[3] = {20, 40, 60};
@@ -307,6 +308,14 @@ TEST(WorldBuildOrdinary, DamagedGltfClaimsAreRefusedBeforeImport) {
     const auto patched = [&glb](size_t at, uint32_t value) {
         std::string bytes = glb;
         std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    // A picture's type written without its '/' (Assimp reads the type after the '/' it
+    // assumes, and reads from address 1 without one).
+    const auto NoSlash = [](std::string bytes, const std::string& typed) {
+        const size_t at = bytes.find(typed);
+        EXPECT_NE(at, std::string::npos) << typed;
+        if (at != std::string::npos) bytes[at + typed.find('/')] = '_';
         return bytes;
     };
     // The picture's base64 with two digits made a character outside ASCII, raw or as a JSON escape.
@@ -334,6 +343,8 @@ TEST(WorldBuildOrdinary, DamagedGltfClaimsAreRefusedBeforeImport) {
         {"version 3", "f.glb", patched(4, 3), "only version 2 is read"},
         {"non-ASCII base64 byte", "g.gltf", rawByte, "outside ASCII"},
         {"non-ASCII base64 escape", "h.gltf", escaped, "outside ASCII"},
+        {"picture type without its '/'", "i.glb", NoSlash(glb, "\"image/png\""), "is not a type/subtype"},
+        {"data URI type without its '/'", "j.gltf", NoSlash(gltf, "data:image/png"), "is not a type/subtype"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

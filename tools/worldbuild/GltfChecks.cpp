@@ -33,8 +33,10 @@ int HexDigit(char c) {
 }  // namespace
 
 bool CheckGltfJson(const char* text, size_t size, std::string& why) {
-    // Every string of the text, its escapes read as JSON reads them: whatever member holds
-    // a data URI (a buffer's or an image's "uri", however the key is written), it is seen.
+    // Every string of the text, its escapes read as JSON reads them, so that whatever member
+    // holds a data URI or a picture's type (however the key is written), it is seen.
+    constexpr size_t kKept = 64;  // the start of a string that is kept: keys and media types
+    std::string key;               // the last key read
     size_t i = 0;
     while (i < size) {
         if (text[i] != '"') {
@@ -43,7 +45,7 @@ bool CheckGltfJson(const char* text, size_t size, std::string& why) {
         }
         ++i;
         std::string value;
-        bool ascii = true;
+        bool ascii = true, slash = false, whole = true;
         while (i < size && text[i] != '"') {
             char c = text[i++];
             if (c == '\\' && i < size) {
@@ -62,11 +64,35 @@ bool CheckGltfJson(const char* text, size_t size, std::string& why) {
                 }
             }
             if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-            if (value.size() < 5) value += c;
+            if (c == '/') slash = true;
+            if (value.size() < kKept) {
+                value += c;
+            } else {
+                whole = false;
+            }
         }
         ++i;  // the closing quote
-        if (!ascii && value.compare(0, 5, "data:") == 0) {
-            why = "a data URI holds bytes outside ASCII: its base64 cannot be decoded";
+        size_t next = i;
+        while (next < size && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r')) ++next;
+        if (next < size && text[next] == ':') {
+            key = whole ? value : std::string();
+            continue;
+        }
+        if (value.compare(0, 5, "data:") == 0) {
+            if (!ascii) {
+                why = "a data URI holds bytes outside ASCII: its base64 cannot be decoded";
+                return false;
+            }
+            // Assimp takes the media type of an image's data URI as its type.
+            const std::string media = value.substr(5, value.find_first_of(";,", 5) - 5);
+            if (!media.empty() && media.find('/') == std::string::npos) {
+                why = "a data URI's media type \"" + media + "\" is not a type/subtype";
+                return false;
+            }
+        }
+        // Assimp reads an image's type after its '/' without looking for one.
+        if (key == "mimeType" && !slash) {
+            why = "an image's mimeType \"" + value + "\" is not a type/subtype such as \"image/png\"";
             return false;
         }
     }
