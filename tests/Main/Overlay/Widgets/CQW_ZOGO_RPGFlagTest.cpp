@@ -32,6 +32,7 @@
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
@@ -162,13 +163,32 @@ TEST_F(OpponentFlag, StandsWhereTheRaceCameraProjectsThePointAboveTheCarAhead) {
 // flag and runs right) would run off the screen's right edge from the point; there the
 // flag moves left just far enough to end the name's letters at the edge, and keeps its
 // height. Where the name fits the flag stands at the point.
-TEST_F(OpponentFlag, NearAnEdgeMovesInJustFarEnoughToKeepTheNameOnTheScreen) {
+// With a drawing device: the font's letters are loaded, so the name is laid out.
+class OpponentFlagDrawn : public OpponentFlag {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        OpponentFlag::SetUp();
+    }
+};
+
+TEST_F(OpponentFlagDrawn, NearAnEdgeMovesInJustFarEnoughToKeepTheNameOnTheScreen) {
     ASSERT_TRUE(Open());
     const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
     const float aspect = screen.x / screen.y;
     CQW_ZPlacedObj* name = view->GetFlag().GetNameText().GetCallbackObj();
     ASSERT_EQ(name->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
     CQW_ZEditText* field = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    // The flag names the car ahead; the sample grid's drivers have no names here, so the
+    // name shown is given one.
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    ASSERT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    CQW_ZTextEntry& text = view->GetFlag().GetNameText().GetText();
+    text.SetText(u"Alessandro Bertolini", false);
+    text.m_bChanged = 1;
+    name->CreateText(text);
+    CDUX_ZOTextEntry::ShowIn(name, &text);
     int moved = 0;
     for (float side : {-0.97f, 0.0f, 0.97f}) {
         SCOPED_TRACE(side);
