@@ -411,6 +411,12 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
             continue;
         }
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fx, fy), zero)) == 0xFFFF) {
+            // Every sample point on its first texel's centre (a picture copied texel for
+            // pixel): corner 00 weighs the whole 256, each pixel is that texel.
+            StoreBytes8(out, i, a.c[0], b.c[0]);
+            continue;
+        }
         __m128i weights[4];
         Weights(fx, fy, weights);
         __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
