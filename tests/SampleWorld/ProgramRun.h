@@ -35,6 +35,9 @@ struct RunSettings {
     bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
     bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
     bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
+    // RR_SCREEN_CHECK=1: the menu player checks what every frame shows; a run that logs a
+    // finding ("ScreenCheck: ...") fails (Run answers false, the findings in its error).
+    bool screenCheck = true;
 
     // Sharing the run between test processes. ctest runs each test in a process of its own,
     // so a suite's one run for all its tests would be made again in every test's process.
@@ -84,8 +87,10 @@ bool Start(const RunSettings& settings, Process& process, std::string& error);
 // Waits for a started program to end (at most seconds when above 0: then it is killed)
 // and collects what it left; false as Run.
 bool Finish(Process& process, Result& result, std::string& error, int seconds = 0);
-// Runs the program; false with the reason when it cannot be started, is killed, or a
-// picture asked for is missing. An exit code other than 0 is the result's, not a failure.
+// The screen check's findings in a run's log, one a line; empty when there are none.
+std::string ScreenFindings(const std::string& log);
+// Runs the program; false with the reason when it cannot be started, is killed, a
+// picture asked for is missing, or the screen check found something. An exit code other than 0 is the result's, not a failure.
 // With settings.share above 0 the result may be another process's run of the same settings.
 bool Run(const RunSettings& settings, Result& result, std::string& error);
 // As Run, with the run cache in folder (created when missing) instead of the build tree's.
