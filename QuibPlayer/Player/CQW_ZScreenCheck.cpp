@@ -81,6 +81,24 @@ bool IsPicture(const CQW_ZCharacter* character) {
     return false;
 }
 
+// The screen box of a shape filled in opaque solid colours only, drawn opaque: a panel
+// that hides what lies under it. False for anything else.
+bool OpaquePanel(CQW_ZPlacedObj* obj, TQW_Rect<float>* out) {
+    CQW_ZCharacter* character = obj ? obj->GetCharacter() : nullptr;
+    if (!character || character->GetType() != CQW_ZCharacter::eTYPE_SHAPE) return false;
+    const CQW_ZShape* shape = static_cast<const CQW_ZShape*>(character);
+    const CQW_ZFillStyle* styles = shape->GetFillStyles();
+    if (!styles || !shape->GetFillStyleCount()) return false;
+    for (u16 i = 0; i < shape->GetFillStyleCount(); ++i) {
+        if (styles[i].GetType() != CQW_ZFillStyle::eFILL_SOLID || styles[i].GetColor().a != 255) return false;
+    }
+    bool apply = false;
+    const CQW_ZCXForm& cxform = obj->GetCXFormRec(&apply);
+    if (apply && cxform.sAlphaAdd + ((255 * cxform.sAlphaMult) >> 8) < 255) return false;
+    *out = Map(obj->GetTransformRec(), {shape->GetLeft(), shape->GetTop(), shape->GetRight(), shape->GetBottom()});
+    return true;
+}
+
 // A button the focus can reach: focusable in a movie whose navigation is active.
 bool IsReachableButton(CQW_ZPlacedObj* obj) {
     CQW_ZCharacter* character = obj ? obj->GetCharacter() : nullptr;
@@ -140,19 +158,25 @@ std::string CQW_ZScreenCheck::MovieName(const CQW_ZPlacedObj* obj) {
 void CQW_ZScreenCheck::BeginFrame(u32 frame) {
     m_uiFrame = frame;
     m_bOpen = true;
+    m_uiOrder = 0;
     m_oTexts.clear();
+    m_oCovers.clear();
     m_oButtons.clear();
 }
 
-void CQW_ZScreenCheck::Report(EKind kind, const CQW_ZPlacedObj* obj, const std::string& detail) {
+void CQW_ZScreenCheck::Report(EKind kind, const CQW_ZPlacedObj* obj, const std::string& detail,
+                              const CQW_ZPlacedObj* other) {
     const std::string movie = MovieName(obj), object = ObjectPath(obj);
+    // One fault of one object is one finding, however its text or place changes from
+    // frame to frame (a name that scrolls off, a time that counts).
+    const std::string with = other ? MovieName(other) + "/" + ObjectPath(other) : std::string();
     for (SFinding& f : m_oFindings) {
-        if (f.eKind == kind && f.movie == movie && f.object == object && f.detail == detail) {
+        if (f.eKind == kind && f.movie == movie && f.object == object && f.with == with) {
             ++f.uiFrames;
             return;
         }
     }
-    m_oFindings.push_back({kind, m_uiFrame, movie, object, detail, 1});
+    m_oFindings.push_back({kind, m_uiFrame, movie, object, detail, with, 1});
     NOX::CLog::OnConsole("ScreenCheck: frame %u movie \"%s\" object \"%s\": %s: %s\n", m_uiFrame, movie.c_str(),
                          object.c_str(), KindName(kind), detail.c_str());
 }
@@ -203,7 +227,7 @@ void CQW_ZScreenCheck::NoteText(CQW_ZPlacedObj* obj, const CQW_ZEditText* field,
         screen.bottom > height + kSlack) {
         Report(eOFF_SCREEN, obj, "\"" + shown + "\" at " + Box(screen));
     }
-    m_oTexts.push_back({obj, shown, screen});
+    m_oTexts.push_back({obj, shown, screen, ++m_uiOrder});
 }
 
 void CQW_ZScreenCheck::EnterObject(CQW_ZPlacedObj* obj) {
@@ -213,6 +237,8 @@ void CQW_ZScreenCheck::EnterObject(CQW_ZPlacedObj* obj) {
         return;
     }
     if (IsPicture(obj->GetCharacter())) MarkLabelled();
+    TQW_Rect<float> panel;
+    if (OpaquePanel(obj, &panel)) m_oCovers.push_back({panel, ++m_uiOrder});
 }
 
 void CQW_ZScreenCheck::LeaveObject(CQW_ZPlacedObj* obj) {
@@ -234,12 +260,22 @@ void CQW_ZScreenCheck::EndFrame() {
             const float w = std::min(a.oScreen.right, b.oScreen.right) - std::max(a.oScreen.left, b.oScreen.left);
             const float h = std::min(a.oScreen.bottom, b.oScreen.bottom) - std::max(a.oScreen.top, b.oScreen.top);
             if (w <= kSlack || h <= kSlack) continue;
+            const TQW_Rect<float> both = {std::max(a.oScreen.left, b.oScreen.left), std::max(a.oScreen.top, b.oScreen.top),
+                                          std::min(a.oScreen.right, b.oScreen.right),
+                                          std::min(a.oScreen.bottom, b.oScreen.bottom)};
+            const bool hidden = std::any_of(m_oCovers.begin(), m_oCovers.end(), [&](const SCover& c) {
+                return c.uiOrder > a.uiOrder && c.uiOrder < b.uiOrder && c.oScreen.left <= both.left &&
+                       c.oScreen.top <= both.top && c.oScreen.right >= both.right && c.oScreen.bottom >= both.bottom;
+            });
+            if (hidden) continue;
             Report(eOVERLAP, b.poObj,
                    "\"" + b.text + "\" at " + Box(b.oScreen) + " over \"" + a.text + "\" of \"" + MovieName(a.poObj) +
-                       "\" object \"" + ObjectPath(a.poObj) + "\" at " + Box(a.oScreen));
+                       "\" object \"" + ObjectPath(a.poObj) + "\" at " + Box(a.oScreen),
+                   a.poObj);
         }
     }
     m_oTexts.clear();
+    m_oCovers.clear();
     m_oButtons.clear();
 }
 
@@ -255,6 +291,7 @@ std::string CQW_ZScreenCheck::Report() const {
 void CQW_ZScreenCheck::Clear() {
     m_oFindings.clear();
     m_oTexts.clear();
+    m_oCovers.clear();
     m_oButtons.clear();
     m_bOpen = false;
 }

@@ -6,12 +6,13 @@
 //   - a text holding characters its font has no glyph for (the layout counts them);
 //   - a text cut by its box, or laid out beyond it;
 //   - a text partly off the logical screen (wholly off is not seen, as a sliding menu);
-//   - two texts over one another on one screen;
+//   - two texts over one another on one screen (unless an opaque panel drawn between
+//     them hides the first there: a dialog over a menu);
 //   - a button the focus can reach (focusable, its movie's navigation active) drawn with
 //     neither a text nor a picture (a bitmap, or a shape filled with one) on its face.
 // Each finding names the frame (the retrace count), the movie and the object, and is
-// written once to the log as "ScreenCheck: frame F movie "M" object "O": what"; later
-// frames showing the same fault only count it. The check runs while the stand-in's
+// written once to the log as "ScreenCheck: frame F movie "M" object "O": kind: detail";
+// later frames showing the same kind of fault on the same object only count it. The check runs while the stand-in's
 // setting RR_SCREEN_CHECK is on (tests switch it with the settings).
 #pragma once
 #include <string>
@@ -42,6 +43,7 @@ public:
         std::string movie;   // the movie's file name
         std::string object;  // the object's path of names from the movie's top ("@depth" for unnamed)
         std::string detail;  // the text, the characters or the other object
+        std::string with;    // an overlap's other object (movie/path), else empty
         u32 uiFrames;        // frames it was seen in
     };
 
@@ -78,18 +80,27 @@ private:
         const CQW_ZPlacedObj* poObj;
         std::string text;
         TQW_Rect<float> oScreen;  // the ink on the screen
+        u32 uiOrder;              // its place in the frame's drawing
+    };
+    // An opaque panel: what is drawn before it under its box is hidden.
+    struct SCover {
+        TQW_Rect<float> oScreen;
+        u32 uiOrder;
     };
     struct SButton {
         CQW_ZPlacedObj* poObj;
         bool bLabelled;
     };
 
-    void Report(EKind kind, const CQW_ZPlacedObj* obj, const std::string& detail);
+    void Report(EKind kind, const CQW_ZPlacedObj* obj, const std::string& detail,
+                const CQW_ZPlacedObj* other = nullptr);
     void MarkLabelled();
 
     u32 m_uiFrame = 0;
     bool m_bOpen = false;
+    u32 m_uiOrder = 0;
     std::vector<SText> m_oTexts;
+    std::vector<SCover> m_oCovers;
     std::vector<SButton> m_oButtons;  // the buttons being drawn, innermost last
     std::vector<SFinding> m_oFindings;
 };

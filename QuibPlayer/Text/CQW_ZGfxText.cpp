@@ -23,7 +23,8 @@ void CQW_ZGfxText::ReportLayout(const QWchar* text, const CQW_ZFont* font, bool 
     m_oReport.pwszText = text;
     for (const QWchar* c = text; c && *c; ++c) {
         if (*c == 9 || *c == 10 || *c == 13) continue;
-        const bool shown = font && font->HasGlyph(*c) && (!dynamic || font->GetDynamicGlyph(*c));
+        // A dynamic block's unprepared space is a gap all the same.
+        const bool shown = font && font->HasGlyph(*c) && (!dynamic || *c == 32 || font->GetDynamicGlyph(*c));
         if (shown) continue;
         if (!m_oReport.uiMissing) m_oReport.wFirstMissing = *c;
         ++m_oReport.uiMissing;

@@ -83,7 +83,8 @@ public:
 
 protected:
     // Starts the report of a layout of the text in the font: the missing glyphs counted
-    // (with dynamic, a character whose glyph was not prepared counts too), not cut.
+    // (with dynamic, a character other than the space whose glyph was not prepared
+    // counts too), not cut.
     void ReportLayout(const QWchar* text, const CQW_ZFont* font, bool dynamic);
 
     const CQW_ZEditText* m_poEditText;

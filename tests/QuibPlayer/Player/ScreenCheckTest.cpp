@@ -1,8 +1,8 @@
 // The screen check over written movies drawn by the drawing world: one small screen per
 // fault (an undefined key, a character the font lacks, a text cut by its box, a text off
 // the screen, two texts over one another, a button with nothing on its face) is found and
-// named, and a screen without fault (a labelled button, a text in its box, a picture on
-// a button's face, a transparent text) is not.
+// named, and a screen without fault (a labelled button, a text in its box, a text over
+// a panel that hides another, a transparent text) is not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,6 +111,9 @@ TEST_F(ScreenCheck, ScreensWithoutFaultFindNothing) {
         {"texts side by side", Place(1, 20, 100, 100, "left") + Place(2, 20, 160, 100, "right")},
         {"a button the focus cannot reach (pressed by its own command)", PlaceButton(1, 100, 100, "PCBTN_back")},
         {"a text wholly off the screen (a menu sliding in)", Place(1, 20, 700, 100, "away")},
+        {"a panel between two texts hides the first (a dialog over a menu)",
+         Place(1, 20, 100, 100, "menu") + Rect(35, 0, 0, 200, 40, 60) + Place(2, 35, 90, 90, "panel") +
+             Place(3, 20, 100, 100, "dialog")},
         {"a transparent text over another",
          Place(1, 20, 100, 100, "shown") +
              "PlaceObject2 depth=2 id=20 matrix=1,1,0,0,100,100 cxform=256,256,256,0,0,0,0,0 name=faded\n"},
