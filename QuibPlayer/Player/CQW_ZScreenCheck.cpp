@@ -12,8 +12,8 @@
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
-#include "QuibPlayer/Shapes/CQW_ZFillStyle.h"
 #include "QuibPlayer/Shapes/CQW_ZShape.h"
+#include "QuibPlayer/Shapes/CQW_ZSubPoly.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Text/CQW_ZGfxText.h"
 #include "QuibPlayer/Text/QUIB.h"
@@ -73,24 +73,27 @@ bool IsPicture(const CQW_ZCharacter* character) {
     if (!character) return false;
     if (character->GetType() == CQW_ZCharacter::eTYPE_BITMAP) return true;
     if (character->GetType() != CQW_ZCharacter::eTYPE_SHAPE) return false;
+    // Once placed, a shape keeps its fills as strips: a textured one is a picture.
     const CQW_ZShape* shape = static_cast<const CQW_ZShape*>(character);
-    const CQW_ZFillStyle* styles = shape->GetFillStyles();
-    for (u16 i = 0; styles && i < shape->GetFillStyleCount(); ++i) {
-        if (CQW_ZFillStyle::IsBitmap(styles[i].GetType()) && styles[i].GetTexture()) return true;
+    for (u16 i = 0; i < shape->GetPolygonCount(); ++i) {
+        if (shape->GetPolygonSubPoly(i)->GetTexture()) return true;
     }
     return false;
 }
 
-// The screen box of a shape filled in opaque solid colours only, drawn opaque: a panel
+// The screen box of a shape filled in opaque colours only, drawn opaque: a panel
 // that hides what lies under it. False for anything else.
 bool OpaquePanel(CQW_ZPlacedObj* obj, TQW_Rect<float>* out) {
     CQW_ZCharacter* character = obj ? obj->GetCharacter() : nullptr;
     if (!character || character->GetType() != CQW_ZCharacter::eTYPE_SHAPE) return false;
     const CQW_ZShape* shape = static_cast<const CQW_ZShape*>(character);
-    const CQW_ZFillStyle* styles = shape->GetFillStyles();
-    if (!styles || !shape->GetFillStyleCount()) return false;
-    for (u16 i = 0; i < shape->GetFillStyleCount(); ++i) {
-        if (styles[i].GetType() != CQW_ZFillStyle::eFILL_SOLID || styles[i].GetColor().a != 255) return false;
+    if (!shape->GetPolygonCount()) return false;
+    for (u16 i = 0; i < shape->GetPolygonCount(); ++i) {
+        const CQW_ZSubPoly* strip = shape->GetPolygonSubPoly(i);
+        if (strip->GetTexture() || !strip->GetBaseColors()) return false;
+        for (u32 v = 0; v < strip->GetVertexCount(); ++v) {
+            if (strip->GetBaseColors()[v].a != 255) return false;
+        }
     }
     bool apply = false;
     const CQW_ZCXForm& cxform = obj->GetCXFormRec(&apply);
