@@ -65,6 +65,7 @@ Settings Read() {
     s.progressive = Flag(Env("RR_PROGRESSIVE"));
     s.drawThreads = Count(Env("RR_DRAW_THREADS"), s.drawThreads);
     s.log = Flag(Env("RR_LOG"));
+    s.screenCheck = Flag(Env("RR_SCREEN_CHECK"));
     if (const char* v = Env("RR_AUDIO")) s.audioOut = v;
     if (const char* v = Env("RR_MIX_KEY")) s.mixKey = Hex(v);
     return s;

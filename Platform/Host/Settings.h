@@ -32,6 +32,7 @@ struct Settings {
     bool progressive = false;        // RR_PROGRESSIVE=1
     unsigned drawThreads = 0;        // RR_DRAW_THREADS: threads that draw large primitives (0: one per core)
     bool log = false;                // RR_LOG=1: engine and OS logs go to standard error
+    bool screenCheck = false;        // RR_SCREEN_CHECK=1: the menu player checks what each frame shows and logs its findings
     std::string audioOut;            // RR_AUDIO: "sdl", a .wav file name, or empty for none
     std::vector<unsigned char> mixKey;  // RR_MIX_KEY: hex key stream that scrambles archive names
 };

@@ -103,6 +103,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     }
     if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
     if (settings.autopilot) env.push_back("RR_AUTOPILOT=1");
+    if (settings.screenCheck) env.push_back("RR_SCREEN_CHECK=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
         env.push_back("RR_WINDOW=1");
@@ -253,8 +254,8 @@ bool Keys(const RunSettings& settings, std::string& named, std::string& identity
     }
     named = "program " + program + "\nframes " + std::to_string(settings.frames) + "\nretraces " + retraces +
             "\ninput " + inputName + "\naudio " + std::to_string(settings.audio) + "\nautopilot " +
-            std::to_string(settings.autopilot) + "\nrun " + std::to_string(settings.share) + "\ndisc " +
-            settings.discKind + "\n";
+            std::to_string(settings.autopilot) + "\nscreenCheck " + std::to_string(settings.screenCheck) + "\nrun " +
+            std::to_string(settings.share) + "\ndisc " + settings.discKind + "\n";
     Hash flash;
     for (const auto& file : settings.flash) {
         flash.Add(file.first + "\n" + std::to_string(file.second.size()) + "\n");
@@ -389,7 +390,9 @@ void Store(const std::string& folder, const std::string& prefix, const std::stri
 
 }  // namespace
 
-bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
+namespace {
+
+bool Fetch(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
     std::string named, identity;
     std::error_code ec;
     // A window's run shows itself to someone; one that cannot be named is the caller's own.
@@ -406,6 +409,27 @@ bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& re
     if (!RunHere(settings, result, error)) return false;
     if (lock.Held() && result.exitCode == 0) Store(cacheFolder, prefix, name, Entry(key, result));
     return true;
+}
+
+}  // namespace
+
+std::string ScreenFindings(const std::string& log) {
+    std::string out;
+    const std::string mark = "ScreenCheck: ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t end = log.find('\n', at);
+        out += log.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
+    }
+    return out;
+}
+
+bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
+    if (!Fetch(settings, cacheFolder, result, error)) return false;
+    if (!settings.screenCheck) return true;
+    const std::string findings = ScreenFindings(result.log);
+    if (findings.empty()) return true;
+    error = "the screen check found faults on the screens the run showed:\n" + findings;
+    return false;
 }
 
 bool Run(const RunSettings& settings, Result& result, std::string& error) {

@@ -29,6 +29,9 @@ struct RunSettings {
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
     bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
+    // RR_SCREEN_CHECK=1: the menu player checks what every frame shows; a run that logs a
+    // finding ("ScreenCheck: ...") fails (Run answers false, the findings in its error).
+    bool screenCheck = true;
     // The flash folder the run starts over (an earlier run's Result::flash, say, so that a
     // road carries on from the saves another left); none: an empty folder.
     Files flash;
@@ -82,8 +85,10 @@ bool Start(const RunSettings& settings, Process& process, std::string& error);
 // Waits for a started program to end (at most seconds when above 0: then it is killed)
 // and collects what it left; false as Run.
 bool Finish(Process& process, Result& result, std::string& error, int seconds = 0);
-// Runs the program; false with the reason when it cannot be started, is killed, or a
-// picture asked for is missing. An exit code other than 0 is the result's, not a failure.
+// The screen check's findings in a run's log, one a line; empty when there are none.
+std::string ScreenFindings(const std::string& log);
+// Runs the program; false with the reason when it cannot be started, is killed, a
+// picture asked for is missing, or the screen check found something. An exit code other than 0 is the result's, not a failure.
 // With settings.share above 0 the result may be another process's run of the same settings.
 bool Run(const RunSettings& settings, Result& result, std::string& error);
 // As Run, with the run cache in folder (created when missing) instead of the build tree's.
