@@ -6,7 +6,7 @@
 // 4 s and every car finishing. Run by hand (it takes minutes), outside `make bench`:
 //   RR_STANDSTILL_RACES=20 RR_STANDSTILL_FIRST=0 build/bench/bench/race_standstill
 // RR_STANDSTILL_FIRST and RR_STANDSTILL_RACES pick the seeds, so that several processes can
-// share the table.
+// share the table; RR_STANDSTILL_LAPS sets the laps (3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kCars = 8;
-constexpr int kLaps = 3;
 constexpr float kStandSpeed = 1.0f;
 constexpr float kRaceLimit = 480.0f;  // race seconds before a race counts as never ending
 
@@ -51,7 +50,7 @@ struct SRaceResult {
 SRaceResult RunRace(int32_t seed) {
     BenchGame::SOptions options;
     options.cars = kCars;
-    options.laps = kLaps;
+    options.laps = EnvInt("RR_STANDSTILL_LAPS", 3);
     options.seed = seed;
     BenchGame game(options);
     CRace& race = game.Race();
