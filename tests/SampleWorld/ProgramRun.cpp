@@ -33,6 +33,34 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
+Files ReadFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    Files files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            files[fs::relative(it->path(), folder, ec).generic_string()] = ReadAll(it->path().string());
+    return files;
+}
+
+bool WriteFiles(const std::string& folder, const Files& files) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+    for (const auto& file : files) {
+        const fs::path relative = fs::path(file.first).lexically_normal();
+        if (file.first.empty() || relative.is_absolute() || *relative.begin() == "..") return false;
+        const fs::path path = fs::path(folder) / relative;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(file.second.data(), static_cast<std::streamsize>(file.second.size()));
+        if (ec || !out.flush()) return false;
+    }
+    return true;
+}
+
 Process::Process() = default;
 
 Process::~Process() {
@@ -49,6 +77,10 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     process.settings = settings;
     process.dir = std::make_unique<TestSupport::TempDir>();
     const TestSupport::TempDir& dir = *process.dir;
+    if (!WriteFiles(dir.Join("flash"), settings.flash)) {
+        error = "the run's flash folder cannot be written";
+        return false;
+    }
     std::vector<std::string> env;
     // The program sees only the settings the run names, so a stored run is the same run;
     // the drawing threads' count passes, as it changes the time a frame takes, never its
@@ -131,6 +163,7 @@ bool Finish(Process& process, Result& result, std::string& error, int seconds) {
     result.exitCode = WEXITSTATUS(status);
     result.log = ReadAll(dir.Join("log.txt"));
     if (process.settings.audio) result.wav = ReadAll(dir.Join("audio.wav"));
+    result.flash = ReadFiles(dir.Join("flash"));
     for (int r : process.settings.retraces) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06d.png", r);
@@ -228,14 +261,20 @@ bool Keys(const RunSettings& settings, std::string& named, std::string& identity
             std::to_string(settings.practice) + "\nwet " + std::to_string(settings.wet) + "\nautopilot " +
             std::to_string(settings.autopilot) + "\nrun " + std::to_string(settings.share) + "\ndisc " +
             settings.discKind + "\n";
+    Hash flash;
+    for (const auto& file : settings.flash) {
+        flash.Add(file.first + "\n" + std::to_string(file.second.size()) + "\n");
+        flash.Add(file.second);
+    }
     identity = "program " + programStamp + "\ndisc " + discStamp + "\ninput " + HexOf(inputBytes) + " " +
-               std::to_string(inputBytes.size()) + "\n";
+               std::to_string(inputBytes.size()) + "\nflash " + std::to_string(settings.flash.size()) + " files " +
+               flash.Hex() + "\n";
     return true;
 }
 
-// A stored run: a heading, then its key, exit code, log, WAV and pictures, each a length
-// and its bytes.
-constexpr char kHeading[] = "ridge-runners shared run 1\n";
+// A stored run: a heading, then its key, exit code, log, WAV, pictures and flash files
+// (a count, then each file's path and bytes), each a length and its bytes.
+constexpr char kHeading[] = "ridge-runners shared run 2\n";
 
 void Put(std::string& out, const std::string& bytes) {
     const uint64_t size = bytes.size();
@@ -263,6 +302,11 @@ std::string Entry(const std::string& key, const Result& result) {
     Put(out, result.wav);
     Put(out, std::to_string(result.pictures.size()));
     for (const std::vector<u8>& p : result.pictures) Put(out, std::string(p.begin(), p.end()));
+    Put(out, std::to_string(result.flash.size()));
+    for (const auto& file : result.flash) {
+        Put(out, file.first);
+        Put(out, file.second);
+    }
     return out;
 }
 
@@ -283,6 +327,15 @@ bool ReadEntry(const std::string& in, const std::string& key, const RunSettings&
         std::string picture;
         if (!Take(in, at, picture) || picture.size() != 640u * 480u * 3u) return false;
         read.pictures.emplace_back(picture.begin(), picture.end());
+    }
+    std::string files;
+    if (!Take(in, at, files)) return false;
+    const long fileCount = std::strtol(files.c_str(), nullptr, 10);
+    if (fileCount < 0 || std::to_string(fileCount) != files) return false;
+    for (long i = 0; i < fileCount; ++i) {
+        std::string path, bytes;
+        if (!Take(in, at, path) || !Take(in, at, bytes)) return false;
+        read.flash[path] = std::move(bytes);
     }
     if (at != in.size() || (settings.audio && read.wav.empty())) return false;
     result = std::move(read);

@@ -4,6 +4,7 @@
 // where the world is shown alone, and without the oval's race, where the sample world is shown.
 // A run a suite's tests share can be made once for all the suite's test processes (share).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ constexpr int kGridFrames = (kGridSteps + 1) / 2;
 // The steps before the race started, as a run logged them; -1 when it never started.
 int RaceStartStep(const std::string& log);
 
+// A folder's files: each regular file's path inside the folder ('/'-separated) and its bytes.
+using Files = std::map<std::string, std::string>;
+// The files under folder; empty when it is missing.
+Files ReadFiles(const std::string& folder);
+// Writes files under folder (created when missing, with the files' sub-folders); false when
+// one cannot be written or a path would leave the folder.
+bool WriteFiles(const std::string& folder, const Files& files);
+
 struct RunSettings {
     std::string program;        // the program run; none: the sample race's (tools/samplerace)
     std::string disc;
@@ -35,6 +44,9 @@ struct RunSettings {
     bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
     bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
     bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
+    // The flash folder the run starts over (an earlier run's Result::flash, say, so that a
+    // road carries on from the saves another left); none: an empty folder.
+    Files flash;
 
     // Sharing the run between test processes. ctest runs each test in a process of its own,
     // so a suite's one run for all its tests would be made again in every test's process.
@@ -63,6 +75,7 @@ struct Result {
     std::string log;  // standard output and standard error, with the stand-in's log on
     std::vector<std::vector<u8>> pictures;  // RGB, 640 x 480, one per retrace dumped
     std::string wav;                        // the WAV file's bytes
+    Files flash;                            // what the run left in its flash folder
 };
 
 // A run of the program under way.

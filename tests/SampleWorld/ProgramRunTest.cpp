@@ -22,7 +22,8 @@
 
 namespace {
 
-// The stand-in logs its frames, writes a WAV file when asked to, takes a second when a
+// The stand-in logs its frames, writes a WAV file when asked to, copies the flash folder's
+// "save/slot" to "seen" and adds a line "saved" to the slot, takes a second when a
 // file "slow" lies beside it and exits with the code in a file "exit" beside it (0 without).
 constexpr const char* kStandIn =
     "#!/bin/sh\n"
@@ -31,6 +32,8 @@ constexpr const char* kStandIn =
     "[ -f \"$here/slow\" ] && sleep 1\n"
     "echo \"frames $RR_FRAMES\"\n"
     "[ -n \"$RR_AUDIO\" ] && printf 'RIFF' > \"$RR_AUDIO\"\n"
+    "mkdir -p \"$RR_FLASH/save\" && cat \"$RR_FLASH/save/slot\" 2>/dev/null > \"$RR_FLASH/seen\"\n"
+    "echo saved >> \"$RR_FLASH/save/slot\"\n"
     "exit $(cat \"$here/exit\" 2>/dev/null || echo 0)\n";
 
 // Public, so that the cases' changes reach the folder through the fixture.
@@ -86,6 +89,30 @@ TEST_F(SharedRun, TheSameSettingsRunOnceAndGiveTheStoredResult) {
     EXPECT_EQ(second.log, first.log);
     EXPECT_NE(second.log.find("frames 10"), std::string::npos) << second.log;
     EXPECT_EQ(second.wav, "RIFF");
+    const ProgramRun::Files left = {{"save/slot", "saved\n"}, {"seen", ""}};
+    EXPECT_EQ(first.flash, left);
+    EXPECT_EQ(second.flash, left);
+}
+
+// A run over the flash folder an earlier run left sees its files and carries on from them.
+TEST_F(SharedRun, ARunStartsOverTheFlashFilesGiven) {
+    ProgramRun::Result first, second;
+    ASSERT_TRUE(RunOnce(settings, first));
+    settings.flash = first.flash;
+    ASSERT_TRUE(RunOnce(settings, second));
+    EXPECT_EQ(Runs(), 2);
+    const ProgramRun::Files left = {{"save/slot", "saved\nsaved\n"}, {"seen", "saved\n"}};
+    EXPECT_EQ(second.flash, left);
+}
+
+// Flash files whose paths leave the flash folder are refused, not written.
+TEST_F(SharedRun, AFlashPathOutsideTheFolderIsRefused) {
+    for (const char* path : {"../escaped", "/tmp/escaped", "a/../../escaped", ""}) {
+        settings.flash = {{path, "x"}};
+        ProgramRun::Result result;
+        EXPECT_FALSE(RunOnce(settings, result)) << path;
+    }
+    EXPECT_EQ(Runs(), 0);
 }
 
 // Each change of what the run reads or is asked makes another run, stored beside or
@@ -112,6 +139,8 @@ TEST_F(SharedRun, AnyChangeOfWhatTheRunReadsRunsAgain) {
          [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("disc/Data/file.txt", "the Disc"); }},
         {"disc's files", [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("disc/Data/more.txt", ""); }},
         {"disc's kind", [](SharedRun&, ProgramRun::RunSettings& s) { s.discKind = "without menu"; }},
+        {"flash files", [](SharedRun&, ProgramRun::RunSettings& s) { s.flash = {{"save/slot", "saved\n"}}; }},
+        {"flash bytes", [](SharedRun&, ProgramRun::RunSettings& s) { s.flash = {{"save/slot", "Saved\n"}}; }},
         {"program touched",
          [](SharedRun& t, ProgramRun::RunSettings&) {
              const auto at = std::filesystem::last_write_time(t.Program());
