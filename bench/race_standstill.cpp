@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GameLib/AI/CQW_AIComponent.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
@@ -37,6 +38,8 @@ struct SCarWatch {
     float standing = 0.0f;  // seconds of the current stand-still
     float worst = 0.0f;
     float worstAt = 0.0f;  // race time at the end of the worst stand-still
+    NOX::GVector3 worstWhere;  // where the car stood then
+    int worstState = -1;       // its driver's state then
 };
 
 struct SRaceResult {
@@ -45,6 +48,8 @@ struct SRaceResult {
     float worstAt = 0.0f;
     int finished = 0;
     float raceTime = 0.0f;
+    NOX::GVector3 where;
+    int state = -1;
 };
 
 SRaceResult RunRace(int32_t seed) {
@@ -57,7 +62,17 @@ SRaceResult RunRace(int32_t seed) {
     CQW_BaseVehicleManager& vm = *race.GetBaseVehicleMng();
     std::vector<SCarWatch> watch(static_cast<size_t>(vm.GetNumVehicles()));
     const float dt = CAbsRace::s_fFrameTime;
-    while (race.IsResultsPending() && race.GetRaceTime() < kRaceLimit) {
+    // The results come out once the player's car is home; the race runs on after them until
+    // every car has crossed the line itself (or the limit).
+    auto allHome = [&vm] {
+        for (int i = 0; i < vm.GetNumVehicles(); ++i) {
+            CQW_BaseVehicle* v = vm.GetVehicle(i);
+            CQW_PhysicsComponent* car = v ? v->GetPhysicsComponent() : nullptr;
+            if (car && !car->CheckFlags(CQW_PlayComponent::kVehFinished)) return false;
+        }
+        return true;
+    };
+    while ((race.IsResultsPending() || !allHome()) && race.GetRaceTime() < kRaceLimit) {
         race.Frame(dt);
         for (int i = 0; i < vm.GetNumVehicles(); ++i) {
             CQW_BaseVehicle* v = vm.GetVehicle(i);
@@ -74,9 +89,22 @@ SRaceResult RunRace(int32_t seed) {
                 w.standing = 0.0f;
             } else if (w.going) {
                 w.standing += dt;
+                if (std::getenv("RR_STANDSTILL_TRACE") && w.standing > 4.0f && race.GetFrameCount() % 30 == 0) {
+                    CQW_AIComponent* ai = v->GetAIComponent();
+                    std::printf("  car %d t %.1f state %d speed %.2f thr %d brk %d hb %d gear %d steer %.2f c0 %d c1 %d "
+                                "pos (%.1f %.1f %.1f) head (%.2f %.2f) wrong %d\n",
+                                i, race.GetRaceTime(), ai ? ai->GetCurrentState() : -1, car->GetSpeed(),
+                                car->GetPedal(CVehicle::eControl_Accelerator), car->GetPedal(CVehicle::eControl_Brake),
+                                car->GetPedal(CVehicle::eControl_HandBrake), car->m_oEngine.m_cGear, car->m_oState.fSteer,
+                                ai ? ai->GetCounterAI(0) : -1, ai ? ai->GetCounterAI(1) : -1, car->m_vPosition.x,
+                                car->m_vPosition.y, car->m_vPosition.z, car->m_aAxis[2].x, car->m_aAxis[2].z,
+                                ai ? ai->GetWrongWay() : -1);
+                }
                 if (w.standing > w.worst) {
                     w.worst = w.standing;
                     w.worstAt = race.GetRaceTime();
+                    w.worstWhere = car->m_vPosition;
+                    w.worstState = v->GetAIComponent() ? v->GetAIComponent()->GetCurrentState() : -1;
                 }
             }
         }
@@ -92,6 +120,8 @@ SRaceResult RunRace(int32_t seed) {
             result.worst = w.worst;
             result.worstCar = i;
             result.worstAt = w.worstAt;
+            result.where = w.worstWhere;
+            result.state = w.worstState;
         }
     }
     return result;
@@ -106,8 +136,10 @@ void BM_RaceStandStill(benchmark::State& state) {
     for (auto _ : state) {
         for (int r = first; r < first + races; ++r) {
             const SRaceResult res = RunRace(1 + 7919 * r);
-            std::printf("race %2d: worst stand-still %.2f s (car %d, at %.1f s), %d of %d cars finished, %.1f s\n", r,
-                        res.worst, res.worstCar, res.worstAt, res.finished, kCars, res.raceTime);
+            std::printf("race %2d: worst stand-still %.2f s (car %d, until %.1f s at (%.0f, %.0f), state %d), %d of %d "
+                        "cars finished, %.1f s\n",
+                        r, res.worst, res.worstCar, res.worstAt, res.where.x, res.where.z, res.state, res.finished, kCars,
+                        res.raceTime);
             std::fflush(stdout);
             worst = std::max(worst, res.worst);
             unfinished += kCars - res.finished;
