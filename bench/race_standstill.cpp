@@ -38,7 +38,7 @@ struct SCarWatch {
     float standing = 0.0f;  // seconds of the current stand-still
     float worst = 0.0f;
     float worstAt = 0.0f;  // race time at the end of the worst stand-still
-    NOX::GVector3 worstWhere;  // where the car stood then
+    NOX::GVector3 worstWhere = NOX::GVector3(0.0f, 0.0f, 0.0f);  // where the car stood then
     int worstState = -1;       // its driver's state then
 };
 
@@ -48,7 +48,7 @@ struct SRaceResult {
     float worstAt = 0.0f;
     int finished = 0;
     float raceTime = 0.0f;
-    NOX::GVector3 where;
+    NOX::GVector3 where = NOX::GVector3(0.0f, 0.0f, 0.0f);
     int state = -1;
 };
 
