@@ -39,7 +39,7 @@ TEST_F(AutopilotSeasonRace, TheAutopilotGetsRoundALapAboveHalfItsCondition) {
     CQW_PlayComponent* play = car->GetPlayComponent();
     CQW_PhysicsComponent* physics = car->GetPhysicsComponent();
     ASSERT_TRUE(play && physics && play->GetRPGResults() && play->GetRPGParameters());
-    ASSERT_TRUE(physics->CheckFlags(CQW_PlayComponent::kVehAutoPilot));
+    ASSERT_TRUE(physics->CheckFlags(CVehicle::eFlag_AI));  // handed to the driver
     const float max = play->GetRPGParameters()->fCarConditionMax;
     ASSERT_GT(max, 0.0f);
     // A lap of the oval takes about half a minute: two minutes at most.
