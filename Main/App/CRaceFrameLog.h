@@ -12,8 +12,7 @@
 // a retrace shows the last frame logged before it.
 //
 // Off unless frame dumps are asked for and the log is on: a normal run pays one test.
-// The views, cars and wheels are written under any name, so that the sample race tool
-// logs its race the same way. Main thread only.
+// Main thread only.
 #pragma once
 #include "Platform/Types.h"
 

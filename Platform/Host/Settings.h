@@ -23,11 +23,6 @@ struct Settings {
     std::string dumpFrames;          // RR_DUMP_FRAMES: "all" or a comma list of frame numbers to write as PNG
     std::string dumpDir = ".";       // RR_DUMP_DIR: where frame PNGs go
     std::string inputScript;         // RR_INPUT: per-frame input script file
-    bool scriptDrives = false;       // RR_SCRIPT_DRIVES=1: headless, car 0 of the race is driven by RR_INPUT's remote 0
-    bool raceWet = false;            // RR_RACE_WET=1: the race runs wet, on the track's wet layout
-    bool racePractice = false;       // RR_RACE_PRACTICE=1: the launcher's race is a practice race, whose cars wear and show their damage
-    int raceHud = 0;                 // RR_RACE_HUD=1|2: the race's head-up layouts of 1 or 2 players over it, no sample menu;
-                                     // 3: one player's career season race under the career's layout
     bool autopilot = false;          // RR_AUTOPILOT=1: every car a player would drive goes to the race's autopilot when the race starts
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language

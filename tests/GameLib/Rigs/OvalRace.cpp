@@ -1,4 +1,4 @@
-#include "tools/samplerace/CSampleRace.h"
+#include "tests/GameLib/Rigs/OvalRace.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,12 +21,12 @@ void Copy(char* to, const char* from) { std::snprintf(to, CAbsRaceSettings::kPat
 
 }  // namespace
 
-void CSampleRace::RegisterRaceClasses() {
+void OvalRace::RegisterRaceClasses() {
     ::RegisterRaceClasses();
     static NOX::CWIIArchive::Registerer archiveClass;
 }
 
-CCameraMng* CSampleRace::AttachChaseCamera(CRace& race) {
+CCameraMng* OvalRace::AttachChaseCamera(CRace& race) {
     CCameraMng* cameras = CCameraMng::GetCameraMng(false, 0, nullptr, nullptr);
     if (!cameras) return nullptr;
     cameras->SetViewport(640.0f, 480.0f, 0.0f, 0.0f);
@@ -39,7 +39,7 @@ CCameraMng* CSampleRace::AttachChaseCamera(CRace& race) {
     return cameras;
 }
 
-void CSampleRace::DetachChaseCamera(CRace* race, CCameraMng*& cameras) {
+void OvalRace::DetachChaseCamera(CRace* race, CCameraMng*& cameras) {
     if (!cameras) return;
     if (race) race->RemoveCameraMng(cameras);
     cameras->Deattach();
@@ -47,10 +47,10 @@ void CSampleRace::DetachChaseCamera(CRace* race, CCameraMng*& cameras) {
     cameras = nullptr;
 }
 
-CSampleRace::CSampleRace()
+OvalRace::OvalRace()
     : m_oSettings(), m_oCareer(), m_aoCfgs(), m_aoLaps(), m_poRace(nullptr), m_poCameraMng(nullptr) {}
 
-void CSampleRace::FillDrivers(const SSettings& settings) {
+void OvalRace::FillDrivers(const SSettings& settings) {
     ResetGeneralPars(m_oCareer);
     m_oSettings = CAbsRaceSettings();
     m_oSettings.m_iNumVehicles = settings.iNumCars;
@@ -100,11 +100,11 @@ void CSampleRace::FillDrivers(const SSettings& settings) {
     }
 }
 
-bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInputManager* input) {
+bool OvalRace::Start(const char* track, const SSettings& settings, NOX::CInputManager* input) {
     Stop();
     if (settings.iNumCars < 1 || settings.iNumCars > CAbsRaceSettings::kMaxVehicles ||
         settings.iHumanCar >= settings.iNumCars) {
-        NOX::CLog::OnConsole("CSampleRace: %d cars (human %d) refused\n", settings.iNumCars, settings.iHumanCar);
+        NOX::CLog::OnConsole("OvalRace: %d cars (human %d) refused\n", settings.iNumCars, settings.iHumanCar);
         return false;
     }
     CAbsRace::SetFrameRate(60);
@@ -113,7 +113,7 @@ bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInpu
     Copy(m_oSettings.m_szTrackFile, track);
     m_poRace = static_cast<CRace*>(CreateRace());
     if (!m_poRace || !m_poRace->Create(&m_oSettings, nullptr, input) || !m_poRace->Load()) {
-        NOX::CLog::OnConsole("CSampleRace: the race on \"%s\" cannot be made\n", track ? track : "");
+        NOX::CLog::OnConsole("OvalRace: the race on \"%s\" cannot be made\n", track ? track : "");
         Stop();
         return false;
     }
@@ -128,11 +128,11 @@ bool CSampleRace::Start(const char* track, const SSettings& settings, NOX::CInpu
     return true;
 }
 
-void CSampleRace::Frame() {
+void OvalRace::Frame() {
     if (m_poRace) m_poRace->Frame(static_cast<float>(CAbsRace::s_fFrameTime));
 }
 
-void CSampleRace::Stop() {
+void OvalRace::Stop() {
     if (m_poRace && CQW_RunningRace::s_poRace == m_poRace) CQW_RunningRace::s_poRace = nullptr;
     DetachChaseCamera(m_poRace, m_poCameraMng);
     if (m_poRace) m_poRace->Release();

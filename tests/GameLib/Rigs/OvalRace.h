@@ -1,11 +1,10 @@
-// The sample disc's race as the launcher hands it to the game's race until the race
-// events build the settings from the career: the settings, the drivers' configurations
-// with documented career values, and the race made by CreateRace and started as the race
-// event and the start without a grid will start it: Create, Load, one chase camera on
-// car 0 (AddCameraMng), Init, StartRace; then Frame(1/60) per frame.
+// The game's race on the sample disc's oval made for the race tests, without the menus
+// or the race events: the settings, the drivers' configurations with fixed career values,
+// and the race made by CreateRace and started as a start without a grid starts it:
+// Create, Load, one chase camera on car 0 (AddCameraMng), Init, StartRace; then
+// Frame(1/60) per frame.
 //
-// The career values every driver gets, documented here because nothing else fixes them
-// yet: every scaling factor of the car's files 1.0 ("MaxVelMult", grip, brakes, steering,
+// The career values every driver gets: every scaling factor of the car's files 1.0 ("MaxVelMult", grip, brakes, steering,
 // torque, shift time, final ratio, springs), condition 100 of 100 for car and driver, a
 // nitro tank of 100 refilled at 1 a second, throttle-threshold inverse-radius limit
 // 0.002, spline throttle 0.05, lost-control threshold 0.3, no-brake distance 1000 m,
@@ -30,7 +29,7 @@ namespace NOX {
 class CInputManager;
 }
 
-class CSampleRace {
+class OvalRace {
 public:
     static constexpr const char* kOvalTrack = "Data\\Tracks\\Oval\\Oval.dat";
     // The oval's wet layout, which a wet race reads.
@@ -46,10 +45,10 @@ public:
         int iNumLaps = 3;
     };
 
-    CSampleRace();
-    ~CSampleRace() { Stop(); }
-    CSampleRace(const CSampleRace&) = delete;
-    CSampleRace& operator=(const CSampleRace&) = delete;
+    OvalRace();
+    ~OvalRace() { Stop(); }
+    OvalRace(const OvalRace&) = delete;
+    OvalRace& operator=(const OvalRace&) = delete;
 
     // The race on track, started; false (logged, nothing kept) for settings outside 1
     // to 8 cars or a human car outside them, or a race that cannot be created or
