@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,35 @@ inline std::vector<Car> CarsAt(const std::string& log, long long retrace) {
     for (const RaceLog::CarSeen& seen : RaceLog::FindCars(log, frame))
         cars.push_back({seen.car, seen.body[12], seen.body[13], seen.body[14]});
     return cars;
+}
+
+// A race frame's time and its replay's mode, as the game logged them ("RaceFrame: frame N
+// time T replay M": M 1 while the race records, 2 while it plays its replay back).
+struct Moment {
+    u32 frame = 0;
+    double time = 0.0;
+    int replay = -1;
+};
+
+inline std::vector<Moment> Moments(const std::string& log) {
+    std::vector<Moment> moments;
+    const std::string key = "RaceFrame: frame ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        Moment m;
+        if (std::sscanf(log.c_str() + at + key.size(), "%u time %lf replay %d", &m.frame, &m.time, &m.replay) == 3)
+            moments.push_back(m);
+    }
+    return moments;
+}
+
+// Every car of every race frame logged, by frame.
+inline std::vector<std::vector<Car>> AllCars(const std::string& log) {
+    std::vector<std::vector<Car>> frames;
+    for (const std::vector<RaceLog::CarSeen>& seen : RaceLog::AllCars(log)) {
+        frames.emplace_back();
+        for (const RaceLog::CarSeen& c : seen) frames.back().push_back({c.car, c.body[12], c.body[13], c.body[14]});
+    }
+    return frames;
 }
 
 }  // namespace ModeRoad

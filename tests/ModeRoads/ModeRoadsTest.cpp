@@ -74,3 +74,84 @@ TEST_F(PauseRoad, TheRestartedRaceStandsOnItsGridAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// data/flow/replay.txt: a quick race of one lap raced to its finish, REPLAY on the end-race
+// overlay, the replay played to its end, left through its pause dialog to the results and
+// the quick-race menu.
+class ReplayRoad : public ::testing::Test {
+protected:
+    // The replay's bar once it has played to its end (about retrace 8004), and the
+    // quick-race menu again.
+    static constexpr int kReplayEnded = 8190;
+    static constexpr int kMenuAgain = 8800;
+
+    static const ModeRoad::Run& TheRun() {
+        static const ModeRoad::Run run = ModeRoad::Make("replay.txt", kMenuAgain / 2 + 10, {kReplayEnded, kMenuAgain});
+        return run;
+    }
+};
+
+TEST_F(ReplayRoad, PlaysTheReplayAndLeavesItInOrder) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    EXPECT_EQ(run.result.exitCode, 0) << ModeRoad::Tail(run.result.log);
+    EXPECT_EQ(ModeRoad::MissingFile(run.result.log), "");
+    EXPECT_EQ(ModeRoad::FirstNotEntered(run.result.log,
+                                        {"ZQuickRaceMenu", "CreateQuickRace", "Race", "Game", "Replay",
+                                         // Quit on the bar: the replay's pause, leave confirmed.
+                                         "ReplaySetPause", "ReplayOptions", "ConfirmExit", "LoadingEndRaceOk",
+                                         "DestroyQuickRace", "ZQuickRaceMenu"}),
+              "");
+    // Neither resumed nor restarted from the replay's pause.
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "ReplayRemovePause"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "RestartRace"), 0);
+}
+
+// The replay's cars stand where the race's stood at the same race time, from the start to the
+// race's last recorded moment.
+TEST_F(ReplayRoad, TheReplaysCarsFollowTheRace) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::vector<ModeRoad::Moment> moments = ModeRoad::Moments(run.result.log);
+    const std::vector<std::vector<ModeRoad::Car>> cars = ModeRoad::AllCars(run.result.log);
+    // The race's frames by race time (the grid's, at time 0, left out: the cars stand).
+    std::vector<const ModeRoad::Moment*> raced;
+    double raceEnd = 0.0, replayEnd = 0.0;
+    for (const ModeRoad::Moment& m : moments) {
+        if (m.replay == 1 && m.time > 0.0) raced.push_back(&m);
+        if (m.replay == 1) raceEnd = std::max(raceEnd, m.time);
+        if (m.replay == 2) replayEnd = std::max(replayEnd, m.time);
+    }
+    ASSERT_GT(raced.size(), 1000u);
+    EXPECT_GT(raceEnd, 30.0);
+    // Played to its end.
+    EXPECT_NEAR(replayEnd, raceEnd, 0.05);
+    int matched = 0;
+    double worst = 0.0, travelled = 0.0;
+    for (const ModeRoad::Moment& m : moments) {
+        if (m.replay != 2 || m.time <= 0.0 || m.frame >= cars.size()) continue;
+        const auto same = std::find_if(raced.begin(), raced.end(), [&](const ModeRoad::Moment* r) {
+            return std::fabs(r->time - m.time) < 1e-4;
+        });
+        if (same == raced.end() || (*same)->frame >= cars.size()) continue;
+        const std::vector<ModeRoad::Car>& replayed = cars[m.frame];
+        const std::vector<ModeRoad::Car>& original = cars[(*same)->frame];
+        ASSERT_EQ(replayed.size(), original.size()) << "frame " << m.frame;
+        ASSERT_FALSE(original.empty());
+        ++matched;
+        for (size_t i = 0; i < original.size(); ++i) {
+            ASSERT_EQ(replayed[i].car, original[i].car);
+            worst = std::max(worst, ModeRoad::Distance(replayed[i], original[i]));
+        }
+        travelled = std::max(travelled, ModeRoad::Distance(original.front(), cars[raced.front()->frame].front()));
+    }
+    // Most of the replay's frames fall on a race frame's time (the two step alike).
+    EXPECT_GT(matched, 500);
+    EXPECT_LT(worst, 0.01);
+    // The cars compared had gone round the track.
+    EXPECT_GT(travelled, 50.0);
+}
+
+}  // namespace
