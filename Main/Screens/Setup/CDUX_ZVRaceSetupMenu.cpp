@@ -900,6 +900,10 @@ void CDUX_ZVRaceSetupMenu::Frame(float dt) {
                     ShowCurrentValue(i);
                 }
             }
+            // The panel's title stands beside the description on the sample disc's screens, so
+            // it follows the focus as the description does (not only the button current when
+            // the title was bound).
+            ShowSubMenuTitle();
             UpdateDescription();
             ResetSkills();
         }

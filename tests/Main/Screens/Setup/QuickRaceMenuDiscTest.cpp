@@ -385,6 +385,8 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Step(2);
     EXPECT_EQ(view->GetCurButton(), Setup::eCOLOR);
     EXPECT_EQ(Text("TXT_desc"), "Choose its colours");
+    // The panel's title names the focused button, as its description does.
+    EXPECT_EQ(Text("TXT_sm_title"), "Colour");
     Press("RIGHT");
     CDUX_ZOSMText* colours = view->GetList(Setup::eCOLOR);
     ASSERT_TRUE(StepUntil([colours] { return colours->IsOpen() && colours->IsReady(); }));
@@ -404,6 +406,7 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Press("DOWN");
     Step(2);
     ASSERT_EQ(view->GetCurButton(), Setup::eLAP);
+    EXPECT_EQ(Text("TXT_sm_title"), "Laps");
     Press("RIGHT");
     CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
     ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
@@ -428,6 +431,7 @@ TEST_F(QuickRaceLongLapText, TheLapDescriptionIsCutToItsEntry) {
     for (int i = 0; i < 3; ++i) Press("DOWN");
     Step(2);
     ASSERT_EQ(view->GetCurButton(), Setup::eLAP);
+    EXPECT_EQ(Text("TXT_sm_title"), "Laps");
     Press("RIGHT");
     CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
     ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
