@@ -155,3 +155,64 @@ TEST_F(ReplayRoad, TheReplaysCarsFollowTheRace) {
 }
 
 }  // namespace
+
+namespace {
+
+// data/flow/two_player_end.txt: the two-player single race of one lap, paused and resumed from
+// the two-player pause, raced to the finish; on the two-player end screen RESTART asked and
+// answered NO, LEAVE asked and answered YES, and the results.
+class TwoPlayerEndRoad : public ::testing::Test {
+protected:
+    // Racing before the pause (+ at retrace 2800), the pause screen standing (resumed at 2900),
+    // and the results.
+    static constexpr int kRacing = 2780;
+    static constexpr int kPaused = 2850;
+    static constexpr int kStillPaused = 2890;
+    static constexpr int kResults = 6150;
+
+    static const ModeRoad::Run& TheRun() {
+        static const ModeRoad::Run run =
+            ModeRoad::Make("two_player_end.txt", kResults / 2 + 10, {kRacing, kPaused, kStillPaused, kResults});
+        return run;
+    }
+};
+
+TEST_F(TwoPlayerEndRoad, PausesAndAnswersTheEndScreensQuestionsInOrder) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    EXPECT_EQ(run.result.exitCode, 0) << ModeRoad::Tail(run.result.log);
+    EXPECT_EQ(ModeRoad::MissingFile(run.result.log), "");
+    EXPECT_EQ(ModeRoad::FirstNotEntered(run.result.log,
+                                        {"ZMainPage", "Race", "Game",
+                                         // The two-player pause, resumed.
+                                         "PauseInRace", "ASetPause", "AChoosePauseType", "ZMultiplayerPause",
+                                         "ARemovePause",
+                                         // The end screen: restart asked, NO; leave asked, YES.
+                                         "EndraceMPScreen", "RacePauseMP", "RestartRaceMP", "RacePauseMP",
+                                         "EndConfirmExitMP", "LoadingEndRaceOk"}),
+              "");
+    // NO restarted nothing, and the race was not left as an interrupted one.
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "RestartRace"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "InterruptingRace"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "ZSeasonPause"), 0);
+}
+
+TEST_F(TwoPlayerEndRoad, TheCarsStandStillWhileThePauseScreenStands) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::vector<ModeRoad::Car> racing = ModeRoad::CarsAt(run.result.log, kRacing);
+    const std::vector<ModeRoad::Car> paused = ModeRoad::CarsAt(run.result.log, kPaused);
+    const std::vector<ModeRoad::Car> still = ModeRoad::CarsAt(run.result.log, kStillPaused);
+    ASSERT_EQ(racing.size(), 8u);
+    ASSERT_EQ(paused.size(), racing.size());
+    ASSERT_EQ(still.size(), racing.size());
+    double moved = 0.0;
+    for (size_t i = 0; i < racing.size(); ++i) {
+        moved = std::max(moved, ModeRoad::Distance(racing[i], paused[i]));
+        EXPECT_EQ(ModeRoad::Distance(paused[i], still[i]), 0.0) << "car " << paused[i].car;
+    }
+    // The field was moving before the pause.
+    EXPECT_GT(moved, 1.0);
+}
+
+}  // namespace
