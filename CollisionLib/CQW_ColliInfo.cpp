@@ -10,4 +10,5 @@ CQW_ColliInfo::CQW_ColliInfo()
       m_iCollisionKind(0),
       m_ucHit(0),
       m_aShade{NOX::GColor(0, 0, 0, 0), NOX::GColor(0, 0, 0, 0), NOX::GColor(0, 0, 0, 0)},
+      m_aHitCorners{NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, 0.0f), NOX::GVector3(0.0f, 0.0f, 0.0f)},
       m_pAdjInfo(nullptr) {}

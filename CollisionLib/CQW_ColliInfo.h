@@ -19,6 +19,10 @@ struct CQW_ColliInfo {
     int m_iCollisionKind;     // 2 for a box obstacle
     unsigned char m_ucHit;    // 1 on a hit
     NOX::GColor m_aShade[3];  // the hit triangle's three shade levels as grey colours
+    // The hit triangle's corners, for the shades' weights at the hit point (a wheel's
+    // contact fills them); all three at the hit point when they are not known, which
+    // weighs the shades alike.
+    NOX::GVector3 m_aHitCorners[3];
 
     // The remembered map position that turns a map query into a short walk; null for a
     // search of the whole map.

@@ -30,8 +30,10 @@
 #include "FSMLib/CFSMState.h"
 #include "FSMLib/FSMID.h"
 #include "FSMLib/FSMNames.h"
+#include "GameLib/AI/CQW_AIManager.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CAbsRaceSettings.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/World/CGameWorld.h"
@@ -59,6 +61,9 @@ public:
         int cars = 8;
         int laps = 9;  // the set-up's longest choice: no benchmark reaches the finish
         bool autopilot = true;
+        // Non-zero: the career's random generators (the quick race's drawn grid) and the
+        // race's AI seed start from it, for races that differ from one another.
+        int32_t seed = 0;
     };
 
     explicit BenchGame(const SOptions& options) : m_options(options) {
@@ -78,9 +83,15 @@ public:
         CQW_RPG_Race* race = Model().GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
         if (!race || race->GetDynastyMode() != CQW_RPG_Race::eInstantAction) Fail("no Instant Action race selected");
         race->SetNOfTotalOpponents(options.cars - 1);
+        if (options.seed != 0) {
+            Model().GetRPGSystem()->GetRandom().SetSeed(options.seed);
+            Model().GetRPGSystem()->GetGridRandom().SetSeed(options.seed);
+        }
         RunUntil("LoadingStart", 600);
         const auto loading = std::chrono::steady_clock::now();
         RunUntil("Game", 600);
+        if (options.seed != 0 && Race().GetBaseVehicleMng() && Race().GetBaseVehicleMng()->GetAIManager())
+            Race().GetBaseVehicleMng()->GetAIManager()->GetSeed() = options.seed;
         m_loadingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loading).count();
         const CAbsRaceSettings* settings = Race().GetSettings();
         if (!settings || settings->m_iNumVehicles != options.cars) Fail("the race has not the cars asked for");

@@ -13,7 +13,7 @@ function(rr_library name)
 endfunction()
 
 # rr_test(FOLDER LIBS a b ...): one GoogleTest program per library folder, from tests/<FOLDER>/**.cpp,
-# named test_<FOLDER>, or test_<NAME> where the folder is nested (tools/samplerace); CTest runs it
+# named test_<FOLDER>, or test_<NAME> where the folder is nested; CTest runs it
 # one suite at a time, as "<FOLDER or NAME>.<Suite>" (cmake/RRTestSuites.cmake).
 function(rr_test folder)
   cmake_parse_arguments(RR "" "TIMEOUT;NAME" "LIBS" ${ARGN})

@@ -1,6 +1,7 @@
 // The driver's behaviour: one state machine step per AI step, the nitro tank and the
 // nitro physics. A computer car's pedals and steering are written fresh every step; a
 // human car passes its player's steering through the steering assistance.
+#include <algorithm>
 #include <cmath>
 #include <climits>
 
@@ -389,7 +390,11 @@ void CQW_AIComponent::StepState(int32_t& seed) {
         }
         case eState_Recover: {
             const float spline = GetSteerAngle(0.0f);
-            SetSteer(-spline);
+            // Backing away at full lock sweeps the nose along the wall it stands against
+            // (a target behind asks for full lock): the turn while reversing is held to
+            // "Max_Steer", so that the car first backs off the wall.
+            const float limit = k.fMaxSteer > 0.0f ? k.fMaxSteer : std::fabs(spline);
+            SetSteer(-std::max(-limit, std::min(limit, spline)));
             IncCounterAI(1);
             SetFullPedal(CVehicle::eControl_Brake, kFull);
             // "Recover_Count" is the time spent reversing: the automatic box's wait before

@@ -303,7 +303,14 @@ float CQW_AIComponent::GetSteerAngle(float lateralOffset) const {
     const GVector3 t = m_vTargetPoint + l1->m_vSide * lateralOffset;
     const GVector3 d = t - m_pPhysics->m_vPosition;
     const float d2 = d.Dot(d);
-    const float c = d2 > 0.000001f ? 2.0f * m_pCurrentSample->m_vUp.Dot(d.Cross(m_pPhysics->m_aAxis[2])) / d2 : 0.0f;
+    const GVector3& heading = m_pPhysics->m_aAxis[2];
+    float c = d2 > 0.000001f ? 2.0f * m_pCurrentSample->m_vUp.Dot(d.Cross(heading)) / d2 : 0.0f;
+    // A target behind the car (a car spun round, or one that reversed past its line):
+    // the circle through it would ask for less lock the further round it lies, and none
+    // at all straight behind, so the car would drive on away from it. It is steered at
+    // as a point abeam on its side at the same distance: full curvature 2 / |d| (straight
+    // behind, towards the plus side).
+    if (d2 > 0.000001f && d.Dot(heading) < 0.0f) c = (c < 0.0f ? -2.0f : 2.0f) / std::sqrt(d2);
     if (std::fabs(c) <= 0.000001f) return 0.0f;
     const float k = 3.0f * Wheelbase() * c;
     return std::fabs(k) < 0.1f ? k * (1.0f - k * k / 3.0f) : std::atan(k);

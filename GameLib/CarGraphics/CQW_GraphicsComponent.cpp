@@ -157,6 +157,7 @@ void CQW_GraphicsComponent::Init() {
         for (int i = 0; i < m_iNumGhostModels; ++i) SetGhostArray(m_apGhostModels[i], 1.0f);
         m_iAppliedAlpha = kOpaque;
     }
+    m_bPartsKept = false;  // the whole car shown afresh
     SetPartsVisible(true, 0, false);
     if (m_poWaterSpray) m_poWaterSpray->SetHidden(false);
     m_uiCarLOD = 0;

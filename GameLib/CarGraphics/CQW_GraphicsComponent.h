@@ -154,7 +154,11 @@ public:
     void SetGhostArray(NOX::CObject3d* model, float factor);
     void SetGhost(NOX::CModel3d*, unsigned int alpha, bool) { m_iAlpha = static_cast<int32_t>(alpha); }
     int GetAppliedAlpha() const { return m_iAppliedAlpha; }
-    // Shows or hides the parts, pilot, number plate, window top and every wheel model.
+    // Hides the parts, pilot, number plate, window top, every wheel model and the
+    // shadow's current model, keeping what each showed before (the level of detail,
+    // the lights and the damage chose it). Showing puts back what the hiding kept; with
+    // nothing kept, a viewport's show (flag) leaves the car as it stands and any other
+    // shows every one of them.
     void SetPartsVisible(bool visible, unsigned int, bool flag);
     // The menu's car (subsystem of the set-up screens): the race car's set-up under the
     // name "<base>Menu", lights off, pilot hidden, the ghost list built, transparent.
@@ -478,6 +482,11 @@ private:
     uint8_t m_ucNumberAlt;
     uint8_t m_ucNumber;
     bool m_bPartsVisibilityFlag;
+    // The nodes SetPartsVisible hides, in its order, and what each showed before it.
+    static constexpr int kPartsVisibleNodes = kDamageableParts + 3 + 3 * kWheels + 1;
+    int PartsVisibleNodes(NOX::CObject3d** nodes) const;
+    bool m_bPartsKept = false;
+    bool m_abPartHiddenBefore[kPartsVisibleNodes] = {};
     NOX_ModelMaterialStore m_oMatStore;
     int32_t m_iNumGhostModels;
     NOX::CObject3d** m_apGhostModels;  // owned array of the world's nodes

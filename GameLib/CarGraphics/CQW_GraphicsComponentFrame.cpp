@@ -29,7 +29,6 @@ namespace {
 constexpr float kMaxSteer = 1.1780972f;  // 3/8 of a half turn
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTunnelTime = 0.3f;
-constexpr int32_t kTunnelTerrain = 16;
 constexpr float kWetLight = 0.4f;
 constexpr float kOutOfViewHide = 1.0f;
 constexpr int32_t kReplayPlaying = 2;
@@ -235,7 +234,7 @@ float CQW_GraphicsComponent::ComputeTunnelPercentage(float dt, bool reset) {
     } else if (m_poPhysics) {
         inside = true;
         for (int i = 0; i < kWheels; ++i)
-            inside = inside && m_poPhysics->GetWheel(i).GetTerrain()->iTerrainType == kTunnelTerrain;
+            inside = inside && m_poPhysics->GetWheel(i).GetTerrain()->iTerrainType == eQW_TerrainTunnel;
     }
     if (inside) {
         m_fTunnelPercentage += dt;
@@ -275,7 +274,7 @@ float CQW_GraphicsComponent::UpdateCarLighting(bool, float) {
         const CWheel& wheel = m_poPhysics->GetWheel(i);
         if (!wheel.m_oColliInfo.IsHit()) continue;
         ++contacts;
-        m_avGroundColor[i] = GroundColor(wheel.m_oColliInfo.m_vHitPoint, wheel.m_oContactTri.m_aVertices,
+        m_avGroundColor[i] = GroundColor(wheel.m_oColliInfo.m_vHitPoint, wheel.m_oColliInfo.m_aHitCorners,
                                          wheel.m_oColliInfo.m_aShade);
         const GVector3& g = m_avGroundColor[i];
         const float brightness = (g.x + g.y + g.z) / 3.0f;

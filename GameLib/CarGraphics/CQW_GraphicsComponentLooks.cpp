@@ -9,6 +9,7 @@
 #include "Engine/Render/CWIITexture2d.h"
 #include "Engine/Scene/CModel3d.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/CarGraphics/NOX_CarShadow.h"
 #include "GameLib/CarGraphics/SubstituteTexture.h"
 #include "GameLib/World/CGameWorld.h"
 #include "GameLib/World/ObjectMaterials.h"
@@ -98,10 +99,36 @@ void CQW_GraphicsComponent::SetGhostArray(NOX::CObject3d* model, float factor) {
     });
 }
 
+int CQW_GraphicsComponent::PartsVisibleNodes(NOX::CObject3d** nodes) const {
+    int n = 0;
+    for (const CQW_DamageableObj& part : m_aoParts) nodes[n++] = part.Get3dModel();
+    for (NOX::CObject3d* node : {m_poPilot, m_poNumber, m_poWindowTop}) nodes[n++] = node;
+    for (int i = 0; i < kWheels; ++i)
+        for (NOX::CObject3d* node : {m_apWheel[i], m_apWheelBlur[i], m_apRimBlur[i]}) nodes[n++] = node;
+    nodes[n++] = m_poShadow ? m_poShadow->GetCurrentModel() : nullptr;
+    return n;
+}
+
 void CQW_GraphicsComponent::SetPartsVisible(bool visible, unsigned int, bool flag) {
     m_bPartsVisibilityFlag = flag;
-    for (CQW_DamageableObj& part : m_aoParts) SetHidden(part.Get3dModel(), !visible);
-    for (NOX::CObject3d* node : {m_poPilot, m_poNumber, m_poWindowTop}) SetHidden(node, !visible);
-    for (int i = 0; i < kWheels; ++i)
-        for (NOX::CObject3d* node : {m_apWheel[i], m_apWheelBlur[i], m_apRimBlur[i]}) SetHidden(node, !visible);
+    NOX::CObject3d* nodes[kPartsVisibleNodes];
+    const int n = PartsVisibleNodes(nodes);
+    if (!visible) {
+        // A split screen hides a car in one viewport and shows it in the other after the
+        // level of detail chose its models: what that choice (and the lights' and the
+        // damage's) hid must stay hidden. The first hiding keeps it.
+        if (!m_bPartsKept)
+            for (int i = 0; i < n; ++i)
+                m_abPartHiddenBefore[i] = nodes[i] && (nodes[i]->GetFlags() & NOX::eObject3dHidden) != 0;
+        m_bPartsKept = true;
+        for (int i = 0; i < n; ++i) SetHidden(nodes[i], true);
+        return;
+    }
+    if (m_bPartsKept) {
+        m_bPartsKept = false;
+        for (int i = 0; i < n; ++i) SetHidden(nodes[i], m_abPartHiddenBefore[i]);
+        return;
+    }
+    if (flag) return;
+    for (int i = 0; i < n; ++i) SetHidden(nodes[i], false);
 }

@@ -24,7 +24,7 @@ constexpr float kEdgeWidth = 2.3f;   // the mark's width in half-widths of the w
 constexpr float kEdgeMargin = 0.03f;
 
 // The terrains a wheel marks by sliding; on any other the trail only fades.
-bool MarksBySliding(int terrain) { return terrain == 0 || terrain == 3 || terrain == 10 || terrain == 16; }
+bool MarksBySliding(int terrain) { return terrain == 0 || terrain == 3 || terrain == 10 || terrain == eQW_TerrainTunnel; }
 
 uint8_t Grey(float intensity) { return static_cast<uint8_t>(static_cast<int>(255.0f * intensity)); }
 

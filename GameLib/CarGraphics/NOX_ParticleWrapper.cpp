@@ -40,14 +40,21 @@ const char* const NOX_ParticleWrapper::kShaderName = "GenericParticle.fx";
 NOX_ParticleWrapper::NOX_ParticleWrapper() {
     m_oSystems.resize(EMITTERS_COUNT, nullptr);
     m_oEmitterInUse.resize(EMITTERS_COUNT);
+    m_oWorlds.resize(EMITTERS_COUNT, nullptr);
 }
 
 NOX_ParticleWrapper::~NOX_ParticleWrapper() {
+    // Out of the world's list first: the world updates what it lists, and each system
+    // still points at the affector deleted below.
+    for (unsigned long i = 0; i < m_oSystems.size() && i < m_oWorlds.size(); ++i)
+        if (m_oSystems[i] && m_oWorlds[i]) m_oWorlds[i]->RemoveParticleSystem(m_oSystems[i]);
     m_oSystems.clear();
     for (unsigned long i = 0; i < m_oEmitterInUse.size(); ++i) m_oEmitterInUse[i].clear();
     m_oEmitterInUse.clear();
     for (unsigned long i = 0; i < m_oAffectors.size(); ++i) NOX::NOX_SAFE_DELETE(m_oAffectors[i]);
     m_oAffectors.clear();
+    for (unsigned long i = 0; i < m_oWorlds.size(); ++i) NOX::Release(m_oWorlds[i]);
+    m_oWorlds.clear();
 }
 
 unsigned char NOX_ParticleWrapper::ColourByte(float c) {
@@ -190,6 +197,9 @@ NOX::CParticleSystem* NOX_ParticleWrapper::InitParticleSystem(eEmittersType type
     }
     m_oSystems[type] = ps;
     world->AddParticleSystem(ps);
+    NOX::AddRef(world);
+    NOX::Release(m_oWorlds[type]);
+    m_oWorlds[type] = world;
     // The world's reference keeps it.
     NOX::CParticleSystem* built = ps;
     NOX::Release(ps);

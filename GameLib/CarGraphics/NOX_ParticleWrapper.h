@@ -4,7 +4,9 @@
 // A system is built once, while the race's cars load, from a pair of description files
 // (".pst" and ".pt", docs/formats/car-effects.md) and entered in the race world, which
 // holds it, updates it and draws it; the wrapper keeps plain pointers to the systems and
-// owns their affectors, so the systems must not be updated after the wrapper is gone.
+// owns their affectors. It keeps a reference on each system's world, and as it goes it takes its
+// systems out of the world's list before it destroys their affectors, so that the world
+// never updates a system whose affector is gone.
 #pragma once
 #include "Core/CGrowableArray.h"
 #include "GameLib/CarGraphics/eEmittersType.h"
@@ -31,8 +33,8 @@ public:
 
     // A null system and an empty in-use array for every kind.
     NOX_ParticleWrapper();
-    // Forgets the systems (the world holds them), frees the in-use arrays and destroys
-    // every affector.
+    // Takes its systems out of the world's list (the world's reference goes with them),
+    // frees the in-use arrays, destroys every affector, then lets the worlds go.
     ~NOX_ParticleWrapper();
     NOX_ParticleWrapper(const NOX_ParticleWrapper&) = delete;
     NOX_ParticleWrapper& operator=(const NOX_ParticleWrapper&) = delete;
@@ -62,6 +64,7 @@ public:
     NOX::CGrowableArray<NOX::CParticleSystem*> m_oSystems;  // by kind; not owned
     NOX::CGrowableArray<NOX::CGrowableArray<bool> > m_oEmitterInUse;  // by kind, one flag an emitter
     NOX::CGrowableArray<NOX::NOX_SmokeAffector*> m_oAffectors;   // owned, in build order
+    NOX::CGrowableArray<NOX::CGameWorld*> m_oWorlds;  // by kind: the world listing the system; referenced
 
 private:
     // The affector of the kind for the files, initialised; null without memory.

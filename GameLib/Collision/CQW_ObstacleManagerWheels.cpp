@@ -11,20 +11,24 @@
 #include "GameLib/Collision/CQW_ObstacleManager.h"
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "GameLib/Vehicle/EQW_TerrainType.h"
 #include "GameLib/Vehicle/STerrain.h"
 
 using NOX::GVector3;
 
 namespace {
 
-// The terrain types the water rule knows.
-constexpr int32_t kTerrainWater = 4;
-constexpr int32_t kTerrainLeftWater = 16;
 
 // The wheel's contact: point, normal and map material; the other two vertices of the
-// contact triangle are those of the track triangle hit, when there is one.
+// contact triangle are those of the track triangle hit, when there is one. The query's
+// result keeps the hit triangle's own three corners (the contact point stands in for
+// corner 0 of the contact triangle only), so that the ground's light at the hit point is
+// weighed between the triangle's corners; without a triangle they all stand at the hit
+// point and its shades count alike.
 void SetContact(CWheel& wheel, const GVector3& point, const GVector3& normal, int material,
                 const CQW_CollisionTri* hit) {
+    for (int k = 0; k < 3; ++k)
+        wheel.m_oColliInfo.m_aHitCorners[k] = hit ? hit->m_aVertices[k] : wheel.m_oColliInfo.m_vHitPoint;
     CQW_CollisionTri& tri = wheel.m_oContactTri;
     tri.m_aVertices[0] = point;
     if (hit) {
@@ -137,7 +141,7 @@ void CQW_ObstacleManager::CalcWheelCollisionNew(CQW_PhysicsComponent* car, int i
     if (type == 0 || type == 3 || type == 10) {
         status.ResetAPTime();
         water = eQW_WaterNone;
-    } else if (type == kTerrainWater) {
+    } else if (type == eQW_TerrainWater) {
         const SWheelProperties& p = wheel.GetProperties();
         const GVector3& v = wheel.m_vPointVelocity;
         const float speed = v.Length();
@@ -159,7 +163,7 @@ void CQW_ObstacleManager::CalcWheelCollisionNew(CQW_PhysicsComponent* car, int i
                     v * (-p.fAcquaPlaningDragSpeedMult * std::pow(speed, 1.3f) / speed), arm);
             }
         }
-    } else if (type == kTerrainLeftWater) {
+    } else if (type == eQW_TerrainTunnel) {
         status.ResetAPTime();
         water = eQW_WaterLeftToo;
     } else {

@@ -54,9 +54,12 @@ void CAbsRace::Frame(float dt) {
     if (hook != 0 || m_fTimeAccumulator < kNoRemainder) m_fTimeAccumulator = 0.0f;
 
     SignalTime(simulated);
-    if (m_iNumHumans > 1) CheckMPRaceTimeExceeded(dt);
 
+    // The time limit first: a race whose clock ran out ends on it, and the several
+    // players' finish timeout only counts after it (a frame that meets both ends the
+    // race once, by the limit).
     if (IsNegRaceTimeCount() && m_poSettings->m_fTimeLimit <= m_fRaceTime && !m_bRaceOver) FinishUnfinishedCars();
+    if (m_iNumHumans > 1) CheckMPRaceTimeExceeded(dt);
 
     // The input hook stops the steps only when the replay has played to its end.
     if (hook != 0 && m_poVCR) EndReplay();

@@ -112,6 +112,9 @@ void CQW_PlayComponent::SetRPGRecords(sQW_RPGGameParameters* params, sRPGSystem_
 
 void CQW_PlayComponent::ApplyTutorialAbilities(bool reportCunning) {
     m_bReportCunning = reportCunning;
+    // Once the tutorial hands out its abilities, a collision no longer wipes the
+    // slipstream the cunning overtakes it teaches are built on.
+    m_bCollisionResetsDraft = false;
     const float minShown = m_pGeneralParams ? m_pGeneralParams->fMinVisionPoints : 0.0f;
     m_fTigerPoints = m_pGameParams ? m_pGameParams->fTigerPointsMax : 0.0f;
     m_fTigerPointsShown = std::min(m_fTigerPoints, minShown);

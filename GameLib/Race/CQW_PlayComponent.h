@@ -86,7 +86,7 @@ public:
     sQW_RPGGameParameters* GetRPGParameters() { return m_pGameParams; }
     // A tutorial event changed the abilities: cunning overtakes reported as the event
     // says, the rewind gauge filled to its (new) reach, the shown gauge at most the
-    // tuning's least shown value.
+    // tuning's least shown value; collisions no longer clear the slipstream.
     void ApplyTutorialAbilities(bool reportCunning);
     // Whether the race has a ghost car.
     void SetTimeAttackMode(bool timeAttack) { m_bTimeAttack = timeAttack; }

@@ -7,6 +7,7 @@
 #include "Core/NoxNew.h"
 #include "GameLib/CarGraphics/CQW_DamageableObj.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
+#include "GameLib/CarGraphics/CQW_SpringModifier.h"
 #include "GameLib/Collision/CQW_MobObj.h"
 #include "GameLib/Collision/CQW_MobObjMngr.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
@@ -296,6 +297,21 @@ GQuaternion CQW_Tiger::DecodeMobRotation(const _CQW_TigerMobData_& s) {
 
 // ---- Samples -----------------------------------------------------------------------
 
+namespace {
+
+// A displaced bumper's spring position in the compact damage record (32767 for a drop of
+// 0.1, clamped); 0 for a bumper in place or without a spring.
+int16_t BumperPosition(const CQW_DamageableObj& bumper) {
+    const CQW_SpringModifier* spring = bumper.GetSpringModifier();
+    if (bumper.GetPartState() != eQW_PartDisplaced || !spring) return 0;
+    float v = spring->GetPosition() * CQW_SimpleDamageInfo::kPositionScale;
+    if (!(v < 32767.0f)) v = v > 0.0f ? 32767.0f : 0.0f;  // NaN counts as at rest
+    if (v < -32767.0f) v = -32767.0f;
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
 void CQW_Tiger::TakeCarData(CQW_PhysicsComponent& car, _CQW_TigerCarData_& s) {
     s.afPosition[0] = car.m_vPosition.x;
     s.afPosition[1] = car.m_vPosition.y;
@@ -307,7 +323,6 @@ void CQW_Tiger::TakeCarData(CQW_PhysicsComponent& car, _CQW_TigerCarData_& s) {
         s.uiTravels |= EncodeTravel(wheel.fCompression) << (8 * w);
         s.uiAngles |= EncodeAngle(wheel.fAngle) << (8 * w);
     }
-    // The bumpers' springs stay at rest until the cars take damage.
     s.oDamage.m_sFrontBumper = s.oDamage.m_sRearBumper = 0;
     s.oDamage.m_uiParts = 0;
     if (car.m_oEngine.m_cGear == CCEngine::kGearNeutral) s.oDamage.m_uiParts |= 1u;
@@ -315,6 +330,10 @@ void CQW_Tiger::TakeCarData(CQW_PhysicsComponent& car, _CQW_TigerCarData_& s) {
     if (const CQW_GraphicsComponent* graphics = car.GetGraphicsComponent()) {
         for (int p = 0; p < CQW_GraphicsComponent::kDamageableParts; ++p)
             if (graphics->GetPart(p).GetPartState() != eQW_PartIntact) s.oDamage.m_uiParts |= CQW_SimpleDamageInfo::PartBit(p);
+        // A hanging bumper keeps where its spring swung it, so that the rewound car shows it
+        // there rather than at rest.
+        s.oDamage.m_sFrontBumper = BumperPosition(graphics->GetPart(eQW_FrontBumper));
+        s.oDamage.m_sRearBumper = BumperPosition(graphics->GetPart(eQW_RearBumper));
     }
     const CQW_PlayComponent* play = car.GetPlayComponent();
     const sRPGSystem_RaceResults* results = play && play->GetRPGResults() ? play->GetRPGResults() : car.m_pRPGResults;

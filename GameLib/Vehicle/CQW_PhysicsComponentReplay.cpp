@@ -197,6 +197,8 @@ void CQW_PhysicsComponent::SetReplayDataBuffer(const void* record) {
         wheel.m_oColliInfo.m_iCollisionKind = kind;
         CQW_BEReader result(bytes + kResults + u * kResultSize, kResultUsed);
         ResultFields(result, wheel.m_oColliInfo);
+        // The record holds no corners of the hit triangle: its shades count alike.
+        for (NOX::GVector3& corner : wheel.m_oColliInfo.m_aHitCorners) corner = wheel.m_oColliInfo.m_vHitPoint;
         CQW_BEReader side(bytes + kSideAxes + 12 * u, 12);
         side.Field(wheel.m_vSide);
         CQW_BEReader tri(bytes + kContactTris + u * kContactTriSize, kContactTriSize);

@@ -219,6 +219,9 @@ public:
     const CObjects3dManager& GetParticleSystems() const { return m_oParticleSystems; }
     // Takes a reference on the system and lists it.
     void AddParticleSystem(CParticleSystem* system);
+    // Takes the system out of the list, with the list's reference; nothing when it is
+    // not listed.
+    void RemoveParticleSystem(CParticleSystem* system);
     // Orders one system's particles by decreasing depth along the current camera's
     // viewing axis, the free ones last; each particle's six entries move together.
     // Nothing happens with fewer than two live particles or without a current camera.

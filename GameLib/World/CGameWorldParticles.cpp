@@ -62,6 +62,10 @@ void CGameWorld::AddParticleSystem(CParticleSystem* system) {
     if (system) m_oParticleSystems.Add(system);
 }
 
+void CGameWorld::RemoveParticleSystem(CParticleSystem* system) {
+    if (system) m_oParticleSystems.Remove(system);
+}
+
 void CGameWorld::SortParticles(CParticleArray& particles) {
     const unsigned long n = particles.size();
     const CCamera* camera = GetCurrentCamera();

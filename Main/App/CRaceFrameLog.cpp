@@ -10,6 +10,7 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Overlay/CQW_ZOGO_Needle.h"
@@ -63,11 +64,18 @@ void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
         kName, frame, static_cast<unsigned long long>(retrace), race.GetStepCount(), from.x, from.y, from.z, at.x,
         at.y, at.z, up.x, up.y, up.z, drawn->GetFOVDeg(), player, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9],
         m[10], m[11], m[12], m[13], m[14], m[15], graphics ? graphics->GetLightFactor() : 0.0f, parts);
+    LogTime(race, kName, frame);
     LogViews(race, kName, frame);
     LogCars(race, kName, frame);
     LogWheels(race, kName, frame, player);
     LogSound(race, kName, frame, player);
     LogHeadUp(race, kName, frame, player);
+}
+
+void CRaceFrameLog::LogTime(const CAbsRace& race, const char* name, u32 frame) {
+    const CQW_VehicleReplay* replay = race.GetReplay();
+    NOX::CLog::OnConsole("%s: frame %u time %.9g replay %d\n", name, frame, race.GetRaceTime(),
+                         replay ? replay->GetMode() : -1);
 }
 
 void CRaceFrameLog::LogViews(const CAbsRace& race, const char* name, u32 frame) {

@@ -1,19 +1,18 @@
 // What the running race showed in a frame, logged while frames are dumped so that the race
-// pictures can be checked against the cameras and cars that drew them: the view camera of
-// the race's first camera manager with the model matrix, light factor and damageable parts
-// of player 0's car, which that view follows ("RaceFrame: frame N retrace R step ... player0
-// car k ..."), every view the race films ("... view i ..."), every car ("... car k ..."),
-// player 0's car's wheels ("... wheel i at ...") and what the race's sound was made from
-// ("... sound player0 car k speed V listener x y z"), so that a recording of the race can
-// be checked against the car it follows, and what player 0's head-up widgets read ("... hud
-// player0 car k rpm ..."): its engine speed and the gauge's scale, the car ahead and its
-// condition, which its opponent flag marks. N is the
-// engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at
-// a retrace shows the last frame logged before it.
+// pictures can be checked against the cameras and cars that drew them: the view camera of the
+// race's first camera manager with the model matrix, light factor and damageable parts of
+// player 0's car, which that view follows ("RaceFrame: frame N retrace R step ... player0 car k
+// ..."), the race's time and replay mode ("... time T replay M"), every view the race films
+// ("... view i ..."), every car ("... car k ..."), player 0's car's wheels ("... wheel i at
+// ...") and what the race's sound was made from ("... sound player0 car k speed V listener x y
+// z"), so that a recording of the race can be checked against the car it follows, and what
+// player 0's head-up widgets read ("... hud player0 car k rpm ..."): its engine speed and the
+// gauge's scale, the car ahead and its condition, which its opponent flag marks. N is the
+// engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at a
+// retrace shows the last frame logged before it.
 //
 // Off unless frame dumps are asked for and the log is on: a normal run pays one test.
-// The views, cars and wheels are written under any name, so that the sample race tool
-// logs its race the same way. Main thread only.
+// Main thread only.
 #pragma once
 #include "Platform/Types.h"
 
@@ -28,6 +27,11 @@ public:
     // The race as it will be drawn this frame, under kName; nothing for a race without a
     // vehicle manager or whose first view has no engine camera yet.
     static void Log(const CAbsRace& race, u32 frame, u64 retrace);
+
+    // The race's time (s since its start) and its replay's mode ("... time T replay M": 0
+    // idle, 1 recording, 2 playing it back, -1 without a replay), so that a replay's frames
+    // can be matched with the race's frames of the same race time.
+    static void LogTime(const CAbsRace& race, const char* name, u32 frame);
 
     // Every view the race films (the head-up layouts' cameras): its camera and the part
     // of the screen it is drawn in.

@@ -6,8 +6,12 @@
 #include "Core/NoxNew.h"
 
 namespace {
-// The rows' private edit texts: two numbers a row from here.
+// The rows' private edit texts: the number's and the car's, two numbers a row from here;
+// the time's, one a row from kFirstTimeTextId. A time given the number's edit text would
+// be laid out in the number's narrow field (a copy of the first field registered under
+// that number), outside its own.
 const unsigned short kFirstTextId = 62920;
+const unsigned short kFirstTimeTextId = 62930;
 }  // namespace
 
 CDUX_ZOBoxDx::CDUX_ZOBoxDx(CQW_ZView* view) : m_apoRows(), m_aszRowNames(), m_awszNumbers() {
@@ -20,7 +24,7 @@ CDUX_ZOBoxDx::CDUX_ZOBoxDx(CQW_ZView* view) : m_apoRows(), m_aszRowNames(), m_aw
         if (!row) continue;
         const unsigned short even = static_cast<unsigned short>(kFirstTextId + 2 * i);
         row->AddTextField("TXT_num", even, m_awszNumbers[i], false);
-        row->AddTextField("TXT_best_time", even, nullptr, false);
+        row->AddTextField("TXT_best_time", static_cast<unsigned short>(kFirstTimeTextId + i), nullptr, false);
         row->AddTextField("TXT_car_model", static_cast<unsigned short>(even + 1), nullptr, false);
     }
 }

@@ -124,7 +124,7 @@ void CQW_Layout::PlaceViewport(float y) {
     const float share = list ? list->GetStageHeight() / kFullHeight : 1.0f;
     const float width = CQW_ZPlayerCfg::s_vScreenSize.x;
     const float height = CQW_ZPlayerCfg::s_vScreenSize.y * share;
-    const float top = y / kFullHeight * CQW_ZPlayerCfg::s_vScreenSize.y;
+    const float top = ViewportTop(y);
     // The manager hands the engine camera the viewport in whole pixels.
     m_poCameraMng->SetViewport(width, height, 0.0f, top);
     if (NOX::CCamera* camera = m_poCameraMng->GetEngineCamera()) {
@@ -134,9 +134,16 @@ void CQW_Layout::PlaceViewport(float y) {
     }
 }
 
+float CQW_Layout::ViewportTop(float y) { return y / kFullHeight * CQW_ZPlayerCfg::s_vScreenSize.y; }
+
+float CQW_Layout::MovieOffset(float y) {
+    const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y;
+    return ratio > 0.0f ? ViewportTop(y) / ratio : y;
+}
+
 void CQW_Layout::SetViewPosition(float x, float y) {
     PlaceViewport(y);
-    if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetOffset(x, y);
+    if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetOffset(x, MovieOffset(y));
 }
 
 void CQW_Layout::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {

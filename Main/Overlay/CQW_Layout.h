@@ -41,7 +41,8 @@ public:
     // queues it, never a layout.
     void Frame(float dt) override;
     bool PreDraw(float dt) override;
-    // The viewport at y (movie units) and the movie moved by (x, y).
+    // The viewport at y (movie units) and the movie moved down by as much as the
+    // viewport's top lies below the screen's (MovieOffset(y)), across by x.
     void SetViewPosition(float x, float y) override;
     using CQW_RaceView::RegisterObj;
     // "IMG_gfx..." (any case) binds the first free picture.
@@ -50,6 +51,16 @@ public:
     // The ".cam" file beside the track file (drive, folder and base name of track with
     // ".cam"); false when track is empty or the name does not fit size.
     static bool CameraFileName(const char* track, char* out, std::size_t size);
+
+    // The screen row (pixels) where the viewport of a movie placed y movie units down
+    // starts: y / 448 of the screen's height.
+    static float ViewportTop(float y);
+    // How far (the menus' logical units) a movie placed y movie units down is moved so
+    // that it stands in its viewport as an unmoved movie stands on the screen: the
+    // viewport's top in logical units. The menus' camera draws a logical unit smaller
+    // than a pixel, so the movie's own height (224 for a half) would leave the second
+    // player's layout 33 rows higher in its half than the first player's in its.
+    static float MovieOffset(float y);
 
     int GetPlayer() const { return m_iPlayer; }
     CCameraMng* GetCameraMng() const { return m_poCameraMng; }

@@ -165,7 +165,9 @@ void CQW_RaceOverprint::InitWindow() {
     if (list) list->SetBackgroundPainting(false);
     if (CQW_PadDisconnectedAddOn* view = dynamic_cast<CQW_PadDisconnectedAddOn*>(notice->GetView())) {
         view->SetPlayer(m_iPlayer);
-        view->SetViewPosition(0.0f, m_iPlayer == 1 && list ? list->GetStageHeight() : 0.0f);
+        // A plain view moves its movie by what it is given: the second player's notice
+        // is moved as that player's layout is (to the top of its viewport).
+        view->SetViewPosition(0.0f, m_iPlayer == 1 && list ? MovieOffset(list->GetStageHeight()) : 0.0f);
     }
 }
 

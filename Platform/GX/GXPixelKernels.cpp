@@ -174,7 +174,6 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
         const bool run = Run8(px, i);
         __m128i s[2], stored[2], result[2];
         GXSpanSimd::PackRows(out, i, s[0], s[1]);
-        LoadStored(efb, px, i, run, stored);
         // Transparency over 8 pixels all clear or all solid (a picture's empty and opaque
         // areas) gives the destination or the source as they are: (0 s + 255 d + 127) / 255
         // = d and (255 s + 0 d + 127) / 255 = s.
@@ -184,6 +183,13 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) alphas = 1;
             else if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_set1_epi16(255))) == 0xFFFF) alphas = 2;
         }
+        if (alphas == 2 && keep == 0 && !setAlpha) {
+            // Solid over anything, every bit written (a lit model drawn with transparency
+            // on): the stored colours are not read.
+            StoreLive(efb, px, i, run, s);
+            continue;
+        }
+        LoadStored(efb, px, i, run, stored);
         for (int h = 0; h < 2; ++h) {
             __m128i r = s[h];
             if (alphas == 1) r = _mm_or_si128(stored[h], daOr);

@@ -411,6 +411,12 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
             continue;
         }
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fx, fy), zero)) == 0xFFFF) {
+            // Every sample point on its first texel's centre (a picture copied texel for
+            // pixel): corner 00 weighs the whole 256, each pixel is that texel.
+            StoreBytes8(out, i, a.c[0], b.c[0]);
+            continue;
+        }
         __m128i weights[4];
         Weights(fx, fy, weights);
         __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
@@ -471,7 +477,13 @@ GX_SIMD_INLINE __m128i LevelTexels(const SamplerSetup& st, const u8* base, u32 w
     alignas(16) u32 texels[4][4];
     if (!linear) {
         alignas(16) u32 at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), Index(Wrap(Floor(u), repeatS, w), Wrap(Floor(v), repeatT, h), rowStep));
+        const __m128i index = Index(Wrap(Floor(u), repeatS, w), Wrap(Floor(v), repeatT, h), rowStep);
+        if constexpr (Fmt == GX_TF_RGBA8) {
+            // Texels as they are stored: read straight into the register.
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_slli_epi32(index, 2));
+            return Texels(base, at);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
         for (int k = 0; k < 4; ++k) texels[0][k] = TexelAt<Fmt>(st, base, at[k]);
         return _mm_load_si128(reinterpret_cast<const __m128i*>(texels[0]));
     }
@@ -482,11 +494,26 @@ GX_SIMD_INLINE __m128i LevelTexels(const SamplerSetup& st, const u8* base, u32 w
     const __m128i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm_add_epi32(x0, one), repeatS, w);
     const __m128i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm_add_epi32(y0, one), repeatT, h);
     alignas(16) u32 at[4][4];
+    __m128i c[4];
+    if constexpr (Fmt == GX_TF_RGBA8) {
+        // Byte offsets, the texels read straight into registers: corners 00 and 10 (and
+        // 01 and 11) together where they are neighbours in memory.
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_slli_epi32(Index(xa, ya, rowStep), 2));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_slli_epi32(Index(xa, yb, rowStep), 2));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(xb, _mm_add_epi32(xa, one))) == 0xFFFF) {
+            TexelPairs(base, at[0], c[0], c[1]);
+            TexelPairs(base, at[2], c[2], c[3]);
+        } else {
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_slli_epi32(Index(xb, ya, rowStep), 2));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_slli_epi32(Index(xb, yb, rowStep), 2));
+            for (int k = 0; k < 4; ++k) c[k] = Texels(base, at[k]);
+        }
+        return Bilinear(c, Weight(uh, x0), Weight(vh, y0));
+    }
     _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), Index(xa, ya, rowStep));
     _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), Index(xb, ya, rowStep));
     _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), Index(xa, yb, rowStep));
     _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), Index(xb, yb, rowStep));
-    __m128i c[4];
     for (int k = 0; k < 4; ++k) {
         for (int l = 0; l < 4; ++l) texels[k][l] = TexelAt<Fmt>(st, base, at[k][l]);
         c[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(texels[k]));

@@ -44,6 +44,7 @@ typedef void (*BlendKernelFn)(const GXDrawConfig& cfg, const SpanPixels& px, con
 struct GXSpanKernel {
     TevKernelFn tev = nullptr;  // null: the general shader draws
     DepthKernelFn depth = nullptr;
+    DepthKernelFn depthProbe = nullptr;  // the same compare, writing nothing
     BlendKernelFn blend = nullptr;
     bool needW = false;          // the TEV or fog reads interpolated values
     // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c

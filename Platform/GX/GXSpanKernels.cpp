@@ -72,6 +72,7 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
             pixels = PixelKeyOf(cfg, key);
         }
         kernel.depth = key.depth ? GXPixelKernels::Depth(key.zFunc, key.zUpdate) : nullptr;
+        kernel.depthProbe = key.depth ? GXPixelKernels::Depth(key.zFunc, false) : nullptr;
         kernel.blend = pixels ? GXPixelKernels::Blend(key) : nullptr;
         if (!kernel.blend) kernel.tev = nullptr;
         kernel.simdStages = true;
@@ -82,12 +83,19 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
 
 void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
 #if GX_SPAN_SIMD
-    const u32 n = batch.n;
-    if (n == 0 || n > kSpan) return;
+    if (batch.n == 0 || batch.n > kSpan) return;
     const GXSpanKernel& k = cfg.kernel;
     SpanPixels px;
     GXSpanSimdStages::Positions(cfg, pl, batch, px);
-    if (cfg.zEnable && cfg.zBeforeTex && !k.depth(px)) return;
+    // The depth test first where it gives the same pixels there (GXSpanShader::Shade),
+    // else its compare alone; the pixels it rules out are not shaded.
+    const bool depthFirst = cfg.zEnable && GXSpanStages::DepthFirst(cfg);
+    if (cfg.zEnable) {
+        const u32 alive = depthFirst ? k.depth(px) : k.depthProbe(px);
+        if (!alive) return;
+        if (alive < px.n) GXSpanStages::Compact(px);
+    }
+    const u32 n = px.n;
     if (k.needW) GXSpanSimdStages::InverseW(pl, px);
     ChannelRows out;
     k.tev(cfg, pl, px, out);
@@ -99,7 +107,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
         }
         if (!alive) return;
     }
-    if (cfg.zEnable && !cfg.zBeforeTex && !k.depth(px)) return;
+    if (cfg.zEnable && !depthFirst && !k.depth(px)) return;
     if (cfg.fogCurve && cfg.fogAt >= 0) GXSpanSimdStages::Fog(cfg, pl, px, out);
     if (cfg.dstAlphaEnable)
         for (u32 i = 0; i < n; ++i) out[3][i] = cfg.dstAlpha;

@@ -37,8 +37,8 @@ inline bool DepthPasses(u32 func, u32 z, u32 stored) {
     }
 }
 
-// Tests (and writes) depth for the live pixels; returns how many stay live.
-u32 DepthTest(const GXDrawConfig& cfg, const u32* z, const u32* at, u8* live, u32 n) {
+// Tests (and, with update, writes) depth for the live pixels; returns how many stay live.
+u32 DepthTest(const GXDrawConfig& cfg, const u32* z, const u32* at, u8* live, u32 n, bool update) {
     u32* efbZ = GXFrameBuffer::RawDepth();
     u32 alive = 0;
     for (u32 i = 0; i < n; ++i) {
@@ -47,7 +47,7 @@ u32 DepthTest(const GXDrawConfig& cfg, const u32* z, const u32* at, u8* live, u3
             live[i] = 0;
             continue;
         }
-        if (cfg.zUpdate) efbZ[at[i]] = z[i];
+        if (update && cfg.zUpdate) efbZ[at[i]] = z[i];
         ++alive;
     }
     return alive;
@@ -328,7 +328,7 @@ void GXSpanShader::Prepare(const GXDrawConfig& cfg) {
 }
 
 void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
-    const u32 n = batch.n;
+    u32 n = batch.n;
     if (n == 0 || n > kSpan) return;
     Buffers& b = B();
     const Program& prog = P();
@@ -346,10 +346,20 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
     const u32* z = px.z;
     u8* live = px.live;
     u32 alive = n;
-    const auto depthTest = [&]() { return k.depth ? k.depth(px) : DepthTest(cfg, z, at, live, n); };
-    if (cfg.zEnable && cfg.zBeforeTex) {
+    const auto depthTest = [&]() { return k.depth ? k.depth(px) : DepthTest(cfg, z, at, live, n, true); };
+    const bool depthFirst = cfg.zEnable && GXSpanStages::DepthFirst(cfg);
+    if (depthFirst) {
         alive = depthTest();
         if (!alive) return;
+    } else if (cfg.zEnable) {
+        // A pixel behind what is drawn fails the test after the alpha test as well (nothing
+        // between writes depth): the compare alone, writing nothing, rules it out now.
+        alive = k.depthProbe ? k.depthProbe(px) : DepthTest(cfg, z, at, live, n, false);
+        if (!alive) return;
+    }
+    if (alive < n) {
+        GXSpanStages::Compact(px);
+        n = px.n;
     }
 
 #if GX_SPAN_SIMD
@@ -395,7 +405,7 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
         }
         if (!alive) return;
     }
-    if (cfg.zEnable && !cfg.zBeforeTex) {
+    if (cfg.zEnable && !depthFirst) {
         alive = depthTest();
         if (!alive) return;
     }

@@ -37,6 +37,22 @@ void GXSpanStages::Positions(const GXDrawConfig& cfg, const Planes& pl, const Pi
     }
 }
 
+void GXSpanStages::Compact(SpanPixels& px) {
+    u32 kept = 0;
+    for (u32 i = 0; i < px.n; ++i) {
+        if (!px.live[i]) continue;
+        px.fx[kept] = px.fx[i];
+        px.fy[kept] = px.fy[i];
+        px.at[kept] = px.at[i];
+        px.z[kept] = px.z[i];
+        px.live[kept] = 1;
+        ++kept;
+    }
+    px.n = kept;
+}
+
+bool GXSpanStages::DepthFirst(const GXDrawConfig& cfg) { return cfg.zBeforeTex || !cfg.alphaTest; }
+
 void GXSpanStages::InverseW(const Planes& pl, SpanPixels& px) {
     const u32 n = px.n;
     const f32 v0 = pl.v0[0], dx = pl.dvdx[0], dy = pl.dvdy[0];

@@ -22,6 +22,13 @@ public:
     // Positions, frame-buffer indices, every pixel live; depths too when asked.
     static void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, bool depth,
                           SpanPixels& px);
+    // The pixels still live moved to the front in their order, n their count: every
+    // stage works a pixel out from its own position alone, so the rest of the batch
+    // shades only what can still be drawn.
+    static void Compact(SpanPixels& px);
+    // Whether the depth test can come before the texturing with the same pixels: when the
+    // graphics processor tests there, or when no alpha test stands between.
+    static bool DepthFirst(const GXDrawConfig& cfg);
     // w of every pixel (perspective: varyings are interpolated divided by w).
     static void InverseW(const Planes& pl, SpanPixels& px);
     // The four rows of a colour whose R, G, B, A varyings start at base.

@@ -56,13 +56,6 @@ Settings Read() {
     if (const char* v = Env("RR_DUMP_FRAMES")) s.dumpFrames = v;
     if (const char* v = Env("RR_DUMP_DIR")) s.dumpDir = v;
     if (const char* v = Env("RR_INPUT")) s.inputScript = v;
-    s.scriptDrives = Flag(Env("RR_SCRIPT_DRIVES"));
-    s.raceWet = Flag(Env("RR_RACE_WET"));
-    s.racePractice = Flag(Env("RR_RACE_PRACTICE"));
-    if (const char* v = Env("RR_RACE_HUD")) {
-        const int hud = std::atoi(v);
-        s.raceHud = hud >= 1 && hud <= 3 ? hud : 0;
-    }
     s.autopilot = Flag(Env("RR_AUTOPILOT"));
     if (const char* v = Env("RR_CLOCK")) s.clock = std::strcmp(v, "lockstep") == 0 ? ClockMode::Lockstep : ClockMode::RealTime;
     if (const char* v = Env("RR_LANGUAGE")) s.language = v;
@@ -72,6 +65,7 @@ Settings Read() {
     s.progressive = Flag(Env("RR_PROGRESSIVE"));
     s.drawThreads = Count(Env("RR_DRAW_THREADS"), s.drawThreads);
     s.log = Flag(Env("RR_LOG"));
+    s.screenCheck = Flag(Env("RR_SCREEN_CHECK"));
     if (const char* v = Env("RR_AUDIO")) s.audioOut = v;
     if (const char* v = Env("RR_MIX_KEY")) s.mixKey = Hex(v);
     return s;

@@ -23,11 +23,6 @@ struct Settings {
     std::string dumpFrames;          // RR_DUMP_FRAMES: "all" or a comma list of frame numbers to write as PNG
     std::string dumpDir = ".";       // RR_DUMP_DIR: where frame PNGs go
     std::string inputScript;         // RR_INPUT: per-frame input script file
-    bool scriptDrives = false;       // RR_SCRIPT_DRIVES=1: headless, car 0 of the race is driven by RR_INPUT's remote 0
-    bool raceWet = false;            // RR_RACE_WET=1: the race runs wet, on the track's wet layout
-    bool racePractice = false;       // RR_RACE_PRACTICE=1: the launcher's race is a practice race, whose cars wear and show their damage
-    int raceHud = 0;                 // RR_RACE_HUD=1|2: the race's head-up layouts of 1 or 2 players over it, no sample menu;
-                                     // 3: one player's career season race under the career's layout
     bool autopilot = false;          // RR_AUTOPILOT=1: every car a player would drive goes to the race's autopilot when the race starts
     ClockMode clock = ClockMode::RealTime;  // RR_CLOCK=lockstep|real
     std::string language = "ENG";    // RR_LANGUAGE: console language
@@ -37,6 +32,7 @@ struct Settings {
     bool progressive = false;        // RR_PROGRESSIVE=1
     unsigned drawThreads = 0;        // RR_DRAW_THREADS: threads that draw large primitives (0: one per core)
     bool log = false;                // RR_LOG=1: engine and OS logs go to standard error
+    bool screenCheck = false;        // RR_SCREEN_CHECK=1: the menu player checks what each frame shows and logs its findings
     std::string audioOut;            // RR_AUDIO: "sdl", a .wav file name, or empty for none
     std::vector<unsigned char> mixKey;  // RR_MIX_KEY: hex key stream that scrambles archive names
 };

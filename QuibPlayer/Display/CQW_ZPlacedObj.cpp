@@ -20,6 +20,7 @@
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Text/CQW_ZTextEntry.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 
 namespace {
@@ -294,6 +295,8 @@ void CQW_ZPlacedObj::DrawSiblings(CQW_ZPlacedObj* first, float dt) {
 
 void CQW_ZPlacedObj::Draw(float dt) {
     const bool draw = m_poDrawHook ? m_poDrawHook->PreDraw(dt) : true;
+    CQW_ZScreenCheck* check = draw ? CQW_ZScreenCheck::Active() : nullptr;
+    if (check) check->EnterObject(this);
     if (draw) {
         if (m_bCharacterNeedsDrawing && m_poCharacter) {
             if (m_bIsMask) {
@@ -310,6 +313,7 @@ void CQW_ZPlacedObj::Draw(float dt) {
         }
         DrawSiblings(m_poFirstChild, dt);
     }
+    if (check) check->LeaveObject(this);
     if (m_poDrawHook) m_poDrawHook->PostDraw(dt);
 }
 

@@ -11,6 +11,8 @@
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
+#include "Platform/VI/VI.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 #include "QuibPlayer/Player/IDrawable2D.h"
 
@@ -85,6 +87,8 @@ int CQW_Z2dManager::Render(NOX::CRenderDevice* device, const float&, const float
     }
     engineDevice->SetTransform(NOX::eTRANSFORM_WORLD, NOX::GMatrix(NOX::GMatrix::IdentityFlag));
 
+    CQW_ZScreenCheck* check = CQW_ZScreenCheck::Active();
+    if (check) check->BeginFrame(VIGetRetraceCount());
     if (m_poExternalDrawable) m_poExternalDrawable->Draw();
     CQW_ZFlashFile* movie = m_poPlayer ? m_poPlayer->GetFirstFile() : nullptr;
     while (movie) {
@@ -99,6 +103,7 @@ int CQW_Z2dManager::Render(NOX::CRenderDevice* device, const float&, const float
         }
         movie = next;
     }
+    if (check) check->EndFrame();
 
     if (camera) camera->EndCameraUpdate();
     if (m_bStatesPushed && hardware && hardware->IsInScene()) hardware->PopRenderStates(m_oStateContext);

@@ -9,6 +9,7 @@
 #include "QuibPlayer/Display/CQW_ZCharacterMng.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Player/CQW_ZPlayer.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "QuibPlayer/Text/CQW_ZGfxDynamicText.h"
 #include "QuibPlayer/Text/CQW_ZGfxSemistaticText.h"
 #include "QuibPlayer/Text/CQW_ZGfxStaticText.h"
@@ -187,6 +188,12 @@ void CQW_ZEditText::Draw(CQW_ZPlacedObj* obj) {
         block->Draw(moved, true, shadow);
     }
     block->Draw(matrix, apply, cxform);
+    if (CQW_ZScreenCheck* check = CQW_ZScreenCheck::Active()) {
+        // A text drawn fully transparent is not seen.
+        const s32 alpha = apply ? cxform.sAlphaAdd + ((static_cast<s32>(m_ucAlpha) * cxform.sAlphaMult) >> 8)
+                                : static_cast<s32>(m_ucAlpha);
+        check->NoteText(obj, this, block, matrix, alpha > 0);
+    }
 }
 
 bool CQW_ZEditText::Intersection(CQW_ZPlacedObj* obj, const NOX::GVector2& origin, const NOX::GVector2& direction,

@@ -63,6 +63,10 @@ public:
     // The glyph of a character: its own, else the glyph of '_' when '_' lies in the code
     // range, else glyph 0; null for a font without glyphs.
     const SQW_Glyph* GetGlyph(QWchar c) const { return GlyphAt(GetGlyphIndex(c)); }
+    // Whether the character has a glyph of its own (no fallback).
+    bool HasGlyph(QWchar c) const {
+        return m_uiGlyphCount && c >= m_uiLowest && c <= m_uiHighest && m_pusGlyphIndex[c - m_uiLowest] != kNoGlyph;
+    }
     // The index GetGlyph uses (kNoGlyph for a font without glyphs).
     u16 GetGlyphIndex(QWchar c) const;
     const SQW_Glyph* GlyphAt(u16 index) const {

@@ -26,6 +26,8 @@ void CQW_ZGfxDynamicText::SetText(const QWchar* text, CQW_ZFont::EAlign vertical
     const u32 length = Length(text);
     m_uiCount = length < kMaxCharacters ? length : kMaxCharacters;
     const CQW_ZFont* font = m_poEditText ? m_poEditText->GetFont() : nullptr;
+    ReportLayout(text, font, true);
+    m_oReport.bCut = length > kMaxCharacters;
     float total = 0.0f, height = 0.0f;
     const float spacing = font ? font->GetSpacing() : 0.0f;
     for (u32 i = 0; i < m_uiCount; ++i) {
@@ -74,6 +76,21 @@ void CQW_ZGfxDynamicText::Draw(const NOX::GMatrix2D& matrix, bool useCXForm, con
                                        NOX::eTEXTUREFILTER_POINT, NOX::eTEXTUREFILTER_POINT,
                                        NOX::eTEXTUREADDRESS_CLAMP, NOX::eTEXTUREADDRESS_CLAMP);
     }
+}
+
+bool CQW_ZGfxDynamicText::GetInkRect(TQW_Rect<float>* out) const {
+    TQW_Rect<float> r = {1e30f, 1e30f, -1e30f, -1e30f};
+    bool any = false;
+    for (u32 i = 0; i < m_uiCount; ++i) {
+        const CQW_ZFont::SQW_Glyph* g = m_apoGlyphs[i];
+        if (!g) continue;
+        const float x = m_aoMatrices[i].m[3][0], y = m_aoMatrices[i].m[3][1];
+        r.left = Min(r.left, x), r.top = Min(r.top, y);
+        r.right = Max(r.right, x + g->w), r.bottom = Max(r.bottom, y + g->h);
+        any = true;
+    }
+    if (any && out) *out = r;
+    return any;
 }
 
 TQW_Rect<float> CQW_ZGfxDynamicText::GetTextRect() const {

@@ -16,6 +16,7 @@ public:
     void SetText(const QWchar* text, CQW_ZFont::EAlign vertical) override;
     void Draw(const NOX::GMatrix2D& matrix, bool useCXForm, const CQW_ZCXForm& cxform) override;
     TQW_Rect<float> GetTextRect() const override;
+    bool GetInkRect(TQW_Rect<float>* out) const override;
     // The characters' matrices back to the identity.
     void Init() override;
 

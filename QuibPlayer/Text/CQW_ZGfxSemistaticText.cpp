@@ -39,6 +39,7 @@ void CQW_ZGfxSemistaticText::Layout(const QWchar* text, CQW_ZFont::EAlign vertic
     // Only what is emitted below is drawn: a string of which nothing fits shows nothing.
     m_uiCount = 0;
     const CQW_ZFont* font = m_poEditText ? m_poEditText->GetFont() : nullptr;
+    ReportLayout(text, font, false);
     if (!font || !font->GetGlyphCount() || !m_poRecords) return;
 
     const TQW_Rect<float>& rect = m_poEditText->GetRect();
@@ -65,7 +66,10 @@ void CQW_ZGfxSemistaticText::Layout(const QWchar* text, CQW_ZFont::EAlign vertic
             continue;
         }
         if (c == 10) {
-            if (!((lines + 1) * lineHeight < H) || lines >= kMaxLines) break;
+            if (!((lines + 1) * lineHeight < H) || lines >= kMaxLines) {
+                stopped = true;
+                break;
+            }
             ++lines;
             lineWidth = 0.0f;
             words = 0;
@@ -96,6 +100,10 @@ void CQW_ZGfxSemistaticText::Layout(const QWchar* text, CQW_ZFont::EAlign vertic
         for (u32 k = i; k < j; ++k) emit(*font->GetGlyph(text[k]));
         i = j;
     }
+
+    // What stays of the string after the stop (separators aside) is cut off.
+    for (u32 k = i; stopped && k < n && !m_oReport.bCut; ++k) m_oReport.bCut = !IsSeparator(text[k]);
+    if (n < length) m_oReport.bCut = true;
 
     const float height = lines * lineHeight;
     float y = top;
@@ -143,6 +151,19 @@ void CQW_ZGfxSemistaticText::Draw(const NOX::GMatrix2D& matrix, bool useCXForm, 
                                        NOX::GColor(255, 255, 255, 255), filter, filter, filter,
                                        NOX::eTEXTUREADDRESS_CLAMP, NOX::eTEXTUREADDRESS_CLAMP);
     }
+}
+
+bool CQW_ZGfxSemistaticText::GetInkRect(TQW_Rect<float>* out) const {
+    if (!m_uiCount) return false;
+    TQW_Rect<float> r = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (u32 i = 0; i < m_uiCount; ++i) {
+        for (const NOX::GVector2& p : m_poRecords[i].placed) {
+            r.left = Min(r.left, p.x), r.top = Min(r.top, p.y);
+            r.right = Max(r.right, p.x), r.bottom = Max(r.bottom, p.y);
+        }
+    }
+    if (out) *out = r;
+    return true;
 }
 
 TQW_Rect<float> CQW_ZGfxSemistaticText::GetTextRect() const {

@@ -18,6 +18,7 @@ public:
     void SetText(const QWchar* text, CQW_ZFont::EAlign vertical) override;
     void Draw(const NOX::GMatrix2D& matrix, bool useCXForm, const CQW_ZCXForm& cxform) override;
     TQW_Rect<float> GetTextRect() const override;
+    bool GetInkRect(TQW_Rect<float>* out) const override;
 
     const QWchar* GetText() const { return m_pwszText; }
     u32 GetRecordCount() const { return m_uiCount; }

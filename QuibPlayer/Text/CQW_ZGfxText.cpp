@@ -18,6 +18,19 @@ u32 CQW_ZGfxText::Length(const QWchar* text) {
     return n;
 }
 
+void CQW_ZGfxText::ReportLayout(const QWchar* text, const CQW_ZFont* font, bool dynamic) {
+    m_oReport = SLayoutReport();
+    m_oReport.pwszText = text;
+    for (const QWchar* c = text; c && *c; ++c) {
+        if (*c == 9 || *c == 10 || *c == 13) continue;
+        // A dynamic block's unprepared space is a gap all the same.
+        const bool shown = font && font->HasGlyph(*c) && (!dynamic || *c == 32 || font->GetDynamicGlyph(*c));
+        if (shown) continue;
+        if (!m_oReport.uiMissing) m_oReport.wFirstMissing = *c;
+        ++m_oReport.uiMissing;
+    }
+}
+
 void CQW_ZGfxText::SColors::Reset(const NOX::GColor& color) {
     for (int i = 0; i < 4; ++i) aoPlain[i] = aoTransformed[i] = color;
     oCached.SetIdentity();

@@ -35,6 +35,22 @@ public:
     virtual void Draw(const NOX::GMatrix2D& matrix, bool useCXForm, const CQW_ZCXForm& cxform) = 0;
     // The box of the laid-out quads; it always holds the origin of the text object.
     virtual TQW_Rect<float> GetTextRect() const = 0;
+    // The box of the quads alone (no origin added); false when nothing is laid out.
+    virtual bool GetInkRect(TQW_Rect<float>* out) const {
+        (void)out;
+        return false;
+    }
+
+    // What the last layout met: the string, the characters of it the font has no glyph
+    // for (a fallback glyph or nothing stands in for them; tab, line feed and carriage
+    // return are no glyphs), the first of them, and whether the box cut the string short.
+    struct SLayoutReport {
+        const QWchar* pwszText = nullptr;
+        u32 uiMissing = 0;
+        QWchar wFirstMissing = 0;
+        bool bCut = false;
+    };
+    const SLayoutReport& GetLayoutReport() const { return m_oReport; }
 
     // Whether count characters of text fit the box in that font (the box scaled by the
     // font), words wrapped onto lines; when they do and out is given, out receives the
@@ -66,5 +82,11 @@ public:
     CQW_ZGfxText& operator=(const CQW_ZGfxText&) = delete;
 
 protected:
+    // Starts the report of a layout of the text in the font: the missing glyphs counted
+    // (with dynamic, a character other than the space whose glyph was not prepared
+    // counts too), not cut.
+    void ReportLayout(const QWchar* text, const CQW_ZFont* font, bool dynamic);
+
     const CQW_ZEditText* m_poEditText;
+    SLayoutReport m_oReport;
 };

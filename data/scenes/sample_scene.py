@@ -8,9 +8,8 @@ writes OUTDIR/sample_scene.gltf, its buffer sample_scene_data.bin and checker.pn
 Everything is computed here (no model comes from elsewhere) and the output is the same
 bytes on every run, so the world built from it is too.
 
-Units are metres, +Y is up (glTF's own convention). The box nodes and their colours are
-what the sample world's image test looks for: keep them in step with
-tests/SampleWorld/SampleWorldImageTest.cpp.
+Units are metres, +Y is up (glTF's own convention). The world builder's tests read the
+world built from it (tests/WorldBuild).
 """
 import json
 import os

@@ -1,5 +1,6 @@
 # The checks of one headless run of the game's road, on its log `out` (written to LOG):
-# it ran the `frames` asked for, entered the road's states in order, and found every file.
+# it ran the `frames` asked for, entered the road's states in order, found every file, and
+# the screen check found nothing on its screens.
 if(NOT out MATCHES "ridge-runners: ${frames} frames run; leaving")
   message(FATAL_ERROR "the program did not run the ${frames} frames asked for (log: ${LOG})")
 endif()
@@ -36,4 +37,10 @@ foreach(word "i/o error" "did not open" "no such file" "missing")
     message(FATAL_ERROR "the log tells of a missing file: ${context}")
   endif()
 endforeach()
+# What the screens showed: the menu player's screen check logs each fault it finds.
+string(REGEX MATCHALL "ScreenCheck: [^\n]*" findings "${out}")
+if(findings)
+  string(REPLACE ";" "\n" findings "${findings}")
+  message(FATAL_ERROR "the screen check found faults on the road's screens (log: ${LOG}):\n${findings}")
+endif()
 message(STATUS "${frames} frames run; ${next} of the road's states entered in order")

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/samplerace/CSampleWorldView.h"
-#include "tools/samplerace/CWorldFraming.h"
 #include "Platform/Host/XfbFormat.h"
-#include "tests/SampleWorld/ProgramRun.h"
 
 namespace FramedView {
 
@@ -20,20 +17,6 @@ Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, 
 Vec Unit(Vec a) {
     const double l = std::sqrt(Dot(a, a));
     return {a.x / l, a.y / l, a.z / l};
-}
-
-Camera::Camera(Vec centre, double radius, u32 frame) {
-    const double halfFov = CSampleWorldView::kFieldOfView / 2.0 * kPi / 180.0;
-    const double elevation = CWorldFraming::kElevationDeg * kPi / 180.0;
-    const u32 frames = CWorldFraming::kFramesPerTurn;
-    const double turn = 2.0 * kPi * (frame % frames) / frames;
-    distance = radius / std::sin(halfFov);
-    eye = {centre.x + distance * std::cos(elevation) * std::sin(turn), centre.y + distance * std::sin(elevation),
-           centre.z + distance * std::cos(elevation) * std::cos(turn)};
-    zAxis = Unit(Sub(centre, eye));
-    xAxis = Unit(Cross({0, 1, 0}, zAxis));
-    yAxis = Cross(zAxis, xAxis);
-    focal = (kHeight / 2.0) / std::tan(halfFov);
 }
 
 Camera::Camera(Vec from, Vec target, Vec up, double fovDeg) {
@@ -104,30 +87,9 @@ std::vector<u8> Shown(u8 r, u8 g, u8 b) {
     return {out[0], out[1], out[2]};
 }
 
-std::vector<u8> Sky() { return Shown(96, 144, 200); }
-
 bool Is(const std::vector<u8>& picture, int x, int y, const std::vector<u8>& colour) {
     const u8* p = &picture[(static_cast<size_t>(y) * kWidth + x) * 3];
     return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
-}
-
-bool RunLauncher(const std::string& disc, const std::string& discKind, int frames, const std::vector<int>& retraces,
-                 std::vector<std::vector<u8>>& pictures, std::string& error) {
-    pictures.clear();
-    ProgramRun::RunSettings settings;
-    settings.disc = disc;
-    settings.discKind = discKind;
-    settings.frames = frames;
-    settings.retraces = retraces;
-    settings.share = 1;
-    ProgramRun::Result result;
-    if (!ProgramRun::Run(settings, result, error)) return false;
-    if (result.exitCode != 0) {
-        error = "the program ended with " + std::to_string(result.exitCode) + "\n" + result.log;
-        return false;
-    }
-    pictures = std::move(result.pictures);
-    return true;
 }
 
 }  // namespace FramedView

@@ -102,11 +102,8 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
         env.push_back("RR_DUMP_DIR=" + dir.Path());
     }
     if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
-    if (settings.scriptDrives) env.push_back("RR_SCRIPT_DRIVES=1");
-    if (settings.raceHud > 0) env.push_back("RR_RACE_HUD=" + std::to_string(settings.raceHud));
-    if (settings.practice) env.push_back("RR_RACE_PRACTICE=1");
-    if (settings.wet) env.push_back("RR_RACE_WET=1");
     if (settings.autopilot) env.push_back("RR_AUTOPILOT=1");
+    if (settings.screenCheck) env.push_back("RR_SCREEN_CHECK=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
         env.push_back("RR_WINDOW=1");
@@ -121,7 +118,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = settings.program.empty() ? std::string(RR_PROGRAM) : settings.program;
+    std::string program = settings.program.empty() ? std::string(RR_GAME_PROGRAM) : settings.program;
     char* argv[] = {&program[0], nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
@@ -242,7 +239,7 @@ std::string DiscStamp(const std::string& disc) {
 // The settings that name a run in the cache; the identities of what it reads, which make
 // a stored run of those settings current or stale.
 bool Keys(const RunSettings& settings, std::string& named, std::string& identity) {
-    const std::string program = settings.program.empty() ? std::string(RR_PROGRAM) : settings.program;
+    const std::string program = settings.program.empty() ? std::string(RR_GAME_PROGRAM) : settings.program;
     const std::string programStamp = FileStamp(program);
     const std::string discStamp = DiscStamp(settings.disc);
     if (programStamp.empty() || discStamp.empty()) return false;
@@ -256,11 +253,9 @@ bool Keys(const RunSettings& settings, std::string& named, std::string& identity
         inputName = std::filesystem::path(settings.input).filename().string();
     }
     named = "program " + program + "\nframes " + std::to_string(settings.frames) + "\nretraces " + retraces +
-            "\ninput " + inputName + "\nscriptDrives " + std::to_string(settings.scriptDrives) + "\naudio " +
-            std::to_string(settings.audio) + "\nraceHud " + std::to_string(settings.raceHud) + "\npractice " +
-            std::to_string(settings.practice) + "\nwet " + std::to_string(settings.wet) + "\nautopilot " +
-            std::to_string(settings.autopilot) + "\nrun " + std::to_string(settings.share) + "\ndisc " +
-            settings.discKind + "\n";
+            "\ninput " + inputName + "\naudio " + std::to_string(settings.audio) + "\nautopilot " +
+            std::to_string(settings.autopilot) + "\nscreenCheck " + std::to_string(settings.screenCheck) + "\nrun " +
+            std::to_string(settings.share) + "\ndisc " + settings.discKind + "\n";
     Hash flash;
     for (const auto& file : settings.flash) {
         flash.Add(file.first + "\n" + std::to_string(file.second.size()) + "\n");
@@ -395,7 +390,9 @@ void Store(const std::string& folder, const std::string& prefix, const std::stri
 
 }  // namespace
 
-bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
+namespace {
+
+bool Fetch(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
     std::string named, identity;
     std::error_code ec;
     // A window's run shows itself to someone; one that cannot be named is the caller's own.
@@ -414,33 +411,29 @@ bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& re
     return true;
 }
 
+}  // namespace
+
+std::string ScreenFindings(const std::string& log) {
+    std::string out;
+    const std::string mark = "ScreenCheck: ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t end = log.find('\n', at);
+        out += log.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
+    }
+    return out;
+}
+
+bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error) {
+    if (!Fetch(settings, cacheFolder, result, error)) return false;
+    if (!settings.screenCheck) return true;
+    const std::string findings = ScreenFindings(result.log);
+    if (findings.empty()) return true;
+    error = "the screen check found faults on the screens the run showed:\n" + findings;
+    return false;
+}
+
 bool Run(const RunSettings& settings, Result& result, std::string& error) {
     return Run(settings, RR_RUN_CACHE, result, error);
-}
-
-int RaceStartStep(const std::string& log) {
-    const std::string key = "the race starts after ";
-    const size_t at = log.find(key);
-    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + key.size());
-}
-
-bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::copy(disc, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    fs::remove(fs::path(folder) / "Menu" / "sample_menu.vxf", ec);
-    if (ec) return false;
-    // The menu folder's archive holds the movie too; without it the loose folder is read.
-    fs::remove(fs::path(folder) / "Menu.mix", ec);
-    return !ec;
-}
-
-bool RemoveRace(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::remove_all(fs::path(folder) / "Data" / "Tracks" / "Oval", ec) == 0 || ec) return false;
-    return fs::remove(fs::path(folder) / "Data.mix", ec) && !ec;
 }
 
 }  // namespace ProgramRun

@@ -1,7 +1,5 @@
-// Runs of the sample race's program (tools/samplerace), or of the game's, on the lockstep clock
-// as the sample disc's tests make them: chosen retraces dumped, an input script, the audio
-// written to a WAV file, the log kept; and copies of the sample disc without its menu,
-// where the world is shown alone, and without the oval's race, where the sample world is shown.
+// Runs of the game's program on the lockstep clock as the sample disc's tests make them:
+// chosen retraces dumped, an input script, the audio written to a WAV file, the log kept.
 // A run a suite's tests share can be made once for all the suite's test processes (share).
 #pragma once
 #include <map>
@@ -14,15 +12,6 @@
 
 namespace ProgramRun {
 
-// The sample disc's four-car race stands on its starting grid for this many steps of
-// 1/60 s (the cameras' flight along the cars, then the lights) before the grid's movie
-// starts it; the program logs the number ("the race starts after N steps").
-constexpr int kGridSteps = 521;
-// The program's frames (two steps each) that the grid moves everything after it.
-constexpr int kGridFrames = (kGridSteps + 1) / 2;
-// The steps before the race started, as a run logged them; -1 when it never started.
-int RaceStartStep(const std::string& log);
-
 // A folder's files: each regular file's path inside the folder ('/'-separated) and its bytes.
 using Files = std::map<std::string, std::string>;
 // The files under folder; empty when it is missing.
@@ -32,18 +21,17 @@ Files ReadFiles(const std::string& folder);
 bool WriteFiles(const std::string& folder, const Files& files);
 
 struct RunSettings {
-    std::string program;        // the program run; none: the sample race's (tools/samplerace)
+    std::string program;        // the program run; none: the game's
     std::string disc;
     int frames = 0;
     std::vector<int> retraces;  // dumped, in this order
     std::string input;          // the input script's path, or none
-    bool scriptDrives = false;  // RR_SCRIPT_DRIVES=1: the script's remote 0 drives the race's car 0
     bool audio = false;         // the audio written to a WAV file
     std::string display;        // an X display to show a window on (RR_WINDOW=1), or none
-    int raceHud = 0;            // RR_RACE_HUD: the race's head-up layouts of 1 or 2 players, no menu
-    bool practice = false;      // RR_RACE_PRACTICE=1: a practice race, whose cars show their damage
-    bool wet = false;           // RR_RACE_WET=1: the race on the track's wet layout
     bool autopilot = false;     // RR_AUTOPILOT=1: every human car driven by the race's autopilot
+    // RR_SCREEN_CHECK=1: the menu player checks what every frame shows; a run that logs a
+    // finding ("ScreenCheck: ...") fails (Run answers false, the findings in its error).
+    bool screenCheck = true;
     // The flash folder the run starts over (an earlier run's Result::flash, say, so that a
     // road carries on from the saves another left); none: an empty folder.
     Files flash;
@@ -97,21 +85,13 @@ bool Start(const RunSettings& settings, Process& process, std::string& error);
 // Waits for a started program to end (at most seconds when above 0: then it is killed)
 // and collects what it left; false as Run.
 bool Finish(Process& process, Result& result, std::string& error, int seconds = 0);
-// Runs the program; false with the reason when it cannot be started, is killed, or a
-// picture asked for is missing. An exit code other than 0 is the result's, not a failure.
+// The screen check's findings in a run's log, one a line; empty when there are none.
+std::string ScreenFindings(const std::string& log);
+// Runs the program; false with the reason when it cannot be started, is killed, a
+// picture asked for is missing, or the screen check found something. An exit code other than 0 is the result's, not a failure.
 // With settings.share above 0 the result may be another process's run of the same settings.
 bool Run(const RunSettings& settings, Result& result, std::string& error);
 // As Run, with the run cache in folder (created when missing) instead of the build tree's.
 bool Run(const RunSettings& settings, const std::string& cacheFolder, Result& result, std::string& error);
-
-// A copy of the disc folder into folder without the sample menu's movie, so that the
-// launcher shows the world alone; false when the copy fails.
-bool CopyDiscWithoutMenu(const std::string& disc, const std::string& folder);
-
-// Takes the oval's race out of a copied disc folder, so that the launcher shows the
-// sample world: the track's folder, and the archive that packs the Data folder again
-// (the game reads a file from the folder, else from the archive); false when either was
-// not there or cannot be removed.
-bool RemoveRace(const std::string& folder);
 
 }  // namespace ProgramRun

@@ -408,8 +408,8 @@ ProgramRun::Result RaceHudTwoPlayers::s_run;
 // Each half of the screen: its viewport as logged, the sky far ahead of its camera, the car
 // that camera follows (the nearest ahead of it: player 0's as logged in the top half) in
 // the middle of its body neither sky nor road, and its player's layout over it, each of
-// the layout's panels in its colour at its place in that half (player 1's 224 units
-// lower). That two runs of the road give the same pictures is the one-player road's check
+// the layout's panels in its colour at its place in that half (player 1's layout stands
+// in the lower half as player 0's in the upper: 240 rows lower, 240 x 420 / 388 units). That two runs of the road give the same pictures is the one-player road's check
 // (launcher_headless_run); this suite makes one run.
 TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
     const std::vector<Pose> poses = RaceLog::AllPoses(s_run.log);
@@ -435,7 +435,7 @@ TEST_F(RaceHudTwoPlayers, EachHalfShowsItsOwnCamerasRaceUnderItsLayout) {
         int view;
         int top;
         double layoutY;
-    } halves[] = {{0, 0, 0.0}, {1, kHeight / 2, 224.0}};
+    } halves[] = {{0, 0, 0.0}, {1, kHeight / 2, (kHeight / 2) * 420.0 / 388.0}};
     for (const auto& h : halves) {
         SCOPED_TRACE("view " + std::to_string(h.view));
         View v;

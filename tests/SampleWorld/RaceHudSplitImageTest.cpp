@@ -10,9 +10,10 @@
 // projection of that shape, its own car's body drawn there (not only the shadow under it).
 // Each player's opponent flag marks the car ahead of that player's car where the player's
 // own camera (player 1's, not player 0's) projects the point 2 units above that car's
-// centre of mass, in the player's half (player 1's flag's movie is drawn 224 units lower:
-// its offset is taken off; the flag's contents stand as much higher in it as the menus'
-// camera lowers the layout, so the flag's origin shows at the point itself); a two-player
+// centre of mass, in the player's half (player 1's flag's movie is drawn lower by its
+// half's top: its offset is taken off; the flag's contents stand as much higher in it as
+// the menus' camera lowers the layout, so the flag's origin shows at the point itself),
+// moved in only as far as keeps its name on that player's picture; a two-player
 // race's flag shows the driver's name alone, clear of the layout's other texts.
 #include <gtest/gtest.h>
 

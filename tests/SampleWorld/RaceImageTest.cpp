@@ -11,11 +11,9 @@
 // ("Menu\X2_OverPrint.vxf") is drawn over the race: the pixels under its widgets are left
 // out.
 //
-// The sample race tool (RaceDriver, RaceOrSampleWorld): the setting RR_SCRIPT_DRIVES=1 alone
-// gives an input script its car 0; on a disc without the oval the tool shows the sample
-// world. (The game's own race driven onto the wall, with its skid marks and tyre smoke, is
+// The game's own race driven onto the wall, with its skid marks and tyre smoke, is
 // DrivenRace's; a career car's bumper hanging after the wall is tests/Main/Race's
-// CarDamageGame.)
+// CarDamageGame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +22,6 @@
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -35,7 +32,6 @@
 #include "tests/SampleWorld/OvalTrack.h"
 #include "tests/SampleWorld/ProgramRun.h"
 #include "tests/SampleWorld/RaceLog.h"
-#include "tests/Support/TempDir.h"
 
 using namespace FramedView;
 using namespace OvalTrack;
@@ -370,61 +366,4 @@ TEST_F(RaceImage, PlayersCarSeenFromTheChaseCameraWithItsShadowUnderTheSky) {
     ASSERT_GE(seen.size(), 3u);
     EXPECT_NE(*seen[0], *seen[1]);
     EXPECT_NE(*seen[1], *seen[2]);
-}
-
-// Headless, the input script reaches car 0 only when the stand-in's setting gives it the
-// car: with the brake held from the start car 0 backs away from its grid slot (the brake
-// reverses a car at rest), while the computer driver of a run without the setting drives
-// it forwards. The race starts from the grid: the car stands there until the frame after
-// kGridFrames + 1, the first its race has stepped.
-TEST(RaceDriver, TheScriptDrivesCarZeroOnlyWhenTheSettingGivesItTheCar) {
-    TestSupport::TempDir disc;
-    ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
-    const std::string script = disc.Join("brake.txt");
-    {
-        std::FILE* f = std::fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("0 remote0 hold B\n", f);
-        std::fclose(f);
-    }
-    ProgramRunOutcome runs[2];
-    ProgramRun::RunSettings settings[2];
-    for (int i = 0; i < 2; ++i) {
-        settings[i].disc = disc.Join("disc");
-        settings[i].frames = ProgramRun::kGridFrames + 92;
-        settings[i].retraces = {2 * ProgramRun::kGridFrames + 180};
-        settings[i].input = script;
-        settings[i].scriptDrives = i == 0;
-    }
-    std::thread second([&] { runs[1].ok = ProgramRun::Run(settings[1], runs[1].result, runs[1].error); });
-    runs[0].ok = ProgramRun::Run(settings[0], runs[0].result, runs[0].error);
-    second.join();
-    double forwards[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(runs[i].ok) << runs[i].error;
-        ASSERT_EQ(runs[i].result.exitCode, 0) << runs[i].result.log;
-        ASSERT_EQ(ProgramRun::RaceStartStep(runs[i].result.log), ProgramRun::kGridSteps) << runs[i].result.log;
-        Pose first, last;
-        ASSERT_TRUE(RaceLog::FindPose(runs[i].result.log, ProgramRun::kGridFrames + 2, first)) << runs[i].result.log;
-        ASSERT_TRUE(RaceLog::FindPose(runs[i].result.log, ProgramRun::kGridFrames + 91, last)) << runs[i].result.log;
-        const Vec d{last.body[12] - first.body[12], last.body[13] - first.body[13], last.body[14] - first.body[14]};
-        forwards[i] = Dot(d, {first.body[8], first.body[9], first.body[10]});
-    }
-    EXPECT_LT(forwards[0], -1.0) << "car 0 reversed by the script";
-    EXPECT_GT(forwards[1], 5.0) << "car 0 driven by the computer";
-}
-
-TEST(RaceOrSampleWorld, ADiscWithoutTheOvalShowsTheSampleWorld) {
-    TestSupport::TempDir disc;
-    ASSERT_TRUE(ProgramRun::CopyDiscWithoutMenu(RR_DISC_DIR, disc.Join("disc")));
-    ASSERT_TRUE(ProgramRun::RemoveRace(disc.Join("disc")));
-    ProgramRun::RunSettings settings;
-    settings.disc = disc.Join("disc");
-    settings.frames = 3;
-    ProgramRun::Result result;
-    std::string error;
-    ASSERT_TRUE(ProgramRun::Run(settings, result, error)) << error;
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.log.find("CSampleWorldView: showing"), std::string::npos) << result.log;
-    EXPECT_EQ(result.log.find("CLauncherRace: showing"), std::string::npos) << result.log;
 }

@@ -1,11 +1,8 @@
 // What a race logs of a frame while frames are dumped, read back by the race picture tests:
 // the camera the first view was drawn from and the model matrix, light factor and
-// damageable parts of the car it follows (the game's player 0's car, the tool's car 0),
-// every car, that car's wheels and (the game only) what its head-up widgets read. The game
-// logs them under "RaceFrame" ("RaceFrame: frame N retrace R step ...",
-// Main/App/CRaceFrameLog.h); the sample race tool under "CLauncherRace" ("CLauncherRace:
-// frame N step ..."), without the retrace, its frames two retraces each from the first. A
-// log holds one or the other.
+// damageable parts of the car it follows (player 0's car), every car, that car's wheels
+// and what its head-up widgets read. The game logs them under "RaceFrame" ("RaceFrame:
+// frame N retrace R step ...", Main/App/CRaceFrameLog.h).
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -19,9 +16,7 @@ namespace RaceLog {
 using FramedView::Vec;
 
 // The name the log's race frames are written under.
-inline std::string NameIn(const std::string& log) {
-    return log.find("RaceFrame: frame ") != std::string::npos ? "RaceFrame" : "CLauncherRace";
-}
+inline std::string NameIn(const std::string&) { return "RaceFrame"; }
 
 struct Pose {
     Vec eye, target, up;
@@ -31,7 +26,7 @@ struct Pose {
     std::string parts;
     int step = -1;
     int car = -1;            // the car whose matrix, light and parts these are
-    long long retrace = -1;  // the game's only
+    long long retrace = -1;
 };
 
 // The pose line of a frame from its first character after "frame N ".
@@ -49,14 +44,10 @@ inline bool ReadPose(const char* text, Pose& pose) {
         read == 0)
         return false;
     text += read;
-    // The tool logs its car 0 ("car0"), the game player 0's car ("player0 car k").
+    // Player 0's car ("player0 car k").
     read = 0;
-    if (std::sscanf(text, "player0 car %d %n", &pose.car, &read) == 1 && read > 0)
-        text += read;
-    else if (std::strncmp(text, "car0 ", 5) == 0)
-        pose.car = 0, text += 5;
-    else
-        return false;
+    if (std::sscanf(text, "player0 car %d %n", &pose.car, &read) != 1 || read == 0) return false;
+    text += read;
     double* b = pose.body;
     char parts[64] = {0};
     const int values = std::sscanf(text,

@@ -292,6 +292,87 @@ TEST(WorldBuildOrdinary, JpegAndEmbeddedPicturesAreDecoded) {
     EXPECT_NE(error.find("is not a readable JPEG"), std::string::npos) << error;
 }
 
+// A binary scene whose header or chunks claim more bytes than the file holds, a data URI
+// whose base64 holds bytes outside ASCII, and a picture's type without its '/' are refused
+// before Assimp reads them: it would allocate what the lengths claim, lose the payload it
+// allocated for the URI, and read from address 1 for the type.
+TEST(WorldBuildOrdinary, DamagedGltfClaimsAreRefusedBeforeImport) {
+    TestSupport::TempDir dir;
+    const uint8_t colour[3] = {20, 40, 60};
+    const std::string picture = PngBytes(dir, 2, 2, colour);
+    WriteGltfQuad(dir, "quad.glb", picture, "image/png", true);
+    WriteGltfQuad(dir, "quad.gltf", picture, "image/png", false);
+    const std::string glb = dir.ReadFile("quad.glb"), gltf = dir.ReadFile("quad.gltf");
+    const uint32_t jsonLength = *reinterpret_cast<const uint32_t*>(glb.data() + 12);
+    const size_t binHeader = 20 + jsonLength;
+    const auto patched = [&glb](size_t at, uint32_t value) {
+        std::string bytes = glb;
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    // A picture's type written without its '/' (Assimp reads the type after the '/' it
+    // assumes, and reads from address 1 without one).
+    const auto NoSlash = [](std::string bytes, const std::string& typed) {
+        const size_t at = bytes.find(typed);
+        EXPECT_NE(at, std::string::npos) << typed;
+        if (at != std::string::npos) bytes[at + typed.find('/')] = '_';
+        return bytes;
+    };
+    // The picture's base64 with two digits made a character outside ASCII, raw or as a JSON escape.
+    const size_t digit = gltf.find("data:image/png;base64,") + 30;
+    std::string rawByte = gltf, escaped = gltf;
+    rawByte.replace(digit, 2, "\xC3\xA9");
+    escaped.replace(digit, 2, "\\u00e9");
+    std::string glbVersion1 = patched(4, 1);
+    glbVersion1 = glbVersion1.substr(0, 12) + std::string(8, '\0') + glbVersion1.substr(12);
+    std::memcpy(&glbVersion1[8], "\x10\0\0\0", 4);   // 16 bytes: less than the header itself
+    std::memcpy(&glbVersion1[12], "\x40\0\0\0", 4);  // the scene's length past that
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* reason;  // null: imported
+    };
+    const Case kCases[] = {
+        {"whole binary scene", "a.glb", glb, nullptr},
+        {"whole text scene", "a.gltf", gltf, nullptr},
+        {"header claims 4 GB", "b.glb", patched(8, 0xFFFFFFF0u), "the header claims 4294967280 bytes"},
+        {"JSON chunk claims 4 GB", "c.glb", patched(12, 0xFFFFFFF0u), "a chunk claims 4294967280 bytes"},
+        {"binary chunk claims 4 GB", "d.glb", patched(binHeader, 0xFFFFFFF0u), "a chunk claims 4294967280 bytes"},
+        {"version 1 body before its header", "e.glb", glbVersion1, "the scene claims"},
+        {"version 3", "f.glb", patched(4, 3), "only version 2 is read"},
+        {"non-ASCII base64 byte", "g.gltf", rawByte, "outside ASCII"},
+        {"non-ASCII base64 escape", "h.gltf", escaped, "outside ASCII"},
+        {"picture type without its '/'", "i.glb", NoSlash(glb, "\"image/png\""), "is not a type/subtype"},
+        {"data URI type without its '/'", "j.gltf", NoSlash(gltf, "data:image/png"), "is not a type/subtype"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteFile(c.file, c.bytes);
+        SceneDesc scene;
+        std::string error;
+        const bool ok = WorldBuild::ImportScene(dir.Join(c.file), scene, error);
+        if (!c.reason) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(scene.textures.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+// The glTF import's fuzz seeds: the textured quad as a text scene and as a binary one.
+TEST(WorldBuildOrdinary, GltfFuzzSeedsMatchTheWriters) {
+    TestSupport::TempDir dir;
+    const uint8_t colour[3] = {200, 100, 50};
+    const std::string picture = PngBytes(dir, 2, 2, colour);
+    WriteGltfQuad(dir, "quad.glb", picture, "image/png", true);
+    WriteGltfQuad(dir, "quad.gltf", picture, "image/png", false);
+    TestSupport::MatchSeed("gltf_scene", "quad.glb", dir.ReadFile("quad.glb"));
+    TestSupport::MatchSeed("gltf_scene", "quad.gltf", dir.ReadFile("quad.gltf"));
+}
+
 namespace {
 
 // n separate triangles in one OBJ group: 3n vertices, none shared.

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "tools/worldbuild/GltfChecks.h"
 #include "tools/worldbuild/TexturePicture.h"
 
 namespace WorldBuild {
@@ -147,6 +148,9 @@ public:
     bool Run() {
         std::error_code ec;
         if (!fs::is_regular_file(m_Path, ec)) return Fail("no scene file");
+        // Claims Assimp would allocate or decode without checking them first.
+        std::string damaged;
+        if (!CheckGltfFile(m_Path, damaged)) return Fail(damaged);
         const aiScene* in = m_Importer.ReadFile(m_Path, kImportSteps);
         if (!in || (in->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !in->mRootNode) return Unreadable();
         m_Scene.name = fs::path(m_Path).stem().string();

@@ -24,5 +24,5 @@ void CQW_ZVGOMultiplayer::InitAfterTrackMap() {
 
 void CQW_ZVGOMultiplayer::SetViewPosition(float x, float y) {
     CQW_ZVGOQuickRace::SetViewPosition(x, y);
-    m_oGauge.SetOffset(x, y);
+    m_oGauge.SetOffset(x, MovieOffset(y));
 }

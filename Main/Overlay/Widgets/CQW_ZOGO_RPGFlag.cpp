@@ -23,6 +23,10 @@
 #include "QuibPlayer/Display/CQW_ZCXForm.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+#include "QuibPlayer/Display/TQW_Rect.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZGfxText.h"
+#include "QuibPlayer/Text/CQW_ZTextEntry.h"
 
 namespace {
 
@@ -32,6 +36,28 @@ constexpr int kHiddenCameraMode = 1;
 
 int32_t Rounded(float condition) { return static_cast<int32_t>(condition + 0.001f); }
 float Level(float condition) { return condition < 0.01f ? 0.0f : condition < 1.0f ? 1.0f : condition; }
+
+// The box of the name's letters in the flag's own units (the name's place in the flag
+// plus where its field lays the letters out); false for a name without letters.
+bool NameInk(CQW_ZPlacedObj* name, TQW_Rect<float>& ink) {
+    CQW_ZCharacter* character = name ? name->GetCharacter() : nullptr;
+    if (!character || character->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT) return false;
+    CQW_ZEditText* edit = static_cast<CQW_ZEditText*>(character);
+    const CQW_ZTextEntry* entry = name->GetTextEntry() ? name->GetTextEntry() : &edit->GetTextEntry();
+    const QWchar* text = entry->GetText(edit->GetDictionary());
+    int length = 0;
+    while (text && text[length]) ++length;
+    if (length == 0) return false;
+    TQW_Rect<float> laid = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!CQW_ZGfxText::EvaluateBBox(&laid, text, length, edit->GetFont(), edit->GetRect(),
+                                    CQW_ZEditText::VerticalAlign(name->GetVAlign()), edit->GetAlign()))
+        return false;
+    // EvaluateBBox gives x, y, width and height.
+    const NOX::GMatrix2D& at = name->GetTransform();
+    ink = {at.m[3][0] + laid.left, at.m[3][1] + laid.top, at.m[3][0] + laid.left + laid.right,
+           at.m[3][1] + laid.top + laid.bottom};
+    return ink.right > ink.left;
+}
 
 CQW_RPG_System* Career() {
     CDUX_GameModel* model = CQW_RaceView::GetGameModel();
@@ -225,12 +251,26 @@ bool CQW_ZOGO_RPGFlag::Place() {
                         pixel.y <= static_cast<float>(view.height);
     const NOX::GVector2& logical = CQW_ZPlayerCfg::s_vLogicalSize;
     const NOX::GVector2& screen = CQW_ZPlayerCfg::s_vScreenSize;
-    const float x = screen.x > 0.0f ? (pixel.x + static_cast<float>(view.x)) * logical.x / screen.x : -1.0f;
-    const float y = screen.y > 0.0f ? (pixel.y + static_cast<float>(view.y)) * logical.y / screen.y : -1.0f;
+    float x = screen.x > 0.0f ? (pixel.x + static_cast<float>(view.x)) * logical.x / screen.x : -1.0f;
+    float y = screen.y > 0.0f ? (pixel.y + static_cast<float>(view.y)) * logical.y / screen.y : -1.0f;
     if (!inside || x < 0.0f || x > logical.x || y < 0.0f || y > logical.y) {
         Hide();
         if (CQW_ZPlacedObj* name = m_oName.GetCallbackObj()) name->SetVisible(false);
         return false;
+    }
+    // The driver's name stays on the player's share of the screen: near its edge the flag
+    // moves in just far enough (the point is on it, so only the name's width or height
+    // can stand over). The menus' camera shows the flag's contents lower by its offset.
+    TQW_Rect<float> ink;
+    if (NameInk(m_oName.GetCallbackObj(), ink)) {
+        const float sx = screen.x / logical.x, sy = screen.y / logical.y;
+        const float lowered = -CQW_ZPlayerCfg::GetCameraOffsetY();
+        const float left = static_cast<float>(view.x) / sx, right = static_cast<float>(view.x + view.width) / sx;
+        const float top = static_cast<float>(view.y) / sy, bottom = static_cast<float>(view.y + view.height) / sy;
+        if (x + ink.left < left) x = left - ink.left;
+        else if (x + ink.right > right) x = right - ink.right;
+        if (y + lowered + ink.top < top) y = top - lowered - ink.top;
+        else if (y + lowered + ink.bottom > bottom) y = bottom - lowered - ink.bottom;
     }
     // The flag's movie may be drawn moved (player 1's layout lies below player 0's): its
     // own coordinates are the screen's less that offset.
@@ -279,10 +319,7 @@ void CQW_ZOGO_RPGFlag::Frame(float dt) {
     }
     m_oBar.Frame(dt);
 
-    if (!Place()) return;
-    // Placed over the opponent: the flag shows (also when it comes back into range
-    // with the same opponent).
-    m_poObj->SetVisible(true);
+    // The opponent's name first: the flag is placed to keep it on the screen.
     const int index = play ? play->GetVehicleIndex() : -1;
     CQW_ZPlacedObj* name = m_oName.GetCallbackObj();
     if (index != m_iShownIndex) {
@@ -292,6 +329,10 @@ void CQW_ZOGO_RPGFlag::Frame(float dt) {
         text.m_bChanged = 1;
         if (name) CDUX_ZOTextEntry::ShowIn(name, &text);
     }
+    if (!Place()) return;
+    // Placed over the opponent: the flag shows (also when it comes back into range
+    // with the same opponent).
+    m_poObj->SetVisible(true);
     if (name) name->SetVisible(true);
     if (CQW_ZPlacedObj* bar = m_oBar.GetCallbackObj()) bar->SetVisible(m_eMode == eMode_BarAndName);
 }

@@ -222,6 +222,29 @@ TEST_F(AIBehaviour, RecoverEndsOnceTheSplineSteeringIsNearlyStraight) {
     EXPECT_EQ(AI(0).GetCurrentState(), S::eState_FollowSpline);
 }
 
+// A car turned round (its target behind asks for full lock) backs away with its turn held
+// to "Max_Steer": at full lock its nose, stood against a wall, swept along the wall and the
+// car crawled back a few decimetres each time (a computer car stood 87 s in the oval's
+// first bend). A small turn is reversed as it is.
+TEST_F(AIBehaviour, RecoverHoldsItsTurnToTheSteeringLimit) {
+    MakeCars(1);
+    params.fMaxSteer = 0.6f;
+    for (const float yaw : {2.8f, -2.8f, 0.3f}) {
+        SCOPED_TRACE(yaw);
+        Place(0, 0.0f, 100.0f, 0.0f, yaw);
+        Track(0);
+        AI(0).GoToRecover();
+        Behave(5.0f);
+        ASSERT_EQ(AI(0).GetCurrentState(), S::eState_Recover);
+        const float spline = AI(0).GetSteerAngle(0.0f);
+        const float expected = std::fabs(spline) > 0.6f ? (spline > 0.0f ? -0.6f : 0.6f) : -spline;
+        EXPECT_NEAR(Car(0).m_oState.fSteer, expected, 1e-5f);
+        if (std::fabs(yaw) > 1.0f) {
+            EXPECT_GT(std::fabs(spline), 0.6f);
+        }
+    }
+}
+
 TEST_F(AIBehaviour, TeamMatesAreNeverDefendedAgainst) {
     MakeCars(2);
     Career(0).bDefensive = true;

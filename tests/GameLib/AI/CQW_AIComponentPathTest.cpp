@@ -186,6 +186,45 @@ TEST_F(AIPathTest, WithoutATargetSpeedTheCarBrakesWithoutDividing) {
     EXPECT_NEAR((AI(0).GetTargetPoint() - l1->m_vPosition).Dot(l1->m_vSide), 0.05f, 1e-4f);
 }
 
+// A target behind the car (spun round, or reversed past its line) is steered at as one
+// abeam on its side at the same distance: full lock towards it rather than less lock the
+// further round it lies, and none at all straight behind (the car drove on away from it).
+TEST_F(AIPathTest, ATargetBehindIsSteeredAtAsOneAbeamOnItsSide) {
+    At(GVector3(oval.radius, 0.0f, 40.0f), -GVector3::UNIT_Z, 0.0f);
+    const GVector3 at = Car(0).m_vPosition;
+    const float wheelbase = Car(0).m_fWheelBase;
+    ASSERT_GT(wheelbase, 1.0f);
+    // The steering for curvature c, as the steering turns it into an angle.
+    auto steer = [&](float c) {
+        const float k = 3.0f * wheelbase * c;
+        return std::fabs(k) < 0.1f ? k * (1.0f - k * k / 3.0f) : std::atan(k);
+    };
+    struct Case {
+        const char* where;
+        GVector3 offset;  // target point - car, the car heading -z
+        float side;       // +1 / -1: the side it is steered to
+    };
+    for (const Case& c : {Case{"abeam on +x", GVector3(10.0f, 0.0f, 0.0f), 0.0f},
+                          Case{"behind, a little to +x", GVector3(1.0f, 0.0f, 10.0f), 0.0f},
+                          Case{"behind, a little to -x", GVector3(-1.0f, 0.0f, 10.0f), 0.0f},
+                          Case{"straight behind", GVector3(0.0f, 0.0f, 10.0f), 1.0f}}) {
+        SCOPED_TRACE(c.where);
+        AI(0).m_vTargetPoint = at + c.offset;
+        const float s = AI(0).GetSteerAngle(0.0f);
+        const float distance = c.offset.Length();
+        // The side of the target: the sign of up . (d x heading), or the plus side.
+        const float cross = GVector3::UNIT_Y.Dot(c.offset.Cross(Car(0).m_aAxis[2]));
+        const float side = c.side != 0.0f ? c.side : (cross < 0.0f ? -1.0f : 1.0f);
+        EXPECT_NEAR(s, steer(side * 2.0f / distance), 1e-5f);
+        EXPECT_GT(std::fabs(s), 0.3f);
+    }
+    // Ahead, the circle through the target as before.
+    const GVector3 ahead(2.0f, 0.0f, -10.0f);
+    AI(0).m_vTargetPoint = at + ahead;
+    const float cross = GVector3::UNIT_Y.Dot(ahead.Cross(Car(0).m_aAxis[2]));
+    EXPECT_NEAR(AI(0).GetSteerAngle(0.0f), steer(2.0f * cross / ahead.Dot(ahead)), 1e-5f);
+}
+
 TEST_F(AIPathTest, DrivingAgainstTheSamplesCountsUpToFour) {
     At(GVector3(oval.radius, 0.0f, 30.0f), -GVector3::UNIT_Z, 0.0f);
     AI(0).m_ucWrongWay = 0;

@@ -3,6 +3,8 @@
 // whole and compact damage records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "GameLib/CarGraphics/CQW_SimpleDamageInfo.h"
 #include "GameLib/CarGraphics/CQW_SpringModifier.h"
 #include "GameLib/CarGraphics/SQW_DamageInfo.h"
+#include "GameLib/Replay/CQW_Tiger.h"
 #include "Platform/Host/ByteOrder.h"
 #include "tests/GameLib/CarGraphics/CarDamageRig.h"
 #include "tests/Support/FuzzSeeds.h"
@@ -387,6 +390,36 @@ TEST_F(CarDamage, ASwingingBumperTurnsAboutItsHinge) {
     EXPECT_EQ(bumper.GetPartState(), eQW_PartIntact);
     EXPECT_EQ(bumper.GetSpringModifier()->GetPosition(), 0.0f);
     EXPECT_EQ(bumper.GetSpringModifier()->GetSpeed(), 0.0f);
+}
+
+// The rewind's sample of a car keeps where a hanging bumper's spring swung it (32767 for
+// a drop of 0.1, clamped), so the rewound car shows the bumper there and not at rest; a
+// bumper in place keeps 0.
+TEST_F(CarDamage, TheRewindsSampleKeepsTheBumpersSpringPosition) {
+    MountParts();
+    LoadTypicalFile();
+    Hit(2.0f, kFrontRight, 1000.0f);
+    CQW_DamageableObj& bumper = graphics.GetPart(eQW_FrontBumper);
+    ASSERT_EQ(bumper.GetPartState(), eQW_PartDisplaced);
+    ASSERT_EQ(graphics.GetPart(eQW_RearBumper).GetPartState(), eQW_PartIntact);
+    for (int frame = 0; frame < 2; ++frame)
+        graphics.MoveBumper(bumper, GVector3(0.0f, 0.0f, 0.0f), eQW_FrontBumper, 1.0f / 60.0f);
+    const float position = bumper.GetSpringModifier()->GetPosition();
+    ASSERT_GT(position, 0.0f);
+    ASSERT_LT(position * CQW_SimpleDamageInfo::kPositionScale, 32767.0f);  // not clamped: shown as it was
+    const GMatrix swung = bumper.Get3dModel()->GetLocalMatrix();
+    physics->SetComponents(&graphics, &play, nullptr, nullptr, nullptr);
+    _CQW_TigerCarData_ sample{};
+    CQW_Tiger::TakeCarData(*physics, sample);
+    const float expected = std::min(32767.0f, position * CQW_SimpleDamageInfo::kPositionScale);
+    EXPECT_NEAR(sample.oDamage.m_sFrontBumper, expected, 1.0f);
+    EXPECT_EQ(sample.oDamage.m_sRearBumper, 0);
+    // Played back, the bumper hangs where it was.
+    graphics.SetSimpleDamageInfo(&sample.oDamage);
+    const GMatrix shown = bumper.Get3dModel()->GetLocalMatrix();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown(r, c), swung(r, c), 1e-4f) << r << " " << c;
+    physics->SetComponents(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(CarDamage, ARecordDisplacesAndRestoresBumpers) {

@@ -340,9 +340,9 @@ TEST_F(CarFrame, TheGroundsLightIsSmoothedIntoTheCarsColours) {
         CWheel& w = p.GetWheel(i);
         w.m_oColliInfo.m_ucHit = i < 2 ? 1 : 0;
         w.m_oColliInfo.m_vHitPoint = GVector3(0.3f, 0.0f, 0.3f);
-        w.m_oContactTri.m_aVertices[0] = GVector3(0, 0, 0);
-        w.m_oContactTri.m_aVertices[1] = GVector3(1, 0, 0);
-        w.m_oContactTri.m_aVertices[2] = GVector3(0, 0, 1);
+        w.m_oColliInfo.m_aHitCorners[0] = GVector3(0, 0, 0);
+        w.m_oColliInfo.m_aHitCorners[1] = GVector3(1, 0, 0);
+        w.m_oColliInfo.m_aHitCorners[2] = GVector3(0, 0, 1);
         for (NOX::GColor& c : w.m_oColliInfo.m_aShade) c = NOX::GColor(102, 102, 102, 255);
     }
     car.SetLightFactor(1.0f);

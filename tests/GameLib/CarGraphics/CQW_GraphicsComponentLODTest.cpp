@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Engine/Scene/CFrustum.h"
 #include "Engine/Scene/CLODModel3d.h"
+#include "GameLib/CarGraphics/NOX_CarShadow.h"
 #include "tests/GameLib/CarGraphics/CarFrameRig.h"
 #include "tests/GameLib/CarGraphics/CarModelRig.h"
 
@@ -173,6 +175,60 @@ TEST_F(CarLOD, ACarOutOfViewKeepsItsLevelPartsAndBlur) {
     EXPECT_FALSE(Hidden(car.GetWheelBlur(0)));
     EXPECT_FALSE(Hidden(car.GetPart(eQW_FrontBumper).Get3dModel()));
     EXPECT_EQ(RootLevel(car), 0);
+}
+
+// A split screen hides a car in the viewport that follows it from inside and shows it in
+// the other, after the level of detail chose its models: the show puts back that choice
+// (the reduced car's parts and wheels, a blurred wheel's plain model) rather than every
+// model, and the hiding takes the shadow's model with the car.
+TEST_F(CarLOD, AViewportsShowKeepsWhatTheLevelOfDetailHid) {
+    Cars cars(2, false);
+    LoadCars(cars);
+    SetPools(1, 2);
+    cars.Physics(0).GetWheel(1).m_oStatus.fAngularSpeed = 90.0f;
+    Place(cars, 0, 10.0f);
+    cars.Graphics(0).SelectCarLOD();
+    Place(cars, 1, 20.0f);
+    cars.Graphics(1).SelectCarLOD();
+    ASSERT_EQ(cars.Graphics(0).GetCarLOD(), 0u);
+    ASSERT_EQ(cars.Graphics(1).GetCarLOD(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CQW_GraphicsComponent& car = cars.Graphics(i);
+        std::vector<bool> before;
+        const auto nodes = [&car] {
+            std::vector<const NOX::CObject3d*> all = {car.GetPart(eQW_FrontBumper).Get3dModel(), car.GetNumberPlate()};
+            for (int w = 0; w < 4; ++w) {
+                all.push_back(car.GetWheel(w));
+                all.push_back(car.GetWheelBlur(w));
+                all.push_back(car.GetRimBlur(w));
+            }
+            return all;
+        };
+        for (const NOX::CObject3d* node : nodes()) before.push_back(node && Hidden(node));
+        // Shown in a viewport it was not hidden in: as it stands.
+        car.SetPartsVisible(true, 0, true);
+        // Hidden in one viewport, shown in the next.
+        car.SetPartsVisible(false, 0, true);
+        for (const NOX::CObject3d* node : nodes()) {
+            if (node) {
+                EXPECT_TRUE(Hidden(node));
+            }
+        }
+        if (car.GetShadow() && car.GetShadow()->GetCurrentModel()) {
+            EXPECT_TRUE(Hidden(car.GetShadow()->GetCurrentModel()));
+        }
+        car.SetPartsVisible(true, 0, true);
+        std::vector<bool> after;
+        for (const NOX::CObject3d* node : nodes()) after.push_back(node && Hidden(node));
+        EXPECT_EQ(after, before);
+    }
+    // What the level chose: the full car with wheel 1 blurred; the reduced car without parts.
+    EXPECT_TRUE(Hidden(cars.Graphics(0).GetWheel(1)));
+    EXPECT_FALSE(Hidden(cars.Graphics(0).GetWheelBlur(1)));
+    EXPECT_TRUE(Hidden(cars.Graphics(0).GetWheelBlur(0)));
+    EXPECT_TRUE(Hidden(cars.Graphics(1).GetPart(eQW_FrontBumper).Get3dModel()));
+    EXPECT_TRUE(Hidden(cars.Graphics(1).GetNumberPlate()));
 }
 
 }  // namespace

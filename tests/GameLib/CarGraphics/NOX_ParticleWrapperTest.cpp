@@ -224,3 +224,25 @@ TEST_F(ParticleWrapper, LongTextsAreCut) {
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->DebugGetName().c_str(), std::string(31, 'n'));
 }
+
+// The world updates every system it lists, and each system points at the affector its
+// wrapper owns: a wrapper that goes takes its systems out of the world's list before it
+// destroys their affectors, so the world never runs a system whose affector is freed.
+TEST_F(ParticleWrapper, AWrapperThatGoesTakesItsSystemsOutOfTheWorld) {
+    CParticleSystem* kept = nullptr;
+    {
+        NOX_ParticleWrapper own;
+        ASSERT_NE(effects.Build(own, EMITTERS_SMOKE, 2, SystemText({}), PlainType()), nullptr);
+        kept = effects.Build(own, EMITTERS_WATER, 2, SystemText({}), PlainType());
+        ASSERT_NE(kept, nullptr);
+        NOX::AddRef(kept);
+        ASSERT_EQ(effects.world->GetParticleSystems().GetSize(), 2u);
+    }
+    EXPECT_EQ(effects.world->GetParticleSystems().GetSize(), 0u);
+    // The world's reference went with its list; the test's own is the last.
+    EXPECT_EQ(kept->GetRefCount(), 1);
+    NOX::Release(kept);
+    // A system built by another wrapper afterwards is listed as before.
+    EXPECT_NE(effects.Build(wrapper, EMITTERS_SMOKE, 1, SystemText({}), PlainType()), nullptr);
+    EXPECT_EQ(effects.world->GetParticleSystems().GetSize(), 1u);
+}

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "CollisionLib/CQW_AdjMap.h"
+#include "CollisionLib/CQW_StcTriangle.h"
 #include "Core/NoxNew.h"
 #include "GameLib/CarGraphics/CQW_SprinklingOfWater.h"
 #include "GameLib/Race/CAbsRace.h"
@@ -200,4 +202,28 @@ TEST_F(WheelContact, UndergroundWheelsLiftTheCar) {
     track.manager->CheckVehicleUnderground(0.0f, 0);
     EXPECT_NEAR(car.m_vPosition.y - sunk, 1.03f * u, 1e-5f);
     EXPECT_EQ(car.m_vMomentum, GVector3::ZERO);
+}
+
+// The ground's light under a wheel is weighed between the hit triangle's corners by how
+// near the hit point lies to each: the result keeps the triangle's own three corners (the
+// contact point stands only in the contact triangle's corner 0). With the contact point
+// as corner 0 the light leaned towards that corner's shade wherever the wheel stood.
+TEST_F(WheelContact, TheResultKeepsTheHitTrianglesCorners) {
+    CQW_PhysicsComponent& car = OnFlat("TARMAC");
+    track.manager->CalcWheelCollisionNew(&car, 0);
+    const CWheel& wheel = car.GetWheel(0);
+    ASSERT_TRUE(wheel.m_oColliInfo.IsHit());
+    const CQW_AdjMap* map = track.collision.GetADJObstacle(track.trackId);
+    ASSERT_NE(map, nullptr);
+    const int triangle = wheel.GetAdjColliInfo().m_iTriangle;
+    ASSERT_GE(triangle, 0);
+    for (int k = 0; k < 3; ++k) {
+        const GVector3 corner = map->GetTriangle(triangle).GetVertexFrom2f(k);
+        EXPECT_LT((wheel.m_oColliInfo.m_aHitCorners[k] - corner).Length(), 1e-4f) << k;
+    }
+    // The contact point is the wheel's own, above the hit point.
+    EXPECT_LT((wheel.m_oContactTri.m_aVertices[0] - (wheel.m_oColliInfo.m_vHitPoint + GVector3(0.0f, 0.01f, 0.0f)))
+                  .Length(),
+              1e-4f);
+    EXPECT_GT((wheel.m_oColliInfo.m_aHitCorners[0] - wheel.m_oColliInfo.m_vHitPoint).Length(), 0.1f);
 }

@@ -183,6 +183,30 @@ TEST_F(RaceLaps, WhenTheTimeRunsOutEveryUnfinishedCarIsFinished) {
     EXPECT_EQ(events.events[3].kind, CAbsRace::eEvent_Results);
 }
 
+// With several players the time limit is checked before their finish timeout: the frame
+// whose clock runs out finishes every car by the limit, and the timeout then counts that
+// frame for every finished car (the timeout counted first saw the one car that had
+// finished, and the limit's end came after it).
+TEST_F(RaceLaps, TheTimeLimitComesBeforeTheSeveralPlayersFinishTimeout) {
+    settings.m_fTimeLimit = 10.0f;
+    settings.m_fFinishTimeout = 100.0f;
+    Cars(3, 0x3);
+    Start();
+    records[2].m_bFinished = records[2].m_bStopped = true;
+    float before = 0.0f;
+    int frames = 0;
+    while (!race->IsRaceOver() && frames < 700) {
+        before = race->GetFinishTimer();
+        race->Frame(kStep);
+        ++frames;
+    }
+    ASSERT_TRUE(race->IsRaceOver());
+    EXPECT_GE(race->GetRaceTime(), 10.0f);
+    // The last frame: three finished cars, one frame each.
+    EXPECT_NEAR(race->GetFinishTimer() - before, 3.0f * kStep, 1e-5f);
+    ASSERT_EQ(events.Kinds(), std::vector<int>({CAbsRace::eEvent_Finished, CAbsRace::eEvent_Finished}));
+}
+
 TEST_F(RaceLaps, ATimeLimitOfZeroCountsUp) {
     settings.m_fTimeLimit = 0.0f;
     Start();

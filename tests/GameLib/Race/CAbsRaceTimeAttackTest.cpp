@@ -134,6 +134,8 @@ TEST(TutorialEvents, EachEventSetsItsAbilities) {
         for (int k = 0; k < 4; ++k) SQW_RPGTutorialPar::Ability(params, k) = row.before;
         CQW_PlayComponent play;
         play.SetRPGRecords(&params, nullptr);
+        play.InitRPG(nullptr, CQW_PlayComponent::kModeTutorial);
+        ASSERT_TRUE(play.m_bCollisionResetsDraft);
         bool flag = false;
         SetRPGParametersForEvent(row.event, row.human, &saved, &params, &flag, &play);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(SQW_RPGTutorialPar::Ability(params, k), row.after[k]) << k;
@@ -141,6 +143,8 @@ TEST(TutorialEvents, EachEventSetsItsAbilities) {
         // The play component follows: the cunning report and the rewind gauge.
         EXPECT_EQ(play.m_bReportCunning, row.cunning);
         EXPECT_EQ(play.m_fTigerPoints, row.after[0]);
+        // Every event: a collision keeps the slipstream the cunning overtakes need.
+        EXPECT_FALSE(play.m_bCollisionResetsDraft);
     }
 }
 

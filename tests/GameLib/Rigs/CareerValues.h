@@ -1,4 +1,4 @@
-// The career values the tests' drivers get, those the launcher's sample race documents:
+// The career values the tests' drivers get, as tests/GameLib/Rigs/OvalRace.h gives them:
 // every scaling factor of the car's files 1, the car's condition out of 100 with 100
 // left, vision points 100 refilled at 1 a second, the drivers' thresholds and distances,
 // no team.

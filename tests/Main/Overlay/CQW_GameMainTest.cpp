@@ -13,6 +13,7 @@
 #include "TonalLib/CQW_Mixer.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_System.h"
+#include "Main/Overlay/CQW_Layout.h"
 #include "QuibPlayer/Navigation/CQW_ZInputMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "tests/Main/Overlay/OverlayRig.h"
@@ -96,10 +97,10 @@ TEST_F(RaceMainView, SlotsFollowTheRaceEvents) {
             for (int slot = 0; slot < main->GetSlotCount(); ++slot) {
                 EXPECT_EQ(SlotName(slot), s.shown[slot]) << slot;
                 EXPECT_EQ(main->IsSlotFinished(slot), s.finished[slot]) << slot;
-                // The second player's movie sits directly below the first's.
+                // The second player's movie sits at the top of the lower half.
                 CQW_ZFlashFile* movie = SlotMovie(slot);
                 ASSERT_NE(movie, nullptr);
-                EXPECT_FLOAT_EQ(movie->GetDisplayList()->GetOffsetY(), slot == 1 ? 224.0f : 0.0f);
+                EXPECT_FLOAT_EQ(movie->GetDisplayList()->GetOffsetY(), slot == 1 ? CQW_Layout::MovieOffset(224.0f) : 0.0f);
                 EXPECT_TRUE(movie->GetNavigationMng()->IsPadEnabled(slot));
                 EXPECT_FALSE(movie->GetNavigationMng()->IsPadEnabled(1 - slot));
             }

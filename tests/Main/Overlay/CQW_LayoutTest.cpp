@@ -81,7 +81,9 @@ TEST_F(Layout, TheViewportFollowsTheMovie) {
     } cases[] = {
         {"448 units: the whole screen", false, 0x1, 0, {0, 0, int(w), int(h)}, 0.0f},
         {"224 units: the top half", true, 0x3, 0, {0, 0, int(w), int(h / 2)}, 0.0f},
-        {"224 units, player 1: the bottom half", true, 0x3, 1, {0, int(h / 2), int(w), int(h / 2)}, 224.0f},
+        // Moved by the viewport's top in the menus' logical units, not by its own 224.
+        {"224 units, player 1: the bottom half", true, 0x3, 1, {0, int(h / 2), int(w), int(h / 2)},
+         h / 2 / CQW_ZPlayerCfg::s_vSizeRatio.y},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +105,14 @@ TEST_F(Layout, TheViewportFollowsTheMovie) {
         EXPECT_EQ(v.height, c.viewport.height);
         const NOX::SFrustumParams& f = camera->GetFrustumParams();
         EXPECT_NEAR((f.right - f.left) / (f.top - f.bottom), float(c.viewport.width) / float(c.viewport.height), 1e-4f);
-        EXPECT_FLOAT_EQ(SlotMovie(c.slot)->GetDisplayList()->GetOffsetY(), c.offset);
+        const float offset = SlotMovie(c.slot)->GetDisplayList()->GetOffsetY();
+        EXPECT_FLOAT_EQ(offset, c.offset);
+        // The movie stands in its viewport as a movie that covers the screen stands on the
+        // screen: its top row as far below the viewport's top (moved by its own 224 units,
+        // the second player's layout stood 33 rows higher in its half than the first
+        // player's in theirs, its top 3.4 rows over the first player's picture).
+        EXPECT_NEAR(CQW_ZPlayerCfg::LogicalToScreen(0.0f, offset).y - float(v.y),
+                    CQW_ZPlayerCfg::LogicalToScreen(0.0f, 0.0f).y, 1e-3f);
         // The race moves the manager.
         bool added = false;
         for (int i = 0; i < race.race->GetNumCameraMngs(); ++i) added |= race.race->GetCameraMng(i) == cameras;

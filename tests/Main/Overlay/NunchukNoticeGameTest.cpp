@@ -39,8 +39,9 @@ using GameTest::Shown;
 
 // The first layout that needs the Nunchuk.
 constexpr int kNunchukLayout = CQW_PadDisconnectedAddOn::kLastLayoutWithoutAddOn + 1;
-// A split-screen player's layout is this many units high; player 1's stands below player 0's.
-constexpr double kHalf = 224.0;
+// Player 1's half starts half the screen (240 rows) down; its notice stands in it as
+// player 0's stands in the upper half.
+constexpr int kHalfRows = 240;
 
 class NunchukNoticeGame : public GameTest::GameProgram {
 protected:
@@ -83,7 +84,7 @@ TEST_F(NunchukNoticeGame, ThePanelCoversPlayerOnesHalfOnceItsLayoutNeedsTheOutNu
     // How many of those points show the panel in a player's half.
     const auto covered = [&](const Picture& picture, int half) {
         int n = 0;
-        for (const Point& p : places) n += picture.Shows(PixelX(p.x), PixelY(half * kHalf + p.y), panel, 2);
+        for (const Point& p : places) n += picture.Shows(PixelX(p.x), PixelY(p.y) + half * kHalfRows, panel, 2);
         return n;
     };
 

@@ -20,8 +20,9 @@ using OverlayTest::OverlayRig;
 
 constexpr int kInstantAction = 3;
 constexpr int kSingleTwoPlayerRace = 0x900;
-// The second player's half lies this far below the first's.
-constexpr float kHalf = 224.0f;
+// The second player's half starts half the screen (240 rows) down, and its movie stands
+// in it as the first player's stands in the upper half: the same rows, that much lower.
+constexpr int kHalfRows = 240;
 
 // Points of the disc's result movie (its own units) clear of its texts: the panel
 // ((170, 150), 300 x 40, colour 20, 20, 40 at alpha 180) left of the result line, and the
@@ -48,7 +49,7 @@ protected:
         return static_cast<int>(std::floor((y - (14.0f * ratio - 45.0f)) * ratio));
     }
     std::vector<u8> At(const std::vector<u8>& picture, const Point& p, int half) const {
-        return PixelAt(picture, static_cast<int>(std::floor(p.x)), ScreenY(p.y + half * kHalf));
+        return PixelAt(picture, static_cast<int>(std::floor(p.x)), ScreenY(p.y) + half * kHalfRows);
     }
     // Both cars of a two-player race of three have finished: the picture then, and the
     // one after the race's end.

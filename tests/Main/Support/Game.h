@@ -41,6 +41,7 @@
 #include "Platform/WPAD/WPAD.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_Z2dManager.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "XMLLib/CQW_XmlMng.h"
 #include "tests/Engine/Support/EngineTestSupport.h"
 #include "tests/Support/SettingsScope.h"
@@ -66,6 +67,9 @@ public:
         m_settings->flashDir = m_flash.Path();
         m_settings->clock = Host::ClockMode::Lockstep;
         m_settings->log = true;
+        // Every screen the game shows is checked; End fails the test on a finding.
+        m_settings->screenCheck = true;
+        CQW_ZScreenCheck::Instance().Clear();
         m_hadNoLibs = CEnFile::GetNumValidLibs() == 0;
         m_priority = CEnFile::GetAccessPriority();
         m_frameRate = CAbsRace::s_fFrameRate;
@@ -176,6 +180,9 @@ public:
         s_app = nullptr;
         if (!m_started) return;
         m_started = false;
+        const std::string findings = CQW_ZScreenCheck::Instance().Report();
+        CQW_ZScreenCheck::Instance().Clear();
+        EXPECT_EQ(findings, "") << "the screen check found faults on the screens the game showed";
         if (!m_hadTemplates) CGDCarTemplateMng::s_oMe.Release();
         CEnFile::SetLanguageDirectory(m_language.c_str());
         IQW_App::s_poApp = m_savedApp;

@@ -81,6 +81,52 @@ TEST_F(GXPixel, ZCompLocDecidesWhetherKilledPixelsWriteDepth) {
     }
 }
 
+// Depth compared after texturing: a primitive partly behind what is drawn gives its other
+// pixels the colours it gives them drawn alone (a gradient, so that each pixel shows its
+// own), leaves the hidden ones and their depth as they were, and writes depth where it
+// draws; with and without an alpha test between, through the kernels and the general
+// shader.
+TEST_F(GXPixel, PartlyHiddenPrimitiveDrawsItsVisiblePixelsAsAlone) {
+    const f32 nearZ = -0.25f, farZ = -0.5f;
+    const GXColor left = {0, 40, 200, 255}, right = {250, 180, 10, 255};
+    const auto gradient = [&] {
+        Draw(GX_QUADS, {{0, 0, farZ, left}, {kSize, 0, farZ, right}, {kSize, 8, farZ, right}, {0, 8, farZ, left}});
+    };
+    // Columns 3, 4, 5 of every 8 hidden: batches with pixels on both sides.
+    const auto hidden = [](u32 x) { return x % 8 >= 3 && x % 8 <= 5; };
+    for (bool kernels : {true, false}) {
+        for (bool alphaTest : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (kernels ? "kernels" : "general shader")
+                                              << (alphaTest ? ", alpha test" : ", no alpha test"));
+            GXHost::SetSpanKernels(kernels);
+            GXSetZCompLoc(GX_FALSE);
+            if (alphaTest) GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_ALWAYS, 0);
+            else GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+            Fill(kClear, 0xFFFFFF);
+            GXSetZMode(GX_TRUE, GX_ALWAYS, GX_FALSE);
+            gradient();
+            std::vector<GXColor> alone;
+            for (u32 x = 0; x < kSize; ++x) alone.push_back(Pixel(x, 4));
+
+            Fill(kClear, 0xFFFFFF);
+            GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+            for (u32 x = 0; x < kSize; x += 8) Rect(static_cast<f32>(x + 3), 0, static_cast<f32>(x + 6), 8, nearZ, kRed);
+            const u32 nearDepth = Depth(3, 4);
+            gradient();
+            const u32 farDepth = Depth(0, 4);
+            EXPECT_GT(farDepth, nearDepth);
+            for (u32 x = 0; x < kSize; ++x) {
+                SCOPED_TRACE(::testing::Message() << "x " << x);
+                EXPECT_EQ(Pixel(x, 4), hidden(x) ? kRed : alone[x]);
+                EXPECT_EQ(Depth(x, 4), hidden(x) ? nearDepth : farDepth);
+            }
+        }
+    }
+    GXHost::SetSpanKernels(true);
+    GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXSetZCompLoc(GX_TRUE);
+}
+
 TEST_F(GXPixel, AlphaCompareTable) {
     struct Case {
         GXCompare comp0;

@@ -184,3 +184,52 @@ TEST_F(TextLayout, SameColourTransformIsAppliedOnce) {
 }
 
 }  // namespace
+
+// Each layout reports the characters the font has no glyph of its own for (the fallback
+// glyph stands in), and whether the box cut the string short; the ink box is the quads'
+// alone, without the origin.
+TEST_F(TextLayout, LayoutReportsMissingGlyphsAndCuts) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        TQW_Rect<float> box;
+        u32 missing;
+        QWchar first;
+        bool cut;
+    } cases[] = {
+        {"every glyph there, all fits", u"AB CD", {30, 0, 130, 50}, 0, 0, false},
+        {"two characters beyond the font", u"A\u00e9B\u4e2d", {30, 0, 130, 50}, 2, 0xE9, false},
+        {"a line feed, a tab and a return are no glyphs", u"A\tB\r\nC", {30, 0, 130, 50}, 0, 0, false},
+        {"a word wider than the box", u"AB CDEFGHIJKLMNOP", {30, 0, 130, 50}, 0, 0, true},
+        {"a second line that does not fit", u"AB\nCD", {30, 0, 130, 15}, 0, 0, true},
+        {"trailing spaces after the last word", u"AB  ", {30, 0, 130, 50}, 0, 0, false},
+    };
+    u16 id = 10;
+    for (const Case& c : cases) {
+        CQW_ZGfxSemistaticText* block = Semistatic(Field(id++, font, c.box), c.text.c_str());
+        const CQW_ZGfxText::SLayoutReport& report = block->GetLayoutReport();
+        EXPECT_EQ(report.pwszText, c.text.c_str()) << c.what;
+        EXPECT_EQ(report.uiMissing, c.missing) << c.what;
+        EXPECT_EQ(report.wFirstMissing, c.first) << c.what;
+        EXPECT_EQ(report.bCut, c.cut) << c.what;
+    }
+    TQW_Rect<float> ink;
+    ASSERT_TRUE(Semistatic(Field(id++, font, {30, 0, 130, 50}), u"AB")->GetInkRect(&ink));
+    EXPECT_EQ(ink.left, 30);
+    EXPECT_EQ(ink.right, 46);
+    EXPECT_EQ(ink.bottom, 10);
+    // The dynamic block counts what it has no prepared glyph for, and cuts after ten.
+    CQW_ZEditText* field = Field(id++, font, {0, 0, 200, 50});
+    field->UseDynamicGlyphs(u"0123456789");
+    CQW_ZGfxDynamicText* dynamic = pools->NewDynamicText();
+    ASSERT_NE(dynamic, nullptr);
+    made.push_back(dynamic);
+    dynamic->SetEditText(field);
+    dynamic->Init();
+    dynamic->SetText(u"0Z1", CQW_ZFont::eALIGN_TOP);
+    EXPECT_EQ(dynamic->GetLayoutReport().uiMissing, 1u);
+    EXPECT_EQ(dynamic->GetLayoutReport().wFirstMissing, u'Z');
+    dynamic->SetText(u"0123456789012", CQW_ZFont::eALIGN_TOP);
+    EXPECT_TRUE(dynamic->GetLayoutReport().bCut);
+    EXPECT_EQ(dynamic->GetLayoutReport().uiMissing, 0u);
+}

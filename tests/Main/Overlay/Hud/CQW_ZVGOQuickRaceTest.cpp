@@ -258,8 +258,8 @@ TEST_F(RaceHud, EachPlayerOfASplitScreenFollowsItsOwnCarWithItsOwnGaugeAndModes)
     // Player 1's half lies below player 0's, its gauge with it.
     CQW_ZDisplayList* own = views[1]->GetFile()->GetDisplayList();
     CQW_ZDisplayList* gauge = views[1]->GetGauge()->GetFile()->GetDisplayList();
-    EXPECT_FLOAT_EQ(own->GetOffsetY(), 224.0f);
-    EXPECT_FLOAT_EQ(gauge->GetOffsetY(), 224.0f);
+    EXPECT_FLOAT_EQ(own->GetOffsetY(), CQW_Layout::MovieOffset(224.0f));
+    EXPECT_FLOAT_EQ(gauge->GetOffsetY(), CQW_Layout::MovieOffset(224.0f));
     EXPECT_FLOAT_EQ(gauge->GetOffsetX(), 0.0f);
     EXPECT_FLOAT_EQ(views[0]->GetGauge()->GetFile()->GetDisplayList()->GetOffsetY(), 0.0f);
     // A rewind hides each group but leaves the gauges' visible flags alone.

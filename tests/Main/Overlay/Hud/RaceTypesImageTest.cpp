@@ -30,7 +30,10 @@ namespace {
 using OverlayTest::HudRig;
 
 constexpr float kTopRpm = 6100.0f;
-constexpr float kHalf = 224.0f;
+// How far the second player's movies are moved: half the screen's rows, in the menus'
+// logical units (a logical unit is drawn 388 / 420 of a row), so that they stand in the
+// lower half as the first player's stand in the upper half.
+float HalfOffset() { return CQW_ZPlayerCfg::s_vScreenSize.y / 2.0f / CQW_ZPlayerCfg::s_vSizeRatio.y; }
 
 // A point of a layout (in its own units) and the colour drawn there; black is the race
 // showing through.
@@ -198,7 +201,7 @@ TEST_F(RaceTypesImage, EachRaceTypeDrawsItsOwnWidgetsAndGauges) {
         const int players = type.twoPlayers ? 2 : 1;
         for (int p = 0; p < players; ++p) {
             SCOPED_TRACE(p);
-            const float offset = p * kHalf;
+            const float offset = p * HalfOffset();
             for (const Mark& m : type.marks)
                 EXPECT_EQ(At(picture, m.x, m.y + offset), ShownColour(m.r, m.g, m.b)) << m.what;
             // The needle where this player's car puts it; in the split screen the other

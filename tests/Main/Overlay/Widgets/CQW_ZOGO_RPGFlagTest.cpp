@@ -30,6 +30,9 @@
 #include "Main/Overlay/Hud/CQW_ZVGOCareer.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "tests/Main/Support/WidgetsOverprint.h"
 
@@ -156,6 +159,65 @@ TEST_F(OpponentFlag, StandsWhereTheRaceCameraProjectsThePointAboveTheCarAhead) {
     EXPECT_TRUE(view->GetFlag().GetNameText().GetCallbackObj()->IsVisible());
 }
 
+// A car ahead near a side of the screen: the flag's name (the test layout's starts at the
+// flag and runs right) would run off the screen's right edge from the point; there the
+// flag moves left just far enough to end the name's letters at the edge, and keeps its
+// height. Where the name fits the flag stands at the point.
+// With a drawing device: the font's letters are loaded, so the name is laid out.
+class OpponentFlagDrawn : public OpponentFlag {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        OpponentFlag::SetUp();
+    }
+};
+
+TEST_F(OpponentFlagDrawn, NearAnEdgeMovesInJustFarEnoughToKeepTheNameOnTheScreen) {
+    ASSERT_TRUE(Open());
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = screen.x / screen.y;
+    CQW_ZPlacedObj* name = view->GetFlag().GetNameText().GetCallbackObj();
+    ASSERT_EQ(name->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    // The flag names the car ahead; the sample grid's drivers have no names here, so the
+    // name shown is given one.
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    ASSERT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    CQW_ZTextEntry& text = view->GetFlag().GetNameText().GetText();
+    text.SetText(u"Alessandro Bertolini", false);
+    text.m_bChanged = 1;
+    name->CreateText(text);
+    CDUX_ZOTextEntry::ShowIn(name, &text);
+    int moved = 0;
+    for (float side : {-0.97f, 0.0f, 0.97f}) {
+        SCOPED_TRACE(side);
+        const float z = 20.0f;
+        const NOX::GVector3 point(side * z * t * aspect, 0.0f, z);
+        Put(kAhead, point);
+        Frames();
+        ASSERT_TRUE(Flag()->IsVisible());
+        ASSERT_TRUE(name->IsVisible());
+        NOX::GVector2 pixel;
+        ASSERT_TRUE(camera->ProjectPoint(point, pixel));
+        const float at = pixel.x * logical.x / screen.x;
+        // The letters as laid out, from the flag's origin, in the screen's logical units.
+        const TQW_Rect<float> ink = field->GetTextRect(name);
+        ASSERT_GT(ink.right, 20.0f) << "a name of some letters";
+        const float end = name->GetTransform().m[3][0] + ink.right;
+        if (at + end <= logical.x) {
+            EXPECT_NEAR(FlagX(), at, 0.05f) << "the name fits: at the point";
+        } else {
+            ++moved;
+            EXPECT_LE(FlagX() + end, logical.x + 0.01f) << "the name ends on the screen";
+            EXPECT_GE(FlagX() + end, logical.x - 1.0f) << "no further in than the name needs";
+        }
+        EXPECT_GE(FlagX() + name->GetTransform().m[3][0], 0.0f);
+        EXPECT_NEAR(FlagY(), 0.5f * logical.y, 0.05f);
+    }
+    EXPECT_EQ(moved, 1) << "one side's point leaves too little room for the name";
+}
+
 TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
     ASSERT_TRUE(Open());
     ASSERT_NE(cameras, nullptr);
@@ -252,7 +314,7 @@ TEST_F(SplitOpponentFlag, PlayerOnesFlagStandsInItsHalfWhereItsOwnCameraPutsTheC
     ASSERT_NE(flag.GetCallbackObj(), nullptr);
     ASSERT_EQ(flag.GetOwn(), race.race->GetHumanVehicle(1));
     const float offset = view->GetFile()->GetDisplayList()->GetOffsetY();
-    ASSERT_FLOAT_EQ(offset, 224.0f);
+    ASSERT_FLOAT_EQ(offset, CQW_Layout::MovieOffset(224.0f));
     CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
     // Car 1 right behind car 2.
     SQW_RankEntry* ranks = vehicles->GetPlayManager()->GetVehicleRanks();

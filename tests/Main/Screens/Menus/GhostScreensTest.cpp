@@ -126,7 +126,7 @@ TEST_F(GhostScreens, PanelOfAGhost) {
     EXPECT_EQ(Text("TXT_data"), "14/03/2009");
     EXPECT_EQ(Text("TXT_hour"), "07:05:09");
     EXPECT_EQ(Text("TXT_info4"), "Oval Reverse");
-    EXPECT_EQ(Text("TXT_info5"), "Sample disc oval");
+    EXPECT_EQ(Text("TXT_info5"), "Sample disc");
     EXPECT_EQ(Text("TXT_info3"), "Test Suv");
     EXPECT_EQ(Text("TXT_info2"), "Ridge Motors");
     EXPECT_EQ(Text("TXT_info6"), "Dry");

@@ -32,7 +32,7 @@ typedef CQW_ZVLoadingScreenMPTournament Tournament;
 const char* const kMovie = "Menu\\multiplayerrace_results1.vxf";
 // The sample career's "Short" tournament: its tracks, the shared texts' TRACKS row 2.
 const char* const kShortTracks[] = {"Oval", "Oval Reverse", "Oval"};
-const char* const kTrackLine = "Sample disc oval";
+const char* const kTrackLine = "Sample disc";
 
 class Standings : public LoadingRig {
 protected:

@@ -15,6 +15,10 @@
 #include "Main/Screens/Multiplayer/CQW_ZVMultiPlrSurvivorMenu.h"
 #include "Main/Screens/Multiplayer/CQW_ZVMultiplayerTournamentSelection.h"
 #include "Main/Screens/Setup/CDUX_ZVVsClockScoreboard.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "tests/Main/Screens/Multiplayer/DiscScreenRig.h"
 
 using namespace MenuTest;
@@ -102,6 +106,39 @@ TEST_F(Scoreboard, OpensOnTheFirstTrackDryWithTheFiveFastestOfAllCars) {
     EXPECT_NE(Row(0, 3).car, Row(0, 4).car);
     // The box's texts reach the movie's rows.
     EXPECT_EQ(Text("TXT_best_time"), "0:09:06");
+}
+
+// Each row's number, time and car are laid out in fields of their own, side by side, every
+// text's letters inside its own field (a time given the number's edit text was laid out
+// in the number's 30-unit field, where it does not fit).
+TEST_F(Scoreboard, EachRowsNumberTimeAndCarShowInTheirOwnFields) {
+    CQW_ZPlacedObj* box = Find(movie, "MOV_box_dx1");
+    ASSERT_NE(box, nullptr);
+    for (int r = 0; r < CDUX_ZOBoxDx::kRows; ++r) {
+        SCOPED_TRACE(r);
+        CQW_ZPlacedObj* row = Find(box->GetFirstChild(), ("BTN_Time" + std::to_string(r + 1)).c_str());
+        ASSERT_NE(row, nullptr);
+        float before = -1e9f;
+        const CQW_ZCharacter* seen[3] = {};
+        int n = 0;
+        for (const char* name : {"TXT_num", "TXT_best_time", "TXT_car_model"}) {
+            CQW_ZPlacedObj* obj = Find(row->GetFirstChild(), name);
+            ASSERT_NE(obj, nullptr) << name;
+            ASSERT_NE(obj->GetCharacter(), nullptr) << name;
+            ASSERT_EQ(obj->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT) << name;
+            CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
+            for (int i = 0; i < n; ++i) EXPECT_NE(seen[i], field) << name << " shares a field";
+            seen[n++] = field;
+            const TQW_Rect<float>& own = field->GetRect();
+            const TQW_Rect<float> ink = field->GetTextRect(obj);
+            EXPECT_GT(ink.right, ink.left) << name << ": its letters laid out";
+            EXPECT_LE(ink.right, own.right * CQW_ZPlayerCfg::s_vLogicalSize.x / CQW_ZPlayerCfg::s_vScreenSize.x)
+                << name;
+            const float x = obj->GetTransform().m[3][0];
+            EXPECT_GE(x + own.left, before) << name << " beside the field before it";
+            before = x + own.right;
+        }
+    }
 }
 
 TEST_F(Scoreboard, OneCarShowsOnlyItsBestInTheOneCarBox) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
@@ -23,7 +24,12 @@
 #include "Main/Screens/Setup/CDUX_ZVCarAward.h"
 #include "Main/Screens/Setup/CDUX_ZVGarage.h"
 #include "Main/Screens/Setup/CDUX_ZVVsClockAttempMenu.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
+#include "QuibPlayer/Display/TQW_Rect.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZGfxText.h"
 #include "Main/Screens/Setup/SetupOpacity.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
@@ -317,13 +323,15 @@ TEST_F(AwardDisc, OpensOnTheAwardCarAndKeepsNamingItWhileTheBoxFollowsTheBrowsin
     EXPECT_EQ(Text("TXT_brand"), brand);
     EXPECT_TRUE(BoxOpen());
     EXPECT_EQ(Text(Inside("MOV_txtcar", "TXT_value0")), name) << "the car box from the start";
-    // Rows 1 and 2 at -42, the others at -22, inside their clips.
+    // Rows 1 and 2 at -42, the others at -22, inside their clips; the values beside their
+    // labels but the car's name, which has a line of its own under the brand.
     for (int r = 0; r < SetupView::kCarInfoRows; ++r) {
         for (const char* prefix : {"TXT_info", "TXT_value"}) {
             CQW_ZPlacedObj* obj = Inside("MOV_txtcar", (prefix + std::to_string(r)).c_str());
             ASSERT_NE(obj, nullptr) << prefix << r;
             EXPECT_EQ(obj->GetTransform().m[3][1], r == 1 || r == 2 ? -42.0f : -22.0f) << prefix << r;
-            EXPECT_EQ(obj->GetTransform().m[3][0], std::string(prefix) == "TXT_info" ? 0.0f : 100.0f) << prefix << r;
+            EXPECT_EQ(obj->GetTransform().m[3][0], std::string(prefix) == "TXT_info" || r == 0 ? 0.0f : 100.0f)
+                << prefix << r;
         }
     }
     ASSERT_TRUE(OpenList(SetupView::eCAR));
@@ -462,6 +470,64 @@ TEST_F(TimeAttackDisc, FadeInLeavesTheOpenListsButtonFaded) {
     EXPECT_EQ(Alpha(Find(movie, "BTN_car")), 256);
     EXPECT_EQ(Alpha(Find(movie, "BTN_weather")), 256);
     EXPECT_EQ(Alpha(Find(movie, "MOV_track_sel")), 256);
+}
+
+}  // namespace
+namespace {
+
+// The car box drawn: no two of its texts' letters overlap, and the car's name shows whole
+// (beside the brand, the brand's letters ran into the name's, and the name's field was
+// too narrow for more than its first two words).
+class AwardDrawn : public AwardDisc {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        AwardDisc::SetUp();
+    }
+    // A text's letters as laid out, in the movie's units.
+    static TQW_Rect<float> Ink(CQW_ZPlacedObj* obj) {
+        CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
+        const TQW_Rect<float> r = field->GetTextRect(obj);
+        const NOX::GMatrix2D& m = obj->GetTransformRec();
+        return {m.m[3][0] + r.left, m.m[3][1] + r.top, m.m[3][0] + r.right, m.m[3][1] + r.bottom};
+    }
+};
+
+TEST_F(AwardDrawn, TheCarBoxsTextsStandApartAndTheNameShowsWhole) {
+    ASSERT_NE(OpenAward(), nullptr);
+    Step(5);
+    DrawnFrame();
+    std::vector<std::pair<std::string, TQW_Rect<float>>> texts;
+    for (int r = 0; r < SetupView::kCarInfoRows; ++r)
+        for (const char* prefix : {"TXT_info", "TXT_value"}) {
+            const std::string name = prefix + std::to_string(r);
+            CQW_ZPlacedObj* obj = Inside("MOV_txtcar", name.c_str());
+            ASSERT_NE(obj, nullptr) << name;
+            ASSERT_EQ(obj->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT) << name;
+            const TQW_Rect<float> ink = Ink(obj);
+            if (ink.right - ink.left > 1.0f) texts.push_back({name, ink});
+        }
+    ASSERT_GE(texts.size(), 4u);
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            const TQW_Rect<float>& p = texts[a].second;
+            const TQW_Rect<float>& q = texts[b].second;
+            // The boxes start at their fields' origins: letters overlap where the boxes do
+            // beyond that.
+            const bool apart = p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
+            EXPECT_TRUE(apart) << texts[a].first << " over " << texts[b].first;
+        }
+    // The name's field holds it on one line: its whole width laid out.
+    CQW_ZPlacedObj* value = Inside("MOV_txtcar", "TXT_value0");
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(value->GetCharacter());
+    const QWchar* name = view->GetCarData(2)->pwszCarName;
+    int length = 0;
+    while (name && name[length]) ++length;
+    TQW_Rect<float> one = {0.0f, 0.0f, 0.0f, 0.0f};
+    const TQW_Rect<float> wide = {0.0f, 0.0f, 10000.0f, 100.0f};
+    ASSERT_TRUE(CQW_ZGfxText::EvaluateBBox(&one, name, length, field->GetFont(), wide, CQW_ZFont::eALIGN_TOP,
+                                           CQW_ZFont::eALIGN_LEFT));
+    EXPECT_GE(field->GetTextRect(value).right, one.right) << Narrow(name);
 }
 
 }  // namespace
