@@ -236,6 +236,11 @@ void CQW_ZScreenCheck::NoteText(CQW_ZPlacedObj* obj, const CQW_ZEditText* field,
 void CQW_ZScreenCheck::EnterObject(CQW_ZPlacedObj* obj) {
     if (!m_bOpen || !obj) return;
     if (IsReachableButton(obj)) {
+        // A button faded out whole (a bar nobody touched for a while) shows no face, and its
+        // label is not drawn either: it is checked while it can be seen.
+        bool apply = false;
+        const CQW_ZCXForm& cxform = obj->GetCXFormRec(&apply);
+        if (apply && cxform.sAlphaAdd + ((255 * cxform.sAlphaMult) >> 8) <= 0) return;
         m_oButtons.push_back({obj, false});
         return;
     }

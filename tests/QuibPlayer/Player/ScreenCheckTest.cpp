@@ -114,6 +114,8 @@ TEST_F(ScreenCheck, ScreensWithoutFaultFindNothing) {
         {"a panel between two texts hides the first (a dialog over a menu)",
          Place(1, 20, 100, 100, "menu") + Rect(35, 0, 0, 200, 40, 60) + Place(2, 35, 90, 90, "panel") +
              Place(3, 20, 100, 100, "dialog")},
+        {"a button faded out whole, its label with it",
+         "PlaceObject2 depth=1 id=30 matrix=1,1,0,0,100,100 cxform=256,256,256,0,0,0,0,0 name=BTN_ok\n"},
         {"a transparent text over another",
          Place(1, 20, 100, 100, "shown") +
              "PlaceObject2 depth=2 id=20 matrix=1,1,0,0,100,100 cxform=256,256,256,0,0,0,0,0 name=faded\n"},
