@@ -63,8 +63,11 @@ void PlayToTheEnd(CQW_Replay& replay) {
 // storage for each channel's records, so only small records are built here.
 int32_t RecordSize(const uint8_t* data, size_t size) {
     if (size < 12) return -1;
-    const uint64_t h = 12 + uint64_t(int32_t(Host::LoadBE32(data))) +
-                       uint64_t(int32_t(Host::LoadBE32(data + 4))) * uint64_t(int32_t(Host::LoadBE32(data + 8)));
+    // The header's counts are signed on the file: negative ones name no record at all.
+    const int64_t a = int32_t(Host::LoadBE32(data)), b = int32_t(Host::LoadBE32(data + 4)),
+                  c = int32_t(Host::LoadBE32(data + 8));
+    if (a < 0 || b < 0 || c < 0) return -1;
+    const uint64_t h = 12 + uint64_t(a) + uint64_t(b) * uint64_t(c);
     if (h + 8 > size) return -1;
     return int32_t(Host::LoadBE32(data + h + 4));
 }

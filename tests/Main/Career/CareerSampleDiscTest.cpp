@@ -62,6 +62,7 @@ TEST_F(CareerSampleDisc, FirstLoadStepReadsEveryTable) {
     const CQW_RPG_DUX_Cars& cars = *career.GetDUXCars();
     ASSERT_EQ(cars.GetNOfCars(), 3);
     const char* const carTags[3] = {"TestSuv", "TestPickUp", "TestRacingSuv"};
+    const char* const carKeys[3] = {"CAR_TEST_SUV", "CAR_TEST_PICKUP", "CAR_TEST_RACING_SUV"};
     const int carStats[3][9] = {{3, 2, 4, 3, 3, 3, 3, 2, 4}, {2, 3, 3, 4, 2, 4, 3, 3, 5}, {5, 4, 4, 6, 5, 6, 5, 4, 3}};
     for (int c = 0; c < 3; ++c) {
         const CQW_RPG_Car& car = *cars.GetCarOfType(c);
@@ -71,7 +72,9 @@ TEST_F(CareerSampleDisc, FirstLoadStepReadsEveryTable) {
         EXPECT_STREQ(car.szSoundCfg, "Sfx\\TestCar\\Sound.dat");
         EXPECT_EQ(car.iCategory, c);
         EXPECT_EQ(car.GetRacing(), c == 2);
-        EXPECT_EQ(car.GetCarNameRow(), c);
+        // Each car its own key, whose rows hold its name, list line and set-up values.
+        EXPECT_STREQ(car.GetCarNameKey(), carKeys[c]);
+        EXPECT_EQ(car.GetCarNameRow(), 0);
         EXPECT_FLOAT_EQ(car.fMaxNitro, 100.0f + 20.0f * c);
         EXPECT_FLOAT_EQ(car.fCondition, 100.0f + 10.0f * c);
         EXPECT_FLOAT_EQ(car.fEnvironmentFactor, 0.5f + 0.1f * c);

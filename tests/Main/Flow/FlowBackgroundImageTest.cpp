@@ -143,9 +143,10 @@ TEST_F(FlowBackgroundImage, TheFilmShowsAroundThePageShapesAndGoesWithItsState) 
         float x, y;
         bool onButton;
     };
-    // The button's middle and points well inside it; corners and sides of the screen and
-    // points just beside the button, where the page has no shape.
-    const Place places[] = {{320, 320, true}, {230, 305, true}, {410, 335, true}, {20, 20, false},
+    // Points well inside the button, beside its label (the middle holds "PRESS START");
+    // corners and sides of the screen and points just beside the button, where the page
+    // has no shape.
+    const Place places[] = {{240, 320, true}, {230, 305, true}, {410, 335, true}, {20, 20, false},
                             {620, 460, false}, {320, 100, false}, {320, 290, false}, {200, 320, false},
                             {440, 320, false}, {320, 352, false}};
     for (const Place& p : places) {

@@ -76,8 +76,8 @@ TEST_F(PreloaderDisc, ListsPreloadAndUnloadLeavingTheDriveAsItWas) {
     PreloadLists(preloader);
     EXPECT_EQ(Snapshot(), Expected(before, 1));
     // Six shared files; the five of sample_menu, the movie and dictionary of
-    // sample_options and pad_message, the movie of credits.
-    EXPECT_EQ(Snapshot().size(), before.size() + 16);
+    // sample_options, pad_message and credits.
+    EXPECT_EQ(Snapshot().size(), before.size() + 17);
     EXPECT_EQ(preloader.GetFiles().GetCount(), 6);
     EXPECT_EQ(preloader.GetPages().GetCount(), 4);
     ASSERT_EQ(preloader.GetTextureLibs().GetCount(), 1);

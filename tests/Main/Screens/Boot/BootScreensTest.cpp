@@ -394,13 +394,14 @@ private:
 
 class StrapPictures : public BootScreens {
 protected:
-    // Frames run, the last one drawn: the colour at the screen's middle and in the band.
+    // Frames run, the last one drawn: the picture's colour below the advice in the middle
+    // of the screen, and the band's left of its heading.
     void DrawAt(int at) {
         while (frame < at - 1) Frame();
         const std::vector<u8> picture = DrawnFrame();
         ++frame;
-        middle = PixelAt(picture, 320, 300);
-        band = PixelAt(picture, 320, 30);
+        middle = PixelAt(picture, 320, 400);
+        band = PixelAt(picture, 10, 30);
     }
     static std::vector<u8> Shown(const u8* rgb) { return ShownColour(rgb[0], rgb[1], rgb[2]); }
 

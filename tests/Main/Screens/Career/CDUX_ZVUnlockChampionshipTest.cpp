@@ -125,10 +125,10 @@ TEST_F(UnlockChampionship, CarNameIsTheRowAfterItsNameRow) {
     dynasty->SetUnlockedEvents(0, 0, 1);
     Open();
     const CQW_RPG_Car* pickUp = career->GetDUXCars()->GetCarOfType(ExtraRace()->GetCarModelId());
-    ASSERT_EQ(pickUp->GetCarNameRow(), 1);
-    EXPECT_EQ(Text(InRow(3, "TXT_car_1")), "Test Racing Suv");  // "CARS" row 2
+    ASSERT_EQ(pickUp->GetCarNameRow(), 0);
+    EXPECT_EQ(Text(InRow(3, "TXT_car_1")), "Test Suv Sport");  // the car's own key, row 1: its list line
     EXPECT_EQ(Text(InRow(3, "TXT_car_2")), "Test Motors");
-    EXPECT_EQ(view->GetRecord(2).aoTexts[CDUX_ZVUnlockChampionship::eCAR_NAME].m_usRow, 2);
+    EXPECT_EQ(view->GetRecord(2).aoTexts[CDUX_ZVUnlockChampionship::eCAR_NAME].m_usRow, 1);
 }
 
 TEST_F(UnlockChampionship, NewMarksOnlyBesideCarsAndTracksJustUnlocked) {
