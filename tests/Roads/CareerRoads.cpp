@@ -71,6 +71,21 @@ const ProgramRun::Result& CareerRun() {
     return Run(RoadSettings("career.txt"), result, made);
 }
 
+const ProgramRun::Result& ContinueRun() {
+    static ProgramRun::Result result;
+    static bool made = false;
+    if (made) return result;
+    const ProgramRun::Result& first = CareerRun();
+    if (first.exitCode != 0 || first.flash.empty()) {
+        made = true;
+        ADD_FAILURE() << "the first road left no flash folder to carry on from";
+        return result;
+    }
+    ProgramRun::RunSettings settings = RoadSettings("career_continue.txt");
+    settings.flash = first.flash;
+    return Run(settings, result, made);
+}
+
 ::testing::AssertionResult EnteredInOrder(const std::string& log, const std::vector<std::string>& states) {
     size_t next = 0;
     size_t at = 0;

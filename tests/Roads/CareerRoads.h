@@ -18,6 +18,8 @@ constexpr int kMarginFrames = 300;
 // The run of the career's first road over an empty flash: the program's log, exit code and
 // the flash it left.
 const ProgramRun::Result& CareerRun();
+// The run of data/flow/career_continue.txt over the flash folder the first road left.
+const ProgramRun::Result& ContinueRun();
 
 // Whether the states named were entered in this order ("Flow: entered <name>" lines of the
 // log; other states may stand between them); the first one missing in its order otherwise.
