@@ -72,8 +72,10 @@ bool CQW_RPG_SpecialEventItem::IsConditionAchieved(const CQW_RPG_Driver* driver,
     case eChampionshipComplete:
         return SeasonRacesThat(d, iSeason, iChampionship, Medaled) == SeasonRaces(d, iSeason, iChampionship);
     case eSeason:
-        // The Hidden championship's wins count, its races are not asked for.
-        return WonInSeason(d, iSeason, Race::kHidden) == RacesInSeason(d, iSeason, Race::kHidden - 1);
+        // Every race of the open championships won. The Hidden championship's races are
+        // not asked for, nor are its wins counted: counted, a player who won them as well
+        // as every other race would never earn the award.
+        return WonInSeason(d, iSeason, Race::kHidden - 1) == RacesInSeason(d, iSeason, Race::kHidden - 1);
     case eChallenge:
         return d.AllChallengesOfTypeWon(iChallengeType);
     case eAllSeasons:

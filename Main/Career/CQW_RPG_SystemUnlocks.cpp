@@ -42,9 +42,11 @@ bool CQW_RPG_System::VeteranSeasonWon() const {
     for (int i = 0; i < m_oDynasty.GetNOfCareerRaces(); ++i) {
         const Race& r = *m_oDynasty.GetCareerRace(i);
         if (r.GetDynastyMode() != Race::eSeason || r.GetSeason() != kVeteran) continue;
-        // Hidden races won count; they are not asked for.
-        if (r.GetChampionship() >= 0 && r.GetChampionship() <= Race::kHidden && m_oPlayer.HasWonRace(r.GetId())) ++won;
-        if (r.GetChampionship() >= 0 && r.GetChampionship() <= kLastOpenedChampionship) ++races;
+        // Every race of the open championships won; the Hidden ones are neither asked for nor
+        // counted (counted, a player who won them as well would stay locked out for good).
+        if (r.GetChampionship() < 0 || r.GetChampionship() > kLastOpenedChampionship) continue;
+        ++races;
+        if (m_oPlayer.HasWonRace(r.GetId())) ++won;
     }
     return won == races;
 }

@@ -174,6 +174,28 @@ TEST(CQW_RPG_DynastyMode, MissingFilesAnswerFalse) {
     EXPECT_EQ(dynasty.GetSelectedRace(), nullptr);
 }
 
+// The races and the awards that name them read a second time replace the first read:
+// appended, each event stood twice in its championship's list (under a new race id the
+// player's lists never name) and every award twice.
+TEST(CQW_RPG_DynastyMode, ReadAgainTheRacesAndAwardsReplaceTheirFirstRead) {
+    CareerRig rig;
+    rig.Set("Races", SeasonRace("R0", "Rookie", "Suv") + SeasonRace("R1", "Rookie", "Suv") +
+                         "<M DynastyMode=\"Practice\"><Multiplayer>yes</Multiplayer></M>");
+    rig.Set("Awards", "<A><C Type=\"Events\"><R>R1</R></C><R Type=\"XP\">10</R></A>");
+    rig.Load();
+    CQW_RPG_DynastyMode& d = rig.Dynasty();
+    rig.Load();
+    EXPECT_EQ(d.GetNOfCareerRaces(), 2);
+    EXPECT_EQ(d.GetNOfMultiplayerRaces(), 1);
+    EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, 0, 0, 0, 0), 2);
+    ASSERT_NE(d.GetCareerRace(1), nullptr);
+    EXPECT_EQ(d.GetCareerRace(1)->GetId(), 1);
+    EXPECT_EQ(d.GetCareerRace(1)->GetEventId(), 1);
+    EXPECT_EQ(d.FindRaceIdByTag("R1"), 1);
+    ASSERT_EQ(rig.career.GetSpecialEvents()->GetNOfItems(), 1);
+    EXPECT_EQ(rig.career.GetSpecialEvents()->GetItem(0)->aiEvents[0], 1);
+}
+
 namespace {
 
 // A Rookie season of two championships of two races, and one Amateur championship
@@ -228,6 +250,14 @@ TEST_F(Progression, UnlocksEventsChampionshipsAndSeasons) {
     EXPECT_TRUE(d.IsNewChampionshipUnlocked(false));
     EXPECT_TRUE(d.IsNewSeasonUnlocked(true));
     EXPECT_EQ(d.GetLatestUnlockedSeason(), 1);
+    EXPECT_TRUE(d.IsNewChampionshipUnlocked(true));
+
+    // A race of the finished season run again: Amateur is open already (its Suv
+    // championship has no race, so its first count stays 0), nothing new is announced.
+    ASSERT_TRUE(Medal(0));
+    EXPECT_FALSE(d.IsNewSeasonUnlocked(false));
+    EXPECT_FALSE(d.IsNewChampionshipUnlocked(false));
+    EXPECT_EQ(d.GetUnlockedEvents(1, 1), 1);
 
     // Outside Season races, or in the multiplayer list, nothing is unlocked.
     d.GetSelection().iMode = Race::ePractice;

@@ -49,7 +49,7 @@ const SKindCase kKinds[] = {
          d.AddMedaledRace(0);
          d.AddMedaledRace(1);
      }},
-    {"Season: the Hidden races count, they are not asked for", "<C Type=\"Season\">Rookie</C>", 9,
+    {"Season: the Hidden race is not asked for", "<C Type=\"Season\">Rookie</C>", 9,
      [](CQW_RPG_Driver& d) { Win(d, {0, 1}); }},
     {"Challenge", "<C Type=\"Challenge\">Braking</C>", 10, [](CQW_RPG_Driver& d) { Win(d, {4}); }},
     {"All Seasons: Hidden included", "<C Type=\"All Seasons\"/>", 11, [](CQW_RPG_Driver& d) { Win(d, {0, 1, 2, 5}); }},
@@ -76,6 +76,21 @@ TEST(CQW_RPG_SpecialEvents, EachKindOfCondition) {
         c.meet(rig.Player());
         EXPECT_TRUE(award.IsConditionAchieved(&rig.Player(), &rig.Dynasty()));
     }
+}
+
+// The season won whole, its Hidden race as well: still the award (its win counted among
+// the others', the wins outnumbered the races asked for and the award never came).
+TEST(CQW_RPG_SpecialEvents, ASeasonWonWithItsHiddenRaceEarnsTheSeasonAward) {
+    CareerRig rig;
+    rig.Set("Races", kRaces);
+    rig.Set("Awards", "<A><C Type=\"Season\">Rookie</C><R Type=\"XP\">10</R></A>");
+    rig.Load();
+    rig.career.Reset();
+    const CQW_RPG_SpecialEventItem& award = *rig.career.GetSpecialEvents()->GetItem(0);
+    Win(rig.Player(), {0, 2});
+    EXPECT_FALSE(award.IsConditionAchieved(&rig.Player(), &rig.Dynasty())) << "R1 is not won";
+    Win(rig.Player(), {1});
+    EXPECT_TRUE(award.IsConditionAchieved(&rig.Player(), &rig.Dynasty()));
 }
 
 TEST(CQW_RPG_SpecialEvents, TheReaderKeeps) {

@@ -101,6 +101,21 @@ TEST_F(Unlocks, TheVeteranCar) {
     EXPECT_TRUE(rig.career.IsCarUnlocked(16));
 }
 
+// Veteran with a Hidden race: won with every other Veteran race, the car still comes (its
+// win counted, the wins outnumbered the races asked for and the car stayed locked).
+TEST(CareerUnlocks, TheVeteranCarWithAHiddenVeteranRaceWonToo) {
+    CareerRig rig;
+    rig.Set("Cars", Repeat(17, "<C#><Category>Suv</Category></C#>"));
+    rig.Set("Races", SeasonRace("V", "Veteran", "Suv", "C16", "T0") + SeasonRace("H", "Veteran", "Hidden", "C1", "T0"));
+    rig.Load();
+    rig.career.Reset();
+    rig.Player().AddWonRace(rig.Dynasty().FindRaceIdByTag("H"));
+    EXPECT_FALSE(rig.career.IsCarUnlocked(16));
+    rig.Player().AddWonRace(rig.Dynasty().FindRaceIdByTag("V"));
+    EXPECT_TRUE(rig.career.IsCarUnlocked(16));
+    EXPECT_EQ(rig.career.GetNOfVisibleCars(), 17);
+}
+
 TEST_F(Unlocks, EverythingUnlocked) {
     rig.Dynasty().SetEverythingUnlocked(true);
     rig.career.Reset();
