@@ -1,11 +1,13 @@
 #include "Main/Screens/Boot/CDUX_ZVSequenceComplete.h"
 
+#include "InputLib/SInputMessage.h"
 #include "Main/Career/CQW_RPG_Driver.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Boot/BootSupport.h"
+#include "QuibPlayer/Navigation/CQW_ZInputMng.h"
 #include "TonalLib/CQW_JukeBox.h"
 
 namespace {
@@ -51,7 +53,16 @@ CDUX_ZVSequenceComplete::~CDUX_ZVSequenceComplete() { BootScreens::SetMusicUsage
 
 void CDUX_ZVSequenceComplete::UninitWindow() { CQW_ZView::UninitWindow(); }
 
+bool CDUX_ZVSequenceComplete::CommandFilter(const SInputMessage* msg) {
+    // A press, not a repeat or a release: the A that moved the screen before on is let go
+    // here, and must not close this one.
+    if (msg && !msg->repeat && !msg->released &&
+        (msg->command == CQW_ZInputMng::eCMD_OK || msg->command == CQW_ZInputMng::eCMD_START))
+        m_bConfirmed = true;
+    return false;
+}
+
 void CDUX_ZVSequenceComplete::Frame(float dt) {
-    BootScreens::QueueOnce(m_poFile, m_bCareerComplete ? "END_GAME_FMV" : "PCBTN_confirm");
+    if (m_bConfirmed) BootScreens::QueueOnce(m_poFile, m_bCareerComplete ? "END_GAME_FMV" : "PCBTN_confirm");
     CDUX_ZView::Frame(dt);
 }

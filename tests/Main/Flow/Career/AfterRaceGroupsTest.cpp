@@ -40,7 +40,7 @@ struct AfterRaceCase {
     // screen ends the game.
     bool veteranDone;
     std::vector<ChainStep> steps;
-    // Screens that pass on by themselves (the season complete plays once and proceeds).
+    // Screens passed on the way (the season complete stands until the player's A).
     std::vector<const char*> passed;
 };
 
@@ -50,6 +50,9 @@ const char* const kResult = "Menu\\race_result2.vxf";
 const char* const kGear = "Menu\\gear_award.vxf";
 
 const char* const kSeasonComplete = "ZSeasonCompl";
+const char* const kSeasonCompleteMovie = "Menu\\season_complete.vxf";
+// The player's A on a screen that waits for it (the season complete).
+const char* const kRemoteA = "remote A";
 
 const AfterRaceCase kCases[] = {
     {"gear awards of types 9 then 7 show 7 first",
@@ -63,7 +66,8 @@ const AfterRaceCase kCases[] = {
      false, {K::eLevel}, 0, true, false, false,
      {{nullptr, "ZRaceResult2", kResult},
       {"PCBTN_confirm", "ZAwardGearGlob", kGear, K::eLevel},
-      {"PCBTN_confirm", "exit PROCEED", ""}},
+      {"PCBTN_confirm", kSeasonComplete, kSeasonCompleteMovie},
+      {kRemoteA, "exit PROCEED", ""}},
      {kSeasonComplete}},
     {"a new championship with an award of another type queued shows no unlock",
      false, {K::eLevel}, CQW_RPG_Award::eXP, false, true, false,
@@ -79,20 +83,23 @@ const AfterRaceCase kCases[] = {
     {"the season complete still offers the championship pending",
      false, {}, 0, true, true, false,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZAwardCar", "Menu\\unlock_caraward.vxf"},
+      {"PCBTN_confirm", kSeasonComplete, kSeasonCompleteMovie},
+      {kRemoteA, "ZAwardCar", "Menu\\unlock_caraward.vxf"},
       {"PCBTN_confirm", "ZTrueUnlockChamp", "Menu\\unlock_award.vxf"},
       {"PCBTN_confirm", "exit PROCEED", ""}},
      {kSeasonComplete}},
     {"the end of the game opens the credits, whose back ends the group",
      false, {}, 0, false, false, true,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZCredits", "Menu\\credits.vxf"},
+      {"PCBTN_confirm", kSeasonComplete, kSeasonCompleteMovie},
+      {kRemoteA, "ZCredits", "Menu\\credits.vxf"},
       {"PCBTN_back", "exit PROCEED", ""}},
      {kSeasonComplete}},
     {"the credits' confirm ends the group too",
      false, {}, 0, false, false, true,
      {{nullptr, "ZRaceResult2", kResult},
-      {"PCBTN_confirm", "ZCredits", "Menu\\credits.vxf"},
+      {"PCBTN_confirm", kSeasonComplete, kSeasonCompleteMovie},
+      {kRemoteA, "ZCredits", "Menu\\credits.vxf"},
       {"PCBTN_confirm", "exit PROCEED", ""}},
      {kSeasonComplete}},
     {"nothing pending: the result screen's proceed ends the group",
@@ -165,7 +172,12 @@ TEST_P(AfterRaceChains, ScreensFollowTheRacesAwardsAndUnlocks) {
           {"PROCEED"});
     for (const ChainStep& step : c.steps) {
         SCOPED_TRACE(step.press ? step.press : "entry");
-        if (step.press) {
+        if (step.press == kRemoteA) {
+            Next("remote0 hold A");
+            Play(2.0f / 60.0f);
+            Next("remote0 hold none");
+            Play();
+        } else if (step.press) {
             Press(step.press);
         } else {
             Play();

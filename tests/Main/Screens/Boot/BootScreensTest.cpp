@@ -121,27 +121,29 @@ TEST_F(BootScreens, EachScreenEndsAsItsInputAndClockSay) {
          {{5, "remote0 hold A"}, {7, "remote0 hold none"}, {20, "remote0 hold PLUS"}, {22, "remote0 hold none"}},
          60, "BTN_start", 22, 30,
          [](BootScreens&) { EXPECT_EQ(CDUX_ZVStartView::fTime, 60.0f); }},
-        {"a season that is not the Veteran one", "Menu\\season_complete.vxf", nullptr,
-         [](BootScreens& t) { t.Select(0, 2); }, {}, 5, "PCBTN_confirm", 1, 2,
-         [](BootScreens& t) { EXPECT_EQ(t.MusicUsage(), CQW_JukeBox::eUsage_Menu); }},
+        // The season-complete screen stands until the player's A or START (it used to leave
+        // on its first frame by itself, the confirm never counting).
+        {"a season that is not the Veteran one, confirmed by A after 1.5 s", "Menu\\season_complete.vxf", nullptr,
+         [](BootScreens& t) { t.Select(0, 2); }, {{90, "remote0 hold A"}, {92, "remote0 hold none"}}, 120,
+         "PCBTN_confirm", 90, 93, [](BootScreens& t) { EXPECT_EQ(t.MusicUsage(), CQW_JukeBox::eUsage_Menu); }},
         {"the Veteran season with one race without medal", "Menu\\season_complete.vxf", nullptr,
          [](BootScreens& t) {
              t.Select(0, 3);
              t.MedalVeteranRaces(1);
          },
-         {}, 5, "PCBTN_confirm", 1, 2, nullptr},
+         {{40, "remote0 hold PLUS"}, {42, "remote0 hold none"}}, 60, "PCBTN_confirm", 40, 43, nullptr},
         {"the Veteran season all medalled", "Menu\\season_complete.vxf", nullptr,
          [](BootScreens& t) {
              t.Select(0, 3);
              t.MedalVeteranRaces(0);
          },
-         {}, 5, "END_GAME_FMV", 1, 2, nullptr},
+         {{40, "remote0 hold A"}, {42, "remote0 hold none"}}, 60, "END_GAME_FMV", 40, 43, nullptr},
         {"a challenge never completes the career", "Menu\\season_complete.vxf", nullptr,
          [](BootScreens& t) {
              t.Select(1, 3);
              t.MedalVeteranRaces(0);
          },
-         {}, 5, "PCBTN_confirm", 1, 2, nullptr},
+         {{40, "remote0 hold A"}, {42, "remote0 hold none"}}, 60, "PCBTN_confirm", 40, 43, nullptr},
     };
     for (const BootCase& c : cases) {
         SCOPED_TRACE(c.label);
