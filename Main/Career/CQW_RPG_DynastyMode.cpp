@@ -43,13 +43,9 @@ CQW_RPG_DynastyMode::CQW_RPG_DynastyMode() {
     }
 }
 
-CQW_RPG_DynastyMode::~CQW_RPG_DynastyMode() { FreeRaces(); }
-
-void CQW_RPG_DynastyMode::FreeRaces() {
+CQW_RPG_DynastyMode::~CQW_RPG_DynastyMode() {
     for (int i = 0; i < m_iNCareer; ++i) NOX::NOX_SAFE_DELETE(m_apoCareer[i]);
     for (int i = 0; i < m_iNMultiplayer; ++i) NOX::NOX_SAFE_DELETE(m_apoMultiplayer[i]);
-    m_iNCareer = 0;
-    m_iNMultiplayer = 0;
 }
 
 // ---- lookups --------------------------------------------------------------------------
@@ -173,10 +169,13 @@ bool CQW_RPG_DynastyMode::UpdateUnlockedEvents() {
         int first = 0;
         while (first <= kLastOpenedChampionship && GetNOfEventsForModality(Race::eSeason, s + 1, first, 0, 0) == 0)
             ++first;
-        // The new-season mark is set only as the season opens: a next season whose first
-        // championship is not Suv stays open with U[s + 1][0] at 0, and the mark (and the
-        // season's tip) would come back after every later race of the finished season.
-        if (first <= kLastOpenedChampionship && m_aaiUnlocked[s + 1][first] == 0) {
+        // The new-season mark is set as the season opens, not again: a next season whose
+        // first championship is not Suv stays open with U[s + 1][0] at 0, and the mark (and
+        // the season's tip) came back after every later race of the finished season. A next
+        // season without races has nothing to open and is announced as before.
+        if (first > kLastOpenedChampionship) {
+            m_bNewSeason = true;
+        } else if (m_aaiUnlocked[s + 1][first] == 0) {
             m_aaiUnlocked[s + 1][first] = 1;
             m_bNewChampionship = true;
             m_bNewSeason = true;

@@ -69,10 +69,8 @@ public:
         m_poGridRandom = gridRandom;
     }
 
-    // Reads the races in place of those read before (a race's id is its place in the file,
-    // so a second read appended would give the same races again under other ids and count
-    // every event twice); false when the document cannot be loaded (the lists keep what
-    // they had). The career list is selected afterwards.
+    // Reads the races; false when the document cannot be loaded (the lists keep what they
+    // had). The career list is selected afterwards.
     bool LoadFromXML(const char* fileName, CQW_RPG_Driver* player, CQW_RPG_Opponents* opponents,
                      CQW_RPG_DUX_Cars* cars, CQW_RPG_DUX_Items* items, CQW_RPG_Trophies* trophies,
                      CQW_RPG_DUX_Tracks* tracks, CQW_RPG_Accomplishments* accomplishments);
@@ -160,8 +158,6 @@ public:
     void LoadFromBuffer000(const void* buffer);
 
 private:
-    // Both lists emptied, their races freed.
-    void FreeRaces();
     // The selected list.
     CQW_RPG_Race* const* List() const { return m_bMultiplayer ? m_apoMultiplayer : m_apoCareer; }
     int ListCount() const { return m_bMultiplayer ? m_iNMultiplayer : m_iNCareer; }

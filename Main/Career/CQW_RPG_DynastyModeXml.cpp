@@ -17,7 +17,6 @@ bool CQW_RPG_DynastyMode::LoadFromXML(const char* fileName, CQW_RPG_Driver* play
                                       CQW_RPG_DUX_Tracks* tracks, CQW_RPG_Accomplishments* accomplishments) {
     X file(fileName);
     if (!file.Root()) return false;
-    FreeRaces();
     m_poPlayer = player;
     CQW_RPG_Race::SLinks links;
     links.poOpponents = opponents;

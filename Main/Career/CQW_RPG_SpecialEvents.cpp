@@ -94,11 +94,8 @@ void ReadCondition(CQW_AbsXmlElement* e, const CQW_RPG_DynastyMode* dynasty, Ite
 
 }  // namespace
 
-CQW_RPG_SpecialEvents::~CQW_RPG_SpecialEvents() { Free(); }
-
-void CQW_RPG_SpecialEvents::Free() {
+CQW_RPG_SpecialEvents::~CQW_RPG_SpecialEvents() {
     for (int i = 0; i < m_iCount; ++i) NOX::NOX_SAFE_DELETE(m_apoItems[i]);
-    m_iCount = 0;
 }
 
 bool CQW_RPG_SpecialEvents::LoadFromXML(const char* fileName, const CQW_RPG_DynastyMode* dynasty,
@@ -107,7 +104,6 @@ bool CQW_RPG_SpecialEvents::LoadFromXML(const char* fileName, const CQW_RPG_Dyna
                                         const CQW_RPG_DUX_Teams* teams) {
     X file(fileName);
     if (!file.Root()) return false;
-    Free();
     CQW_RPG_AwardTables tables;
     tables.poItems = items;
     tables.poCars = cars;

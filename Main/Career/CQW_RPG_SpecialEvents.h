@@ -23,9 +23,8 @@ public:
     CQW_RPG_SpecialEvents(const CQW_RPG_SpecialEvents&) = delete;
     CQW_RPG_SpecialEvents& operator=(const CQW_RPG_SpecialEvents&) = delete;
 
-    // Races are found by tag in the dynasty's career list, then its multiplayer list. The
-    // awards read replace those read before; false when the document cannot be loaded
-    // (the list stays as it was).
+    // Races are found by tag in the dynasty's career list, then its multiplayer list;
+    // false when the document cannot be loaded (the list stays as it was).
     bool LoadFromXML(const char* fileName, const CQW_RPG_DynastyMode* dynasty, const CQW_RPG_DUX_Cars* cars,
                      const CQW_RPG_DUX_Items* items, const CQW_RPG_Trophies* trophies,
                      const CQW_RPG_DUX_Tracks* tracks, const CQW_RPG_DUX_Teams* teams);
@@ -38,8 +37,6 @@ public:
     void ResetPending();
 
 private:
-    void Free();
-
     int32_t m_iCount = 0;
     CQW_RPG_SpecialEventItem* m_apoItems[kCapacity] = {};
 };

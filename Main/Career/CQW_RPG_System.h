@@ -69,7 +69,9 @@ public:
     bool LoadSkillLevelsFromXML(const char* fileName);
     bool LoadLevelTresholdsFromXML(const char* fileName);
     // The second load step; texts names the players and opponents (none: the names of the
-    // files stay).
+    // files stay). Its files are read once: called again, it only names them again (the
+    // readers append, so a second read held every race, opponent and award twice, each
+    // championship listing its events again under race ids the player's lists never name).
     void InitRPG_Step2(const CQW_ZTextMng* texts);
     // Multiplayer name h from row h of "MULTIPLAYER", opponent id i + 1 from row i of
     // "OPPONENTS"; a row the dictionaries do not hold leaves the name.
@@ -179,6 +181,7 @@ private:
     float m_aafGameParRules[kNGameParRules][kNRuleValues] = {};
     int32_t m_aiGameParStatIndices[kNGameParRules] = {};
     sRPG_GeneralPars m_oGeneralPars{};
+    bool m_bStep2Done = false;
     bool m_bAllTracksAvailable = false;
     bool m_bAllCarsAvailable = false;
     CQW_RPG_Random m_oRandom;

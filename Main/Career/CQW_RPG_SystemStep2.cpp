@@ -14,6 +14,11 @@ constexpr int kMaxGenerated = CQW_RPG_Opponents::kMaxOpponents;
 }  // namespace
 
 void CQW_RPG_System::InitRPG_Step2(const CQW_ZTextMng* texts) {
+    if (m_bStep2Done) {
+        if (texts) SetNamesFromTexts(*texts);
+        return;
+    }
+    m_bStep2Done = true;
     m_oTrophies.LoadFromXML(CQW_RPG_Trophies::kFile);
     m_oAccomplishments.LoadFromXML(CQW_RPG_Accomplishments::kFile, &m_oItems, &m_oCars, &m_oTracks);
     m_oOpponents.LoadRandNamesFromXML(CQW_RPG_Opponents::kNamesFile);

@@ -174,24 +174,22 @@ TEST(CQW_RPG_DynastyMode, MissingFilesAnswerFalse) {
     EXPECT_EQ(dynasty.GetSelectedRace(), nullptr);
 }
 
-// The races and the awards that name them read a second time replace the first read:
-// appended, each event stood twice in its championship's list (under a new race id the
-// player's lists never name) and every award twice.
-TEST(CQW_RPG_DynastyMode, ReadAgainTheRacesAndAwardsReplaceTheirFirstRead) {
+// The second load step run again reads nothing again: each race, opponent and award stays
+// once (read twice, each event stood twice in its championship's list, under a race id the
+// player's lists never name, and every award twice).
+TEST(CQW_RPG_DynastyMode, TheSecondLoadStepRunAgainReadsNothingTwice) {
     CareerRig rig;
     rig.Set("Races", SeasonRace("R0", "Rookie", "Suv") + SeasonRace("R1", "Rookie", "Suv") +
                          "<M DynastyMode=\"Practice\"><Multiplayer>yes</Multiplayer></M>");
     rig.Set("Awards", "<A><C Type=\"Events\"><R>R1</R></C><R Type=\"XP\">10</R></A>");
     rig.Load();
+    const int opponents = rig.career.GetOpponents()->GetNOfOpponents();
+    rig.career.InitRPG_Step2(nullptr);
     CQW_RPG_DynastyMode& d = rig.Dynasty();
-    rig.Load();
     EXPECT_EQ(d.GetNOfCareerRaces(), 2);
     EXPECT_EQ(d.GetNOfMultiplayerRaces(), 1);
     EXPECT_EQ(d.GetNOfEventsForModality(Race::eSeason, 0, 0, 0, 0), 2);
-    ASSERT_NE(d.GetCareerRace(1), nullptr);
-    EXPECT_EQ(d.GetCareerRace(1)->GetId(), 1);
-    EXPECT_EQ(d.GetCareerRace(1)->GetEventId(), 1);
-    EXPECT_EQ(d.FindRaceIdByTag("R1"), 1);
+    EXPECT_EQ(rig.career.GetOpponents()->GetNOfOpponents(), opponents);
     ASSERT_EQ(rig.career.GetSpecialEvents()->GetNOfItems(), 1);
     EXPECT_EQ(rig.career.GetSpecialEvents()->GetItem(0)->aiEvents[0], 1);
 }
