@@ -110,8 +110,13 @@ CDUX_ZVVsClockScoreboard::CDUX_ZVVsClockScoreboard(CQW_ZFlashFile* file, int* fo
         const int descRows[kButtons] = {2, 4, 0};
         for (int b = 0; b < kButtons; ++b) m_poSelections[b].pwszDesc = MovieText(kDescKey, descRows[b]);
     }
-    for (CDUX_MSTextBtn* button : m_apoSubMenuButton)
-        if (button) button->AddSubObject("BTN_dx");
+    // Both arrows are the button's own and never take the focus: a left arrow left out
+    // stood in the focus's way as an unlabelled button of its own.
+    for (CDUX_MSTextBtn* button : m_apoSubMenuButton) {
+        if (!button) continue;
+        button->AddSubObject("BTN_dx");
+        button->AddSubObject("BTN_sx");
+    }
     InitAssociations(3, 1);
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);
