@@ -20,6 +20,7 @@
 #include "Main/Flow/Saves/SaveFlowBuilder.h"
 #include "Main/Flow/States/CZDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZScreenCheck.h"
@@ -84,7 +85,12 @@ TEST_F(FactoryScreens, EveryMenuMovieOfTheDiscIsCheckedOnce) {
             continue;
         }
         DrawnSteps(4);
+        CQW_ZFlashFile* movie = player->GetFile(index);
+        const bool loading = movie && dynamic_cast<CDUX_ZVLoadingScreenBase*>(movie->GetView());
         player->Unload(index);
+        // A loading screen's close starts the thread that animates it over the loading;
+        // the flow ends it once the loading is done.
+        if (loading) CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
         Step();
     }
     EXPECT_EQ(notOpened, "");
