@@ -111,7 +111,7 @@ CDUX_ZVVsClockScoreboard::CDUX_ZVVsClockScoreboard(CQW_ZFlashFile* file, int* fo
         for (int b = 0; b < kButtons; ++b) m_poSelections[b].pwszDesc = MovieText(kDescKey, descRows[b]);
     }
     // Both arrows are the head's own, so that neither takes the focus (the left one, left
-    // unbound, was a bare arrow the focus could land on).
+    // unbound, was a bare arrow that could take the focus).
     for (CDUX_MSTextBtn* button : m_apoSubMenuButton) {
         if (!button) continue;
         button->AddSubObject("BTN_sx");
