@@ -56,12 +56,6 @@ void CQW_ZVGOVsClock::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
         return;
     }
     if (m_oWheel.SetCallbackObj(obj)) return;
-    // The layout carries the positions' clip as every race layout does, but a time attack
-    // ranks nobody: with no widget to write its texts it would show their empty lookups.
-    if (name && strcasecmp(name, kPositionName) == 0) {
-        if (obj) obj->SetVisible(false);
-        return;
-    }
     CQW_Layout::RegisterObj(obj, name);
 }
 

@@ -29,8 +29,6 @@ class CQW_ZVGOVsClock : public CQW_RaceOverprint {
 public:
     static constexpr const char* kRecordName = "TXT_queue";
     static constexpr const char* kAutoDriveName = "MOV_autodrive";
-    // The positions' clip of the race layouts, hidden here.
-    static constexpr const char* kPositionName = "MOV_POSITION";
     // The lap-record text: this row of the overlay's messages, held this long.
     static constexpr int kRecordRow = 2;
     static constexpr float kRecordTime = 4.0f;

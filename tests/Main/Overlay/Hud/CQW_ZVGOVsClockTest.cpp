@@ -123,22 +123,6 @@ TEST_F(TimeAttackHud, TheAutoDriveSignFollowsTheAutopilotFromTheFirstFrame) {
     EXPECT_TRUE(sign->IsVisible());
 }
 
-// The layout's positions clip has no widget here: shown, its empty texts read "#UNDEF#"
-// over the race, top right.
-TEST_F(TimeAttackHud, ThePositionsClipNoWidgetWritesIsHidden) {
-    CQW_ZVGOVsClock* view = Open();
-    ASSERT_NE(view, nullptr);
-    Step(2);
-    CQW_ZPlacedObj* positions = Find(view->GetFile(), CQW_ZVGOVsClock::kPositionName);
-    ASSERT_NE(positions, nullptr);
-    EXPECT_FALSE(positions->IsVisible());
-    // The group shown again after a rewind leaves it hidden.
-    view->HideAll();
-    view->ShowAll();
-    Step(1);
-    EXPECT_FALSE(positions->IsVisible());
-}
-
 TEST_F(TimeAttackHud, WithoutAGhostTheGhostTimeShowsItsPlaceholders) {
     CQW_ZVGOVsClock* view = Open(false);
     ASSERT_NE(view, nullptr);
