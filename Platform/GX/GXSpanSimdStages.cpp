@@ -1,6 +1,7 @@
 #include "Platform/GX/GXSpanSimdStages.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/GX/GXFrameBuffer.h"
 
@@ -144,7 +145,32 @@ void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         const __m128 ry = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
         _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
     }
-    for (u32 i = 0; i < n; ++i) lod[i] = rho2[i] > 0.0f ? 0.5f * std::log2(rho2[i]) : -128.0f;
+    LodCache cache;
+    for (u32 i = 0; i < n; ++i) lod[i] = LodOf(sampler, rho2[i], cache);
+}
+
+f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) {
+    u32 bits;
+    std::memcpy(&bits, &rho2, sizeof bits);
+    const u32 exponent = bits >> 23;  // the sign is 0 for a positive rho2
+    // A normal, finite, positive rho2 in [2^e, 2^(e + 1)) has its level of detail within
+    // [e / 2, (e + 1) / 2], widened by far more than the logarithm's rounding (a level of
+    // detail below 64 is out by 2^-18 at most). The sampler's pick only ever moves on as
+    // the level of detail grows (magnified, then each level and weight in turn, then the
+    // last level): where both ends pick alike, so does every level of detail between them.
+    if (exponent - 1u < 254u) {
+        if (exponent != cache.exponent) {
+            const f32 e = static_cast<f32>(static_cast<s32>(exponent) - 127);
+            const f32 widen = 1.0f / 65536.0f;
+            const f32 lo = 0.5f * e - widen, hi = 0.5f * (e + 1.0f) + widen;
+            const LevelPick a = sampler.Pick(lo), b = sampler.Pick(hi);
+            cache.exponent = exponent;
+            cache.settled = a.level == b.level && a.frac == b.frac && a.linear == b.linear;
+            cache.lod = lo;
+        }
+        if (cache.settled) return cache.lod;
+    }
+    return rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
 }
 
 void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {

@@ -25,6 +25,16 @@ public:
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The levels of detail of sampler k at the pixels, as GXSpanStages::TexCoords gives them.
     static void Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod);
+    // A level of detail from which the sampler picks the same level, weight and filter as
+    // from 0.5 log2(rho2) (-128 for no positive rho2), the logarithm skipped where the
+    // power of two of rho2 settles the pick alone. The last power and its answer are kept
+    // in the cache, as neighbouring pixels mostly share it.
+    struct LodCache {
+        u32 exponent = ~0u;  // rho2's exponent bits, or none
+        bool settled = false;  // whether the power settles the pick
+        f32 lod = 0.0f;        // the level of detail standing for the power's pick
+    };
+    static f32 LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache);
     // Fog over the colours of the pixels (alpha unchanged).
     static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The colours clamped to 0..255 into out.
