@@ -35,6 +35,10 @@ public:
         f32 lod = 0.0f;        // the level of detail standing for the power's pick
     };
     static f32 LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache);
+    // The fog's share of a pixel in 1/256 at distance t into its range, 0..256, as
+    // GXSpanStages::Fog works it out from FogAmount; read from a table for the curves with
+    // a power of two where the table settles it.
+    static s32 FogShare(u32 curve, f32 t);
     // Fog over the colours of the pixels (alpha unchanged).
     static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The colours clamped to 0..255 into out.
