@@ -113,13 +113,51 @@ void GXSpanSimdStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& p
     }
 }
 
-void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
+namespace {
+
+inline u32 Bits(f32 v) {
+    u32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+inline bool SamePick(const LevelPick& a, const LevelPick& b) {
+    return a.level == b.level && a.frac == b.frac && a.linear == b.linear;
+}
+
+// GXSpanSimdStages::LodOf.
+inline f32 LodAt(const SamplerSetup& sampler, f32 rho2, GXSpanSimdStages::LodCache& cache) {
+    const u32 exponent = Bits(rho2) >> 23;  // the sign is 0 for a positive rho2
+    // A normal, finite, positive rho2 in [2^e, 2^(e + 1)) has its level of detail within
+    // [e / 2, (e + 1) / 2], widened by far more than the logarithm's rounding (a level of
+    // detail below 64 is out by 2^-18 at most). The sampler's pick only ever moves on as
+    // the level of detail grows (magnified, then each level and weight in turn, then the
+    // last level): where both ends pick alike, so does every level of detail between them.
+    if (exponent - 1u < 254u) {
+        if (exponent != cache.exponent) {
+            const f32 e = static_cast<f32>(static_cast<s32>(exponent) - 127);
+            const f32 widen = 1.0f / 65536.0f;
+            const f32 lo = 0.5f * e - widen, hi = 0.5f * (e + 1.0f) + widen;
+            const LevelPick a = sampler.Pick(lo), b = sampler.Pick(hi);
+            cache.exponent = exponent;
+            cache.settled = SamePick(a, b);
+            cache.pick = a;
+            cache.lod = lo;
+        }
+        if (cache.settled) return cache.lod;
+    }
+    return rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
+}
+
+}  // namespace
+
+bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
     const u32 coord = cfg.samplerCoord[k];
     const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
     if (base < 0) {
         for (u32 i = 0; i < groups; i += 4) _mm_storeu_ps(lod + i, _mm_setzero_ps());
-        return;
+        return n != 0;
     }
     const SamplerSetup& sampler = cfg.samplers[k];
     // LodAt's steps in its order, 4 pixels at a time; the logarithm pixel by pixel.
@@ -147,32 +185,29 @@ void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
     }
     LodCache cache;
-    for (u32 i = 0; i < n; ++i) lod[i] = LodOf(sampler, rho2[i], cache);
+    bool uniform = n != 0, picked = false;
+    LevelPick first{0, 0, false};
+    for (u32 i = 0; i < n; ++i) {
+        const u32 exponent = Bits(rho2[i]) >> 23;
+        if (exponent == cache.exponent && cache.settled) {
+            lod[i] = cache.lod;  // the pick already looked at
+            continue;
+        }
+        lod[i] = LodAt(sampler, rho2[i], cache);
+        if (!uniform) continue;
+        if (!cache.settled || cache.exponent != exponent) {
+            uniform = false;  // worked out by the logarithm: not looked at further
+        } else if (!picked) {
+            first = cache.pick;
+            picked = true;
+        } else {
+            uniform = SamePick(cache.pick, first);
+        }
+    }
+    return uniform;
 }
 
-f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) {
-    u32 bits;
-    std::memcpy(&bits, &rho2, sizeof bits);
-    const u32 exponent = bits >> 23;  // the sign is 0 for a positive rho2
-    // A normal, finite, positive rho2 in [2^e, 2^(e + 1)) has its level of detail within
-    // [e / 2, (e + 1) / 2], widened by far more than the logarithm's rounding (a level of
-    // detail below 64 is out by 2^-18 at most). The sampler's pick only ever moves on as
-    // the level of detail grows (magnified, then each level and weight in turn, then the
-    // last level): where both ends pick alike, so does every level of detail between them.
-    if (exponent - 1u < 254u) {
-        if (exponent != cache.exponent) {
-            const f32 e = static_cast<f32>(static_cast<s32>(exponent) - 127);
-            const f32 widen = 1.0f / 65536.0f;
-            const f32 lo = 0.5f * e - widen, hi = 0.5f * (e + 1.0f) + widen;
-            const LevelPick a = sampler.Pick(lo), b = sampler.Pick(hi);
-            cache.exponent = exponent;
-            cache.settled = a.level == b.level && a.frac == b.frac && a.linear == b.linear;
-            cache.lod = lo;
-        }
-        if (cache.settled) return cache.lod;
-    }
-    return rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
-}
+f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) { return LodAt(sampler, rho2, cache); }
 
 void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
     const SamplerSetup& sampler = cfg.samplers[k];
@@ -193,7 +228,11 @@ void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl,
         return;
     }
     f32 lod[kSpan];
-    Lods(cfg, k, pl, px, lod);
+    if (Lods(cfg, k, pl, px, lod)) {
+        // Every pixel picks what the first does: the batch's level sampled by its kernel.
+        sampler.SampleUniform(s, t, lod[0], px.n, out);
+        return;
+    }
     (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
 }
 

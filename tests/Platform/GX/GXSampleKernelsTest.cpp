@@ -275,7 +275,8 @@ TEST(LodKernel, SamplesAsTheGeneralSamplerAtEachPixel) {
 // 0.5 log2(rho2) picks, for every filter with the bias and the clamps of the level of
 // detail, over rho2 of every power of two (its first and last values, and values within),
 // zero, negatives, subnormals, infinity and NaN; each value alone and in a run that keeps
-// the last power, as a batch's pixels go.
+// the last power, as a batch's pixels go; the pick kept for a power that settles it is that
+// pick (a batch whose pixels all keep one is sampled at that level at once).
 TEST(LodOf, PicksAsTheLogarithm) {
     struct Case {
         u32 minFilter, magFilter, levels;
@@ -317,6 +318,9 @@ TEST(LodOf, PicksAsTheLogarithm) {
             const LevelPick fresh = sampler.Pick(GXSpanSimdStages::LodOf(sampler, rho2, alone));
             const LevelPick inRun = sampler.Pick(GXSpanSimdStages::LodOf(sampler, rho2, run));
             EXPECT_TRUE(same(fresh, expected)) << "filter " << c.minFilter << ", rho2 " << rho2;
+            if (alone.settled) {
+                EXPECT_TRUE(same(alone.pick, expected)) << "the pick kept, rho2 " << rho2;
+            }
             EXPECT_TRUE(same(inRun, expected)) << "filter " << c.minFilter << ", rho2 " << rho2 << " in a run";
         }
     }
