@@ -229,9 +229,15 @@ void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl,
     }
     f32 lod[kSpan];
     if (Lods(cfg, k, pl, px, lod)) {
-        // Every pixel picks what the first does: the batch's level sampled by its kernel.
-        sampler.SampleUniform(s, t, lod[0], px.n, out);
-        return;
+        // Every pixel picks what the first does. Level 0 alone (a surface close by,
+        // magnified) is sampled by its kernel at once, as SampleUniform samples it; other
+        // levels are set up anew for each use, which costs more than a batch saves.
+        const LevelPick pick = sampler.Pick(lod[0]);
+        const SampleFn level0 = sampler.level0[pick.linear ? 1 : 0];
+        if (pick.level == 0 && pick.frac == 0 && level0) {
+            level0(sampler, s, t, nullptr, px.n, out);
+            return;
+        }
     }
     (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
 }
