@@ -301,7 +301,7 @@ const FogShares& Shares() {
 // FogShare with the curve's row of the table (null for a curve without one).
 inline s32 ShareFrom(const s16* row, u32 curve, f32 t) {
     if (row && t >= 0.0f && t <= 1.0f) {
-        // t x kSlices is exact (a power of two), its whole part the slice.
+        // t x kSlices is exact (a power of two); truncated, it numbers the slice.
         const s32 k = row[static_cast<u32>(t * static_cast<f32>(FogShares::kSlices))];
         if (k >= 0) return k;
     }
