@@ -161,7 +161,17 @@ public:
     unsigned int AlignReadingPosition(const T& field) {
         return AlignTo(&field);
     }
-    unsigned int operator>>(bool& v) { return FixedStep(&v, 1); }
+    // A bool in a loaded image may hold any byte; one other than 0 or 1 is no value of
+    // the type, so it is read as a byte and stored back as the bool it means (nonzero: true).
+    unsigned int operator>>(bool& v) {
+        if (m_bReading) {
+            unsigned char byte;
+            std::memcpy(&byte, &v, 1);
+            byte = byte != 0 ? 1 : 0;
+            std::memcpy(&v, &byte, 1);
+        }
+        return FixedStep(&v, 1);
+    }
     unsigned int operator>>(unsigned char& v) { return FixedStep(&v, 1); }
     unsigned int operator>>(int& v) { return FixedStep(&v, 4); }
     unsigned int operator>>(unsigned int& v) { return FixedStep(&v, 4); }

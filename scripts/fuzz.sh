@@ -7,6 +7,7 @@
 # BUILD_DIR holds the targets in BUILD_DIR/fuzz/fuzz_<name> (a clang build with RR_FUZZ).
 # Without target names every target runs. Settings from the environment:
 #   FUZZ_SECONDS    time per target (60)
+#   FUZZ_SECONDS_<name>  time for that one target instead (FUZZ_SECONDS_zti=300)
 #   FUZZ_JOBS       targets run at once (the number of cores)
 #   FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (25)
 #   FUZZ_KEEP_GOING 1: a target goes on after a crash, to find more in the same run
@@ -43,6 +44,8 @@ run_one() {
   mkdir -p "$corpus" "$crashes" "$out/logs"
   local before
   before=$(ls -A "$crashes")
+  local own="FUZZ_SECONDS_$name"
+  local seconds=${!own:-$seconds}
   local args=(-max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$crashes/" -print_final_stats=1)
   [ -f "$source_dir/fuzz/dict/$name.dict" ] && args+=(-dict="$source_dir/fuzz/dict/$name.dict")
   [ "$keep_going" = 1 ] && args+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)

@@ -17,6 +17,7 @@
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Sound/CQW_SoundManager.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
+#include "Platform/Host/Settings.h"
 
 namespace {
 
@@ -69,11 +70,16 @@ void CAbsRace::ManageTimeAttack(float dt) {
             break;
         case 3: {
             CQW_PhysicsComponent& physics = *car.GetPhysicsComponent();
-            if (!physics.CheckFlags(CVehicle::eFlag_Human)) HandBackToPlayer(0);
+            // An unattended run has nobody to hand the car to: it stays with the autopilot
+            // (as every player's car does once a race starts), so that its laps are driven
+            // and timed instead of the car rolling to a stop on the line.
+            const bool unattended = Host::GetSettings().autopilot;
+            if (!unattended && !physics.CheckFlags(CVehicle::eFlag_Human)) HandBackToPlayer(0);
             SetListenerCar(0);
             m_poVehicleManager->GetTiger().ResetStatus();
             physics.ClearFlags(CVehicle::eFlag_AutoPilot);
-            if (const CVehicleCfg* cfg = m_poSettings->m_apVehicleCfg[0]) m_poVehicleManager->ApplyDrivingAids(0, *cfg);
+            const CVehicleCfg* cfg = m_poSettings->m_apVehicleCfg[0];
+            if (cfg && !unattended) m_poVehicleManager->ApplyDrivingAids(0, *cfg);
             m_eTimeAttackState = 4;
             break;
         }

@@ -135,13 +135,24 @@ void CQW_BaseVehicleManager::GhostUpdate() {
     const float lap = data && data->m_poRaceData ? data->m_poRaceData->m_fLastLapTime : 0.0f;
     IQW_ReplayInfo* best = m_poGhostManager ? m_poGhostManager->GetBestGhost() : nullptr;
     const bool better = !best || lap < best->GetBestTime(nullptr, nullptr, nullptr);
+    const bool ghostBeaten =
+        m_iGhostMode == 2 && ghostCfg && (ghostCfg->m_fGhostBestLapTime < 1.0f || lap < ghostCfg->m_fGhostBestLapTime);
     if (better && m_poGhostManager) {
-        m_poGhostManager->SetBestGhost(kGhostBlobSize, m_poSettings, PhysicsAt(m_pVehicles, 0).GetVehicleCfg());
+        // The best ghost takes its times from car 0's configuration: they are this lap's
+        // (left alone they stayed 0, so the saved ghost had no time and every later lap
+        // was measured against nothing).
+        CVehicleCfg* own = PhysicsAt(m_pVehicles, 0).GetVehicleCfg();
+        if (own && own != ghostCfg) {
+            own->m_fGhostBestLapTime = lap;
+            own->m_afGhostSplitTimes[0] = play->m_afSplitTimes[0];
+            own->m_afGhostSplitTimes[1] = play->m_afSplitTimes[1];
+        }
+        m_poGhostManager->SetBestGhost(kGhostBlobSize, m_poSettings, own);
         best = m_poGhostManager->GetBestGhost();
         void* blob = best ? best->GetReplayData(nullptr) : nullptr;
         if (blob) m_oReplay.GetGhostData(blob, m_iGhostBuffer);
     }
-    if (m_iGhostMode == 2 && ghostCfg && (ghostCfg->m_fGhostBestLapTime < 1.0f || lap < ghostCfg->m_fGhostBestLapTime)) {
+    if (ghostBeaten) {
         m_iGhostBuffer ^= 1;
         ghostCfg->m_fGhostBestLapTime = lap;
         ghostCfg->m_afGhostSplitTimes[0] = play->m_afSplitTimes[0];

@@ -2,6 +2,8 @@
 // count, padding and overrun at the end of an object, and the frame-less top level.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Core/GArchive.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr u32 kStepProbeId = 0xA5C12001u;
 constexpr u32 kOverrunId = 0xA5C12002u;
+constexpr u32 kFlagsId = 0xA5C12003u;
 
 // Records what each step of its walk returned while loading.
 class StepProbe : public NOX::Object {
@@ -74,6 +77,28 @@ public:
     }
 };
 
+// Two bools, the second walked after the first.
+class Flags : public NOX::Object {
+public:
+    bool m_bFirst = false;
+    bool m_bSecond = true;
+    unsigned int GetClassId() const override { return kFlagsId; }
+    unsigned int Serialize(NOX::GArchive& ar) override {
+        unsigned int start = NOX::SERIALIZE_START(ar, this);
+        unsigned int total = Object::Serialize(ar);
+        total += ar >> m_bFirst;
+        total += ar >> m_bSecond;
+        return NOX::SERIALIZE_END(ar, total, start, this);
+    }
+};
+
+// The byte a bool's storage holds, read without taking it as a bool.
+unsigned char StoredByte(const bool& b) {
+    unsigned char byte;
+    std::memcpy(&byte, &b, 1);
+    return byte;
+}
+
 class ArchiveWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +106,7 @@ protected:
         NOX::CSerializationRegistry* registry = NOX::TSingleton<NOX::CSerializationRegistry>::GetInstance();
         registry->Register<StepProbe>(kStepProbeId);
         registry->Register<Overrun>(kOverrunId);
+        registry->Register<Flags>(kFlagsId);
     }
     TestSupport::MemoryFileSystem fs;
 };
@@ -144,6 +170,46 @@ TEST_F(ArchiveWalk, TheEndOfAnObjectPadsForwardAndBackModuloTheWordSize) {
         EXPECT_EQ(NOX::SERIALIZE_END(archive, total, row.start, leaf), sizeof(Leaf));
         EXPECT_EQ(total, sizeof(Leaf));
         EXPECT_EQ(archive.GetReadPosition(), row.start + sizeof(Leaf));
+    }
+}
+
+// A damaged image may hold any byte where a bool was written; loading stores back the
+// bool it means (nonzero: true), so no later use reads a byte that is no bool.
+TEST_F(ArchiveWalk, ABoolLoadsAsFalseOrTrueWhateverByteTheImageHolds) {
+    Flags* live = NOX_NEW Flags;
+    ASSERT_EQ(WriteArchive("host:flags", live), NOX::ARCHIVE_OK);
+    NOX::Release(live);
+    u32 first = 0, second = 0;
+    {
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        Flags* flags = LoadRoot<Flags>(archive, "host:flags", memory);
+        ASSERT_NE(flags, nullptr) << archive.GetCorruptionReason();
+        first = static_cast<u32>(reinterpret_cast<unsigned char*>(&flags->m_bFirst) - archive.GetData());
+        second = static_cast<u32>(reinterpret_cast<unsigned char*>(&flags->m_bSecond) - archive.GetData());
+        archive.EndLoad();
+    }
+    const std::string clean = fs.Get("host:flags.bin");
+    constexpr u32 kImageStart = 32;  // the image follows the file's header
+    ASSERT_EQ(clean[kImageStart + first], 0);
+    ASSERT_EQ(clean[kImageStart + second], 1);
+    const unsigned char stored[] = {0x00, 0x01, 0x02, 0x2C, 0x80, 0xFF};
+    for (unsigned char byte : stored) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        std::string bin = clean;
+        bin[kImageStart + first] = static_cast<char>(byte);
+        bin[kImageStart + second] = static_cast<char>(byte);
+        fs.Put("host:flags.bin", bin);
+        NOX::GLoadArchiveMemory memory;
+        NOX::GArchive archive;
+        Flags* flags = LoadRoot<Flags>(archive, "host:flags", memory);
+        ASSERT_NE(flags, nullptr) << archive.GetCorruptionReason();
+        const unsigned char expected = byte != 0 ? 1 : 0;
+        EXPECT_EQ(StoredByte(flags->m_bFirst), expected);
+        EXPECT_EQ(StoredByte(flags->m_bSecond), expected);
+        EXPECT_EQ(flags->m_bFirst, byte != 0);
+        EXPECT_EQ(flags->m_bSecond, byte != 0);
+        archive.EndLoad();
     }
 }
 

@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,11 +50,6 @@ constexpr int kProgressUntil = 8000;
 // A program that has dumped no frame for this long has stopped making progress; a program
 // whose window has closed has had this long to leave.
 constexpr auto kStall = std::chrono::minutes(5);
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The top-level window titled title on the display, or 0 (no window manager: the
 // program's window is a child of the root).
@@ -141,11 +135,21 @@ protected:
         ASSERT_EQ(spawned, 0) << "the program cannot be started";
     }
 
-    std::string Log() const { return ReadAll(m_dir.Join("log.txt")); }
+    // The program's log so far. While frames are dumped the program logs every race frame
+    // and the log runs to megabytes, so each call reads only what was added since the last
+    // one: read whole at every poll of WaitFor, the log kept a core of the machine busy.
+    const std::string& Log() const {
+        std::ifstream in(m_dir.Join("log.txt"), std::ios::binary);
+        if (!in) return m_log;
+        in.seekg(static_cast<std::streamoff>(m_log.size()));
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) m_log.append(buffer, static_cast<size_t>(in.gcount()));
+        return m_log;
+    }
     // The log's last lines, for a failure's message (while frames are dumped the program
     // logs every race frame: the whole log runs to megabytes).
     std::string LogTail() const {
-        const std::string log = Log();
+        const std::string& log = Log();
         size_t at = log.size();
         for (int lines = 0; lines < 60 && at > 0; ++lines) at = log.rfind('\n', at - 1);
         return at == std::string::npos || at == 0 ? log : "...\n" + log.substr(at + 1);
@@ -248,6 +252,7 @@ protected:
     Display* m_x = nullptr;
     pid_t m_pid = -1;
     int m_status = 0;
+    mutable std::string m_log;  // what Log has read of the program's log
 };
 
 // Closed some seconds after the grid has started the race (on the road, the race state

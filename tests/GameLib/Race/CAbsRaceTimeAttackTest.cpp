@@ -10,6 +10,7 @@
 #include "GameLib/Sound/CQW_SoundComponent.h"
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "tests/GameLib/Race/RaceRig.h"
+#include "tests/Support/SettingsScope.h"
 
 namespace RaceTest {
 namespace {
@@ -102,6 +103,29 @@ TEST_F(TimeAttack, ACarAlreadyHumanOnlyGetsTheListenerTheResetAndTheFlag) {
     EXPECT_EQ(Listener(), car.GetSoundComponent());
     EXPECT_EQ(race->vm->GetTiger().GetState(), CQW_Tiger::eDriving);
     EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AutoPilot));
+}
+
+// An unattended run (the stand-in's autopilot switch) has nobody to take the car at the
+// hand-over: the car stays with the autopilot past the line, its run-up ended, instead of
+// rolling to a stop there with nobody at the wheel.
+TEST_F(TimeAttack, AnUnattendedRunKeepsTheCarOnTheAutopilotPastTheHandOver) {
+    TestSupport::SettingsScope settingsScope;
+    settingsScope->autopilot = true;
+    CQW_PhysicsComponent& car = Phys(0);
+    car.SetFlags(car.GetFlags() | CVehicle::eFlag_AutoPilot);
+    Signal(kStep);
+    Driver(0).m_fLapDistance = 0.0f;
+    Signal(kStep);
+    while (race->GetTimeAttackState() == 2) Signal(1.0f);
+    ASSERT_EQ(race->GetTimeAttackState(), 3);
+    Signal(kStep);
+    EXPECT_EQ(race->GetTimeAttackState(), 4);
+    EXPECT_TRUE(car.CheckFlags(CVehicle::eFlag_AI));
+    EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_Human));
+    EXPECT_NE(Driver(0).m_sState, CQW_AIComponent::eState_HumanControlled);
+    // The run-up is over: the laps count from here and the auto-drive sign goes.
+    EXPECT_FALSE(car.CheckFlags(CVehicle::eFlag_AutoPilot));
+    EXPECT_EQ(Listener(), car.GetSoundComponent());
 }
 
 TEST(TutorialEvents, EachEventSetsItsAbilities) {

@@ -281,6 +281,9 @@ TEST_F(TimeAttackGhost, TheGhostOfTheFirstFlyingLapDrivesItAgainInANewRace) {
         EXPECT_TRUE(driven);
         blob = store.best.data;
         lapTime = first.records[0].m_fLastLapTime;
+        // The best ghost carries the lap's time (it was stored with none).
+        EXPECT_GT(lapTime, 1.0f);
+        EXPECT_EQ(store.best.bestTime, lapTime);
         // The lap the recorder held is the lap the race timed.
         EXPECT_NEAR(lapTime, lap.size() * CAbsRace::s_fFrameTime, 1.5f * CAbsRace::s_fFrameTime);
     }

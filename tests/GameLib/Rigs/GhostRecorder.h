@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Replay/CQW_StatusData.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Replay/IQW_GhostManager.h"
@@ -45,8 +46,12 @@ struct MemoryGhostStore : IQW_GhostManager {
 
     IQW_ReplayInfo* GetLoadedGhost() override { return loaded; }
     IQW_ReplayInfo* GetBestGhost() override { return hasBest ? &best : nullptr; }
+    // As the game's store: the ghost's times are the car configuration's.
     void SetBestGhost(unsigned int size, const CAbsRaceSettings*, const CVehicleCfg* car) override {
         best.data.assign(size, 0);
+        best.bestTime = car ? car->m_fGhostBestLapTime : 0.0f;
+        best.splits[0] = car ? car->m_afGhostSplitTimes[0] : 0.0f;
+        best.splits[1] = car ? car->m_afGhostSplitTimes[1] : 0.0f;
         hasBest = true;
         bestCar = car;
     }

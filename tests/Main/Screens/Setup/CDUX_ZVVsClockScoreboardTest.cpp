@@ -89,6 +89,20 @@ protected:
     int track = 0, carA = 0, carB = 0;
 };
 
+// The arrows beside each button's choice are the button's own: neither takes the focus (a
+// left arrow that did was a button of its own in the focus's way, with nothing on its face).
+TEST_F(Scoreboard, NeitherArrowOfAButtonTakesTheFocus) {
+    for (const char* name : {"BTN_track", "BTN_weather", "BTN_car"}) {
+        CQW_ZPlacedObj* button = Find(movie, name);
+        ASSERT_NE(button, nullptr) << name;
+        for (const char* arrow : {"BTN_sx", "BTN_dx"}) {
+            auto* nav = dynamic_cast<CQW_ZNavigationObj*>(Find(button->GetFirstChild(), arrow));
+            ASSERT_NE(nav, nullptr) << name << " " << arrow;
+            EXPECT_FALSE(nav->CanHaveFocus()) << name << " " << arrow;
+        }
+    }
+}
+
 TEST_F(Scoreboard, OpensOnTheFirstTrackDryWithTheFiveFastestOfAllCars) {
     EXPECT_TRUE(Visible("MOV_box_dx1"));
     EXPECT_FALSE(Visible("MOV_box_dx2"));

@@ -1,0 +1,77 @@
+// data/flow/time_attack.txt run headless as make run runs it (the lockstep clock, the
+// player's car on the autopilot, the sample disc), one run shared by every check: the
+// career's time attack from its hub through its set-up, a run with a flying lap, the
+// pause's leave, the results, the offer to keep the lap's ghost and its save, and the
+// scoreboard. The run's screen check is on: a screen showing "#UNDEF#", a glyph the font
+// lacks or an unlabelled button fails the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ModeRoads/ModeRoad.h"
+
+namespace {
+
+class TimeAttackRoad : public ::testing::Test {
+protected:
+    // The hub, the set-up, the run some way into its flying lap, the results, the ghost's
+    // slot list, the scoreboard and the hub again.
+    static constexpr int kHub = 1620;
+    static constexpr int kSetUp = 1780;
+    static constexpr int kHandOver = 4300;
+    static constexpr int kFlyingLap = 5000;
+    static constexpr int kResults = 8300;
+    static constexpr int kScoreboard = 9700;
+    static constexpr int kHubAgain = 10000;
+
+    static const ModeRoad::Run& TheRun() {
+        static const ModeRoad::Run run = ModeRoad::Make(
+            "time_attack.txt", 5502, {kHub, kSetUp, kHandOver, kFlyingLap, kResults, kScoreboard, kHubAgain});
+        return run;
+    }
+};
+
+TEST_F(TimeAttackRoad, GoesFromTheHubThroughARunToTheGhostsSaveAndTheScoreboardInOrder) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    EXPECT_EQ(run.result.exitCode, 0) << ModeRoad::Tail(run.result.log);
+    EXPECT_EQ(ModeRoad::MissingFile(run.result.log), "");
+    EXPECT_EQ(ModeRoad::FirstNotEntered(run.result.log,
+                                        {"ZDriverOverview", "ZPracticeMenu", "GrpTimeAssault", "VS_Clock_Menu",
+                                         // The race against the clock set up and run.
+                                         "TA_Menu", "SetTimeAssaultMode", "ZVsClockAttemp", "CreateQuickRace",
+                                         "Race", "Game",
+                                         // Left from the pause; the results.
+                                         "ZDefaultPauseDialog", "ConfirmAExit", "InterruptingRace",
+                                         "LoadingEndRaceOk", "DestroyQuickRace",
+                                         // Back at the hub: the autosave, the ghost offered and saved.
+                                         "GrpTimeAssault", "TAAutosave", "SaveSettings", "TA_RecordDone", "TA_Record",
+                                         "TA_SaveGhost", "GhostList", "SaveGhost", "SaveOnMC", "SaveSettings",
+                                         "LoadEnd", "UninitSlotMng", "TA_RecordReset", "VS_Clock_Menu",
+                                         // The scoreboard, and back.
+                                         "TA_Scoreboard", "VS_Clock_Menu"}),
+              "");
+    // Neither the offer's second question nor a refused store on the way.
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "TA_Record_Sure"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "LoseData"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "WarningOverwrite"), 0);
+    // The save, with the ghost's slot, is on the flash.
+    EXPECT_EQ(run.result.flash.count("GameSaveData"), 1u);
+}
+
+// The car handed over at the line drives on: the unattended run keeps it on the autopilot,
+// which takes it round its flying lap instead of letting it roll to a stop.
+TEST_F(TimeAttackRoad, TheCarDrivesOnPastTheHandOver) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::vector<ModeRoad::Car> handOver = ModeRoad::CarsAt(run.result.log, kHandOver);
+    const std::vector<ModeRoad::Car> lap = ModeRoad::CarsAt(run.result.log, kFlyingLap);
+    ASSERT_FALSE(handOver.empty());
+    ASSERT_EQ(lap.size(), handOver.size());
+    ASSERT_EQ(lap[0].car, 0);
+    // Some 11 s later, far round the oval.
+    EXPECT_GT(ModeRoad::Distance(handOver[0], lap[0]), 100.0);
+}
+
+}  // namespace
