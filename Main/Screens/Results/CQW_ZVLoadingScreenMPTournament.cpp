@@ -137,6 +137,11 @@ bool CQW_ZVLoadingScreenMPTournament::RegisterObj(CQW_ZCallbackObj* obj, const c
     }
     const CQW_RPG_DynastyMode* dynasty = Dynasty();
     const int events = dynasty ? dynasty->GetCurNOfEvents() : 0;
+    // A row without an event is no button: the focus, and the press that plays the screen
+    // on, stay on the tournament's own events.
+    int row = 0;
+    if (strncasecmp(name, "BTN_Event", 9) == 0 && std::sscanf(name + 9, "%d", &row) == 1 && row > events)
+        obj->SetEnabled(false);
     for (int i = 0; i < kRows; ++i) {
         // A row without an event shows no track line.
         if (i >= events && strcasecmp(name, "TXT_txt2") == 0) CDUX_ZOTextEntry::ShowIn(obj, &m_oBlankText);
