@@ -11,6 +11,8 @@ int InterruptLockAcquire();
 void InterruptLockRelease();
 // How many levels the calling thread holds.
 int InterruptLockDepth();
+// How many threads are waiting for their turn (for tests that need one waiting).
+int InterruptLockWaiters();
 
 // Scope that runs a callback "at interrupt time".
 class InterruptScope {

@@ -90,3 +90,24 @@ TEST(OSCond, EverySignalEndsTheWaitAlsoWhenItComesAsASliceEnds) {
         ASSERT_FALSE(lost) << "round " << round << ": the signal was lost";
     }
 }
+
+// A thread that keeps masking interrupts (the audio thread mixing frames back to back
+// when it is behind) must not shut out another one waiting to mask them: the waiter has
+// the next turn, however quickly the first asks again.
+TEST(OSInterrupts, AWaitingThreadHasTheNextTurn) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::atomic<bool> got{false};
+        BOOL level = OSDisableInterrupts();
+        std::thread waiter([&] {
+            Host::InterruptScope scope;
+            got = true;
+        });
+        while (Host::InterruptLockWaiters() == 0) std::this_thread::yield();
+        OSRestoreInterrupts(level);
+        level = OSDisableInterrupts();
+        const bool waiterWentFirst = got;
+        OSRestoreInterrupts(level);
+        waiter.join();
+        ASSERT_TRUE(waiterWentFirst) << "attempt " << attempt;
+    }
+}
