@@ -77,7 +77,7 @@ TEST_F(TournamentRoad, BothRacesAreRacedToTheirEnd) {
 
 // The standings after each race: the tournament's three events in rows, the first focused
 // (its amber bar under it: a row is the button whose press goes on), the rows without an
-// event neither drawn nor reachable (a screen check would find them unlabelled).
+// event empty and out of the focus's reach (a screen check would find them unlabelled).
 TEST_F(TournamentRoad, TheStandingsShowTheEventsAndTakeTheFocus) {
     const ModeRoad::Run& run = TheRun();
     ASSERT_TRUE(run.made) << run.error;
@@ -96,8 +96,9 @@ TEST_F(TournamentRoad, TheStandingsShowTheEventsAndTakeTheFocus) {
         EXPECT_TRUE(is(300, 138, 250, 200, 60)) << "no focus on the first row";
         EXPECT_TRUE(is(300, 160, 50, 70, 120)) << "no second row";
         EXPECT_TRUE(is(300, 192, 50, 70, 120)) << "no third row";
-        // The fourth row's place shows the panel.
-        EXPECT_TRUE(is(300, 225, 20, 30, 50)) << "a fourth row";
+        // The rows without an event stand empty, unfocused.
+        EXPECT_TRUE(is(300, 225, 50, 70, 120)) << "no fourth row";
+        EXPECT_TRUE(is(300, 237, 50, 70, 120)) << "the focus on the fourth row";
     }
 }
 
