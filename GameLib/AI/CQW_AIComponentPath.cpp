@@ -358,7 +358,19 @@ void CQW_AIComponent::ManageThrottleError(int32_t& seed) {
 }
 
 void CQW_AIComponent::SetSteer(float angle) {
-    if (m_pPhysics) m_pPhysics->SetSteer(angle);
+    if (!m_pPhysics) return;
+    // A driver turns its front wheels no further than its car's lock (wheelbase /
+    // "fMinSteerRadius", the limit the player's steering keeps too). The spline steering
+    // asks for up to 1.5 rad towards a target far to the side or behind, and at walking
+    // pace front wheels turned that far plough across the road: a car spun round in a bend
+    // crawled at 0.35 m/s at full throttle, counted as blocked, and reversed into the same
+    // stand-still again and again. The player's own steering passes as it comes.
+    const float lock = m_pPhysics->m_fSteerLimit;
+    if (lock > 0.0f && m_sState != eState_HumanControlled && m_sState != eState_HumanNitro) {
+        if (angle > lock) angle = lock;
+        if (angle < -lock) angle = -lock;
+    }
+    m_pPhysics->SetSteer(angle);
 }
 
 void CQW_AIComponent::ApplySteerValue(float s) {

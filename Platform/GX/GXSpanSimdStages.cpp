@@ -1,6 +1,8 @@
 #include "Platform/GX/GXSpanSimdStages.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "Platform/GX/GXFrameBuffer.h"
 
@@ -111,13 +113,51 @@ void GXSpanSimdStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& p
     }
 }
 
-void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
+namespace {
+
+inline u32 Bits(f32 v) {
+    u32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+inline bool SamePick(const LevelPick& a, const LevelPick& b) {
+    return a.level == b.level && a.frac == b.frac && a.linear == b.linear;
+}
+
+// GXSpanSimdStages::LodOf.
+inline f32 LodAt(const SamplerSetup& sampler, f32 rho2, GXSpanSimdStages::LodCache& cache) {
+    const u32 exponent = Bits(rho2) >> 23;  // the sign is 0 for a positive rho2
+    // A normal, finite, positive rho2 in [2^e, 2^(e + 1)) has its level of detail within
+    // [e / 2, (e + 1) / 2], widened by far more than the logarithm's rounding (a level of
+    // detail below 64 is out by 2^-18 at most). The sampler's pick only ever moves on as
+    // the level of detail grows (magnified, then each level and weight in turn, then the
+    // last level): where both ends pick alike, so does every level of detail between them.
+    if (exponent - 1u < 254u) {
+        if (exponent != cache.exponent) {
+            const f32 e = static_cast<f32>(static_cast<s32>(exponent) - 127);
+            const f32 widen = 1.0f / 65536.0f;
+            const f32 lo = 0.5f * e - widen, hi = 0.5f * (e + 1.0f) + widen;
+            const LevelPick a = sampler.Pick(lo), b = sampler.Pick(hi);
+            cache.exponent = exponent;
+            cache.settled = SamePick(a, b);
+            cache.pick = a;
+            cache.lod = lo;
+        }
+        if (cache.settled) return cache.lod;
+    }
+    return rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f;
+}
+
+}  // namespace
+
+bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
     const u32 coord = cfg.samplerCoord[k];
     const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
     if (base < 0) {
         for (u32 i = 0; i < groups; i += 4) _mm_storeu_ps(lod + i, _mm_setzero_ps());
-        return;
+        return n != 0;
     }
     const SamplerSetup& sampler = cfg.samplers[k];
     // LodAt's steps in its order, 4 pixels at a time; the logarithm pixel by pixel.
@@ -144,8 +184,30 @@ void GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         const __m128 ry = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
         _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
     }
-    for (u32 i = 0; i < n; ++i) lod[i] = rho2[i] > 0.0f ? 0.5f * std::log2(rho2[i]) : -128.0f;
+    LodCache cache;
+    bool uniform = n != 0, picked = false;
+    LevelPick first{0, 0, false};
+    for (u32 i = 0; i < n; ++i) {
+        const u32 exponent = Bits(rho2[i]) >> 23;
+        if (exponent == cache.exponent && cache.settled) {
+            lod[i] = cache.lod;  // the pick already looked at
+            continue;
+        }
+        lod[i] = LodAt(sampler, rho2[i], cache);
+        if (!uniform) continue;
+        if (!cache.settled || cache.exponent != exponent) {
+            uniform = false;  // worked out by the logarithm: not looked at further
+        } else if (!picked) {
+            first = cache.pick;
+            picked = true;
+        } else {
+            uniform = SamePick(cache.pick, first);
+        }
+    }
+    return uniform;
 }
+
+f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) { return LodAt(sampler, rho2, cache); }
 
 void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
     const SamplerSetup& sampler = cfg.samplers[k];
@@ -166,9 +228,91 @@ void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl,
         return;
     }
     f32 lod[kSpan];
-    Lods(cfg, k, pl, px, lod);
+    if (Lods(cfg, k, pl, px, lod)) {
+        // Every pixel picks what the first does. Level 0 alone (a surface close by,
+        // magnified) is sampled by its kernel at once, as SampleUniform samples it; other
+        // levels are set up anew for each use, which costs more than a batch saves.
+        const LevelPick pick = sampler.Pick(lod[0]);
+        const SampleFn level0 = sampler.level0[pick.linear ? 1 : 0];
+        if (pick.level == 0 && pick.frac == 0 && level0) {
+            level0(sampler, s, t, nullptr, px.n, out);
+            return;
+        }
+    }
     (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
 }
+
+namespace {
+
+// The fog's share from FogAmount's value, as the fog stages round and clamp it.
+inline s32 ShareOf(f32 amount) {
+    const s32 k = static_cast<s32>(amount * 256.0f + 0.5f);
+    return k < 0 ? 0 : (k > 256 ? 256 : k);
+}
+
+// The shares of the curves with a power of two (4 to 7) over t in 0..1, cut into kSlices
+// slices of equal width: a slice's entry is the share of every t within it (either end
+// included), or -1 where the share changes within it. Built without trusting the library's
+// power of two to be monotonic: each curve's exponent, worked out in floats as FogAmount
+// works it out, only moves one way as t grows (every rounding keeps the order), so over a
+// slice it lies between its values at the slice's ends; the power of two of those, in
+// double precision and widened by a few float steps, holds whatever the float function
+// returns in between (it is out by less than a step); the share only moves one way with
+// the power. Where the shares at both bounds agree, every t of the slice has that share.
+struct FogShares {
+    static constexpr u32 kSlices = 8192;
+    s16 share[4][kSlices + 1];
+
+    static f32 Exponent(u32 curve, f32 t) {
+        switch (curve) {
+        case 4: return -8.0f * t;
+        case 5: return -8.0f * t * t;
+        case 6: return -8.0f * (1.0f - t);
+        default: return -8.0f * (1.0f - t) * (1.0f - t);
+        }
+    }
+    static f32 Amount(u32 curve, f32 power) { return curve <= 5 ? 1.0f - power : power; }
+    static f32 Widened(f64 v, f32 toward, int steps) {
+        f32 f = static_cast<f32>(v);
+        for (int i = 0; i < steps; ++i) f = std::nextafter(f, toward);
+        return f;
+    }
+
+    FogShares() {
+        const f32 inf = std::numeric_limits<f32>::infinity();
+        for (u32 curve = 4; curve <= 7; ++curve)
+            for (u32 j = 0; j <= kSlices; ++j) {
+                const f32 t0 = static_cast<f32>(j) / kSlices;
+                const f32 t1 = j < kSlices ? static_cast<f32>(j + 1) / kSlices : 1.0f;
+                const f32 x0 = Exponent(curve, t0), x1 = Exponent(curve, t1);
+                const f32 lo = Widened(std::exp2(static_cast<f64>(x0 < x1 ? x0 : x1)), -inf, 3);
+                const f32 hi = Widened(std::exp2(static_cast<f64>(x0 < x1 ? x1 : x0)), inf, 3);
+                const s32 a = ShareOf(Amount(curve, lo)), b = ShareOf(Amount(curve, hi));
+                share[curve - 4][j] = static_cast<s16>(a == b ? a : -1);
+            }
+    }
+};
+
+const FogShares& Shares() {
+    static const FogShares* const shares = new FogShares();
+    return *shares;
+}
+
+// FogShare with the curve's row of the table (null for a curve without one).
+inline s32 ShareFrom(const s16* row, u32 curve, f32 t) {
+    if (row && t >= 0.0f && t <= 1.0f) {
+        // t x kSlices is exact (a power of two); truncated, it numbers the slice.
+        const s32 k = row[static_cast<u32>(t * static_cast<f32>(FogShares::kSlices))];
+        if (k >= 0) return k;
+    }
+    return ShareOf(GXSpanStages::FogAmount(curve, t));
+}
+
+inline const s16* ShareRow(u32 curve) { return curve >= 4 && curve <= 7 ? Shares().share[curve - 4] : nullptr; }
+
+}  // namespace
+
+s32 GXSpanSimdStages::FogShare(u32 curve, f32 t) { return ShareFrom(ShareRow(curve), curve, t); }
 
 void GXSpanSimdStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
@@ -196,10 +340,8 @@ void GXSpanSimdStages::Fog(const GXDrawConfig& cfg, const Planes& pl, const Span
         _mm_store_ps(t + i, v);
     }
     alignas(16) s16 f[kSpan];
-    for (u32 i = 0; i < n; ++i) {
-        s32 k = static_cast<s32>(GXSpanStages::FogAmount(cfg.fogCurve, t[i]) * 256.0f + 0.5f);
-        f[i] = static_cast<s16>(k < 0 ? 0 : (k > 256 ? 256 : k));
-    }
+    const s16* const row = ShareRow(cfg.fogCurve);
+    for (u32 i = 0; i < n; ++i) f[i] = static_cast<s16>(ShareFrom(row, cfg.fogCurve, t[i]));
     for (u32 i = n; i < GXSpanSimd::Groups(n, 8); ++i) f[i] = 0;
     // (c (256 - f) + fog f + 128) / 256, at most 255 x 256 + 128: 16 unsigned bits.
     const __m128i whole = _mm_set1_epi16(256), round = _mm_set1_epi16(128);

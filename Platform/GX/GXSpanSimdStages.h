@@ -23,8 +23,25 @@ public:
     // The texels of sampler k: by its kernel where it has one, once per batch for a level
     // of detail the whole batch shares, else as GXSpanStages::Texture.
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
-    // The levels of detail of sampler k at the pixels, as GXSpanStages::TexCoords gives them.
-    static void Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod);
+    // The levels of detail of sampler k at the pixels, or values from which the sampler
+    // picks as it does from those GXSpanStages::TexCoords gives. True when every pixel
+    // picks the same (the magnified pixels of a surface close by, most often).
+    static bool Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod);
+    // A level of detail from which the sampler picks the same level, weight and filter as
+    // from 0.5 log2(rho2) (-128 for no positive rho2), the logarithm skipped where the
+    // power of two of rho2 settles the pick alone. The last power and its answer are kept
+    // in the cache, as neighbouring pixels mostly share it.
+    struct LodCache {
+        u32 exponent = ~0u;  // rho2's exponent bits, or none
+        bool settled = false;  // whether the power settles the pick
+        LevelPick pick{0, 0, false};  // the pick it settles
+        f32 lod = 0.0f;        // the level of detail standing for the power's pick
+    };
+    static f32 LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache);
+    // The fog's share of a pixel in 1/256 at distance t into its range, 0..256, as
+    // GXSpanStages::Fog works it out from FogAmount; read from a table for the curves with
+    // a power of two where the table settles it.
+    static s32 FogShare(u32 curve, f32 t);
     // Fog over the colours of the pixels (alpha unchanged).
     static void Fog(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out);
     // The colours clamped to 0..255 into out.

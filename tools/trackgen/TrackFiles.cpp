@@ -1,5 +1,7 @@
 #include "tools/trackgen/TrackFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "CollisionLib/CAdjMapWriter.h"
 #include "CurveLib/CQW_HermiteCurveGraphWriter.h"
+#include "CurveLib/CQW_SpeedInfoWriter.h"
 #include "CurveLib/CQW_SplineSampleWriter.h"
 #include "IOLib/CRecordWriter.h"
 #include "tools/glwwrite/GlowPicture.h"
@@ -124,6 +127,55 @@ std::vector<uint8_t> BuildSamples(const TrackLayout& layout) {
     return CQW_SplineSampleWriter::Build(3, records);
 }
 
+// The computer drivers' speed profiles: for each car of the source, at every sample of
+// the lap (in sample order, which is the lap's from the first sample), the speed its
+// tyres hold through the sample's curve, then lowered before each bend to what the car
+// can brake from. The same rule as the drivers' own profile (grip x 9.81 over 0.9 x the
+// curve's inverse radius, braking with 0.66 of the grip), but from the
+// oval's true curvature rather than from chords between link samples, which bend the
+// profile's entry to a curve a link ahead of the curve itself.
+bool BuildSpeeds(const TrackLayout& layout, std::vector<uint8_t>& out, std::string& error) {
+    const STrackSource& source = layout.Source();
+    out.clear();
+    if (source.aiSpeeds.empty()) return true;
+    constexpr double kG = 9.81;
+    constexpr double kTop = 150.0;          // the drivers' speed on a straight
+    constexpr double kCurveShare = 0.9;     // of the inverse radius the drivers take a curve at
+    constexpr double kBrakeShare = 0.66;    // of the tyres' grip the drivers brake with
+    const int n = layout.SampleCount();
+    const double step = layout.SampleStep();
+    std::vector<CQW_SpeedInfoWriter::SRecord> records;
+    for (const SAISpeed& car : source.aiSpeeds) {
+        CQW_SpeedInfoWriter::SRecord record;
+        record.name = car.car;
+        std::vector<double> v(static_cast<size_t>(n), kTop);
+        for (int i = 0; i < n; ++i) {
+            GVector3 position;
+            GVector3 tangent;
+            int segment = 0;
+            layout.At(step * i, position, tangent, segment);
+            if (segment % 2 == 1) {
+                v[static_cast<size_t>(i)] = std::min(kTop, std::sqrt(kG * car.grip * source.radius / kCurveShare));
+            }
+        }
+        // Backwards round the lap twice, so that the braking before the first sample's
+        // bend reaches back over the end of the lap.
+        const double brake = 2.0 * kBrakeShare * car.grip * kG * step;
+        for (int k = 2 * n - 1; k >= 0; --k) {
+            const size_t i = static_cast<size_t>(k % n);
+            const size_t next = static_cast<size_t>((k + 1) % n);
+            v[i] = std::min(v[i], std::sqrt(v[next] * v[next] + brake));
+        }
+        for (double speed : v) record.speeds.push_back(static_cast<float>(speed));
+        records.push_back(std::move(record));
+    }
+    if (!CQW_SpeedInfoWriter::Build(n, records, out)) {
+        error = "the speed profiles cannot be written";
+        return false;
+    }
+    return true;
+}
+
 // The television cameras: the "TV" group of the track's ".cam" file (a camera-group file,
 // docs/formats/cameras.md), camera k beside the middle of the k-th equal share of the lap,
 // outside the road and above it; the guidance samples of that share name it.
@@ -221,6 +273,7 @@ bool BuildTrackFiles(const STrackSource& source, STrackFiles& files, std::string
     }
     files.samples = BuildSamples(layout);
     files.cameras = BuildCameras(layout);
+    if (!BuildSpeeds(layout, files.speeds, error)) return false;
     files.scene = "[SceneDatabase]\r\nAdjFile=" + source.name + ".adj\r\nSplFile=" + source.name + ".spl\r\n";
     files.world = BuildScene(layout);
     SceneSettings::SSceneSettings settings = source.scene;
@@ -251,7 +304,9 @@ bool WriteTrackFiles(const STrackSource& source, const std::string& discDir, con
                     WriteWhole(folder / (n + ".xge"), files.settings.data(), files.settings.size()) &&
                     WriteWhole(folder / (n + ".glw"), files.glows.data(), files.glows.size()) &&
                     (files.cameras.empty() || WriteWhole(folder / (n + ".cam"), files.cameras.data(), files.cameras.size()));
-    if (!ok) {
+    if (!files.speeds.empty()) fs::create_directories(folder / "AIData", ec);
+    if (!ok || (!files.speeds.empty() &&
+                !WriteWhole(folder / "AIData" / (n + ".vel"), files.speeds.data(), files.speeds.size()))) {
         error = folder.string() + ": the track's files could not be written";
         return false;
     }

@@ -35,6 +35,7 @@ struct STrackFiles {
     std::string settings;            // <name>.xge, the scene settings
     std::string glows;               // <name>.glw, with its picture <name>_glow.png beside the scene
     std::string cameras;             // <name>.cam, the "TV" camera group; empty without cameras
+    std::vector<uint8_t> speeds;     // AIData/<name>.vel, the drivers' speed profiles; empty without any
     SSceneFiles world;               // <name>.gltf and its buffer, for the world builder
     size_t triangles = 0;
 };

@@ -102,7 +102,7 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
         const std::string key = rainScene ? words[0].substr(4) : words[0];
         const size_t n = words.size() - 1;
         auto arg = [&](size_t i) { return i <= n ? words[i] : std::string(); };
-        const bool repeatable = key == "cone" || key == "box";
+        const bool repeatable = key == "cone" || key == "box" || key == "aispeed";
         SceneSettings::SSceneSettings& scene = rainScene ? t.rainScene : t.scene;
         if (!repeatable && !seen.insert(words[0]).second) return fail("\"" + words[0] + "\" given twice");
         bool ok = false;
@@ -154,6 +154,14 @@ bool ParseTrackSource(const std::string& text, const std::string& source, STrack
             SceneSettings::SColor colour;
             ok = n == 3 && Colour(words, 1, colour);
             if (ok) scene.staticAmbientColor = scene.dynamicAmbientColor = colour;
+        } else if (key == "aispeed") {
+            SAISpeed speed;
+            ok = n == 2 && Name(arg(1), speed.car) && Number(arg(2), 0.1, 10.0, speed.grip);
+            for (const SAISpeed& other : t.aiSpeeds) {
+                if (ok && other.car == speed.car) return fail("\"aispeed\" given twice for " + speed.car);
+            }
+            if (ok && t.aiSpeeds.size() >= 16) return fail("more than 16 cars' speed profiles");
+            if (ok) t.aiSpeeds.push_back(speed);
         } else if (repeatable) {
             SObject o;
             o.kind = key == "cone" ? SObject::eCone : SObject::eBox;

@@ -17,6 +17,13 @@ struct SObject {
     double lateral = 0.0;   // from the centre line along the samples' side vector, metres
 };
 
+// A computer driver's speed profile to write for one car: the car's model name and the
+// mean grip of its tyres (key aispeed).
+struct SAISpeed {
+    std::string car;
+    double grip = 0.0;
+};
+
 struct STrackSource {
     std::string name;            // the track's folder and file names
     double straight = 0.0;       // length of each straight
@@ -34,6 +41,8 @@ struct STrackSource {
     double gridRow = 0.0;        // between rows
     double gridLateral = 0.0;    // each column's distance from the centre line
     std::vector<SObject> objects;
+    // The cars whose speed profiles "AIData\<name>.vel" holds; no file when empty.
+    std::vector<SAISpeed> aiSpeeds;
     // Named in the track's description: the environment sound script (a game path, none
     // when empty) and the ambient album's song (-1: none).
     std::string envSoundScript;

@@ -44,6 +44,9 @@ CQW_ZOGOPosition::CQW_ZOGOPosition()
         m_aoTimes[row].InitForUse(true);
     }
     for (int i = 0; i < kRowTexts; ++i) m_aoRows[i].SetName(kRowNames[i]);
+    // A name row shows nothing until the race gives it a neighbour (a layout opened
+    // before its race, or with none, showed the undefined text there).
+    for (int i = eText_Name0; i <= eText_Name2; ++i) m_aoRows[i].GetText().SetText(kNoName, false);
     if (m_poRace) m_poRace->AddListener(this);
     if (const CQW_RPG_Race* race = SelectedRace()) {
         const int runners = race->GetTotalNumberOfRunners();

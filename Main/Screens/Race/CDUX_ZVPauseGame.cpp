@@ -61,7 +61,9 @@ void CDUX_ZVPauseGame::FillRow(int i, const QWchar* name) {
     QWchar position[12] = {};
     for (int k = 0; digits[k] && k < 11; ++k) position[k] = static_cast<QWchar>(digits[k]);
     row->SetText(position, 0);
-    if (name) row->SetText(name, 1);
+    // A position nobody resolves to shows no name, not the field's undefined text.
+    static const QWchar kNoName[] = {0};
+    row->SetText(name ? name : kNoName, 1);
 }
 
 bool CDUX_ZVPauseGame::OfferToButtons(CQW_ZCallbackObj* obj, const char* name) {

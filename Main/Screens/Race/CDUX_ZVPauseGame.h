@@ -28,7 +28,7 @@ public:
     CDUX_MSTextBtn* GetChoice(int i) const { return i >= 0 && i < kChoices ? m_apoChoices[i] : nullptr; }
 
 protected:
-    // Row i shows its position (i + 1) and, when given, the driver's name.
+    // Row i shows its position (i + 1) and the driver's name (empty without one).
     void FillRow(int i, const QWchar* name);
     // Whether one of the view's buttons took the object.
     bool OfferToButtons(CQW_ZCallbackObj* obj, const char* name);

@@ -110,8 +110,13 @@ CDUX_ZVVsClockScoreboard::CDUX_ZVVsClockScoreboard(CQW_ZFlashFile* file, int* fo
         const int descRows[kButtons] = {2, 4, 0};
         for (int b = 0; b < kButtons; ++b) m_poSelections[b].pwszDesc = MovieText(kDescKey, descRows[b]);
     }
-    for (CDUX_MSTextBtn* button : m_apoSubMenuButton)
-        if (button) button->AddSubObject("BTN_dx");
+    // Both arrows are the head's own, so that neither takes the focus (the left one, left
+    // unbound, was a bare arrow that could take the focus).
+    for (CDUX_MSTextBtn* button : m_apoSubMenuButton) {
+        if (!button) continue;
+        button->AddSubObject("BTN_sx");
+        button->AddSubObject("BTN_dx");
+    }
     InitAssociations(3, 1);
     AssociateTextField("TXT_pl_name", GetPlayerNameText, true, nullptr);
     AssociateTextField("TXT_pl_level", GetPlayerLevelText, true, nullptr);

@@ -223,9 +223,9 @@ TEST_F(AIBehaviour, RecoverEndsOnceTheSplineSteeringIsNearlyStraight) {
 }
 
 // A car turned round (its target behind asks for full lock) backs away with its turn held
-// to "Max_Steer": at full lock its nose, stood against a wall, swept along the wall and the
-// car crawled back a few decimetres each time (a computer car stood 87 s in the oval's
-// first bend). A small turn is reversed as it is.
+// to "Max_Steer" (and to its car's lock, where that is less): at full lock its nose, stood
+// against a wall, swept along the wall and the car crawled back a few decimetres each time
+// (a computer car stood 87 s in the oval's first bend). A small turn is reversed as it is.
 TEST_F(AIBehaviour, RecoverHoldsItsTurnToTheSteeringLimit) {
     MakeCars(1);
     params.fMaxSteer = 0.6f;
@@ -237,7 +237,9 @@ TEST_F(AIBehaviour, RecoverHoldsItsTurnToTheSteeringLimit) {
         Behave(5.0f);
         ASSERT_EQ(AI(0).GetCurrentState(), S::eState_Recover);
         const float spline = AI(0).GetSteerAngle(0.0f);
-        const float expected = std::fabs(spline) > 0.6f ? (spline > 0.0f ? -0.6f : 0.6f) : -spline;
+        // "Max_Steer", or the car's own lock where that is less.
+        const float limit = std::fmin(0.6f, Car(0).m_fSteerLimit);
+        const float expected = std::fabs(spline) > limit ? (spline > 0.0f ? -limit : limit) : -spline;
         EXPECT_NEAR(Car(0).m_oState.fSteer, expected, 1e-5f);
         if (std::fabs(yaw) > 1.0f) {
             EXPECT_GT(std::fabs(spline), 0.6f);

@@ -444,15 +444,10 @@ TEST_F(OvalRaceOfFour, ItIsTheRunningRaceWhileStarted) {
 
 namespace {
 
-// Puts car k at rest facing the inner wall of the first bend, around radians into it,
-// with 0.1 m between its nose and the wall, on the ground and on its driver's samples.
-void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
-    CQW_BaseVehicleManager& vm = Cars(race);
-    CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
-    const CQW_AIManager& ai = *vm.GetAIManager();
+// The first sample of the first bend's most curved stretch, and the bend's radius.
+int BendStart(const CQW_AIManager& ai, float& radius) {
     const int n = ai.GetNumSplineInfo();
     const CQW_SplineInfo* samples = ai.GetSplineInfo();
-    // The bend's first sample: the first of the most curved stretch, samples 2 m apart.
     int most = 0;
     for (int i = 0; i < n; ++i) {
         if (std::fabs(samples[i].m_fInvRadius) > std::fabs(samples[most].m_fInvRadius)) most = i;
@@ -461,15 +456,15 @@ void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
     while (std::fabs(samples[(first + n - 1) % n].m_fInvRadius) > 0.5f * std::fabs(samples[most].m_fInvRadius)) {
         first = (first + n - 1) % n;
     }
-    const float radius = 1.0f / std::fabs(samples[most].m_fInvRadius);
-    const int at = (first + static_cast<int>(around * radius / 2.0f)) % n;
-    const CQW_SplineInfo& s = samples[at];
-    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
-    inwards.y = 0.0f;
-    inwards = inwards * (1.0f / inwards.Length());
-    const GVector3 wall = s.m_vPosition + inwards * (inwards.Dot(s.m_vSide) > 0.0f ? s.m_fHalfWidthSide : s.m_fHalfWidthOpposite);
-    float nose = 0.0f;
-    for (int c = 0; c < CQW_PhysicsComponent::kNumCorners; ++c) nose = std::fmax(nose, car.GetBBoxPoint()[c].z);
+    radius = 1.0f / std::fabs(samples[most].m_fInvRadius);
+    return first;
+}
+
+// Puts car k at rest at a point (its height above the ground kept), facing a direction,
+// on the ground and on its driver's samples.
+void PutAt(OvalRace& race, int k, const GVector3& where, const GVector3& facing) {
+    CQW_BaseVehicleManager& vm = Cars(race);
+    CQW_PhysicsComponent& car = *vm.GetVehicle(k)->GetPhysicsComponent();
     // The ground under the car now (for its height above it) and where it goes.
     auto ground = [&vm](const GVector3& p, CQW_AdjColliInfo& record) {
         CQW_ColliInfo probe;
@@ -483,8 +478,8 @@ void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
     };
     CQW_AdjColliInfo record;
     const float height = car.m_vPosition.y - ground(car.m_vPosition, record).y;
-    const GVector3 under = ground(wall - inwards * (nose + 0.1f), record);
-    car.InitPosition(under, inwards, GVector3::UNIT_Y, height);
+    const GVector3 under = ground(where, record);
+    car.InitPosition(under, facing, GVector3::UNIT_Y, height);
     car.ResetCarTrackAdjColliInfo(&record, under + GVector3(0.0f, 0.02f, 0.0f));
     car.PrecalculateBBoxPointWorld();
     car.Precalculate2DBBoxWorldYProj();
@@ -492,41 +487,99 @@ void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
     vm.GetVehicle(k)->GetAIComponent()->InitInfoAtCurrentGraphIndex(car.m_vPosition);
 }
 
+// Puts car k at rest facing the inner wall of the first bend, around radians into it,
+// with 0.1 m between its nose and the wall.
+void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
+    const CQW_AIManager& ai = *Cars(race).GetAIManager();
+    const int n = ai.GetNumSplineInfo();
+    const CQW_SplineInfo* samples = ai.GetSplineInfo();
+    float radius = 0.0f;
+    const int at = (BendStart(ai, radius) + static_cast<int>(around * radius / 2.0f)) % n;
+    const CQW_SplineInfo& s = samples[at];
+    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
+    inwards.y = 0.0f;
+    inwards = inwards * (1.0f / inwards.Length());
+    const GVector3 wall = s.m_vPosition + inwards * (inwards.Dot(s.m_vSide) > 0.0f ? s.m_fHalfWidthSide : s.m_fHalfWidthOpposite);
+    const CQW_PhysicsComponent& car = Car(race, k);
+    float nose = 0.0f;
+    for (int c = 0; c < CQW_PhysicsComponent::kNumCorners; ++c) nose = std::fmax(nose, car.GetBBoxPoint()[c].z);
+    PutAt(race, k, wall - inwards * (nose + 0.1f), inwards);
+}
+
+// Puts car k at rest in the first bend, around radians into it, 2 m inside its line,
+// facing back against the road: as a car spun round stands.
+void PutFacingBackInBend(OvalRace& race, int k, float around) {
+    const CQW_AIManager& ai = *Cars(race).GetAIManager();
+    const int n = ai.GetNumSplineInfo();
+    const CQW_SplineInfo* samples = ai.GetSplineInfo();
+    float radius = 0.0f;
+    const int at = (BendStart(ai, radius) + static_cast<int>(around * radius / 2.0f)) % n;
+    const CQW_SplineInfo& s = samples[at];
+    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
+    inwards.y = 0.0f;
+    inwards = inwards * (1.0f / inwards.Length());
+    GVector3 back = s.m_vTangent * -1.0f;
+    back.y = 0.0f;
+    PutAt(race, k, s.m_vPosition + inwards * 2.0f, back * (1.0f / back.Length()));
+}
+
 }  // namespace
 
-// A computer car stopped nose-on against the inner wall of a bend gets free and drives on
-// until it rejoins its path, on the road at more than 5 m/s along its sample's direction,
-// every corner on the track's map all the while. How it gets free (how often it backs
-// away, how fast) is the driver's own and is only printed.
-TEST_F(OvalRaceOfFour, AComputerCarNoseOnAgainstAWallBacksAwayAndRejoinsItsPath) {
-    OvalRace::SSettings cars;
-    cars.iNumCars = 1;
-    ASSERT_TRUE(race.Start(OvalRace::kOvalTrack, cars, nullptr));
-    // Well after the start.
-    for (int s = 0; s < 300; ++s) race.Frame();
-    PutNoseOnInnerWall(race, 0, 0.8f);
-    CQW_PhysicsComponent& car = Car(race, 0);
-    const CQW_AIComponent& ai = *Cars(race).GetVehicle(0)->GetAIComponent();
-    const float start = race.GetRace()->GetRaceTime();
-    int reversings = 0;
-    int state = ai.GetCurrentState();
-    float fastestBack = 0.0f;  // the highest speed of the first reversing
-    bool rejoined = false;
-    while (!rejoined && race.GetRace()->GetRaceTime() - start < 90.0f) {
-        race.Frame();
-        if (ai.GetCurrentState() != state && ai.GetCurrentState() == CQW_AIComponent::eState_Recover) ++reversings;
-        state = ai.GetCurrentState();
-        if (state == CQW_AIComponent::eState_Recover && reversings == 1) fastestBack = std::fmax(fastestBack, car.GetSpeed());
-        for (int c = 0; c < CQW_PhysicsComponent::kNumCorners; ++c) {
-            ASSERT_GE(car.GetBBoxAdjColliInfo()[c].m_iTriangle, 0) << "corner " << c;
+// A computer car stopped nose-on against the inner wall of a bend, or spun round in it and
+// standing against the road, gets free and drives on until it rejoins its path, on the
+// road at more than 5 m/s along its sample's direction, within 20 s, every corner on the
+// track's map all the while, never standing below 1 m/s for more than 4 s. How it gets
+// free (how often it backs away, how fast) is the driver's own and is only printed. While
+// the drivers turned their front wheels beyond the car's lock (towards a target behind),
+// the car crawled at walking pace at full throttle, counted as blocked, reversed and
+// crawled again: 23 s and 4 reversings nose-on, 33 s and 6 reversings spun round.
+TEST_F(OvalRaceOfFour, AComputerCarNoseOnAgainstAWallOrSpunRoundGetsFreeAndRejoinsItsPath) {
+    struct Case {
+        const char* name;
+        void (*put)(OvalRace&, int, float);
+        float around;
+    };
+    for (const Case& c : {Case{"nose-on against the inner wall", PutNoseOnInnerWall, 0.8f},
+                          Case{"spun round in the bend", PutFacingBackInBend, 1.6f}}) {
+        SCOPED_TRACE(c.name);
+        OvalRace::SSettings cars;
+        cars.iNumCars = 1;
+        ASSERT_TRUE(race.Start(OvalRace::kOvalTrack, cars, nullptr));
+        // Well after the start.
+        for (int s = 0; s < 300; ++s) race.Frame();
+        c.put(race, 0, c.around);
+        CQW_PhysicsComponent& car = Car(race, 0);
+        const CQW_AIComponent& ai = *Cars(race).GetVehicle(0)->GetAIComponent();
+        const float start = race.GetRace()->GetRaceTime();
+        int reversings = 0;
+        int state = ai.GetCurrentState();
+        float fastestBack = 0.0f;  // the highest speed of the first reversing
+        float standing = 0.0f;
+        float longest = 0.0f;  // the longest stand-still below 1 m/s
+        bool rejoined = false;
+        while (!rejoined && race.GetRace()->GetRaceTime() - start < 90.0f) {
+            const float before = race.GetRace()->GetRaceTime();
+            race.Frame();
+            const float step = race.GetRace()->GetRaceTime() - before;
+            if (ai.GetCurrentState() != state && ai.GetCurrentState() == CQW_AIComponent::eState_Recover) ++reversings;
+            state = ai.GetCurrentState();
+            if (state == CQW_AIComponent::eState_Recover && reversings == 1) fastestBack = std::fmax(fastestBack, car.GetSpeed());
+            standing = car.GetSpeed() < 1.0f ? standing + step : 0.0f;
+            longest = std::fmax(longest, standing);
+            for (int corner = 0; corner < CQW_PhysicsComponent::kNumCorners; ++corner) {
+                ASSERT_GE(car.GetBBoxAdjColliInfo()[corner].m_iTriangle, 0) << "corner " << corner;
+            }
+            const CQW_SplineInfo* s = ai.GetCurrentSplineInfo();
+            ASSERT_NE(s, nullptr);
+            rejoined = car.GetSpeed() > 5.0f && car.m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
         }
-        const CQW_SplineInfo* s = ai.GetCurrentSplineInfo();
-        ASSERT_NE(s, nullptr);
-        rejoined = car.GetSpeed() > 5.0f && car.m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
+        const float took = race.GetRace()->GetRaceTime() - start;
+        std::printf("%s: rejoined its path after %.1f s and %d reversings, the first backing at %.2f m/s at most, "
+                    "the longest stand-still %.1f s\n",
+                    c.name, took, reversings, fastestBack, longest);
+        EXPECT_TRUE(rejoined) << took << " s";
+        EXPECT_LT(took, 20.0f);
+        EXPECT_LE(longest, 4.0f);
+        race.Stop();
     }
-    const float took = race.GetRace()->GetRaceTime() - start;
-    std::printf("nose-on against the wall: rejoined its path after %.1f s and %d reversings, the first backing at "
-                "%.2f m/s at most\n",
-                took, reversings, fastestBack);
-    EXPECT_TRUE(rejoined) << took << " s";
 }

@@ -3,18 +3,25 @@
 // the game's factory with the shared dictionaries the application loads, framed and drawn
 // a few frames, and the screen check (RR_SCREEN_CHECK) must find nothing on it: no
 // "#UNDEF#", no missing glyph, no text outside its box or over another, no button the
-// focus can reach without a label. Then every dialog the flow opens, with its texts and
-// buttons, over the disc's dialog models.
+// focus can reach without a label. The dialog models are opened as the flow opens them:
+// by the flow's own dialog states, with a question of the flow (its texts and buttons),
+// from the copies held in memory; each model of the disc is opened so at least once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "Main/FrontEnd/CDUX_ZOTextEntry.h"
-#include "Main/FrontEnd/CDUX_ZVDialog.h"
+#include "Main/Flow/CGDController.h"
+#include "Main/Flow/Race/PauseDialogs.h"
+#include "Main/Flow/Saves/SaveFlowBuilder.h"
+#include "Main/Flow/States/CZDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
+#include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
+#include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "tests/Main/Support/MenuApp.h"
@@ -60,26 +67,65 @@ protected:
     TestSupport::SettingsScope m_check;
 };
 
-// Not run yet: opened alone, without the race or the question that fills them, the head-up
-// layouts' position rows, the three choice dialogs, the pad message and the pause screens'
-// driver rows still show their undefined starting texts and unlabelled choices (58 findings
-// on the sample disc); their starting texts are to be made empty in the disc's data first.
-TEST_F(FactoryScreens, DISABLED_EveryMenuMovieOfTheDiscIsCheckedOnce) {
+TEST_F(FactoryScreens, EveryMenuMovieOfTheDiscIsCheckedOnce) {
     const std::vector<std::string> movies = DiscMovies();
     ASSERT_GT(movies.size(), 20u);
     std::string notOpened;
+    std::set<std::string> dialogModels;
     for (const std::string& name : movies) {
         const std::string path = "Menu\\" + name;
+        // A dialog model opens only with the question that fills it (below).
+        if (ZMainCallbackTable::FindDialogModel(path.c_str()) >= 0) {
+            dialogModels.insert(path);
+            continue;
+        }
         const u32 index = player->Load(path.c_str());
         if (!index) {
             notOpened += name + " ";
             continue;
         }
         DrawnSteps(4);
+        CQW_ZFlashFile* movie = player->GetFile(index);
+        const bool loading = movie && dynamic_cast<CDUX_ZVLoadingScreenBase*>(movie->GetView());
         player->Unload(index);
+        // A loading screen's close starts the thread that animates it over the loading;
+        // the flow ends it once the loading is done.
+        if (loading) CDUX_ZVLoadingScreenBase::EndLoadingThread(false);
         Step();
     }
     EXPECT_EQ(notOpened, "");
+    EXPECT_EQ(CQW_ZScreenCheck::Instance().Report(), "");
+    EXPECT_EQ(dialogModels.size(), 3u);
+
+    // The flow's questions: the settings' saving notice (no button), the leave-race
+    // confirmation ("NO", "YES") and the in-race pause (four choices).
+    using SaveFlow::Text;
+    auto notice = std::make_unique<CQW_GDController::CZDialog>();
+    SaveFlow::Builder::Setup(*notice, Text(), Text(), Text("SAVE_SETSAVING"), {}, SaveFlow::eOpenedNotice);
+    auto leave = std::make_unique<CQW_GDController::CZDialog>();
+    SaveFlow::Builder::Setup(*leave, Text("LEAVE_RACE"), Text(), Text("LEAVE_RACE_DIALOG_TEXT"),
+                             {Text("NO"), Text("YES")}, SaveFlow::eNone);
+    auto pause = std::make_unique<CGDController::CZDialogPause>();
+    CQW_GDController::CZDialog* const dialogs[] = {notice.get(), leave.get(), pause.get()};
+
+    std::vector<u32> held;
+    for (const std::string& model : dialogModels) {
+        const u32 id = player->LoadInMemory(model.c_str(), true);
+        ASSERT_NE(id, 0u) << model;
+        held.push_back(id);
+    }
+    std::set<std::string> opened;
+    for (CQW_GDController::CZDialog* dialog : dialogs) {
+        dialog->OnEnter();
+        CQW_ZFlashFile* movie = dialog->m_uiHandle ? player->GetFile(dialog->m_uiHandle) : nullptr;
+        ASSERT_NE(movie, nullptr);
+        opened.insert(movie->GetName());
+        DrawnSteps(8);
+        dialog->OnExit();
+        Step(2);
+    }
+    for (u32 id : held) player->UnloadFromMemory(id);
+    EXPECT_EQ(opened, dialogModels);
     EXPECT_EQ(CQW_ZScreenCheck::Instance().Report(), "");
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanSimdStages.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/GX/GXTexSampler.h"
@@ -268,5 +269,62 @@ TEST(LodKernel, SamplesAsTheGeneralSamplerAtEachPixel) {
     }
     State().tluts[GX_TLUT0] = TlutSlot{};
 }
+
+#if GX_SPAN_SIMD
+// The level of detail that skips the logarithm picks the level, weight and filter that
+// 0.5 log2(rho2) picks, for every filter with the bias and the clamps of the level of
+// detail, over rho2 of every power of two (its first and last values, and values within),
+// zero, negatives, subnormals, infinity and NaN; each value alone and in a run that keeps
+// the last power, as a batch's pixels go; the pick kept for a power that settles it is that
+// pick (a batch whose pixels all keep one is sampled at that level at once).
+TEST(LodOf, PicksAsTheLogarithm) {
+    struct Case {
+        u32 minFilter, magFilter, levels;
+        f32 minLod, maxLod, lodBias;
+    };
+    const Case cases[] = {
+        {GX_LIN_MIP_LIN, GX_LINEAR, 7, 0.0f, 10.0f, 0.0f}, {GX_LIN_MIP_LIN, GX_NEAR, 5, 0.0f, 4.0f, -0.5f},
+        {GX_NEAR_MIP_LIN, GX_LINEAR, 9, 1.0f, 3.5f, 0.25f}, {GX_LIN_MIP_NEAR, GX_LINEAR, 7, 0.0f, 10.0f, 0.0f},
+        {GX_NEAR_MIP_NEAR, GX_NEAR, 4, 0.0f, 2.0f, 1.5f},   {GX_LINEAR, GX_NEAR, 1, 0.0f, 0.0f, -2.0f},
+        {GX_NEAR, GX_LINEAR, 1, 0.0f, 0.0f, 0.0f},          {GX_LIN_MIP_LIN, GX_LINEAR, 1, 0.0f, 0.0f, 3.0f},
+    };
+    std::vector<f32> values = {0.0f, -0.0f, -1.0f, -4.0f, std::numeric_limits<f32>::denorm_min(), 1.0e-40f,
+                               std::numeric_limits<f32>::infinity(), std::numeric_limits<f32>::quiet_NaN(),
+                               std::numeric_limits<f32>::max()};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<f32> mantissa(1.0f, 2.0f);
+    for (int e = -126; e < 128; ++e) {
+        const f32 p = std::ldexp(1.0f, e);
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0f));
+        values.push_back(std::nextafter(p, 1.0e30f));
+        for (int k = 0; k < 24; ++k) values.push_back(p * mantissa(rng));
+    }
+    const auto same = [](const LevelPick& a, const LevelPick& b) {
+        return a.level == b.level && a.frac == b.frac && a.linear == b.linear;
+    };
+    for (const Case& c : cases) {
+        SamplerSetup sampler;
+        sampler.minFilter = c.minFilter;
+        sampler.magFilter = c.magFilter;
+        sampler.levels = c.levels;
+        sampler.minLod = c.minLod;
+        sampler.maxLod = c.maxLod;
+        sampler.lodBias = c.lodBias;
+        GXSpanSimdStages::LodCache run;
+        for (const f32 rho2 : values) {
+            const LevelPick expected = sampler.Pick(rho2 > 0.0f ? 0.5f * std::log2(rho2) : -128.0f);
+            GXSpanSimdStages::LodCache alone;
+            const LevelPick fresh = sampler.Pick(GXSpanSimdStages::LodOf(sampler, rho2, alone));
+            const LevelPick inRun = sampler.Pick(GXSpanSimdStages::LodOf(sampler, rho2, run));
+            EXPECT_TRUE(same(fresh, expected)) << "filter " << c.minFilter << ", rho2 " << rho2;
+            if (alone.settled) {
+                EXPECT_TRUE(same(alone.pick, expected)) << "the pick kept, rho2 " << rho2;
+            }
+            EXPECT_TRUE(same(inRun, expected)) << "filter " << c.minFilter << ", rho2 " << rho2 << " in a run";
+        }
+    }
+}
+#endif
 
 }  // namespace

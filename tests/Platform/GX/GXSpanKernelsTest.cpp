@@ -20,6 +20,8 @@
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXSpanShader.h"
 #include "Platform/GX/GXSpanSimd.h"
+#include "Platform/GX/GXSpanSimdStages.h"
+#include "Platform/GX/GXSpanStages.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXTevKernels.h"
 #include "Platform/GX/GXTexLayout.h"
@@ -587,6 +589,35 @@ TEST(GXSpanSimd, DivisionBy255IsExactOverEveryBlendSum) {
         const __m128i lanes = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(y)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
         _mm_store_si128(reinterpret_cast<__m128i*>(q), GXSpanSimd::Div255Short(lanes));
         for (s32 k = 0; k < 8; ++k) ASSERT_EQ(q[k], (y + k) / 255) << y + k;
+    }
+#else
+    GTEST_SKIP() << "no SSE2 kernels on this host";
+#endif
+}
+
+// The fog's share read from the table gives what the curve's power of two gives, for each
+// curve: on both sides of every slice's ends, at 0 and 1, at a million distances anywhere in
+// between, and for a distance that is not a number.
+TEST(GXSpanSimd, FogSharesAreThoseOfTheCurves) {
+#if GX_SPAN_SIMD
+    const auto expected = [](u32 curve, f32 t) {
+        const s32 k = static_cast<s32>(GXSpanStages::FogAmount(curve, t) * 256.0f + 0.5f);
+        return k < 0 ? 0 : (k > 256 ? 256 : k);
+    };
+    std::vector<f32> ts = {0.0f, -0.0f, 1.0f, std::nextafter(1.0f, 0.0f), std::numeric_limits<f32>::denorm_min()};
+    for (u32 j = 1; j < 8192; ++j) {
+        const f32 end = static_cast<f32>(j) / 8192.0f;
+        ts.push_back(end);
+        ts.push_back(std::nextafter(end, 0.0f));
+        ts.push_back(std::nextafter(end, 1.0f));
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<f32> unit(0.0f, 1.0f);
+    for (int k = 0; k < 1000000; ++k) ts.push_back(unit(rng));
+    for (u32 curve : {2u, 4u, 5u, 6u, 7u}) {
+        for (f32 t : ts) ASSERT_EQ(GXSpanSimdStages::FogShare(curve, t), expected(curve, t)) << "curve " << curve << ", t " << t;
+        EXPECT_EQ(GXSpanSimdStages::FogShare(curve, std::numeric_limits<f32>::quiet_NaN()),
+                  expected(curve, std::numeric_limits<f32>::quiet_NaN()));
     }
 #else
     GTEST_SKIP() << "no SSE2 kernels on this host";

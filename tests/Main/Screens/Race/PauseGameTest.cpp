@@ -146,10 +146,10 @@ TEST_F(PauseGame, ARowWhoseDriverDoesNotResolveShowsItsPositionAlone) {
         EXPECT_EQ(CDUX_ZVPauseGameSeason::GetDriverInPos(i), nullptr);
         EXPECT_TRUE(Shown(("MOV_pos" + std::to_string(i + 1)).c_str()));
         EXPECT_EQ(Field(view->GetRow(i), 0), std::to_string(i + 1));
-        // As a field nothing was written to (row 7's, hidden).
-        EXPECT_EQ(Field(view->GetRow(i), 1), Field(view->GetRow(6), 1));
+        // No name: not the undefined text of a field nothing was written to.
+        EXPECT_EQ(Field(view->GetRow(i), 1), "");
     }
-    EXPECT_NE(Field(view->GetRow(3), 1), Field(view->GetRow(6), 1));
+    EXPECT_NE(Field(view->GetRow(3), 1), "");
 }
 
 TEST_F(PauseGame, ChoicesAreCaptionedAndSendTheirNames) {
