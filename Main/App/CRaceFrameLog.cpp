@@ -10,6 +10,7 @@
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
+#include "GameLib/Race/CVehicleCfg.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "Main/Career/CQW_RPG_Car.h"
@@ -69,6 +70,7 @@ void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
     LogCars(race, kName, frame);
     LogWheels(race, kName, frame, player);
     LogSound(race, kName, frame, player);
+    LogAids(race, kName, frame, player);
     LogHeadUp(race, kName, frame, player);
 }
 
@@ -134,6 +136,16 @@ void CRaceFrameLog::LogSound(const CAbsRace& race, const char* name, u32 frame, 
     const GVector3 at = listener ? listener->GetPosition() : GVector3(0.0f, 0.0f, 0.0f);
     NOX::CLog::OnConsole("%s: frame %u sound player0 car %d speed %.3f listener %.3f %.3f %.3f\n", name, frame, car,
                          physics->GetSpeedVector().Length(), at.x, at.y, at.z);
+}
+
+void CRaceFrameLog::LogAids(const CAbsRace& race, const char* name, u32 frame, int car) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CQW_BaseVehicle* vehicle = cars ? cars->GetVehicle(car) : nullptr;
+    const CQW_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    const CVehicleCfg* cfg = physics ? physics->GetVehicleCfg() : nullptr;
+    if (!cfg) return;
+    NOX::CLog::OnConsole("%s: frame %u aids player0 car %d gears %d layout %d abs %d tcs %d\n", name, frame, car,
+                         cfg->m_iGearMode, cfg->m_iControllerCfg, cfg->m_bAbs ? 1 : 0, cfg->m_bTractionControl ? 1 : 0);
 }
 
 void CRaceFrameLog::LogHeadUp(const CAbsRace& race, const char* name, u32 frame, int car) {

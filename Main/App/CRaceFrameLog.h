@@ -5,7 +5,8 @@
 // ..."), the race's time and replay mode ("... time T replay M"), every view the race films
 // ("... view i ..."), every car ("... car k ..."), player 0's car's wheels ("... wheel i at
 // ...") and what the race's sound was made from ("... sound player0 car k speed V listener x y
-// z"), so that a recording of the race can be checked against the car it follows, and what
+// z"), the driving aids and controller layout it was set up with ("... aids player0 car k
+// ..."), so that a recording of the race can be checked against the car it follows, and what
 // player 0's head-up widgets read ("... hud player0 car k rpm ..."): its engine speed and the
 // gauge's scale, the car ahead and its condition, which its opponent flag marks. N is the
 // engine frame about to be drawn, R the retrace it is prepared at, so a picture dumped at a
@@ -46,6 +47,10 @@ public:
     // listener stands (the positional sounds' distances); the listener is the origin
     // without an audio device.
     static void LogSound(const CAbsRace& race, const char* name, u32 frame, int car);
+    // The options a car was set up with ("... aids player0 car k gears G layout L abs A tcs
+    // T"): its gearbox (0 automatic), its controller layout, its anti-lock brakes and its
+    // traction control, as the race read them from the options when it was made.
+    static void LogAids(const CAbsRace& race, const char* name, u32 frame, int car);
     // What a car's head-up widgets read as the race now stands: its engine speed and
     // limiter (rpm), the selected race's career car's gauge values (floor, rest and
     // redline angles, position x and y, pivot x and y), the car one place ahead (-1 when

@@ -311,6 +311,10 @@ public:
     // Otherwise the selection moves to the next race, which takes the tournament's car
     // and the players' looks, and the guard refuses.
     static bool IsMPTournamentOver(CFSMState* state);
+    // The players confirmed leaving the tournament on its end screen: in a tournament, the
+    // next evaluation ends it instead of racing its next race. Always refuses (the
+    // transitions after it carry the leave out).
+    static bool LeaveMPTournament(CFSMState* state);
     // The selected race is a multiplayer one and neither player 0's nor player 1's car
     // of the running race broke down.
     static bool DoesPlayerEndedProperlyMP(CFSMState* state);
@@ -417,6 +421,8 @@ private:
     int m_iAwardNewKind = 0;
     bool m_bAutosaveEnabled = true;
     bool m_bPendingProceed = false;
+    // A tournament left from its end screen, ended by the next evaluation.
+    bool m_bMPTournamentLeft = false;
     // The in-race pause's rumble dialogs: whose setting, and the choice made.
     int m_iPlayerSelected = 0;
     bool m_bRumbleOn = false;

@@ -1,6 +1,6 @@
-// The guards of a multiplayer race's end: whether a tournament has run its last race (and
-// if not, the next race set up with the tournament's cars), and whether both players
-// brought their cars home.
+// The guards of a multiplayer race's end: whether a tournament has run its last race or
+// was left by the players (and if not, the next race set up with the tournament's cars),
+// and whether both players brought their cars home.
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
@@ -26,7 +26,19 @@ bool BrokenDown(const CAbsRace& race, int human) {
 
 }  // namespace
 
+bool CGDController::LeaveMPTournament(CFSMState* state) {
+    CGDController* controller = CGDController::Of(state);
+    if (controller && IsOnMPTournamentMode(state)) controller->m_bMPTournamentLeft = true;
+    return false;
+}
+
 bool CGDController::IsMPTournamentOver(CFSMState* state) {
+    // Left by the players: over, whatever races it had left.
+    CGDController* controller = CGDController::Of(state);
+    if (controller && controller->m_bMPTournamentLeft) {
+        controller->m_bMPTournamentLeft = false;
+        return true;
+    }
     CQW_RPG_DynastyMode* dynasty = DynastyOf(state);
     if (!dynasty) return true;
     CQW_RPG_DynastyMode::SSelection& sel = dynasty->GetSelection();

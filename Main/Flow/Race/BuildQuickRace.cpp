@@ -115,6 +115,9 @@ void BuildRace(CGDController& c, CFSMState* root) {
     Builder::Go(endExit, "BTN_CHOICE1", game);
     Hand(endExit, "BTN_CHOICE2", game, "EXIT");
     Builder::Go(endExitMP, "BTN_CHOICE1", endMP);
+    // A tournament's leave, confirmed, ends the tournament: its end screen's next-race
+    // button goes the same way out without asking.
+    Builder::Go(endExitMP, "BTN_CHOICE2", endOk, &G::LeaveMPTournament);
     Hand(endExitMP, "BTN_CHOICE2", endOk, "EXIT");
     Builder::Go(restartMP, "BTN_CHOICE1", endMP);
     Hand(restartMP, "BTN_CHOICE2", restart, "PROCEED");

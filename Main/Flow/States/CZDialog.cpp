@@ -13,6 +13,17 @@ bool CQW_GDController::CZDialog::IsEmpty(const CDUX_ZOTextEntry& entry) {
     return entry.m_iTextId == 0 && (!entry.m_bLiteral || !entry.m_pwszLiteral);
 }
 
+const char* CQW_GDController::CZDialog::UnseenAnswer() const {
+    static const char* const kChoices[kButtons] = {"BTN_CHOICE1", "BTN_CHOICE2", "BTN_CHOICE3",
+                                                   "BTN_CHOICE4", "BTN_CHOICE5", "BTN_CHOICE6"};
+    // A question nobody was shown is one nobody answers: what its idle timer would say,
+    // else the button the dialog opens focused on, its first.
+    if (m_bNoInteraction) return "NO_INTERACTION";
+    for (int i = 0; i < kButtons; ++i)
+        if (!IsEmpty(m_aoButtons[i])) return kChoices[i];
+    return nullptr;
+}
+
 void CQW_GDController::CZDialog::OnEnter() {
     unsigned char buttons = 0;
     for (const CDUX_ZOTextEntry& button : m_aoButtons) buttons += IsEmpty(button) ? 0 : 1;
@@ -37,6 +48,8 @@ void CQW_GDController::CZDialog::OnEnter() {
             Post(this, "MC_DIALOGOPENED");
         else if (m_fAutoCloseTime != 0.0f)
             Post(this, "DLG_TIMEELAPSED");
+        else if (buttons > 0)
+            m_szHandedOver = UnseenAnswer();
         return;
     }
 

@@ -4,7 +4,10 @@
 // "BTN_CHOICE<n>", "MC_DIALOGOPENED", "DLG_TIMEELAPSED" or "NO_INTERACTION". When no
 // model fits or its movie is not in memory there is no dialog to wait for: the state
 // logs it and raises the opened notice or the timed close itself, and a name a child
-// hands over comes back through the controller's frame instead of the missing view.
+// hands over comes back through the controller's frame instead of the missing view. A
+// question with buttons that nobody can see is answered the same way, on the next frame
+// (so that an answer leading back to it, a retry, goes round once a frame and not for
+// ever within one): "NO_INTERACTION" when it has the idle timer, else its first button.
 #pragma once
 #include "FSMLib/CFSMState.h"
 #include "Main/Flow/CQW_GDController.h"
@@ -41,6 +44,10 @@ public:
     // transition, so the controller posts the name itself (HandOver).
     bool m_bWithoutView = false;
     const char* m_szHandedOver = nullptr;
+
+    // The event that answers the dialog when no view shows it: "NO_INTERACTION" with the
+    // idle timer, else "BTN_CHOICE<n>" of its first button; null without buttons.
+    const char* UnseenAnswer() const;
 
 protected:
     // Closes the dialog's movie when the player still has it.

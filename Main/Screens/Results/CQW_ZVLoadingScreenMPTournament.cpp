@@ -15,6 +15,7 @@
 #include "Main/Screens/Loading/CDUX_ZVEndLoading.h"
 #include "Main/Screens/Setup/SetupOpacity.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "TonalLib/CQW_AudioManager.h"
 #include "TonalLib/CQW_JukeBox.h"
 
@@ -137,6 +138,11 @@ bool CQW_ZVLoadingScreenMPTournament::RegisterObj(CQW_ZCallbackObj* obj, const c
     }
     const CQW_RPG_DynastyMode* dynasty = Dynasty();
     const int events = dynasty ? dynasty->GetCurNOfEvents() : 0;
+    // A row without an event stands empty and never takes the focus: the focus, and the
+    // press that plays the screen on, stay on the tournament's own events.
+    int row = 0;
+    if (strncasecmp(name, "BTN_Event", 9) == 0 && std::sscanf(name + 9, "%d", &row) == 1 && row > events)
+        if (CQW_ZNavigationObj* button = dynamic_cast<CQW_ZNavigationObj*>(obj)) button->SetCanHaveFocus(false);
     for (int i = 0; i < kRows; ++i) {
         // A row without an event shows no track line.
         if (i >= events && strcasecmp(name, "TXT_txt2") == 0) CDUX_ZOTextEntry::ShowIn(obj, &m_oBlankText);

@@ -447,3 +447,38 @@ TEST_F(FlowKinds, AChildOfADialogWithoutAMovieStillHandsItsOutcome) {
     EXPECT_EQ(Take(), (Log{"event MCPROCEED", "exit dlg", "enter answered"}));
     EXPECT_EQ(Current(), answered);
 }
+
+// A question whose movie cannot open: nobody sees it, so nobody can press its buttons. It
+// is answered on the next frame as an unattended dialog would be: "NO_INTERACTION" with
+// the idle timer, else its first button; a dialog without buttons still waits (its opened
+// notice or timed close is another case).
+TEST_F(FlowKinds, AQuestionWithoutAMovieIsAnsweredOnTheNextFrame) {
+    struct SCase {
+        bool noInteraction;
+        const char* answer;
+    };
+    for (const SCase& c : {SCase{false, "no"}, SCase{true, "unanswered"}}) {
+        SCOPED_TRACE(c.answer);
+        Renew();
+        CPlain* home = Add<CPlain>("home");
+        G::CZDialog* dialog = Add<G::CZDialog>("dlg");
+        dialog->m_oText.SetText("OPT_CONF_CHANGES", 0);
+        dialog->m_aoButtons[0].SetText("NO", 0);
+        dialog->m_aoButtons[1].SetText("YES", 0);
+        dialog->m_bNoInteraction = c.noInteraction;
+        Go(home, "go", dialog);
+        Go(dialog, "BTN_CHOICE1", Add<CPlain>("no"));
+        Go(dialog, "BTN_CHOICE2", Add<CPlain>("yes"));
+        Go(dialog, "NO_INTERACTION", Add<CPlain>("unanswered"));
+        Start();
+        Take();
+        PostView("go");
+        Frame();
+        EXPECT_EQ(Take(), (Log{"event go", "exit home", "enter dlg"}));
+        ASSERT_EQ(DialogView(dialog->m_uiHandle), nullptr);
+        Frame();
+        const Log answered = Take();
+        ASSERT_FALSE(answered.empty()) << "the dialog still waits";
+        EXPECT_EQ(answered.back(), std::string("enter ") + c.answer);
+    }
+}

@@ -340,6 +340,24 @@ TEST_F(TournamentGuards, ATournamentWhoseNextRaceIsMissingIsOver) {
     second->SetEventId(1);
 }
 
+// The players quit the tournament on its end screen (confirmed): the next evaluation ends
+// it though races are left, once; outside a tournament the leave marks nothing.
+TEST_F(TournamentGuards, ATournamentLeftIsOverAtItsNextEvaluation) {
+    for (const int mode : {M::eMM_Multiplayer | 7, M::eMM_Multiplayer | 0x100}) {
+        SCOPED_TRACE(mode);
+        Model().SetMenuMode(static_cast<M::EMenuMode>(mode));
+        ASSERT_NE(Select("ShortCup_1", 0), nullptr);
+        EXPECT_FALSE(G::LeaveMPTournament(State()));
+        const bool tournament = mode == (M::eMM_Multiplayer | 7);
+        EXPECT_EQ(G::IsMPTournamentOver(State()), tournament);
+        EXPECT_EQ(Dynasty().GetSelection().iTournamentRaceIndex, tournament ? 0 : 1);
+        // Left once: a tournament started again goes on as before.
+        ASSERT_NE(Select("ShortCup_1", 0), nullptr);
+        EXPECT_FALSE(G::IsMPTournamentOver(State()));
+    }
+    Model().SetMenuMode(M::eMM_None);
+}
+
 TEST_F(TournamentGuards, OnlyAMultiplayerRaceEndsProperlyForTheTwoPlayers) {
     // No race runs: no car broke down.
     ASSERT_NE(Select("ShortCup_1", 0), nullptr);

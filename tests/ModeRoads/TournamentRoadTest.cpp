@@ -1,0 +1,105 @@
+// data/flow/tournament.txt: two players, the multiplayer menu's tournament: the "Short"
+// tournament chosen and set up, its first race raced, its standings, its second race raced,
+// the tournament left from the two-player end screen. One run, shared by its checks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/ModeRoads/ModeRoad.h"
+
+namespace {
+
+class TournamentRoad : public ::testing::Test {
+protected:
+    // The tournament list with "Short" focused, the first race on its grid, the standings
+    // after it, the second race on its grid, the standings as the tournament is left, the
+    // two-player menu again.
+    static constexpr int kSelection = 1700;
+    static constexpr int kFirstGrid = 2100;
+    static constexpr int kFirstStandings = 7300;
+    static constexpr int kSecondGrid = 8300;
+    static constexpr int kLastStandings = 13300;
+    static constexpr int kMenuAgain = 14300;
+
+    static const ModeRoad::Run& TheRun() {
+        static const ModeRoad::Run run =
+            ModeRoad::Make("tournament.txt", kMenuAgain / 2 + 10,
+                           {kSelection, kFirstGrid, kFirstStandings, kSecondGrid, kLastStandings, kMenuAgain});
+        return run;
+    }
+};
+
+// The tournament's road through the menus, two races and out of it, in order: the first
+// race's end screen goes on to the next race through the standings, the second's leaves
+// the tournament (asked first) through the standings back to the two-player menu. The
+// standings used to stand for ever (no press played them on), and a confirmed leave
+// raced the tournament's next race all the same.
+TEST_F(TournamentRoad, RacesTwoRacesAndLeavesInOrder) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    EXPECT_EQ(run.result.exitCode, 0) << ModeRoad::Tail(run.result.log);
+    EXPECT_EQ(ModeRoad::MissingFile(run.result.log), "");
+    EXPECT_EQ(ModeRoad::FirstNotEntered(run.result.log,
+                                        {"ZMainPage", "ZMultiPlayerMenu", "ZTournamentSelection", "ZTournamentFormation",
+                                         // The first race, on to the next.
+                                         "CreateQuickRace", "Race", "Game", "EndraceMPScreen", "LoadingEndRaceOk",
+                                         "EndLoading", "MPTournamentEvaluation",
+                                         // The second, left.
+                                         "CreateQuickRace", "Race", "Game", "EndraceMPScreen", "EndConfirmExitMP",
+                                         "LoadingEndRaceOk", "EndLoading", "MPTournamentEvaluation", "DestroyQuickRace",
+                                         "ZMultiPlayerMenu"}),
+              "");
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "CreateQuickRace"), 2);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "MPTournamentEvaluation"), 2);
+    // Neither race was restarted or left unfinished.
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "RestartRace"), 0);
+    EXPECT_EQ(ModeRoad::Count(run.result.log, "InterruptingRace"), 0);
+}
+
+// Both races were raced to their end: two laps of the oval each, a minute and more.
+TEST_F(TournamentRoad, BothRacesAreRacedToTheirEnd) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    std::vector<double> longest;
+    double last = 0.0;
+    for (const ModeRoad::Moment& m : ModeRoad::Moments(run.result.log)) {
+        if (m.replay != 1) continue;
+        // A race's clock starts again from 0.
+        if (longest.empty() || m.time < last - 1.0) longest.push_back(0.0);
+        longest.back() = std::max(longest.back(), m.time);
+        last = m.time;
+    }
+    ASSERT_EQ(longest.size(), 2u);
+    for (double t : longest) EXPECT_GT(t, 60.0);
+}
+
+// The standings after each race: the tournament's three events in rows, the first focused
+// (its amber bar under it: a row is the button whose press goes on), the rows without an
+// event empty and out of the focus's reach (a screen check would find them unlabelled).
+TEST_F(TournamentRoad, TheStandingsShowTheEventsAndTakeTheFocus) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    ASSERT_EQ(run.result.pictures.size(), 6u);
+    for (const size_t shot : {size_t{2}, size_t{4}}) {
+        SCOPED_TRACE(shot == 2 ? "after the first race" : "after the second");
+        const std::vector<u8>& p = run.result.pictures[shot];
+        // The colour at x, y is r, g, b within the blending's rounding.
+        const auto is = [&](int x, int y, int r, int g, int b) {
+            const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
+            return std::abs(p[i] - r) <= 3 && std::abs(p[i + 1] - g) <= 3 && std::abs(p[i + 2] - b) <= 3;
+        };
+        // The picture shows the movie's rows 560 x 30 from stage 40,90, 36 apart, at 113,
+        // 146 and 179, the focus bar from 138 (the loading screen draws the movie a little
+        // smaller, under a black band).
+        EXPECT_TRUE(is(300, 138, 250, 200, 60)) << "no focus on the first row";
+        EXPECT_TRUE(is(300, 160, 50, 70, 120)) << "no second row";
+        EXPECT_TRUE(is(300, 192, 50, 70, 120)) << "no third row";
+        // The rows without an event stand empty, unfocused.
+        EXPECT_TRUE(is(300, 225, 50, 70, 120)) << "no fourth row";
+        EXPECT_TRUE(is(300, 237, 50, 70, 120)) << "the focus on the fourth row";
+    }
+}
+
+}  // namespace
