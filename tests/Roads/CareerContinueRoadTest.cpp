@@ -47,10 +47,11 @@ TEST(CareerContinueRoad, TheSaveHoldsBothRaces) {
     EXPECT_EQ(saved.racesDone, 2);
     EXPECT_GT(saved.careerXP, before.careerXP) << "the second race earned nothing";
     EXPECT_EQ(saved.xp, saved.careerXP) << "the slot's header and the career disagree";
-    // What the screens of the road show on the lockstep clock: fifth place, 140 experience
-    // earned on the experience screen, and the driver overview after the autosave at level
-    // 2 with 255 (the first race's 115 and these 140).
-    EXPECT_EQ(saved.careerXP, 255);
+    // The lockstep clock makes the road's races the same on every run: the first race's 115
+    // and the second's 104. The second race's result follows the computer drivers' racing, so
+    // a change to them moves this figure (with the computer cars' steering held to their lock
+    // it went from 255 to 219).
+    EXPECT_EQ(saved.careerXP, 219);
     EXPECT_EQ(saved.level, 2);
     // The base item of each type, fitted as a new driver's and as the gear menu shows them.
     EXPECT_EQ(saved.fitted, std::vector<int>({0, 0, 0, 0}));

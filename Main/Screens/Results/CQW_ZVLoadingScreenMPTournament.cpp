@@ -139,9 +139,10 @@ bool CQW_ZVLoadingScreenMPTournament::RegisterObj(CQW_ZCallbackObj* obj, const c
     const CQW_RPG_DynastyMode* dynasty = Dynasty();
     const int events = dynasty ? dynasty->GetCurNOfEvents() : 0;
     // A row without an event stands empty and never takes the focus: the focus, and the
-    // press that plays the screen on, stay on the tournament's own events.
+    // press that plays the screen on, stay on the tournament's own events (the rows
+    // BuildRows filled; none when no tournament is selected).
     int row = 0;
-    if (strncasecmp(name, "BTN_Event", 9) == 0 && std::sscanf(name + 9, "%d", &row) == 1 && row > events)
+    if (strncasecmp(name, "BTN_Event", 9) == 0 && std::sscanf(name + 9, "%d", &row) == 1 && row > m_iEvents)
         if (CQW_ZNavigationObj* button = dynamic_cast<CQW_ZNavigationObj*>(obj)) button->SetCanHaveFocus(false);
     for (int i = 0; i < kRows; ++i) {
         // A row without an event shows no track line.

@@ -90,8 +90,7 @@ protected:
     void EnterRace() {
         CFSMState* home = Add<CPlain>("home");
         auto* movies = Add<CQW_GDController::COpenQuibMFiles>("movies");
-        for (const char* movie : {"Menu\\dlg_msg.vxf", "Menu\\dlg_ok.vxf", "Menu\\dlg_yesno.vxf",
-                                  "Menu\\dlg_choice3.vxf", "Menu\\dlg_choice4.vxf"})
+        for (const char* movie : {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"})
             movies->AddFile(movie, true);
         CFSMState* game = Add<CPlain>("Game", movies);
         CFSMGroup* pause = controller->InRaceOptions();
@@ -433,7 +432,7 @@ protected:
     CFSMState* EnterGame() {
         CFSMState* home = Add<CPlain>("home");
         movies = Add<CQW_GDController::COpenQuibMFiles>("movies");
-        for (const char* movie : {"Menu\\dlg_yesno.vxf", "Menu\\dlg_choice3.vxf"}) movies->AddFile(movie, true);
+        for (const char* movie : {"Menu\\dialog1.vxf", "Menu\\dialog2.vxf", "Menu\\dialog3.vxf"}) movies->AddFile(movie, true);
         CFSMState* game = Add<CPlain>("Game", movies);
         Go(home, "go", game);
         return game;
