@@ -24,6 +24,8 @@ constexpr u64 kMostFramesBehind = 32;
 struct Interface {
     // Serialises the frames: one runs at a time, whoever's clock it is.
     std::mutex frameLock;
+    // Threads other than the audio thread waiting for frameLock (see FrameLockGuard).
+    std::atomic<int> frameLockWaiters{0};
     std::unique_ptr<Host::AudioSink> sink;  // guarded by frameLock
     u64 framesRun = 0;                      // guarded by frameLock
 
@@ -47,6 +49,25 @@ Interface& I() {
     static Interface* i = new Interface();
     return *i;
 }
+
+// frameLock for every thread but the real-time audio thread. That thread, when its mixing
+// falls behind real time, runs batch after batch; a plain mutex lets it take the lock again
+// before a woken waiter runs, so a game thread asking how many frames ran (or resetting the
+// output) could wait for minutes. It lets those waiting in first.
+class FrameLockGuard {
+public:
+    explicit FrameLockGuard(Interface& ai) : m_ai(ai) {
+        ++m_ai.frameLockWaiters;
+        m_ai.frameLock.lock();
+        --m_ai.frameLockWaiters;
+    }
+    ~FrameLockGuard() { m_ai.frameLock.unlock(); }
+    FrameLockGuard(const FrameLockGuard&) = delete;
+    FrameLockGuard& operator=(const FrameLockGuard&) = delete;
+
+private:
+    Interface& m_ai;
+};
 
 // One frame: the callback mixes it and hands it over; the output takes it.
 // Called holding frameLock.
@@ -76,7 +97,7 @@ void OnRetrace(u32) {
         if (!ai.running || !ai.lockstep) return;
         k = ++ai.retraces;
     }
-    std::lock_guard<std::mutex> frames(ai.frameLock);
+    FrameLockGuard frames(ai);
     for (u32 n = AIHost::FramesAtRetrace(k); n > 0; --n) RunFrameLocked(ai);
     if (ai.sink) ai.sink->Commit();
 }
@@ -107,6 +128,7 @@ void ThreadMain() {
             want = due - (due < produced ? due : produced);
         }
         if (want > 0) {
+            while (ai.frameLockWaiters.load() > 0) std::this_thread::yield();
             std::lock_guard<std::mutex> frames(ai.frameLock);
             for (u64 n = 0; n < want; ++n) RunFrameLocked(ai);
             produced += want;
@@ -137,7 +159,7 @@ void AIInit(u8*) {
     }
     std::unique_ptr<Host::AudioSink> sink = Host::OpenAudioSink(Host::GetSettings().audioOut, AX_SAMPLE_RATE);
     {
-        std::lock_guard<std::mutex> frames(ai.frameLock);
+        FrameLockGuard frames(ai);
         ai.sink = std::move(sink);
         ai.framesRun = 0;
     }
@@ -163,7 +185,7 @@ void AIReset() {
         ai.dmaStart = nullptr;
         ai.dmaLength = 0;
     }
-    std::lock_guard<std::mutex> frames(ai.frameLock);
+    FrameLockGuard frames(ai);
     ai.sink.reset();
 }
 
@@ -254,20 +276,20 @@ u32 FramesAtRetrace(u64 k) {
 
 void StepFrames(u32 n) {
     Interface& ai = I();
-    std::lock_guard<std::mutex> frames(ai.frameLock);
+    FrameLockGuard frames(ai);
     for (; n > 0; --n) RunFrameLocked(ai);
     if (ai.sink) ai.sink->Commit();
 }
 
 u64 FramesRun() {
     Interface& ai = I();
-    std::lock_guard<std::mutex> frames(ai.frameLock);
+    FrameLockGuard frames(ai);
     return ai.framesRun;
 }
 
 const char* OutputName() {
     Interface& ai = I();
-    std::lock_guard<std::mutex> frames(ai.frameLock);
+    FrameLockGuard frames(ai);
     return ai.sink ? ai.sink->Name() : nullptr;
 }
 
