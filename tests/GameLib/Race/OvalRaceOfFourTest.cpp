@@ -487,18 +487,26 @@ void PutAt(OvalRace& race, int k, const GVector3& where, const GVector3& facing)
     vm.GetVehicle(k)->GetAIComponent()->InitInfoAtCurrentGraphIndex(car.m_vPosition);
 }
 
-// Puts car k at rest facing the inner wall of the first bend, around radians into it,
-// with 0.1 m between its nose and the wall.
-void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
+// The path's sample in the first bend, around radians into it, and the level direction
+// toward the bend's centre there.
+const CQW_SplineInfo& BendSample(OvalRace& race, float around, GVector3& inwards) {
     const CQW_AIManager& ai = *Cars(race).GetAIManager();
     const int n = ai.GetNumSplineInfo();
     const CQW_SplineInfo* samples = ai.GetSplineInfo();
     float radius = 0.0f;
     const int at = (BendStart(ai, radius) + static_cast<int>(around * radius / 2.0f)) % n;
     const CQW_SplineInfo& s = samples[at];
-    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
+    inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
     inwards.y = 0.0f;
     inwards = inwards * (1.0f / inwards.Length());
+    return s;
+}
+
+// Puts car k at rest facing the inner wall of the first bend, around radians into it,
+// with 0.1 m between its nose and the wall.
+void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
+    GVector3 inwards;
+    const CQW_SplineInfo& s = BendSample(race, around, inwards);
     const GVector3 wall = s.m_vPosition + inwards * (inwards.Dot(s.m_vSide) > 0.0f ? s.m_fHalfWidthSide : s.m_fHalfWidthOpposite);
     const CQW_PhysicsComponent& car = Car(race, k);
     float nose = 0.0f;
@@ -509,15 +517,8 @@ void PutNoseOnInnerWall(OvalRace& race, int k, float around) {
 // Puts car k at rest in the first bend, around radians into it, 2 m inside its line,
 // facing back against the road: as a car spun round stands.
 void PutFacingBackInBend(OvalRace& race, int k, float around) {
-    const CQW_AIManager& ai = *Cars(race).GetAIManager();
-    const int n = ai.GetNumSplineInfo();
-    const CQW_SplineInfo* samples = ai.GetSplineInfo();
-    float radius = 0.0f;
-    const int at = (BendStart(ai, radius) + static_cast<int>(around * radius / 2.0f)) % n;
-    const CQW_SplineInfo& s = samples[at];
-    GVector3 inwards = samples[(at + 1) % n].m_vTangent - s.m_vTangent;
-    inwards.y = 0.0f;
-    inwards = inwards * (1.0f / inwards.Length());
+    GVector3 inwards;
+    const CQW_SplineInfo& s = BendSample(race, around, inwards);
     GVector3 back = s.m_vTangent * -1.0f;
     back.y = 0.0f;
     PutAt(race, k, s.m_vPosition + inwards * 2.0f, back * (1.0f / back.Length()));
