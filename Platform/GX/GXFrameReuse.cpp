@@ -169,7 +169,8 @@ bool Band(double lo, double hi, double margin, u32 size, u8 wrap, u32& first, u3
 // a glyph laid on the screen) reads its texture at coordinates between its vertices', up to
 // the rounding of the interpolation, which a margin covers: the texels of level 0 that
 // those coordinates and their bilinear neighbours reach. Anything else (lines and points,
-// mipmaps, mirroring, perspective, palettes) is taken as reading the whole range.
+// mipmaps, mirroring, perspective, palettes, compressed blocks) is taken as reading the
+// whole range.
 Area Needed(const GXState& st, const Range& range, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
     const Area whole = Area::All();
     if (range.tlut || kind != GXFrameReuse::kTriangle) return whole;
@@ -177,7 +178,8 @@ Area Needed(const GXState& st, const Range& range, GXFrameReuse::Kind kind, cons
     const auto wraps = [](u8 wrap) { return wrap == GX_CLAMP || wrap == GX_REPEAT; };
     if ((obj.flags & 1) || !wraps(obj.wrapS) || !wraps(obj.wrapT)) return whole;
     const u32 w = obj.width ? obj.width : 1, h = obj.height ? obj.height : 1;
-    const u32 bits = GXTexLayout::BitsPerTexel(obj.format);
+    // Texels stored row by row (compressed blocks are not).
+    const u32 bits = obj.format == GX_TF_CMPR ? 0 : GXTexLayout::BitsPerTexel(obj.format);
     if (!bits) return whole;
     const f32 cw = v[0]->clip[3];
     if (!(cw > 0.0f) || v[1]->clip[3] != cw || v[2]->clip[3] != cw) return whole;
