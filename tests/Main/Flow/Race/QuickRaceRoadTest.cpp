@@ -341,11 +341,15 @@ TEST_F(QuickRaceRoad, ASecondRaceLeavesTheLibrariesAsTheFirstDid) {
 TEST_F(QuickRaceRoad, FromTheThirdRaceOnTheHeapDoesNotGrow) {
     if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
     ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    constexpr int kRaces = 5;
     std::vector<std::size_t> held;
-    for (int race = 0; race < 5; ++race) {
+    held.reserve(kRaces);  // the count's own list holds its size from the start
+    for (int race = 0; race < kRaces; ++race) {
         ASSERT_NO_FATAL_FAILURE(RaceAndReturn()) << "race " << race;
-        // The rig's own record of the states entered is not the game's.
+        // The rig's own records (the states entered, the career double's calls) are not
+        // the game's.
         std::vector<std::string>().swap(road);
+        std::vector<std::string>().swap(career->log);
         held.push_back(TestSupport::AllocationCount::LiveBytes());
     }
     for (size_t race = 3; race < held.size(); ++race)
