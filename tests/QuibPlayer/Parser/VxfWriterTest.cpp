@@ -127,6 +127,18 @@ TEST(VxfWriter, SoundLines) {
     EXPECT_EQ(Hex(tags.substr(at, 6 + 10)), "2D000A000000" "00" "01" "00" "00" "02" "02" "01" "01" "FF" "FE");
 }
 
+// A button's sound set names the button it belongs to: the same id, and no second
+// definition (as the sample menu gives each of its buttons its sounds).
+TEST(VxfWriter, AButtonsSoundsNameItsId) {
+    const std::string file = Write("DefineButton2 id=20\nEndButton\nDefineButtonSound id=20 s1=30\n");
+    ASSERT_GT(file.size(), 41u + 6u);
+    EXPECT_EQ(Host::LoadLE16(&file[41]), 34);
+    const size_t sounds = 41 + 6 + Host::LoadLE32(&file[43]);  // after the header and the button's tag
+    ASSERT_GT(file.size(), sounds + 8);
+    EXPECT_EQ(Host::LoadLE16(&file[sounds]), 17);
+    EXPECT_EQ(Host::LoadLE16(&file[sounds + 6]), 20);
+}
+
 TEST(VxfWriter, ErrorsNameTheirLine) {
     const struct {
         const char* source;
@@ -167,6 +179,14 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
         {"StartSound id=1 envelope=1,2,70000\n", "line 1: an envelope level is above 65535"},
         {"SoundStreamHead2 bits=12\n", "line 1: bits is 8 or 16"},
         {"SoundStreamHead2 samples=200\n", "line 1: samples 200 is outside -128 to 127"},
+        // A character id is defined once in the whole movie, a sprite's timeline included.
+        {"DefineSound id=7 name=Click\n\nDefineEditText id=7 bounds=0,0,9,9\n",
+         "line 3: character 7 is already defined on line 1"},
+        {"DefineButton2 id=20\nEndButton\nDefineSprite id=1\nDefineBits id=20 texture=1 width=2 height=2\n"
+         "EndSprite\n",
+         "line 4: character 20 is already defined on line 1"},
+        {"DefineSprite id=5\nEndSprite\nDefineSprite id=5\nEndSprite\n",
+         "line 3: character 5 is already defined on line 1"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;
