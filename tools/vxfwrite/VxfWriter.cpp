@@ -38,9 +38,21 @@ bool Writer::WriteTag(const Line& line, std::string* tags, bool* wasEnd, std::st
         *error = line.Error("no tag is called \"" + line.name + "\"");
         return false;
     }
-    if (!ClaimCharacter(line, error)) return false;
+    // "repeat=yes" lets a definition take an id already defined: a damaged movie written
+    // on purpose (the player keeps the first); the field is the writer's, not the tag's.
+    Line own = line;
+    const auto repeat = own.fields.find("repeat");
+    const bool repeated = repeat != own.fields.end() && repeat->second == "yes";
+    if (repeat != own.fields.end()) {
+        if (!repeated) {
+            *error = line.Error("repeat is written repeat=yes");
+            return false;
+        }
+        own.fields.erase(repeat);
+    }
+    if (!repeated && !ClaimCharacter(own, error)) return false;
     Body body;
-    if (!kind->write(line, *this, &body, error)) return false;
+    if (!kind->write(own, *this, &body, error)) return false;
     AppendTag(tags, kind->code, body.Data());
     *wasEnd = kind->code == kEndCode;
     return true;

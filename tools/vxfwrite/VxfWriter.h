@@ -57,7 +57,7 @@ private:
     // A definition line (a "Define..." tag that makes a character) claims its id for the
     // whole movie, sprites' timelines included: the player keeps one character per id, so
     // a second definition would silently stand in for the first or be lost. False, with
-    // both lines named, for an id already defined.
+    // both lines named, for an id already defined (unless the line says repeat=yes).
     bool ClaimCharacter(const Line& line, std::string* error);
 
     LineReader m_reader;

@@ -128,8 +128,9 @@ TEST(VxfWriter, SoundLines) {
 }
 
 // A button's sound set names the button it belongs to: the same id, and no second
-// definition (as the sample menu gives each of its buttons its sounds).
-TEST(VxfWriter, AButtonsSoundsNameItsId) {
+// definition (as the sample menu gives each of its buttons its sounds); a definition
+// marked repeat=yes takes an id again (a damaged movie, written on purpose).
+TEST(VxfWriter, IdsNamedAgainWithoutASecondDefinition) {
     const std::string file = Write("DefineButton2 id=20\nEndButton\nDefineButtonSound id=20 s1=30\n");
     ASSERT_GT(file.size(), 41u + 6u);
     EXPECT_EQ(Host::LoadLE16(&file[41]), 34);
@@ -137,6 +138,9 @@ TEST(VxfWriter, AButtonsSoundsNameItsId) {
     ASSERT_GT(file.size(), sounds + 8);
     EXPECT_EQ(Host::LoadLE16(&file[sounds]), 17);
     EXPECT_EQ(Host::LoadLE16(&file[sounds + 6]), 20);
+    // A damaged movie written on purpose: the second definition is written as given.
+    const std::string twice = Write("DefineSound id=7 name=Click\nDefineSound id=7 name=Beep repeat=yes\n");
+    EXPECT_NE(twice.find("Beep"), std::string::npos);
 }
 
 TEST(VxfWriter, ErrorsNameTheirLine) {
@@ -187,6 +191,7 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
          "line 4: character 20 is already defined on line 1"},
         {"DefineSprite id=5\nEndSprite\nDefineSprite id=5\nEndSprite\n",
          "line 3: character 5 is already defined on line 1"},
+        {"DefineSound id=7 name=Click\nDefineSound id=7 name=Beep repeat=no\n", "line 2: repeat is written repeat=yes"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;
