@@ -312,6 +312,10 @@ void CDUX_ZVChallengeMenu::NotifySMOpen(unsigned int id, int item, bool flag) {
         m_poCurrent = &m_aoChallenges[c].aoEvents[item].oInfo;
     RefreshTexts();
     CDUX_ZView::NotifySMOpen(id, item, flag);
+    // The confirm stands for the event the list opened on, as it does after a move: left
+    // as the group's focus disabled it, an event could be started only after moving in
+    // its list, and the event of a list of one never.
+    CDUX_ZView::NotifySMSelChange(id, item, flag);
 }
 
 void CDUX_ZVChallengeMenu::NotifySMSelChange(unsigned int id, int item, bool flag) {
