@@ -1,9 +1,8 @@
 // The challenge menu from the sample disc over challenges the test lays out: seven
 // buttons whatever the career holds, a type without events, the chain that opens an
 // event once the one before is won and the state icons that follow it, the limit's
-// caption and value, confirming an event (at once, the one its list opens on too) or a head
-// (refused), and B pressing
-// the focused group's button.
+// caption and value, confirming an event (at once, the one its list opens on too) or a
+// head (refused), and B pressing the focused group's button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
