@@ -31,7 +31,7 @@ bool Has(const std::vector<std::string>& tags, const std::string& tag) {
 const std::vector<std::string> kChallengeStates = {
     "ZStrapReminder", "ZStartView", "ProfileMng", "LoadGame", "ZMainPage", "ZCareerMode", "ZDriverOverview",
     "ZGearMenu", "ZDlgGearChanged", "ZDriverOverview", "CHTestRaceEnd", "ZChallengeMenu", "PreRaceInit",
-    "LoadingStart", "Race", "Game", "EndConfirmExit", "EndLoading", "ZMenuAftRaceChallenge", "CHTestRaceEnd",
+    "LoadingStart", "Race", "Game", "EndConfirmExit", "LoadingEndRaceOk", "EndLoading", "ZMenuAftRaceChallenge", "CHTestRaceEnd",
     "DynAutosave", "SaveProfileData", "SaveSettings", "SettingsEnd"};
 
 TEST(CareerChallengeRoad, TheLevelFiveSaveOwnsTheLevelsAwards) {

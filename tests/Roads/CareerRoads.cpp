@@ -8,9 +8,7 @@
 #include "IOLib/CEnFile.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"
 #include "Main/Career/CQW_RPG_Driver.h"
-#include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Item.h"
-#include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_Names.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Model/CDUX_GameModel.h"
@@ -230,13 +228,6 @@ SavedCareer ReadSave(const ProgramRun::Files& flash) {
         saved.fittedTags.push_back(fitted ? fitted->szTag : "");
         for (int i = 0; i < items.GetNItem(type); ++i)
             if (driver->IsItemOwned(type, i) && items.GetItem(type, i)) saved.ownedTags.push_back(items.GetItem(type, i)->szTag);
-    }
-    const CQW_RPG_DynastyMode& dynasty = *bench.career.GetDynastyMode();
-    for (int i = 0; i < dynasty.GetNOfCareerRaces(); ++i) {
-        const CQW_RPG_Race* race = dynasty.GetCareerRace(i);
-        if (!race || race->GetDynastyMode() != CQW_RPG_Race::eChallenge) continue;
-        if (driver->GetBestPos(race->GetId()) > 0) saved.challengesRaced.push_back(race->GetTag());
-        if (driver->HasWonRace(race->GetId())) saved.challengesWon.push_back(race->GetTag());
     }
     return saved;
 }

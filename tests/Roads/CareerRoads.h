@@ -44,9 +44,6 @@ struct SavedCareer {
     std::vector<int> fitted;  // the gear items fitted
     std::vector<std::string> fittedTags;  // their records' tags ("Body5"), by type
     std::vector<std::string> ownedTags;   // the tags of every item owned
-    // The challenge races with a best position recorded, by tag, and those won.
-    std::vector<std::string> challengesRaced;
-    std::vector<std::string> challengesWon;
 };
 SavedCareer ReadSave(const ProgramRun::Files& flash);
 // The flash with its first driver's career carried to level (experience added as races add
