@@ -9,7 +9,7 @@
 #              (scripts/make-pictures.sh)
 # make roads-twice : play every headless road of data/flow twice (Release) and compare the
 #              runs' dumped frames and flash files byte for byte, one pair under load too
-#              (scripts/roads-twice.sh; some half an hour, so not part of make test)
+#              (scripts/roads-twice.sh; up to an hour, so not part of make test)
 # make bench : build and run the Google Benchmark programs
 # make fuzz  : build the libFuzzer targets with clang and fuzz them all, FUZZ_JOBS at a time,
 #              FUZZ_SECONDS each (60); FUZZ_TARGETS names some of them. Crashing inputs
