@@ -33,6 +33,9 @@ const SVertexElement kGuideLayout[] = {SVertexElement(0, DECLTYPE_FLOAT3, DECLUS
 CQW_DrawableSpline::CQW_DrawableSpline()
     : m_poVertexBuffer(nullptr), m_oColor(255, 255, 255, 255), m_iNumSamples(0), m_bBuilt(false) {
     SetName(GString("DrawSpline"));
+    // Blended over the road: the race world draws it in its own step after the track's
+    // transparent objects, and its car pass, which draws only opaque nodes, leaves it out.
+    SetFlags(eObject3dAlpha, 0xFFFFFFFFu);
 }
 
 CQW_DrawableSpline::~CQW_DrawableSpline() { Release(m_poVertexBuffer); }
@@ -93,8 +96,7 @@ bool CQW_DrawableSpline::MakeSpline(const CQW_SplineInfo* first, const CWorld*, 
     Release(m_poVertexBuffer);
     m_poVertexBuffer = buffer;
     m_iNumSamples = count;
-    // The world's car pass draws the ribbon only where its sphere meets the view: the
-    // sphere holds the whole ribbon.
+    // The sphere holds the whole ribbon.
     const GVector3 centre = (low + high) * 0.5f;
     SetLocalBoundingSphere(CBoundingSphere(centre, (high - centre).Length()));
     m_bBuilt = true;

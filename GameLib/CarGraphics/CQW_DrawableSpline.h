@@ -1,5 +1,6 @@
 // A flat translucent ribbon that follows the computer drivers' guidance spline around the
-// whole track ("DrawSpline"), drawn over the road in the race world's car pass. The
+// whole track ("DrawSpline"), drawn over the road once a viewport, after the track's
+// transparent objects and before the car shadows (CGameWorld::RenderAll). The
 // graphics manager makes it for races that ask for a guide line; the heads-up display may
 // change its colour each frame.
 #pragma once

@@ -1,14 +1,17 @@
 // The race world's frame: each viewport drawn whole from its own camera, one after the
 // other, through a fixed sequence of passes (environment texture, static track, specular
-// sphere and sky, vertex-alpha and transparent track objects, car shadows, water
-// mirror, cars, replay-only transparent car parts, particles, glows, after-effects), each with
-// the render states, lights and fog it needs. The after-effect pass itself is in
-// CGameWorldAfterEffects.cpp.
+// sphere and sky, vertex-alpha and transparent track objects, the race's guide ribbon,
+// car shadows, water mirror, cars, replay-only transparent car parts, particles, glows,
+// after-effects), each with the render states, lights and fog it needs. The after-effect
+// pass itself is in CGameWorldAfterEffects.cpp.
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceTargetContext.h"
 #include "Engine/Scene/CDirectionalLight.h"
 #include "Engine/World/CPVSWorld.h"
+#include "GameLib/CarGraphics/CQW_DrawableSpline.h"
+#include "GameLib/CarGraphics/CQW_GraphicsManager.h"
+#include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CRace.h"
 #include "GameLib/Replay/CQW_VehicleReplay.h"
 #include "GameLib/World/CGameStaticWorld.h"
@@ -35,6 +38,14 @@ void UseSunLight(CRenderDevice& device, CObject3d* sun) {
     } else {
         device.SetLightsNum(0);
     }
+}
+
+// The guide ribbon of the running race's graphics manager, when it has one.
+const CQW_DrawableSpline* RaceGuideSpline() {
+    const CRace* race = CRace::GetInstance();
+    const CQW_BaseVehicleManager* vehicles = race ? race->GetBaseVehicleMng() : nullptr;
+    const CQW_GraphicsManager* graphics = vehicles ? vehicles->GetGraphicsManager() : nullptr;
+    return graphics ? graphics->GetDrawSpline() : nullptr;
 }
 
 void BeginCamera(CRenderDevice& device, CCamera& camera) {
@@ -132,7 +143,10 @@ int CGameWorld::RenderAll(CRenderDevice* device, const float& t, const float& dt
     SetState(*device, eRSPT_ZWRITEENABLE, 0);
     CWorld* staticObjects = pvs ? m_poTrackArchiveWorld : m_poStaticWorld;
     RenderObject3dManager(m_oStateContext, staticObjects->GetAlphaObjects3dManager(), camera, true, true);
-    // The guide spline of the race's graphics manager is drawn here once it exists.
+    // The race's guide ribbon lies on the road: over the track's own transparent objects,
+    // under the shadows and the cars that the later passes draw. It is drawn here only;
+    // the car pass leaves it out (its node is flagged alpha-blended).
+    if (const CQW_DrawableSpline* guide = RaceGuideSpline()) guide->Render(m_oStateContext, camera, guide->GetFlags());
 
     SetState(*device, eRSPT_ZWRITEENABLE, 1);
     device->SetGlobalAmbient(GColor(255, 255, 255, 255));

@@ -1,6 +1,7 @@
 // Counts every allocation the process makes (malloc, operator new, the engine allocator's
 // blocks underneath) through the address sanitizer's allocator hooks, in the builds that
-// have them (the tests' build). Elsewhere Available() is false and the count stays 0.
+// have them (the tests' build), and the bytes held allocated. Elsewhere Available() is
+// false and the counts stay 0.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #ifdef RR_ALLOCATION_HOOKS
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace TestSupport {
@@ -28,6 +30,15 @@ public:
     static long Now() {
         Install();
         return Counter().load();
+    }
+
+    // The bytes the process holds allocated now (0 where allocations are not counted).
+    static std::size_t LiveBytes() {
+#ifdef RR_ALLOCATION_HOOKS
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        return 0;
+#endif
     }
 
 private:

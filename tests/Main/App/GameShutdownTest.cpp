@@ -21,6 +21,8 @@
 #include "GameLib/Race/CAbsRace.h"
 #include "GameLib/Race/CQW_RunningRace.h"
 #include "GameLib/Race/RaceClasses.h"
+#include "FSMLib/CFSMMachine.h"
+#include "FSMLib/CQW_FSMTag.h"
 #include "Main/Flow/States/COpenQuib.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Screens/Loading/NOX_LoadingHandler.h"
@@ -147,6 +149,32 @@ TEST_F(GameShutdown, OnTheResultsScreen) {
     EXPECT_STREQ(results->m_pszMovie, "Menu\\quickrace_results.vxf");
     RunFrames(30);
     ASSERT_STREQ(FSMNames::Find(Current()), "LoadingEndRaceOk") << Timeline();
+    ASSERT_EQ(CQW_RunningRace::s_poRace, race);
+    EndTheGame();
+    ExpectAllReleased();
+}
+
+// Ended on the loading screen that follows an attract race: the start page left alone
+// races the computer, a press ends the demo, and the game ends while the loading movie
+// plays over the race still loaded (the race goes only once the movie has ended).
+TEST_F(GameShutdown, OnTheLoadingScreenAfterTheAttractRace) {
+    // Only the strap reminder's press: the start page then stands untouched.
+    std::string error;
+    ASSERT_TRUE(Host::InputFeed::LoadScriptText("140 remote0 press A\n144 remote0 release A\n", error)) << error;
+    ASSERT_TRUE(RunUntil("ZStartView", 60 * 30)) << Timeline();
+    // As the start page raises it when its idle minute runs out.
+    CFSMMachine* machine = App().GetStateMachine();
+    ASSERT_NE(machine, nullptr);
+    machine->SetEvent("ZSCREENSAVER", CQW_FSMTag::eEVENT_PRIORITY_TOP, 0);
+    ASSERT_TRUE(RunUntil("Game", 60 * 60)) << Timeline();
+    CAbsRace* race = CQW_RunningRace::s_poRace;
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->GetNumHumans(), 0);
+    RunFrames(60);
+    ASSERT_NO_FATAL_FAILURE(Press({{10, "A"}}));
+    ASSERT_TRUE(RunUntil("LoadingEndRaceInt", 300)) << Timeline();
+    RunFrames(20);
+    ASSERT_STREQ(FSMNames::Find(Current()), "LoadingEndRaceInt") << Timeline();
     ASSERT_EQ(CQW_RunningRace::s_poRace, race);
     EndTheGame();
     ExpectAllReleased();

@@ -51,6 +51,7 @@
 #include "TonalLib/CQW_JukeBox.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
 #include "tests/Main/Support/FlowRig.h"
+#include "tests/Support/AllocationCount.h"
 #include "tests/Support/LogCapture.h"
 #include "tests/Support/SettingsScope.h"
 
@@ -331,6 +332,29 @@ TEST_F(QuickRaceRoad, ASecondRaceLeavesTheLibrariesAsTheFirstDid) {
     EXPECT_EQ(held(), afterFirst);
     EXPECT_EQ(cache.GetLoadedCount(), afterFirst.size());
     for (const std::string& name : afterFirst) EXPECT_FALSE(name.empty()) << "a nameless library is never found again";
+}
+
+// Race after race the game holds no more memory: the first two races may leave what the
+// game keeps once made (caches, pools grown to their size), but from the third on every
+// race gives back all it took, counted by the sanitizer's allocator over the whole process
+// (the engine allocator's blocks included).
+TEST_F(QuickRaceRoad, FromTheThirdRaceOnTheHeapDoesNotGrow) {
+    if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
+    ASSERT_NO_FATAL_FAILURE(ToQuickRaceMenu());
+    constexpr int kRaces = 5;
+    std::vector<std::size_t> held;
+    held.reserve(kRaces);  // the count's own list holds its size from the start
+    for (int race = 0; race < kRaces; ++race) {
+        ASSERT_NO_FATAL_FAILURE(RaceAndReturn()) << "race " << race;
+        // The rig's own records (the states entered, the career double's calls) are not
+        // the game's.
+        std::vector<std::string>().swap(road);
+        std::vector<std::string>().swap(career->log);
+        held.push_back(TestSupport::AllocationCount::LiveBytes());
+    }
+    for (size_t race = 3; race < held.size(); ++race)
+        EXPECT_EQ(static_cast<long long>(held[race]) - static_cast<long long>(held[2]), 0)
+            << "bytes grown by race " << race + 1 << " since the third";
 }
 
 // The race's events as they are fired: each kind, and the cars that finish.

@@ -19,9 +19,9 @@ namespace {
 
 using Race = CQW_RPG_Race;
 
-class CareerSampleRaces : public ::testing::Test {
+class CareerDiscRaces : public ::testing::Test {
 protected:
-    CareerSampleRaces() : disc(RR_SAMPLE_DISC) {}
+    CareerDiscRaces() : disc(RR_SAMPLE_DISC) {}
     void SetUp() override {
         ASSERT_TRUE(disc.Ok());
         // The menus' shared dictionary is a file of the disc, beside the archive.
@@ -58,7 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
+TEST_F(CareerDiscRaces, SecondLoadStepReadsEveryFile) {
     const CQW_RPG_Opponents& o = *career.GetOpponents();
     EXPECT_EQ(o.GetNOfFirstNames(), 8);
     EXPECT_EQ(o.GetNOfSurnames(), 8);
@@ -209,7 +209,7 @@ TEST_F(CareerSampleRaces, SecondLoadStepReadsEveryFile) {
     EXPECT_EQ(career.GetTrackRecords()->GetNOfRecords(), 2 * 2 * 3 + 8 * 2);
 }
 
-TEST_F(CareerSampleRaces, ANewCareerOpensTheFirstRookieChampionship) {
+TEST_F(CareerDiscRaces, ANewCareerOpensTheFirstRookieChampionship) {
     CQW_RPG_DynastyMode& d = *career.GetDynastyMode();
     EXPECT_EQ(d.GetLatestUnlockedSeason(), -1);
     career.Reset();
@@ -222,7 +222,7 @@ TEST_F(CareerSampleRaces, ANewCareerOpensTheFirstRookieChampionship) {
     EXPECT_TRUE(career.IsTrackUnlocked(1));
 }
 
-TEST_F(CareerSampleRaces, EachSeasonsFirstRaceHasFourTeamsOnItsGrid) {
+TEST_F(CareerDiscRaces, EachSeasonsFirstRaceHasFourTeamsOnItsGrid) {
     career.Reset();
     for (int season = 0; season < 4; ++season) {
         SCOPED_TRACE(season);
@@ -254,7 +254,7 @@ TEST_F(CareerSampleRaces, EachSeasonsFirstRaceHasFourTeamsOnItsGrid) {
 // The career's side of a season race of the sample career ended by the race layer: the
 // result records filled by hand as the race layer's copy fills them, then the updates in
 // the race layer's order.
-TEST_F(CareerSampleRaces, ASeasonRaceResultRaisesThePlayersXP) {
+TEST_F(CareerDiscRaces, ASeasonRaceResultRaisesThePlayersXP) {
     career.Reset();
     Race* race = FirstRaceOfSeason(0);
     ASSERT_NE(race, nullptr);
