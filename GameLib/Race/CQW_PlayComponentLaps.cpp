@@ -66,7 +66,9 @@ float CQW_PlayComponent::ComputeRaceDistanceFromEnd(bool& lapDone) {
                     if (r && m_sMaxLap == m_iNbLaps && challenge && challenge->m_bChallenge &&
                         challenge->m_bCheckPointChallenge)
                         CountUp(r->ucCheckPointsPassed);
-                    Fire(0, m_sLap);
+                    // The race is told the laps completed: a time attack's run-up crossing
+                    // is none (told as a lap, the race counted the flying lap as two).
+                    Fire(0, laps);
                     if (clean && r && r->sLapsCompleted > 0) {
                         CountUp(r->ucCleanLaps);
                         if (IsHuman() && !m_bTimeAttack) Fire(4, r->ucCleanLaps);

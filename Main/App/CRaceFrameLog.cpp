@@ -7,6 +7,8 @@
 #include "Engine/Sound/ISoundListener.h"
 #include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/Race/CAbsRace.h"
+#include "GameLib/Race/CAbsVehicleData.h"
+#include "GameLib/Race/SCompetitorRaceData.h"
 #include "GameLib/Race/CQW_BaseVehicle.h"
 #include "GameLib/Race/CQW_BaseVehicleManager.h"
 #include "GameLib/Race/CQW_PlayComponent.h"
@@ -68,10 +70,12 @@ void CRaceFrameLog::Log(const CAbsRace& race, u32 frame, u64 retrace) {
     LogTime(race, kName, frame);
     LogViews(race, kName, frame);
     LogCars(race, kName, frame);
+    LogGhosts(race, kName, frame);
     LogWheels(race, kName, frame, player);
     LogSound(race, kName, frame, player);
     LogAids(race, kName, frame, player);
     LogHeadUp(race, kName, frame, player);
+    LogTimes(race, kName, frame, player);
 }
 
 void CRaceFrameLog::LogTime(const CAbsRace& race, const char* name, u32 frame) {
@@ -106,6 +110,22 @@ void CRaceFrameLog::LogCars(const CAbsRace& race, const char* name, u32 frame) {
             "%.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
             name, frame, k, graphics->GetPaintwork(), graphics->GetCarLOD(), graphics->IsInView() ? 1 : 0, m[0], m[1],
             m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+    }
+}
+
+void CRaceFrameLog::LogGhosts(const CAbsRace& race, const char* name, u32 frame) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    if (!cars) return;
+    for (int k = cars->GetNumVehicles(); k < cars->GetNumTotalVehicles(); ++k) {
+        const CQW_GraphicsComponent* graphics = GraphicsOf(race, k);
+        const CQW_PhysicsComponent* physics = cars->GetVehicle(k)->GetPhysicsComponent();
+        if (!graphics || !physics) continue;
+        const float* m = graphics->GetWorldMatrix().m;
+        NOX::CLog::OnConsole(
+            "%s: frame %u ghost car %d alpha %d shown %d matrix %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g "
+            "%.9g %.9g %.9g %.9g %.9g %.9g\n",
+            name, frame, k, graphics->GetAlpha(), physics->IsActive() && physics->IsEnabled() ? 1 : 0, m[0], m[1], m[2],
+            m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
     }
 }
 
@@ -176,4 +196,17 @@ void CRaceFrameLog::LogHeadUp(const CAbsRace& race, const char* name, u32 frame,
                          physics->m_oEngine.m_oProperties.fRpmLimiter * CQW_ZOGO_Needle::kRadToRpm, c.fRPMFloor,
                          c.fRPMRestAngle, c.fRPMRedlineAngle, c.fRPMPosX, c.fRPMPosY, c.fRPMPivotX, c.fRPMPivotY, ahead,
                          centre.x, centre.y, centre.z, up.x, up.y, up.z, condition, max);
+}
+
+void CRaceFrameLog::LogTimes(const CAbsRace& race, const char* name, u32 frame, int car) {
+    const CQW_BaseVehicleManager* cars = race.GetBaseVehicleMng();
+    const CAbsVehicleData* data = race.GetVData(car);
+    const SCompetitorRaceData* r = data ? data->m_poRaceData : nullptr;
+    if (!cars || !r) return;
+    float ghost[2] = {0.0f, 0.0f};
+    const float ghostLap = cars->GetGhostLapTimes(ghost);
+    NOX::CLog::OnConsole("%s: frame %u times player0 car %d laps %d lap %.9g splits %.9g %.9g best %.9g splits %.9g %.9g "
+                         "ghost %.9g splits %.9g %.9g\n",
+                         name, frame, car, r->m_iLapsDone, r->m_fLapTime, r->m_afSplitLapTime[0], r->m_afSplitLapTime[1],
+                         r->m_fBestLapTime, r->m_afBestLapSplit[0], r->m_afBestLapSplit[1], ghostLap, ghost[0], ghost[1]);
 }

@@ -40,6 +40,12 @@ public:
     // Every car as its graphics placed it: its paintwork, the level of detail it was
     // drawn at, whether it was in view, its model matrix.
     static void LogCars(const CAbsRace& race, const char* name, u32 frame);
+    // The ghost cars, the race's cars past its racing ones ("... ghost car k alpha A shown S
+    // matrix ..."): the opacity its fade gives it (0 to 255; 0 hides it, as it does when it
+    // drives over the player's car), whether it runs (S 1 while its recording plays back)
+    // and its model matrix, logged at any opacity so that its way can be compared with the
+    // recorded car's.
+    static void LogGhosts(const CAbsRace& race, const char* name, u32 frame);
     // A car's wheels: where each touches the ground, how much it slides, its skid
     // trail's state and whether its tyre smoke is being thrown.
     static void LogWheels(const CAbsRace& race, const char* name, u32 frame, int car);
@@ -58,4 +64,9 @@ public:
     // them) and its condition of its maximum. The layout's widgets run before the race
     // steps in a game frame, so a picture shows these as the frame before it logged them.
     static void LogHeadUp(const CAbsRace& race, const char* name, u32 frame, int car);
+    // The times a car's lap widgets read ("... times player0 car k laps L lap T splits S0 S1
+    // best B splits S0 S1 ghost G splits S0 S1"): its competitor record's laps done, running
+    // lap and the lap times it had at the two splits, its best lap and that lap's split
+    // times (999999: none), and the ghost's lap and split times (0 without a ghost).
+    static void LogTimes(const CAbsRace& race, const char* name, u32 frame, int car);
 };

@@ -1,6 +1,7 @@
 #include "Platform/GX/GXFrameReuse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -101,13 +102,144 @@ Ranges RangesRead(const GXState& st) {
     return out;
 }
 
+// The bytes of a range a primitive may read: all of them, or a rectangle of the texels of
+// level 0, rows row0 to row0 + rows - 1 (stride bytes each), bytes col0 to col0 + cols - 1
+// of each.
+struct Area {
+    bool whole = false;
+    u32 row0 = 0, rows = 0, col0 = 0, cols = 0, stride = 0;
+    static Area All() {
+        Area a;
+        a.whole = true;
+        return a;
+    }
+    bool Empty() const { return !whole && (rows == 0 || cols == 0); }
+    bool Covers(const Area& a) const {
+        if (whole) return true;
+        if (a.whole || Empty() || a.stride != stride) return false;
+        return a.row0 >= row0 && a.row0 + a.rows <= row0 + rows && a.col0 >= col0 && a.col0 + a.cols <= col0 + cols;
+    }
+    u64 Size(u32 rangeSize) const { return whole ? rangeSize : static_cast<u64>(rows) * cols; }
+};
+
 struct Texels {
     const u8* src;
     std::vector<u8> bytes;
     bool Same(const Range& at) const {
         return at.size == bytes.size() && std::memcmp(at.src, bytes.data(), bytes.size()) == 0;
     }
+    // The same over an area of the range only.
+    bool SameIn(const Range& at, const Area& area) const {
+        if (area.whole) return Same(at);
+        if (at.size != bytes.size()) return false;
+        for (u32 y = area.row0; y < area.row0 + area.rows; ++y) {
+            const size_t from = static_cast<size_t>(y) * area.stride + area.col0;
+            if (std::memcmp(at.src + from, bytes.data() + from, area.cols) != 0) return false;
+        }
+        return true;
+    }
 };
+
+// The texels from lo to hi (texture coordinates, times size) and their bilinear
+// neighbours, margin texels more each way, brought into the level by the wrap mode: first
+// and last, false when they cover the level or wrap across its edge.
+bool Band(double lo, double hi, double margin, u32 size, u8 wrap, u32& first, u32& last) {
+    const double a = std::floor(lo * size - 0.5 - margin), b = std::floor(hi * size + 0.5 + margin);
+    if (!(b - a + 1.0 < size)) return false;
+    s64 y0 = static_cast<s64>(a), y1 = static_cast<s64>(b);
+    const s64 n = size;
+    if (wrap == GX_CLAMP) {
+        if (y1 < 0) y0 = y1 = 0;
+        else if (y0 > n - 1) y0 = y1 = n - 1;
+        y0 = std::max<s64>(y0, 0);
+        y1 = std::min<s64>(y1, n - 1);
+    } else {
+        y0 = ((y0 % n) + n) % n;
+        y1 = ((y1 % n) + n) % n;
+        if (y0 > y1) return false;  // across the seam
+    }
+    first = static_cast<u32>(y0);
+    last = static_cast<u32>(y1);
+    return true;
+}
+
+// The area of a range that a primitive may read. A line of text draws a glyph a primitive
+// from one page of its font: comparing the whole page for every glyph cost more than the
+// glyphs' drawing. A flat triangle (the same w and q at its three vertices, as a picture or
+// a glyph laid on the screen) reads its texture at coordinates between its vertices', up to
+// the rounding of the interpolation, which a margin covers: the texels of level 0 that
+// those coordinates and their bilinear neighbours reach. Anything else (lines and points,
+// mipmaps, mirroring, perspective, palettes, compressed blocks) is taken as reading the
+// whole range.
+Area Needed(const GXState& st, const Range& range, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
+    const Area whole = Area::All();
+    if (range.tlut || kind != GXFrameReuse::kTriangle) return whole;
+    const GXTexObj& obj = st.texMaps[range.slot];
+    const auto wraps = [](u8 wrap) { return wrap == GX_CLAMP || wrap == GX_REPEAT; };
+    if ((obj.flags & 1) || !wraps(obj.wrapS) || !wraps(obj.wrapT)) return whole;
+    const u32 w = obj.width ? obj.width : 1, h = obj.height ? obj.height : 1;
+    // Texels stored row by row (compressed blocks are not).
+    const u32 bits = obj.format == GX_TF_CMPR ? 0 : GXTexLayout::BitsPerTexel(obj.format);
+    if (!bits) return whole;
+    const f32 cw = v[0]->clip[3];
+    if (!(cw > 0.0f) || v[1]->clip[3] != cw || v[2]->clip[3] != cw) return whole;
+    // The triangle on the screen, in pixels: its shortest altitude bounds how fast the
+    // coordinates change from pixel to pixel, and so the size of the interpolation's terms.
+    const double sx = std::fabs(st.vpWidth) * 0.5 / cw, sy = std::fabs(st.vpHeight) * 0.5 / cw;
+    double px[3], py[3];
+    for (int k = 0; k < 3; ++k) {
+        px[k] = v[k]->clip[0] * sx;
+        py[k] = v[k]->clip[1] * sy;
+    }
+    const double area2 = std::fabs((px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]));
+    double longest = 0.0;
+    for (int k = 0; k < 3; ++k)
+        longest = std::max(longest, std::hypot(px[(k + 1) % 3] - px[k], py[(k + 1) % 3] - py[k]));
+    if (!(area2 >= 1.0) || !(longest < 1.0e5)) return whole;
+    const double altitude = area2 / longest;
+    const u32 stages = std::min<u32>(std::max<u32>(st.numTevStages, 1), kMaxTevStages);
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL}, top = 0.0;
+    for (u32 s = 0; s < stages; ++s) {
+        if (st.tev[s].texMap != range.slot) continue;
+        const u8 coord = st.tev[s].texCoord;
+        if (coord >= kMaxTexGens) return whole;
+        const f32 q = v[0]->tex[coord][2];
+        if (!(q != 0.0f) || v[1]->tex[coord][2] != q || v[2]->tex[coord][2] != q) return whole;
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 2; ++c) {
+                const double x = static_cast<double>(v[k]->tex[coord][c]) / q;
+                if (!(std::fabs(x) < 1024.0)) return whole;
+                lo[c] = std::min(lo[c], x);
+                hi[c] = std::max(hi[c], x);
+                top = std::max(top, std::fabs(x));
+            }
+    }
+    if (!(lo[0] <= hi[0])) return whole;
+    // The planes' terms reach the coordinates plus their change across the screen; their
+    // rounding stays far below a thousandth of a percent of that.
+    const double spread = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const double reach = top + spread / altitude * 8192.0;
+    const double margin = 2.0 + reach * std::max(w, h) * 1.0e-5;
+    u32 x0, x1, y0, y1;
+    if (!Band(lo[1], hi[1], margin, h, obj.wrapT, y0, y1)) return whole;
+    Area a;
+    a.row0 = y0;
+    a.rows = y1 - y0 + 1;
+    // Rows stored one after another, whole bytes each (else the whole range: 4-bit rows of
+    // an odd width share a byte).
+    const u64 rowBits = static_cast<u64>(w) * bits;
+    if (rowBits % 8) return whole;
+    a.stride = static_cast<u32>(rowBits / 8);
+    if (Band(lo[0], hi[0], margin, w, obj.wrapS, x0, x1)) {
+        a.col0 = static_cast<u32>(static_cast<u64>(x0) * bits / 8);
+        a.cols = static_cast<u32>((static_cast<u64>(x1 + 1) * bits + 7) / 8) - a.col0;
+    } else {
+        a.col0 = 0;
+        a.cols = a.stride;
+    }
+    if (static_cast<u64>(a.row0 + a.rows) * a.stride > range.size) return whole;
+    return a;
+}
 
 struct Snapshot {
     GXState state;
@@ -150,7 +282,10 @@ struct Reuse {
     size_t next = 0;           // Check: the kept primitives it has repeated
     u32 current = kNone;       // the snapshot its state was last found equal to
     u64 commandsAt = 0;        // GXCommand::CommandsRun then
-    bool texelsSame = false;   // and that snapshot's texels, since the last GXBegin
+    // The bytes of each of that snapshot's ranges found to hold its copies since the last
+    // GXBegin (all of them: nothing more to compare for this primitive).
+    Area verified[2 * kMaxTexMaps];
+    bool allVerified = false;
     bool pure = true;          // only primitives and the display copy touched the frame buffer
     bool drawing = false;      // kept primitives being drawn: they go straight through
     bool checked = false;      // it started as the kept frame's repeat
@@ -207,13 +342,36 @@ bool StateSame(const GXState& a, const GXState& b) {
 
 // Whether the memory the state in force reads holds what s's kept copies hold (the two
 // states being the same but for addresses, their ranges pair up).
-bool TexelsSame(Reuse& r, const Snapshot& s, const GXState& st) {
+// Nothing of the current snapshot's ranges is known to hold its copies (a new GXBegin, or
+// another snapshot).
+void Unverified(Reuse& r) {
+    r.allVerified = false;
+    for (Area& v : r.verified) v = Area();
+}
+
+// Whether the memory the state in force reads for the primitive v holds what s's kept
+// copies hold (the two states being the same but for addresses, their ranges pair up),
+// where the primitive may read it: an area found the same since the last GXBegin is not
+// compared again.
+bool TexelsSame(Reuse& r, const Snapshot& s, const GXState& st, GXFrameReuse::Kind kind,
+                const TransformedVertex* const (&v)[3]) {
+    if (r.allVerified) return true;
     const Ranges now = RangesRead(st);
     if (now.count != s.ranges.size()) return false;
+    bool all = true;
     for (u32 i = 0; i < now.count; ++i) {
-        r.spent += now.at[i].size;
-        if (!r.pool[s.texels[i]]->Same(now.at[i])) return false;
+        Area& done = r.verified[i];
+        if (!done.whole) {
+            const Area need = Needed(st, now.at[i], kind, v);
+            if (!done.Covers(need)) {
+                r.spent += need.Size(now.at[i].size);
+                if (!r.pool[s.texels[i]]->SameIn(now.at[i], need)) return false;
+                done = need;
+            }
+        }
+        all = all && done.whole;
     }
+    r.allVerified = all;
     return true;
 }
 
@@ -230,29 +388,44 @@ void Forget(Reuse& r) {
     r.current = kNone;
 }
 
-// Keeps the state in force (and the texels it reads) as a new snapshot.
-u32 Snap(Reuse& r, const GXState& st) {
+// Keeps the state in force (and the texels it reads) as a new snapshot, for the primitive
+// v: a range whose last copy holds what the primitive reads there (a new colour for the
+// next line of text, over the same page) shares that copy, else it is copied whole.
+u32 Snap(Reuse& r, const GXState& st, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
     if (r.snapshotCount == r.snapshots.size()) r.snapshots.push_back(std::make_unique<Snapshot>());
     Snapshot* s = r.snapshots[r.snapshotCount].get();
     std::memcpy(static_cast<void*>(&s->state), &st, sizeof st);
     s->texels.clear();
     const Ranges ranges = RangesRead(st);
     s->ranges.assign(ranges.at, ranges.at + ranges.count);
-    for (const Range& range : s->ranges) {
-        r.spent += range.size;
+    Unverified(r);
+    bool all = true;
+    for (u32 i = 0; i < ranges.count; ++i) {
+        const Range& range = ranges.at[i];
         u32 found = kNone;
-        for (u32 t = 0; t < r.poolCount && found == kNone; ++t) {
+        for (u32 t = r.poolCount; t-- > 0;) {
             const Texels& k = *r.pool[t];
-            if (k.src == range.src && k.Same(range)) found = t;
+            if (k.src != range.src || k.bytes.size() != range.size) continue;
+            const Area need = Needed(st, range, kind, v);
+            r.spent += need.Size(range.size);
+            if (k.SameIn(range, need)) {
+                found = t;
+                r.verified[i] = need;
+            }
+            break;
         }
         if (found == kNone) {
+            r.spent += range.size;
             found = r.poolCount++;
             if (found == r.pool.size()) r.pool.push_back(std::make_unique<Texels>());
             r.pool[found]->src = range.src;
             r.pool[found]->bytes.assign(range.src, range.src + range.size);
+            r.verified[i] = Area::All();
         }
+        all = all && r.verified[i].whole;
         s->texels.push_back(found);
     }
+    r.allVerified = all;
     return r.snapshotCount++;
 }
 
@@ -304,10 +477,10 @@ void Record(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&
     r.spent += sizeof(Entry);
     const u64 run = GXCommand::CommandsRun();
     if (r.current == kNone || (run != r.commandsAt && (r.spent += kStateEnd, !StateSame(st, r.snapshots[r.current]->state))) ||
-        (!r.texelsSame && !TexelsSame(r, *r.snapshots[r.current], st)))
-        r.current = Snap(r, st);
+        !TexelsSame(r, *r.snapshots[r.current], st, kind, v)) {
+        r.current = Snap(r, st, kind, v);
+    }
     r.commandsAt = run;
-    r.texelsSame = true;
     Entry e;
     e.kind = kind;
     e.snapshot = r.current;
@@ -332,9 +505,10 @@ bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (
         r.spent += kStateEnd;
         if (!StateSame(State(), s.state)) return false;
     }
-    if (e.snapshot != r.current || !r.texelsSame) {
-        if (!TexelsSame(r, s, State())) return false;
-        r.texelsSame = true;
+    if (e.snapshot != r.current) Unverified(r);
+    if (!TexelsSame(r, s, State(), kind, v)) {
+        Unverified(r);
+        return false;
     }
     r.current = e.snapshot;
     r.commandsAt = run;
@@ -380,7 +554,7 @@ void Start(Reuse& r, bool untouched, bool watch) {
     r.pure = true;
     r.next = 0;
     r.current = kNone;
-    r.texelsSame = false;
+    Unverified(r);
     r.checked = false;
     r.spent = 0;
     r.lastSignature = r.signature;
@@ -428,7 +602,7 @@ bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const Transforme
     return false;
 }
 
-void GXFrameReuse::NewPrimitive() { R().texelsSame = false; }
+void GXFrameReuse::NewPrimitive() { Unverified(R()); }
 
 void GXFrameReuse::Settle(bool readOnly) {
     Reuse& r = R();

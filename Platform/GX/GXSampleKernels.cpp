@@ -317,6 +317,21 @@ GX_SIMD_INLINE void RGBA8Corners(const SamplerSetup& st, const f32* s, const Tex
         k.c[3] = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(1, 1, 1, 1));
         return;
     }
+    if (oneRow && pairs &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(xa, _mm_add_epi32(_mm_shuffle_epi32(xa, 0), _mm_setr_epi32(0, 1, 2, 3)))) ==
+            0xFFFF) {
+        // A picture drawn texel for pixel along the row: the 4 pixels' first texels follow
+        // one another, as do their next ones, inside the level (all four lanes wrapped to
+        // it): read as two runs of 4 from each row.
+        const u32 x = static_cast<u32>(_mm_cvtsi128_si32(xa));
+        const u8* a = base + 4 * (static_cast<u32>(_mm_cvtsi128_si32(r.rowA)) + x);
+        const u8* b = base + 4 * (static_cast<u32>(_mm_cvtsi128_si32(r.rowB)) + x);
+        k.c[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        k.c[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4));
+        k.c[2] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        k.c[3] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4));
+        return;
+    }
     // Byte offsets of the corners 00, 10, 01, 11. All four lanes are read: those past the
     // batch's end have wrapped coordinates inside the level too.
     alignas(16) u32 at[4][4];

@@ -6,30 +6,19 @@
 // lacks or an unlabelled button fails the run.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
-#include "tests/ModeRoads/ModeRoad.h"
+#include "tests/ModeRoads/TimeAttackRoads.h"
 
 namespace {
 
+using namespace TimeAttackRoads;
+
 class TimeAttackRoad : public ::testing::Test {
 protected:
-    // The hub, the set-up, the run some way into its flying lap, the results, the ghost's
-    // slot list, the scoreboard and the hub again.
-    static constexpr int kHub = 1620;
-    static constexpr int kSetUp = 1780;
-    static constexpr int kHandOver = 4300;
-    static constexpr int kFlyingLap = 5000;
-    static constexpr int kResults = 8300;
-    static constexpr int kScoreboard = 9700;
-    static constexpr int kHubAgain = 10000;
-
-    static const ModeRoad::Run& TheRun() {
-        static const ModeRoad::Run run = ModeRoad::Make(
-            "time_attack.txt", 5502, {kHub, kSetUp, kHandOver, kFlyingLap, kResults, kScoreboard, kHubAgain});
-        return run;
-    }
+    static const ModeRoad::Run& TheRun() { return FirstRun(); }
 };
 
 TEST_F(TimeAttackRoad, GoesFromTheHubThroughARunToTheGhostsSaveAndTheScoreboardInOrder) {
@@ -72,6 +61,27 @@ TEST_F(TimeAttackRoad, TheCarDrivesOnPastTheHandOver) {
     ASSERT_EQ(lap[0].car, 0);
     // Some 11 s later, far round the oval.
     EXPECT_GT(ModeRoad::Distance(handOver[0], lap[0]), 100.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The run-up's crossing only starts the clock: the head-up's lap reads 1 through the flying
+// lap and 2 after it (the run-up's crossing told to the race as a lap made the flying lap
+// count two, and the lap read 3), and the lap just driven is the ghost's time from then on.
+TEST_F(TimeAttackRoad, TheFlyingLapCountsOnce) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::map<unsigned, Times> times = AllTimes(run.result.log);
+    const unsigned during = FrameAt(run.result.log, kFlyingLap), after = FrameAt(run.result.log, kLapDone);
+    ASSERT_TRUE(times.count(during));
+    ASSERT_TRUE(times.count(after));
+    EXPECT_EQ(times.at(during).laps, 0);
+    EXPECT_EQ(times.at(after).laps, 1);
+    EXPECT_GT(times.at(after).best, 20.0);
+    EXPECT_LT(times.at(after).best, 40.0);
+    EXPECT_FLOAT_EQ(times.at(after).ghost, times.at(after).best);
 }
 
 }  // namespace

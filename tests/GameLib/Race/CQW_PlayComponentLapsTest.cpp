@@ -61,17 +61,19 @@ TEST_F(LapCount, WhichCrossingsCount) {
         bool counts;
         uint8_t lapDone;    // m_ucLapDone after
         int cleanMessages;  // message 4
+        int reported;       // the laps completed message 0 tells the race
     };
     const Row rows[] = {
-        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1},
-        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0},
-        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0},
-        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0},
-        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1},
-        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0},
-        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0},
-        {"a time attack lap", true, true, 1, 60.0f, 7, true, 3, 0},
-        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0},
+        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1, 2},
+        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0, 2},
+        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0, 2},
+        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0, 0},
+        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1, 2},
+        // The run-up's crossing only starts the clock: no lap completed yet.
+        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0, 0},
+        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0, 0},
+        {"a time attack's flying lap", true, true, 1, 60.0f, 7, true, 3, 0, 1},
+        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -90,6 +92,9 @@ TEST_F(LapCount, WhichCrossingsCount) {
         EXPECT_EQ(lapDone, row.counts);
         EXPECT_EQ(Play(0).m_ucLapDone, row.lapDone);
         EXPECT_EQ(log.Count(0, 0), row.counts ? 1 : 0);
+        if (row.counts) {
+            EXPECT_EQ(log.Last(0, 0), row.reported);
+        }
         EXPECT_EQ(log.Count(0, 4), row.cleanMessages);
         if (row.counts) {
             EXPECT_EQ(Play(0).m_ucLapFlags, row.lapFlags & 0x02 ? 7 : 3);

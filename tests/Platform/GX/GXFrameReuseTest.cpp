@@ -217,3 +217,105 @@ TEST_F(GXFrameReuseList, SeesAStateChangedInsideADisplayList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of text: glyphs from one page of a font, each its own GXBegin, the page's cells
+// magnified by 1.5 and filtered, the even glyphs from the page's first band of rows and
+// the odd ones from rows 16 to 23 (glyph g from columns 8 g to 8 g + 7). Frames 4 and 5 change one texel of the page: before the
+// frame, or between the first glyph and the second. Where no glyph reads the texel, every
+// frame repeats the first and is kept; where one does, frame 4 is new.
+constexpr u32 kPageWidth = 32, kPageHeight = 64, kCell = 8;
+
+struct GlyphRun {
+    const char* name;
+    u32 row, column;     // of the texel changed
+    bool betweenGlyphs;  // changed after the first glyph is drawn, else before the frame
+    u64 kept;
+};
+
+const GlyphRun kGlyphRuns[] = {
+    {"far below every glyph", 48, 3, false, 3},
+    {"inside the first glyph", 2, 3, false, 2},
+    // The bottom pixels of the first band's glyphs sample row 8 through the filter.
+    {"in the row the filter reaches below a glyph", 8, 3, false, 2},
+    {"between the bands, read by neither", 12, 3, false, 3},
+    // The first glyph's rows were compared; the second glyph's must be too.
+    {"between glyphs, in the second glyph", 20, kCell + 3, true, 2},
+    // Beside the second glyph's cell, in its rows, where the filter does not reach.
+    {"in the second glyph's rows, under no glyph", 20, 3, false, 3},
+};
+
+void PrintTo(const GlyphRun& run, std::ostream* os) { *os << run.name; }
+
+class GXFrameReuseGlyphs : public GXScene, public ::testing::WithParamInterface<GlyphRun> {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override { GXHost::SetFrameReuse(m_wasOn); }
+
+    struct Output {
+        std::vector<std::vector<u8>> copies;
+        u64 kept = 0;
+    };
+
+    Output Draw(const GlyphRun& run, bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXScene::SetUp();
+        const u64 keptBefore = GXHost::CopiesKept();
+        GXSetDispCopySrc(0, 0, kSize, kSize);
+        GXSetDispCopyDst(kSize, kSize);
+        std::vector<u8> page(kPageWidth * kPageHeight * 4);
+        Output out;
+        for (int frame = 1; frame <= 5; ++frame) {
+            for (u32 i = 0; i < page.size(); ++i) page[i] = static_cast<u8>(i * 37 + (i >> 7) * 11);
+            const auto change = [&] { page[(run.row * kPageWidth + run.column) * 4] ^= 0x5A; };
+            if (frame >= 4 && !run.betweenGlyphs) change();
+            GXTexObj obj;
+            GXInitTexObj(&obj, page.data(), kPageWidth, kPageHeight, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+            GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            PassTexture();
+            for (u32 g = 0; g < 4; ++g) {
+                const f32 x = 2.0f + 15.0f * static_cast<f32>(g), side = 1.5f * kCell;
+                const f32 s0 = static_cast<f32>(g * kCell) / kPageWidth;
+                const f32 t0 = static_cast<f32>((g % 2) * 16) / kPageHeight;
+                Rect(x, 20, x + side, 20 + side, -0.5f, kWhite, true, s0, t0, s0 + static_cast<f32>(kCell) / kPageWidth,
+                     t0 + static_cast<f32>(kCell) / kPageHeight);
+                if (g == 0 && frame >= 4 && run.betweenGlyphs) change();
+            }
+            std::vector<u8> xfb(Host::XfbStride(kSize) * kSize, 0xAB);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            out.copies.push_back(xfb);
+        }
+        out.kept = GXHost::CopiesKept() - keptBefore;
+        return out;
+    }
+
+private:
+    bool m_wasOn = true;
+};
+
+TEST_P(GXFrameReuseGlyphs, ComparesOnlyTheRowsAGlyphReads) {
+    const GlyphRun& run = GetParam();
+    const Output drawn = Draw(run, false);
+    const Output kept = Draw(run, true);
+    EXPECT_EQ(kept.kept, run.kept);
+    ASSERT_EQ(kept.copies.size(), drawn.copies.size());
+    for (size_t i = 0; i < drawn.copies.size(); ++i) EXPECT_TRUE(kept.copies[i] == drawn.copies[i]) << "frame " << i + 1;
+    // A texel a glyph reads shows.
+    if (run.kept == 2) {
+        EXPECT_FALSE(drawn.copies[2] == drawn.copies[3]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, GXFrameReuseGlyphs, ::testing::ValuesIn(kGlyphRuns), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ' || c == ',' || c == '\'') c = '_';
+    return name;
+});
+
+}  // namespace

@@ -38,6 +38,8 @@ const Picture kPictures[] = {
     {"16x64 repeated, clamped", 16, 64, GX_REPEAT, GX_CLAMP, GX_LINEAR},
     {"1x1 clamped", 1, 1, GX_CLAMP, GX_CLAMP, GX_LINEAR},
     {"7x3 clamped", 7, 3, GX_CLAMP, GX_CLAMP, GX_LINEAR},
+    // Drawn texel for pixel along the rows (the magnified rows below step one texel a pixel).
+    {"640x480 clamped", 640, 480, GX_CLAMP, GX_CLAMP, GX_LINEAR},
     {"640x480 clamped, nearest", 640, 480, GX_CLAMP, GX_CLAMP, GX_NEAR},
     {"64x48 clamped, nearest", 64, 48, GX_CLAMP, GX_CLAMP, GX_NEAR},
     {"16x64 repeated, clamped, nearest", 16, 64, GX_REPEAT, GX_CLAMP, GX_NEAR},

@@ -67,6 +67,7 @@ struct Layout {
     bool ghost;      // "MOV_TIMEGHOST"
     bool timeLimit;  // "MOV_TIMELIMIT"
     bool view;       // the factory makes a head-up view for it
+    bool lapTotal;   // "TXT_TOTALLAP" after the lap: not in a race without a lap limit
 };
 
 class HeadUpLayoutsFromTheDisc : public OverlayRig, public testing::WithParamInterface<Layout> {
@@ -153,7 +154,9 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     for (const char* clip : {"MOV_LAPTIME", "MOV_BESTLAP", "MOV_Split_time"})
         ExpectChildren(movie, clip, {"TXT_MINUTES", "TXT_SECOND", "TXT_MILLISECOND", "TXT_piu_meno"});
     ExpectChildren(movie, "MOV_Split_time", {"piu_split1"});
-    ExpectChildren(movie, "MOV_LAP", {"TXT_LAP", "TXT_TOTALLAP"});
+    ExpectChildren(movie, "MOV_LAP", {"TXT_LAP"});
+    if (layout.lapTotal) ExpectChildren(movie, "MOV_LAP", {"TXT_TOTALLAP"});
+    EXPECT_EQ(Find(movie, "TXT_TOTALLAP") != nullptr, layout.lapTotal);
     ExpectChildren(movie, "MOV_POSITION", {"TXT_POS_0", "TXT_NAME_0", "MOV_Time_0", "TXT_POS_1", "TXT_NAME_1",
                                            "MOV_Time_1", "TXT_POS_2", "TXT_NAME_2", "MOV_Time_2"});
     for (const char* gap : {"MOV_Time_0", "MOV_Time_1", "MOV_Time_2"})
@@ -174,7 +177,9 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
         ExpectFields(time->GetMultiText(), CQW_ZOGOTime::kNumFields, time->GetCallbackObj());
     ASSERT_NE(w.split->GetSignText().GetCallbackObj(), nullptr);
     EXPECT_EQ(w.split->GetSignText().GetCallbackObj()->GetParent(), w.split->GetCallbackObj());
-    ExpectFields(w.lapCount->GetMultiText(), CQW_ZOGOLapCount::kNumFields, w.lapCount->GetCallbackObj());
+    // The lap, and the total where the layout shows one.
+    ExpectFields(w.lapCount->GetMultiText(), layout.lapTotal ? CQW_ZOGOLapCount::kNumFields : 1,
+                 w.lapCount->GetCallbackObj());
     // The time attack's view shows no position.
     if (w.position) {
         EXPECT_EQ(w.position->GetCallbackObj(), Find(movie, "MOV_POSITION"));
@@ -222,11 +227,11 @@ TEST_P(HeadUpLayoutsFromTheDisc, NoTextShowsTheFailedLookup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HeadUpLayoutsFromTheDisc,
-    testing::Values(Layout{CQW_RPG_Race::eSeason, "Menu\\X2_Career.vxf", false, false, true},
-                    Layout{CQW_RPG_Race::eChallenge, "Menu\\X2_OverPrint_CH.vxf", false, true, true},
-                    Layout{CQW_RPG_Race::eTimeAttack, "Menu\\X2_vsClock.vxf", true, false, true},
-                    Layout{CQW_RPG_Race::eInstantAction, "Menu\\X2_OverPrint.vxf", false, false, true},
-                    Layout{CQW_RPG_Race::ePractice, "Menu\\X2_vsOpp.vxf", false, false, true},
-                    Layout{CQW_RPG_Race::eTutorial, "Menu\\X2_overprint_tutorial.vxf", false, false, false}));
+    testing::Values(Layout{CQW_RPG_Race::eSeason, "Menu\\X2_Career.vxf", false, false, true, true},
+                    Layout{CQW_RPG_Race::eChallenge, "Menu\\X2_OverPrint_CH.vxf", false, true, true, true},
+                    Layout{CQW_RPG_Race::eTimeAttack, "Menu\\X2_vsClock.vxf", true, false, true, false},
+                    Layout{CQW_RPG_Race::eInstantAction, "Menu\\X2_OverPrint.vxf", false, false, true, true},
+                    Layout{CQW_RPG_Race::ePractice, "Menu\\X2_vsOpp.vxf", false, false, true, true},
+                    Layout{CQW_RPG_Race::eTutorial, "Menu\\X2_overprint_tutorial.vxf", false, false, false, true}));
 
 }  // namespace
