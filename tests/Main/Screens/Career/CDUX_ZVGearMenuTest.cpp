@@ -155,6 +155,8 @@ TEST_F(GearMenu, EveryOpenListDrawsItsRowsTextsClearOfOneAnother) {
     check->screenCheck = true;
     CQW_ZScreenCheck::Instance().Clear();
     CDUX_ZVGearMenu::SetLastSelectedType(CDUX_ZVGearMenu::aiGearSlotType[0]);
+    // The command buttons' labels are shared texts the application loads beside the common ones.
+    dictionaries = {"Menu\\Text\\CommonExtra.xml"};
     Start();
     Open();
     NOX::CRenderDevice* device = engine->GetRenderDevice();
