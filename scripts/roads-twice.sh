@@ -14,7 +14,9 @@
 #
 # Settings: BUILD (build/release), OUT (build/roads-twice: the runs, kept where they
 # differ), STEP (250 retraces between dumps), LOADED (career.txt quick_race.txt; empty for
-# none). Leaves 0 when every pair is identical, 1 at the first road that differs (the rest
+# none), LEVEL5_FLASH (the flash folder career_challenge.txt starts from: the level-5 save
+# that test_Roads keeps with RR_ROAD_FLASH_OUT, see the README; without it that road is
+# left out). Leaves 0 when every pair is identical, 1 at the first road that differs (the rest
 # are still compared), 2 when a run fails. The table at the end: each road, the frames and
 # flash files compared, and the first difference.
 set -uo pipefail
@@ -69,6 +71,7 @@ run() {
         [ -d "$from" ] || { echo "roads-twice: $road needs $parent's flash ($from)" >&2; return 2; }
         cp -a "$from/." "$dir/flash/"
     fi
+    [ "$road" = career_challenge.txt ] && cp -a "$LEVEL5_FLASH/." "$dir/flash/"
     frames=$(cmake -DSCRIPT="data/flow/$road" -P cmake/InputScriptFrames.cmake)
     local envs=(RR_DISC="$disc" RR_HOST="$dir/host" RR_FLASH="$dir/flash" RR_INPUT="$PWD/data/flow/$road"
                 RR_AUTOPILOT=1 RR_CLOCK=lockstep RR_FRAMES="$frames" RR_LOG=1 RR_SCREEN_CHECK=1
@@ -179,6 +182,10 @@ mkdir -p "$OUT"
 table=()
 status=0
 for road in "${ordered[@]}"; do
+    if [ "$road" = career_challenge.txt ] && [ ! -d "${LEVEL5_FLASH:-}" ]; then
+        echo "roads-twice: $road left out: it starts from a level-5 save (LEVEL5_FLASH=<folder>)" >&2
+        continue
+    fi
     parent=$(parent_of "$road")
     if [ -n "$parent" ] && [ ! -e "$OUT/${parent%.txt}/a/code" ]; then
         echo "roads-twice: $road carries on from $parent: run it too" >&2
