@@ -73,9 +73,23 @@ void CQW_RPG_Race::FillDrawnGrid(int free) {
     const int level = m_iOpponentsLevel;
     free = std::min(free, int(kMaxOpponents));
     // The k-th opponent that is not permanent, k drawn below the free places: only the
-    // first free ones can be drawn.
+    // first free ones can be drawn. A driver the race fixed on its grid is no candidate:
+    // drawn, he raced twice (the nitro challenge fixes one of the first drivers it draws).
     int32_t candidates[kMaxOpponents];
-    for (int k = 0; k < free; ++k) candidates[k] = opponents.GetNonPermanentId(k);
+    auto isFixed = [&](int32_t id) {
+        for (int j = 0; j < m_iNFixed && j < m_iNOpponents; ++j) {
+            if (m_aiFixed[j] == id) return true;
+        }
+        return false;
+    };
+    for (int k = 0, n = 0; k < free; ++n) {
+        const int32_t id = opponents.GetNonPermanentId(n);
+        if (id >= 0 && isFixed(id)) continue;
+        candidates[k++] = id;
+        if (id < 0) {
+            while (k < free) candidates[k++] = -1;
+        }
+    }
     for (int i = 0; i < free; ++i) {
         // Never one the grid has; a place no opponent can take stays empty.
         auto fresh = [&](int k) {

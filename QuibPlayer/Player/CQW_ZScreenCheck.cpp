@@ -1,6 +1,7 @@
 #include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "Core/CLog.h"
@@ -110,6 +111,46 @@ bool IsReachableButton(CQW_ZPlacedObj* obj) {
     if (!button || !button->IsFocusable()) return false;
     CQW_ZNavigationMng* navigation = button->GetNavigationMng();
     return navigation && navigation->IsActive();
+}
+
+// A button pressed by its own pad command ("PCBTN_BACK", "PCBTN_confirm": the reserved
+// names, in any case): the focus never reaches it, yet the player sees it on the screen
+// and must be told which pad button it stands for.
+bool IsCommandButton(CQW_ZPlacedObj* obj) {
+    CQW_ZCharacter* character = obj ? obj->GetCharacter() : nullptr;
+    if (!character || character->GetType() != CQW_ZCharacter::eTYPE_BUTTON) return false;
+    const char* name = obj->GetName();
+    static const char kPrefix[] = "PCBTN_";
+    for (size_t i = 0; i + 1 < sizeof kPrefix; ++i) {
+        if (!name || std::toupper(static_cast<unsigned char>(name[i])) != kPrefix[i]) return false;
+    }
+    return true;
+}
+
+// Whether a shape drawn for the object leaves ink the player can see: some colour not
+// wholly transparent (or a picture) under a colour transform that keeps it, and a box at
+// least partly on the logical screen. A button drawn in no colour (there only to be
+// pressed) or parked off the screen shows nothing.
+bool ShowsInk(CQW_ZPlacedObj* obj) {
+    CQW_ZCharacter* character = obj ? obj->GetCharacter() : nullptr;
+    if (!character) return false;
+    if (character->GetType() == CQW_ZCharacter::eTYPE_BITMAP) return true;
+    if (character->GetType() != CQW_ZCharacter::eTYPE_SHAPE) return false;
+    const CQW_ZShape* shape = static_cast<const CQW_ZShape*>(character);
+    bool ink = false;
+    for (u16 i = 0; i < shape->GetPolygonCount() && !ink; ++i) {
+        const CQW_ZSubPoly* strip = shape->GetPolygonSubPoly(i);
+        if (strip->GetTexture() || !strip->GetBaseColors()) ink = true;
+        for (u32 v = 0; v < strip->GetVertexCount() && !ink; ++v) ink = strip->GetBaseColors()[v].a > 0;
+    }
+    if (!ink) return false;
+    bool apply = false;
+    const CQW_ZCXForm& cxform = obj->GetCXFormRec(&apply);
+    if (apply && cxform.sAlphaAdd + ((255 * cxform.sAlphaMult) >> 8) <= 0) return false;
+    const TQW_Rect<float> box =
+        Map(obj->GetTransformRec(), {shape->GetLeft(), shape->GetTop(), shape->GetRight(), shape->GetBottom()});
+    const float width = CQW_ZPlayerCfg::s_vLogicalSize.x, height = CQW_ZPlayerCfg::s_vLogicalSize.y;
+    return box.right > 0.0f && box.left < width && box.bottom > 0.0f && box.top < height;
 }
 
 }  // namespace
@@ -235,15 +276,18 @@ void CQW_ZScreenCheck::NoteText(CQW_ZPlacedObj* obj, const CQW_ZEditText* field,
 
 void CQW_ZScreenCheck::EnterObject(CQW_ZPlacedObj* obj) {
     if (!m_bOpen || !obj) return;
-    if (IsReachableButton(obj)) {
+    const bool reachable = IsReachableButton(obj);
+    if (reachable || IsCommandButton(obj)) {
         // A button faded out whole (a bar nobody touched for a while) shows no face, and its
         // label is not drawn either: it is checked while it can be seen.
         bool apply = false;
         const CQW_ZCXForm& cxform = obj->GetCXFormRec(&apply);
         if (apply && cxform.sAlphaAdd + ((255 * cxform.sAlphaMult) >> 8) <= 0) return;
-        m_oButtons.push_back({obj, false});
+        // A command button counts once its face shows some ink on the screen.
+        m_oButtons.push_back({obj, false, reachable});
         return;
     }
+    if (!m_oButtons.empty() && !m_oButtons.back().bSeen && ShowsInk(obj)) m_oButtons.back().bSeen = true;
     if (IsPicture(obj->GetCharacter())) MarkLabelled();
     TQW_Rect<float> panel;
     if (OpaquePanel(obj, &panel)) m_oCovers.push_back({panel, ++m_uiOrder});
@@ -253,9 +297,12 @@ void CQW_ZScreenCheck::LeaveObject(CQW_ZPlacedObj* obj) {
     if (!m_bOpen || m_oButtons.empty() || m_oButtons.back().poObj != obj) return;
     const SButton button = m_oButtons.back();
     m_oButtons.pop_back();
-    if (!button.bLabelled) Report(eUNLABELLED_BUTTON, obj, "no text or picture on its face");
-    // A labelled button inside another button labels the outer one too.
-    else MarkLabelled();
+    if (!button.bLabelled && button.bSeen) Report(eUNLABELLED_BUTTON, obj, "no text or picture on its face");
+    if (m_oButtons.empty()) return;
+    // A button inside another is part of the outer one's face: its label labels the
+    // outer one too, and its ink shows it.
+    if (button.bLabelled) MarkLabelled();
+    if (button.bSeen) m_oButtons.back().bSeen = true;
 }
 
 void CQW_ZScreenCheck::EndFrame() {

@@ -8,8 +8,10 @@
 //   - a text partly off the logical screen (wholly off is not seen, as a sliding menu);
 //   - two texts over one another on one screen (unless an opaque panel drawn between
 //     them hides the first there: a dialog over a menu);
-//   - a button the focus can reach (focusable, its movie's navigation active) drawn with
-//     neither a text nor a picture (a bitmap, or a shape filled with one) on its face.
+//   - a button the focus can reach (focusable, its movie's navigation active), or a
+//     command button the pad presses directly (a name beginning "PCBTN_", any case) whose
+//     face shows on the screen, drawn with neither a text nor a picture (a bitmap, or a
+//     shape filled with one) on its face.
 // Each finding names the frame (the retrace count), the movie and the object, and is
 // written once to the log as "ScreenCheck: frame F movie "M" object "O": kind: detail";
 // later frames showing the same kind of fault on the same object only count it. The check runs while the stand-in's
@@ -90,6 +92,7 @@ private:
     struct SButton {
         CQW_ZPlacedObj* poObj;
         bool bLabelled;
+        bool bSeen;  // something of its face shows (a reachable button counts as seen)
     };
 
     void Report(EKind kind, const CQW_ZPlacedObj* obj, const std::string& detail,

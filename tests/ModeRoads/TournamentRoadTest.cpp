@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,55 @@ TEST_F(TournamentRoad, BothRacesAreRacedToTheirEnd) {
     }
     ASSERT_EQ(longest.size(), 2u);
     for (double t : longest) EXPECT_GT(t, 60.0);
+}
+
+// What each race's start shows after its "Game" state was entered, for that many frames:
+// the logged eye, target and up of views 0 and 1 and the place of every car (the frame
+// numbers left out, and the cars' looks, which each race draws anew).
+std::vector<std::vector<std::string>> Starts(const std::string& log, int frames) {
+    std::vector<std::vector<std::string>> starts;
+    std::vector<int> seen;
+    std::istringstream lines(log);
+    std::string line;
+    const std::string prefix = "RaceFrame: frame ";
+    while (std::getline(lines, line)) {
+        if (line == "Flow: entered Game") {
+            starts.emplace_back();
+            seen.push_back(0);
+            continue;
+        }
+        if (starts.empty() || line.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t rest = line.find(' ', prefix.size());
+        if (rest == std::string::npos) continue;
+        if (line.compare(rest, 9, " retrace ") == 0) ++seen.back();
+        if (seen.back() > frames) continue;
+        if (line.compare(rest, 12, " view 0 eye ") == 0 || line.compare(rest, 12, " view 1 eye ") == 0) {
+            starts.back().push_back(line.substr(rest));
+        } else if (line.compare(rest, 5, " car ") == 0) {
+            const size_t matrix = line.find(" matrix ", rest);
+            if (matrix != std::string::npos)
+                starts.back().push_back(line.substr(rest, line.find(' ', rest + 5) - rest) + line.substr(matrix));
+        }
+    }
+    return starts;
+}
+
+// The second race starts as the first did: its cars on the same grid and both players'
+// cameras on the same flight over it, frame for frame (a picture of the second start,
+// taken further into that flight than the first start's, looked as if the cameras stood in
+// the pack).
+TEST_F(TournamentRoad, TheSecondRaceStartsAsTheFirstDid) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    // The grid's flight up to the lights (the race starts some 370 frames in; the second
+    // race is the oval's other way round from there).
+    const std::vector<std::vector<std::string>> starts = Starts(run.result.log, 350);
+    ASSERT_EQ(starts.size(), 2u);
+    // Two views and eight cars a frame.
+    ASSERT_GT(starts[0].size(), 350u * 9u);
+    EXPECT_EQ(starts[1], starts[0]);
+    // The cameras did fly: the first view's eye moved.
+    EXPECT_NE(starts[0].front(), starts[0][starts[0].size() - 10]);
 }
 
 // The standings after each race: the tournament's three events in rows, the first focused

@@ -20,6 +20,11 @@ constexpr int kMarginFrames = 300;
 const ProgramRun::Result& CareerRun();
 // The run of data/flow/career_continue.txt over the flash folder the first road left.
 const ProgramRun::Result& ContinueRun();
+// The first road's flash with "Ada" carried to level 5 and given its awards (LevelledUp);
+// with RR_ROAD_FLASH_OUT set, also written to that folder, to play the road over by hand.
+const ProgramRun::Files& LevelFiveFlash();
+// The run of data/flow/career_challenge.txt over LevelFiveFlash().
+const ProgramRun::Result& ChallengeRun();
 
 // Whether the states named were entered in this order ("Flow: entered <name>" lines of the
 // log; other states may stand between them); the first one missing in its order otherwise.
@@ -37,7 +42,13 @@ struct SavedCareer {
     int racesDone = -1;     // the career loaded from that slot: the player's races done
     int careerXP = -1;      // its experience points
     std::vector<int> fitted;  // the gear items fitted
+    std::vector<std::string> fittedTags;  // their records' tags ("Body5"), by type
+    std::vector<std::string> ownedTags;   // the tags of every item owned
 };
 SavedCareer ReadSave(const ProgramRun::Files& flash);
+// The flash with its first driver's career carried to level (experience added as races add
+// it) and the awards the level brings given as after a race, saved by the game's own save
+// writer; false with the reason when the save cannot be read or written.
+bool LevelledUp(const ProgramRun::Files& flash, int level, ProgramRun::Files& out, std::string& error);
 
 }  // namespace RoadsTest

@@ -38,11 +38,38 @@ bool Writer::WriteTag(const Line& line, std::string* tags, bool* wasEnd, std::st
         *error = line.Error("no tag is called \"" + line.name + "\"");
         return false;
     }
+    // "repeat=yes" lets a definition take an id already defined: a damaged movie written
+    // on purpose (the player keeps the first); the field is the writer's, not the tag's.
+    Line own = line;
+    const auto repeat = own.fields.find("repeat");
+    const bool repeated = repeat != own.fields.end() && repeat->second == "yes";
+    if (repeat != own.fields.end()) {
+        if (!repeated) {
+            *error = line.Error("repeat is written repeat=yes");
+            return false;
+        }
+        own.fields.erase(repeat);
+    }
+    if (!repeated && !ClaimCharacter(own, error)) return false;
     Body body;
-    if (!kind->write(line, *this, &body, error)) return false;
+    if (!kind->write(own, *this, &body, error)) return false;
     AppendTag(tags, kind->code, body.Data());
     *wasEnd = kind->code == kEndCode;
     return true;
+}
+
+bool Writer::ClaimCharacter(const Line& line, std::string* error) {
+    // DefineButtonSound names the button it gives sounds to; it defines nothing.
+    if (line.name.compare(0, 6, "Define") != 0 || line.name == "DefineButtonSound") return true;
+    int64_t id = 0;
+    // A line without a readable id is refused by its own body writer.
+    std::string ignored;
+    if (!line.Has("id") || !line.Int("id", 0, 0xFFFF, &id, &ignored)) return true;
+    const auto defined = m_definedOn.emplace(id, line.number);
+    if (defined.second) return true;
+    *error = line.Error("character " + std::to_string(id) + " is already defined on line " +
+                        std::to_string(defined.first->second));
+    return false;
 }
 
 bool Writer::WriteTimeline(const std::string& until, std::string* tags, int* frames, std::string* error) {

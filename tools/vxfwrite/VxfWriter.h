@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,14 @@ public:
 
 private:
     bool WriteTag(const Line& line, std::string* tags, bool* wasEnd, std::string* error);
+    // A definition line (a "Define..." tag that makes a character) claims its id for the
+    // whole movie, sprites' timelines included: the player keeps one character per id, so
+    // a second definition would silently stand in for the first or be lost. False, with
+    // both lines named, for an id already defined (unless the line says repeat=yes).
+    bool ClaimCharacter(const Line& line, std::string* error);
 
     LineReader m_reader;
+    std::map<int64_t, int> m_definedOn;  // character id -> the line that defined it
     int m_shownFrames = 0;
 };
 

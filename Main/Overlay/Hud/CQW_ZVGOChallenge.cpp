@@ -148,7 +148,9 @@ void CQW_ZVGOChallenge::ShowGroup(bool b) {
     if (!m_oGroup.Changed()) return;
     if (b) {
         ShowAndEnable(m_oMap, b);
-        ShowAndEnable(m_oPosition, b);
+        // As the race views show it: a gap clip only while its timer runs.
+        if (m_oPosition.IsInUse()) m_oPosition.ShowWithRunningGaps();
+        else ShowAndEnable(m_oPosition, b);
         ShowAndEnable(m_oSplit, b);
     } else {
         ShowAndEnable(m_oSplit, b);

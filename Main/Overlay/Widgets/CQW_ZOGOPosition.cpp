@@ -213,6 +213,22 @@ void CQW_ZOGOPosition::Frame(float dt) {
     ShowGap(m_oBehind, 2, behind, dt);
 }
 
+void CQW_ZOGOPosition::ShowWithRunningGaps() {
+    CQW_ZPlacedObj* obj = GetCallbackObj();
+    if (!obj) return;
+    obj->SetVisible(true);
+    auto hide = [](CQW_ZOGOTime& time) {
+        if (CQW_ZPlacedObj* clip = time.GetCallbackObj()) clip->SetVisible(false);
+    };
+    if (m_oAhead.fTimer <= 0.0f) {
+        hide(m_aoTimes[0]);
+        hide(m_aoTimes[1]);
+    }
+    if (m_oBehind.fTimer <= 0.0f) hide(m_aoTimes[2]);
+    Frame(0.0f);
+    obj->SetEnabled(true);
+}
+
 void CQW_ZOGOPosition::Execute(IObject* sender, int event, intptr_t data) {
     if (!sender || sender != m_poRace || !data) return;
     const CAbsVehicleData* c = nullptr;

@@ -44,6 +44,10 @@ public:
     using CQW_ZOGO_GenericChallengeObject::RegisterObj;
     bool RegisterObj(CQW_ZCallbackObj* obj, const char* name);
     void Frame(float dt) override;
+    // The panel shown again (a head-up group switched on): the gap clips whose timers ran
+    // out stay hidden and the rows are filled at once, so that its first frame never shows
+    // a gap's separators over the names.
+    void ShowWithRunningGaps();
     // Split and lap events of the car (the gap ahead) or of the car right behind it
     // (the gap behind).
     void Execute(IObject* sender, int event, intptr_t data) override;

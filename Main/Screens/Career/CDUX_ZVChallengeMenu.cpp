@@ -291,13 +291,19 @@ const CDUX_ZVChallengeMenu::SEvent* CDUX_ZVChallengeMenu::CurrentEvent() const {
 }
 
 void CDUX_ZVChallengeMenu::FocusGroup(CQW_ZNavigationObj* focus) {
+    // A confirmed event row leaves the prompt pressed; it raises "PCBTN_confirm" on its
+    // release, a frame later, and the row's list may close before that and give the focus
+    // back to the group: disabling the prompt now would lose the confirmation. The group
+    // is taken once the prompt is released (the next frames look again).
+    CQW_ZPlacedObj* confirm = m_poConfirmButton ? m_poConfirmButton->GetCallbackObj() : nullptr;
+    const CQW_ZNavigationObj* prompt = dynamic_cast<const CQW_ZNavigationObj*>(confirm);
+    if (prompt && prompt->GetState() == eBUTTON_PRESSED) return;
     m_poLastSeen = focus;
     const int n = NumberAfter(focus->GetName(), "BTN_ch");
     if (n >= 1 && n <= kGroups) m_poCurrent = &m_aoChallenges[n - 1].oHead;
     UpdateStatusBoxVisibility();
     UpdateTextField(-1, 0.0f);
-    if (CQW_ZPlacedObj* confirm = m_poConfirmButton ? m_poConfirmButton->GetCallbackObj() : nullptr)
-        confirm->SetEnabled(false);
+    if (confirm) confirm->SetEnabled(false);
 }
 
 void CDUX_ZVChallengeMenu::Frame(float dt) {
@@ -312,6 +318,10 @@ void CDUX_ZVChallengeMenu::NotifySMOpen(unsigned int id, int item, bool flag) {
         m_poCurrent = &m_aoChallenges[c].aoEvents[item].oInfo;
     RefreshTexts();
     CDUX_ZView::NotifySMOpen(id, item, flag);
+    // The confirm stands for the event the list opened on, as it does after a move: left
+    // as the group's focus disabled it, an event could be started only after moving in
+    // its list, and the event of a list of one never.
+    CDUX_ZView::NotifySMSelChange(id, item, flag);
 }
 
 void CDUX_ZVChallengeMenu::NotifySMSelChange(unsigned int id, int item, bool flag) {

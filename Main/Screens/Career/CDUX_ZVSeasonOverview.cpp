@@ -21,11 +21,13 @@
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVDriverOverview.h"
 #include "Main/Backgrounds/CQW_BackgroundCarModel.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Textures/CQW_ZTextureMng.h"
 
 const char* const CDUX_ZVSeasonOverview::kMedalLibrary = "iconsMedalsBig.lib";
@@ -480,7 +482,12 @@ bool CDUX_ZVSeasonOverview::RegisterObj(CQW_ZCallbackObj* obj, const char* name)
     if (strcasecmp(name, "TXT_btnconf") == 0) {
         m_oCaption.SetCallbackObj(obj);
         if (m_bCaptionNotSaved) {
+            // A text placed as the screen opens has no entry of its own yet: its caption is
+            // its definition's (without it the prompt read nothing on an event row).
             const CQW_ZTextEntry* own = obj->GetTextEntry();
+            CQW_ZCharacter* character = obj->GetCharacter();
+            if (!own && character && character->GetType() == CQW_ZCharacter::eTYPE_EDIT_TEXT)
+                own = &static_cast<CQW_ZEditText*>(character)->GetTextEntry();
             const QWchar* text = own && m_poFile ? own->GetText(m_poFile->GetTextDictionary()) : nullptr;
             // Cut to the caption's room.
             int i = 0;

@@ -59,12 +59,19 @@ TEST(CareerGrid, CarsByPaintworkWithOneDrawnCar) {
 TEST(CareerGrid, DrawnGridsNeverRepeatAnOpponent) {
     struct {
         const char* what;
+        const char* mode;
         int nonPermanent;
         int places;
-        int filled;
+        int fixed;  // the first non-permanent opponents, fixed on the grid by the race
+        int filled;  // of the drawn places
     } cases[] = {
-        {"enough opponents", 7, 5, 5},
-        {"fewer opponents than places: the rest stays empty", 3, 5, 3},
+        {"enough opponents", "Instant Action", 7, 5, 0, 5},
+        {"fewer opponents than places: the rest stays empty", "Instant Action", 3, 5, 0, 3},
+        // The drawn places never take a driver the race fixed (the sample disc's nitro
+        // challenge fixes a non-permanent driver among the first it could draw).
+        {"a challenge of eleven, two of them fixed", "Challenge", 14, 11, 2, 9},
+        {"a challenge of nine, one fixed", "Challenge", 9, 9, 1, 8},
+        {"a challenge of nine with as many drivers as places: one stays empty", "Challenge", 9, 10, 1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,25 +79,34 @@ TEST(CareerGrid, DrawnGridsNeverRepeatAnOpponent) {
         rig.Set("GeneralRPGPars", "<RPG_THROTTLE_TRESHOLD_LOW>0.2</RPG_THROTTLE_TRESHOLD_LOW>"
                                   "<RPG_THROTTLE_TRESHOLD_HIGH>0.6</RPG_THROTTLE_TRESHOLD_HIGH>");
         rig.Set("Opponents", OpponentElements(2, true, "P") + OpponentElements(c.nonPermanent, false));
-        rig.Set("Races", "<G DynastyMode=\"Instant Action\"><NOfOpponents>" + std::to_string(c.places) +
-                             "</NOfOpponents><OpponentsLevel>21</OpponentsLevel><CarModel>C0</CarModel></G>");
+        rig.Set("Races", std::string("<G DynastyMode=\"") + c.mode + "\"><ChallengeType>Nitro</ChallengeType>" +
+                             "<NOfOpponents>" + std::to_string(c.places) + "</NOfOpponents><FixedOpponents>" +
+                             Repeat(c.fixed, "<Opponent>O#</Opponent>") +
+                             "</FixedOpponents><OpponentsLevel>21</OpponentsLevel><CarModel>C0</CarModel></G>");
         rig.Load();
         CQW_RPG_Race& race = *rig.Select(0);
+        ASSERT_EQ(race.GetNOfFixedOpponents(), c.fixed);
         for (int32_t seed = 1; seed <= 40; ++seed) {
             rig.career.GetRandom().SetSeed(seed * 7919);
             ASSERT_TRUE(race.FillEmptyPlacesWithOpponents());
-            std::set<int> seen;
             int filled = 0;
             for (int id : GridIds(race)) {
                 if (id < 0) continue;
                 ++filled;
-                EXPECT_TRUE(seen.insert(id).second) << seed;
                 const CQW_RPG_Driver& d = *rig.Opponents().GetOpponent(id);
                 EXPECT_FALSE(d.IsPermanent());
                 EXPECT_EQ(d.GetLevel(), 21);
                 EXPECT_FLOAT_EQ(d.GetAIParameters().fSplineThrottleMultTreshold, 0.2f + 0.4f * 20.0f / 41.0f);
             }
             EXPECT_EQ(filled, c.filled) << seed;
+            // Every driver of the grid, fixed or drawn, once.
+            std::set<const CQW_RPG_Driver*> seen;
+            for (int i = 0; i < race.GetNOfTotalOpponents(); ++i) {
+                const CQW_RPG_Driver* d = race.GetOpponent(i);
+                if (d) {
+                    EXPECT_TRUE(seen.insert(d).second) << "seed " << seed << ", place " << i;
+                }
+            }
         }
     }
 }

@@ -119,6 +119,13 @@ protected:
         return file ? dynamic_cast<CDUX_ZVDialog*>(file->GetView()) : nullptr;
     }
     CQW_ZFlashFile* Menu() { return player->GetFile(menuIndex); }
+    // The open dialog's movie unloaded, as its close leaves the player.
+    void EndDialog() {
+        if (dialogIndex && player->GetFile(dialogIndex)) player->Unload(dialogIndex);
+        dialogIndex = 0;
+        dialog = nullptr;
+        Step();
+    }
     int Events(const std::string& name) {
         int n = 0;
         for (const std::string& line : log) n += line == "event " + name;
@@ -182,10 +189,11 @@ class DialogChoice : public DialogRig, public ::testing::WithParamInterface<Choi
 
 TEST_P(DialogChoice, TheFewestButtonsThenTheSmallestBoxThatHoldsTheTexts) { CheckChoice(GetParam()); }
 
-// The disc's boxes: main texts 360 wide, 100 high (480 by 180 for the four buttons);
-// titles 360 wide on one line (480 for the four). Seven words of four letters fill a line
-// of 360, nine one of 480; a line of the menu font is about 19.5 units high (the boxes'
-// heights are drawn 420 / 388 taller): five lines in 100, ten in 180.
+// The disc's boxes: main texts 360 wide, 155 high (480 by 235 for the four buttons), each
+// from the title's top, so a title and a subtitle take their heights from it; titles 360
+// wide on one line (480 for the four). Seven words of four letters fill a line of 360, nine
+// one of 480; a line of the menu font is about 19.5 units high (the boxes' heights are
+// drawn 420 / 388 taller): about eight lines in 155, twelve in 235.
 INSTANTIATE_TEST_SUITE_P(
     DiscModels, DialogChoice,
     ::testing::Values(ChoiceCase{"a message without buttons", 0, 5, 0, 0, kDialog1},
@@ -428,12 +436,73 @@ TEST_F(DialogRig, TextsLaidOutBelowTheTitleAndSubtitle) {
         return obj ? static_cast<CQW_ZEditText*>(obj->GetCharacter())->GetRect() : TQW_Rect<float>{0, 0, 0, 0};
     };
     const int title = static_cast<int>(choice.fTitleHeight), sub = static_cast<int>(choice.fSubTitleHeight);
-    // The movie's boxes: main 360 x 100, title and subtitle 360 x 24, all from (0, 0).
+    // The movie's boxes: main 360 x 155, title and subtitle 360 x 24, all from (0, 0).
     EXPECT_EQ(rect("TXT_main").top, static_cast<float>(title + sub - 2));
-    EXPECT_EQ(rect("TXT_main").bottom, 100.0f);
+    EXPECT_EQ(rect("TXT_main").bottom, 155.0f);
     EXPECT_EQ(rect("TXT_title").bottom, static_cast<float>(title));
     EXPECT_EQ(rect("TXT_subtitle").top, -(24.0f - static_cast<float>(title)));
     EXPECT_EQ(rect("TXT_subtitle").bottom, -(24.0f - static_cast<float>(title)) + static_cast<float>(sub));
+}
+
+// Where each disc model's texts stand on the stage once laid out: the title at the top,
+// the subtitle right under what the title takes, and the main text's box right under
+// what both take (the spacing between them), whichever of the two is given. The main
+// text stood 60 units lower before: under a title alone it began far below the title.
+TEST_F(DialogRig, TheMainTextStartsUnderWhatTheTitleAndSubtitleTake) {
+    struct {
+        const char* what;
+        bool title, subtitle;
+        int buttons;
+        int model;
+    } cases[] = {
+        {"a message with a title", true, false, 0, kDialog1},
+        {"a question with a title", true, false, 2, kDialog2},
+        {"a question with a title and a subtitle", true, true, 2, kDialog2},
+        {"a question with neither", false, false, 2, kDialog2},
+        {"a choice with a title", true, false, 4, kDialog3},
+        {"a choice with a subtitle alone", false, true, 4, kDialog3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRequest r;
+        if (c.title) r.title = u"TITLE";
+        if (c.subtitle) r.subtitle = u"SUBTITLE";
+        r.text = Words(5);
+        for (int b = 0; b < c.buttons; ++b) r.buttons.push_back(b % 2 ? "DLG_NO" : "DLG_YES");
+        ASSERT_NE(OpenDialog(r), nullptr);
+        ASSERT_EQ(choice.iModel, c.model);
+        ASSERT_TRUE(StepUntilOpen());
+        ASSERT_TRUE(View()->IsLayoutDone());
+        // An object's box on the stage: its placement's offset and its laid-out rectangle.
+        auto stage = [this](const char* name) {
+            CQW_ZPlacedObj* obj = Find(dialog, name);
+            EXPECT_NE(obj, nullptr) << name;
+            if (!obj) return TQW_Rect<float>{0, 0, 0, 0};
+            TQW_Rect<float> box = static_cast<CQW_ZEditText*>(obj->GetCharacter())->GetRect();
+            const NOX::GMatrix2D& m = obj->GetTransform();
+            box.left += m.m[3][0];
+            box.right += m.m[3][0];
+            box.top += m.m[3][1];
+            box.bottom += m.m[3][1];
+            return box;
+        };
+        const float title = static_cast<float>(static_cast<int>(choice.fTitleHeight));
+        const float sub = static_cast<float>(static_cast<int>(choice.fSubTitleHeight));
+        const float spacing = static_cast<float>(static_cast<int>(choice.fSpacing));
+        const float top = stage("TXT_title").top;
+        EXPECT_EQ(stage("TXT_title").bottom, top + title);
+        if (c.subtitle) {
+            EXPECT_EQ(stage("TXT_subtitle").top, top + title);
+        }
+        EXPECT_EQ(stage("TXT_main").top, top + title + sub - spacing);
+        // The main text's box still ends above the buttons.
+        if (c.buttons) {
+            CQW_ZPlacedObj* button = Find(dialog, "BTN_CHOICE1");
+            ASSERT_NE(button, nullptr);
+            EXPECT_LT(stage("TXT_main").bottom, button->GetTransform().m[3][1]);
+        }
+        EndDialog();
+    }
 }
 
 TEST_F(DialogRig, ATimeoutQueuesItsTransitionOnce) {

@@ -224,7 +224,7 @@ TEST_F(TimelineTags, DefinitionsWithoutRoomAreDropped) {
     for (int id = 100; id < 100 + 300; ++id) {
         many += "DefineShape id=" + std::to_string(id) + " bounds=0,0,1,1\nEndShape\n";
     }
-    ASSERT_NE(Open(many + "DefineShape id=0 bounds=0,0,1,1\nEndShape\nDefineSprite id=0\nEndSprite\nShowFrame\n"), nullptr);
+    ASSERT_NE(Open(many + "DefineShape id=0 bounds=0,0,1,1\nEndShape\nDefineSprite id=0 repeat=yes\nEndSprite\nShowFrame\n"), nullptr);
     CQW_ZCharacterMng* table = movie->GetCharacterMng();
     const unsigned int room = table->GetUserDefinedCapacity();
     ASSERT_LT(room, 300u);

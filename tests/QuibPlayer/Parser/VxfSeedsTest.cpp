@@ -9,7 +9,7 @@ using namespace QuibTest;
 TEST(VxfSeeds, WrittenByTheWriter) {
     TestSupport::MatchSeed("vxf", "sounds.vxf",
                            Movie("header rate=25 characters=3\nDefineSound id=1 name=Click\n"
-                                 "DefineSound id=1 name=Beep\ntag 14 0200 0000 426565\n"
+                                 "DefineSound id=1 name=Beep repeat=yes\ntag 14 0200 0000 426565\n"
                                  "SoundStreamHead2 compression=2 latency=-3\nSoundStreamHead2 rate=1 bits=8\n"
                                  "StartSound id=1 loops=2 envelope=0,1,2\nStartSound id=2\ntag 15 0100 08 05 000000\n"
                                  "DoAction StopSounds\nShowFrame\n"

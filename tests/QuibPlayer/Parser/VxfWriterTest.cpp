@@ -127,6 +127,22 @@ TEST(VxfWriter, SoundLines) {
     EXPECT_EQ(Hex(tags.substr(at, 6 + 10)), "2D000A000000" "00" "01" "00" "00" "02" "02" "01" "01" "FF" "FE");
 }
 
+// A button's sound set names the button it belongs to: the same id, and no second
+// definition (as the sample menu gives each of its buttons its sounds); a definition
+// marked repeat=yes takes an id again (a damaged movie, written on purpose).
+TEST(VxfWriter, IdsNamedAgainWithoutASecondDefinition) {
+    const std::string file = Write("DefineButton2 id=20\nEndButton\nDefineButtonSound id=20 s1=30\n");
+    ASSERT_GT(file.size(), 41u + 6u);
+    EXPECT_EQ(Host::LoadLE16(&file[41]), 34);
+    const size_t sounds = 41 + 6 + Host::LoadLE32(&file[43]);  // after the header and the button's tag
+    ASSERT_GT(file.size(), sounds + 8);
+    EXPECT_EQ(Host::LoadLE16(&file[sounds]), 17);
+    EXPECT_EQ(Host::LoadLE16(&file[sounds + 6]), 20);
+    // A damaged movie written on purpose: the second definition is written as given.
+    const std::string twice = Write("DefineSound id=7 name=Click\nDefineSound id=7 name=Beep repeat=yes\n");
+    EXPECT_NE(twice.find("Beep"), std::string::npos);
+}
+
 TEST(VxfWriter, ErrorsNameTheirLine) {
     const struct {
         const char* source;
@@ -167,6 +183,15 @@ TEST(VxfWriter, ErrorsNameTheirLine) {
         {"StartSound id=1 envelope=1,2,70000\n", "line 1: an envelope level is above 65535"},
         {"SoundStreamHead2 bits=12\n", "line 1: bits is 8 or 16"},
         {"SoundStreamHead2 samples=200\n", "line 1: samples 200 is outside -128 to 127"},
+        // A character id is defined once in the whole movie, a sprite's timeline included.
+        {"DefineSound id=7 name=Click\n\nDefineEditText id=7 bounds=0,0,9,9\n",
+         "line 3: character 7 is already defined on line 1"},
+        {"DefineButton2 id=20\nEndButton\nDefineSprite id=1\nDefineBits id=20 texture=1 width=2 height=2\n"
+         "EndSprite\n",
+         "line 4: character 20 is already defined on line 1"},
+        {"DefineSprite id=5\nEndSprite\nDefineSprite id=5\nEndSprite\n",
+         "line 3: character 5 is already defined on line 1"},
+        {"DefineSound id=7 name=Click\nDefineSound id=7 name=Beep repeat=no\n", "line 2: repeat is written repeat=yes"},
     };
     for (const auto& r : rows) {
         std::string bytes, error;

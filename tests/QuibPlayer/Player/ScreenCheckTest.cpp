@@ -1,8 +1,9 @@
 // The screen check over written movies drawn by the drawing world: one small screen per
 // fault (an undefined key, a character the font lacks, a text cut by its box, a text off
-// the screen, two texts over one another, a button with nothing on its face) is found and
-// named, and a screen without fault (a labelled button, a text in its box, a text over
-// a panel that hides another, a transparent text) is not.
+// the screen, two texts over one another, a button with nothing on its face, focusable or
+// pressed by its own pad command) is found and named, and a screen without fault (a
+// labelled button, a text in its box, a text over a panel that hides another, a
+// transparent text, a command button drawn in no colour or off the screen) is not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,12 +29,20 @@ const char kFields[] =
     "DefineEditText id=23 bounds=0,0,200,20 font=\"Cells\" height=10 color=255,255,255,255 text=CAFE\n";
 
 // Button 30: its normal face a grey shape and a text, its other states the shapes.
+// Button 32: a face in no colour (shape 31, alpha 0), there only to be pressed.
 const char kLabelledButton[] =
     "DefineButton2 id=30\n"
     "Record states=normal,hit id=1 depth=1\n"
     "Record states=normal,focused,pressed id=20 depth=2\n"
     "Record states=focused id=2 depth=1\n"
     "Record states=pressed id=3 depth=1\n"
+    "EndButton\n"
+    "DefineShape id=31 bounds=0,0,16,16\n"
+    "FillStyle solid color=0,0,0,0\n"
+    "Contour 0,0 16,0 16,16 0,16 close fill0=1\n"
+    "EndShape\n"
+    "DefineButton2 id=32\n"
+    "Record states=normal,focused,pressed,hit id=31 depth=1\n"
     "EndButton\n";
 
 class ScreenCheck : public FontTest {
@@ -93,6 +102,12 @@ TEST_F(ScreenCheck, EachFaultIsFoundAndNamed) {
          "\"first\" at 100,105-140,115"},
         {"a button with only a shape on its face", PlaceButton(1, 100, 100, "BTN_ok"),
          "object \"BTN_ok\": button without label"},
+        // The pad presses these by their names; the focus never reaches them, yet the
+        // player sees a box and cannot tell which pad button it stands for.
+        {"a back button pressed by its own command, a bare shape", PlaceButton(1, 40, 400, "PCBTN_back"),
+         "object \"PCBTN_back\": button without label"},
+        {"a confirm button named in another case, partly on the screen",
+         PlaceButton(1, 600, 460, "pcbtn_Confirm"), "object \"pcbtn_Confirm\": button without label"},
     };
     for (const Case& c : cases) {
         const std::string report = Screen(c.body);
@@ -109,7 +124,12 @@ TEST_F(ScreenCheck, ScreensWithoutFaultFindNothing) {
         {"a text in its box, a button labelled by a text",
          Place(1, 20, 100, 50, "title") + "PlaceObject2 depth=2 id=30 matrix=1,1,0,0,100,100 name=BTN_ok\n"},
         {"texts side by side", Place(1, 20, 100, 100, "left") + Place(2, 20, 160, 100, "right")},
-        {"a button the focus cannot reach (pressed by its own command)", PlaceButton(1, 100, 100, "PCBTN_back")},
+        {"a command button labelled by a text", "PlaceObject2 depth=1 id=30 matrix=1,1,0,0,40,400 name=PCBTN_back\n"},
+        {"a command button drawn in no colour (there only to be pressed)",
+         "PlaceObject2 depth=1 id=32 matrix=1,1,0,0,0,0 name=PCBTN_confirm\n"},
+        {"a command button parked below the screen", PlaceButton(1, 480, 500, "PCBTN_back")},
+        {"a command button faded out whole",
+         "PlaceObject2 depth=1 id=10 matrix=1,1,0,0,40,400 cxform=256,256,256,0,0,0,0,0 name=PCBTN_back\n"},
         {"a text wholly off the screen (a menu sliding in)", Place(1, 20, 700, 100, "away")},
         {"a panel between two texts hides the first (a dialog over a menu)",
          Place(1, 20, 100, 100, "menu") + Rect(35, 0, 0, 200, 40, 60) + Place(2, 35, 90, 90, "panel") +

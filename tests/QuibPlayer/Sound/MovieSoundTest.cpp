@@ -163,7 +163,7 @@ TEST_F(MovieSound, ADefinitionWithAnUnendedNameOrARepeatedIdMakesNoSecondSound) 
     // The first "Click" wins; a name running past its tag leaves a silent sound.
     rig.Files().Put(kMovie, QuibTest::Movie("header rate=25 characters=4\n"
                                             "DefineSound id=1 name=Click\n"
-                                            "DefineSound id=1 name=Beep\n"
+                                            "DefineSound id=1 name=Beep repeat=yes\n"
                                             "tag 14 0300 0000 426565\n"
                                             "tag 14 04\n" +
                                             Frames()));

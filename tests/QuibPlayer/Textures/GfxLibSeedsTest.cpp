@@ -21,7 +21,8 @@ TEST(GfxLibSeeds, WrittenByTheWriters) {
     TestSupport::MatchSeed("gfx_library", "empty.lib", LibraryBytes(TexWrite::GfxLibrary(), 3));
     TestSupport::MatchSeed("vxf", "bitmaps.vxf",
                            Movie("header rate=30 characters=8\n"
-                                 "DefineBits id=1 texture=100 width=16 height=8\nDefineBits id=1 texture=7 width=1 height=1\n"
+                                 "DefineBits id=1 texture=100 width=16 height=8\n"
+                                 "DefineBits id=1 texture=7 width=1 height=1 repeat=yes\n"
                                  "DefineBits id=2 texture=-1 width=0 height=0\n"
                                  "DefineShape id=3 bounds=0,0,64,32\nFillStyle bitmap kind=0x41 bitmap=1 matrix=4,4,0,0,0,0\n"
                                  "FillStyle bitmap bitmap=2\nFillStyle bitmap bitmap=3\n"

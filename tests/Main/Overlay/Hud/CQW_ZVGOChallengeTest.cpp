@@ -172,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Clock, ChallengeRewind, testing::Values(true, false),
                              return info.param ? "TimeLimit" : "Laps";
                          });
 
+// The position panel shows a gap clip only while its timer runs: on the race's first frame
+// (the group switched on) and when the group comes back after a rewind, no gap's
+// separators stand over the names.
+TEST_F(ChallengeView, TheGroupShownKeepsTheGapClipsWhoseTimersRanOutHidden) {
+    ASSERT_NE(Select(), nullptr);
+    ASSERT_TRUE(Open());
+    const char* clips[] = {"MOV_Time_0", "MOV_Time_1", "MOV_Time_2"};
+    auto clip = [this](const char* name) { return Find(view->GetFile(), name); };
+    ASSERT_TRUE(Shown(view->m_oPosition));
+    ASSERT_LE(view->m_oPosition.GetAhead().fTimer, 0.0f);
+    ASSERT_LE(view->m_oPosition.GetBehind().fTimer, 0.0f);
+    for (const char* name : clips) {
+        ASSERT_NE(clip(name), nullptr) << name;
+        EXPECT_FALSE(clip(name)->IsVisible()) << name << " on the first frame";
+    }
+    Rewind(2);
+    Step(1);
+    for (const char* name : clips) clip(name)->SetVisible(true);
+    Rewind(0);
+    Step(1);
+    EXPECT_TRUE(Shown(view->m_oPosition));
+    for (const char* name : clips) EXPECT_FALSE(clip(name)->IsVisible()) << name << " after the rewind";
+}
+
 TEST_F(ChallengeView, ALoneRunnerWithoutOpponents) {
     CQW_RPG_Race* r = Select();
     ASSERT_NE(r, nullptr);

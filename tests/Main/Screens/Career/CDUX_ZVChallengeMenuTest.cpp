@@ -1,8 +1,8 @@
 // The challenge menu from the sample disc over challenges the test lays out: seven
 // buttons whatever the career holds, a type without events, the chain that opens an
 // event once the one before is won and the state icons that follow it, the limit's
-// caption and value, confirming an event (at once) or a head (refused), and B pressing
-// the focused group's button.
+// caption and value, confirming an event (at once, the one its list opens on too) or a
+// head (refused), and B pressing the focused group's button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +200,33 @@ TEST_F(ChallengeMenu, AnEventChosenByPad) {
     EXPECT_EQ(dynasty->GetSelection().iChallengeType, 0);
     EXPECT_EQ(dynasty->GetSelection().iEventId, 1);
     EXPECT_TRUE(Logged("event PCBTN_confirm"));
+}
+
+
+// A new driver: the list opens on its first event, open to her, and A starts it at once,
+// before any move in the list; a group of one event (the cursor cannot move) is the same.
+TEST_F(ChallengeMenu, TheEventTheListOpensOnIsChosenWithoutAMove) {
+    struct Case {
+        const char* button;
+        int group;
+    };
+    for (const Case& c : {Case{"BTN_ch1", 0}, Case{"BTN_ch4", 3}}) {
+        SCOPED_TRACE(c.button);
+        Start();
+        Open();
+        Focus(c.button);
+        CDUX_ZOSMText* events = view->GetSubMenu(c.group);
+        Press("RIGHT");
+        ASSERT_TRUE(StepUntil([events] { return events->IsOpen() && events->IsReady(); }));
+        Step(20);
+        log.clear();
+        Press("A");
+        EXPECT_TRUE(StepUntil([this] { return Logged("enter after"); }));
+        EXPECT_TRUE(Logged("event PCBTN_confirm"));
+        EXPECT_EQ(dynasty->GetSelection().iChallengeType, c.group);
+        EXPECT_EQ(dynasty->GetSelection().iEventId, 0);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "Main/Screens/Career/CDUX_ZVGearMenu.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "tests/Main/Screens/Career/CareerScreenRig.h"
 
 using namespace MenuTest;
@@ -144,6 +145,38 @@ TEST_F(GearMenu, SlotOneIsEngineAndTheLastSlotSurvivesAReopening) {
     Start();
     ASSERT_NE(player->Load("Menu\\Gear_menu.vxf"), 0u);
     EXPECT_EQ(CDUX_ZVGearMenu::GetLastSelectedType(), kSuspensions);
+}
+
+// Each list open, its owned and locked rows drawn: every row's brand and name are read
+// whole, neither drawn over the other (the name stood 3 px over its brand).
+TEST_F(GearMenu, EveryOpenListDrawsItsRowsTextsClearOfOneAnother) {
+    withDevice = true;
+    TestSupport::SettingsScope check;
+    check->screenCheck = true;
+    CQW_ZScreenCheck::Instance().Clear();
+    CDUX_ZVGearMenu::SetLastSelectedType(CDUX_ZVGearMenu::aiGearSlotType[0]);
+    Start();
+    Open();
+    NOX::CRenderDevice* device = engine->GetRenderDevice();
+    ASSERT_NE(device, nullptr);
+    auto drawn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            player->GetDrawingWorld()->Render(device, 0.0f, kDt);
+        }
+    };
+    for (int slot = 0; slot < CDUX_ZVGearMenu::kTypes; ++slot) {
+        const int type = CDUX_ZVGearMenu::aiGearSlotType[slot];
+        ASSERT_EQ(Focus(), "BTN_gear" + std::to_string(slot + 1));
+        ASSERT_TRUE(OpenList(type)) << slot;
+        drawn(2);
+        ASSERT_TRUE(CloseList(type)) << slot;
+        Press("DOWN");
+        Step();
+    }
+    const std::string report = CQW_ZScreenCheck::Instance().Report();
+    CQW_ZScreenCheck::Instance().Clear();
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(GearMenu, SlotButtonsShowTheWornItems) {

@@ -352,4 +352,22 @@ TEST_F(SeasonOverview, MedalsAndTheLockedLookDrawn) {
     EXPECT_EQ(PixelAt(frame, 214, top + 50 + 20), ShownColour(110, 30, 30));
 }
 
+// The confirm prompt's caption: "Open" while a championship has the focus, the screen's
+// own caption ("SEASON_OV_CONF") on an event row. The caption's text is placed as the
+// screen opens, before it has an entry of its own: read from there, the row's caption
+// was empty and the prompt a bare box.
+TEST_F(SeasonOverview, ThePromptReadsOpenOnAChampionshipAndItsCaptionOnAnEvent) {
+    StartSeason();
+    Open();
+    Focus("BTN_champ1");
+    EXPECT_EQ(Shown("TXT_btnconf"), Movie("SEASON_OV", 0));
+    CDUX_ZOSMText* events = view->GetSubMenu(0);
+    Press("RIGHT");
+    ASSERT_TRUE(StepUntil([events] { return events->IsOpen() && events->IsReady(); }));
+    ASSERT_EQ(std::string(movie->GetNavigationMng()->GetFocus()->GetName()).rfind("BTN_sub_menu", 0), 0u);
+    EXPECT_EQ(Shown("TXT_btnconf"), "Race");
+    EXPECT_EQ(Movie("SEASON_OV_CONF", 0), "Race");
+}
+
 }  // namespace
+

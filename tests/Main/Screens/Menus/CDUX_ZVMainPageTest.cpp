@@ -42,15 +42,15 @@ TEST_F(MainPage, DescriptionFollowsThePadAndStaysOutsideTheMenu) {
     EXPECT_EQ(Text("TXT_desc"), "Load, save or delete a driver");
 }
 
-// The confirm button is at x 560 to 610, y 380 to 410 on the movie's stage, which the
+// The confirm button is at x 560 to 618, y 380 to 410 on the movie's stage, which the
 // player draws scaled to the screen's lines (y 90 at row 113, 0.928 a line): its middle,
-// stage y 395, is at row 396.
+// stage y 395, is at row 396. Its label "A: OK" is centred from x 565; x 562 is bare face.
 TEST_F(MainPage, PressShowsTheConfirmButtonPressedInThatFrame) {
     withDevice = true;
     Open();
     FocusOn("BTN_options");
     const std::vector<u8> normal = ShownColour(30, 30, 30), pressed = ShownColour(40, 200, 90);
-    EXPECT_EQ(PixelAt(DrawnFrame(), 585, 396), normal);
+    EXPECT_EQ(PixelAt(DrawnFrame(), 562, 396), normal);
     Next("remote0 hold A");
     bool seen = false;
     for (int frame = 0; frame < 6 && !seen; ++frame) {
@@ -58,7 +58,7 @@ TEST_F(MainPage, PressShowsTheConfirmButtonPressedInThatFrame) {
         const std::vector<u8> picture = DrawnFrame();
         if (Confirm()->GetState() != eBUTTON_PRESSED) continue;
         seen = true;
-        EXPECT_EQ(PixelAt(picture, 585, 396), pressed) << frame;
+        EXPECT_EQ(PixelAt(picture, 562, 396), pressed) << frame;
     }
     EXPECT_TRUE(seen);
     Step(2);

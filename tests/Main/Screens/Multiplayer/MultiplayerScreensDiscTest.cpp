@@ -79,8 +79,9 @@ TEST_F(ScreensDisc, SurvivorAOnHardConfirmsWithTheQuarterFactor) {
     Press("DOWN");
     Press("DOWN");
     ASSERT_EQ(movie->GetNavigationMng()->GetFocus(), Button("BTN_hard"));
-    // "PCBTN_confirm" at (560, 380), 50 x 30: green (40, 200, 90) while pressed.
-    EXPECT_EQ(PressUntil("A", 585, 395, [race] { return race->GetSurvivorConditionFactor() == 0.25f; }),
+    // "PCBTN_confirm" at (560, 380), 58 x 30: green (40, 200, 90) while pressed, looked at
+    // beside its label "A: OK" (centred from x 565).
+    EXPECT_EQ(PressUntil("A", 562, 395, [race] { return race->GetSurvivorConditionFactor() == 0.25f; }),
               ShownColour(40, 200, 90));
     ASSERT_TRUE(StepUntil([this] { return Logged("enter next"); }));
     EXPECT_TRUE(Logged("event PCBTN_confirm"));
@@ -94,8 +95,8 @@ TEST_F(ScreensDisc, TournamentAOnTheSecondConfirmsWithTypeOne) {
     Press("DOWN");
     ASSERT_EQ(movie->GetNavigationMng()->GetFocus(), Button("BTN_tour2"));
     auto* view = dynamic_cast<CQW_ZVMultiplayerTournamentSelection*>(movie->GetView());
-    // "PCBTN_confirm" at (560, 420).
-    EXPECT_EQ(PressUntil("A", 585, 435, [view] { return view->IsChosen(); }), ShownColour(40, 200, 90));
+    // "PCBTN_confirm" at (560, 420), beside its label.
+    EXPECT_EQ(PressUntil("A", 562, 435, [view] { return view->IsChosen(); }), ShownColour(40, 200, 90));
     ASSERT_TRUE(StepUntil([this] { return Logged("enter next"); }));
     EXPECT_TRUE(Logged("event PCBTN_confirm"));
     EXPECT_EQ(dynasty->GetSelection().iTournamentType, 1);
@@ -105,8 +106,9 @@ TEST_F(ScreensDisc, ScoreboardBLeavesBack) {
     auto* view = Open<CDUX_ZVVsClockScoreboard>("Menu\\vs_clock_scoreboard.vxf");
     ASSERT_NE(view, nullptr);
     Step(2);
-    // "PCBTN_back" at (500, 440), 60 x 20: red (220, 40, 40) in the frame B is pressed.
-    EXPECT_EQ(PressUntil("B", 530, 450, [] { return true; }), ShownColour(220, 40, 40));
+    // "PCBTN_back" at (500, 440), its face 482 to 560 wide and 20 high: red (220, 40, 40) in
+    // the frame B is pressed, looked at beside its label "B: BACK" (centred from x 488).
+    EXPECT_EQ(PressUntil("B", 485, 450, [] { return true; }), ShownColour(220, 40, 40));
     ASSERT_TRUE(StepUntil([this] { return Logged("enter back"); }));
     EXPECT_TRUE(Logged("event PCBTN_back"));
 }

@@ -62,8 +62,13 @@ const SModeCase kModeCases[] = {
     {"tournament", "ShortCup_1", 6, false, eMultiplayer, 0x0f,
      {{"LEAVE_RACE_MP_TOURNAMENT", 1}, {"PAUSE", 1}, {"RESTART_RACE", 0}, {"LEAVE_RACE_MP_TOURNAMENT", 0}, {}},
      {"EXIT", "REPLAY", "RESTARTRQ", "EXITRQ"}, 20, {}, {}},
-    // The survivor row selects no race (an event past the list): the race line is empty.
-    {"survivor", nullptr, 7, false, eMultiplayer, 0x07,
+    // The sample disc's survivor race, as the two-player menu selects it (mode 7, its
+    // first event): its title and its own name.
+    {"survivor", "OvalSurvivor", 7, false, eMultiplayer, 0x07,
+     {{"LEAVE_RACE", 0}, {"PAUSE", 1}, {"RESTART_RACE", 0}, {}, {}}, {"EXITRQ", "REPLAY", "RESTARTRQ", "EXITRQ"}, 19,
+     {}, {}},
+    // The survivor's keys with no race selected (an event past the list): the race line is empty.
+    {"survivor without a race", nullptr, 7, false, eMultiplayer, 0x07,
      {{"LEAVE_RACE", 0}, {"PAUSE", 1}, {"RESTART_RACE", 0}, {}, {}}, {"EXITRQ", "REPLAY", "RESTARTRQ", "EXITRQ"}, 19,
      {"EMPTY_STRING2", 0}, {}},
 };

@@ -122,9 +122,10 @@ TEST_F(ResultsDisc, EachMovieOpensWithItsViewAndEveryNamedObjectTaken) {
 
 }  // namespace
 
-// A results screen stands until the player presses the focused row (the player's), which
-// plays the movie on to its end, where the flow's results state hears "MOVIEEND" and moves
-// on (a movie that no state waits for closes there). A movie without the row's action or
+// A results screen stands until the player presses the focused row (the player's, or the
+// challenge results' continue button), which plays the movie on to its end, where the
+// flow's results state hears "MOVIEEND" and moves on (a movie that no state waits for
+// closes there). A movie without the row's action or
 // without a frame after its stop stands for good.
 TEST_F(ResultsDisc, EachMovieEndsOnThePlayersPressAndNotBefore) {
     const struct {
@@ -135,6 +136,8 @@ TEST_F(ResultsDisc, EachMovieEndsOnThePlayersPressAndNotBefore) {
         {"Menu\\quickrace_results.vxf", R::eSeason, false},
         {"Menu\\race_results.vxf", R::eSeason, false},
         {"Menu\\multiplayerrace_result.vxf", R::eInstantAction, true},
+        // Its goal rows take no focus: its own continue button takes the press.
+        {"Menu\\challenge_result.vxf", R::eChallenge, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movie);
