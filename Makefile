@@ -7,6 +7,9 @@
 #              then the thread tests under TSan
 # make pictures : draw the README's pictures (docs/pictures/) from the headless roads' frames
 #              (scripts/make-pictures.sh)
+# make roads-twice : play every headless road of data/flow twice (Release) and compare the
+#              runs' dumped frames and flash files byte for byte, one pair under load too
+#              (scripts/roads-twice.sh; up to an hour, so not part of make test)
 # make bench : build and run the Google Benchmark programs
 # make fuzz  : build the libFuzzer targets with clang and fuzz them all, FUZZ_JOBS at a time,
 #              FUZZ_SECONDS each (60); FUZZ_TARGETS names some of them. Crashing inputs
@@ -19,7 +22,7 @@ FUZZ_TARGETS ?=
 CMAKE_GEN := -G Ninja
 BUILD := build
 
-.PHONY: all deps run test check tsan tsan-game bench fuzz clean pictures
+.PHONY: all deps run test check tsan tsan-game bench fuzz clean pictures roads-twice
 
 all: deps
 	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF
@@ -81,6 +84,9 @@ tsan-game: deps
 
 pictures: deps
 	JOBS=$(JOBS) ./scripts/make-pictures.sh
+
+roads-twice: deps
+	./scripts/roads-twice.sh
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRR_TESTS=OFF -DRR_BENCH=ON

@@ -56,6 +56,9 @@ bool CDUX_ReplayInfo::AllocReplay(unsigned int length) {
     if (length == 0) return true;
     m_pReplayData =
         NOX::IAllocator::Instance()->MemAlign(length, 32, __FILE__, __LINE__, __func__, NOX::eAllocType_Aligned);
+    // A lap's blob fills only the start of the data and the save writes all of it: the
+    // rest is zero, not what the heap held (two runs of one lap saved other bytes).
+    if (m_pReplayData) std::memset(m_pReplayData, 0, length);
     return m_pReplayData != nullptr;
 }
 

@@ -68,10 +68,32 @@ std::string Narrow(const QWchar* text) {
 
 }  // namespace
 
+const std::vector<int>& RaceStartRetraces() {
+    static const std::vector<int> retraces = {2800, 3200, 3480, 3540, 3600, 3720, 3840};
+    return retraces;
+}
+
 const ProgramRun::Result& CareerRun() {
     static ProgramRun::Result result;
     static bool made = false;
-    return Run(RoadSettings("career.txt"), result, made);
+    ProgramRun::RunSettings settings = RoadSettings("career.txt");
+    settings.retraces = RaceStartRetraces();
+    return Run(settings, result, made);
+}
+
+const ProgramRun::Result& RaceStartRun() {
+    static ProgramRun::Result result;
+    static bool made = false;
+    if (made) return result;
+    made = true;
+    ProgramRun::RunSettings settings = RoadSettings("career.txt");
+    settings.retraces = RaceStartRetraces();
+    settings.frames = settings.retraces.back() / 2 + 10;
+    settings.drawThreads = 4;
+    settings.share = 2;
+    std::string error;
+    if (!ProgramRun::Run(settings, result, error)) ADD_FAILURE() << error;
+    return result;
 }
 
 const ProgramRun::Result& ContinueRun() {

@@ -26,6 +26,15 @@ const ProgramRun::Files& LevelFiveFlash();
 // The run of data/flow/career_challenge.txt over LevelFiveFlash().
 const ProgramRun::Result& ChallengeRun();
 
+// The retraces CareerRun dumps, in order: the race's grid under the camera's flight and
+// the count, then its first seconds under way (from about retrace 3456), the head-up view
+// over the race.
+const std::vector<int>& RaceStartRetraces();
+// A second run of the career road, ended a few frames after the last of those retraces,
+// drawing with another count of threads than the first (the tests' environment gives
+// one): the same retraces dumped.
+const ProgramRun::Result& RaceStartRun();
+
 // Whether the states named were entered in this order ("Flow: entered <name>" lines of the
 // log; other states may stand between them); the first one missing in its order otherwise.
 ::testing::AssertionResult EnteredInOrder(const std::string& log, const std::vector<std::string>& states);

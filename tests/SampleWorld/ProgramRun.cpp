@@ -86,7 +86,8 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     // the drawing threads' count passes, as it changes the time a frame takes, never its
     // pixels (make test gives each test one).
     for (char** e = environ; *e; ++e) {
-        const bool setting = std::strncmp(*e, "RR_", 3) == 0 && std::strncmp(*e, "RR_DRAW_THREADS=", 16) != 0;
+        const bool threads = std::strncmp(*e, "RR_DRAW_THREADS=", 16) == 0;
+        const bool setting = std::strncmp(*e, "RR_", 3) == 0 && (!threads || settings.drawThreads > 0);
         if (!setting && (settings.display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0)) env.push_back(*e);
     }
     std::string dumps;
@@ -103,6 +104,7 @@ bool Start(const RunSettings& settings, Process& process, std::string& error) {
     }
     if (!settings.input.empty()) env.push_back("RR_INPUT=" + settings.input);
     if (settings.autopilot) env.push_back("RR_AUTOPILOT=1");
+    if (settings.drawThreads > 0) env.push_back("RR_DRAW_THREADS=" + std::to_string(settings.drawThreads));
     if (settings.screenCheck) env.push_back("RR_SCREEN_CHECK=1");
     if (settings.audio) env.push_back("RR_AUDIO=" + dir.Join("audio.wav"));
     if (!settings.display.empty()) {
@@ -254,8 +256,9 @@ bool Keys(const RunSettings& settings, std::string& named, std::string& identity
     }
     named = "program " + program + "\nframes " + std::to_string(settings.frames) + "\nretraces " + retraces +
             "\ninput " + inputName + "\naudio " + std::to_string(settings.audio) + "\nautopilot " +
-            std::to_string(settings.autopilot) + "\nscreenCheck " + std::to_string(settings.screenCheck) + "\nrun " +
-            std::to_string(settings.share) + "\ndisc " + settings.discKind + "\n";
+            std::to_string(settings.autopilot) + "\nscreenCheck " + std::to_string(settings.screenCheck) +
+            "\ndrawThreads " + std::to_string(settings.drawThreads) + "\nrun " + std::to_string(settings.share) +
+            "\ndisc " + settings.discKind + "\n";
     Hash flash;
     for (const auto& file : settings.flash) {
         flash.Add(file.first + "\n" + std::to_string(file.second.size()) + "\n");

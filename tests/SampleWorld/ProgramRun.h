@@ -32,6 +32,10 @@ struct RunSettings {
     // RR_SCREEN_CHECK=1: the menu player checks what every frame shows; a run that logs a
     // finding ("ScreenCheck: ...") fails (Run answers false, the findings in its error).
     bool screenCheck = true;
+    // RR_DRAW_THREADS for the run; 0: the count the tests' environment gives. The pixels
+    // are the same for any count, so a second run with another count shows whether the
+    // time a thread takes leaks into a frame.
+    int drawThreads = 0;
     // The flash folder the run starts over (an earlier run's Result::flash, say, so that a
     // road carries on from the saves another left); none: an empty folder.
     Files flash;

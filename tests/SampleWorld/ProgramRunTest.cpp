@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@
 
 namespace {
 
-// The stand-in logs its frames, writes a WAV file when asked to, copies the flash folder's
+// The stand-in logs its frames and drawing threads, writes a WAV file when asked to, copies the flash folder's
 // "save/slot" to "seen" and adds a line "saved" to the slot, takes a second when a
 // file "slow" lies beside it and exits with the code in a file "exit" beside it (0 without).
 constexpr const char* kStandIn =
@@ -31,6 +32,7 @@ constexpr const char* kStandIn =
     "echo run >> \"$here/runs\"\n"
     "[ -f \"$here/slow\" ] && sleep 1\n"
     "echo \"frames $RR_FRAMES\"\n"
+    "echo \"threads $RR_DRAW_THREADS\"\n"
     "[ -n \"$RR_AUDIO\" ] && printf 'RIFF' > \"$RR_AUDIO\"\n"
     "mkdir -p \"$RR_FLASH/save\" && cat \"$RR_FLASH/save/slot\" 2>/dev/null > \"$RR_FLASH/seen\"\n"
     "echo saved >> \"$RR_FLASH/save/slot\"\n"
@@ -115,6 +117,26 @@ TEST_F(SharedRun, AFlashPathOutsideTheFolderIsRefused) {
     EXPECT_EQ(Runs(), 0);
 }
 
+// The drawing threads' count of the tests' environment reaches the program, unless the run
+// gives its own (a second run drawing with another count than the first).
+TEST_F(SharedRun, TheRunsDrawingThreadsReachTheProgram) {
+    const char* before = std::getenv("RR_DRAW_THREADS");
+    const std::string kept = before ? before : "";
+    setenv("RR_DRAW_THREADS", "1", 1);
+    settings.share = 0;
+    ProgramRun::Result environment, own;
+    const bool ranWithEnvironment = RunOnce(settings, environment);
+    settings.drawThreads = 4;
+    const bool ranWithOwn = RunOnce(settings, own);
+    if (before) setenv("RR_DRAW_THREADS", kept.c_str(), 1);
+    else unsetenv("RR_DRAW_THREADS");
+    ASSERT_TRUE(ranWithEnvironment);
+    ASSERT_TRUE(ranWithOwn);
+    EXPECT_NE(environment.log.find("threads 1\n"), std::string::npos) << environment.log;
+    EXPECT_NE(own.log.find("threads 4\n"), std::string::npos) << own.log;
+    EXPECT_EQ(own.log.find("threads 1"), std::string::npos) << own.log;
+}
+
 // Each change of what the run reads or is asked makes another run, stored beside or
 // instead of the first; a run of the caller's own, or one shown on a display, is never
 // taken from the cache.
@@ -131,6 +153,7 @@ TEST_F(SharedRun, AnyChangeOfWhatTheRunReadsRunsAgain) {
         {"input's bytes",
          [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("input.txt", "0 remote0 b\n"); }},
         {"autopilot", [](SharedRun&, ProgramRun::RunSettings& s) { s.autopilot = true; }},
+        {"drawing threads", [](SharedRun&, ProgramRun::RunSettings& s) { s.drawThreads = 3; }},
         {"disc's bytes",
          [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("disc/Data/file.txt", "the Disc"); }},
         {"disc's files", [](SharedRun& t, ProgramRun::RunSettings&) { t.dir.WriteFile("disc/Data/more.txt", ""); }},

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "Core/IAllocator.h"
 #include "Main/Saves/CDUX_ReplayInfo.h"
 #include "Main/Saves/RaceParamsRecord.h"
 #include "Platform/Host/ByteOrder.h"
@@ -90,6 +91,31 @@ Bytes Splice(Bytes block, unsigned int at, unsigned int count, const Bytes& with
 }  // namespace
 
 class GhostHeader : public SavesTest::SampleModel {};
+
+// The recorder writes a lap's blob at the start of the ghost's replay data and leaves the
+// rest as it finds it, and the save writes all of it: a fresh ghost's data must be zero, not
+// what the heap held before (then two runs of one lap saved different bytes).
+TEST(GhostBlock, AFreshGhostsReplayDataIsZero) {
+    GhostCar car;
+    {
+        // A block of the same size, dirtied and freed: the next one is likely to reuse it.
+        NOX::IAllocator* heap = NOX::IAllocator::Instance();
+        void* used = heap->MemAlign(CDUX_ReplayInfo::kReplaySize, 32, __FILE__, __LINE__, __func__,
+                                    NOX::eAllocType_Aligned);
+        ASSERT_NE(used, nullptr);
+        std::memset(used, 0xA5, CDUX_ReplayInfo::kReplaySize);
+        heap->MemAlignFree(used, __FILE__, __LINE__, __func__, NOX::eAllocType_Aligned);
+    }
+    CDUX_ReplayInfo ghost;
+    ASSERT_EQ(ghost.SetData(CDUX_ReplayInfo::kReplaySize, nullptr, &car.cfg, nullptr), 1);
+    unsigned int length = 0;
+    const unsigned char* data = static_cast<const unsigned char*>(ghost.GetReplayData(&length));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(length, CDUX_ReplayInfo::kReplaySize);
+    unsigned int dirty = 0;
+    for (unsigned int i = 0; i < length; ++i) dirty += data[i] != 0;
+    EXPECT_EQ(dirty, 0u) << "bytes of the replay data not zero";
+}
 
 TEST_F(GhostHeader, FromARaceWrittenAndReadBack) {
     CQW_RPG_Race* race = CareerTest::CareerRig::SelectIn(*Career().GetDynastyMode(),
