@@ -333,6 +333,11 @@ public:
     // Metres still to drive to the next check point; 0 without one and once the car is
     // level with it or beyond it.
     float GetDistanceFromNextCheckPoint() const;
+    // Counts the check points again from the first one, as at the start line: a lap that
+    // begins after the counting has run its lap (a time attack's flying laps, whose run-up
+    // has already passed every check point) gets its own splits. Without check points
+    // nothing changes.
+    void RestartCheckPoints();
     // The career's tuning values of the race: the seconds a challenge's position limit
     // must hold (fHeadToHeadSecs). Not owned.
     void SetGameParameters(const sRPG_GeneralPars* pars) { m_pGameParams = pars; }

@@ -4,7 +4,8 @@
 // split times, and the heads-up display's two answers about the next check point.
 //
 // Check points count in race order, from the first one the car meets after the start
-// line; they run for one lap (after the last one the next is "none").
+// line; they run for one lap (after the last one the next is "none") unless the lap
+// counting starts them again (RestartCheckPoints).
 #include <cmath>
 #include <cstdint>
 
@@ -214,6 +215,13 @@ int CQW_AIComponent::ManageChallenges(const CQW_SplineInfo* previous) {
     }
     m_bCheckPointReached = true;
     return 0;
+}
+
+void CQW_AIComponent::RestartCheckPoints() {
+    if (m_ucNumCheckPoints == 0 || m_ucCurrentCheckPoint >= m_ucNumCheckPoints) return;
+    m_ucNextCheckPoint = m_ucCurrentCheckPoint;
+    m_ucCheckPointsPassed = 0;
+    m_bCheckPointReached = false;
 }
 
 float CQW_AIComponent::GetSpeedAtNextCheckPoint() const {

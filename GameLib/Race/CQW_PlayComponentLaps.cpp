@@ -52,6 +52,10 @@ float CQW_PlayComponent::ComputeRaceDistanceFromEnd(bool& lapDone) {
                                                   (!ghostOrUnranked && lapTime > kMinLapTime));
             if (counts) {
                 lapDone = true;
+                // A time attack's run-up passes every check point before the clock starts,
+                // and its laps follow one another without a new start: each lap counts
+                // its check points afresh from the line, so that each has its splits.
+                if (m_bTimeAttack && m_pAIComponent) m_pAIComponent->RestartCheckPoints();
                 const bool clean = (m_ucLapFlags & kLapCleanMask) == kLapCleanMask;
                 m_ucLapDone = clean ? 3 : 1;
                 if (!ghostOrUnranked) {

@@ -69,7 +69,8 @@ namespace {
 
 // The run-up's crossing only starts the clock: the head-up's lap reads 1 through the flying
 // lap and 2 after it (the run-up's crossing told to the race as a lap made the flying lap
-// count two, and the lap read 3), and the lap just driven is the ghost's time from then on.
+// count two, and the lap read 3), and the lap just driven, with its splits, is the ghost's
+// time from then on.
 TEST_F(TimeAttackRoad, TheFlyingLapCountsOnce) {
     const ModeRoad::Run& run = TheRun();
     ASSERT_TRUE(run.made) << run.error;
@@ -82,6 +83,14 @@ TEST_F(TimeAttackRoad, TheFlyingLapCountsOnce) {
     EXPECT_GT(times.at(after).best, 20.0);
     EXPECT_LT(times.at(after).best, 40.0);
     EXPECT_FLOAT_EQ(times.at(after).ghost, times.at(after).best);
+    // The flying lap has its own splits, kept with its BEST time and the ghost's (the
+    // run-up had used up the check points, and the splits stayed 0).
+    const Times& t = times.at(after);
+    EXPECT_GT(t.bestSplits[0], 0.0);
+    EXPECT_GT(t.bestSplits[1], t.bestSplits[0]);
+    EXPECT_LT(t.bestSplits[1], t.best);
+    EXPECT_FLOAT_EQ(t.ghostSplits[0], t.bestSplits[0]);
+    EXPECT_FLOAT_EQ(t.ghostSplits[1], t.bestSplits[1]);
 }
 
 }  // namespace

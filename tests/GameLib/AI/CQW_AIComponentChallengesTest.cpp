@@ -193,6 +193,54 @@ TEST_F(ChallengeTest, CheckPointsCountInRaceOrderForOneLapWithTheFirstTwoSplits)
     EXPECT_FLOAT_EQ(ai.GetDistanceFromNextCheckPoint(), 0.0f);
 }
 
+TEST_F(ChallengeTest, RestartedCheckPointsGiveTheNextLapItsOwnSplits) {
+    // A time attack's run-up: the start line in section 1, every check point passed.
+    ai.m_ucNextCheckPoint = ai.m_ucCurrentCheckPoint = 2;
+    const int moves[][2] = {{3, 4}, {5, 6}, {7, 8}, {9, 0}, {1, 2}};
+    for (const auto& m : moves) Move(m[0], m[1]);
+    ASSERT_EQ(ai.m_ucNextCheckPoint, 255);
+    listener.events.clear();
+
+    // The timed lap starts at the line: its check points count again, in race order.
+    ai.RestartCheckPoints();
+    EXPECT_EQ(ai.m_ucNextCheckPoint, 2);
+    EXPECT_EQ(ai.m_ucCheckPointsPassed, 0);
+    EXPECT_FALSE(ai.m_bCheckPointReached);
+    EXPECT_FLOAT_EQ(ai.GetDistanceFromNextCheckPoint(), 20.0f);  // from sample 2 (70 m) to 50 m
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        lap.m_fLapTime = 7.0f * float(k + 1);
+        Move(moves[k][0], moves[k][1]);
+        ASSERT_FALSE(listener.events.empty());
+        EXPECT_EQ(listener.events.back(), (Event{3, k}));
+    }
+    EXPECT_EQ(listener.events.size(), 5u);
+    EXPECT_EQ(play.m_afSplitTimes[0], 7.0f);
+    EXPECT_EQ(play.m_afSplitTimes[1], 14.0f);
+    EXPECT_EQ(ai.m_ucNextCheckPoint, 255);
+}
+
+TEST_F(ChallengeTest, RestartingWithoutCheckPointsChangesNothing) {
+    struct Row {
+        const char* what;
+        uint8_t count;
+        uint8_t first;
+    };
+    const Row rows[] = {{"a track without check points", 0, 0}, {"a first check point beyond the count", 2, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ai.m_ucNumCheckPoints = row.count;
+        ai.m_ucCurrentCheckPoint = row.first;
+        ai.m_ucNextCheckPoint = 255;
+        ai.m_ucCheckPointsPassed = 0;
+        ai.RestartCheckPoints();
+        EXPECT_EQ(ai.m_ucNextCheckPoint, 255);
+        // The car still passes nothing.
+        Move(9, 0);
+        EXPECT_TRUE(listener.events.empty());
+    }
+}
+
 TEST_F(ChallengeTest, EveryPassedCheckPointIsReportedUnlessTheChallengeSaysNot) {
     struct Row {
         const char* what;

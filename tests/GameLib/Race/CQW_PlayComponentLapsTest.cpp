@@ -62,18 +62,21 @@ TEST_F(LapCount, WhichCrossingsCount) {
         uint8_t lapDone;    // m_ucLapDone after
         int cleanMessages;  // message 4
         int reported;       // the laps completed message 0 tells the race
+        bool checkPointsAgain;  // the driver counts its check points afresh from the line
     };
     const Row rows[] = {
-        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1, 2},
-        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0, 2},
-        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0, 2},
-        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0, 0},
-        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1, 2},
-        // The run-up's crossing only starts the clock: no lap completed yet.
-        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0, 0},
-        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0, 0},
-        {"a time attack's flying lap", true, true, 1, 60.0f, 7, true, 3, 0, 1},
-        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0, 0},
+        // A race's check points run for its first lap only.
+        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1, 2, false},
+        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0, 2, false},
+        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0, 2, false},
+        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0, 0, false},
+        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1, 2, false},
+        // The run-up's crossing only starts the clock: no lap completed yet. Its run-up
+        // has passed every check point: the timed lap counts them again.
+        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0, 0, true},
+        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0, 0, false},
+        {"a time attack's flying lap", true, true, 1, 60.0f, 7, true, 3, 0, 1, true},
+        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -84,6 +87,12 @@ TEST_F(LapCount, WhichCrossingsCount) {
         Play(0).m_ucLapFlags = row.lapFlags;
         Play(0).m_ucLapDone = 0;
         laps[0].m_fLapTime = row.lapTime;
+        // Three check points, the first after the line check point 1, all passed.
+        Driver(0).m_ucNumCheckPoints = 3;
+        Driver(0).m_ucCurrentCheckPoint = 1;
+        Driver(0).m_ucNextCheckPoint = CQW_AIComponent::kNoCheckPoint;
+        Driver(0).m_ucCheckPointsPassed = 0;
+        Driver(0).m_bCheckPointReached = true;
         log.entries.clear();
         Place(0, 5.0f);
         Move(0, 995.0f);
@@ -96,6 +105,8 @@ TEST_F(LapCount, WhichCrossingsCount) {
             EXPECT_EQ(log.Last(0, 0), row.reported);
         }
         EXPECT_EQ(log.Count(0, 4), row.cleanMessages);
+        EXPECT_EQ(Driver(0).m_ucNextCheckPoint, row.checkPointsAgain ? 1 : CQW_AIComponent::kNoCheckPoint);
+        EXPECT_EQ(Driver(0).m_bCheckPointReached, !row.checkPointsAgain);
         if (row.counts) {
             EXPECT_EQ(Play(0).m_ucLapFlags, row.lapFlags & 0x02 ? 7 : 3);
         }
