@@ -17,6 +17,7 @@ namespace GXImpl {
 namespace {
 
 bool g_enabled = true;
+bool g_straightEnabled = true;
 std::atomic<u64> g_straight{0};
 
 }  // namespace
@@ -216,7 +217,7 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
         kernel.blend = pixels ? GXPixelKernels::Blend(key) : nullptr;
         if (!kernel.blend) kernel.tev = nullptr;
         kernel.simdStages = true;
-        if (kernel.tev) kernel.texelTev = TexelTevOf(key, kernel);
+        if (kernel.tev && g_straightEnabled) kernel.texelTev = TexelTevOf(key, kernel);
         if (!ReadsTexelsStraight(cfg, kernel)) kernel.texelTev = GXSpanKernel::kTexelNone;
         kernel.copiesTexels = CopiesTexels(cfg, key, kernel);
     }
@@ -275,6 +276,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 
 void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }
 bool GXSpanKernels::Enabled() { return g_enabled; }
+void GXSpanKernels::SetTexelsStraight(bool enabled) { g_straightEnabled = enabled; }
 u64 GXSpanKernels::TexelBatchesReadStraight() { return g_straight.load(std::memory_order_relaxed); }
 
 }  // namespace GXImpl
