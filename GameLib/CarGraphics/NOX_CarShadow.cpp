@@ -451,8 +451,9 @@ bool NOX_CarShadow::DetectVertexProjCollision(CQW_ColliInfo* info, float extensi
     return hit != 0 && info->IsHit();
 }
 
-bool NOX_CarShadow::OutlineFan(uint32_t (&out)[kMappedVertices]) const {
-    if (m_iNumTriangles < 2 || !m_avProjected) return false;
+bool NOX_CarShadow::OutlineFan(const int* shown, int count, bool whenOverlapping,
+                               uint32_t (&out)[kMappedVertices]) const {
+    if (m_iNumTriangles < 2 || !m_avProjected || count < 3) return false;
     // The corners as the sun sees them: on axes u, v across the light, u x v pointing at
     // the sun, so that counter-clockwise in (u, v) is counter-clockwise seen from above,
     // the winding of the hull's own faces. The ground plane maps onto this one without
@@ -461,10 +462,11 @@ bool NOX_CarShadow::OutlineFan(uint32_t (&out)[kMappedVertices]) const {
     const GVector3 across = std::fabs(w.x) < 0.9f ? GVector3(1.0f, 0.0f, 0.0f) : GVector3(0.0f, 0.0f, 1.0f);
     const GVector3 u = Normalised(across - w * across.Dot(w));
     const GVector3 v = w.Cross(u);
-    SFlat flat[kCorners];
+    SFlat flat[kCorners] = {};
     float lowU = FLT_MAX, highU = -FLT_MAX, lowV = FLT_MAX, highV = -FLT_MAX;
-    for (int k = 0; k < kCorners; ++k) {
-        const GVector3 d = m_avProjected[k] - m_avProjected[0];  // near zero: keeps the precision
+    for (int i = 0; i < count; ++i) {
+        const int k = shown[i];
+        const GVector3 d = m_avProjected[k] - m_avProjected[shown[0]];  // near zero: keeps the precision
         flat[k] = SFlat{u.Dot(d), v.Dot(d)};
         if (!std::isfinite(flat[k].u) || !std::isfinite(flat[k].v)) return false;
         lowU = std::fmin(lowU, flat[k].u);
@@ -478,34 +480,37 @@ bool NOX_CarShadow::OutlineFan(uint32_t (&out)[kMappedVertices]) const {
     // rounding: triangles that only share an edge or a corner do not overlap.
     const float eps = 1e-5f * size * size;
 
-    bool overlap = false;
-    for (int a = 0; a < m_iNumTriangles && !overlap; ++a) {
-        SFlat ta[3];
-        for (int c = 0; c < 3; ++c) ta[c] = flat[m_auiVertexMap[m_aaucTriangles[a][c]]];
-        if (std::fabs(Orient(ta[0], ta[1], ta[2])) <= eps) continue;  // covers nothing
-        for (int b = a + 1; b < m_iNumTriangles && !overlap; ++b) {
-            SFlat tb[3];
-            for (int c = 0; c < 3; ++c) tb[c] = flat[m_auiVertexMap[m_aaucTriangles[b][c]]];
-            if (std::fabs(Orient(tb[0], tb[1], tb[2])) <= eps) continue;
-            overlap = !SeparatedByAnEdgeOf(ta, tb, eps) && !SeparatedByAnEdgeOf(tb, ta, eps);
+    if (whenOverlapping) {
+        // (Every corner is shown here.)
+        bool overlap = false;
+        for (int a = 0; a < m_iNumTriangles && !overlap; ++a) {
+            SFlat ta[3];
+            for (int c = 0; c < 3; ++c) ta[c] = flat[m_auiVertexMap[m_aaucTriangles[a][c]]];
+            if (std::fabs(Orient(ta[0], ta[1], ta[2])) <= eps) continue;  // covers nothing
+            for (int b = a + 1; b < m_iNumTriangles && !overlap; ++b) {
+                SFlat tb[3];
+                for (int c = 0; c < 3; ++c) tb[c] = flat[m_auiVertexMap[m_aaucTriangles[b][c]]];
+                if (std::fabs(Orient(tb[0], tb[1], tb[2])) <= eps) continue;
+                overlap = !SeparatedByAnEdgeOf(ta, tb, eps) && !SeparatedByAnEdgeOf(tb, ta, eps);
+            }
         }
+        if (!overlap) return false;
     }
-    if (!overlap) return false;
 
     // The convex outline, counter-clockwise (the monotone chain; corners on an edge of it
     // are left out, so it has at most twelve corners and its fan at most ten triangles).
     int order[kCorners];
-    for (int k = 0; k < kCorners; ++k) order[k] = k;
-    std::sort(order, order + kCorners, [&flat](int a, int b) {
+    std::copy(shown, shown + count, order);
+    std::sort(order, order + count, [&flat](int a, int b) {
         return flat[a].u < flat[b].u || (flat[a].u == flat[b].u && flat[a].v < flat[b].v);
     });
     int outline[2 * kCorners];
     int m = 0;
-    for (int i = 0; i < kCorners; ++i) {
+    for (int i = 0; i < count; ++i) {
         while (m >= 2 && Orient(flat[outline[m - 2]], flat[outline[m - 1]], flat[order[i]]) <= eps) --m;
         outline[m++] = order[i];
     }
-    for (int i = kCorners - 2, lower = m + 1; i >= 0; --i) {
+    for (int i = count - 2, lower = m + 1; i >= 0; --i) {
         while (m >= lower && Orient(flat[outline[m - 2]], flat[outline[m - 1]], flat[order[i]]) <= eps) --m;
         outline[m++] = order[i];
     }
@@ -528,10 +533,22 @@ void NOX_CarShadow::FinalizeUpdate(const GVector3&) {
     positions->LockData(NOX::LOCKMODE_READWRITE);
     if (colours && colours != positions) colours->LockData(NOX::LOCKMODE_READWRITE);
     // Each vertex shows its own corner, or the outline's corner its slot has in the fan.
-    // A four-corner projection leaves eight corners where they were: no outline of it.
     uint32_t corner[kMappedVertices];
     std::copy(m_auiVertexMap, m_auiVertexMap + kMappedVertices, corner);
-    m_bDrewOutline = m_bAllCornersProjected && OutlineFan(corner);
+    int shown[kCorners];
+    int count = 0;
+    if (m_bAllCornersProjected) {
+        for (int k = 0; k < kCorners; ++k) shown[count++] = k;
+        m_bDrewOutline = OutlineFan(shown, count, true, corner);
+    } else {
+        // A four-corner frame moved only the lower outer corners; the other eight lie
+        // where an earlier frame put them (or at the world's origin), and a triangle
+        // reaching them would fade out across the ground towards there. Their outline,
+        // the footprint, is the shadow.
+        for (int cls = 0; cls < 4; ++cls)
+            if (m_aiCornerByClass[cls] != kNoCorner) shown[count++] = m_aiCornerByClass[cls];
+        m_bDrewOutline = OutlineFan(shown, count, false, corner);
+    }
     // Only the hull's vertices have a corner.
     unsigned int n = positions->GetNumElements();
     if (n > static_cast<unsigned int>(kMappedVertices)) n = kMappedVertices;

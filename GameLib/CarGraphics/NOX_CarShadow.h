@@ -12,7 +12,11 @@
 // would darken the ground twice where they overlap. When the projected triangles overlap,
 // the frame draws the hull's outline instead: the convex outline of the twelve projected
 // corners as a fan over the mesh's triangles, the triangles it does not need collapsed
-// onto one point. Every vertex still shows one corner, with that corner's colour.
+// onto one point. Every vertex still shows one corner, with that corner's colour. A frame
+// that projects only the four lower outer corners draws their outline, the footprint, for
+// the same reason: the other eight corners stay where an earlier frame left them. This
+// needs a list of triangles each with three vertices of its own among the first 30;
+// otherwise the triangles are drawn as they are.
 #pragma once
 #include <cstdint>
 
@@ -100,7 +104,7 @@ public:
     int GetCornerByClass(int c) const { return m_aiCornerByClass[c]; }
     // The alpha ProjectShadowOnPlane gave the corners last.
     int GetLastAlpha() const { return m_iLastAlpha; }
-    // Whether the last FinalizeUpdate drew the outline instead of the hull's triangles.
+    // Whether the last FinalizeUpdate drew an outline instead of the hull's triangles.
     bool DrewOutline() const { return m_bDrewOutline; }
     // The drawn mesh's triangles the outline can be laid over (0: it cannot be drawn).
     int GetNumTriangles() const { return m_iNumTriangles; }
@@ -117,11 +121,10 @@ private:
     // The drawn mesh's triangles as vertex slots, when each is a triangle of three slots
     // of its own among the first 30 (else the outline cannot be written: none kept).
     void ReadTriangles();
-    // Whether two projected triangles cover some of the ground twice.
-    bool ProjectedTrianglesOverlap() const;
-    // Into out (one corner per vertex slot): the outline's fan when the projected
-    // triangles overlap; false (out untouched) when they do not or it cannot be drawn.
-    bool OutlineFan(uint32_t (&out)[kMappedVertices]) const;
+    // Into out (one corner per vertex slot): the fan of the convex outline of the shown
+    // corners (with whenOverlapping, only when the projected triangles overlap); false
+    // (out untouched) when it is not wanted or cannot be drawn.
+    bool OutlineFan(const int* shown, int count, bool whenOverlapping, uint32_t (&out)[kMappedVertices]) const;
 
     uint32_t m_uiCurrentModel;
     NOX::CGameWorld* m_poWorld;

@@ -239,23 +239,19 @@ TEST_F(CarShadowImage, TheShadowDarkensTheGroundInsideTheProjectedHull) {
     EXPECT_GT(outside, 1000);
 }
 
-TEST_F(CarShadowImage, AHullWithARoofDarkensTheGroundOnceInsideItsOutline) {
-    // The sun falls 0.4 m towards +x per metre down: the roof, 1 m up, lands 0.4 m over.
-    const GVector3 sun = GVector3(0.4f, -1.0f, 0.0f) * (1.0f / std::sqrt(1.16f));
-    ASSERT_NO_FATAL_FAILURE(Cast(RoofedHullVertices(), sun, RoofedHullIndices()));
-    EXPECT_TRUE(shadow->DrewOutline());
-    Frame();
-    // The outline on the ground, counter-clockwise seen from above: the floor x -1..1,
-    // z -2.2..2.2 around the car, and the roof's x -0.4..1.2, z -1.5..1.5.
-    const float zc = kCar.z;
-    const std::vector<Ground2> outline = {{-1.0f, zc + 2.2f}, {1.0f, zc + 2.2f},  {1.2f, zc + 1.5f},
-                                          {1.2f, zc - 1.5f},  {1.0f, zc - 2.2f},  {-1.0f, zc - 2.2f}};
+// The pixels of the ground around a convex outline of the shadow (counter-clockwise seen
+// from above): every pixel whose whole footprint on the ground lies inside it must show
+// the ground darkened once by the shadow's alpha, every one wholly outside it the ground
+// alone; those on the outline are left. Counted, the first wrong pixel of each kind named;
+// the pixels inside whose ground point lies in the box low..high are counted apart.
+struct Seen {
+    int inside = 0, outside = 0, inBox = 0, wrongInside = 0, wrongOutside = 0;
+};
+Seen LookAtTheGround(const std::vector<Ground2>& outline, const Ground2& low, const Ground2& high) {
     const int alpha = static_cast<int>(255.0f * kIntensity);
     const Rgb once{MaterialTest::Over(0, kGround.r, alpha), MaterialTest::Over(0, kGround.g, alpha),
                    MaterialTest::Over(0, kGround.b, alpha)};
-    // Every pixel whose whole footprint on the ground lies inside the outline shows the
-    // shadow once, every one wholly outside it the ground; those on the outline are left.
-    int inside = 0, outside = 0, underTheRoof = 0, wrong = 0;
+    Seen seen;
     for (int y = 0; y < 480; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - 240.0f;
         if (dy <= 0.0f) continue;  // above the horizon: no ground
@@ -278,20 +274,58 @@ TEST_F(CarShadowImage, AHullWithARoofDarkensTheGroundOnceInsideItsOutline) {
                 in = in && d >= margin;
                 out = out || d <= -margin;
             }
+            const Rgb pixel = Pixel(x, y);
             if (in) {
-                ++inside;
-                if (wx > -0.4f && wx < 1.0f && z > zc - 1.5f && z < zc + 1.5f) ++underTheRoof;
-                // One failure names the first pixel; the count says how many.
-                if (!(Pixel(x, y) == once) && wrong++ == 0)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << Pixel(x, y) << ", once is " << once;
+                ++seen.inside;
+                if (wx > low.x && wx < high.x && z > low.z && z < high.z) ++seen.inBox;
+                if (!(pixel == once) && seen.wrongInside++ == 0)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " inside is " << pixel << ", once is " << once;
             } else if (out) {
-                ++outside;
-                ASSERT_EQ(Pixel(x, y), Of(kGround)) << x << "," << y;
+                ++seen.outside;
+                if (!(pixel == Of(kGround)) && seen.wrongOutside++ == 0)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " outside is " << pixel;
             }
         }
     }
-    EXPECT_EQ(wrong, 0) << "of " << inside << " pixels inside";
-    EXPECT_GT(underTheRoof, 100);  // where the old drawing darkened twice
-    EXPECT_GT(inside, 200);
-    EXPECT_GT(outside, 1000);
+    return seen;
+}
+
+TEST_F(CarShadowImage, AHullWithARoofDarkensTheGroundOnceInsideItsOutline) {
+    // The sun falls 0.4 m towards +x per metre down: the roof, 1 m up, lands 0.4 m over.
+    const GVector3 sun = GVector3(0.4f, -1.0f, 0.0f) * (1.0f / std::sqrt(1.16f));
+    ASSERT_NO_FATAL_FAILURE(Cast(RoofedHullVertices(), sun, RoofedHullIndices()));
+    EXPECT_TRUE(shadow->DrewOutline());
+    Frame();
+    // The outline on the ground: the floor x -1..1, z -2.2..2.2 around the car, and the
+    // roof's x -0.4..1.2, z -1.5..1.5.
+    const float zc = kCar.z;
+    const Seen seen = LookAtTheGround({{-1.0f, zc + 2.2f}, {1.0f, zc + 2.2f}, {1.2f, zc + 1.5f},
+                                       {1.2f, zc - 1.5f}, {1.0f, zc - 2.2f}, {-1.0f, zc - 2.2f}},
+                                      {-0.4f, zc - 1.5f}, {1.0f, zc + 1.5f});
+    EXPECT_EQ(seen.wrongInside, 0) << "of " << seen.inside;
+    EXPECT_EQ(seen.wrongOutside, 0) << "of " << seen.outside;
+    EXPECT_GT(seen.inBox, 100);  // under the roof, over the floor: the old drawing darkened twice
+    EXPECT_GT(seen.inside, 200);
+    EXPECT_GT(seen.outside, 1000);
+}
+
+// A far car, a car in a tunnel and every car in the wet project only the four lower outer
+// corners: the shadow is their footprint, where the car is now, never a fade stretched
+// towards where the other eight corners were left.
+TEST_F(CarShadowImage, AFourCornerFrameDarkensTheFootprintOnceWhereTheCarIsNow) {
+    ASSERT_NO_FATAL_FAILURE(Cast(HullTriangles(), GVector3(0.0f, -1.0f, 0.0f)));
+    // The car 3 m over to the left of the picture, the shadow projected by its four corners.
+    car.m_vPosition = kCar + GVector3(3.0f, 0.0f, 0.0f);
+    shadow->ProjectShadowOnPlane(kIntensity, true, false, false, false);
+    shadow->FinalizeUpdate(car.GetCM());
+    EXPECT_TRUE(shadow->DrewOutline());
+    shadow->GetCurrentModel()->SetLocalBoundingSphere(NOX::CBoundingSphere(car.GetCM(), 10.0f));
+    Frame();
+    const float zc = kCar.z;
+    const Seen seen = LookAtTheGround({{2.0f, zc + 2.2f}, {4.0f, zc + 2.2f}, {4.0f, zc - 2.2f}, {2.0f, zc - 2.2f}},
+                                      {2.0f, zc - 2.2f}, {4.0f, zc + 2.2f});
+    EXPECT_EQ(seen.wrongInside, 0) << "of " << seen.inside;
+    EXPECT_EQ(seen.wrongOutside, 0) << "of " << seen.outside;
+    EXPECT_GT(seen.inside, 100);
+    EXPECT_GT(seen.outside, 1000);
 }

@@ -487,4 +487,37 @@ TEST_F(CarShadow, TheDiscsFlatStripIsWrittenCornerForCorner) {
     }
 }
 
+// In the wet every frame projects only the strip's four end corners: the shadow is the
+// footprint they span under the car, with their alpha, never a fade stretched from the
+// car to where the eight others were left (the world's origin, before any full frame).
+TEST_F(CarShadow, TheDiscsStripInTheWetIsTheFootprintOfItsEnds) {
+    Cars cars(1, false);
+    ASSERT_NO_FATAL_FAILURE(PutDiscShadow());
+    ASSERT_NO_FATAL_FAILURE(LoadPutCar(cars));
+    NOX_CarShadow& shadow = *cars.Graphics(0).GetShadow();
+    ASSERT_TRUE(shadow.IsEnabled());
+    CQW_PhysicsComponent& car = cars.Physics(0);
+    car.m_vPosition = GVector3(60.0f, 0.5f, 80.0f);
+    Ground(car, GVector3(0, 1, 0), 0.0f);
+    for (int i = 0; i < 4; ++i) car.GetWheel(i).m_oColliInfo.m_vHitPoint += GVector3(60.0f, 0.0f, 80.0f);
+    shadow.ProjectShadowOnPlane(0.5f, true, false, true, false);
+    shadow.FinalizeUpdate(car.GetCM());
+    EXPECT_TRUE(shadow.DrewOutline());
+    NOX::IVertexBuffer* drawn = (*shadow.GetModel(0)->GetMeshArray())[0]->GetVertexBuffer(0);
+    drawn->LockData(NOX::LOCKMODE_READONLY);
+    for (unsigned int i = 0; i < 30; ++i) {
+        float x, y, z, r, g, b, a;
+        drawn->GetXYZ(i, x, y, z);
+        drawn->GetC(i, r, g, b, a);
+        int end = -1;
+        for (int cls = 0; cls < 4; ++cls) {
+            const GVector3& p = shadow.GetProjected(shadow.GetCornerByClass(cls));
+            if (p.x == x && p.y == y && p.z == z) end = cls;
+        }
+        EXPECT_GE(end, 0) << i << ": " << x << " " << y << " " << z;
+        EXPECT_NEAR(a, 127 / 255.0f, 1e-6f) << i;
+    }
+    drawn->UnlockData();
+}
+
 }  // namespace
