@@ -453,7 +453,7 @@ bool NOX_CarShadow::DetectVertexProjCollision(CQW_ColliInfo* info, float extensi
 
 bool NOX_CarShadow::OutlineFan(const int* shown, int count, bool whenOverlapping,
                                uint32_t (&out)[kMappedVertices]) const {
-    if (m_iNumTriangles < 2 || !m_avProjected || count < 3) return false;
+    if (m_iNumTriangles < 2 || !m_avProjected || count < 3 || count > kCorners) return false;
     // The corners as the sun sees them: on axes u, v across the light, u x v pointing at
     // the sun, so that counter-clockwise in (u, v) is counter-clockwise seen from above,
     // the winding of the hull's own faces. The ground plane maps onto this one without
@@ -499,11 +499,18 @@ bool NOX_CarShadow::OutlineFan(const int* shown, int count, bool whenOverlapping
 
     // The convex outline, counter-clockwise (the monotone chain; corners on an edge of it
     // are left out, so it has at most twelve corners and its fan at most ten triangles).
+    // The shown corners by u, then v (at most twelve: an insertion sort).
     int order[kCorners];
-    std::copy(shown, shown + count, order);
-    std::sort(order, order + count, [&flat](int a, int b) {
-        return flat[a].u < flat[b].u || (flat[a].u == flat[b].u && flat[a].v < flat[b].v);
-    });
+    for (int i = 0; i < count; ++i) {
+        const int k = shown[i];
+        int j = i;
+        for (; j > 0; --j) {
+            const SFlat& before = flat[order[j - 1]];
+            if (before.u < flat[k].u || (before.u == flat[k].u && before.v <= flat[k].v)) break;
+            order[j] = order[j - 1];
+        }
+        order[j] = k;
+    }
     int outline[2 * kCorners];
     int m = 0;
     for (int i = 0; i < count; ++i) {
