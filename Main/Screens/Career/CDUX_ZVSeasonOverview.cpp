@@ -372,6 +372,10 @@ void CDUX_ZVSeasonOverview::NotifySMSelChange(unsigned int id, int item, bool fl
 void CDUX_ZVSeasonOverview::NotifySMOpen(unsigned int id, int item, bool flag) {
     UpdateChampMedalIcons();
     CDUX_ZView::NotifySMOpen(id, item, flag);
+    // The list opens on an event: it is the current one, and the confirm stands for it as
+    // after a move. Left as the championship's focus disabled it, an event could be started
+    // only after moving in its list, and the event of a championship of one never.
+    NotifySMSelChange(id, item, flag);
 }
 
 void CDUX_ZVSeasonOverview::NotifySMClose(unsigned int id, int item, bool flag) {

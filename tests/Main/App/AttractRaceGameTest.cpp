@@ -56,8 +56,7 @@ TEST_F(AttractRaceGame, APressEndsTheDemoAndTheLoadingMovieLeadsBackToTheStartPa
     CAbsRace* race = CQW_RunningRace::s_poRace;
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->GetNumHumans(), 0) << "the demo races the computer's cars only";
-    // A press during the grid's opening is not yet the demo's end: a second in, it is.
-    RunFrames(60);
+    // Any press ends the demo, one while its opening still plays too.
     ASSERT_NO_FATAL_FAILURE(PressAIn(10));
     ASSERT_TRUE(RunUntil("LoadingEndRaceInt", 300)) << Timeline();
     const uint64_t loadingFrom = Host::RetraceCount();

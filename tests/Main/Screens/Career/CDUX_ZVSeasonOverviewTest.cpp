@@ -309,6 +309,36 @@ TEST_F(SeasonOverview, AnEventChosenByPad) {
     EXPECT_TRUE(Logged("enter after"));
 }
 
+// The list opens on its first event, and A starts it before any move in the list; a
+// championship of one event (the cursor cannot move) is the same.
+TEST_F(SeasonOverview, TheEventTheListOpensOnIsChosenWithoutAMove) {
+    const struct {
+        const char* what;
+        std::vector<SFixtureRace> races;
+        std::vector<int> unlocked;
+    } cases[] = {
+        {"four events", kSeason, {2, 0, 3, 0, 0, 1}},
+        {"one event", {{0, 0, 0}}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.races, c.unlocked);
+        Open();
+        Focus("BTN_champ1");
+        CDUX_ZOSMText* events = view->GetSubMenu(0);
+        Press("RIGHT");
+        ASSERT_TRUE(StepUntil([events] { return events->IsOpen() && events->IsReady(); }));
+        Step(20);
+        log.clear();
+        Press("A");
+        EXPECT_TRUE(StepUntil([this] { return Logged("enter after"); }));
+        EXPECT_TRUE(Logged("event PCBTN_confirm"));
+        EXPECT_EQ(dynasty->GetCurChampionshipType(), 0);
+        EXPECT_EQ(dynasty->GetSelection().iEventId, 0);
+        TearDown();
+    }
+}
+
 // An event row pressed whose list closes at once (its end label reached in the frame after
 // the press, as in the game): the confirm prompt's press is still owed its release when
 // the list's close turns the focus back to the championship, and that release is what

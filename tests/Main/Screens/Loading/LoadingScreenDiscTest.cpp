@@ -188,6 +188,33 @@ TEST_F(LoadingDisc, TheGrabbedPictureMovesFromIconToIconOverTheFrozenFrame) {
     EXPECT_LE(Handler().GetRenderedFrames(), rendered + 1);
 }
 
+// Each loading and unloading picture covers the whole screen the menus' camera shows: no
+// black band above or below it (the camera shows the movie's y from about -32 to 487).
+TEST_F(LoadingDisc, EachLoadingPictureFillsTheScreen) {
+    const struct {
+        const char* movie;
+        u8 colour[3];
+    } cases[] = {
+        {"Menu\\loading_screen1.vxf", {30, 60, 120}}, {"Menu\\loading_screen2.vxf", {40, 110, 60}},
+        {"Menu\\loading_screen3.vxf", {110, 40, 70}}, {"Menu\\loading_start.vxf", {20, 20, 20}},
+        {"Menu\\end_loading.vxf", {60, 60, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.movie);
+        const u32 index = Open(c.movie);
+        DrawnFrame();
+        const std::vector<u8> shown = DrawnFrame();
+        Close(index);
+        CDUX_ZVLoadingScreenBase::EndLoadingThread(true);
+        const std::vector<u8> picture = ShownColour(c.colour[0], c.colour[1], c.colour[2]);
+        for (int y : {0, kH / 2, kH - 1}) {
+            int wrong = 0;
+            for (int x = 0; x < kW; ++x) wrong += PixelAt(shown, x, y) != picture;
+            EXPECT_EQ(wrong, 0) << "row " << y;
+        }
+    }
+}
+
 TEST_F(LoadingDisc, HomeShowsTheHomeIconAndItsEndPutsBackWhatWasUnderIt) {
     Next("remote0 probe ok core");
     PlayAndClose();

@@ -1,13 +1,17 @@
 // The language screen from the sample disc: the button of each language, the focus on
 // the language in use, confirming it as going back, another language confirmed through
 // the flow and switched on "MAKE_CHANGES" (the options, the RAM drive's menu texts, the
-// French texts of the screen).
+// French texts of the screen, and the shared ones).
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "GenericLib/QWHash.h"
 #include "IOLib/CEnFile.h"
 #include "IOLib/CQW_RamDrive.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Screens/Options/CDUX_ZVLanguageSelection.h"
+#include "QuibPlayer/Text/CQW_ZTextDictionary.h"
 #include "tests/Main/Screens/Menus/TextMenuRig.h"
 
 using namespace MenuTest;
@@ -109,6 +113,49 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
     EXPECT_EQ(Caption(0), "Anglais");
     EXPECT_EQ(Text("TXT_desc"), "Jouer en francais canadien");
+}
+
+// A French player meets the shared texts in French: every key and row of the English
+// shared dictionaries is in the French ones (no "#UNDEF#" on a screen that reads them),
+// and once the language is French the dialogs', the pause's and the gear question's texts
+// read in French.
+TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
+    dictionaries = {"Menu\\Text\\CommonExtra.xml"};
+    Open(CDUXSettings::eUSEnglish);
+    for (const char* file : {"Menu\\Text\\Common.zti", "Menu\\Text\\CommonExtra.zti"}) {
+        SCOPED_TRACE(file);
+        CEnFile::SetLanguageDirectory("USEnglish");
+        CQW_ZTextDictionary* english = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, file);
+        CEnFile::SetLanguageDirectory("USFrench");
+        CQW_ZTextDictionary* french = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, file);
+        ASSERT_NE(english, nullptr);
+        ASSERT_NE(french, nullptr);
+        int translated = 0;
+        for (u16 i = 0; i < english->GetEntryCount(); ++i) {
+            const CQW_ZTextInfo& entry = english->GetEntries()[i];
+            EXPECT_EQ(french->GetNString(entry.iTextId), static_cast<int>(entry.uiRowCount)) << std::hex << entry.iTextId;
+            if (entry.uiRowCount > 0 &&
+                std::u16string(english->GetString(entry.iTextId, 0)) != french->GetString(entry.iTextId, 0))
+                ++translated;
+        }
+        EXPECT_EQ(french->GetEntryCount(), english->GetEntryCount());
+        EXPECT_GT(translated, 0);
+        english->Release();
+        french->Release();
+    }
+    CEnFile::SetLanguageDirectory("USEnglish");
+
+    settings->SetLanguage(CDUXSettings::eUSFrench);
+    ASSERT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
+    const CQW_ZTextMng& texts = player->GetTextMng();
+    const auto shown = [&texts](const char* key, unsigned int row) {
+        return std::u16string(texts.GetString(static_cast<s32>(QBID(key)), row));
+    };
+    EXPECT_EQ(shown("DLG_YES", 0), u"OUI");
+    EXPECT_EQ(shown("DLG_NO", 0), u"NON");
+    EXPECT_EQ(shown("PAUSE", 0), u"Jeu en pause");
+    EXPECT_EQ(shown("CONFIRM_GEAR", 0), u"Porter l'équipement choisi ?");
+    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B : RETOUR");
 }
 
 }  // namespace

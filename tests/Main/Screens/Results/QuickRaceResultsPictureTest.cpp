@@ -25,8 +25,9 @@ constexpr int kRowLeft = 35, kRowTop = 80, kRowPitch = 39, kRowWidth = 570, kTex
 constexpr int kResultTop = 50, kResultHeight = 20;
 // The most columns between the white ink of two letters of one word.
 constexpr int kLetterGap = 6;
-// The bands' blue.
+// The bands' blue, and the picture's behind them.
 constexpr u8 kBand[3] = {30, 45, 80};
+constexpr u8 kPicture[3] = {20, 30, 60};
 
 // The leader's race time of twelve minutes, the field within a minute, the player seventh.
 const std::vector<ResultsRig::SFinish> kEight = {
@@ -120,6 +121,14 @@ TEST_F(QuickRaceResultsPicture, EveryRowsTextsStandApartOnItsBandAndTheResultLin
     int word = 0;
     for (size_t i = 1; i < line.size(); ++i) word = std::max(word, line[i].first - line[i - 1].last);
     ASSERT_GT(word, kLetterGap);
+
+    // The screen's picture fills the screen: no black band above or below it.
+    const std::vector<u8> backdrop = ShownColour(kPicture[0], kPicture[1], kPicture[2]);
+    for (int y : {0, FrameTest::kHeight - 1}) {
+        int other = 0;
+        for (int x = 0; x < FrameTest::kWidth; ++x) other += PixelAt(picture, x, y) != backdrop;
+        EXPECT_EQ(other, 0) << "screen row " << y;
+    }
 
     const std::vector<u8> band = ShownColour(kBand[0], kBand[1], kBand[2]);
     for (int i = 0; i < 8; ++i) {
