@@ -3,7 +3,8 @@
 // bilinear, times the vertex colour), drawn by the span kernels and by the general shader
 // alone. Reported in pixels per second; "Ratio" times both paths in turn and prints how
 // many times faster the kernels fill, and "ThreadsRatio" how many times faster the drawing
-// threads fill than the drawing thread alone.
+// threads fill than the drawing thread alone. "TexelForPixel" times a kept frame put back
+// and a copy of the frame faded over it with their texels read straight and sampled.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXDrawThreads.h"
 #include "Platform/GX/GXHost.h"
+#include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/Host/Settings.h"
@@ -167,5 +169,94 @@ void BM_ThreadsRatio(benchmark::State& state) {
     state.counters["threads_ratio"] = shared / one;
 }
 BENCHMARK(BM_ThreadsRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A kept frame put back (640 x 480 RGBA8, texel for pixel, bilinear, written without
+// blending, its alpha kept) and a copy of the frame faded over it (texel times white, a
+// register's alpha, blended): the texels read straight beside the same draws sampled and
+// combined by the kernels as before, in turn in one run.
+struct Pictures {
+    std::vector<u8> texture;
+    GXTexObj texObj;
+
+    Pictures() {
+        texture.resize(GXTexLayout::LevelSize(kWidth, kHeight, GX_TF_RGBA8));
+        for (size_t i = 0; i < texture.size(); ++i) texture[i] = static_cast<u8>(i * 7 + (i >> 11));
+        GXInitTexObj(&texObj, texture.data(), kWidth, kHeight, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    }
+
+    void SetUp(bool straight) const {
+        GXImpl::GXSpanKernels::SetTexelsStraight(straight);
+        GXInit(nullptr, 0);
+        GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
+        GXSetScissor(0, 0, kWidth, kHeight);
+        Mtx44 proj;
+        C_MTXOrtho(proj, 0, kHeight, 0, kWidth, 0, 1);
+        GXSetProjection(proj, GX_ORTHOGRAPHIC);
+        Mtx ident;
+        C_MTXIdentity(ident);
+        GXLoadPosMtxImm(ident, GX_PNMTX0);
+        GXSetCurrentMtx(GX_PNMTX0);
+        GXSetCullMode(GX_CULL_NONE);
+        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        GXSetNumChans(0);
+        GXSetNumTevStages(1);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        GXLoadTexObj(&texObj, GX_TEXMAP0);
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+        GXSetTevColor(GX_TEVREG1, GXColor{255, 255, 255, 255});
+        GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, 100});
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
+    }
+
+    static void Quad() {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        GXPosition3f32(0, 0, -0.5f);
+        GXTexCoord2f32(0, 0);
+        GXPosition3f32(kWidth, 0, -0.5f);
+        GXTexCoord2f32(1, 0);
+        GXPosition3f32(kWidth, kHeight, -0.5f);
+        GXTexCoord2f32(1, 1);
+        GXPosition3f32(0, kHeight, -0.5f);
+        GXTexCoord2f32(0, 1);
+        GXEnd();
+    }
+
+    static void Frame() {
+        // The kept frame, its alpha left alone.
+        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A1, GX_CA_ZERO);
+        GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+        GXSetAlphaUpdate(GX_FALSE);
+        Quad();
+        // The copy faded over it.
+        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+        GXSetAlphaUpdate(GX_TRUE);
+        Quad();
+        GXDrawDone();
+    }
+};
+
+void BM_TexelForPixel(benchmark::State& state) {
+    static Pictures* pictures = new Pictures;
+    double seconds[2] = {};  // [straight]
+    for (auto _ : state)
+        for (int straight = 0; straight < 2; ++straight) {
+            pictures->SetUp(straight != 0);
+            seconds[straight] = BenchTiming::ProcessSeconds([&] { Pictures::Frame(); }, 20);
+        }
+    GXImpl::GXSpanKernels::SetTexelsStraight(true);
+    std::printf("kept frame and faded copy: sampled %.2f ms, texels read straight %.2f ms, ratio %.2f\n",
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1]);
+    state.counters["sampled_ms"] = seconds[0] * 1e3;
+    state.counters["straight_ms"] = seconds[1] * 1e3;
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_TexelForPixel)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "GameLib/CarGraphics/NOX_CarShadow.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -11,6 +12,8 @@
 #include "Core/GMatrix.h"
 #include "Core/Hash64.h"
 #include "Core/NoxNew.h"
+#include "Engine/Render/DrawTypes.h"
+#include "Engine/Render/IIndexBuffer.h"
 #include "Engine/Render/IVertexBuffer.h"
 #include "Engine/Scene/CBoundingSphere.h"
 #include "Engine/Scene/CMesh.h"
@@ -59,6 +62,30 @@ GVector3 Normalised(const GVector3& v) {
     return length > 0.0f ? v * (1.0f / length) : v;
 }
 
+// A point of the projected shadow seen along the light.
+struct SFlat {
+    float u, v;
+};
+
+// Twice the signed area of (a, b, c): positive when they turn counter-clockwise.
+float Orient(const SFlat& a, const SFlat& b, const SFlat& c) {
+    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
+
+// Whether a line along an edge of triangle a leaves every corner of b on its outer side
+// (or on it, within eps): then the two cover no ground in common.
+bool SeparatedByAnEdgeOf(const SFlat (&a)[3], const SFlat (&b)[3], float eps) {
+    const float turn = Orient(a[0], a[1], a[2]) > 0.0f ? 1.0f : -1.0f;
+    for (int e = 0; e < 3; ++e) {
+        const SFlat& from = a[e];
+        const SFlat& to = a[(e + 1) % 3];
+        bool allOutside = true;
+        for (const SFlat& p : b) allOutside = allOutside && turn * Orient(from, to, p) <= eps;
+        if (allOutside) return true;
+    }
+    return false;
+}
+
 void SetIdentityAndAlpha(NOX::CModel3d* model) {
     model->SetFlags(NOX::eObject3dAlpha, 0xFFFFFFFFu);
     model->SetLocalMatrix(NOX::GMatrix(NOX::GMatrix::IdentityFlag));
@@ -83,7 +110,11 @@ NOX_CarShadow::NOX_CarShadow(CQW_PhysicsComponent* physics, const GVector3& ligh
       m_auiVertexMap(),
       m_aoCorners(),
       m_aiCornerByClass(),
-      m_iLastAlpha(0) {
+      m_iLastAlpha(0),
+      m_bAllCornersProjected(false),
+      m_bDrewOutline(false),
+      m_iNumTriangles(0),
+      m_aaucTriangles() {
     for (int32_t& c : m_aiCornerByClass) c = kNoCorner;
 }
 
@@ -218,8 +249,42 @@ bool NOX_CarShadow::SetUp() {
     if (positions->HasC())
         for (unsigned int i = 0; i < n; ++i) positions->SetC(i, 1.0f, 1.0f, 1.0f, 1.0f);
     positions->UnlockData();
+    ReadTriangles();
     m_bEnabled = m_avProjected != nullptr;
     return m_bEnabled;
+}
+
+void NOX_CarShadow::ReadTriangles() {
+    m_iNumTriangles = 0;
+    const NOX::CObject3d::MeshArray* meshes = m_apoModels[0] ? m_apoModels[0]->GetMeshArray() : nullptr;
+    if (!meshes || meshes->size() == 0 || !(*meshes)[0]) return;
+    const NOX::CMesh& mesh = *(*meshes)[0];
+    if (mesh.GetPrimitiveType() != NOX::eMESHPRIMITIVE_TRIANGLELIST) return;
+    const NOX::IIndexBuffer* indices = mesh.GetIndexBuffer();
+    const unsigned int triangles = (indices ? mesh.GetNumIndices() : mesh.GetNumVertices()) / 3;
+    if (triangles > static_cast<unsigned int>(kMaxTriangles)) return;
+    bool used[kMappedVertices] = {};
+    uint8_t read[kMaxTriangles][3] = {};
+    bool separate = true;
+    if (indices) indices->LockData(NOX::LOCKMODE_READONLY);
+    for (unsigned int t = 0; separate && t < triangles; ++t) {
+        for (int c = 0; separate && c < 3; ++c) {
+            unsigned int slot = 3 * t + static_cast<unsigned int>(c);
+            if (indices) {
+                const unsigned int at = slot;
+                slot = kMappedVertices;  // stays out of range when the index cannot be read
+                indices->GetIndex(at, &slot);
+            }
+            separate = slot < static_cast<unsigned int>(kMappedVertices) && !used[slot];
+            if (!separate) break;
+            used[slot] = true;
+            read[t][c] = static_cast<uint8_t>(slot);
+        }
+    }
+    if (indices) indices->UnlockData();
+    if (!separate) return;
+    std::copy(&read[0][0], &read[0][0] + 3 * kMaxTriangles, &m_aaucTriangles[0][0]);
+    m_iNumTriangles = static_cast<int>(triangles);
 }
 
 bool NOX_CarShadow::IsMenuCar() const {
@@ -337,6 +402,7 @@ void NOX_CarShadow::ProjectShadowOnPlane(unsigned char alpha, bool fourCorners) 
     if (std::fabs(nl) < kTiny) return;
     m_fNormalDotLight = nl;
     m_iLastAlpha = alpha;
+    m_bAllCornersProjected = !fourCorners;
     if (!fourCorners) {
         for (int k = 0; k < kCorners; ++k) ProjectCorner(k, alpha);
         return;
@@ -385,6 +451,86 @@ bool NOX_CarShadow::DetectVertexProjCollision(CQW_ColliInfo* info, float extensi
     return hit != 0 && info->IsHit();
 }
 
+bool NOX_CarShadow::OutlineFan(const int* shown, int count, bool whenOverlapping,
+                               uint32_t (&out)[kMappedVertices]) const {
+    if (m_iNumTriangles < 2 || !m_avProjected || count < 3 || count > kCorners) return false;
+    // The corners as the sun sees them: on axes u, v across the light, u x v pointing at
+    // the sun, so that counter-clockwise in (u, v) is counter-clockwise seen from above,
+    // the winding of the hull's own faces. The ground plane maps onto this one without
+    // folding, so triangles overlap on one exactly when they do on the other.
+    const GVector3 w = Normalised(-m_vLightDir);
+    const GVector3 across = std::fabs(w.x) < 0.9f ? GVector3(1.0f, 0.0f, 0.0f) : GVector3(0.0f, 0.0f, 1.0f);
+    const GVector3 u = Normalised(across - w * across.Dot(w));
+    const GVector3 v = w.Cross(u);
+    SFlat flat[kCorners] = {};
+    float lowU = FLT_MAX, highU = -FLT_MAX, lowV = FLT_MAX, highV = -FLT_MAX;
+    for (int i = 0; i < count; ++i) {
+        const int k = shown[i];
+        const GVector3 d = m_avProjected[k] - m_avProjected[shown[0]];  // near zero: keeps the precision
+        flat[k] = SFlat{u.Dot(d), v.Dot(d)};
+        if (!std::isfinite(flat[k].u) || !std::isfinite(flat[k].v)) return false;
+        lowU = std::fmin(lowU, flat[k].u);
+        highU = std::fmax(highU, flat[k].u);
+        lowV = std::fmin(lowV, flat[k].v);
+        highV = std::fmax(highV, flat[k].v);
+    }
+    const float size = std::fmax(highU - lowU, highV - lowV);
+    if (!(size > 0.0f)) return false;
+    // Areas and sides below this (a hundred-thousandth of the shadow's size squared) are
+    // rounding: triangles that only share an edge or a corner do not overlap.
+    const float eps = 1e-5f * size * size;
+
+    if (whenOverlapping) {
+        // (Every corner is shown here.)
+        bool overlap = false;
+        for (int a = 0; a < m_iNumTriangles && !overlap; ++a) {
+            SFlat ta[3];
+            for (int c = 0; c < 3; ++c) ta[c] = flat[m_auiVertexMap[m_aaucTriangles[a][c]]];
+            if (std::fabs(Orient(ta[0], ta[1], ta[2])) <= eps) continue;  // covers nothing
+            for (int b = a + 1; b < m_iNumTriangles && !overlap; ++b) {
+                SFlat tb[3];
+                for (int c = 0; c < 3; ++c) tb[c] = flat[m_auiVertexMap[m_aaucTriangles[b][c]]];
+                if (std::fabs(Orient(tb[0], tb[1], tb[2])) <= eps) continue;
+                overlap = !SeparatedByAnEdgeOf(ta, tb, eps) && !SeparatedByAnEdgeOf(tb, ta, eps);
+            }
+        }
+        if (!overlap) return false;
+    }
+
+    // The convex outline, counter-clockwise (the monotone chain; corners on an edge of it
+    // are left out, so it has at most twelve corners and its fan at most ten triangles).
+    // The shown corners by u, then v (at most twelve: an insertion sort).
+    int order[kCorners];
+    for (int i = 0; i < count; ++i) {
+        const int k = shown[i];
+        int j = i;
+        for (; j > 0; --j) {
+            const SFlat& before = flat[order[j - 1]];
+            if (before.u < flat[k].u || (before.u == flat[k].u && before.v <= flat[k].v)) break;
+            order[j] = order[j - 1];
+        }
+        order[j] = k;
+    }
+    int outline[2 * kCorners];
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        while (m >= 2 && Orient(flat[outline[m - 2]], flat[outline[m - 1]], flat[order[i]]) <= eps) --m;
+        outline[m++] = order[i];
+    }
+    for (int i = count - 2, lower = m + 1; i >= 0; --i) {
+        while (m >= lower && Orient(flat[outline[m - 2]], flat[outline[m - 1]], flat[order[i]]) <= eps) --m;
+        outline[m++] = order[i];
+    }
+    --m;  // the last is the first again
+    if (m < 3 || m - 2 > m_iNumTriangles) return false;
+    for (int t = 0; t < m_iNumTriangles; ++t) {
+        const bool drawn = t < m - 2;
+        const int corners[3] = {outline[0], drawn ? outline[t + 1] : outline[0], drawn ? outline[t + 2] : outline[0]};
+        for (int c = 0; c < 3; ++c) out[m_aaucTriangles[t][c]] = static_cast<uint32_t>(corners[c]);
+    }
+    return true;
+}
+
 void NOX_CarShadow::FinalizeUpdate(const GVector3&) {
     NOX::CModel3d* model = m_apoModels[m_uiCurrentModel];
     if (!m_bEnabled || !model || !m_poPhysics) return;
@@ -393,11 +539,28 @@ void NOX_CarShadow::FinalizeUpdate(const GVector3&) {
     if (!positions) return;
     positions->LockData(NOX::LOCKMODE_READWRITE);
     if (colours && colours != positions) colours->LockData(NOX::LOCKMODE_READWRITE);
+    // Each vertex shows its own corner, or the outline's corner its slot has in the fan.
+    uint32_t corner[kMappedVertices];
+    std::copy(m_auiVertexMap, m_auiVertexMap + kMappedVertices, corner);
+    int shown[kCorners];
+    int count = 0;
+    if (m_bAllCornersProjected) {
+        for (int k = 0; k < kCorners; ++k) shown[count++] = k;
+        m_bDrewOutline = OutlineFan(shown, count, true, corner);
+    } else {
+        // A four-corner frame moved only the lower outer corners; the other eight lie
+        // where an earlier frame put them (or at the world's origin), and a triangle
+        // reaching them would fade out across the ground towards there. Their outline,
+        // the footprint, is the shadow.
+        for (int cls = 0; cls < 4; ++cls)
+            if (m_aiCornerByClass[cls] != kNoCorner) shown[count++] = m_aiCornerByClass[cls];
+        m_bDrewOutline = OutlineFan(shown, count, false, corner);
+    }
     // Only the hull's vertices have a corner.
     unsigned int n = positions->GetNumElements();
     if (n > static_cast<unsigned int>(kMappedVertices)) n = kMappedVertices;
     for (unsigned int i = 0; i < n; ++i) {
-        const uint32_t k = m_auiVertexMap[i];
+        const uint32_t k = corner[i];
         const GVector3& p = m_avProjected[k];
         positions->SetXYZ(i, p.x, p.y, p.z);
         if (colours) {

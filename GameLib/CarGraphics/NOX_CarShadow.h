@@ -6,6 +6,17 @@
 //
 // A shadow model that does not hold exactly twelve distinct positions among at least 30
 // vertices is refused at SetUp: the shadow then stays disabled.
+//
+// The blended shadow must darken the ground once. A flat hull's triangles fall side by
+// side, but those of a hull with height (a roof over a floor) fall onto one another and
+// would darken the ground twice where they overlap. When the projected triangles overlap,
+// the frame draws the hull's outline instead: the convex outline of the twelve projected
+// corners as a fan over the mesh's triangles, the triangles it does not need collapsed
+// onto one point. Every vertex still shows one corner, with that corner's colour. A frame
+// that projects only the four lower outer corners draws their outline, the footprint, for
+// the same reason: the other eight corners stay where an earlier frame left them. This
+// needs a list of triangles each with three vertices of its own among the first 30;
+// otherwise the triangles are drawn as they are.
 #pragma once
 #include <cstdint>
 
@@ -41,6 +52,7 @@ public:
     static constexpr int kCorners = 12;
     static constexpr int kMappedVertices = 30;
     static constexpr int kNoCorner = 255;
+    static constexpr int kMaxTriangles = kMappedVertices / 3;
     // The least agreement of a wheel's contact normal with the three-point ground normal,
     // and the least share of the new ground normal per frame.
     static constexpr float g_fRefThesh = 0.9f;
@@ -92,6 +104,10 @@ public:
     int GetCornerByClass(int c) const { return m_aiCornerByClass[c]; }
     // The alpha ProjectShadowOnPlane gave the corners last.
     int GetLastAlpha() const { return m_iLastAlpha; }
+    // Whether the last FinalizeUpdate drew an outline instead of the hull's triangles.
+    bool DrewOutline() const { return m_bDrewOutline; }
+    // The drawn mesh's triangles the outline can be laid over (0: it cannot be drawn).
+    int GetNumTriangles() const { return m_iNumTriangles; }
 
     static bool s_bSerialisedUnused;
 
@@ -102,6 +118,13 @@ private:
     // The plane of the contacts: count and normal sum N, point sum S.
     void PlaneFromContacts(int count, const NOX::GVector3& normals, const NOX::GVector3& points);
     bool IsMenuCar() const;
+    // The drawn mesh's triangles as vertex slots, when each is a triangle of three slots
+    // of its own among the first 30 (else the outline cannot be written: none kept).
+    void ReadTriangles();
+    // Into out (one corner per vertex slot): the fan of the convex outline of the shown
+    // corners (with whenOverlapping, only when the projected triangles overlap); false
+    // (out untouched) when it is not wanted or cannot be drawn.
+    bool OutlineFan(const int* shown, int count, bool whenOverlapping, uint32_t (&out)[kMappedVertices]) const;
 
     uint32_t m_uiCurrentModel;
     NOX::CGameWorld* m_poWorld;
@@ -120,4 +143,8 @@ private:
     SCarShadowCorner m_aoCorners[kCorners];
     int32_t m_aiCornerByClass[kCorners];
     int m_iLastAlpha;
+    bool m_bAllCornersProjected;  // the last projection moved all twelve corners
+    bool m_bDrewOutline;
+    int m_iNumTriangles;
+    uint8_t m_aaucTriangles[kMaxTriangles][3];  // vertex slots of the drawn mesh's triangles
 };

@@ -634,6 +634,77 @@ SampleFn GXSampleKernels::FindLod(const SamplerSetup& st) {
 #endif
 }
 
+bool GXSampleKernels::IsRGBA8Linear(const SamplerSetup& st) {
+#if GX_SPAN_SIMD
+    return st.kernel == &SampleRGBA8Linear;
+#else
+    (void)st;
+    return false;
+#endif
+}
+
+bool GXSampleKernels::OnTexelCentres(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* at) {
+#if GX_SPAN_SIMD
+    // RGBA8Corners' and RowsAt's steps: the sample points, their first texels and weights.
+    const u32 groups = GXSpanSimd::Groups(n, 4);
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(st.width)), fh = _mm_set1_ps(static_cast<f32>(st.height));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i width = _mm_set1_epi32(static_cast<int>(st.width));
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 uh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(s + i), fw), half);
+        const __m128 vh = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(t + i), fh), half);
+        const __m128i x0 = Floor(uh), y0 = Floor(vh);
+        const __m128i weights = _mm_or_si128(WeightBits(uh, x0), WeightBits(vh, y0));
+        // Lanes past n are not looked at.
+        const int lanes = n - i >= 4 ? 0xFFFF : (1 << (4 * (n - i))) - 1;
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(weights, _mm_setzero_si128())) & lanes) != lanes) return false;
+        const __m128i xa = Wrap(x0, repeatS, st.width), ya = Wrap(y0, repeatT, st.height);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_add_epi32(_mm_madd_epi16(ya, width), xa));
+    }
+    return true;
+#else
+    (void)st;
+    (void)s;
+    (void)t;
+    (void)n;
+    (void)at;
+    return false;
+#endif
+}
+
+bool GXSampleKernels::SampleOnTexelCentres(const SamplerSetup& st, const f32* s, const f32* t, u32 n, ChannelRows& out) {
+#if GX_SPAN_SIMD
+    alignas(16) u32 at[kSpan + 8];
+    if (n > kSpan || !OnTexelCentres(st, s, t, n, at)) return false;
+    // Texels past n: the first one, inside the level.
+    for (u32 i = n; i < GXSpanSimd::Groups(n, 8); ++i) at[i] = at[0];
+    const u8* base = st.data;
+    for (u32 i = 0; i < n; i += 8) {
+        __m128i texels[2];
+        for (int h = 0; h < 2; ++h) {
+            const u32* a = at + i + 4 * h;
+            if (a[3] - a[0] == 3 && a[2] - a[0] == 2 && a[1] - a[0] == 1) {
+                // Four texels in a row of the level, as a picture drawn texel for pixel has them.
+                texels[h] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 4 * static_cast<size_t>(a[0])));
+            } else {
+                const u32 offsets[4] = {4 * a[0], 4 * a[1], 4 * a[2], 4 * a[3]};
+                texels[h] = Texels(base, offsets);
+            }
+        }
+        StoreBytes8(out, i, texels[0], texels[1]);
+    }
+    return true;
+#else
+    (void)st;
+    (void)s;
+    (void)t;
+    (void)n;
+    (void)out;
+    return false;
+#endif
+}
+
 SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
 #if GX_SPAN_SIMD
     if (!st.data || st.needLod) return nullptr;

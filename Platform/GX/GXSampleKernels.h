@@ -14,6 +14,16 @@ public:
     // For a setup with a level of detail: the kernel that samples as its general sampler
     // does with a level of detail at each pixel, or null.
     static SampleFn FindLod(const SamplerSetup& setup);
+    // Whether setup is sampled by the bilinear RGBA8 kernel (level 0, no level of detail).
+    static bool IsRGBA8Linear(const SamplerSetup& setup);
+    // For such a setup: whether each of the n points (s, t) lies on its first texel's centre
+    // exactly as the kernel works it out (both weights 0), where the kernel gives that texel
+    // alone; then at[i] is point i's texel, counted in texels from the level's start. s and t
+    // are read up to n rounded up to 4.
+    static bool OnTexelCentres(const SamplerSetup& setup, const f32* s, const f32* t, u32 n, u32* at);
+    // Where OnTexelCentres holds, the kernel's rows for the n points (each its texel), read
+    // without the bilinear sums; false, setting nothing, otherwise.
+    static bool SampleOnTexelCentres(const SamplerSetup& setup, const f32* s, const f32* t, u32 n, ChannelRows& out);
 };
 
 }  // namespace GXImpl

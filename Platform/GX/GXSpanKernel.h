@@ -47,6 +47,15 @@ struct GXSpanKernel {
     DepthKernelFn depthProbe = nullptr;  // the same compare, writing nothing
     BlendKernelFn blend = nullptr;
     bool needW = false;          // the TEV or fog reads interpolated values
+    // What the TEV makes of a bilinear RGBA8 texel read by coordinates whose q is 1: nothing
+    // of note, the texel as it is, or its colour with a constant alpha. Where a flat
+    // primitive's pixels sit on texel centres, the TEV's result is then read from the
+    // texture straight.
+    enum : u8 { kTexelNone, kTexelAll, kTexelColour };
+    u8 texelTev = kTexelNone;
+    // The texel as it is, written without blending, depth, alpha test or fog: such a batch
+    // is a copy of texels (under the write masks).
+    bool copiesTexels = false;
     // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c
     // clamped to 0..255 as the TEV reads them, d as stored), or the row of the rasterized
     // colour or the texel (after the stage's swap table). For a constant TEV, d is the colour.

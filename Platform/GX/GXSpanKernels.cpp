@@ -1,8 +1,12 @@
 #include "Platform/GX/GXSpanKernels.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "Platform/GX/GXDrawConfig.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXPixelKernels.h"
+#include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXSpanSimdStages.h"
 #include "Platform/GX/GXSpanStages.h"
@@ -13,6 +17,8 @@ namespace GXImpl {
 namespace {
 
 bool g_enabled = true;
+bool g_straightEnabled = true;
+std::atomic<u64> g_straight{0};
 
 }  // namespace
 
@@ -47,6 +53,141 @@ bool PixelKeyOf(const GXDrawConfig& cfg, GXSpanKey& key) {
 
 }  // namespace
 
+namespace {
+
+// What a kernel's TEV makes of its sampler's texel (GXSpanKernel::texelTev): each colour
+// channel passes through as it is when the texel is d alone, or b times a constant c of 255
+// (c' = 256, so b c' / 256 = b), read in its own channel order; the alpha passes through so
+// too, or is a constant (d alone).
+u8 TexelTevOf(const GXSpanKey& key, const GXSpanKernel& kernel) {
+    if (key.constant) return GXSpanKernel::kTexelNone;
+    const TevSrc z = TevSrc::kZero, k = TevSrc::kConst, t = TevSrc::kTex;
+    const auto passes = [&](const TevSrc (&in)[4], int first, int last) {
+        const bool replace = in[0] == z && in[1] == z && in[2] == z && in[3] == t;
+        const bool times = in[0] == z && in[1] == t && in[2] == k && in[3] == z;
+        if (!replace && !times) return false;
+        for (int c = first; c < last; ++c) {
+            if (kernel.row[replace ? 3 : 1][c] != c) return false;
+            if (times && kernel.value[2][c] != 255) return false;
+        }
+        return true;
+    };
+    if (!passes(key.color, 0, 3)) return GXSpanKernel::kTexelNone;
+    if (passes(key.alpha, 3, 4)) return GXSpanKernel::kTexelAll;
+    const bool constantAlpha = key.alpha[0] == z && key.alpha[1] == z && key.alpha[2] == z && key.alpha[3] == k;
+    return constantAlpha ? GXSpanKernel::kTexelColour : GXSpanKernel::kTexelNone;
+}
+
+// Whether the texel's TEV (texelTev) can read its texels straight: an RGBA8 level sampled
+// bilinear, by coordinates whose q is 1.
+bool ReadsTexelsStraight(const GXDrawConfig& cfg, const GXSpanKernel& kernel) {
+    if (kernel.texelTev == GXSpanKernel::kTexelNone || kernel.sampler >= static_cast<u32>(kMaxTevStages)) return false;
+    const u32 coord = cfg.samplerCoord[kernel.sampler];
+    if (coord >= 8 || cfg.texAt[coord] < 0 || !cfg.texQIsW[coord]) return false;
+    return GXSampleKernels::IsRGBA8Linear(cfg.samplers[kernel.sampler]);
+}
+
+bool CopiesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
+    return kernel.texelTev == GXSpanKernel::kTexelAll && !cfg.zEnable && !cfg.alphaTest &&
+           !(cfg.fogCurve && cfg.fogAt >= 0) && (cfg.colorUpdate || cfg.alphaUpdate) && key.blendType == GX_BM_NONE;
+}
+
+inline bool FlatW(const Planes& pl) { return pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f; }
+
+#if GX_SPAN_SIMD
+// A batch of a set-up that copies texels (GXSpanKernel::copiesTexels) drawn as the copy:
+// the texture coordinates worked out as Positions, InverseW and TexCoords work them out
+// (1/w is 1 over the primitive, so w is exactly 1 and s, t are their planes' values), and
+// when every pixel sits on a texel's centre, each pixel's texel stored. False, drawing
+// nothing, otherwise.
+bool CopyTexels(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
+    if (!FlatW(pl)) return false;
+    const SamplerSetup& sampler = cfg.samplers[cfg.kernel.sampler];
+    const s32 base = cfg.texAt[cfg.samplerCoord[cfg.kernel.sampler]];
+    const u32 n = batch.n, groups = GXSpanSimd::Groups(n, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 x0 = _mm_set1_ps(pl.x0), y0 = _mm_set1_ps(pl.y0);
+    const f32 sv = pl.v0[base], sx = pl.dvdx[base], sy = pl.dvdy[base];
+    const f32 tv = pl.v0[base + 1], tx = pl.dvdx[base + 1], ty = pl.dvdy[base + 1];
+    alignas(16) f32 s[kSpan], t[kSpan];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.x + i)), zero);
+        const __m128i y = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.y + i)), zero);
+        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(x), x0), fy = _mm_sub_ps(_mm_cvtepi32_ps(y), y0);
+        _mm_store_ps(s + i, GXSpanSimd::Plane(sv, sx, sy, fx, fy));
+        _mm_store_ps(t + i, GXSpanSimd::Plane(tv, tx, ty, fx, fy));
+    }
+    alignas(16) u32 at[kSpan];
+    if (!GXSampleKernels::OnTexelCentres(sampler, s, t, n, at)) return false;
+    u32* efb = GXFrameBuffer::RawColor();
+    const u8* texels = sampler.data;
+    // Shade's steps after the TEV: a destination alpha replaces the texel's, and the write
+    // masks keep the stored bits they leave alone.
+    const u32 alphaMask = cfg.dstAlphaEnable ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const u32 alpha = cfg.dstAlphaEnable ? static_cast<u32>(cfg.dstAlpha) << 24 : 0u;
+    const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+    const __m128i keepV = _mm_set1_epi32(static_cast<int>(keep)), alphaMaskV = _mm_set1_epi32(static_cast<int>(alphaMask));
+    const __m128i alphaV = _mm_set1_epi32(static_cast<int>(alpha));
+    u32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const u32* a = at + i;
+        const u32 to = batch.y[i] * GXFrameBuffer::kWidth + batch.x[i];
+        // Four neighbouring pixels of a row (a batch's pixels rise, each once) from four
+        // neighbouring texels, as a picture drawn texel for pixel has them: one vector.
+        if (batch.y[i + 3] == batch.y[i] && batch.x[i + 3] - batch.x[i] == 3 && a[3] - a[0] == 3 && a[2] - a[0] == 2 &&
+            a[1] - a[0] == 1) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4 * static_cast<size_t>(a[0])));
+            __m128i* dst = reinterpret_cast<__m128i*>(efb + to);
+            const __m128i src = _mm_or_si128(_mm_and_si128(v, alphaMaskV), alphaV);
+            _mm_storeu_si128(dst, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(dst), keepV), _mm_andnot_si128(keepV, src)));
+            continue;
+        }
+        for (u32 k = i; k < i + 4; ++k) {
+            u32 v;
+            std::memcpy(&v, texels + 4 * static_cast<size_t>(at[k]), 4);
+            u32& stored = efb[batch.y[k] * GXFrameBuffer::kWidth + batch.x[k]];
+            stored = (stored & keep) | (((v & alphaMask) | alpha) & ~keep);
+        }
+    }
+    for (; i < n; ++i) {
+        u32 v;
+        std::memcpy(&v, texels + 4 * static_cast<size_t>(at[i]), 4);
+        u32& stored = efb[batch.y[i] * GXFrameBuffer::kWidth + batch.x[i]];
+        stored = (stored & keep) | (((v & alphaMask) | alpha) & ~keep);
+    }
+    return true;
+}
+
+// The TEV of a set-up with a texel TEV (GXSpanKernel::texelTev) for the live pixels of a
+// flat primitive whose pixels sit on texel centres: each pixel's texel into the rows, its
+// alpha the TEV's constant where it is one, as the sampler and the TEV kernel give them.
+// False, setting nothing, where the primitive is not flat or a pixel is off its centre.
+bool TexelsStraight(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    if (!FlatW(pl)) return false;
+    const GXSpanKernel& k = cfg.kernel;
+    const SamplerSetup& sampler = cfg.samplers[k.sampler];
+    const s32 base = cfg.texAt[cfg.samplerCoord[k.sampler]];
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
+    const f32 sv = pl.v0[base], sx = pl.dvdx[base], sy = pl.dvdy[base];
+    const f32 tv = pl.v0[base + 1], tx = pl.dvdx[base + 1], ty = pl.dvdy[base + 1];
+    alignas(16) f32 s[kSpan], t[kSpan];
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
+        _mm_store_ps(s + i, GXSpanSimd::Plane(sv, sx, sy, fx, fy));
+        _mm_store_ps(t + i, GXSpanSimd::Plane(tv, tx, ty, fx, fy));
+    }
+    if (!GXSampleKernels::SampleOnTexelCentres(sampler, s, t, n, out)) return false;
+    if (k.texelTev == GXSpanKernel::kTexelColour) {
+        // The TEV's d alone, clamped to 0..255 as its kernel clamps it.
+        const s16 v = k.value[3][3], alpha = v < 0 ? 0 : (v > 255 ? 255 : v);
+        for (u32 i = 0; i < n; ++i) out[3][i] = alpha;
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
 bool GXSpanKernels::KeyOf(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
     key = GXSpanKey();
     kernel = GXSpanKernel();
@@ -76,6 +217,9 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
         kernel.blend = pixels ? GXPixelKernels::Blend(key) : nullptr;
         if (!kernel.blend) kernel.tev = nullptr;
         kernel.simdStages = true;
+        if (kernel.tev && g_straightEnabled) kernel.texelTev = TexelTevOf(key, kernel);
+        if (!ReadsTexelsStraight(cfg, kernel)) kernel.texelTev = GXSpanKernel::kTexelNone;
+        kernel.copiesTexels = CopiesTexels(cfg, key, kernel);
     }
     cfg.key = key;
     cfg.kernel = kernel;
@@ -85,6 +229,11 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 #if GX_SPAN_SIMD
     if (batch.n == 0 || batch.n > kSpan) return;
     const GXSpanKernel& k = cfg.kernel;
+    if (k.copiesTexels && CopyTexels(cfg, pl, batch)) {
+        g_straight.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+
     SpanPixels px;
     GXSpanSimdStages::Positions(cfg, pl, batch, px);
     // The depth test first where it gives the same pixels there (GXSpanShader::Shade),
@@ -98,7 +247,10 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     const u32 n = px.n;
     if (k.needW) GXSpanSimdStages::InverseW(pl, px);
     ChannelRows out;
-    k.tev(cfg, pl, px, out);
+    if (k.texelTev != GXSpanKernel::kTexelNone && TexelsStraight(cfg, pl, px, out))
+        g_straight.fetch_add(1, std::memory_order_relaxed);
+    else
+        k.tev(cfg, pl, px, out);
     if (cfg.alphaTest) {
         u32 alive = 0;
         for (u32 i = 0; i < n; ++i) {
@@ -124,5 +276,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 
 void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }
 bool GXSpanKernels::Enabled() { return g_enabled; }
+void GXSpanKernels::SetTexelsStraight(bool enabled) { g_straightEnabled = enabled; }
+u64 GXSpanKernels::TexelBatchesReadStraight() { return g_straight.load(std::memory_order_relaxed); }
 
 }  // namespace GXImpl

@@ -19,6 +19,12 @@ public:
     // the switch applies from the next change of the set-up.
     static void SetEnabled(bool enabled);
     static bool Enabled();
+    // Batches whose texels were read from the texture straight (GXSpanKernel::texelTev) so
+    // far: for the tests, which check that the pictures meant to be are.
+    static u64 TexelBatchesReadStraight();
+    // Texels are read straight where they can be unless switched off (for the benchmark
+    // that times both ways); the switch applies from the next change of the set-up.
+    static void SetTexelsStraight(bool enabled);
 };
 
 }  // namespace GXImpl

@@ -92,6 +92,7 @@ const GXTevKernels::Form kForms[] = {
     MakeForm<Z, T, R, Z, Z, T, R, Z>(),  // texel x rasterized colour (GX_MODULATE)
     MakeForm<Z, T, K, Z, Z, T, K, Z>(),  // texel x register (text)
     MakeForm<Z, T, K, K, Z, T, K, Z>(),  // texel x register + register
+    MakeForm<Z, T, K, Z, Z, Z, Z, K>(),  // texel x register, alpha a register (a copy faded over the frame)
     MakeForm<Z, Z, Z, T, Z, Z, Z, T>(),  // texel (GX_REPLACE)
     MakeForm<R, T, T, Z, Z, Z, Z, R>(),  // GX_DECAL
     MakeForm<R, K, T, Z, Z, T, R, Z>(),  // GX_BLEND

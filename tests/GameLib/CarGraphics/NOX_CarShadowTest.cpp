@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,9 +69,23 @@ protected:
         NOX::Release(model);
         GameWorldTest::WriteArchive(shadow, "dvd:Cars\\Shadow.bin");
     }
+    // The sample disc's shadow archive, as the world builder wrote it.
+    void PutDiscShadow() {
+        for (const char* ext : {".bin", ".ptr", ".res"}) {
+            std::ifstream in(std::string(RR_SAMPLE_DISC) + "/Data/Cars/TestCar/Shadow" + ext, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            ASSERT_FALSE(bytes.str().empty()) << ext;
+            fs.Put(std::string("dvd:Cars\\Shadow") + ext, bytes.str());
+        }
+    }
     // A car of the test model with that shadow, upright at the origin.
     void LoadCar(Cars& cars, const std::vector<GVector3>& shadow) {
         PutShadow(shadow);
+        LoadPutCar(cars);
+    }
+    // A car of the test model with the shadow archive already put.
+    void LoadPutCar(Cars& cars) {
         PutCar(CarParts());
         cars.Graphics(0).SetScene(world);
         CVehicleCfg cfg = Cfg("Car");
@@ -407,6 +423,101 @@ TEST_F(CarShadow, FarCarsLoseTheirShadowOrItsUpperCorners) {
             EXPECT_EQ(shadow.GetCorner(shadow.GetCornerByClass(9)).aucColor[3], c.upperAlpha);
         }
     }
+}
+
+// The disc's car casts a flat strip: its projected triangles lie side by side however
+// the car leans, so every vertex is written with its own corner, as stored.
+TEST_F(CarShadow, TheDiscsFlatStripIsWrittenCornerForCorner) {
+    Cars cars(1, false);
+    ASSERT_NO_FATAL_FAILURE(PutDiscShadow());
+    ASSERT_NO_FATAL_FAILURE(LoadPutCar(cars));
+    NOX_CarShadow& shadow = *cars.Graphics(0).GetShadow();
+    ASSERT_TRUE(shadow.IsEnabled());
+    // Its ten triangles are read, so each frame looks at how they fall.
+    EXPECT_EQ(shadow.GetNumTriangles(), 10);
+    CQW_PhysicsComponent& car = cars.Physics(0);
+    // Each stored vertex's corner, found by its place across and along the car (the copy
+    // the corners are read from is never written).
+    int corner[30];
+    const NOX::IVertexBuffer* stored = (*shadow.GetModel(1)->GetMeshArray())[0]->GetVertexBuffer(0);
+    stored->LockData(NOX::LOCKMODE_READONLY);
+    for (unsigned int i = 0; i < 30; ++i) {
+        float x, y, z;
+        stored->GetXYZ(i, x, y, z);
+        corner[i] = -1;
+        for (int k = 0; k < 12; ++k)
+            if (shadow.GetCorner(k).vPos.x == x && shadow.GetCorner(k).vPos.z == z) corner[i] = k;
+    }
+    stored->UnlockData();
+    for (int i = 0; i < 30; ++i) ASSERT_GE(corner[i], 0) << i;
+
+    const float pi = 3.14159265f;
+    const struct {
+        const char* name;
+        float roll, pitch;  // radians about the car's length and across it
+        GVector3 ground;
+    } poses[] = {
+        {"upright on level ground", 0.0f, 0.0f, GVector3(0, 1, 0)},
+        {"rolled a third over", pi / 6, 0.0f, GVector3(0, 1, 0)},
+        {"nose up on a slope", 0.0f, 0.35f, Unit(GVector3(0.0f, 1.0f, -0.3f))},
+        {"rolled and pitched over a side slope", -0.5f, 0.2f, Unit(GVector3(0.4f, 1.0f, 0.1f))},
+        {"on its side", pi / 2 - 0.02f, 0.0f, GVector3(0, 1, 0)},
+    };
+    NOX::IVertexBuffer* drawn = (*shadow.GetModel(0)->GetMeshArray())[0]->GetVertexBuffer(0);
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        const float cr = std::cos(pose.roll), sr = std::sin(pose.roll);
+        const float cp = std::cos(pose.pitch), sp = std::sin(pose.pitch);
+        // Pitched about x, then rolled about z.
+        car.m_aAxis[0] = GVector3(cr, sr, 0.0f);
+        car.m_aAxis[1] = GVector3(-sr * cp, cr * cp, sp);
+        car.m_aAxis[2] = GVector3(sr * sp, -cr * sp, cp);
+        shadow.SetPlane(pose.ground, 0.0f);
+        shadow.ProjectShadowOnPlane(200, false);
+        shadow.FinalizeUpdate(car.GetCM());
+        EXPECT_FALSE(shadow.DrewOutline());
+        drawn->LockData(NOX::LOCKMODE_READONLY);
+        for (unsigned int i = 0; i < 30; ++i) {
+            float x, y, z;
+            drawn->GetXYZ(i, x, y, z);
+            const GVector3& p = shadow.GetProjected(corner[i]);
+            EXPECT_TRUE(x == p.x && y == p.y && z == p.z) << i;
+        }
+        drawn->UnlockData();
+    }
+}
+
+// In the wet every frame projects only the strip's four end corners: the shadow is the
+// footprint they span under the car, with their alpha, never a fade stretched from the
+// car to where the eight others were left (the world's origin, before any full frame).
+TEST_F(CarShadow, TheDiscsStripInTheWetIsTheFootprintOfItsEnds) {
+    Cars cars(1, false);
+    ASSERT_NO_FATAL_FAILURE(PutDiscShadow());
+    ASSERT_NO_FATAL_FAILURE(LoadPutCar(cars));
+    NOX_CarShadow& shadow = *cars.Graphics(0).GetShadow();
+    ASSERT_TRUE(shadow.IsEnabled());
+    CQW_PhysicsComponent& car = cars.Physics(0);
+    car.m_vPosition = GVector3(60.0f, 0.5f, 80.0f);
+    Ground(car, GVector3(0, 1, 0), 0.0f);
+    for (int i = 0; i < 4; ++i) car.GetWheel(i).m_oColliInfo.m_vHitPoint += GVector3(60.0f, 0.0f, 80.0f);
+    shadow.ProjectShadowOnPlane(0.5f, true, false, true, false);
+    shadow.FinalizeUpdate(car.GetCM());
+    EXPECT_TRUE(shadow.DrewOutline());
+    NOX::IVertexBuffer* drawn = (*shadow.GetModel(0)->GetMeshArray())[0]->GetVertexBuffer(0);
+    drawn->LockData(NOX::LOCKMODE_READONLY);
+    for (unsigned int i = 0; i < 30; ++i) {
+        float x, y, z, r, g, b, a;
+        drawn->GetXYZ(i, x, y, z);
+        drawn->GetC(i, r, g, b, a);
+        int end = -1;
+        for (int cls = 0; cls < 4; ++cls) {
+            const GVector3& p = shadow.GetProjected(shadow.GetCornerByClass(cls));
+            if (p.x == x && p.y == y && p.z == z) end = cls;
+        }
+        EXPECT_GE(end, 0) << i << ": " << x << " " << y << " " << z;
+        EXPECT_NEAR(a, 127 / 255.0f, 1e-6f) << i;
+    }
+    drawn->UnlockData();
 }
 
 }  // namespace

@@ -838,3 +838,175 @@ TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
         EXPECT_TRUE(pictures[0] == pictures[1]);
     }
 }
+
+namespace {
+
+// A screen-aligned quad of pixels x0..x1, y0..y1 with texture coordinates s0..s1, t0..t1
+// (the pixel camera: one unit a pixel).
+void TexturedQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1) {
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    GXPosition3f32(x0, y0, -1.0f);
+    GXTexCoord2f32(s0, t0);
+    GXPosition3f32(x1, y0, -1.0f);
+    GXTexCoord2f32(s1, t0);
+    GXPosition3f32(x1, y1, -1.0f);
+    GXTexCoord2f32(s1, t1);
+    GXPosition3f32(x0, y1, -1.0f);
+    GXTexCoord2f32(s0, t1);
+    GXEnd();
+}
+
+}  // namespace
+
+// Flat pictures drawn texel for pixel (a kept frame put back, a copy of the frame faded
+// over it) are read from the texture straight when every pixel sits on a texel's centre,
+// and written as a copy when nothing blends: the same pixels as the general shader for
+// pictures on and off the centres (offset by a fraction, scaled, clamped and repeated past
+// their edges, cut by the frame and the scissor, of odd sizes), for TEVs that pass the
+// texel through or not quite, partial alpha, write masks and a destination alpha.
+TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
+    struct Picture {
+        const char* what;
+        f32 x0, y0, x1, y1;  // pixels
+        f32 s0, t0, s1, t1;  // texels
+        bool scissor;
+    };
+    // The textures are 40 x 30 clamped and 64 x 32 repeated.
+    const Picture pictures[] = {
+        {"texel for pixel", 10, 20, 50, 50, 0, 0, 40, 30, false},
+        {"odd width and height, from texel 3, 5", 101, 7, 138, 26, 3, 5, 40, 24, false},
+        {"past the texture's edges", 200, 100, 300, 180, -30, -20, 70, 60, false},
+        {"cut by the frame's edges", -17, -9, 23, 21, 0, 0, 40, 30, false},
+        {"cut by the frame's right and bottom", 620, 470, 660, 500, 0, 0, 40, 30, false},
+        {"under the scissor", 300, 300, 340, 330, 0, 0, 40, 30, true},
+        {"half a texel off", 60, 200, 100, 230, 0.5f, 0, 40.5f, 30, false},
+        {"a fifth of a texel off", 60, 250, 100, 280, 0, 0.2f, 40, 30.2f, false},
+        {"twice the size", 400, 10, 480, 70, 0, 0, 40, 30, false},
+        {"half the size", 400, 100, 420, 115, 0, 0, 40, 30, false},
+        {"off by a pixel's fraction on screen", 150.25f, 300.5f, 190.25f, 330.5f, 0, 0, 40, 30, false},
+    };
+    struct Mode {
+        const char* what;
+        bool repeat;   // the 64 x 32 repeated texture, else the clamped one
+        bool texelTev;  // the texel's TEV is read straight where the picture sits on centres
+        bool copies;   // and the pixels copied
+        void (*setUp)();
+    };
+    const Mode modes[] = {
+        {"the texel, written", false, true, true, [] { GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE); }},
+        {"the texel, repeated", true, true, true, [] { GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE); }},
+        {"texel x white, colour alone written",
+         false, true, true,
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{255, 255, 255, 255});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A1, GX_CA_ZERO);
+             GXSetAlphaUpdate(GX_FALSE);
+         }},
+        {"the texel, alpha alone written, a destination alpha",
+         false, true, true,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetColorUpdate(GX_FALSE);
+             GXSetDstAlpha(GX_TRUE, 77);
+         }},
+        {"the texel, blended by its alpha",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         }},
+        {"texel x white faded over by a register's alpha",
+         false, true, false,
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{255, 255, 255, 255});
+             GXSetTevColor(GX_TEVREG0, GXColor{0, 0, 0, 100});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         }},
+        {"the texel, alpha tested, depth tested",
+         true, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetAlphaCompare(GX_GREATER, 100, GX_AOP_AND, GX_ALWAYS, 0);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"texel x nearly white: not the texel",
+         false, false, false,
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{255, 254, 255, 255});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A1, GX_CA_ZERO);
+         }},
+        {"the texel's channels swapped: not the texel",
+         false, false, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_BLUE, GX_CH_GREEN, GX_CH_RED, GX_CH_ALPHA);
+             GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP0, GX_TEV_SWAP1);
+         }},
+    };
+    std::mt19937 rng(31);
+    std::vector<u8> clamped(GXTexLayout::LevelSize(40, 30, GX_TF_RGBA8)), repeated(GXTexLayout::LevelSize(64, 32, GX_TF_RGBA8));
+    for (u8& b : clamped) b = static_cast<u8>(rng());
+    for (u8& b : repeated) b = static_cast<u8>(rng());
+    // Alphas of 0 and 255 too, in runs, as pictures have them.
+    for (size_t i = 0; i < clamped.size(); ++i)
+        if (rng() % 3 == 0) clamped[i] = (i / 64) % 2 ? 0 : 255;
+    GXTexObj textures[2];
+    GXInitTexObj(&textures[0], clamped.data(), 40, 30, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+    GXInitTexObj(&textures[1], repeated.data(), 64, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    std::vector<u32> stored(FB::kWidth * FB::kHeight);
+    for (u32& v : stored) v = static_cast<u32>(rng());
+    std::vector<u32> storedDepth(FB::kWidth * FB::kHeight);
+    for (u32& v : storedDepth) v = static_cast<u32>(rng()) & 0xFFFFFF;
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        std::vector<u32> results[2];
+        for (int on = 0; on < 2; ++on) {
+            GXInit(nullptr, 0);
+            GXHost::SetSpanKernels(on != 0);
+            std::copy(stored.begin(), stored.end(), FB::Color());
+            std::copy(storedDepth.begin(), storedDepth.end(), FB::Depth());
+            Mtx44 proj;
+            C_MTXOrtho(proj, 0, 480, 0, 640, 0.0f, 2.0f);
+            GXSetProjection(proj, GX_ORTHOGRAPHIC);
+            GXSetCullMode(GX_CULL_NONE);
+            GXSetNumChans(0);
+            GXSetNumTexGens(1);
+            GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+            GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+            GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+            GXLoadTexObj(&textures[mode.repeat ? 1 : 0], GX_TEXMAP0);
+            const f32 w = mode.repeat ? 64.0f : 40.0f, h = mode.repeat ? 32.0f : 30.0f;
+            mode.setUp();
+            const u64 straight = GXSpanKernels::TexelBatchesReadStraight();
+            for (const Picture& p : pictures) {
+                if (p.scissor) GXSetScissor(305, 303, 27, 21);
+                TexturedQuad(p.x0, p.y0, p.x1, p.y1, p.s0 / w, p.t0 / h, p.s1 / w, p.t1 / h);
+                if (p.scissor) GXSetScissor(0, 0, 640, 480);
+            }
+            const GXSpanKernel& k = GXRasterizer::Config().kernel;
+            EXPECT_EQ(k.texelTev != GXSpanKernel::kTexelNone, on && mode.texelTev);
+            EXPECT_EQ(k.copiesTexels, on && mode.copies);
+            // The pictures on texel centres were read straight.
+            EXPECT_EQ(GXSpanKernels::TexelBatchesReadStraight() > straight, on && mode.texelTev);
+            results[on].assign(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+            results[on].insert(results[on].end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+        }
+        EXPECT_FALSE(std::equal(stored.begin(), stored.end(), results[1].begin()));
+        for (size_t i = 0; i < results[0].size(); ++i)
+            if (results[0][i] != results[1][i]) {
+                ADD_FAILURE() << "first difference at " << (i % (FB::kWidth * FB::kHeight)) % FB::kWidth << ", "
+                              << (i % (FB::kWidth * FB::kHeight)) / FB::kWidth << (i >= stored.size() ? " (depth)" : "")
+                              << ": general 0x" << std::hex << results[0][i] << ", kernels 0x" << results[1][i];
+                break;
+            }
+    }
+}

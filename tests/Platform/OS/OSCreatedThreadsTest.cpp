@@ -30,13 +30,17 @@ struct UnwindMark {
     Probe* probe;
 };
 
+// Long enough that a join ending well before it proves the cancel cut the sleep short, even
+// on a machine so loaded that a thread waits seconds for a core.
+constexpr int kLongSleepMs = 120000;
+
 void* Sleeper(void* arg) {
     Probe* p = static_cast<Probe*>(arg);
     UnwindMark mark(p);
     p->seenAs = OSGetCurrentThread();
     for (;;) {
         ++p->steps;
-        OSSleepMilliseconds(200);
+        OSSleepMilliseconds(kLongSleepMs);
     }
 }
 
@@ -133,7 +137,7 @@ TEST(OSCreatedThreads, CancellationEndsSleepsConditionWaitsAndRetraceWaits) {
         const auto start = std::chrono::steady_clock::now();
         OSCancelThread(&thread);
         EXPECT_TRUE(OSJoinThread(&thread, nullptr));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLongSleepMs / 2));
         EXPECT_TRUE(probe.unwound.load());
         if (proc == &CondWaiter) {
             // The cancelled waiter gave the mutex back.
