@@ -23,9 +23,10 @@ constexpr int kResults = 8300;
 constexpr int kScoreboard = 9700;
 constexpr int kHubAgain = 10000;
 
+// The run ends a few frames after the last of them (the save and its ghost are written well before).
 inline const ModeRoad::Run& FirstRun() {
     static const ModeRoad::Run run =
-        ModeRoad::Make("time_attack.txt", 5502,
+        ModeRoad::Make("time_attack.txt", kHubAgain / 2 + 10,
                        {kHub, kSetUp, kHandOver, kFlyingLap, kLapDone, kResults, kScoreboard, kHubAgain});
     return run;
 }
