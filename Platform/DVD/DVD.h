@@ -13,6 +13,9 @@
 // Requests are served one at a time by the drive thread, the most urgent priority first
 // (0 before 1 before 2 before 3), in order of arrival within a priority. Completion
 // callbacks run on the drive thread holding the interrupt lock, as an interrupt would.
+// On the lockstep clock an asynchronous request completes at the first retrace after the
+// one it was queued in, its callback then running on the retrace's thread, so that loads
+// take the same frames on every run (see DVDDrive.h).
 #pragma once
 #include "Platform/Types.h"
 
