@@ -103,6 +103,11 @@ BOOL DVDSeekAsyncPrio(DVDFileInfo* fileInfo, s32 offset, DVDCallback callback, s
 s32 DVDCancel(DVDCommandBlock* block);
 // Cancels every request on the drive in the same way.
 void DVDCancelAll();
+// Host addition: waits until the block's request, if any, has completed (its callback
+// run). On the lockstep clock one whose bytes are read but whose retrace has not come
+// completes now, on the calling thread: for a caller that cannot go on without it. A
+// completion callback calling it does not wait.
+void DVDHostFinish(DVDCommandBlock* block);
 
 s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block);
 #define DVDGetFileInfoStatus(fileInfo) DVDGetCommandBlockStatus(&(fileInfo)->cb)

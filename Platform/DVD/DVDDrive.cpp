@@ -214,6 +214,23 @@ void DVDDrive::Cancel(DVDCommandBlock* block) {
     }
 }
 
+void DVDDrive::Finish(DVDCommandBlock* block) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    bool onDriveThread = m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id();
+    for (;;) {
+        auto held = std::find_if(m_held.begin(), m_held.end(), [block](const Held& h) { return h.request.block == block; });
+        if (held != m_held.end()) {
+            Held done = std::move(*held);
+            m_held.erase(held);
+            CompleteHeld(std::move(done), lock);
+            continue;
+        }
+        if (onDriveThread || InCompletion() || (!IsQueued(block) && m_current != block)) return;
+        LockstepSchedule::Blocking blocking;
+        m_done.wait(lock);
+    }
+}
+
 void DVDDrive::CancelAll() {
     std::unique_lock<std::mutex> lock(m_mutex);
     bool onDriveThread = m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id();

@@ -60,6 +60,9 @@ public:
     // Waits for a synchronous request of the block to end; its result.
     int32_t Wait(DVDCommandBlock* block);
     void Cancel(DVDCommandBlock* block);
+    // Waits until the block's request, if any, has completed; one held for its retrace
+    // completes now, on the calling thread.
+    void Finish(DVDCommandBlock* block);
     void CancelAll();
     int32_t BlockState(const DVDCommandBlock* block);
     int32_t DriveState();

@@ -143,3 +143,26 @@ TEST_F(DVDLockstepThreadsTest, CancelBeforeTheRetraceCancelsAndSyncReadsDoNotWai
     EXPECT_EQ(Slice(1)[63], 'b');
     EXPECT_EQ(DVDGetDriveStatus(), DVD_STATE_END);
 }
+
+// A caller that cannot go on without the read (a file closed while its read is in
+// flight) has it completed at once, on its own thread, the same on every run; in real
+// time it waits for the drive's completion.
+TEST_F(DVDLockstepThreadsTest, FinishCompletesAHeldReadNowOnTheCaller) {
+    for (Host::ClockMode clock : {Host::ClockMode::Lockstep, Host::ClockMode::RealTime}) {
+        m_settings->clock = clock;
+        g_seen.clear();
+        Host::DVDDrive::SetServeDelayForTest(std::chrono::milliseconds(40));
+        ASSERT_TRUE(DVDReadAsync(&m_files[2], Slice(0), 64, 0, Note));
+        DVDHostFinish(&m_files[2].cb);
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_EQ(g_seen[0].result, 64);
+        EXPECT_TRUE(g_seen[0].interruptLock);
+        EXPECT_EQ(DVDGetFileInfoStatus(&m_files[2]), DVD_STATE_END);
+        EXPECT_EQ(Slice(0)[0], 'c');
+        DVDHostFinish(&m_files[2].cb);  // nothing in flight: returns
+        if (clock == Host::ClockMode::Lockstep) {
+            VIWaitForRetrace();
+            EXPECT_EQ(g_seen.size(), 1u);
+        }
+    }
+}
