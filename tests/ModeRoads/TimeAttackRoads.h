@@ -32,7 +32,8 @@ inline const ModeRoad::Run& FirstRun() {
 }
 
 // The second road's: the ghost list, the race some 12 s into the flying lap against the
-// ghost, the deletion's list once the save is written, and the hub at the end.
+// ghost, the ghost list again once the save is written (the deletion's list closes by
+// itself when no ghost is left), and the hub at the end.
 constexpr int kGhostList = 1880;
 constexpr int kAgainstTheGhost = 4840;
 constexpr int kDeleted = 8780;
