@@ -2,8 +2,8 @@
 // career: engines 0 and 1 owned (XP 5 and 9), engine 0 worn, engine 2 locked with Grip +3
 // and Max speed -2; every other slot wears its item 0. The slot order, the last slot
 // kept over a reopening, the skill preview leaving the driver as it found it, a locked
-// item's look, the skill bars' place, the effect rows, the confirmation through the flow's dialog, the new
-// marks and their timer, and slot labels without a slot number.
+// item's look, the skill bars' place, the effect rows, the confirmation through the
+// flow's dialog, the new marks and their timer, and slot labels without a slot number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
