@@ -213,6 +213,9 @@ int CWIIFileSystem::fsyncA(GFileA* file, bool wait) {
     if (!slot) return GFILEA_STATUS_FREE;
     if (slot->m_iStatus != GFILEA_STATUS_PENDING) return slot->m_iStatus;
     if (wait) {
+        // A disc request is finished at once: on the lockstep clock its completion would
+        // otherwise wait for a retrace this thread may be the one to make.
+        if (slot->m_eDevice == FSDEVICE_DVD) DVDHostFinish(&slot->m_DvdInfo.cb);
         while (!slot->m_bDone.load(std::memory_order_acquire)) OSSleepTicks(OSMillisecondsToTicks(100));
     } else if (!slot->m_bDone.load(std::memory_order_acquire)) {
         return GFILEA_STATUS_PENDING;

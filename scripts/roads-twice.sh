@@ -14,7 +14,8 @@
 #
 # Settings: BUILD (build/release), OUT (build/roads-twice: the runs, kept where they
 # differ), STEP (250 retraces between dumps), LOADED (career.txt quick_race.txt; empty for
-# none), LEVEL5_FLASH (the flash folder career_challenge.txt starts from: the level-5 save
+# none), LOAD_CORES (the two cores the loaded run shares with the busy loop: by default the
+# last two this shell may use, never cores 0 and 1, which a timing measurement keeps), LEVEL5_FLASH (the flash folder career_challenge.txt starts from: the level-5 save
 # that test_Roads keeps with RR_ROAD_FLASH_OUT, see the README; without it that road is
 # left out). Leaves 0 when every pair is identical, 1 at the first road that differs (the rest
 # are still compared), 2 when a run fails. The table at the end: each road, the frames and
@@ -26,6 +27,13 @@ OUT=${OUT:-build/roads-twice}
 STEP=${STEP:-250}
 mkdir -p "$OUT" && OUT=$(cd "$OUT" && pwd)
 LOADED=${LOADED-career.txt quick_race.txt}
+# The cores this shell may use, less 0 and 1; the loaded run takes the last two.
+if [ -z "${LOAD_CORES:-}" ]; then
+    allowed=$(python3 -c 'import os; print(" ".join(str(c) for c in sorted(os.sched_getaffinity(0)) if c > 1))')
+    read -r -a free <<<"$allowed"
+    [ ${#free[@]} -ge 2 ] || { echo "roads-twice: fewer than two cores beside 0 and 1 for the loaded run" >&2; exit 2; }
+    LOAD_CORES="${free[${#free[@]}-2]},${free[${#free[@]}-1]}"
+fi
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_TESTS=OFF >/dev/null || exit 2
 discs=$(cmake --build "$BUILD" --target help | sed -n 's/^\(\.\.\. \)\{0,1\}\(disc[a-z_]*\)\(: .*\)\{0,1\}$/\2/p')
@@ -208,8 +216,8 @@ for road in $LOADED; do
     [ -e "$OUT/${road%.txt}/a/code" ] || continue
     start=$(date +%s)
     # Two cores: the run with three drawing threads, and a busy loop on one of them.
-    taskset -c 0 sh -c 'while :; do :; done' & busy=$!
-    run "$road" c 3 0,1
+    taskset -c "${LOAD_CORES%%,*}" sh -c 'while :; do :; done' & busy=$!
+    run "$road" c 3 "$LOAD_CORES"
     kill "$busy"; wait "$busy" 2>/dev/null
     read -r frames files verdict < <(compare "$road" a c)
     table+=("$(printf '| %-22s | a, c under load      | %3d | %2d | %s |' "$road" "$frames" "$files" "$verdict")")

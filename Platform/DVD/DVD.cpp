@@ -162,6 +162,10 @@ s32 DVDCancel(DVDCommandBlock* block) {
 
 void DVDCancelAll() { Host::DVDDrive::Instance().CancelAll(); }
 
+void DVDHostFinish(DVDCommandBlock* block) {
+    if (block) Host::DVDDrive::Instance().Finish(block);
+}
+
 s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block) {
     if (!block) return DVD_STATE_FATAL_ERROR;
     return Host::DVDDrive::Instance().BlockState(block);

@@ -13,6 +13,9 @@
 // Requests are served one at a time by the drive thread, the most urgent priority first
 // (0 before 1 before 2 before 3), in order of arrival within a priority. Completion
 // callbacks run on the drive thread holding the interrupt lock, as an interrupt would.
+// On the lockstep clock an asynchronous request completes at the first retrace after the
+// one it was queued in, its callback then running on the retrace's thread, so that loads
+// take the same frames on every run (see DVDDrive.h).
 #pragma once
 #include "Platform/Types.h"
 
@@ -100,6 +103,11 @@ BOOL DVDSeekAsyncPrio(DVDFileInfo* fileInfo, s32 offset, DVDCallback callback, s
 s32 DVDCancel(DVDCommandBlock* block);
 // Cancels every request on the drive in the same way.
 void DVDCancelAll();
+// Host addition: waits until the block's request, if any, has completed (its callback
+// run). On the lockstep clock one whose bytes are read but whose retrace has not come
+// completes now, on the calling thread: for a caller that cannot go on without it. A
+// completion callback calling it does not wait.
+void DVDHostFinish(DVDCommandBlock* block);
 
 s32 DVDGetCommandBlockStatus(const DVDCommandBlock* block);
 #define DVDGetFileInfoStatus(fileInfo) DVDGetCommandBlockStatus(&(fileInfo)->cb)

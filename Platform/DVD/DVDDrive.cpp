@@ -1,6 +1,7 @@
 #include "Platform/DVD/DVDDrive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,10 +9,35 @@
 
 #include "Platform/Host/InputFeed.h"
 #include "Platform/Host/InterruptLock.h"
+#include "Platform/Host/LockstepSchedule.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/OS/OS.h"
 
 namespace Host {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// The slice the drive thread looks at held completions in while the clock stands still.
+constexpr std::chrono::milliseconds kStallSlice{50};
+
+std::atomic<long long> g_serveDelayMs{0};
+
+// Set while a completion runs on a thread other than the drive's (the retrace's).
+thread_local bool t_inCompletion = false;
+
+// Serving order: the most urgent priority first, then the order of arrival.
+bool ServedBefore(const DVDDrive::Request& a, const DVDDrive::Request& b) {
+    return a.prio != b.prio ? a.prio < b.prio : a.sequence < b.sequence;
+}
+
+}  // namespace
+
+void DVDDrive::SetServeDelayForTest(std::chrono::milliseconds delay) { g_serveDelayMs = delay.count(); }
+
+bool DVDDrive::InCompletion() { return t_inCompletion; }
 
 DVDDrive& DVDDrive::Instance() {
     // What the drive thread uses is built first, so it outlives the thread at exit.
@@ -21,6 +47,7 @@ DVDDrive& DVDDrive::Instance() {
 }
 
 DVDDrive::~DVDDrive() {
+    if (m_hooked) RemoveRetraceHook(&DVDDrive::OnRetrace);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
@@ -34,14 +61,19 @@ bool DVDDrive::IsQueued(const DVDCommandBlock* block) const {
 }
 
 bool DVDDrive::Submit(Request request) {
+    const bool lockstep = !request.sync && GetSettings().clock == ClockMode::Lockstep;
+    // Added outside the drive's lock: the hook takes it under the hooks' own.
+    if (lockstep && !m_hooked.exchange(true)) AddRetraceHook(&DVDDrive::OnRetrace);
     std::unique_lock<std::mutex> lock(m_mutex);
     DVDCommandBlock* block = request.block;
     bool onDriveThread = m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id();
-    if (request.sync && onDriveThread) {
+    if (request.sync && (onDriveThread || InCompletion())) {
         OSReport("DVD: a synchronous request cannot be made from a completion callback\n");
         return false;
     }
-    if (IsQueued(block) || (m_current == block && block->state == DVD_STATE_BUSY)) {
+    const bool held = std::any_of(m_held.begin(), m_held.end(), [block](const Held& h) { return h.request.block == block; });
+    if (IsQueued(block) || held || (m_current == block && block->state == DVD_STATE_BUSY) ||
+        (m_current == block && m_currentLockstep)) {
         OSReport("DVD: command block %p already has a request\n", static_cast<void*>(block));
         return false;
     }
@@ -57,10 +89,72 @@ bool DVDDrive::Submit(Request request) {
         if (request.file) request.file->callback = request.fileCallback;
     }
     request.sequence = m_sequence++;
+    if (lockstep) {
+        // Completes at the next retrace.
+        request.lockstep = true;
+        request.due = m_retraces + 1;
+    }
     m_queue.push_back(std::move(request));
     lock.unlock();
     m_wake.notify_one();
     return true;
+}
+
+void DVDDrive::OnRetrace(uint32_t) { Instance().CompleteDue(); }
+
+bool DVDDrive::DueUnserved() const {
+    if (m_current && m_currentLockstep && m_currentDue <= m_retraces) return true;
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [this](const Request& r) { return r.lockstep && r.due <= m_retraces; });
+}
+
+void DVDDrive::CompleteHeld(Held held, std::unique_lock<std::mutex>& lock) {
+    DVDCommandBlock* block = held.request.block;
+    const int32_t result = held.result;
+    block->state = result >= 0 ? DVD_STATE_END : DVD_STATE_FATAL_ERROR;
+    block->transferredSize = (held.request.command == kRead && result > 0) ? static_cast<uint32_t>(result) : 0;
+    DVDCBCallback callback = block->callback;
+    m_done.notify_all();
+    lock.unlock();
+    {
+        InterruptScope irq;
+        const bool outer = t_inCompletion;
+        t_inCompletion = true;
+        if (callback) callback(result, block);
+        t_inCompletion = outer;
+    }
+    lock.lock();
+}
+
+void DVDDrive::CompleteDue() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_retraces;
+    m_lastRetrace = Steady::now();
+    if (DueUnserved()) {
+        // The drive is late: the retrace waits for it.
+        LockstepSchedule::Blocking blocking;
+        m_done.wait(lock, [this] { return !DueUnserved(); });
+    }
+    // One at a time, so that a completion may cancel or queue others.
+    for (;;) {
+        auto next = m_held.end();
+        for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+            if (it->request.due > m_retraces) continue;
+            if (next == m_held.end() || ServedBefore(it->request, next->request)) next = it;
+        }
+        if (next == m_held.end()) break;
+        Held held = std::move(*next);
+        m_held.erase(next);
+        CompleteHeld(std::move(held), lock);
+    }
+}
+
+bool DVDDrive::Stalled() const {
+    if (m_held.empty()) return false;
+    Steady::time_point since = m_lastRetrace;
+    for (const Held& h : m_held) since = std::max(since, h.since);
+    if (Steady::now() - since < kStallFallback) return false;
+    return LockstepSchedule::DriverBlocked();
 }
 
 int32_t DVDDrive::Wait(DVDCommandBlock* block) {
@@ -101,13 +195,39 @@ void DVDDrive::Cancel(DVDCommandBlock* block) {
             CompleteCanceled(request, lock);
             continue;
         }
-        // A request being served runs to its end; a callback cancelling its own block
-        // must not wait for itself.
+        // A lockstep request read but not completed yet is cancelled as a waiting one.
+        auto held = std::find_if(m_held.begin(), m_held.end(), [block](const Held& h) { return h.request.block == block; });
+        if (held != m_held.end()) {
+            Request request = std::move(held->request);
+            m_held.erase(held);
+            CompleteCanceled(request, lock);
+            continue;
+        }
+        // A request being served runs to its end (on the lockstep clock it is then held,
+        // and cancelled above); a callback cancelling its own block must not wait for
+        // itself.
         if (m_current == block && !onDriveThread) {
             m_done.wait(lock);
             continue;
         }
         break;
+    }
+}
+
+void DVDDrive::Finish(DVDCommandBlock* block) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    bool onDriveThread = m_thread.joinable() && std::this_thread::get_id() == m_thread.get_id();
+    for (;;) {
+        auto held = std::find_if(m_held.begin(), m_held.end(), [block](const Held& h) { return h.request.block == block; });
+        if (held != m_held.end()) {
+            Held done = std::move(*held);
+            m_held.erase(held);
+            CompleteHeld(std::move(done), lock);
+            continue;
+        }
+        if (onDriveThread || InCompletion() || (!IsQueued(block) && m_current != block)) return;
+        LockstepSchedule::Blocking blocking;
+        m_done.wait(lock);
     }
 }
 
@@ -118,6 +238,12 @@ void DVDDrive::CancelAll() {
         if (!m_queue.empty()) {
             Request request = std::move(m_queue.front());
             m_queue.erase(m_queue.begin());
+            CompleteCanceled(request, lock);
+            continue;
+        }
+        if (!m_held.empty()) {
+            Request request = std::move(m_held.front().request);
+            m_held.erase(m_held.begin());
             CompleteCanceled(request, lock);
             continue;
         }
@@ -139,10 +265,11 @@ int32_t DVDDrive::DriveState() {
     const int32_t trouble = InputFeed::DriveError();
     if (trouble != 0) return trouble;
     std::lock_guard<std::mutex> lock(m_mutex);
-    return (m_current || !m_queue.empty()) ? DVD_STATE_BUSY : DVD_STATE_END;
+    return (m_current || !m_queue.empty() || !m_held.empty()) ? DVD_STATE_BUSY : DVD_STATE_END;
 }
 
 int32_t DVDDrive::Serve(const Request& request) {
+    if (const long long delay = g_serveDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     // The disc check answers whether the disc is there and readable (the input script's
     // drive state).
     if (request.command == kCheckDisk) return InputFeed::DriveError() == 0 ? DVD_RESULT_GOOD : DVD_RESULT_FATAL_ERROR;
@@ -175,16 +302,33 @@ int32_t DVDDrive::Serve(const Request& request) {
 void DVDDrive::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        // While completions are held, look now and then whether the clock stands still.
+        const auto work = [&] { return m_stop || !m_queue.empty(); };
+        if (m_held.empty()) m_wake.wait(lock, work);
+        else m_wake.wait_for(lock, kStallSlice, work);
         if (m_stop) return;
-        auto next = std::min_element(m_queue.begin(), m_queue.end(), [](const Request& a, const Request& b) {
-            return a.prio != b.prio ? a.prio < b.prio : a.sequence < b.sequence;
-        });
+        if (Stalled()) {
+            OSReport("DVD: no retrace for %lld ms: the drive completes its held requests itself\n",
+                     static_cast<long long>(kStallFallback.count()));
+            while (!m_held.empty()) {
+                auto next = std::min_element(m_held.begin(), m_held.end(),
+                                             [](const Held& a, const Held& b) { return ServedBefore(a.request, b.request); });
+                Held held = std::move(*next);
+                m_held.erase(next);
+                CompleteHeld(std::move(held), lock);
+            }
+            continue;
+        }
+        if (m_queue.empty()) continue;
+        auto next = std::min_element(m_queue.begin(), m_queue.end(), ServedBefore);
         Request request = std::move(*next);
         m_queue.erase(next);
         DVDCommandBlock* block = request.block;
         m_current = block;
-        block->state = DVD_STATE_BUSY;
+        m_currentLockstep = request.lockstep;
+        m_currentDue = request.due;
+        // A lockstep request shows no change before its retrace.
+        if (!request.lockstep) block->state = DVD_STATE_BUSY;
         lock.unlock();
 
         int32_t result = Serve(request);
@@ -192,7 +336,11 @@ void DVDDrive::Run() {
             block->state = result >= 0 ? DVD_STATE_END : DVD_STATE_FATAL_ERROR;
             block->transferredSize = (request.command == kRead && result > 0) ? static_cast<uint32_t>(result) : 0;
         };
-        if (request.sync) {
+        if (request.lockstep) {
+            // Held for its retrace.
+            lock.lock();
+            m_held.push_back(Held{std::move(request), result, Steady::now()});
+        } else if (request.sync) {
             lock.lock();
             finish();
         } else {
@@ -211,6 +359,7 @@ void DVDDrive::Run() {
             lock.lock();
         }
         m_current = nullptr;
+        m_currentLockstep = false;
         m_done.notify_all();
     }
 }

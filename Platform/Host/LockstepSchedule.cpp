@@ -213,6 +213,12 @@ bool LockstepSchedule::Sleep(uint64_t ticks, std::chrono::nanoseconds duration, 
     });
 }
 
+bool LockstepSchedule::DriverBlocked() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.lock);
+    return !s.hasDriver || (s.driverMark && s.driverMark->blockedDepth > 0);
+}
+
 unsigned LockstepSchedule::Waiting() {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.lock);

@@ -44,6 +44,10 @@ public:
     // fallbacks above, the duration (the same ticks in real time) has passed:
     static bool Sleep(uint64_t ticks, std::chrono::nanoseconds duration, bool (*cancelled)());
 
+    // No thread drives the clock, or the driver is inside a blocking call now: the clock
+    // cannot move until it returns.
+    static bool DriverBlocked();
+
     // Threads blocked in one of the two follower waits now (tests).
     static unsigned Waiting();
 

@@ -23,15 +23,17 @@ constexpr int kResults = 8300;
 constexpr int kScoreboard = 9700;
 constexpr int kHubAgain = 10000;
 
+// The run ends a few frames after the last of them (the save and its ghost are written well before).
 inline const ModeRoad::Run& FirstRun() {
     static const ModeRoad::Run run =
-        ModeRoad::Make("time_attack.txt", 5502,
+        ModeRoad::Make("time_attack.txt", kHubAgain / 2 + 10,
                        {kHub, kSetUp, kHandOver, kFlyingLap, kLapDone, kResults, kScoreboard, kHubAgain});
     return run;
 }
 
 // The second road's: the ghost list, the race some 12 s into the flying lap against the
-// ghost, the deletion's list once the save is written, and the hub at the end.
+// ghost, the ghost list again once the save is written (the deletion's list closes by
+// itself when no ghost is left), and the hub at the end.
 constexpr int kGhostList = 1880;
 constexpr int kAgainstTheGhost = 4840;
 constexpr int kDeleted = 8780;

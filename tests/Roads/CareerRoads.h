@@ -12,8 +12,11 @@
 
 namespace RoadsTest {
 
-// Frames run after a road's last press, in which its effect is seen.
-constexpr int kMarginFrames = 300;
+// Frames run after a road's last press, in which its effect is seen. Each road ends on the
+// autosave its last press brings: the save is written and the hub stands again within some
+// 45 frames of that press (the career road's last state, the overview's tip, about 15 frames
+// after it), and the frames after are the hub standing still, which no check looks at.
+constexpr int kMarginFrames = 100;
 
 // The run of the career's first road over an empty flash: the program's log, exit code and
 // the flash it left.
