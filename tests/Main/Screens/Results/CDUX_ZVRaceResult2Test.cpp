@@ -3,7 +3,8 @@
 // scrolling with its arrows and the swallowed presses between a step's start and rest;
 // the runners by total experience with the player's row focused, the level-up look read
 // once, at most eight runners with the player always among them; the experience texts;
-// every object of the movie bound and A on the player's row leaving on "PCBTN_confirm".
+// the experience bars drawn inside their rows; every object of the movie bound and A on
+// the player's row leaving on "PCBTN_confirm".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "Main/FrontEnd/CDUX_ZOXpBar.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Results/CDUX_ZVRaceResult2.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
@@ -33,6 +35,14 @@ namespace {
 
 typedef CDUX_ZVRaceResult2 View;
 constexpr const char* kMovie = "Menu\\race_result2.vxf";
+
+// A stage point of the movie as the pixel the player's camera draws it on (the camera
+// stands 14 x ratio - 45 units along y and draws the ratio's lines per unit).
+void StagePixel(float x, float y, int* px, int* py) {
+    const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y;
+    *px = static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x);
+    *py = static_cast<int>((y - (14.0f * ratio - 45.0f)) * ratio);
+}
 
 class RaceResult2 : public CareerScreenRig {
 protected:
@@ -315,6 +325,49 @@ TEST_F(RaceResult2, ExperienceTexts) {
         EXPECT_EQ(TextOf(Named("TXT_lvl_min")), "");
         TearDown();
     }
+}
+
+// Each shown row's experience bar lies inside its frame, from 6 units in and 24 down,
+// 6 high: the race's share in blue from the bar's left end over its part of 85 units,
+// the row's frame to its left and past its end. Nothing of the bars shows below the
+// last shown row.
+TEST_F(RaceResult2, ExperienceBarsLieInsideTheirRows) {
+    withDevice = true;
+    Start(3);
+    result->iPosition = 0;
+    result->bRaceRecord = true;
+    result->bCleanRace = true;
+    Open();
+    const std::vector<u8> frame = DrawnFrame(), blue = ShownColour(90, 210, 250),
+                          grey = ShownColour(70, 70, 90), box = ShownColour(30, 45, 80);
+    const int runners = view->GetNOfRunners(), playerRow = view->GetPlayerRow();
+    ASSERT_GE(playerRow, 0);
+    int x = 0, y = 0;
+    for (int i = 0; i < runners; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(view->GetDriverRow(i)->GetStatus(), CDUX_ZOAbsMultiStatBtn::eSTATE_0);
+        const CDUX_ZOXpBar* bar = view->GetXpBar(i, false);
+        const float share = bar->GetBar(CDUX_ZOAbsCompositeBar::eSLAVE)->GetValue() / bar->GetMaximum();
+        const float left = 20.0f + 6.0f, middle = 60.0f + 44.0f * static_cast<float>(i) + 24.0f + 3.0f;
+        StagePixel(left - 3.0f, middle, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), box) << "left of the bar";
+        if (i == playerRow) {
+            // The player's share is long enough to look at its middle.
+            ASSERT_GT(share * 85.0f, 8.0f);
+            StagePixel(left + 85.0f * share / 2.0f, middle, &x, &y);
+            EXPECT_EQ(PixelAt(frame, x, y), blue) << "the bar's middle";
+        }
+        if (share * 85.0f < 80.0f) {
+            StagePixel(left + 85.0f * share + 3.0f, middle, &x, &y);
+            EXPECT_EQ(PixelAt(frame, x, y), box) << "past the bar's end";
+        }
+    }
+    StagePixel(0.0f, 60.0f + 44.0f * static_cast<float>(runners - 1) + 35.0f, &x, &y);
+    for (int py = y; py < FrameTest::kHeight; ++py)
+        for (int px = 0; px < FrameTest::kWidth; ++px) {
+            const std::vector<u8> p = PixelAt(frame, px, py);
+            ASSERT_TRUE(p != blue && p != grey) << px << " " << py;
+        }
 }
 
 TEST_F(RaceResult2, OpensFromTheDiscWithEveryObjectBound) {
