@@ -35,6 +35,8 @@ timeout=${FUZZ_TIMEOUT:-25}
 keep_going=${FUZZ_KEEP_GOING:-0}
 bin="$build/fuzz"
 out="$build"
+# Leaks inside the libraries the targets call are not ours to find (fuzz/lsan.supp).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/fuzz/lsan.supp"
 
 # One target: fuzz, then print its result line.
 run_one() {

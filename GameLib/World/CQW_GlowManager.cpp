@@ -1,5 +1,6 @@
 #include "GameLib/World/CQW_GlowManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -239,7 +240,10 @@ void CQW_GlowManager::ReadGlows(CQW_IniFile& ini, const char* section, CQW_GlowG
     ini.GetInt(section, "GlowNumber", count, 0);
     group.ReserveGlows(count);  // without room the group keeps no glow
     const bool isStatic = group.GetGlowType() == eGlowType_Static;
-    for (int i = 0; i < count; ++i) {
+    // Past the reserved slots every glow would be skipped: a damaged count of billions
+    // reads nothing rather than looping over them.
+    const int listed = std::min(count, group.GetMaxGlows());
+    for (int i = 0; i < listed; ++i) {
         const int g = group.AddNewGlow();
         if (g < 0) continue;
         SQW_Glow& glow = *group.GetGlow(g);

@@ -349,8 +349,13 @@ TEST_F(GlowFiles, ACountBeyondTheGroupsRoomGivesNoGlows) {
     negative.name = "Negative";
     negative.glowNumber = -5;
     negative.omit = {"GlowNumber"};
+    // A damaged count of two billion: no slot, and the reader does not walk two billion
+    // skipped glows (it took minutes).
+    SGroup billions = Base();
+    billions.name = "Billions";
+    billions.glowNumber = 2147483647;
     SFile file;
-    file.groups = {many, negative};
+    file.groups = {many, billions, negative};
     std::string text, error;
     ASSERT_TRUE(GlwWrite::WriteGlw(file, text, error)) << error;
     // A negative count is written by hand.
@@ -359,6 +364,7 @@ TEST_F(GlowFiles, ACountBeyondTheGroupsRoomGivesNoGlows) {
     ASSERT_EQ(Read("Many.glw"), 1);
     EXPECT_EQ(Group("Lamps@Many")->GetNumGlows(), 0);
     EXPECT_EQ(Group("Lamps@Many")->GetMaxGlows(), 0);
+    EXPECT_EQ(Group("Billions@Many")->GetNumGlows(), 0);
     EXPECT_EQ(Group("Negative@Many")->GetNumGlows(), 0);
 }
 

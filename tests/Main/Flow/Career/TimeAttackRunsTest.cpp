@@ -161,6 +161,21 @@ const GhostRun kRuns[] = {
       Text("SAVE_GHOSTSLOTSEMPTY"), View("BTN_CHOICE1"), Play(5), In("GhostList"), Used(3), Pick(3), View("OK"),
       Play(5), In("WarningDelete"), Text("SAVE_GHOSTDELETE"), First("NO"), View("BTN_CHOICE2"), Play(30),
       Used(3, false), In("GhostList")}},
+    // Back is one screen at a time: from the deletion's list (a ghost still stored, so it
+    // stays) to the ghost list, and only a second back leaves the group.
+    {"BackFromTheDeletionListShowsTheGhostList", "GrpLoadGhost", false, false, 0, {2, 3}, 1, false,
+     {Play(20), In("GhostList"), Button("BTN_delete"), Play(20), Movie("Menu\\delete_ghost.vxf"), Pick(3), View("OK"),
+      Play(5), In("WarningDelete"), View("BTN_CHOICE2"), Play(30), Used(3, false), Used(2), In("GhostList"),
+      Movie("Menu\\delete_ghost.vxf"), Button("PCBTN_back"), Play(20), In("GhostList"),
+      Movie("Menu\\attemp_vsghost.vxf"), Passed("FailedUninitSlotMng", false), Button("PCBTN_back"), Play(20),
+      Exit("BACK")}},
+    // The last ghost deleted, the deletion's list has nothing left to offer and closes by
+    // itself: the ghost list shows, and one back leaves it.
+    {"DeletingTheLastGhostReturnsToTheGhostList", "GrpLoadGhost", false, false, 0, {3}, 1, false,
+     {Play(20), Button("BTN_delete"), Play(20), Movie("Menu\\delete_ghost.vxf"), Pick(3), View("OK"), Play(5),
+      In("WarningDelete"), View("BTN_CHOICE2"), Play(30), Used(3, false), In("GhostList"),
+      Movie("Menu\\attemp_vsghost.vxf"), Passed("FailedUninitSlotMng", false), Button("PCBTN_back"), Play(20),
+      Exit("BACK")}},
 };
 
 class TimeAttackRuns : public FlowRig, public ::testing::WithParamInterface<GhostRun> {

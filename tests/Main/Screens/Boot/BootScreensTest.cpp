@@ -394,6 +394,27 @@ private:
     TestSupport::TempDir m_dir;
 };
 
+// The dark panel (20, 20, 30) of the legal notices, the licensee titles and the season's
+// end covers the whole screen the menus' camera shows: no black band above or below it
+// (the camera shows the movie's y from about -32 to 487).
+TEST_F(BootScreens, EachDarkPanelFillsTheScreen) {
+    withDevice = true;
+    Start();
+    const std::vector<u8> panel = ShownColour(20, 20, 30);
+    for (const char* name : {"Menu\\legal.vxf", "Menu\\licensee_titles.vxf", "Menu\\season_complete.vxf"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        DrawnFrame();
+        const std::vector<u8> shown = DrawnFrame();
+        Close();
+        for (int y : {0, FrameTest::kHeight - 1}) {
+            int wrong = 0;
+            for (int x = 0; x < FrameTest::kWidth; ++x) wrong += PixelAt(shown, x, y) != panel;
+            EXPECT_EQ(wrong, 0) << "row " << y;
+        }
+    }
+}
+
 class StrapPictures : public BootScreens {
 protected:
     // Frames run, the last one drawn: the picture's colour below the advice in the middle

@@ -1,8 +1,9 @@
 // The career hub from the sample disc: the completion over races the test lays out, the
 // season's medal counts, the experience of the level (the top level has no next
 // threshold), the "new" looks read from the career (the season's mark left for the season
-// overview), the description following the focus, a button's press showing the confirm
-// prompt and reaching the flow, and B held back while the car preview still loads.
+// overview), the figures clear of the car preview, the description following the focus,
+// a button's press showing the confirm prompt and reaching the flow, and B held back
+// while the car preview still loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "Main/FrontEnd/CDUX_MSTextBtn.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVDriverOverview.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "tests/Main/Screens/Career/CareerRaces.h"
@@ -128,6 +130,28 @@ TEST_F(DriverOverview, MedalsOfTheCurrentSeasonOnly) {
     EXPECT_EQ(Shown("TXT_info4"), "2");
     EXPECT_EQ(Shown("TXT_info5"), "1");
     EXPECT_EQ(Shown("TXT_info6"), "1");
+}
+
+// The figures stand clear of the car preview, which the game draws in the middle of the
+// screen (about stage x 220 to 550, y 140 to 400): right of the buttons (which end at
+// x 300) and above the description (y 340) nothing of the movie is drawn there, and the
+// figures show in their column at the right edge.
+TEST_F(DriverOverview, FiguresStandClearOfTheCarPreview) {
+    withDevice = true;
+    Start();
+    Open();
+    ASSERT_FALSE(Shown("TXT_info1").empty());
+    const std::vector<u8> frame = DrawnFrame(), black = ShownColour(0, 0, 0);
+    const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y, top = 14.0f * ratio - 45.0f;
+    auto row = [&](float y) { return static_cast<int>((y - top) * ratio); };
+    auto column = [](float x) { return static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x); };
+    for (int y = row(140.0f); y < row(336.0f); ++y)
+        for (int x = column(305.0f); x < column(550.0f); ++x)
+            ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
+    int figures = 0;
+    for (int y = row(64.0f); y < row(304.0f); ++y)
+        for (int x = column(550.0f); x < column(620.0f); ++x) figures += PixelAt(frame, x, y) != black;
+    EXPECT_GT(figures, 0);
 }
 
 TEST_F(DriverOverview, ExperienceOfTheLevel) {

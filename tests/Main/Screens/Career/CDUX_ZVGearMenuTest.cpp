@@ -2,14 +2,15 @@
 // career: engines 0 and 1 owned (XP 5 and 9), engine 0 worn, engine 2 locked with Grip +3
 // and Max speed -2; every other slot wears its item 0. The slot order, the last slot
 // kept over a reopening, the skill preview leaving the driver as it found it, a locked
-// item's look, the effect rows, the confirmation through the flow's dialog, the new
-// marks and their timer, and slot labels without a slot number.
+// item's look, the skill bars' place, the effect rows, the confirmation through the
+// flow's dialog, the new marks and their timer, and slot labels without a slot number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"
 #include "Main/Career/CQW_RPG_Driver.h"
 #include "Main/Career/CQW_RPG_Item.h"
@@ -21,6 +22,7 @@
 #include "Main/FrontEnd/CDUX_ZOSubMenuButton.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Career/CDUX_ZVGearMenu.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Player/CQW_ZScreenCheck.h"
@@ -273,6 +275,45 @@ TEST_F(GearMenu, LockedItemTurnsEverySkillButtonToItsLockedLook) {
     ASSERT_TRUE(Move(kEngine, "DOWN"));
     Step(2);
     looks(ShownColour(110, 40, 120));
+}
+
+// A stage point of the movie as the pixel the player's camera draws it on (the camera
+// stands 14 x ratio - 45 units along y and draws the ratio's lines per unit).
+void StagePixel(float x, float y, int* px, int* py) {
+    const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y;
+    *px = static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x);
+    *py = static_cast<int>((y - (14.0f * ratio - 45.0f)) * ratio);
+}
+
+// Each skill button's bars lie inside its frame, from 4 units in and 26 down, 8 high:
+// the car's own value as a white bar of 144 units at 20, drawn over the items' bonus in
+// green. Nothing of them shows below the last row of buttons.
+TEST_F(GearMenu, SkillBarsLieInsideTheirButtons) {
+    withDevice = true;
+    Start();
+    Open();
+    const CQW_RPG_Car* car = driver->GetEquipedCar();
+    ASSERT_NE(car, nullptr);
+    const std::vector<u8> frame = DrawnFrame(), white = ShownColour(230, 230, 240),
+                          green = ShownColour(80, 200, 90);
+    int x = 0, y = 0;
+    for (int i = 0; i < CDUX_ZVGearMenu::kSkills; ++i) {
+        const int stat = car->aiStats[CDUX_ZVGearMenu::aiSkillOrder[i]];
+        SCOPED_TRACE("BTN_skill" + std::to_string(i + 1) + ", statistic " + std::to_string(stat));
+        ASSERT_GE(stat, 1);
+        const float left = 20.0f + 210.0f * static_cast<float>(i % 3) + 4.0f;
+        const float row = 330.0f + 46.0f * static_cast<float>(i / 3) + 26.0f + 4.0f;
+        StagePixel(left + 144.0f * static_cast<float>(stat) / 20.0f / 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), white) << "the bar's middle";
+        StagePixel(left - 2.0f, row, &x, &y);
+        EXPECT_EQ(PixelAt(frame, x, y), ShownColour(30, 70, 140)) << "left of the bars";
+    }
+    StagePixel(0.0f, 330.0f + 46.0f * 2.0f + 41.0f, &x, &y);
+    for (int py = y; py < 480; ++py)
+        for (int px = 0; px < 640; ++px) {
+            const std::vector<u8> p = PixelAt(frame, px, py);
+            ASSERT_TRUE(p != white && p != green) << px << " " << py;
+        }
 }
 
 TEST_F(GearMenu, EffectRowsShowTheFirstSixNonZeroEffects) {

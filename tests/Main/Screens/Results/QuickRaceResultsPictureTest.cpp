@@ -3,7 +3,8 @@
 // (its race time in full where the others show a gap). Read from the picture: every text
 // of a row stands apart from its neighbours by more than the space between two words of
 // one text (the result line's), so the leader's race time and best lap never read as one;
-// every text stays on its row's band; the player's result line shows every word.
+// every text stays on its row's band; the player's result line shows every word; the
+// continue box carries its label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +147,31 @@ TEST_F(QuickRaceResultsPicture, EveryRowsTextsStandApartOnItsBandAndTheResultLin
         EXPECT_LT(texts.back().last, right) << "the best lap runs off the band";
         EXPECT_GT(texts.front().first, kRowLeft);
     }
+}
+
+// The green box at the bottom right (the continue button's place "MOV_load", 120 x 30 from
+// (480, 428)) carries the command buttons' label, "A: OK" from the shared dictionary:
+// white ink inside it, as wide as the label's letters.
+TEST_F(QuickRaceResultsPicture, TheContinueBoxCarriesItsLabel) {
+    CQW_RPG_Race* race = Select(CQW_RPG_Race::eSeason);
+    ASSERT_NE(race, nullptr);
+    race->SetNOfTotalOpponents(7);
+    race->FillEmptyPlacesWithOpponents();
+    Finish(*race, kEight, kPlayer);
+    ASSERT_NE(OpenResults<CDUX_ZVQuickRaceResults>("Menu\\quickrace_results.vxf"), nullptr);
+    DrawnFrame();
+    const std::vector<u8> picture = DrawnFrame();
+    CloseResults();
+    ASSERT_FALSE(picture.empty());
+    const float xr = CQW_ZPlayerCfg::s_vSizeRatio.x;
+    int first = FrameTest::kWidth, last = -1;
+    for (const InkRun& run : Ink(picture, 428, 458)) {
+        if (run.first < static_cast<int>(480 * xr) || run.last >= static_cast<int>(600 * xr)) continue;
+        first = std::min(first, run.first);
+        last = std::max(last, run.last);
+    }
+    ASSERT_GE(last, first) << "no label in the box";
+    EXPECT_GT(last - first, 20);
 }
 
 }  // namespace
