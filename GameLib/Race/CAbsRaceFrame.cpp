@@ -67,10 +67,6 @@ void CAbsRace::Frame(float dt) {
 
 void CAbsRace::EndReplay() {
     m_poVCR->Restart();
-    // The cars are back on the grid and the race now stands paused, so no step moves the
-    // cameras: each is placed anew on its car here, or the picture would stay on the empty
-    // stretch of track where the replay ended.
-    for (int i = 0; i < m_iNumCameraMngs; ++i) m_apCameraMngs[i]->Restart(s_fFrameTime);
     if (!m_bPaused) {
         m_bPaused = true;
         GameInPause();

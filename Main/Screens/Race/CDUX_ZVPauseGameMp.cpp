@@ -20,17 +20,31 @@ CDUX_ZVPauseGameMp::CDUX_ZVPauseGameMp(CQW_ZFlashFile* file, int* focusStore)
 }
 
 void CDUX_ZVPauseGameMp::FillStandings() {
-    // Vehicle 0 leads unless a car is ahead of it.
+    // The two players follow the computer opponents on the grid (grid positions n and
+    // n + 1 of a race with n opponents; 0 and 1 when they race alone), and the cars keep
+    // their grid position as their index.
+    CDUX_GameModel* model = GetGameModel();
+    const CQW_RPG_Race* selected = model ? model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace() : nullptr;
+    const int first = selected ? selected->GetPlayerStartingPos() : 0;
+    // The first player leads unless the second is somewhere ahead of them.
     bool leads = true;
     const CAbsRace* race = CQW_RaceView::GetRace();
     const CQW_BaseVehicleManager* vehicles = race ? race->GetBaseVehicleMng() : nullptr;
-    const CQW_BaseVehicle* first = vehicles ? vehicles->GetVehicle(0) : nullptr;
-    if (const CQW_PlayComponent* play = first ? first->GetPlayComponent() : nullptr)
-        leads = vehicles->GetPrevVehicle(play->GetVehicleIndex(), false) == -1;
-    CDUX_GameModel* model = GetGameModel();
-    const CQW_RPG_Race* selected = model ? model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace() : nullptr;
+    const bool both = vehicles && first >= 0 && first + 1 < vehicles->GetNumVehicles();
+    const CQW_BaseVehicle* one = both ? vehicles->GetVehicle(first) : nullptr;
+    const CQW_BaseVehicle* two = both ? vehicles->GetVehicle(first + 1) : nullptr;
+    const CQW_PlayComponent* playOne = one ? one->GetPlayComponent() : nullptr;
+    const CQW_PlayComponent* playTwo = two ? two->GetPlayComponent() : nullptr;
+    if (playOne && playTwo) {
+        const int other = playTwo->GetVehicleIndex();
+        int ahead = vehicles->GetPrevVehicle(playOne->GetVehicleIndex(), false);
+        // Bounded by the field, should the ranking ever loop.
+        for (int steps = 0; ahead >= 0 && ahead != other && steps < CQW_BaseVehicleManager::kMaxRacing; ++steps)
+            ahead = vehicles->GetPrevVehicle(ahead, false);
+        leads = ahead != other;
+    }
     for (int i = 0; i < m_iRows; ++i) {
-        const int grid = leads ? i : 1 - i;
+        const int grid = first + (leads ? i : 1 - i);
         FillRow(i, selected ? selected->GetGridDriverName(grid) : nullptr);
     }
 }

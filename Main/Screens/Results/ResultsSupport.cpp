@@ -92,13 +92,15 @@ const QWchar* TotalTimeText(CQW_ZFlashFile* movie, const CQW_RPG_Race& race, int
     const RPG::sRPGSystem_RaceResults* result = ResultInPosition(race, p);
     const QWchar* dnf = MovieText(movie, "DNF", 1);
     if (!result || !result->bFinished) return dnf;
-    // In a two-player race the human records say who ended short of the line; a position
-    // past them has no such record and takes the plain rule.
+    // In a two-player race the human records say who ended short of the line: the row of
+    // a player whose race the finish timeout stopped reads "DNF". The players are found by
+    // the position they finished in, as computer opponents may hold any other place.
     CQW_RPG_Race& r = const_cast<CQW_RPG_Race&>(race);
-    if (twoPlayerRule && race.IsMultiplayer() && p > 0 && p < race.GetNOfHumanDrivers()) {
-        const RPG::sRPGSystem_RaceResults* human = r.GetRaceResults(p);
-        if (human->iPosition != p) human = r.GetRaceResults(0);
-        if (human->fRaceLayerValue > kUnfinished) return dnf;
+    if (twoPlayerRule && race.IsMultiplayer() && p > 0) {
+        for (int h = 0; h < race.GetNOfHumanDrivers(); ++h) {
+            const RPG::sRPGSystem_RaceResults* human = r.GetRaceResults(h);
+            if (human && human->iPosition == p && human->fRaceLayerValue > kUnfinished) return dnf;
+        }
     }
     if (p == 0) return CDUX_ZView::CreateTimeString(result->fTotalTime, true, false, false);
     const RPG::sRPGSystem_RaceResults* winner = ResultInPosition(race, 0);

@@ -171,29 +171,50 @@ TEST_F(PauseGame, ChoicesAreCaptionedAndSendTheirNames) {
 }
 
 TEST_F(PauseGame, TwoPlayerRowsPutTheLeaderFirst) {
-    for (bool firstLeads : {true, false}) {
-        SCOPED_TRACE(firstLeads);
+    // The ranking, first to last, by car; the players follow the opponents on the grid
+    // (cars opponents and opponents + 1).
+    const struct {
+        int opponents;
+        std::vector<int> ranks;
+        bool firstLeads;
+    } kCases[] = {
+        {0, {0, 1}, true},
+        {0, {1, 0}, false},
+        // With computer opponents ahead of both players and between them.
+        {6, {0, 1, 2, 3, 4, 5, 6, 7}, true},
+        {6, {7, 0, 1, 2, 3, 4, 5, 6}, false},
+        {6, {0, 6, 1, 2, 3, 4, 7, 5}, true},
+        {6, {0, 1, 7, 2, 3, 4, 5, 6}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.opponents << " opponents, first leads " << c.firstLeads);
         ASSERT_TRUE(OverlayTest::OverlayRace::Select(*model, kInstantAction, true));
-        // The two players alone on the grid.
-        model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace()->SetNOfTotalOpponents(0);
+        CQW_RPG_Race* definition = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
+        definition->SetNOfTotalOpponents(c.opponents);
+        ASSERT_EQ(definition->GetNOfHumanDrivers(), 2);
+        definition->FillEmptyPlacesWithOpponents();
+        for (int i = 0; i < c.opponents; ++i)
+            if (CQW_RPG_Driver* d = definition->GetOpponent(i)) {
+                const std::u16string name = u"Driver " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+                d->SetName(name.c_str());
+            }
         model->GetRPGSystem()->GetDynastyMode()->SetMultiplayerName(0, u"Ann");
         model->GetRPGSystem()->GetDynastyMode()->SetMultiplayerName(1, u"Bob");
-        race.Create(2, 0x3, OverlayTest::OverlayRace::kOvalTrack, input);
+        const int cars = c.opponents + 2;
+        race.Create(cars, 0x3u << c.opponents, OverlayTest::OverlayRace::kOvalTrack, input);
         CQW_BaseVehicleManager* vehicles = race.race->GetBaseVehicleMng();
-        // The ranking, first to last.
         SQW_RankEntry* ranks = vehicles->GetPlayManager()->GetVehicleRanks();
-        ranks[0].iVehicle = firstLeads ? 0 : 1;
-        ranks[1].iVehicle = firstLeads ? 1 : 0;
-        ASSERT_EQ(vehicles->GetPrevVehicle(0, false) == -1, firstLeads);
+        for (int r = 0; r < cars; ++r) ranks[r].iVehicle = c.ranks[r];
         CDUX_ZVPauseGameMp* view = OpenPause<CDUX_ZVPauseGameMp>(kMultiplayerPause);
         ASSERT_NE(view, nullptr);
-        const CQW_RPG_Race* selected = model->GetRPGSystem()->GetDynastyMode()->GetSelectedRace();
-        const std::string name0 = Narrow(selected->GetGridDriverName(0)), name1 = Narrow(selected->GetGridDriverName(1));
-        ASSERT_NE(name0, name1);
+        const std::string one = Narrow(definition->GetGridDriverName(c.opponents));
+        const std::string two = Narrow(definition->GetGridDriverName(c.opponents + 1));
+        ASSERT_EQ(one, "Ann");
+        ASSERT_EQ(two, "Bob");
         EXPECT_EQ(Field(view->GetRow(0), 0), "1");
         EXPECT_EQ(Field(view->GetRow(1), 0), "2");
-        EXPECT_EQ(Field(view->GetRow(0), 1), firstLeads ? name0 : name1);
-        EXPECT_EQ(Field(view->GetRow(1), 1), firstLeads ? name1 : name0);
+        EXPECT_EQ(Field(view->GetRow(0), 1), c.firstLeads ? one : two);
+        EXPECT_EQ(Field(view->GetRow(1), 1), c.firstLeads ? two : one);
         // No row is the player's.
         EXPECT_TRUE(Shown("MOV_pos1"));
         EXPECT_FALSE(Shown("MOV_pos_pl_1"));

@@ -166,27 +166,52 @@ TEST_F(RaceResultsScreen, TheResultLineFollowsTheScreenTheModeAndThePosition) {
     }
 }
 
-// In a two-player race the human records say who ended short of the line; a position
-// past them takes the plain rule.
-TEST_F(RaceResultsScreen, ATwoPlayerRaceShowsDnfForTheHumanWhoseRaceEndedShort) {
-    CQW_RPG_Race* race = Select(R::eInstantAction, true);
-    ASSERT_NE(race, nullptr);
-    ASSERT_TRUE(race->IsMultiplayer());
-    ASSERT_EQ(race->GetNOfHumanDrivers(), 2);
-    const int runners = race->GetTotalNumberOfRunners();
-    std::vector<SFinish> finishes;
-    for (int i = 0; i < runners; ++i) finishes.push_back({100.0f + i, 40.0f, true, 2});
-    Finish(*race, finishes, 0, 1);
-    race->GetRaceResults(1)->fRaceLayerValue = 0.5f;
-    CDUX_ZVRaceResults* view = OpenResults<CDUX_ZVRaceResults>("Menu\\multiplayerrace_result.vxf");
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(MenuTest::Narrow(view->GetTotTimeTxt(0)), "01:40:00");
-    EXPECT_EQ(MenuTest::Narrow(view->GetTotTimeTxt(1)), Key("DNF", 1));
-    if (runners > 2) {
-        EXPECT_EQ(MenuTest::Narrow(view->GetTotTimeTxt(2)), "+2:00");
+// In a two-player race the human records say which player the finish timeout stopped
+// short of the line: that player's row reads "DNF", whatever place the computer opponents
+// leave the players in, and no opponent's row does.
+TEST_F(RaceResultsScreen, ATwoPlayerRaceShowsDnfForThePlayerWhoseRaceEndedShort) {
+    const struct {
+        int opponents;
+        int positions[2];  // the players' places
+        bool stopped[2];   // stopped by the finish timeout
+    } kCases[] = {
+        {0, {0, 1}, {false, true}},
+        {0, {0, 1}, {false, false}},
+        {0, {1, 0}, {true, false}},
+        // Behind six computer opponents, one or both stopped.
+        {6, {6, 7}, {true, false}},
+        {6, {6, 7}, {true, true}},
+        {6, {7, 6}, {false, true}},
+        // Split by the opponents, the winner a player.
+        {6, {0, 4}, {false, true}},
+        {6, {3, 0}, {false, false}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.opponents << " opponents, players at " << c.positions[0] << " and "
+                                          << c.positions[1]);
+        CQW_RPG_Race* race = Select(R::eInstantAction, true);
+        ASSERT_NE(race, nullptr);
+        ASSERT_TRUE(race->IsMultiplayer());
+        ASSERT_EQ(race->GetNOfHumanDrivers(), 2);
+        race->SetNOfTotalOpponents(c.opponents);
+        race->FillEmptyPlacesWithOpponents();
+        const int runners = race->GetTotalNumberOfRunners();
+        ASSERT_EQ(runners, c.opponents + 2);
+        std::vector<SFinish> finishes;
+        for (int i = 0; i < runners; ++i) finishes.push_back({100.0f + i, 40.0f, true, 2});
+        Finish(*race, finishes, c.positions[0], c.positions[1]);
+        for (int h = 0; h < 2; ++h) race->GetRaceResults(h)->fRaceLayerValue = c.stopped[h] ? 0.5f : 0.0f;
+        CDUX_ZVRaceResults* view = OpenResults<CDUX_ZVRaceResults>("Menu\\multiplayerrace_result.vxf");
+        ASSERT_NE(view, nullptr);
+        for (int p = 0; p < runners; ++p) {
+            SCOPED_TRACE(p);
+            const bool dnf = (p == c.positions[0] && c.stopped[0]) || (p == c.positions[1] && c.stopped[1]);
+            const std::string expected = dnf ? Key("DNF", 1) : p == 0 ? "01:40:00" : "+" + std::to_string(p) + ":00";
+            EXPECT_EQ(MenuTest::Narrow(view->GetTotTimeTxt(p)), expected);
+        }
+        CloseResults();
+        CDUX_ZVLoadingScreenBase::EndLoadingThread(true);
     }
-    race->GetRaceResults(1)->fRaceLayerValue = 0.0f;
-    EXPECT_EQ(MenuTest::Narrow(view->GetTotTimeTxt(1)), "+1:00");
 }
 
 TEST_F(RaceResultsScreen, TheTrackBestLapShowsWithItsHolder) {
