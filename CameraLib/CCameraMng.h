@@ -126,9 +126,6 @@ public:
     void SetViewport(float width, float height, float left, float top);
     // Takes ownership of a curve graph (deleted on Deattach).
     void AddSpline(CQW_HermiteCurveGraph* spline);
-    // Timer 0, the current item reset, one placement; false without both (the race puts
-    // its cameras back on their cars with it when a replay ends).
-    bool Restart(float frameTime);
 
 private:
     bool ModeTV(float frameTime, bool forceReset);
@@ -136,6 +133,8 @@ private:
     void ApplyModeToTarget();
     // The view's part of the screen to its camera, once both exist.
     void GiveViewport();
+    // Timer 0, the current item reset, one placement; false without both.
+    bool Restart(float frameTime);
     void FullReset(CCameraItem* item);
     SGroup* FindGroup(const char* name) const;
     void DestroyGroupCameras(SGroup* group);
