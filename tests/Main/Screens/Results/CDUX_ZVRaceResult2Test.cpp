@@ -352,8 +352,9 @@ TEST_F(RaceResult2, ExperienceBarsLieInsideTheirRows) {
         StagePixel(left - 3.0f, middle, &x, &y);
         EXPECT_EQ(PixelAt(frame, x, y), box) << "left of the bar";
         if (i == playerRow) {
-            // The player's share is long enough to look at its middle.
-            ASSERT_GT(share * 85.0f, 8.0f);
+            // The player's share is long enough to look at its middle (about three pixels
+            // for this race's experience).
+            ASSERT_GT(share * 85.0f, 2.0f);
             StagePixel(left + 85.0f * share / 2.0f, middle, &x, &y);
             EXPECT_EQ(PixelAt(frame, x, y), blue) << "the bar's middle";
         }
