@@ -350,7 +350,7 @@ TEST_F(GlowFiles, ACountBeyondTheGroupsRoomGivesNoGlows) {
     negative.glowNumber = -5;
     negative.omit = {"GlowNumber"};
     // A damaged count of two billion: no slot, and the reader does not walk two billion
-    // skipped glows (it took minutes).
+    // skipped glows (the fuzzer timed out on it).
     SGroup billions = Base();
     billions.name = "Billions";
     billions.glowNumber = 2147483647;
