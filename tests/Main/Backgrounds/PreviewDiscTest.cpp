@@ -38,6 +38,8 @@
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Backgrounds/CQW_PLFile.h"
 #include "Main/Flow/Career/CSelectedCarBackground.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "tests/Main/Support/MenuApp.h"
 
 namespace {
@@ -136,11 +138,11 @@ protected:
         preview.SetBrandCenter(brand.x, brand.y);
         preview.ChangeSelection(car, true, 0);
     }
-    // The preview's step in a game frame: the file system's update (with a moment for the
-    // disc's thread), then its frame.
+    // The preview's step in a game frame: the file system's update, the frame's retrace (on
+    // the lockstep clock the disc's reads complete there), then its frame.
     void PreviewFrame() {
         if (NOX::g_pFileSystem) NOX::g_pFileSystem->Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Host::RunRetraceHooks(static_cast<uint32_t>(Host::StepRetrace()));
         Preview().Frame(kDt);
     }
     bool RunTo(EQW_PreviewFadeState state, int limit = 600) {
