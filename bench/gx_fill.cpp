@@ -25,6 +25,21 @@ constexpr u16 kWidth = 640, kHeight = 480;
 constexpr int kQuads = 4;  // layers per frame
 constexpr double kPixels = static_cast<double>(kWidth) * kHeight * kQuads;
 
+// The whole screen in pixels, one matrix, no culling, no depth: where both benchmarks draw.
+void ScreenSpace() {
+    GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
+    GXSetScissor(0, 0, kWidth, kHeight);
+    Mtx44 proj;
+    C_MTXOrtho(proj, 0, kHeight, 0, kWidth, 0, 1);
+    GXSetProjection(proj, GX_ORTHOGRAPHIC);
+    Mtx ident;
+    C_MTXIdentity(ident);
+    GXLoadPosMtxImm(ident, GX_PNMTX0);
+    GXSetCurrentMtx(GX_PNMTX0);
+    GXSetCullMode(GX_CULL_NONE);
+    GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+}
+
 struct Fill {
     std::vector<u8> texture;
     GXTexObj texObj;
@@ -46,17 +61,7 @@ struct Fill {
     void SetUp(bool textured, bool kernels) {
         GXInit(nullptr, 0);
         GXHost::SetSpanKernels(kernels);
-        GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
-        GXSetScissor(0, 0, kWidth, kHeight);
-        Mtx44 proj;
-        C_MTXOrtho(proj, 0, kHeight, 0, kWidth, 0, 1);
-        GXSetProjection(proj, GX_ORTHOGRAPHIC);
-        Mtx ident;
-        C_MTXIdentity(ident);
-        GXLoadPosMtxImm(ident, GX_PNMTX0);
-        GXSetCurrentMtx(GX_PNMTX0);
-        GXSetCullMode(GX_CULL_NONE);
-        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        ScreenSpace();
         GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
         GXSetNumChans(1);
         GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
@@ -187,17 +192,7 @@ struct Pictures {
     void SetUp(bool straight) const {
         GXImpl::GXSpanKernels::SetTexelsStraight(straight);
         GXInit(nullptr, 0);
-        GXSetViewport(0, 0, kWidth, kHeight, 0, 1);
-        GXSetScissor(0, 0, kWidth, kHeight);
-        Mtx44 proj;
-        C_MTXOrtho(proj, 0, kHeight, 0, kWidth, 0, 1);
-        GXSetProjection(proj, GX_ORTHOGRAPHIC);
-        Mtx ident;
-        C_MTXIdentity(ident);
-        GXLoadPosMtxImm(ident, GX_PNMTX0);
-        GXSetCurrentMtx(GX_PNMTX0);
-        GXSetCullMode(GX_CULL_NONE);
-        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        ScreenSpace();
         GXSetNumChans(0);
         GXSetNumTevStages(1);
         GXClearVtxDesc();
