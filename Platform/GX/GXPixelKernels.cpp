@@ -183,6 +183,11 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) alphas = 1;
             else if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_set1_epi16(255))) == 0xFFFF) alphas = 2;
         }
+        if (alphas == 1 && cfg.hasAlpha && !setAlpha) {
+            // Clear over anything, its alpha kept as it is: every stored colour stays, not
+            // read nor written (a picture's empty areas).
+            continue;
+        }
         if (alphas == 2 && keep == 0 && !setAlpha) {
             // Solid over anything, every bit written (a lit model drawn with transparency
             // on): the stored colours are not read.
@@ -219,6 +224,8 @@ const GXPixelKernels::BlendForm kBlends[] = {
     Blend<GX_BL_DSTCLR, GX_BL_ZERO>(),           // multiplying
     Blend<GX_BL_ZERO, GX_BL_SRCCLR>(),           // multiplying
     Blend<GX_BL_ZERO, GX_BL_ONE>(),              // depth only
+    Blend<GX_BL_DSTALPHA, GX_BL_ONE>(),          // adding where the frame's alpha lets it (a sky's shine)
+    Blend<GX_BL_DSTALPHA, GX_BL_INVDSTALPHA>(),  // the frame's alpha mixing (heat haze, reflections)
     {GX_BM_SUBTRACT, 0, 0, &BlendKernel<GX_BM_SUBTRACT, 0, 0>},
 };
 

@@ -239,11 +239,12 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     // The depth test first where it gives the same pixels there (GXSpanShader::Shade),
     // else its compare alone; the pixels it rules out are not shaded.
     const bool depthFirst = cfg.zEnable && GXSpanStages::DepthFirst(cfg);
-    if (cfg.zEnable) {
-        const u32 alive = depthFirst ? k.depth(px) : k.depthProbe(px);
-        if (!alive) return;
-        if (alive < px.n) GXSpanStages::Compact(px);
-    }
+    u32 alive = px.n;
+    if (cfg.zEnable) alive = depthFirst ? k.depth(px) : k.depthProbe(px);
+    // Pixels the write would leave as they are are not shaded.
+    alive = GXSpanStages::LeaveAlone(cfg, px, alive);
+    if (!alive) return;
+    if (alive < px.n) GXSpanStages::Compact(px);
     const u32 n = px.n;
     if (k.needW) GXSpanSimdStages::InverseW(pl, px);
     ChannelRows out;
