@@ -518,7 +518,7 @@ TEST_F(SpanKernels, EveryBlendKernelShadesAsTheGeneralShader) {
 TEST_F(SpanKernels, TransparencyOverClearAndSolidRunsShadesAsTheGeneralShader) {
     SpanRig rig(109);
     const TevSrc ras[8] = {Z, Z, Z, R, Z, Z, Z, R};
-    const GXPixelKernels::BlendForm transparency{GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, nullptr};
+    const GXPixelKernels::BlendForm transparency{GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, nullptr, nullptr};
     const f32 alphas[] = {0.0f, 255.0f, -40.0f, 400.0f, 254.0f, 1.0f};
     for (u32 st = 0; st < kStates; ++st) {
         GXState& state = State();
@@ -1004,7 +1004,9 @@ void TexturedQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1
 
 // Flat pictures drawn texel for pixel (a kept frame put back, a copy of the frame faded
 // over it) are read from the texture straight when every pixel sits on a texel's centre,
-// and written as a copy when nothing blends: the same pixels as the general shader for
+// and written as a copy when nothing blends, or blended over the frame from the texels
+// straight when nothing else comes between (added, subtracted, by either alpha, into a
+// frame with and without alpha): the same pixels as the general shader for
 // pictures on and off the centres (offset by a fraction, scaled, clamped and repeated past
 // their edges, cut by the frame and the scissor, of odd sizes), for TEVs that pass the
 // texel through or not quite, partial alpha, write masks and a destination alpha.
@@ -1035,6 +1037,7 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
         bool texelTev;  // the texel's TEV is read straight where the picture sits on centres
         bool copies;   // and the pixels copied
         void (*setUp)();
+        bool blends = false;  // or blended over the frame from the texels straight
     };
     const Mode modes[] = {
         {"the texel, written", false, true, true, [] { GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE); }},
@@ -1059,7 +1062,46 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
          [] {
              GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-         }},
+         },
+         true},
+        {"the texel added, repeated",
+         true, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel subtracted",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel mixed by the frame's alpha",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel blended by its alpha, colour alone written, a destination alpha",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetAlphaUpdate(GX_FALSE);
+             GXSetDstAlpha(GX_TRUE, 140);
+         },
+         true},
+        {"the texel blended by its alpha into a frame without alpha",
+         true, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+         },
+         true},
         {"texel x white faded over by a register's alpha",
          false, true, false,
          [] {
@@ -1068,7 +1110,8 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
              GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
              GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-         }},
+         },
+         true},
         {"the texel, alpha tested, depth tested",
          true, true, false,
          [] {
@@ -1134,6 +1177,7 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
             const GXSpanKernel& k = GXRasterizer::Config().kernel;
             EXPECT_EQ(k.texelTev != GXSpanKernel::kTexelNone, on && mode.texelTev);
             EXPECT_EQ(k.copiesTexels, on && mode.copies);
+            EXPECT_EQ(k.blendsTexels, on && mode.blends);
             // The pictures on texel centres were read straight.
             EXPECT_EQ(GXSpanKernels::TexelBatchesReadStraight() > straight, on && mode.texelTev);
             results[on].assign(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
