@@ -1,6 +1,7 @@
 // The end-race overlay of tournament and survivor races, and the two-player end screen
 // ("Menu\endrace_multiplayer."): over the after-race camera, the race's title and name,
-// the first two places and up to four buttons: leave, replay, restart and, in a
+// the first two places (after a two-player race with computer drivers, the two players'
+// places) and up to four buttons: leave, replay, restart and, in a
 // tournament, leave the tournament. A press becomes a transition of the overlay's own
 // movie ("EXIT" or "EXITRQ", "REPLAY", "RESTARTRQ"), which the flow takes as an event.
 // After a two-player race the camera moves to the winner's car on the first frame.
@@ -37,6 +38,12 @@ public:
     static const char* Event(int mode, int index);
     static bool IsEnabled(int mode, int index) { return index < 3 || (index == 3 && mode == EndRace::eTournament); }
     static int TitleRow(int mode);
+    // The two rows of a two-player race with computer drivers: the players' finishing
+    // positions, the better first, so that each player finds their own place however
+    // many cars finished ahead (the rows would show only the first two finishers). False
+    // (places untouched or partly written) for any other race, or positions the race
+    // does not hold: the rows then show the first places.
+    static bool PlayersPlaces(CQW_RPG_Race* race, int runners, int* places);
 
     const CDUX_ZOTextEntry& GetButtonText(int i) const { return aoButtonText[i]; }
     const CDUX_ZOTextEntry& GetTitleText(int i) const { return aoTitleText[i]; }
