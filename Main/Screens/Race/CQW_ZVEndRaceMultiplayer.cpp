@@ -100,8 +100,16 @@ void CQW_ZVEndRaceMultiplayer::Frame(float dt) {
     bCameraOnWinner = true;
     CAbsRace* race = s_poRace;
     if (!race || !poRace || !m_poCameraMng) return;
-    const CAbsVehicleData* record = race->GetVData(poRace->GetRaceResults(0)->iPosition);
-    const CQW_BaseVehicle* car = record ? record->m_poVehicle : nullptr;
+    const CQW_BaseVehicle* car = nullptr;
+    int places[kRows];
+    if (PlayersPlaces(poRace, nRunners, places)) {
+        // Computer cars race too: the record of the first player's position may be any
+        // car's, so the camera goes to the better placed player's own car.
+        car = race->GetHumanVehicle(poRace->GetRaceResults(0)->iPosition == places[0] ? 0 : 1);
+    } else {
+        const CAbsVehicleData* record = race->GetVData(poRace->GetRaceResults(0)->iPosition);
+        car = record ? record->m_poVehicle : nullptr;
+    }
     if (car && car->GetCameraComponent()) m_poCameraMng->SetTarget(car->GetCameraComponent(), true);
 }
 

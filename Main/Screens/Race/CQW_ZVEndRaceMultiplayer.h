@@ -4,7 +4,8 @@
 // places) and up to four buttons: leave, replay, restart and, in a
 // tournament, leave the tournament. A press becomes a transition of the overlay's own
 // movie ("EXIT" or "EXITRQ", "REPLAY", "RESTARTRQ"), which the flow takes as an event.
-// After a two-player race the camera moves to the winner's car on the first frame.
+// After a two-player race the camera moves to the better placed player's car on the first
+// frame.
 #pragma once
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
@@ -27,7 +28,8 @@ public:
     void UninitWindow() override;
     // The base frame with the pending view transition set aside; the first frame in a
     // two-player career points the camera at the car of record "first player's
-    // position" (with the two human cars first, the winner's).
+    // position" (with the two human cars first, the winner's); with computer cars in the
+    // race, at the better placed player's car.
     void Frame(float dt) override;
     bool CommandFilter(const SInputMessage* msg) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;

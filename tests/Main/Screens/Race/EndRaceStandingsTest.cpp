@@ -173,7 +173,7 @@ TEST_F(EndRaceStandings, TwoPlayersAndTwoComputerCars) {
 
 // Computer cars ahead of a player: the two rows are the players' own, the better placed
 // first, each with its place in the whole field (the first two finishers alone left the
-// players without their places).
+// players without their places), and the camera goes to the better placed player's car.
 TEST_F(EndRaceStandings, TwoPlayersFindTheirPlacesBehindComputerCars) {
     const struct {
         int players[2];
@@ -208,6 +208,14 @@ TEST_F(EndRaceStandings, TwoPlayersFindTheirPlacesBehindComputerCars) {
             EXPECT_EQ(Shown(movie, Find(row->GetFirstChild(), "TXT_driver")), expected);
             EXPECT_EQ(Shown(movie, Find(row->GetFirstChild(), "TXT_pos")), Number(c.rows[n - 1] + 1));
         }
+        // The camera on the better placed player's car, not on the car whose record
+        // number is the first player's place.
+        auto* view = dynamic_cast<CQW_ZVEndRaceMultiplayer*>(movie->GetView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->IsCameraOnWinner());
+        ASSERT_NE(view->GetCameraMng(), nullptr);
+        const int better = c.players[0] < c.players[1] ? 0 : 1;
+        EXPECT_EQ(view->GetCameraMng()->GetTarget(), race.race->GetHumanVehicle(better)->GetCameraComponent());
         EndAll();
     }
 }
