@@ -61,6 +61,9 @@ test: deps check tsan
 # much, and the tests that run the program on the sample disc take a fraction of the time.
 # Line tables only (-g1): the sanitizers' reports keep their file and line, and the build
 # tree is a fraction of the size.
+# The test programs' own files are built -O0 under the address sanitizer alone
+# (RR_SANITIZE_TEST_FLAGS, cmake/RRLibrary.cmake): they are most of the build, and at a
+# fraction of the compile time; the game's code keeps -O1 and both sanitizers.
 SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
 
 check:
