@@ -15,11 +15,12 @@ endfunction()
 # The sanitizer build compiles the test programs' own files lighter than the libraries
 # (RR_SANITIZE_TEST_FLAGS, after the build's flags so that they win): the game's code is what
 # the sanitizers are there to check, and it keeps -O1 with both of them in the libraries. A
-# test file at -O1 under both sanitizers takes three times as long to compile as at -O0 under
-# the address sanitizer alone (GoogleTest's macros expand into a great deal of code, which
-# UBSan instruments and -O1 then optimises), and the test files are most of the build. The
-# address sanitizer stays on them: a test that writes past its own buffer still fails.
-# Empty, the tests are built as the libraries are.
+# test file at -O1 under both sanitizers takes well over twice as long to compile as at -O0
+# under the address sanitizer alone (GoogleTest's macros expand into a great deal of code,
+# which UBSan instruments and -O1 then optimises), and the test files are most of the build.
+# The tests run as fast: the game's time is spent in the libraries. The address sanitizer
+# stays on them: a test that writes past its own buffer still fails. Empty, the tests are
+# built as the libraries are.
 set(RR_SANITIZE_TEST_FLAGS "-O0 -fno-sanitize=undefined" CACHE STRING
     "Compile options of the test programs' own files in the sanitizer build")
 function(rr_test_objects target)
