@@ -303,15 +303,17 @@ void CDUX_ZVVsClockScoreboard::InitWeather() {
     list->SetText(m_apoItemTexts[eWEATHER], 2, kRowPrefix, "TXT_sub_menu", info.usRows, true);
 }
 
-void CDUX_ZVVsClockScoreboard::UpdateButtonsTexts() {
-    if (!Valid(m_iCurButton)) return;
-    CDUX_MSTextBtn* head = m_apoSubMenuButton[m_iCurButton];
-    CDUX_ZOSMText* list = m_apoSubMenu[m_iCurButton];
+void CDUX_ZVVsClockScoreboard::UpdateButtonsTexts() { UpdateButtonTexts(m_iCurButton); }
+
+void CDUX_ZVVsClockScoreboard::UpdateButtonTexts(int b) {
+    if (!Valid(b)) return;
+    CDUX_MSTextBtn* head = m_apoSubMenuButton[b];
+    CDUX_ZOSMText* list = m_apoSubMenu[b];
     if (!head || !list) return;
     const unsigned int item = static_cast<unsigned int>(list->GetCurrent());
     const QWchar* first = list->GetText(0, item);
     head->SetText(first ? first : kEmpty, 1);
-    if (kButtonInfo[m_iCurButton].usValue2) {
+    if (kButtonInfo[b].usValue2) {
         const QWchar* second = list->GetText(1, item);
         head->SetText(second ? second : kEmpty, 2);
     }
@@ -336,7 +338,8 @@ bool CDUX_ZVVsClockScoreboard::RegisterObj(CQW_ZCallbackObj* obj, const char* na
         if (!button || !button->RegisterObj(obj, name)) continue;
         if (strcasecmp(name, kButtonInfo[b].szName) == 0) {
             if (m_poSelections) m_poSelections[b].poObj = obj;
-            UpdateButtonsTexts();
+            // Each button shows its choice from the start, not only once it was focused.
+            UpdateButtonTexts(b);
         }
         return true;
     }

@@ -69,6 +69,8 @@ public:
     void UpdateTrackSubmenuDescription();
     void UpdateSubmenuTitle();
     void UpdateButtonsTexts();
+    // Button b's face: the choice of its list.
+    void UpdateButtonTexts(int b);
 
     // "m:ss:hh": minutes, seconds and hundredths (truncated) of a lap time.
     static void FormatTime(float seconds, QWchar* out, int size);
