@@ -4,17 +4,22 @@
 // alone. Reported in pixels per second; "Ratio" times both paths in turn and prints how
 // many times faster the kernels fill, and "ThreadsRatio" how many times faster the drawing
 // threads fill than the drawing thread alone. "TexelForPixel" times a kept frame put back
-// and a copy of the frame faded over it with their texels read straight and sampled.
+// and a copy of the frame faded over it with their texels read straight and sampled;
+// "FrameAlphaMasked" a pass masked by the frame's alpha with the pixels it leaves as they
+// are shaded and not.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "bench/BenchTiming.h"
 #include "Platform/GX/GX.h"
 #include "Platform/GX/GXDrawThreads.h"
+#include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXHost.h"
 #include "Platform/GX/GXSpanKernels.h"
+#include "Platform/GX/GXSpanStages.h"
 #include "Platform/GX/GXTexEncode.h"
 #include "Platform/GX/GXTexLayout.h"
 #include "Platform/Host/Settings.h"
@@ -253,5 +258,38 @@ void BM_TexelForPixel(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_TexelForPixel)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A shine added where the frame's alpha lets it (source times the frame's alpha, plus the
+// frame: a sky's specular pass), full screen over a frame whose alpha is 0 in three
+// quarters of it, as the race's frame has it where no car or glass is: the pixels the
+// blend leaves as they are left unshaded beside every pixel shaded, in turn in one run.
+void BM_FrameAlphaMasked(benchmark::State& state) {
+    Fill& f = F();
+    std::vector<u32> frame(static_cast<size_t>(kWidth) * kHeight);
+    for (u32 y = 0; y < kHeight; ++y)
+        for (u32 x = 0; x < kWidth; ++x)
+            frame[y * kWidth + x] = 0x00406080u | ((x / 80 + y / 60) % 4 == 0 ? 0xFF000000u : 0u);
+    double seconds[2] = {};  // [left alone]
+    for (auto _ : state)
+        for (int leaving = 0; leaving < 2; ++leaving) {
+            GXImpl::GXSpanStages::SetLeavingAlone(leaving != 0);
+            f.SetUp(true, true);
+            GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+            seconds[leaving] = BenchTiming::ProcessSeconds(
+                [&] {
+                    std::copy(frame.begin(), frame.end(), GXImpl::GXFrameBuffer::RawColor());
+                    f.Frame();
+                },
+                20);
+        }
+    GXImpl::GXSpanStages::SetLeavingAlone(true);
+    std::printf("shine masked by the frame's alpha: every pixel shaded %.2f ms, those it changes alone %.2f ms, "
+                "ratio %.2f\n",
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1]);
+    state.counters["every_pixel_ms"] = seconds[0] * 1e3;
+    state.counters["changed_pixels_ms"] = seconds[1] * 1e3;
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_FrameAlphaMasked)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,10 +6,8 @@
 // the lockstep clock. "Ratio" times both in turn and prints preview / world.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "Core/CExtMemAllocatorBase.h"
 #include "Core/FileApi.h"
@@ -30,6 +28,8 @@
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_DUX_Cars.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
 #include "bench/BenchTiming.h"
 
@@ -108,7 +108,8 @@ Scene& S() {
             preview.ChangeSelection(0, true, 0);
             for (int i = 0; i < 600 && preview.eFadeState != PREVIEW_CAR_SHOWN; ++i) {
                 if (NOX::g_pFileSystem) NOX::g_pFileSystem->Update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                // The frame's retrace: on the lockstep clock the disc's reads complete there.
+                Host::RunRetraceHooks(static_cast<uint32_t>(Host::StepRetrace()));
                 preview.Frame(kDt);
             }
             s->ok = preview.eFadeState == PREVIEW_CAR_SHOWN && preview.GetWorld();

@@ -8,10 +8,8 @@
 // shown / hidden.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "Core/FileApi.h"
 #include "Core/NoxNew.h"
@@ -25,6 +23,8 @@
 #include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Screens/Setup/CDUX_ZVQuickRaceMenu.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
 #include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -106,7 +106,8 @@ Screen& S() {
         // The screen opens and asks the preview for its car; the car loads behind it.
         for (int i = 0; i < 900 && preview.eFadeState != PREVIEW_CAR_SHOWN; ++i) {
             if (NOX::g_pFileSystem) NOX::g_pFileSystem->Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The frame's retrace: on the lockstep clock the disc's reads complete there.
+            Host::RunRetraceHooks(static_cast<uint32_t>(Host::StepRetrace()));
             s->app->Frame(kDt);
             preview.Frame(kDt);
         }

@@ -13,11 +13,9 @@
 // "empty_share" and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "Core/FileApi.h"
 #include "Core/NoxNew.h"
@@ -36,6 +34,8 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Platform/Host/Clock.h"
+#include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
 #include "QuibPlayer/Player/CQW_Z2dManager.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -198,8 +198,8 @@ Game& Open(const Screen& s) {
     g.movie = g.player->Load(s.movie);
     if (!g.movie) Fail(std::string("the movie \"") + s.movie + "\" cannot be opened");
     for (int i = 0; i < 900 && preview.eFadeState != PREVIEW_CAR_SHOWN; ++i) {
-        // A moment for the disc's thread, as the preview's files come in.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The frame's retrace: on the lockstep clock the preview's files come in there.
+        Host::RunRetraceHooks(static_cast<uint32_t>(Host::StepRetrace()));
         ScreenFrame(g);
     }
     const CQW_ZFlashFile* file = g.player->GetFile(g.movie);

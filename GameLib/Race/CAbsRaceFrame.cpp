@@ -53,6 +53,11 @@ void CAbsRace::Frame(float dt) {
     } while (m_fTimeAccumulator >= 0.9f * s_fFrameTime);
     if (hook != 0 || m_fTimeAccumulator < kNoRemainder) m_fTimeAccumulator = 0.0f;
 
+    // The input hook stops the steps only when the replay has played to its end. It goes
+    // back to its start before the frame's time is signalled, which places the cars'
+    // models: this frame already draws the cars where the rewind put them.
+    if (hook != 0 && m_poVCR) EndReplay();
+
     SignalTime(simulated);
 
     // The time limit first: a race whose clock ran out ends on it, and the several
@@ -60,9 +65,6 @@ void CAbsRace::Frame(float dt) {
     // race once, by the limit).
     if (IsNegRaceTimeCount() && m_poSettings->m_fTimeLimit <= m_fRaceTime && !m_bRaceOver) FinishUnfinishedCars();
     if (m_iNumHumans > 1) CheckMPRaceTimeExceeded(dt);
-
-    // The input hook stops the steps only when the replay has played to its end.
-    if (hook != 0 && m_poVCR) EndReplay();
 }
 
 void CAbsRace::EndReplay() {
@@ -73,6 +75,10 @@ void CAbsRace::EndReplay() {
     }
     SetTimeSpeed(eTimeSpeed_Normal);
     m_fTimeAccumulator = 0.0f;
+    // The race moves its cameras only while it steps, and it now stands paused at its
+    // start: each camera is placed on its car once, anew (the race's Init reset them),
+    // or the picture would stay where the replay ended while its cars wait on the grid.
+    for (int i = 0; i < m_iNumCameraMngs; ++i) m_apCameraMngs[i]->Move(s_fFrameTime, true, true);
     if (CQW_SoundManager* sounds = CQW_SoundManager::GetManager()) {
         sounds->ActivateGameSounds(false);
         // Every playing car sound fades out at once.

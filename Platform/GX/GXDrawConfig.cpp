@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/GX/GXSpanKernels.h"
+#include "Platform/GX/GXSpanStages.h"
 
 namespace GXImpl {
 
@@ -47,6 +48,32 @@ s32 RasChannel(u32 channel, u32 numChans) {
     default: return -1;
     }
     return static_cast<u32>(c) < numChans ? c : -1;
+}
+
+// The weights a blend factor f gives at a stored alpha a when they follow it alone (-1
+// where they follow the source or the stored colour), as the shader reads the factors.
+s32 SrcWeight(u32 f, s32 a) {
+    return f == GX_BL_ZERO ? 0 : (f == GX_BL_DSTALPHA ? a : (f >= GX_BL_INVDSTALPHA ? 255 - a : -1));
+}
+s32 DstWeight(u32 f, s32 a) {
+    return f == GX_BL_ONE ? 255 : (f == GX_BL_DSTALPHA ? a : (f >= GX_BL_INVDSTALPHA ? 255 - a : -1));
+}
+
+// GXDrawConfig::leaveAlone of cfg, whose pixel-engine switches are set. A blend weighing
+// the source by 0 and the destination by 255 gives (0 + d 255 + 127) / 255 = d in every
+// channel, the alpha too.
+s16 LeaveAloneOf(const GXDrawConfig& cfg) {
+    if (cfg.zEnable && cfg.zUpdate && !GXSpanStages::DepthFirst(cfg)) return GXDrawConfig::kLeaveNone;
+    if (!cfg.colorUpdate && !cfg.alphaUpdate) return GXDrawConfig::kLeaveEvery;
+    if (cfg.blendType != GX_BM_BLEND || cfg.dstAlphaEnable) return GXDrawConfig::kLeaveNone;
+    const auto leaves = [&cfg](s32 a) { return SrcWeight(cfg.blendSrc, a) == 0 && DstWeight(cfg.blendDst, a) == 255; };
+    // Without alpha the stored alpha reads as 255 and is never written.
+    if (!cfg.hasAlpha) return leaves(255) ? GXDrawConfig::kLeaveEvery : GXDrawConfig::kLeaveNone;
+    if (leaves(0) && leaves(255) && SrcWeight(cfg.blendSrc, 128) == 0 && DstWeight(cfg.blendDst, 128) == 255)
+        return GXDrawConfig::kLeaveEvery;
+    if (leaves(0)) return 0;
+    if (leaves(255)) return 255;
+    return GXDrawConfig::kLeaveNone;
 }
 
 }  // namespace
@@ -160,6 +187,7 @@ void GXDrawConfig::Build(const GXState& state) {
         numVaryings += 1;
     }
 
+    leaveAlone = LeaveAloneOf(*this);
     GXSpanKernels::Choose(*this);
 }
 

@@ -47,6 +47,14 @@ public:
     u32 fogCurve = 0;            // 0 none, 2 linear, 4 exp, 5 exp2, 6 reverse exp, 7 reverse exp2
     f32 fogStart = 0.0f, fogEnd = 1.0f;
     u8 fogColor[3] = {0, 0, 0};
+    // Pixels the write leaves as they are, whatever their source colour, and that need not
+    // be shaded: those whose stored alpha is leaveAlone (0 or 255: a blend that weighs the
+    // source by zero and the destination by one there, as a pass masked by the frame's
+    // alpha does), every pixel (kLeaveEvery: nothing is written, or the blend never changes
+    // the destination), or none (kLeaveNone). None where a pixel's depth write waits for
+    // the alpha test, which needs its colour.
+    static constexpr s16 kLeaveNone = -1, kLeaveEvery = 256;
+    s16 leaveAlone = kLeaveNone;
 
     // The specialised kernel that shades this set-up, chosen by its key; none (a null TEV
     // part) leaves it to the general shader.

@@ -183,6 +183,11 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) alphas = 1;
             else if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_set1_epi16(255))) == 0xFFFF) alphas = 2;
         }
+        if (alphas == 1 && cfg.hasAlpha && !setAlpha) {
+            // Clear over anything, its alpha kept as it is: every stored colour stays, not
+            // read nor written (a picture's empty areas).
+            continue;
+        }
         if (alphas == 2 && keep == 0 && !setAlpha) {
             // Solid over anything, every bit written (a lit model drawn with transparency
             // on): the stored colours are not read.
@@ -203,15 +208,52 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
     }
 }
 
+// BlendKernel's blending from packed source colours, 4 at a time, without its shortcuts
+// for clear and solid groups (which give what blending gives).
+template <u32 Type, u32 Src, u32 Dst>
+void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, const u32* at, u32 n, u32 keep) {
+    u32* efb = GXFrameBuffer::RawColor();
+    const __m128i daOr = _mm_set1_epi32(cfg.hasAlpha ? 0 : static_cast<int>(0xFF000000u));
+    const bool setAlpha = cfg.dstAlphaEnable;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    for (u32 i = 0; i < n; i += 4) {
+        const u32 lanes = n - i < 4 ? n - i : 4;
+        const bool run = lanes == 4 && at[i + 3] - at[i] == 3;
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+        alignas(16) u32 v[4] = {0, 0, 0, 0};
+        __m128i stored;
+        if (run) {
+            stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(efb + at[i]));
+        } else {
+            for (u32 k = 0; k < lanes; ++k) v[k] = efb[at[i + k]];
+            stored = _mm_load_si128(reinterpret_cast<const __m128i*>(v));
+        }
+        __m128i r;
+        if constexpr (Type == GX_BM_BLEND) r = Blend4<Src, Dst>(s, _mm_or_si128(stored, daOr));
+        else r = _mm_subs_epu8(_mm_or_si128(stored, daOr), s);
+        if (setAlpha) r = _mm_or_si128(_mm_and_si128(r, rgb), alpha);
+        r = _mm_or_si128(_mm_and_si128(stored, keepMask), _mm_andnot_si128(keepMask, r));
+        if (run) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(efb + at[i]), r);
+        } else {
+            _mm_store_si128(reinterpret_cast<__m128i*>(v), r);
+            for (u32 k = 0; k < lanes; ++k) efb[at[i + k]] = v[k];
+        }
+    }
+}
+
 template <u32 Src, u32 Dst>
 constexpr GXPixelKernels::BlendForm Blend() {
-    return GXPixelKernels::BlendForm{GX_BM_BLEND, Src, Dst, &BlendKernel<GX_BM_BLEND, Src, Dst>};
+    return GXPixelKernels::BlendForm{GX_BM_BLEND, Src, Dst, &BlendKernel<GX_BM_BLEND, Src, Dst>,
+                                     &PackedBlendKernel<GX_BM_BLEND, Src, Dst>};
 }
 
 // The blends the game's set-ups use, counted over its runs and image tests, and the usual
 // others of the render states.
 const GXPixelKernels::BlendForm kBlends[] = {
-    {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, &BlendKernel<GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO>},
+    {GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, &BlendKernel<GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO>, nullptr},
     Blend<GX_BL_SRCALPHA, GX_BL_INVSRCALPHA>(),  // transparency
     Blend<GX_BL_ONE, GX_BL_ONE>(),               // adding light
     Blend<GX_BL_SRCALPHA, GX_BL_ONE>(),          // adding by alpha
@@ -219,7 +261,9 @@ const GXPixelKernels::BlendForm kBlends[] = {
     Blend<GX_BL_DSTCLR, GX_BL_ZERO>(),           // multiplying
     Blend<GX_BL_ZERO, GX_BL_SRCCLR>(),           // multiplying
     Blend<GX_BL_ZERO, GX_BL_ONE>(),              // depth only
-    {GX_BM_SUBTRACT, 0, 0, &BlendKernel<GX_BM_SUBTRACT, 0, 0>},
+    Blend<GX_BL_DSTALPHA, GX_BL_ONE>(),          // adding where the frame's alpha lets it (a sky's shine)
+    Blend<GX_BL_DSTALPHA, GX_BL_INVDSTALPHA>(),  // the frame's alpha mixing (heat haze, reflections)
+    {GX_BM_SUBTRACT, 0, 0, &BlendKernel<GX_BM_SUBTRACT, 0, 0>, &PackedBlendKernel<GX_BM_SUBTRACT, 0, 0>},
 };
 
 #endif
@@ -249,15 +293,29 @@ DepthKernelFn GXPixelKernels::Depth(u32 func, bool update) {
     }
 }
 
-BlendKernelFn GXPixelKernels::Blend(const GXSpanKey& key) {
+namespace {
+
+const GXPixelKernels::BlendForm* FormOf(const GXSpanKey& key) {
     u32 count;
-    const BlendForm* forms = BlendForms(count);
+    const GXPixelKernels::BlendForm* forms = GXPixelKernels::BlendForms(count);
     for (u32 k = 0; k < count; ++k) {
-        const BlendForm& f = forms[k];
+        const GXPixelKernels::BlendForm& f = forms[k];
         if (f.type == key.blendType && (f.type != GX_BM_BLEND || (f.src == key.blendSrc && f.dst == key.blendDst)))
-            return f.fn;
+            return &f;
     }
     return nullptr;
+}
+
+}  // namespace
+
+BlendKernelFn GXPixelKernels::Blend(const GXSpanKey& key) {
+    const BlendForm* f = FormOf(key);
+    return f ? f->fn : nullptr;
+}
+
+PackedBlendFn GXPixelKernels::PackedBlend(const GXSpanKey& key) {
+    const BlendForm* f = FormOf(key);
+    return f ? f->packed : nullptr;
 }
 
 }  // namespace GXImpl

@@ -12,12 +12,15 @@ public:
     struct BlendForm {
         u8 type, src, dst;
         BlendKernelFn fn;
+        PackedBlendFn packed;  // null for the plain write
     };
     static const BlendForm* BlendForms(u32& count);
     // The depth kernel of a compare (GXCompare) and write switch.
     static DepthKernelFn Depth(u32 func, bool update);
     // The blend kernel of a key, or null.
     static BlendKernelFn Blend(const GXSpanKey& key);
+    // The packed form of a key's blend kernel (blending or subtracting), or null.
+    static PackedBlendFn PackedBlend(const GXSpanKey& key);
 };
 
 }  // namespace GXImpl

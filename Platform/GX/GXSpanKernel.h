@@ -40,6 +40,10 @@ typedef u32 (*DepthKernelFn)(SpanPixels& px);
 // Blending and the writes of the live pixels' colours; keep holds the stored bits that
 // the write masks leave alone.
 typedef void (*BlendKernelFn)(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep);
+// The same blending of n packed source colours (bytes R, G, B, A, the source alpha as the
+// blend reads it) over the stored colours at frame indices at, which rise, each once.
+// colours is read in whole groups of 4.
+typedef void (*PackedBlendFn)(const GXDrawConfig& cfg, const u32* colours, const u32* at, u32 n, u32 keep);
 
 struct GXSpanKernel {
     TevKernelFn tev = nullptr;  // null: the general shader draws
@@ -56,6 +60,11 @@ struct GXSpanKernel {
     // The texel as it is, written without blending, depth, alpha test or fog: such a batch
     // is a copy of texels (under the write masks).
     bool copiesTexels = false;
+    // The texel (or its colour with the TEV's constant alpha) blended over the frame by
+    // packedBlend, without depth, alpha test or fog: such a batch on texel centres is
+    // blended from the texels straight (a kept frame faded over the frame).
+    bool blendsTexels = false;
+    PackedBlendFn packedBlend = nullptr;
     // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c
     // clamped to 0..255 as the TEV reads them, d as stored), or the row of the rasterized
     // colour or the texel (after the stage's swap table). For a constant TEV, d is the colour.

@@ -92,13 +92,21 @@ bool CopiesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKer
            !(cfg.fogCurve && cfg.fogAt >= 0) && (cfg.colorUpdate || cfg.alphaUpdate) && key.blendType == GX_BM_NONE;
 }
 
+// Whether a set-up with a texel TEV blends the texels over the frame with nothing else
+// between (GXSpanKernel::blendsTexels).
+bool BlendsTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
+    return kernel.texelTev != GXSpanKernel::kTexelNone && kernel.packedBlend && !cfg.zEnable && !cfg.alphaTest &&
+           !(cfg.fogCurve && cfg.fogAt >= 0) && (cfg.colorUpdate || cfg.alphaUpdate) && key.blendType != GX_BM_NONE;
+}
+
 inline bool FlatW(const Planes& pl) { return pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f; }
 
 #if GX_SPAN_SIMD
 // A batch of a set-up that copies texels (GXSpanKernel::copiesTexels) drawn as the copy:
 // the texture coordinates worked out as Positions, InverseW and TexCoords work them out
 // (1/w is 1 over the primitive, so w is exactly 1 and s, t are their planes' values), and
-// when every pixel sits on a texel's centre, each pixel's texel stored. False, drawing
+// when every pixel sits on a texel's centre, each pixel's texel stored, or blended over
+// the frame for a set-up that blends texels (GXSpanKernel::blendsTexels). False, drawing
 // nothing, otherwise.
 bool CopyTexels(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch) {
     if (!FlatW(pl)) return false;
@@ -121,6 +129,41 @@ bool CopyTexels(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& bat
     if (!GXSampleKernels::OnTexelCentres(sampler, s, t, n, at)) return false;
     u32* efb = GXFrameBuffer::RawColor();
     const u8* texels = sampler.data;
+    if (cfg.kernel.blendsTexels) {
+        // The TEV's colours as the blend reads them: the texel, its alpha the TEV's
+        // constant where it is one, a destination alpha in its place where one is set.
+        const GXSpanKernel& k = cfg.kernel;
+        const s16 v = k.value[3][3];
+        const u32 constant = static_cast<u32>(v < 0 ? 0 : (v > 255 ? 255 : v));
+        const bool setAlpha = cfg.dstAlphaEnable || k.texelTev == GXSpanKernel::kTexelColour;
+        const u32 mask = setAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        const u32 alpha = cfg.dstAlphaEnable ? static_cast<u32>(cfg.dstAlpha) << 24 : (setAlpha ? constant << 24 : 0u);
+        alignas(16) u32 colours[kSpan], to[kSpan];
+        for (u32 i = n; i < groups; ++i) at[i] = at[0];  // lanes past n: the first texel
+        const __m128i maskV = _mm_set1_epi32(static_cast<int>(mask)), alphaV = _mm_set1_epi32(static_cast<int>(alpha));
+        for (u32 i = 0; i < groups; i += 4) {
+            const u32* a = at + i;
+            __m128i c;
+            if (a[3] - a[0] == 3 && a[2] - a[0] == 2 && a[1] - a[0] == 1) {
+                // Four texels in a row of the level, as a picture drawn texel for pixel has them.
+                c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4 * static_cast<size_t>(a[0])));
+            } else {
+                u32 v[4];
+                for (int l = 0; l < 4; ++l) std::memcpy(&v[l], texels + 4 * static_cast<size_t>(a[l]), 4);
+                c = _mm_setr_epi32(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                                   static_cast<int>(v[3]));
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(colours + i), _mm_or_si128(_mm_and_si128(c, maskV), alphaV));
+            const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.x + i)), zero);
+            const __m128i y = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.y + i)), zero);
+            static_assert(GXFrameBuffer::kWidth == 640, "rows of 512 + 128 pixels");
+            _mm_store_si128(reinterpret_cast<__m128i*>(to + i),
+                            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(y, 9), _mm_slli_epi32(y, 7)), x));
+        }
+        const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+        k.packedBlend(cfg, colours, to, n, keep);
+        return true;
+    }
     // Shade's steps after the TEV: a destination alpha replaces the texel's, and the write
     // masks keep the stored bits they leave alone.
     const u32 alphaMask = cfg.dstAlphaEnable ? 0x00FFFFFFu : 0xFFFFFFFFu;
@@ -220,6 +263,8 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
         if (kernel.tev && g_straightEnabled) kernel.texelTev = TexelTevOf(key, kernel);
         if (!ReadsTexelsStraight(cfg, kernel)) kernel.texelTev = GXSpanKernel::kTexelNone;
         kernel.copiesTexels = CopiesTexels(cfg, key, kernel);
+        if (kernel.tev && !kernel.copiesTexels) kernel.packedBlend = GXPixelKernels::PackedBlend(key);
+        kernel.blendsTexels = BlendsTexels(cfg, key, kernel);
     }
     cfg.key = key;
     cfg.kernel = kernel;
@@ -229,7 +274,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 #if GX_SPAN_SIMD
     if (batch.n == 0 || batch.n > kSpan) return;
     const GXSpanKernel& k = cfg.kernel;
-    if (k.copiesTexels && CopyTexels(cfg, pl, batch)) {
+    if ((k.copiesTexels || k.blendsTexels) && CopyTexels(cfg, pl, batch)) {
         g_straight.fetch_add(1, std::memory_order_relaxed);
         return;
     }
@@ -239,11 +284,12 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     // The depth test first where it gives the same pixels there (GXSpanShader::Shade),
     // else its compare alone; the pixels it rules out are not shaded.
     const bool depthFirst = cfg.zEnable && GXSpanStages::DepthFirst(cfg);
-    if (cfg.zEnable) {
-        const u32 alive = depthFirst ? k.depth(px) : k.depthProbe(px);
-        if (!alive) return;
-        if (alive < px.n) GXSpanStages::Compact(px);
-    }
+    u32 alive = px.n;
+    if (cfg.zEnable) alive = depthFirst ? k.depth(px) : k.depthProbe(px);
+    // Pixels the write would leave as they are are not shaded.
+    alive = GXSpanStages::LeaveAlone(cfg, px, alive);
+    if (!alive) return;
+    if (alive < px.n) GXSpanStages::Compact(px);
     const u32 n = px.n;
     if (k.needW) GXSpanSimdStages::InverseW(pl, px);
     ChannelRows out;

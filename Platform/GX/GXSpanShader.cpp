@@ -357,6 +357,9 @@ void GXSpanShader::Shade(const GXDrawConfig& cfg, const Planes& pl, const PixelB
         alive = k.depthProbe ? k.depthProbe(px) : DepthTest(cfg, z, at, live, n, false);
         if (!alive) return;
     }
+    // Pixels the write would leave as they are are not shaded.
+    alive = GXSpanStages::LeaveAlone(cfg, px, alive);
+    if (!alive) return;
     if (alive < n) {
         GXSpanStages::Compact(px);
         n = px.n;

@@ -184,6 +184,7 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         const __m128 ry = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
         _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
     }
+    if (n && SettledAlike(sampler, rho2, n, lod)) return true;
     LodCache cache;
     bool uniform = n != 0, picked = false;
     LevelPick first{0, 0, false};
@@ -205,6 +206,40 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         }
     }
     return uniform;
+}
+
+bool GXSpanSimdStages::SettledAlike(const SamplerSetup& sampler, f32* rho2, u32 n, f32* lod) {
+    const u32 groups = GXSpanSimd::Groups(n, 4);
+    for (u32 i = n; i < groups; ++i) rho2[i] = rho2[0];  // lanes past n stand for pixel 0
+    // The sign and exponent bits, 0..511 (a negative rho2 at 256 and over): a normal,
+    // finite, positive rho2 has 1..254.
+    __m128i least = _mm_set1_epi32(511), greatest = _mm_setzero_si128();
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128i e = _mm_srli_epi32(_mm_castps_si128(_mm_load_ps(rho2 + i)), 23);
+        const __m128i below = _mm_cmplt_epi32(e, least), above = _mm_cmpgt_epi32(e, greatest);
+        least = _mm_or_si128(_mm_and_si128(below, e), _mm_andnot_si128(below, least));
+        greatest = _mm_or_si128(_mm_and_si128(above, e), _mm_andnot_si128(above, greatest));
+    }
+    alignas(16) s32 lo4[4], hi4[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lo4), least);
+    _mm_store_si128(reinterpret_cast<__m128i*>(hi4), greatest);
+    s32 lo = lo4[0], hi = hi4[0];
+    for (int l = 1; l < 4; ++l) {
+        lo = lo4[l] < lo ? lo4[l] : lo;
+        hi = hi4[l] > hi ? hi4[l] : hi;
+    }
+    if (lo < 1 || hi > 254) return false;
+    // LodAt's ends of the two powers' ranges, worked out as it works them out.
+    const f32 widen = 1.0f / 65536.0f;
+    const f32 eLo = static_cast<f32>(lo - 127), eHi = static_cast<f32>(hi - 127);
+    if (!SamePick(sampler.Pick(0.5f * eLo - widen), sampler.Pick(0.5f * (eHi + 1.0f) + widen))) return false;
+    const __m128 half = _mm_set1_ps(0.5f), widenV = _mm_set1_ps(widen);
+    const __m128i bias = _mm_set1_epi32(127);
+    for (u32 i = 0; i < groups; i += 4) {
+        const __m128i e = _mm_sub_epi32(_mm_srli_epi32(_mm_castps_si128(_mm_load_ps(rho2 + i)), 23), bias);
+        _mm_storeu_ps(lod + i, _mm_sub_ps(_mm_mul_ps(half, _mm_cvtepi32_ps(e)), widenV));
+    }
+    return true;
 }
 
 f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) { return LodAt(sampler, rho2, cache); }

@@ -38,6 +38,14 @@ public:
         f32 lod = 0.0f;        // the level of detail standing for the power's pick
     };
     static f32 LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache);
+    // Whether every one of n pixels (n > 0) picks alike by its power of two of rho2 alone,
+    // as Lods asks first: when each power lies in LodOf's settled range, the pixels whose
+    // powers lie between the least and the greatest pick what those two ends pick, so where
+    // the ends' picks agree every pixel's pick is settled and the same (the magnified
+    // pixels of a surface close by, most often) and lod gets each pixel's level of detail
+    // as LodOf gives it. Else false, lod unset. rho2 is read, and past n written, in whole
+    // groups of 4.
+    static bool SettledAlike(const SamplerSetup& sampler, f32* rho2, u32 n, f32* lod);
     // The fog's share of a pixel in 1/256 at distance t into its range, 0..256, as
     // GXSpanStages::Fog works it out from FogAmount; read from a table for the curves with
     // a power of two where the table settles it.

@@ -1,5 +1,6 @@
 #include "Platform/GX/GXSpanStages.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "Platform/GX/GXFrameBuffer.h"
@@ -50,6 +51,33 @@ void GXSpanStages::Compact(SpanPixels& px) {
     }
     px.n = kept;
 }
+
+namespace {
+std::atomic<u64> g_leftAlone{0};
+bool g_leavingAlone = true;
+}  // namespace
+
+void GXSpanStages::SetLeavingAlone(bool enabled) { g_leavingAlone = enabled; }
+
+u32 GXSpanStages::LeaveAlone(const GXDrawConfig& cfg, SpanPixels& px, u32 alive) {
+    if (cfg.leaveAlone == GXDrawConfig::kLeaveNone || !alive || !g_leavingAlone) return alive;
+    u32 kept = 0;
+    if (cfg.leaveAlone == GXDrawConfig::kLeaveEvery) {
+        for (u32 i = 0; i < px.n; ++i) px.live[i] = 0;
+    } else {
+        const u32* efb = GXFrameBuffer::RawColor();
+        const u32 alpha = static_cast<u32>(cfg.leaveAlone);
+        for (u32 i = 0; i < px.n; ++i) {
+            const u8 live = static_cast<u8>(px.live[i] & static_cast<u8>((efb[px.at[i]] >> 24) != alpha));
+            px.live[i] = live;
+            kept += live;
+        }
+    }
+    if (kept < alive) g_leftAlone.fetch_add(alive - kept, std::memory_order_relaxed);
+    return kept;
+}
+
+u64 GXSpanStages::PixelsLeftAlone() { return g_leftAlone.load(std::memory_order_relaxed); }
 
 bool GXSpanStages::DepthFirst(const GXDrawConfig& cfg) { return cfg.zBeforeTex || !cfg.alphaTest; }
 

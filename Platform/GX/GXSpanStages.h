@@ -26,6 +26,15 @@ public:
     // stage works a pixel out from its own position alone, so the rest of the batch
     // shades only what can still be drawn.
     static void Compact(SpanPixels& px);
+    // Drops the live pixels that the write leaves as they are (GXDrawConfig::leaveAlone),
+    // so that they are not shaded; returns how many stay live. For after the depth test
+    // (or its compare alone), on the pixels it leaves.
+    static u32 LeaveAlone(const GXDrawConfig& cfg, SpanPixels& px, u32 alive);
+    // Pixels dropped so far by LeaveAlone: for the tests.
+    static u64 PixelsLeftAlone();
+    // LeaveAlone drops pixels unless switched off (for the tests, which compare the
+    // pixels with every pixel shaded).
+    static void SetLeavingAlone(bool enabled);
     // Whether the depth test can come before the texturing with the same pixels: when the
     // graphics processor tests there, or when no alpha test stands between.
     static bool DepthFirst(const GXDrawConfig& cfg);

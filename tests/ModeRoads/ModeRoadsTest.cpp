@@ -154,6 +154,32 @@ TEST_F(ReplayRoad, TheReplaysCarsFollowTheRace) {
     EXPECT_GT(travelled, 50.0);
 }
 
+// Played to its end, the replay stands back at its start with its bar: from the frame that
+// ends it on, the picture shows the followed car on the grid, as the replay's first frame
+// did, not the bend where it ended.
+TEST_F(ReplayRoad, TheCameraIsBackWithItsCarOnceTheReplayEnds) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::vector<RaceLog::Pose> poses = RaceLog::AllPoses(run.result.log);
+    bool played = false;
+    int standing = 0;
+    double worst = 0.0;
+    for (const ModeRoad::Moment& m : ModeRoad::Moments(run.result.log)) {
+        if (m.replay != 2) continue;
+        if (m.time > 0.0) played = true;
+        if (!played || m.time > 0.0 || m.frame >= poses.size() || poses[m.frame].car < 0) continue;
+        const RaceLog::Pose& pose = poses[m.frame];
+        const ModeRoad::Car eye{pose.car, pose.eye.x, pose.eye.y, pose.eye.z};
+        const ModeRoad::Car car{pose.car, pose.body[12], pose.body[13], pose.body[14]};
+        worst = std::max(worst, ModeRoad::Distance(eye, car));
+        ++standing;
+    }
+    // The bar stands some 180 retraces before its quit is pressed.
+    EXPECT_GT(standing, 30);
+    // A chase camera some metres behind; the bend is hundreds of metres away.
+    EXPECT_LT(worst, 30.0);
+}
+
 }  // namespace
 
 namespace {

@@ -362,6 +362,62 @@ TEST(WorldBuildOrdinary, DamagedGltfClaimsAreRefusedBeforeImport) {
     }
 }
 
+// A glTF scene is read by the glTF readers alone. Text that is no JSON object, and a .glb
+// without its signature, are refused before Assimp sees them; a JSON object the glTF
+// readers refuse is refused too, never handed to the reader of another format that
+// recognises words in it (the OpenGEX reader read such text out of bounds; the OBJ reader
+// imported OBJ lines inside braces as a scene).
+TEST(WorldBuildOrdinary, AGltfSceneIsReadAsGltfOnly) {
+    TestSupport::TempDir dir;
+    const uint8_t colour[3] = {90, 120, 150};
+    WriteGltfQuad(dir, "quad.gltf", PngBytes(dir, 2, 2, colour), "image/png", false);
+    const std::string gltf = dir.ReadFile("quad.gltf");
+    // The shape of the fuzzing's input: the signature's first letters, an OpenGEX word and
+    // bytes outside ASCII (or spaces), then a broken JSON tail.
+    const auto notJson = [](char filler) {
+        return "gl{$fi" + std::string(9, filler) + "indexarray" + std::string(16, filler) + "lename{\"vese0,\"s4\":[";
+    };
+    const char kObjInBraces[] = "{\no quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n}\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* reason;  // null: imported
+    };
+    const Case kCases[] = {
+        {"whole text scene", "a.gltf", gltf, nullptr},
+        {"whole text scene after blank lines", "b.gltf", " \r\n\t" + gltf, nullptr},
+        {"text that is no JSON object", "c.gltf", notJson(' '), "its text is not a JSON object"},
+        {"text that is no JSON object nor UTF-8", "k.gltf", notJson('\xA9'), "is not UTF-8"},
+        {"empty text", "d.gltf", "", "its text is not a JSON object"},
+        {"JSON text after a byte order mark", "e.gltf", "\xEF\xBB\xBF" + gltf, "save it without one"},
+        {"a .glb holding JSON text", "f.glb", gltf, "its 12-byte header is missing"},
+        {"OBJ lines inside braces", "g.gltf", kObjInBraces, "not a readable scene"},
+        {"OpenGEX words in a JSON object", "h.gltf", "{\"Metric\": 1, \"GeometryNode\": [\"IndexArray\"]}",
+         "not a readable scene"},
+        {"OBJ lines inside braces, named as neither", "i.txt", kObjInBraces, "not a readable scene"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteFile(c.file, c.bytes);
+        SceneDesc scene;
+        std::string error;
+        const bool ok = WorldBuild::ImportScene(dir.Join(c.file), scene, error);
+        if (!c.reason) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(scene.meshes.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The same OBJ lines named as OBJ are still read.
+    dir.WriteFile("j.obj", kObjInBraces);
+    SceneDesc scene;
+    std::string error;
+    EXPECT_TRUE(WorldBuild::ImportScene(dir.Join("j.obj"), scene, error)) << error;
+}
+
 // The glTF import's fuzz seeds: the textured quad as a text scene and as a binary one.
 TEST(WorldBuildOrdinary, GltfFuzzSeedsMatchTheWriters) {
     TestSupport::TempDir dir;

@@ -165,6 +165,13 @@ const BadScene kBadScenes[] = {
          dir.WriteFile("scene.obj", wide);
      },
      "the scene's text is UTF-16 or UTF-32: save it as UTF-8"},
+    {"glTF text in UTF-16 with its mark", "scene.gltf",
+     [](const TestSupport::TempDir& dir) {
+         std::string wide = "\xFF\xFE";
+         for (char c : std::string("{\"asset\":{\"version\":\"2.0\"}}")) wide += std::string(1, c) + '\0';
+         dir.WriteFile("scene.gltf", wide);
+     },
+     "the scene's text is UTF-16 or UTF-32: save it as UTF-8"},
     {"glTF text in UTF-16 without its mark", "scene.gltf",
      [](const TestSupport::TempDir& dir) {
          std::string wide;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,9 +31,33 @@ int HexDigit(char c) {
     return -1;
 }
 
+bool JsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string LowerExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool HasGlbMagic(std::ifstream& in) {
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in.gcount() == 4 && Word(reinterpret_cast<const uint8_t*>(magic)) == kGlbMagic;
+}
+
 }  // namespace
 
+const char* const kNotJsonObject = "not a glTF scene: its text is not a JSON object";
+
 bool CheckGltfJson(const char* text, size_t size, std::string& why) {
+    // Text that is no JSON object is no glTF: refused here, the importer never sees it.
+    size_t start = 0;
+    while (start < size && JsonSpace(text[start])) ++start;
+    if (start == size || text[start] != '{') {
+        why = kNotJsonObject;
+        if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) why += " (it starts with a byte order mark: save it without one)";
+        return false;
+    }
     // Every string of the text, its escapes read as JSON reads them, so that whatever member
     // holds a data URI or a picture's type (however the key is written), it is seen.
     constexpr size_t kKept = 64;  // the start of a string that is kept: keys and media types
@@ -73,7 +98,7 @@ bool CheckGltfJson(const char* text, size_t size, std::string& why) {
         }
         ++i;  // the closing quote
         size_t next = i;
-        while (next < size && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r')) ++next;
+        while (next < size && JsonSpace(text[next])) ++next;
         if (next < size && text[next] == ':') {
             key = whole ? value : std::string();
             continue;
@@ -151,15 +176,21 @@ bool CheckGlbBytes(const uint8_t* bytes, size_t size, std::string& why) {
     return true;
 }
 
+bool IsGltfFile(const std::string& path) {
+    const std::string ext = LowerExtension(path);
+    if (ext == ".gltf" || ext == ".glb") return true;
+    std::ifstream in(path, std::ios::binary);
+    return in && HasGlbMagic(in);
+}
+
 bool CheckGltfFile(const std::string& path, std::string& why) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string ext = LowerExtension(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) return true;
-    char magic[4] = {};
-    in.read(magic, 4);
-    const bool binary = in.gcount() == 4 && Word(reinterpret_cast<const uint8_t*>(magic)) == kGlbMagic;
-    if (!binary && ext != ".gltf" && ext != ".glb") return true;
+    // A .glb is binary whatever it starts with: one without the signature is refused here.
+    const bool binary = HasGlbMagic(in) || ext == ".glb";
+    if (!binary && ext != ".gltf") return true;
+    in.clear();  // a file shorter than the signature ended the read
     in.seekg(0);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string reason;

@@ -1,17 +1,22 @@
 #include "tools/worldbuild/SceneImport.h"
 
+#include <assimp/BaseImporter.h>
 #include <assimp/GltfMaterial.h>
+#include <assimp/importerdesc.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
 #include <assimp/Importer.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "tools/worldbuild/GltfChecks.h"
@@ -132,6 +137,51 @@ bool NotUtf8(const std::string& path, std::string& why) {
     return false;
 }
 
+// An Assimp importer that holds only the readers of the scene's own format: the glTF
+// readers for a glTF scene (IsGltfFile), otherwise the readers of the file name's
+// extension (the OBJ reader for ".obj"). Left with all its readers, Assimp hands a file
+// its format's readers refuse to whichever other reader recognises words in it, and some
+// of those read damaged text out of bounds (a broken .gltf reached the OpenGEX reader).
+// A file no kept reader takes is refused ("No suitable reader found"). Assimp's importer
+// deletes only the readers it still holds: the removed ones are deleted here.
+class FormatImporter {
+public:
+    explicit FormatImporter(const std::string& path) {
+        std::set<std::string> wanted;
+        if (IsGltfFile(path)) {
+            wanted = {"gltf", "glb"};
+        } else {
+            std::string ext = fs::path(path).extension().string();
+            if (!ext.empty()) ext.erase(0, 1);
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!ext.empty()) wanted.insert(ext);
+        }
+        for (size_t i = m_Importer.GetImporterCount(); i-- > 0;) {
+            if (Reads(m_Importer.GetImporterInfo(i), wanted)) continue;
+            Assimp::BaseImporter* reader = m_Importer.GetImporter(i);
+            if (reader && m_Importer.UnregisterLoader(reader) == aiReturn_SUCCESS) m_Removed.emplace_back(reader);
+        }
+    }
+
+    Assimp::Importer& Get() { return m_Importer; }
+
+private:
+    // Whether a reader lists one of the wanted extensions (its list: "gltf glb").
+    static bool Reads(const aiImporterDesc* desc, const std::set<std::string>& wanted) {
+        if (!desc || !desc->mFileExtensions) return false;
+        std::istringstream list(desc->mFileExtensions);
+        std::string ext;
+        while (list >> ext) {
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (wanted.count(ext)) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::unique_ptr<Assimp::BaseImporter>> m_Removed;
+    Assimp::Importer m_Importer;
+};
+
 // Row vectors: the engine's matrix is the transpose of Assimp's column-vector one.
 void ToEngineMatrix(const aiMatrix4x4& m, float out[16]) {
     const float rows[4][4] = {{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4},
@@ -143,15 +193,27 @@ void ToEngineMatrix(const aiMatrix4x4& m, float out[16]) {
 class Importer {
 public:
     Importer(const std::string& path, const ImportOptions& options, SceneDesc& scene, std::string& error)
-        : m_Path(path), m_Folder(fs::path(path).parent_path()), m_Options(options), m_Scene(scene), m_Error(error) {}
+        : m_Path(path),
+          m_Folder(fs::path(path).parent_path()),
+          m_Options(options),
+          m_Scene(scene),
+          m_Error(error),
+          m_Importer(path),
+          m_AsStored(path) {}
 
     bool Run() {
         std::error_code ec;
         if (!fs::is_regular_file(m_Path, ec)) return Fail("no scene file");
         // Claims Assimp would allocate or decode without checking them first.
         std::string damaged;
-        if (!CheckGltfFile(m_Path, damaged)) return Fail(damaged);
-        const aiScene* in = m_Importer.ReadFile(m_Path, kImportSteps);
+        if (!CheckGltfFile(m_Path, damaged)) {
+            // Text in another encoding than UTF-8 is no JSON object to the check: the
+            // encoding is what the user can mend.
+            std::string own;
+            if (damaged == kNotJsonObject && NotUtf8(m_Path, own)) return Fail(own);
+            return Fail(damaged);
+        }
+        const aiScene* in = m_Importer.Get().ReadFile(m_Path, kImportSteps);
         if (!in || (in->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !in->mRootNode) return Unreadable();
         m_Scene.name = fs::path(m_Path).stem().string();
         for (unsigned int i = 0; i < in->mNumMaterials; ++i) Material(*in->mMaterials[i]);
@@ -162,7 +224,7 @@ public:
         if (!UnjoinedMeshes(*in->mRootNode, unjoined)) return false;
         const aiScene* asStored = nullptr;
         if (!unjoined.empty()) {
-            asStored = m_AsStored.ReadFile(m_Path, kImportSteps & ~aiProcess_JoinIdenticalVertices);
+            asStored = m_AsStored.Get().ReadFile(m_Path, kImportSteps & ~aiProcess_JoinIdenticalVertices);
             if (!asStored || (asStored->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || asStored->mNumMeshes != in->mNumMeshes) {
                 return Fail("the scene cannot be read again with its unjoined meshes as stored");
             }
@@ -215,12 +277,12 @@ private:
     // another encoding than UTF-8, a scene without nodes or meshes, a point cloud (which
     // the importer's checks reject with their own wording). The rest keeps Assimp's reason.
     bool Unreadable() {
-        const char* reason = m_Importer.GetErrorString();
+        const char* reason = m_Importer.Get().GetErrorString();
         const std::string why = reason && *reason ? reason : "incomplete";
         std::string own;
         if (NotUtf8(m_Path, own)) return Fail(own);
-        Assimp::Importer probe;
-        const aiScene* raw = probe.ReadFile(m_Path, 0);
+        FormatImporter probe(m_Path);
+        const aiScene* raw = probe.Get().ReadFile(m_Path, 0);
         if (raw && raw->mRootNode) {
             if (raw->mRootNode->mNumChildren == 0 && raw->mRootNode->mNumMeshes == 0 && raw->mNumMeshes == 0) {
                 return Fail("the scene has no nodes: there is nothing to build a world of");
@@ -718,13 +780,13 @@ private:
     ImportOptions m_Options;
     SceneDesc& m_Scene;
     std::string& m_Error;
-    Assimp::Importer m_Importer;
+    FormatImporter m_Importer;
     std::map<std::string, int> m_TextureIndex;
     std::vector<std::string> m_TextureNames;       // per material: its texture's name or ""
     std::vector<std::vector<int>> m_MeshPieces;    // per Assimp mesh: the meshes it became
     std::map<std::string, aiMatrix4x4> m_NodeWorld;
     std::set<std::string> m_LightNames;
-    Assimp::Importer m_AsStored;                   // the scene again, its vertices not joined
+    FormatImporter m_AsStored;                     // the scene again, its vertices not joined
     std::vector<bool> m_MaterialKindSet;           // per material: a node has given its kind
 };
 

@@ -42,6 +42,27 @@ public:
     bool soundsOn = true;
 };
 
+// A view's camera that notes, at each move, the resets it had been given, the frames whose
+// time the race had signalled (the signal places the cars' models for the picture) and
+// whether the move places it anew.
+class PlacementProbe : public RecordingCamera {
+public:
+    PlacementProbe(CallLog& log, const TestRace& race) : RecordingCamera(log, "placed"), m_race(race) {}
+    bool Move(float frameTime, bool first, bool anew) override {
+        moves.push_back({resets, m_race.signals.size(), anew});
+        return RecordingCamera::Move(frameTime, first, anew);
+    }
+    struct Placement {
+        int resets;
+        size_t signals;
+        bool anew;
+    };
+    std::vector<Placement> moves;
+
+private:
+    const TestRace& m_race;
+};
+
 // A started race of three cars, its viewer showing through the rig's camera, and the
 // audio mixer whose game categories the viewer switches.
 class Viewer : public RaceRig {
@@ -203,6 +224,29 @@ TEST_F(Viewer, TheReplaysEndPausesTheRaceOnceAndRestartsTheViewer) {
     for (int i = 0; i < 10; ++i) race->Frame(kStep);
     EXPECT_EQ(race->hooks, hooks);
     EXPECT_EQ(Count(CAbsRace::eEvent_Pause), 1);
+}
+
+// The replay that ends stands paused at its start, where no step moves the cameras: each
+// view is placed on its car once, after the race went back to its start and before the
+// frame's time is signalled, so that the frame drawn shows the cars and the cameras where
+// the rewind put them (not the bend where the replay ended).
+TEST_F(Viewer, TheReplaysEndPlacesEachViewOnItsCarOnceBeforeTheFrameIsDrawn) {
+    PlacementProbe probe(log, *race);
+    ASSERT_TRUE(race->AddCameraMng(&probe));
+    probe.resets = 0;  // added to a started race, it was reset at once
+    race->hook = 1;
+    const size_t signalled = race->signals.size();
+    race->Frame(kStep);
+    ASSERT_EQ(probe.moves.size(), 1u);
+    EXPECT_EQ(probe.moves[0].resets, 1);  // after the race's restart reset it
+    EXPECT_TRUE(probe.moves[0].anew);
+    EXPECT_EQ(probe.moves[0].signals, signalled);
+    EXPECT_EQ(race->signals.size(), signalled + 1);
+    // Standing paused, the race neither steps nor moves it again.
+    for (int i = 0; i < 10; ++i) race->Frame(kStep);
+    EXPECT_EQ(probe.moves.size(), 1u);
+    EXPECT_EQ(race->GetStepCount(), 0);
+    race->RemoveCameraMng(&probe);
 }
 
 }  // namespace

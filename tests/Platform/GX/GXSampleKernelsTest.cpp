@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -325,6 +326,73 @@ TEST(LodOf, PicksAsTheLogarithm) {
             }
             EXPECT_TRUE(same(inRun, expected)) << "filter " << c.minFilter << ", rho2 " << rho2 << " in a run";
         }
+    }
+}
+
+// A batch whose pixels pick alike by their powers of two alone is settled at once, each
+// pixel's level of detail what LodOf gives it; a batch with a power outside the settled
+// range (zero, negative, subnormal, infinite, NaN) or whose pixels pick apart is left to
+// the pixel-by-pixel way. Over filters with the bias and clamps, batches of every length
+// whose rho2 spread over one power, a few or many, now and then with a value outside.
+TEST(LodOf, BatchesSettledAlikeAreThoseOfEachPixel) {
+    struct Case {
+        u32 minFilter, magFilter, levels;
+        f32 minLod, maxLod, lodBias;
+    };
+    const Case cases[] = {
+        {GX_LIN_MIP_LIN, GX_LINEAR, 7, 0.0f, 10.0f, 0.0f},
+        {GX_NEAR_MIP_LIN, GX_LINEAR, 9, 1.0f, 3.5f, 0.25f},
+        {GX_LIN_MIP_NEAR, GX_NEAR, 7, 0.0f, 10.0f, -0.5f},
+        {GX_NEAR, GX_LINEAR, 1, 0.0f, 0.0f, 0.0f},
+    };
+    const f32 outside[] = {0.0f, -0.0f, -3.0f, 1.0e-40f, std::numeric_limits<f32>::infinity(),
+                           std::numeric_limits<f32>::quiet_NaN()};
+    const auto same = [](const LevelPick& a, const LevelPick& b) {
+        return a.level == b.level && a.frac == b.frac && a.linear == b.linear;
+    };
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<f32> mantissa(1.0f, 2.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "filter " << c.minFilter << "/" << c.magFilter);
+        SamplerSetup sampler;
+        sampler.minFilter = c.minFilter;
+        sampler.magFilter = c.magFilter;
+        sampler.levels = c.levels;
+        sampler.minLod = c.minLod;
+        sampler.maxLod = c.maxLod;
+        sampler.lodBias = c.lodBias;
+        u32 alike = 0, apart = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const u32 n = 1 + rng() % kSpan;
+            const int spreads[] = {0, 1, 3, 40};
+            const int spread = spreads[k % 4], first = static_cast<int>(rng() % 300) - 150;
+            alignas(16) f32 rho2[kSpan];
+            for (u32 i = 0; i < kSpan; ++i) {
+                const int e = first + static_cast<int>(rng() % static_cast<u32>(spread + 1));
+                rho2[i] = std::ldexp(mantissa(rng), e < -126 ? -126 : (e > 127 ? 127 : e));
+            }
+            if (k % 7 == 6) rho2[rng() % n] = outside[rng() % 6];
+            // Each pixel alone, as the pixel-by-pixel way goes.
+            bool expected = true;
+            LevelPick pick{0, 0, false};
+            f32 each[kSpan];
+            for (u32 i = 0; i < n; ++i) {
+                GXSpanSimdStages::LodCache alone;
+                each[i] = GXSpanSimdStages::LodOf(sampler, rho2[i], alone);
+                if (i == 0) pick = alone.pick;
+                expected = expected && alone.settled && same(alone.pick, pick);
+            }
+            alignas(16) f32 lod[kSpan];
+            const bool settled = GXSpanSimdStages::SettledAlike(sampler, rho2, n, lod);
+            ASSERT_EQ(settled, expected) << "batch " << k << " of " << n;
+            (settled ? alike : apart) += 1;
+            if (!settled) continue;
+            for (u32 i = 0; i < n; ++i)
+                ASSERT_EQ(0, std::memcmp(&lod[i], &each[i], sizeof(f32))) << "batch " << k << ", pixel " << i;
+        }
+        // Both ways were taken.
+        EXPECT_GT(alike, 300u);
+        EXPECT_GT(apart, 300u);
     }
 }
 #endif

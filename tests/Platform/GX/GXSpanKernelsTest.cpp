@@ -391,6 +391,7 @@ protected:
     }
     void TearDown() override {
         GXHost::SetSpanKernels(true);
+        GXSpanStages::SetLeavingAlone(true);
         GXInit(nullptr, 0);
     }
 
@@ -517,7 +518,7 @@ TEST_F(SpanKernels, EveryBlendKernelShadesAsTheGeneralShader) {
 TEST_F(SpanKernels, TransparencyOverClearAndSolidRunsShadesAsTheGeneralShader) {
     SpanRig rig(109);
     const TevSrc ras[8] = {Z, Z, Z, R, Z, Z, Z, R};
-    const GXPixelKernels::BlendForm transparency{GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, nullptr};
+    const GXPixelKernels::BlendForm transparency{GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, nullptr, nullptr};
     const f32 alphas[] = {0.0f, 255.0f, -40.0f, 400.0f, 254.0f, 1.0f};
     for (u32 st = 0; st < kStates; ++st) {
         GXState& state = State();
@@ -699,8 +700,8 @@ TEST_F(SpanKernels, SetUpsOutsideEveryKeyStayWithTheGeneralShader) {
         {"blend factors no kernel has",
          [](GXState& st) {
              st.blendType = GX_BM_BLEND;
-             st.blendSrc = GX_BL_DSTALPHA;
-             st.blendDst = GX_BL_INVDSTALPHA;
+             st.blendSrc = GX_BL_INVDSTALPHA;
+             st.blendDst = GX_BL_SRCALPHA;
          }},
     };
     for (const Case& c : cases) {
@@ -839,6 +840,144 @@ TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
     }
 }
 
+// Pixels whose write would leave the frame as it is (a blend that weighs the source by 0
+// and the frame by 1 at the frame's alpha there, or nothing written) are not shaded: whole
+// draws over a frame whose alpha is 0, 255 and anything else in runs come out the same,
+// colour and depth, with the kernels on and off and those pixels shaded or not, for every
+// blend that leaves pixels so and set-ups that must not (the source counts, a destination
+// alpha, a depth written after the alpha test, a frame without alpha), and the pixels
+// were left alone where they can be.
+TEST_F(SpanKernels, PixelsTheWriteLeavesAloneAreNotShaded) {
+    struct Case {
+        const char* what;
+        bool leaves;  // some pixels are left alone
+        void (*setUp)();
+        bool changes = true;  // the draw changes the frame or its depth
+    };
+    const Case cases[] = {
+        {"added where the frame's alpha lets it (a sky's shine)", true,
+         [] { GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR); }},
+        {"mixed by the frame's alpha", true,
+         [] { GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, GX_LO_CLEAR); }},
+        {"added where the frame's alpha is short of 255", true,
+         [] { GXSetBlendMode(GX_BM_BLEND, GX_BL_INVDSTALPHA, GX_BL_ONE, GX_LO_CLEAR); }},
+        {"the frame darkened by its own alpha", true,
+         [] { GXSetBlendMode(GX_BM_BLEND, GX_BL_ZERO, GX_BL_DSTALPHA, GX_LO_CLEAR); }},
+        {"depth alone", true,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ZERO, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"nothing written but depth", true,
+         [] {
+             GXSetColorUpdate(GX_FALSE);
+             GXSetAlphaUpdate(GX_FALSE);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"added by the frame's alpha, depth tested first and written", true,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"added by the frame's alpha, depth tested after texturing, not written", true,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+             GXSetZCompLoc(GX_FALSE);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_FALSE);
+         }},
+        {"added by the frame's alpha, colour alone written", true,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetAlphaUpdate(GX_FALSE);
+         }},
+        {"added where the frame's alpha is short of 255, in a frame without alpha", true,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_INVDSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+         },
+         false},
+        {"transparency: the source counts", false,
+         [] { GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR); }},
+        {"added by the frame's alpha, a destination alpha set", false,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetDstAlpha(GX_TRUE, 90);
+         }},
+        {"added by the frame's alpha, depth written after the alpha test", false,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+             GXSetZCompLoc(GX_FALSE);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         }},
+        {"added by the frame's alpha, in a frame without alpha (read as 255)", false,
+         [] {
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+         }},
+    };
+    std::vector<u8> texels(GXTexLayout::LevelSize(32, 32, GX_TF_RGBA8));
+    std::mt19937 rng(17);
+    for (u8& b : texels) b = static_cast<u8>(rng());
+    GXTexObj texture;
+    GXInitTexObj(&texture, texels.data(), 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+    // The frame: colours anywhere, the alpha 0, 255 or anything in runs of odd lengths.
+    const u32 pixels = FB::kWidth * 480;
+    std::vector<u32> frame(pixels), depth(pixels);
+    for (u32 i = 0; i < pixels;) {
+        const u32 run = 1 + rng() % 37, kind = rng() % 3;
+        for (u32 k = 0; k < run && i < pixels; ++k, ++i) {
+            const u32 alpha = kind == 0 ? 0u : (kind == 1 ? 255u : rng() & 255u);
+            frame[i] = (rng() & 0x00FFFFFFu) | (alpha << 24);
+            depth[i] = rng() & 0xFFFFFF;
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u32> pictures[4];
+        for (int way = 0; way < 4; ++way) {
+            const bool kernels = way & 1, leaving = (way & 2) != 0;
+            GXInit(nullptr, 0);
+            GXHost::SetSpanKernels(kernels);
+            GXSpanStages::SetLeavingAlone(leaving);
+            std::copy(frame.begin(), frame.end(), FB::Color());
+            std::copy(depth.begin(), depth.end(), FB::Depth());
+            Mtx44 proj;
+            C_MTXPerspective(proj, 70.0f, 640.0f / 480.0f, 0.5f, 20.0f);
+            GXSetProjection(proj, GX_PERSPECTIVE);
+            GXSetCullMode(GX_CULL_NONE);
+            GXSetNumChans(1);
+            GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+            GXSetNumTexGens(1);
+            GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+            GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+            GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+            GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+            c.setUp();
+            const u64 leftAlone = GXSpanStages::PixelsLeftAlone();
+            DrawTriangles(13, texture);
+            EXPECT_EQ(GXSpanStages::PixelsLeftAlone() > leftAlone, c.leaves && leaving) << "kernels " << kernels;
+            pictures[way].assign(FB::Color(), FB::Color() + pixels);
+            pictures[way].insert(pictures[way].end(), FB::Depth(), FB::Depth() + pixels);
+        }
+        for (int way = 1; way < 4; ++way) {
+            SCOPED_TRACE(::testing::Message() << "kernels " << (way & 1) << ", leaving alone " << (way >> 1));
+            for (size_t i = 0; i < pictures[0].size(); ++i)
+                if (pictures[way][i] != pictures[0][i]) {
+                    ADD_FAILURE() << "first difference at " << (i % pixels) % FB::kWidth << ", "
+                                  << (i % pixels) / FB::kWidth << (i >= pixels ? " (depth)" : "") << ": 0x"
+                                  << std::hex << pictures[way][i] << ", every pixel shaded 0x" << pictures[0][i];
+                    break;
+                }
+        }
+        // The draw changed the frame (or its depth) somewhere, where it can.
+        EXPECT_EQ(!(std::equal(frame.begin(), frame.end(), pictures[0].begin()) &&
+                    std::equal(depth.begin(), depth.end(), pictures[0].begin() + pixels)),
+                  c.changes);
+    }
+}
+
 namespace {
 
 // A screen-aligned quad of pixels x0..x1, y0..y1 with texture coordinates s0..s1, t0..t1
@@ -865,7 +1004,9 @@ void TexturedQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1
 
 // Flat pictures drawn texel for pixel (a kept frame put back, a copy of the frame faded
 // over it) are read from the texture straight when every pixel sits on a texel's centre,
-// and written as a copy when nothing blends: the same pixels as the general shader for
+// and written as a copy when nothing blends, or blended over the frame from the texels
+// straight when nothing else comes between (added, subtracted, by either alpha, into a
+// frame with and without alpha): the same pixels as the general shader for
 // pictures on and off the centres (offset by a fraction, scaled, clamped and repeated past
 // their edges, cut by the frame and the scissor, of odd sizes), for TEVs that pass the
 // texel through or not quite, partial alpha, write masks and a destination alpha.
@@ -896,6 +1037,7 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
         bool texelTev;  // the texel's TEV is read straight where the picture sits on centres
         bool copies;   // and the pixels copied
         void (*setUp)();
+        bool blends = false;  // or blended over the frame from the texels straight
     };
     const Mode modes[] = {
         {"the texel, written", false, true, true, [] { GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE); }},
@@ -920,7 +1062,46 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
          [] {
              GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-         }},
+         },
+         true},
+        {"the texel added, repeated",
+         true, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel subtracted",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel mixed by the frame's alpha",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel blended by its alpha, colour alone written, a destination alpha",
+         false, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetAlphaUpdate(GX_FALSE);
+             GXSetDstAlpha(GX_TRUE, 140);
+         },
+         true},
+        {"the texel blended by its alpha into a frame without alpha",
+         true, true, false,
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetPixelFmt(GX_PF_RGB8_Z24, GX_ZC_LINEAR);
+         },
+         true},
         {"texel x white faded over by a register's alpha",
          false, true, false,
          [] {
@@ -929,7 +1110,8 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
              GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
              GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A0);
              GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
-         }},
+         },
+         true},
         {"the texel, alpha tested, depth tested",
          true, true, false,
          [] {
@@ -995,6 +1177,7 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
             const GXSpanKernel& k = GXRasterizer::Config().kernel;
             EXPECT_EQ(k.texelTev != GXSpanKernel::kTexelNone, on && mode.texelTev);
             EXPECT_EQ(k.copiesTexels, on && mode.copies);
+            EXPECT_EQ(k.blendsTexels, on && mode.blends);
             // The pictures on texel centres were read straight.
             EXPECT_EQ(GXSpanKernels::TexelBatchesReadStraight() > straight, on && mode.texelTev);
             results[on].assign(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
