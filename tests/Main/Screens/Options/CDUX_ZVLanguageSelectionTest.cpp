@@ -169,7 +169,7 @@ TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     EXPECT_EQ(shown("DLG_NO", 0), u"NON");
     EXPECT_EQ(shown("PAUSE", 0), u"Jeu en pause");
     EXPECT_EQ(shown("CONFIRM_GEAR", 0), u"Porter l'équipement choisi ?");
-    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B : RETOUR");
+    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B: Retour");
 }
 
 // The screen offers only the languages whose texts the disc carries: a language offered
