@@ -18,8 +18,10 @@ writes into <out dir>, for the build to turn into GfxPak\\ of the disc:
       opaque side strips (the page's first and last columns of MASK_PAGE), clear between,
       so the car and the film show in the middle;
   BrandA.png, BrandA.lib.rec, BrandB.png, BrandB.lib.rec: the logos the sample cars name
-      as their "BitmapName", one colour each; the texture archive <B>.bin (with .ptr and
-      .res) holds the texture <B> the preview shows, the library <B>.lib names it.
+      as their "BitmapName": a badge of one colour lettered with the maker's name
+      (MAKER, two lines in LETTERING, clear of the badge's centre and corners); the
+      texture archive <B>.bin (with .ptr and .res) holds the texture <B> the preview
+      shows, the library <B>.lib names it.
 The colours are those of COLOURS; tests that look at them keep the same table.
 """
 import os
@@ -43,6 +45,24 @@ COLOURS = {
     "BrandA": (235, 150, 30),
     "BrandB": (30, 170, 200),
 }
+LETTERING = (20, 26, 44)  # the logos' letters
+# The maker the sample cars name (the dictionaries' "BRANDS" row 0), a line a word.
+MAKER = ("RIDGE", "MOTORS")
+# Its letters, 5 x 7 pixels each ("#" drawn), a pixel apart.
+GLYPHS = {
+    "R": ("####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"),
+    "I": (".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."),
+    "D": ("####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."),
+    "G": (".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"),
+    "E": ("#####", "#....", "#....", "####.", "#....", "#....", "#####"),
+    "M": ("#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"),
+    "O": (".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."),
+    "T": ("#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."),
+    "S": (".####", "#....", "#....", ".###.", "....#", "....#", "####."),
+}
+# The lines' top rows: the first ends above the badge's middle row, the second starts
+# below it.
+MAKER_ROWS = (6, 18)
 PAGE = 32          # side of a one-colour page
 QUARTER = 16       # side of a cell of the four-quarter page
 LOGO = (64, 32)    # the logos' size
@@ -52,6 +72,21 @@ MASK_PAGE = 32     # the mask's page is MASK_PAGE x MASK_PAGE, its strips one co
 
 def solid(width, height, colour):
     return png(width, height, bytes(colour + (255,)) * (width * height))
+
+
+def logo(colour):
+    """A LOGO-sized badge of colour with MAKER lettered on it, each line centred."""
+    width, height = LOGO
+    rgba = bytearray(bytes(colour + (255,)) * (width * height))
+    for word, top in zip(MAKER, MAKER_ROWS):
+        left = (width - (6 * len(word) - 1)) // 2
+        for k, letter in enumerate(word):
+            for dy, line in enumerate(GLYPHS[letter]):
+                for dx, cell in enumerate(line):
+                    if cell == "#":
+                        i = 4 * ((top + dy) * width + left + 6 * k + dx)
+                        rgba[i:i + 4] = bytes(LETTERING + (255,))
+    return png(width, height, bytes(rgba))
 
 
 def library(res, page, size, sprites):
@@ -101,7 +136,7 @@ def main():
     files["mask.png"] = png(MASK_PAGE, MASK_PAGE, row * MASK_PAGE)
     files["mask.lib.rec"] = library("mask.bin", "mask", (MASK_PAGE, MASK_PAGE), [("mask", 0, 0, MASK_PAGE, MASK_PAGE)])
     for brand in ("BrandA", "BrandB"):
-        files[brand + ".png"] = solid(LOGO[0], LOGO[1], COLOURS[brand])
+        files[brand + ".png"] = logo(COLOURS[brand])
         files[brand + ".lib.rec"] = library(brand + ".bin", brand, LOGO, [(brand, 0, 0, LOGO[0], LOGO[1])])
     for name, data in files.items():
         with open(os.path.join(out, name), "wb" if isinstance(data, bytes) else "w") as f:

@@ -305,15 +305,15 @@ void CDUX_ZVVsClockScoreboard::InitWeather() {
 
 void CDUX_ZVVsClockScoreboard::UpdateButtonsTexts() { UpdateButtonTexts(m_iCurButton); }
 
-void CDUX_ZVVsClockScoreboard::UpdateButtonTexts(int b) {
-    if (!Valid(b)) return;
-    CDUX_MSTextBtn* head = m_apoSubMenuButton[b];
-    CDUX_ZOSMText* list = m_apoSubMenu[b];
+void CDUX_ZVVsClockScoreboard::UpdateButtonTexts(int button) {
+    if (!Valid(button)) return;
+    CDUX_MSTextBtn* head = m_apoSubMenuButton[button];
+    CDUX_ZOSMText* list = m_apoSubMenu[button];
     if (!head || !list) return;
     const unsigned int item = static_cast<unsigned int>(list->GetCurrent());
     const QWchar* first = list->GetText(0, item);
     head->SetText(first ? first : kEmpty, 1);
-    if (kButtonInfo[b].usValue2) {
+    if (kButtonInfo[button].usValue2) {
         const QWchar* second = list->GetText(1, item);
         head->SetText(second ? second : kEmpty, 2);
     }
@@ -338,7 +338,8 @@ bool CDUX_ZVVsClockScoreboard::RegisterObj(CQW_ZCallbackObj* obj, const char* na
         if (!button || !button->RegisterObj(obj, name)) continue;
         if (strcasecmp(name, kButtonInfo[b].szName) == 0) {
             if (m_poSelections) m_poSelections[b].poObj = obj;
-            // Each button shows its choice from the start, not only once it was focused.
+            // Every button shows its list's choice from the opening, as the set-up
+            // screens' buttons do, not only once the focus has been on it.
             UpdateButtonTexts(b);
         }
         return true;

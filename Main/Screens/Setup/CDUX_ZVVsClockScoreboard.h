@@ -68,9 +68,9 @@ public:
     void UpdateCarSubmenuDescription();
     void UpdateTrackSubmenuDescription();
     void UpdateSubmenuTitle();
+    // The current button's choice on its face; UpdateButtonTexts(b) button b's.
     void UpdateButtonsTexts();
-    // Button b's face: the choice of its list.
-    void UpdateButtonTexts(int b);
+    void UpdateButtonTexts(int button);
 
     // "m:ss:hh": minutes, seconds and hundredths (truncated) of a lap time.
     static void FormatTime(float seconds, QWchar* out, int size);

@@ -50,6 +50,7 @@ struct Rgb {
 };
 const Rgb kMenuBg{40, 80, 150};
 const Rgb kBrandA{235, 150, 30};
+const Rgb kLettering{20, 26, 44};
 const Rgb kMenuQA{200, 40, 40};
 const Rgb kMenuQB{40, 200, 40};
 
@@ -239,6 +240,14 @@ TEST_F(PreviewDiscTest, ThePicturesUnderAndOverThePreview) {
     EXPECT_EQ(PixelAt(frame, brand.x - 30, brand.y - 14), Shown(Blend(kBrandA, kMenuBg, opacity)));
     EXPECT_EQ(PixelAt(frame, brand.x + 30, brand.y + 15), Shown(Blend(kBrandA, kMenuBg, opacity)));
     EXPECT_EQ(PixelAt(frame, brand.x + 34, brand.y + 18), Shown(kMenuBg));
+    // The maker's name is lettered on the badge (a plain box of colour reads as nothing):
+    // the first "R" of "RIDGE" stands from the logo's column 17 and row 6: the two ends of
+    // its top and middle strokes (on screen the letters' other edges come out mixed with
+    // the badge's colour, the ends of these two strokes in the letters' own).
+    for (int x : {17, 20})
+        for (int y : {6, 9})
+            EXPECT_EQ(PixelAt(frame, brand.x - 32 + x, brand.y - 16 + y), Shown(Blend(kLettering, kMenuBg, opacity)))
+                << "logo pixel " << x << "," << y;
 
     // The picture over everything, at half opacity: its top quarters over the sky.
     CQW_BackgroundLoadedTxt& over = mng.GetLoadedTextureMngOver3D();

@@ -21,6 +21,7 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Text/CQW_ZTextDictionary.h"
 #include "tests/Main/Screens/Loading/LoadingRig.h"
 
@@ -155,6 +156,27 @@ TEST_F(Standings, AfterTheLastRaceEveryRowCarriesItsWinner) {
         EXPECT_EQ(Text(movie, InRow(movie, row, "TXT_num_pos1")), expected[row - 1][0]) << "row " << row;
         EXPECT_EQ(Text(movie, InRow(movie, row, "TXT_num_pos2")), expected[row - 1][1]) << "row " << row;
     }
+}
+
+// The two columns of marks are headed with whose marks they are (two lone columns of "1"s
+// and "0"s said nothing of which player won): "Player One" over the first player's, left,
+// and "Player Two" over the second's.
+TEST_F(Standings, EachPlayersMarksAreHeaded) {
+    RunTournament(0, {0});
+    const u32 index = Open(kMovie);
+    Step(1);
+    CQW_ZFlashFile* movie = Movie(index);
+    float one = -1.0f, two = -1.0f;
+    for (CQW_ZPlacedObj* o = movie->GetDisplayList()->GetFirstObj(); o; o = o->GetNext()) {
+        auto* edit = dynamic_cast<CQW_ZEditText*>(o->GetCharacter());
+        if (!edit || (o->GetName() && *o->GetName()) || !o->IsVisible()) continue;
+        const std::string head = MenuTest::Narrow(edit->GetTextEntry().GetText(movie->GetTextDictionary()));
+        if (head == "Player One") one = o->GetTransform().m[3][0];
+        if (head == "Player Two") two = o->GetTransform().m[3][0];
+    }
+    EXPECT_GE(one, 0.0f) << "no head \"Player One\"";
+    EXPECT_GT(two, one) << "no head \"Player Two\" right of the first";
+    Close(index);
 }
 
 TEST_F(Standings, ClosingStartsTheLoadingThreadAsTheOtherLoadingScreens) {

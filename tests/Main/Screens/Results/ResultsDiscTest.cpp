@@ -7,12 +7,14 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Main/Screens/Results/CDUX_ZVChallengeResults.h"
 #include "Main/Screens/Results/CDUX_ZVQuickRaceResults.h"
 #include "Main/Screens/Results/CDUX_ZVRaceResults.h"
 #include "Main/Screens/Results/CDUX_ZVTimeAttackResults.h"
 #include "Main/Screens/Results/CDUX_ZVVSClockResults.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "tests/Main/Screens/Results/ResultsRig.h"
 
 namespace {
@@ -115,6 +117,50 @@ TEST_F(ResultsDisc, EachMovieOpensWithItsViewAndEveryNamedObjectTaken) {
         EXPECT_EQ(CDUX_ZVEndLoading::s_fWhiteBoxXPos, loading->GetTransform().m[3][0]);
         EXPECT_EQ(CDUX_ZVEndLoading::s_fWhiteBoxYPos, loading->GetTransform().m[3][1]);
         EXPECT_GT(CDUX_ZVEndLoading::s_fContinueBtnXPos, 0.0f);
+        CloseResults();
+        CDUX_ZVLoadingScreenBase::EndLoadingThread(true);
+    }
+}
+
+// Every time a results screen shows has its label on the screen: the result rows' time
+// and best-lap columns their heads, the lap record's line its own, the time attack's
+// record panel and its run's panels theirs (the times stood bare, the lap record's line
+// a lone pair of dashes).
+TEST_F(ResultsDisc, EachTimeShownHasItsLabel) {
+    const struct {
+        const char* movie;
+        int mode;
+        bool multiplayer;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {"Menu\\quickrace_results.vxf", R::eSeason, false, {"RESULTS_TIME", "RESULTS_BEST_LAP", "RESULTS_LAP_RECORD"}},
+        {"Menu\\race_results.vxf", R::eSeason, false, {"RESULTS_TIME", "RESULTS_BEST_LAP", "RESULTS_LAP_RECORD"}},
+        {"Menu\\multiplayerrace_result.vxf", R::eInstantAction, true,
+         {"RESULTS_TIME", "RESULTS_BEST_LAP", "RESULTS_LAP_RECORD"}},
+        {"Menu\\race_result_vsclock.vxf", R::eTimeAttack, false, {"RESULTS_TRACK_RECORD", "RESULTS_THIS_RUN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.movie);
+        ASSERT_NE(Select(c.mode, c.multiplayer), nullptr);
+        ASSERT_NE(OpenResults<CDUX_ZVLoadingScreenBase>(c.movie), nullptr);
+        std::multiset<std::string> shown;
+        std::function<void(CQW_ZPlacedObj*)> walk = [&](CQW_ZPlacedObj* first) {
+            for (CQW_ZPlacedObj* o = first; o; o = o->GetNext()) {
+                if (!o->IsVisible()) continue;
+                // A named text shows its placed entry; a label its edit text's own.
+                auto* edit = dynamic_cast<CQW_ZEditText*>(o->GetCharacter());
+                const CQW_ZTextEntry* entry = o->GetTextEntry() ? o->GetTextEntry() : edit ? &edit->GetTextEntry() : nullptr;
+                if (entry) shown.insert(MenuTest::Narrow(entry->GetText(m_movie->GetTextDictionary())));
+                walk(o->GetFirstChild());
+            }
+        };
+        walk(m_movie->GetDisplayList()->GetFirstObj());
+        for (const char* label : c.labels) {
+            const std::string text = Key(label, 0);
+            EXPECT_FALSE(text.empty()) << label;
+            EXPECT_EQ(text.find("#UNDEF#"), std::string::npos) << label;
+            EXPECT_EQ(shown.count(text), 1u) << label << " \"" << text << "\" is not on the screen once";
+        }
         CloseResults();
         CDUX_ZVLoadingScreenBase::EndLoadingThread(true);
     }

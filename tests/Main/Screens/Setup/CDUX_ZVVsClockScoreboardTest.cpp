@@ -127,6 +127,25 @@ TEST_F(Scoreboard, OpensOnTheFirstTrackDryWithTheFiveFastestOfAllCars) {
     EXPECT_EQ(Text(view->GetButton(Board::eCAR)->GetText(1)), "All cars");
 }
 
+// Every button shows its list's choice from the opening, before the focus has been on
+// it: the first track, dry, all cars (the weather's and the car's faces were empty).
+TEST_F(Scoreboard, EachButtonShowsItsChoiceFromTheOpening) {
+    const struct {
+        const char* button;
+        int list;
+    } cases[] = {{"BTN_track", Board::eTRACK}, {"BTN_weather", Board::eWEATHER}, {"BTN_car", Board::eCAR}};
+    for (const auto& c : cases) {
+        CQW_ZPlacedObj* button = Find(movie, c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        CQW_ZPlacedObj* value = Find(button->GetFirstChild(), "TXT_menu");
+        ASSERT_NE(value, nullptr) << c.button;
+        ASSERT_NE(value->GetTextEntry(), nullptr) << c.button;
+        const std::string shown = Narrow(value->GetTextEntry()->GetText(movie->GetTextDictionary()));
+        EXPECT_FALSE(shown.empty()) << c.button;
+        EXPECT_EQ(shown, Narrow(view->GetList(c.list)->GetText(0, 0))) << c.button;
+    }
+}
+
 // Each row's number, time and car are laid out in fields of their own, side by side, every
 // text's letters inside its own field (a time given the number's edit text was laid out
 // in the number's 30-unit field, where it does not fit).
