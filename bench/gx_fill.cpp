@@ -183,7 +183,8 @@ BENCHMARK(BM_ThreadsRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 // A kept frame put back (640 x 480 RGBA8, texel for pixel, bilinear, written without
 // blending, its alpha kept) and a copy of the frame faded over it (texel times white, a
 // register's alpha, blended): the texels read straight beside the same draws sampled and
-// combined by the kernels as before, in turn in one run.
+// combined by the kernels as before, and the texel-centre check pixel by pixel beside the
+// check from the picture's columns and rows, in turn in one run.
 struct Pictures {
     std::vector<u8> texture;
     GXTexObj texObj;
@@ -244,18 +245,24 @@ struct Pictures {
 
 void BM_TexelForPixel(benchmark::State& state) {
     static Pictures* pictures = new Pictures;
-    double seconds[2] = {};  // [straight]
+    // [0] sampled, [1] read straight with the texel-centre check pixel by pixel, [2] read
+    // straight with the check from the picture's columns and rows.
+    double seconds[3] = {};
     for (auto _ : state)
-        for (int straight = 0; straight < 2; ++straight) {
-            pictures->SetUp(straight != 0);
-            seconds[straight] = BenchTiming::ProcessSeconds([&] { Pictures::Frame(); }, 20);
+        for (int way = 0; way < 3; ++way) {
+            pictures->SetUp(way != 0);
+            GXImpl::GXSpanKernels::SetCentresByAxes(way == 2);
+            seconds[way] = BenchTiming::ProcessSeconds([&] { Pictures::Frame(); }, 20);
         }
     GXImpl::GXSpanKernels::SetTexelsStraight(true);
-    std::printf("kept frame and faded copy: sampled %.2f ms, texels read straight %.2f ms, ratio %.2f\n",
-                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1]);
+    GXImpl::GXSpanKernels::SetCentresByAxes(true);
+    std::printf("kept frame and faded copy: sampled %.2f ms, texels read straight %.2f ms (checked pixel by pixel), "
+                "%.2f ms (checked by columns and rows), ratio %.2f\n",
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[2] * 1e3, seconds[0] / seconds[2]);
     state.counters["sampled_ms"] = seconds[0] * 1e3;
-    state.counters["straight_ms"] = seconds[1] * 1e3;
-    state.counters["ratio"] = seconds[0] / seconds[1];
+    state.counters["per_pixel_ms"] = seconds[1] * 1e3;
+    state.counters["straight_ms"] = seconds[2] * 1e3;
+    state.counters["ratio"] = seconds[0] / seconds[2];
 }
 BENCHMARK(BM_TexelForPixel)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "Platform/GX/GXDrawThreads.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,9 +188,23 @@ std::atomic<u64> g_sharedRuns{0};
 
 }  // namespace
 
+u32 GXDrawThreads::Cores() {
+    // The cores the process may run on, as it started: a process held to some cores (a
+    // measurement's, a shared machine's) gains nothing from more threads than those, and
+    // loses the whole draw's time wherever a thread that took a band waits for a core.
+    // Looked up once: every draw asks.
+    static const u32 cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<u32>(CPU_COUNT(&set));
+        return static_cast<u32>(std::thread::hardware_concurrency());
+    }();
+    return cores;
+}
+
 u32 GXDrawThreads::Count() {
     u32 n = Host::GetSettings().drawThreads;
-    if (n == 0) n = std::thread::hardware_concurrency();
+    if (n == 0) n = Cores();
     if (n == 0) n = 1;
     return n < kMaxThreads ? n : kMaxThreads;
 }

@@ -12,8 +12,11 @@ class GXDrawThreads {
 public:
     typedef void (*BandFn)(void* context, u32 band);
     // Threads drawing (the caller's included): the setting RR_DRAW_THREADS, or with 0 one
-    // per core of the host, at most kMaxThreads.
+    // per core the process may run on (Cores), at most kMaxThreads.
     static u32 Count();
+    // The cores the process was allowed to run on when first asked (its affinity; the
+    // host's cores where that is unknown), 0 where neither is known.
+    static u32 Cores();
     // Calls fn(context, band) once for every band 0 .. bands - 1, on the caller and the
     // drawing threads, and returns when all have returned.
     static void Run(u32 bands, BandFn fn, void* context);

@@ -677,6 +677,23 @@ bool GXSampleKernels::SampleOnTexelCentres(const SamplerSetup& st, const f32* s,
 #if GX_SPAN_SIMD
     alignas(16) u32 at[kSpan + 8];
     if (n > kSpan || !OnTexelCentres(st, s, t, n, at)) return false;
+    SampleTexels(st, at, n, out);
+    return true;
+#else
+    (void)st;
+    (void)s;
+    (void)t;
+    (void)n;
+    (void)out;
+    return false;
+#endif
+}
+
+void GXSampleKernels::SampleTexels(const SamplerSetup& st, const u32* texelAt, u32 n, ChannelRows& out) {
+#if GX_SPAN_SIMD
+    alignas(16) u32 at[kSpan + 8];
+    if (n > kSpan) return;
+    std::memcpy(at, texelAt, sizeof(u32) * n);
     // Texels past n: the first one, inside the level.
     for (u32 i = n; i < GXSpanSimd::Groups(n, 8); ++i) at[i] = at[0];
     const u8* base = st.data;
@@ -694,14 +711,38 @@ bool GXSampleKernels::SampleOnTexelCentres(const SamplerSetup& st, const f32* s,
         }
         StoreBytes8(out, i, texels[0], texels[1]);
     }
-    return true;
 #else
     (void)st;
-    (void)s;
-    (void)t;
+    (void)texelAt;
     (void)n;
     (void)out;
-    return false;
+#endif
+}
+
+void GXSampleKernels::AxisTexels(u32 size, bool repeat, f32 v0, f32 step, f32 origin, u32 first, u32 count,
+                                 s32* texel) {
+#if GX_SPAN_SIMD
+    // The span stages' fx = p - origin and v0 + step fx, then OnTexelCentres' steps.
+    const __m128 fsize = _mm_set1_ps(static_cast<f32>(size)), half = _mm_set1_ps(0.5f);
+    const __m128 v = _mm_set1_ps(v0), dv = _mm_set1_ps(step), o = _mm_set1_ps(origin);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3), none = _mm_set1_epi32(-1);
+    for (u32 k = 0; k < count; k += 4) {
+        const __m128i p = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first + k)), lanes);
+        const __m128 coord = _mm_add_ps(v, _mm_mul_ps(dv, _mm_sub_ps(_mm_cvtepi32_ps(p), o)));
+        const __m128 uh = _mm_sub_ps(_mm_mul_ps(coord, fsize), half);
+        const __m128i i0 = Floor(uh);
+        const __m128i off = _mm_cmpeq_epi32(_mm_cmpeq_epi32(WeightBits(uh, i0), _mm_setzero_si128()), _mm_setzero_si128());
+        const __m128i at = Wrap(i0, repeat, size);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texel + k), _mm_or_si128(_mm_and_si128(off, none), _mm_andnot_si128(off, at)));
+    }
+#else
+    for (u32 k = 0; k < count; ++k) texel[k] = -1;
+    (void)size;
+    (void)repeat;
+    (void)v0;
+    (void)step;
+    (void)origin;
+    (void)first;
 #endif
 }
 

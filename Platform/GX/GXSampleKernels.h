@@ -24,6 +24,16 @@ public:
     // Where OnTexelCentres holds, the kernel's rows for the n points (each its texel), read
     // without the bilinear sums; false, setting nothing, otherwise.
     static bool SampleOnTexelCentres(const SamplerSetup& setup, const f32* s, const f32* t, u32 n, ChannelRows& out);
+    // The kernel's rows for the n texels at (counted from the level's start), as
+    // SampleOnTexelCentres reads them. at is read up to n rounded up to 8.
+    static void SampleTexels(const SamplerSetup& setup, const u32* at, u32 n, ChannelRows& out);
+    // OnTexelCentres along one axis, for a primitive whose coordinate on it follows that
+    // axis alone: at the pixels p = first .. first + count - 1 (count a multiple of 4), the
+    // coordinate v0 + step (p - origin) worked out in floats as the span stages work out a
+    // plane whose step across is a zero (the zero changes no value), then scaled by the
+    // level's size (size texels, repeated or clamped) as OnTexelCentres scales it. texel[k]
+    // is pixel first + k's first texel where it lies on that texel's centre, else -1.
+    static void AxisTexels(u32 size, bool repeat, f32 v0, f32 step, f32 origin, u32 first, u32 count, s32* texel);
 };
 
 }  // namespace GXImpl

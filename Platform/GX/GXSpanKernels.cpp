@@ -18,7 +18,9 @@ namespace {
 
 bool g_enabled = true;
 bool g_straightEnabled = true;
+bool g_axesEnabled = true;
 std::atomic<u64> g_straight{0};
+std::atomic<u64> g_byAxes{0};
 
 }  // namespace
 
@@ -102,6 +104,152 @@ bool BlendsTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKer
 inline bool FlatW(const Planes& pl) { return pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f; }
 
 #if GX_SPAN_SIMD
+// The texel-centre check of a primitive whose s follows x alone and t y alone (the planes'
+// cross steps are zeros, as a picture drawn square to the screen has them), worked out
+// once per primitive for each column and row its batches reach rather than for each pixel
+// (GXSampleKernels::AxisTexels): a pixel lies on its texel's centre exactly where its
+// column and its row do, and its texel is the column's in the row's line of the level.
+class CentreAxes {
+public:
+    // Whether a primitive's coordinates follow one axis each.
+    static bool Apply(const Planes& pl, s32 base) {
+        return FlatW(pl) && pl.dvdy[base] == 0.0f && pl.dvdx[base + 1] == 0.0f;
+    }
+    // The check for the n pixels (x[i], y[i]) of a batch of such a primitive: 1 where every
+    // pixel lies on its texel's centre, with at[i] its texel (at written up to n), 0 where
+    // one does not (the check fails as well), -1 where a pixel is
+    // beyond the tables (the batch is checked pixel by pixel).
+    static int TexelsAt(const SamplerSetup& sampler, const Planes& pl, s32 base, const u16* x, const u16* y, u32 n,
+                        u32* at) {
+        Tables& tables = Local();
+        const u32 loY = y[0], hiY = y[n - 1];  // a batch's pixels come in raster order
+        if (hiY >= kSide || loY > hiY) return -1;
+        Axis& columns = tables.axis[0];
+        const s32* column = columns.Key(sampler.width, sampler.wrapS == GX_REPEAT, pl.v0[base], pl.dvdx[base], pl.x0);
+        const s32* row = tables.axis[1].Key(sampler.height, sampler.wrapT == GX_REPEAT, pl.v0[base + 1],
+                                            pl.dvdy[base + 1], pl.y0);
+        tables.axis[1].Cover(loY, hiY);
+        const s32 width = static_cast<s32>(sampler.width);
+        s32 off = 0;  // negative once a pixel is off its texel's centre
+        u32 i = 0;
+        const u32 first = x[0], whole = n & ~3u;
+        if (loY == hiY && x[n - 1] - first == n - 1 && first + whole < kSide) {
+            // One run of a row (a batch's pixels rise, each once): the row's texel line
+            // once, the columns' texels a vector at a time.
+            const s32 r = row[loY];
+            if (r < 0) return 0;
+            columns.Cover(first, first + n - 1);
+            const __m128i line = _mm_set1_epi32(r * width);
+            __m128i any = _mm_setzero_si128();
+            for (; i < whole; i += 4) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + first + i));
+                any = _mm_or_si128(any, c);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_add_epi32(c, line));
+            }
+            if (_mm_movemask_ps(_mm_castsi128_ps(any))) return 0;
+            for (; i < n; ++i) {
+                const s32 c = column[first + i];
+                off |= c;
+                at[i] = static_cast<u32>(r * width + c);
+            }
+            return off < 0 ? 0 : 1;
+        }
+        for (; i + 4 <= n; i += 4) {
+            const s32 r = row[y[i]];
+            const u32 x0 = x[i];
+            if (y[i + 3] == y[i] && x[i + 3] - x0 == 3) {
+                // Four neighbours in a row (a batch's pixels rise, each once): their
+                // columns in one vector.
+                if (x0 + 3 >= kSide) return -1;
+                columns.Cover(x0, x0 + 3);
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + x0));
+                if (_mm_movemask_ps(_mm_castsi128_ps(c)) | (r < 0)) return 0;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_add_epi32(c, _mm_set1_epi32(r * width)));
+                continue;
+            }
+            for (u32 k = i; k < i + 4; ++k) {
+                if (x[k] >= kSide) return -1;
+                columns.Cover(x[k], x[k]);
+                const s32 c = column[x[k]], rk = row[y[k]];
+                off |= c | rk;
+                at[k] = static_cast<u32>(rk * width + c);
+            }
+        }
+        for (; i < n; ++i) {
+            if (x[i] >= kSide) return -1;
+            columns.Cover(x[i], x[i]);
+            const s32 c = column[x[i]], r = row[y[i]];
+            off |= c | r;
+            at[i] = static_cast<u32>(r * width + c);
+        }
+        return off < 0 ? 0 : 1;
+    }
+
+private:
+    // Columns and rows of the frame, with room for a group of 4 read from the last one.
+    static constexpr u32 kSide = 1024;
+    struct Axis {
+        u32 size = 0;
+        bool repeat = false;
+        u32 v0 = 0, step = 0, origin = 0;  // the floats' bits
+        u32 lo = 0, hi = 0;                // texel[lo .. hi - 1] worked out
+        alignas(16) s32 texel[kSide + 4];
+
+        static u32 Bits(f32 v) {
+            u32 b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        }
+        // The table for a primitive's axis: kept while the axis is the same, else emptied.
+        const s32* Key(u32 sz, bool rep, f32 fv0, f32 fstep, f32 forigin) {
+            if (sz != size || rep != repeat || Bits(fv0) != v0 || Bits(fstep) != step || Bits(forigin) != origin) {
+                size = sz;
+                repeat = rep;
+                v0 = Bits(fv0);
+                step = Bits(fstep);
+                origin = Bits(forigin);
+                lo = hi = 0;
+            }
+            return texel;
+        }
+        // The texels of pixels from .. to (inclusive, below kSide) worked out where not yet.
+        void Cover(u32 from, u32 to) {
+            if (from >= lo && to < hi) return;
+            Extend(from, to);
+        }
+        // In whole groups of 4 from a multiple of 4.
+        void Extend(u32 from, u32 to) {
+            const f32 fv0 = Float(v0), fstep = Float(step), forigin = Float(origin);
+            from &= ~3u;
+            to = (to + 4) & ~3u;  // past the last, a whole group
+            if (lo == hi) lo = hi = from;
+            if (from < lo) {
+                GXSampleKernels::AxisTexels(size, repeat, fv0, fstep, forigin, from, lo - from, texel + from);
+                lo = from;
+            }
+            if (to > hi) {
+                GXSampleKernels::AxisTexels(size, repeat, fv0, fstep, forigin, hi, to - hi, texel + hi);
+                hi = to;
+            }
+        }
+        static f32 Float(u32 b) {
+            f32 v;
+            std::memcpy(&v, &b, sizeof v);
+            return v;
+        }
+    };
+    struct Tables {
+        Axis axis[2];
+    };
+    // Each drawing thread its own: threads draw bands of one primitive at once.
+    static Tables& Local() {
+        thread_local Tables tables;
+        return tables;
+    }
+};
+#endif
+
+#if GX_SPAN_SIMD
 // A batch of a set-up that copies texels (GXSpanKernel::copiesTexels) drawn as the copy:
 // the texture coordinates worked out as Positions, InverseW and TexCoords work them out
 // (1/w is 1 over the primitive, so w is exactly 1 and s, t are their planes' values), and
@@ -114,19 +262,27 @@ bool CopyTexels(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& bat
     const s32 base = cfg.texAt[cfg.samplerCoord[cfg.kernel.sampler]];
     const u32 n = batch.n, groups = GXSpanSimd::Groups(n, 4);
     const __m128i zero = _mm_setzero_si128();
-    const __m128 x0 = _mm_set1_ps(pl.x0), y0 = _mm_set1_ps(pl.y0);
-    const f32 sv = pl.v0[base], sx = pl.dvdx[base], sy = pl.dvdy[base];
-    const f32 tv = pl.v0[base + 1], tx = pl.dvdx[base + 1], ty = pl.dvdy[base + 1];
-    alignas(16) f32 s[kSpan], t[kSpan];
-    for (u32 i = 0; i < groups; i += 4) {
-        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.x + i)), zero);
-        const __m128i y = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.y + i)), zero);
-        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(x), x0), fy = _mm_sub_ps(_mm_cvtepi32_ps(y), y0);
-        _mm_store_ps(s + i, GXSpanSimd::Plane(sv, sx, sy, fx, fy));
-        _mm_store_ps(t + i, GXSpanSimd::Plane(tv, tx, ty, fx, fy));
-    }
     alignas(16) u32 at[kSpan];
-    if (!GXSampleKernels::OnTexelCentres(sampler, s, t, n, at)) return false;
+    const int byAxes = g_axesEnabled && CentreAxes::Apply(pl, base)
+                           ? CentreAxes::TexelsAt(sampler, pl, base, batch.x, batch.y, n, at)
+                           : -1;
+    if (byAxes == 0) return false;
+    if (byAxes > 0) {
+        g_byAxes.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        const __m128 x0 = _mm_set1_ps(pl.x0), y0 = _mm_set1_ps(pl.y0);
+        const f32 sv = pl.v0[base], sx = pl.dvdx[base], sy = pl.dvdy[base];
+        const f32 tv = pl.v0[base + 1], tx = pl.dvdx[base + 1], ty = pl.dvdy[base + 1];
+        alignas(16) f32 s[kSpan], t[kSpan];
+        for (u32 i = 0; i < groups; i += 4) {
+            const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.x + i)), zero);
+            const __m128i y = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(batch.y + i)), zero);
+            const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(x), x0), fy = _mm_sub_ps(_mm_cvtepi32_ps(y), y0);
+            _mm_store_ps(s + i, GXSpanSimd::Plane(sv, sx, sy, fx, fy));
+            _mm_store_ps(t + i, GXSpanSimd::Plane(tv, tx, ty, fx, fy));
+        }
+        if (!GXSampleKernels::OnTexelCentres(sampler, s, t, n, at)) return false;
+    }
     u32* efb = GXFrameBuffer::RawColor();
     const u8* texels = sampler.data;
     if (cfg.kernel.blendsTexels) {
@@ -211,6 +367,27 @@ bool TexelsStraight(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels&
     const SamplerSetup& sampler = cfg.samplers[k.sampler];
     const s32 base = cfg.texAt[cfg.samplerCoord[k.sampler]];
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
+    if (n == 0) return false;
+    if (g_axesEnabled && CentreAxes::Apply(pl, base)) {
+        // The pixels' columns and rows from their places in the frame.
+        u16 x[kSpan + kSpanSlack], y[kSpan + kSpanSlack];
+        for (u32 i = 0; i < n; ++i) {
+            y[i] = static_cast<u16>(px.at[i] / GXFrameBuffer::kWidth);
+            x[i] = static_cast<u16>(px.at[i] - y[i] * GXFrameBuffer::kWidth);
+        }
+        alignas(16) u32 at[kSpan + 8];
+        const int byAxes = CentreAxes::TexelsAt(sampler, pl, base, x, y, n, at);
+        if (byAxes == 0) return false;
+        if (byAxes > 0) {
+            g_byAxes.fetch_add(1, std::memory_order_relaxed);
+            GXSampleKernels::SampleTexels(sampler, at, n, out);
+            if (k.texelTev == GXSpanKernel::kTexelColour) {
+                const s16 v = k.value[3][3], alpha = v < 0 ? 0 : (v > 255 ? 255 : v);
+                for (u32 i = 0; i < n; ++i) out[3][i] = alpha;
+            }
+            return true;
+        }
+    }
     const f32 sv = pl.v0[base], sx = pl.dvdx[base], sy = pl.dvdy[base];
     const f32 tv = pl.v0[base + 1], tx = pl.dvdx[base + 1], ty = pl.dvdy[base + 1];
     alignas(16) f32 s[kSpan], t[kSpan];
@@ -324,5 +501,7 @@ void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }
 bool GXSpanKernels::Enabled() { return g_enabled; }
 void GXSpanKernels::SetTexelsStraight(bool enabled) { g_straightEnabled = enabled; }
 u64 GXSpanKernels::TexelBatchesReadStraight() { return g_straight.load(std::memory_order_relaxed); }
+void GXSpanKernels::SetCentresByAxes(bool enabled) { g_axesEnabled = enabled; }
+u64 GXSpanKernels::TexelBatchesCheckedByAxes() { return g_byAxes.load(std::memory_order_relaxed); }
 
 }  // namespace GXImpl

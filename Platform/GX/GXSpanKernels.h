@@ -25,6 +25,13 @@ public:
     // Texels are read straight where they can be unless switched off (for the benchmark
     // that times both ways); the switch applies from the next change of the set-up.
     static void SetTexelsStraight(bool enabled);
+    // Batches of pictures square to the screen whose texel-centre check was read from the
+    // primitive's columns and rows (worked out once each) rather than pixel by pixel, so
+    // far: for the tests.
+    static u64 TexelBatchesCheckedByAxes();
+    // The columns and rows stand for the pixels unless switched off (for the tests and the
+    // benchmark, which compare with the check pixel by pixel); applies at once.
+    static void SetCentresByAxes(bool enabled);
 };
 
 }  // namespace GXImpl

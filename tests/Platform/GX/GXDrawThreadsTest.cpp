@@ -2,6 +2,7 @@
 // and finished before the draw returns, and whole frames and their display copies come out
 // byte for byte as one thread draws them, whatever the number of threads.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -68,6 +69,15 @@ TEST(GXDrawThreads, CountFollowsTheSettingOrTheHostsCores) {
     settings->drawThreads = 0;
     EXPECT_GE(GXDrawThreads::Count(), 1u);
     EXPECT_LE(GXDrawThreads::Count(), GXDrawThreads::kMaxThreads);
+    // One per core the process may run on, not per core of the host: a process held to a
+    // few cores of a busy machine drew with a thread for every core of it, and a band
+    // taken by a thread waiting for a core held up the whole draw.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    const u32 allowed = static_cast<u32>(CPU_COUNT(&set));
+    EXPECT_EQ(GXDrawThreads::Cores(), allowed);
+    EXPECT_EQ(GXDrawThreads::Count(), std::min(allowed, GXDrawThreads::kMaxThreads));
 }
 
 // A frame of the kinds of drawing the game does over the whole screen: textured layers

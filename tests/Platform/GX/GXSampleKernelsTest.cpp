@@ -159,6 +159,64 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SampleKernels, ::testing::ValuesIn(kPictures)
                              return name;
                          });
 
+// The texel-centre check along one axis, worked out once per column or row of a picture
+// square to the screen, gives each pixel what the check pixel by pixel gives it: its first
+// texel where it lies on that texel's centre, none elsewhere; for pictures texel for pixel
+// (sides of powers of two and not, repeated and clamped past the edges, mirrored, from
+// within a texel), scaled, and a pixel's fraction off.
+TEST(AxisTexels, AreThoseOfTheCheckPixelByPixel) {
+    if (!GX_SPAN_SIMD) GTEST_SKIP() << "no SSE2 kernels on this host";
+    struct Case {
+        const char* what;
+        u32 size;
+        bool repeat;
+        f32 start, texels;  // the coordinate at the origin, in texels, and its step a pixel
+        f32 origin;          // the planes' origin on the axis
+        bool centres;        // pixels lie on texel centres
+    };
+    const Case cases[] = {
+        {"640, texel for pixel", 640, false, 0, 1, -0.5f, true},
+        {"480 from the bottom", 480, false, 480, 1, 479.5f, true},
+        {"64 repeated, texel for pixel", 64, true, 0, 1, -0.5f, true},
+        {"40 clamped past both edges", 40, false, -30, 1, 199.5f, true},
+        {"40 mirrored", 40, false, 40, -1, 499.5f, true},
+        {"64 repeated, mirrored", 64, true, 64, -1, 99.5f, true},
+        {"40 from within a texel", 40, false, 0.5f, 1, -0.5f, false},
+        {"40 from a fifth of a texel", 40, false, 0.2f, 1, -0.5f, false},
+        {"64, ten pixels a texel", 64, false, 0, 0.1f, -0.5f, false},
+        {"64, two texels a pixel", 64, false, 0, 2, -0.5f, false},
+        {"40, a sixteenth of a pixel off on screen", 40, false, 0, 1, 149.4375f, false},
+        {"7 clamped", 7, false, 3, 1, 9.5f, true},
+    };
+    std::vector<u8> texels(GXTexLayout::LevelSize(640, 480, GX_TF_RGBA8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXTexObj obj;
+        const GXTexWrapMode wrap = c.repeat ? GX_REPEAT : GX_CLAMP;
+        GXInitTexObj(&obj, texels.data(), static_cast<u16>(c.size), 1, GX_TF_RGBA8, wrap, GX_CLAMP, GX_FALSE);
+        GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0.0f, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        SamplerSetup setup;
+        setup.Build(State(), obj);
+        ASSERT_TRUE(GXSampleKernels::IsRGBA8Linear(setup));
+        const f32 v0 = c.start / static_cast<f32>(c.size), step = c.texels / static_cast<f32>(c.size);
+        constexpr u32 kFirst = 4, kCount = 636;
+        s32 axis[kCount];
+        GXSampleKernels::AxisTexels(c.size, c.repeat, v0, step, c.origin, kFirst, kCount, axis);
+        u32 onCentres = 0;
+        for (u32 k = 0; k < kCount; ++k) {
+            // The span stages' plane, its step across a zero, at pixel (kFirst + k, 3); t on
+            // the one row's centre.
+            const f32 fx = static_cast<f32>(kFirst + k) - c.origin, fy = 3.0f - 0.5f;
+            alignas(16) f32 s[4] = {v0 + step * fx + 0.0f * fy}, t[4] = {0.5f};
+            alignas(16) u32 at[4];
+            const bool on = GXSampleKernels::OnTexelCentres(setup, s, t, 1, at);
+            EXPECT_EQ(axis[k], on ? static_cast<s32>(at[0]) : -1) << "pixel " << kFirst + k;
+            onCentres += on;
+        }
+        EXPECT_EQ(onCentres != 0, c.centres);
+    }
+}
+
 // A batch whose pixels share one level of detail (flat drawing) is sampled once per level
 // the level of detail picks: texel for texel what the sampler gives choosing at every
 // pixel, for every filter, between levels and on their boundaries, clamped by the least

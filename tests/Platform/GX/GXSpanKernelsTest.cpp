@@ -1000,6 +1000,26 @@ void TexturedQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1
     GXEnd();
 }
 
+// A picture's quad turned a little about its first corner (its coordinates then follow
+// both axes of the screen), or its first three corners alone.
+void TexturedShape(int shape, f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1) {
+    if (shape == 0) return TexturedQuad(x0, y0, x1, y1, s0, t0, s1, t1);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    const f32 lean = shape == 1 ? 0.1f : 0.0f;  // x moves by a tenth of y, y by a tenth of x
+    const f32 cx[4] = {x0, x1, x1, x0}, cy[4] = {y0, y0, y1, y1}, cs[4] = {s0, s1, s1, s0}, ct[4] = {t0, t0, t1, t1};
+    const int corners = shape == 1 ? 4 : 3;
+    GXBegin(shape == 1 ? GX_QUADS : GX_TRIANGLES, GX_VTXFMT0, static_cast<u16>(corners));
+    for (int c = 0; c < corners; ++c) {
+        GXPosition3f32(cx[c] + lean * (cy[c] - y0), cy[c] + lean * (cx[c] - x0), -1.0f);
+        GXTexCoord2f32(cs[c], ct[c]);
+    }
+    GXEnd();
+}
+
 }  // namespace
 
 // Flat pictures drawn texel for pixel (a kept frame put back, a copy of the frame faded
@@ -1009,13 +1029,16 @@ void TexturedQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1
 // frame with and without alpha): the same pixels as the general shader for
 // pictures on and off the centres (offset by a fraction, scaled, clamped and repeated past
 // their edges, cut by the frame and the scissor, of odd sizes), for TEVs that pass the
-// texel through or not quite, partial alpha, write masks and a destination alpha.
+// texel through or not quite, partial alpha, write masks and a destination alpha. The
+// texel-centre check of pictures square to the screen, worked out from their columns and
+// rows, gives the same pixels as the check pixel by pixel.
 TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
     struct Picture {
         const char* what;
         f32 x0, y0, x1, y1;  // pixels
         f32 s0, t0, s1, t1;  // texels
         bool scissor;
+        int shape = 0;  // TexturedShape's: square to the screen, turned, a triangle
     };
     // The textures are 40 x 30 clamped and 64 x 32 repeated.
     const Picture pictures[] = {
@@ -1030,6 +1053,11 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
         {"twice the size", 400, 10, 480, 70, 0, 0, 40, 30, false},
         {"half the size", 400, 100, 420, 115, 0, 0, 40, 30, false},
         {"off by a pixel's fraction on screen", 150.25f, 300.5f, 190.25f, 330.5f, 0, 0, 40, 30, false},
+        {"mirrored both ways", 500, 200, 540, 230, 40, 30, 0, 0, false},
+        {"ten times the size", 0, 300, 400, 470, 0, 0, 40, 17, false},
+        {"half a texel off across, on centres down", 450, 300, 490, 330, 0.5f, 0, 40.5f, 30, false},
+        {"turned a little", 250, 380, 290, 410, 0, 0, 40, 30, false, 1},
+        {"a triangle, texel for pixel", 330, 400, 370, 430, 0, 0, 40, 30, false, 2},
     };
     struct Mode {
         const char* what;
@@ -1150,10 +1178,13 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
     for (u32& v : storedDepth) v = static_cast<u32>(rng()) & 0xFFFFFF;
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.what);
-        std::vector<u32> results[2];
-        for (int on = 0; on < 2; ++on) {
+        // The general shader; the kernels; the kernels with the texel-centre check pixel by pixel.
+        std::vector<u32> results[3];
+        for (int way = 0; way < 3; ++way) {
+            const bool on = way != 0;
             GXInit(nullptr, 0);
-            GXHost::SetSpanKernels(on != 0);
+            GXHost::SetSpanKernels(on);
+            GXSpanKernels::SetCentresByAxes(way != 2);
             std::copy(stored.begin(), stored.end(), FB::Color());
             std::copy(storedDepth.begin(), storedDepth.end(), FB::Depth());
             Mtx44 proj;
@@ -1169,9 +1200,10 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
             const f32 w = mode.repeat ? 64.0f : 40.0f, h = mode.repeat ? 32.0f : 30.0f;
             mode.setUp();
             const u64 straight = GXSpanKernels::TexelBatchesReadStraight();
+            const u64 byAxes = GXSpanKernels::TexelBatchesCheckedByAxes();
             for (const Picture& p : pictures) {
                 if (p.scissor) GXSetScissor(305, 303, 27, 21);
-                TexturedQuad(p.x0, p.y0, p.x1, p.y1, p.s0 / w, p.t0 / h, p.s1 / w, p.t1 / h);
+                TexturedShape(p.shape, p.x0, p.y0, p.x1, p.y1, p.s0 / w, p.t0 / h, p.s1 / w, p.t1 / h);
                 if (p.scissor) GXSetScissor(0, 0, 640, 480);
             }
             const GXSpanKernel& k = GXRasterizer::Config().kernel;
@@ -1180,16 +1212,22 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
             EXPECT_EQ(k.blendsTexels, on && mode.blends);
             // The pictures on texel centres were read straight.
             EXPECT_EQ(GXSpanKernels::TexelBatchesReadStraight() > straight, on && mode.texelTev);
-            results[on].assign(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
-            results[on].insert(results[on].end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+            // Checked by columns and rows where that is on.
+            EXPECT_EQ(GXSpanKernels::TexelBatchesCheckedByAxes() > byAxes, way == 1 && mode.texelTev);
+            results[way].assign(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+            results[way].insert(results[way].end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
         }
+        GXSpanKernels::SetCentresByAxes(true);
         EXPECT_FALSE(std::equal(stored.begin(), stored.end(), results[1].begin()));
-        for (size_t i = 0; i < results[0].size(); ++i)
-            if (results[0][i] != results[1][i]) {
-                ADD_FAILURE() << "first difference at " << (i % (FB::kWidth * FB::kHeight)) % FB::kWidth << ", "
-                              << (i % (FB::kWidth * FB::kHeight)) / FB::kWidth << (i >= stored.size() ? " (depth)" : "")
-                              << ": general 0x" << std::hex << results[0][i] << ", kernels 0x" << results[1][i];
-                break;
-            }
+        for (int way = 1; way < 3; ++way)
+            for (size_t i = 0; i < results[0].size(); ++i)
+                if (results[0][i] != results[way][i]) {
+                    ADD_FAILURE() << "first difference at " << (i % (FB::kWidth * FB::kHeight)) % FB::kWidth << ", "
+                                  << (i % (FB::kWidth * FB::kHeight)) / FB::kWidth
+                                  << (i >= stored.size() ? " (depth)" : "") << ": general 0x" << std::hex
+                                  << results[0][i] << ", kernels 0x" << results[way][i]
+                                  << (way == 2 ? " (checked pixel by pixel)" : "");
+                    break;
+                }
     }
 }
