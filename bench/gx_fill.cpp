@@ -157,7 +157,7 @@ void BM_Ratio(benchmark::State& state) {
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The textured fill with the kernels, drawn by the drawing thread alone and in bands by the
-// drawing threads (one per core of the host).
+// drawing threads (by default one per idle core of the host: on a busy one, the caller alone).
 void BM_ThreadsRatio(benchmark::State& state) {
     Fill& f = F();
     Host::Settings& settings = Host::MutableSettings();
