@@ -339,8 +339,10 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
 // A triangle this large is drawn in bands of rows by the drawing threads (GXDrawThreads)
 // when its set-up has a span kernel: the kernels keep their state on the stack, where the
 // general shader works in buffers of its own. Smaller ones take less time than handing
-// them over (a helper's wake-up is tens of microseconds on a busy host).
-constexpr s64 kBandMinPixels = 4096;
+// them over: waking five sleeping helpers cost the caller about 100 us on a busy host (the
+// fill benchmark's Handover), the time of some 8600 textured pixels on one thread, which
+// sharing saves only past some 10000 pixels; a triangle covers about half its rectangle.
+constexpr s64 kBandMinPixels = 24576;
 // Bands are small and many, taken one at a time by whichever thread is free (the caller
 // too): the draw waits for its last band, so a thread that is slow or loses its core
 // holds up the draw by at most one small band, and the others take the rest. Rows per

@@ -101,7 +101,7 @@ TEST(GXDrawThreads, ByDefaultOneThreadPerIdleCore) {
 // Large rectangles added over a frame (source and frame weighed by one), their rows shared
 // in bands of eight: a band drawn twice adds its colour twice, one left out adds none, so
 // each band is drawn once exactly where the frame equals one thread's, whichever thread
-// took which band. Heights from too few rows to share, through a last band short, to the
+// took which band. Sizes from too few pixels to share, through a last band short, to the
 // screen's.
 TEST(GXDrawThreads, DrawsEveryBandOfARectangleOnceWhicheverThreadTakesIt) {
     TestSupport::SettingsScope settings;
@@ -111,11 +111,12 @@ TEST(GXDrawThreads, DrawsEveryBandOfARectangleOnceWhicheverThreadTakesIt) {
         bool shared;         // drawn in bands
     };
     const Rectangle rectangles[] = {
-        {3, 5, 637, 20, false},  // 15 rows: drawn whole
-        {0, 0, 640, 16, true},   // two bands
-        {3, 37, 637, 54, true},  // 17 rows: a band of one row last
-        {1, 9, 639, 72, true},   {0, 100, 640, 164, true}, {270, 0, 370, 480, true},
-        {0, 0, 640, 480, true},  {5, 3, 12, 480, false},  // narrow: too few pixels
+        {3, 5, 637, 20, false},   // 15 rows: drawn whole
+        {0, 0, 640, 16, false},   // two bands' rows, too few pixels to share
+        {0, 0, 640, 40, true},    // five bands
+        {3, 37, 637, 82, true},   // 45 rows: a band of five rows last
+        {1, 9, 639, 72, true},    {0, 100, 640, 164, true}, {270, 0, 370, 480, true},
+        {0, 0, 640, 480, true},   {5, 3, 40, 480, false},  // narrow: too few pixels
     };
     const auto draw = [&settings](const Rectangle& r, u32 threads) {
         GXInit(nullptr, 0);
