@@ -61,6 +61,9 @@ test: deps check tsan
 # much, and the tests that run the program on the sample disc take a fraction of the time.
 # Line tables only (-g1): the sanitizers' reports keep their file and line, and the build
 # tree is a fraction of the size.
+# The test programs' own files are built -O0 under the address sanitizer alone
+# (RR_SANITIZE_TEST_FLAGS, cmake/RRLibrary.cmake): they are most of the build, and at a
+# fraction of the compile time; the game's code keeps -O1 and both sanitizers.
 SANITIZE_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
 
 check:
@@ -70,15 +73,19 @@ check:
 	# threads do not multiply the load (their own tests set the count they test).
 	cd $(BUILD)/asan && RR_DRAW_THREADS=1 ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Line tables only here too (-g1): a race's report keeps its files and lines, and the build
+# compiles a tenth faster.
+TSAN_FLAGS := "-DCMAKE_C_FLAGS_DEBUG=-g1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1"
+
 tsan:
-	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
+	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON $(TSAN_FLAGS)
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_threads
 	cd $(BUILD)/tsan && ctest --output-on-failure -R '^tsan_threads$$' --timeout 600
 
 # The game's endings in the test's process (mid-race, on the race's loading screen, on the
 # results screen) under ThreadSanitizer: some twenty minutes, so not part of make test.
 tsan-game: deps
-	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON
+	cmake -S . -B $(BUILD)/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRR_TSAN=ON $(TSAN_FLAGS)
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_game
 	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -R '^game_tsan' --timeout 3600
 

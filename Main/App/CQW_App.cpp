@@ -17,6 +17,7 @@
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Flow/CGDController.h"
+#include "Main/Model/CDUXSettings.h"
 #include "Main/Saves/DUX_CheatsManager.h"
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Screens/Loading/NOX_LoadingHandler.h"
@@ -84,6 +85,9 @@ int CQW_App::Init() {
 
     IGDRaceApp::SetAppInstance(this);
     CreateController();
+    // The menu player reads the shared dictionaries once, as it starts: from the console's
+    // language directory, which the options' start below would set only after them.
+    if (CDUXSettings* settings = m_poController->GetGameModel()->GetSettings()) settings->SetCurrentLanguage();
     InitQuibPlayer();
     m_poController->Init();
     CreateCheats();

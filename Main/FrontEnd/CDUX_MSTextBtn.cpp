@@ -69,11 +69,21 @@ void CDUX_MSTextBtn::SpecRegisterObj(CQW_ZCallbackObj* obj, const char*, int i) 
     CQW_ZCharacterMng* table = list ? list->GetCharacterMng() : nullptr;
     if (!table) return;
     const u16 number = m_ausCharacters[i];
+    // The look's own colour, before the object takes the field's character: where the
+    // button made that character from its looks, each look gives the field its colour back
+    // when it is shown (a number the movie defines itself keeps its colour).
+    CQW_ZEditText* look = EditTextOf(obj);
+    const bool made = m_abMadeCharacter[i] || !table->Exist(number);
+    if (made && look && obj->GetCharacter() != table->GetCharacter(number)) {
+        for (int s = 0; s < kStates; ++s)
+            if (IsMyChildren(s, obj)) m_auiLookColours[s][i] = Pack(look->GetColor());
+    }
     if (!table->Exist(number)) {
         CQW_ZEditText* source = EditTextOf(obj);
         if (!source) return;
         // The copy registers itself in the movie's table, which owns it from then on.
         if (!NOX_NEW CQW_ZEditText(number, *source)) return;
+        m_abMadeCharacter[i] = true;
     }
     CQW_ZCharacter* old = obj->GetCharacter();
     obj->SetCharacterID(number);
@@ -93,6 +103,8 @@ void CDUX_MSTextBtn::SpecUpdateButton(int i) {
     CDUX_ZOTextEntry::ShowIn(obj, &m_aoTexts[i]);
     CQW_ZEditText* text = EditTextOf(obj);
     if (!text) return;
-    const u32 c = m_abUseReplacement[i] ? m_auiReplacementColours[i] : m_auiRegisteredColours[i];
+    const u32 lookColour = m_eState >= 0 && m_eState < kStates ? m_auiLookColours[m_eState][i] : 0u;
+    const u32 own = lookColour ? lookColour : m_auiRegisteredColours[i];
+    const u32 c = m_abUseReplacement[i] ? m_auiReplacementColours[i] : own;
     text->SetColor(static_cast<u8>(c >> 24), static_cast<u8>(c >> 16), static_cast<u8>(c >> 8), static_cast<u8>(c));
 }

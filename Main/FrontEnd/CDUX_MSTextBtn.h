@@ -34,4 +34,9 @@ protected:
     u32 m_auiReplacementColours[kSubObjects];
     u32 m_auiRegisteredColours[kSubObjects];
     bool m_abUseReplacement[kSubObjects];
+    // The colour each state's look gives the field in the movie (0 where no look of that
+    // state registered): the looks share the field's one character, so a look whose text is
+    // coloured otherwise (a locked row's grey) gets its colour back when it is shown.
+    u32 m_auiLookColours[kStates][kSubObjects] = {};
+    bool m_abMadeCharacter[kSubObjects] = {};
 };

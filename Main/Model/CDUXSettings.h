@@ -215,4 +215,8 @@ private:
     CQW_RPG_SelectedRaceGuide m_oRaceGuide;
     mutable float m_afDeviceDeadZones[kNumDevices];
     mutable float m_afDeviceMaxAngles[kNumDevices];
+    // Whether a language was applied yet: the snapshot's language stands for the one
+    // applied last, but taking a snapshot copies the console's language over it before the
+    // start-up applies it, so the first SetLanguage switches the texts whatever it holds.
+    bool m_bLanguageApplied = false;
 };

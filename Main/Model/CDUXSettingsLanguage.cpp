@@ -79,7 +79,8 @@ void CDUXSettings::SetLanguage(int language) {
     if (static_cast<uint8_t>(g.iLanguage) >= kNLanguages) {
         g.iLanguage = g.iLanguageRegion == eRegionAmerica ? eUSEnglish : eEnglish;
     }
-    if (g.iLanguage != m_oGameSnapshot.iLanguage) ChangeLanguage();
+    if (g.iLanguage != m_oGameSnapshot.iLanguage || !m_bLanguageApplied) ChangeLanguage();
+    m_bLanguageApplied = true;
     // The snapshot's language is the language applied last.
     m_oGameSnapshot.iLanguage = g.iLanguage;
 }

@@ -259,6 +259,21 @@ TEST_F(AppInit, StartsOverTheSampleDiscWithoutAMissingFileInItsLog) {
     app.Release();
 }
 
+// A console set to French starts with the shared texts in French (the dialogs, the pad's
+// command buttons): the menu player reads them from the French directory.
+TEST_F(AppInit, AFrenchConsoleStartsWithTheSharedTextsInFrench) {
+    m_settings->language = "FRA";
+    CQW_App app;
+    IQW_App::s_poApp = &app;
+    app.Init();
+    ASSERT_NE(app.GetQuibPlayer(), nullptr);
+    EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
+    const CQW_ZTextMng& texts = app.GetQuibPlayer()->GetTextMng();
+    EXPECT_EQ(std::u16string(texts.GetString(static_cast<s32>(QBID("OPTIONS_BACK")), 0)), u"B: Retour");
+    EXPECT_EQ(std::u16string(texts.GetString(static_cast<s32>(QBID("DLG_YES")), 0)), u"OUI");
+    app.Release();
+}
+
 TEST_F(AppInit, ReadsTheCheatCodesFromTheSharedTexts) {
     Zti::Entry cheat;
     cheat.id = static_cast<int32_t>(QBID(DUX_CheatsManager::kCodesKey));

@@ -284,6 +284,47 @@ TEST_F(TextButtons, EachButtonDrawsWithItsOwnCharacterAndColour) {
     EXPECT_NE(first->GetCharacter(), second->GetCharacter());
 }
 
+// A list row's two looks, "BTN_row" and its locked look "BTN_row_dis", each a sprite
+// with a "TXT_menu" of its own edit text: white in the plain look, grey in the locked one.
+std::string RowLooksMovie() {
+    auto look = [](int id, int text) {
+        return "DefineSprite id=" + std::to_string(id) + "\n" + Place(1, text, "TXT_menu", 10, 10) +
+               "ShowFrame\nEndSprite\n";
+    };
+    return "header rate=30 characters=64\n" + EditText(2, "255,255,255,255") + EditText(3, "160,160,160,255") +
+           look(5, 2) + look(6, 3) + Place(1, 6, "BTN_row_dis", 40, 40) + Place(2, 5, "BTN_row", 40, 40) +
+           "DoAction Stop\nShowFrame\n";
+}
+
+// The looks share the field's one character: the field takes the colour of the look shown
+// (a row that scrolled from a locked item to an owned one kept the grey of the locked look,
+// and the other way round).
+class RowLooks : public ButtonRig {};
+
+TEST_F(RowLooks, EachLookShowsTheFieldInItsOwnColour) {
+    CDUX_MSTextBtn* row = nullptr;
+    Open("Menu\rows.vxf", RowLooksMovie(), [&row](ButtonsView* v) {
+        row = NOX_NEW CDUX_MSTextBtn(v, "BTN_row", "TXT_menu", 50, u"Body 1", true);
+        row->ConfigureState(CDUX_ZOAbsMultiStatBtn::eSTATE_1, "BTN_row_dis", true, false);
+        v->buttons.push_back(row);
+    });
+    ASSERT_NE(row, nullptr);
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(movie->GetCharacterMng()->GetCharacter(50));
+    ASSERT_NE(field, nullptr);
+    const struct {
+        CDUX_ZOAbsMultiStatBtn::EState state;
+        u8 grey;
+    } steps[] = {{CDUX_ZOAbsMultiStatBtn::eSTATE_0, 255},
+                 {CDUX_ZOAbsMultiStatBtn::eSTATE_1, 160},
+                 {CDUX_ZOAbsMultiStatBtn::eSTATE_0, 255}};
+    for (const auto& step : steps) {
+        row->ChangeStatusTo(step.state);
+        Step();
+        EXPECT_EQ(field->GetColor().r, step.grey) << "state " << step.state;
+        EXPECT_EQ(field->GetColor().b, step.grey) << "state " << step.state;
+    }
+}
+
 TEST_F(TextButtons, NullTextChangesNothing) {
     CQW_ZPlacedObj* first = TextIn("BTN_one");
     one->SetText(nullptr, 0);

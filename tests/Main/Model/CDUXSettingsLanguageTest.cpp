@@ -81,6 +81,17 @@ TEST_F(Language, AFrenchConsoleSwitchesEveryText) {
     EXPECT_EQ(std::u16string(career.GetOpponents()->GetOpponent(2)->GetName()), kFortyCut);
 }
 
+// The start-up takes the options' snapshot (which copies the console's language over the
+// language applied last) before it applies them: a French console still gets its texts.
+TEST_F(Language, AFrenchConsoleSwitchesAtStartUpAfterASnapshot) {
+    CDUXSettings& s = Settings();
+    s.GetGameOptionsCfg();
+    ASSERT_EQ(s.GetGameOptionsSnapshot().iLanguage, CDUXSettings::eUSFrench);
+    s.ApplyCfgChanges();
+    EXPECT_EQ(Directory(), "USFrench");
+    EXPECT_EQ(Text("HELLO"), u"Bonjour");
+}
+
 TEST_F(Language, TheSameLanguageTwiceSwitchesOnce) {
     CDUXSettings& s = Settings();
     s.SetLanguage(CDUXSettings::eUSFrench);

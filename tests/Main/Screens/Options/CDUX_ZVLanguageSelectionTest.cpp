@@ -4,7 +4,9 @@
 // French texts of the screen, and the shared ones).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GenericLib/QWHash.h"
 #include "IOLib/CEnFile.h"
@@ -30,6 +32,36 @@ TEST(LanguageToButton, MapsEachLanguageToItsButton) {
 
 class LanguageScreen : public TextMenuRig {
 protected:
+    // Whether the language's directory holds the menu dictionary (a file name under
+    // Menu\\Text) with every key and row of the English one; with words, some of them in
+    // other words than the English ones (a dictionary of names only keeps them all).
+    void ExpectTranslated(const std::string& file, const char* directory, bool words = true) {
+        SCOPED_TRACE(file + " in " + directory);
+        const std::string name = "Menu\\Text\\" + file;
+        CEnFile::SetLanguageDirectory("USEnglish");
+        CQW_ZTextDictionary* english = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, name.c_str());
+        CEnFile::SetLanguageDirectory(directory);
+        CQW_ZTextDictionary* other = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, name.c_str());
+        CEnFile::SetLanguageDirectory("USEnglish");
+        ASSERT_NE(english, nullptr);
+        ASSERT_NE(other, nullptr);
+        int translated = 0;
+        for (u16 i = 0; i < english->GetEntryCount(); ++i) {
+            const CQW_ZTextInfo& entry = english->GetEntries()[i];
+            EXPECT_EQ(other->GetNString(entry.iTextId), static_cast<int>(entry.uiRowCount)) << std::hex << entry.iTextId;
+            if (entry.uiRowCount > 0 &&
+                std::u16string(english->GetString(entry.iTextId, 0)) != other->GetString(entry.iTextId, 0))
+                ++translated;
+        }
+        // A dictionary may also carry its own spelling of a shared text.
+        EXPECT_GE(other->GetEntryCount(), english->GetEntryCount());
+        if (words) {
+            EXPECT_GT(translated, 0);
+        }
+        english->Release();
+        other->Release();
+    }
+
     // Opens the screen with that language in use, in the American set, the menu player
     // the one whose texts a language change reads again.
     void Open(int language) {
@@ -56,31 +88,34 @@ protected:
 };
 
 TEST_F(LanguageScreen, OpensOnTheLanguageInUse) {
-    Open(CDUXSettings::eUSSpanish);
-    EXPECT_EQ(view->GetLanguageAtStart(), CDUXSettings::eUSSpanish);
-    EXPECT_EQ(view->GetDescriptionIndex(), 7);
-    EXPECT_EQ(Focus(), Find(movie, "BTN_USespanol"));
-    EXPECT_EQ(Text("TXT_desc"), "Play in Latin American Spanish");
-    EXPECT_EQ(Caption(7), "Espanol (US)");
+    Open(CDUXSettings::eUSFrench);
+    EXPECT_EQ(view->GetLanguageAtStart(), CDUXSettings::eUSFrench);
+    EXPECT_EQ(view->GetDescriptionIndex(), 6);
+    EXPECT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
+    EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
+    EXPECT_EQ(Caption(6), "Francais (US)");
 }
 
 TEST_F(LanguageScreen, ConfirmingTheLanguageInUseGoesBack) {
-    Open(CDUXSettings::eUSSpanish);
+    Open(CDUXSettings::eUSFrench);
     EXPECT_EQ(Request("PCBTN_Confirm"), 0);
     EXPECT_EQ(Queued(), (std::vector<std::pair<std::string, int>>{{"PCBTN_Back", 100}}));
 }
 
+// Without a valid language the screen's own choice is the first button, which this disc
+// does not offer: the focus is the movie's first language, the description follows it,
+// and the confirm goes to the flow.
 TEST_F(LanguageScreen, WithoutAValidLanguageConfirmGoesToTheFlow) {
     Open(-1);
-    EXPECT_EQ(view->GetDescriptionIndex(), 0);
-    EXPECT_EQ(Focus(), Find(movie, "BTN_english"));
+    EXPECT_EQ(Focus(), Find(movie, "BTN_USenglish"));
+    EXPECT_EQ(view->GetDescriptionIndex(), 5);
     EXPECT_EQ(Request("pcbtn_confirm"), -1);
     EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(LanguageScreen, LanguageButtonsStandForTheConfirmButton) {
-    Open(CDUXSettings::eUSSpanish);
-    for (const char* request : {"BTN_english", "btn_USfrancais"}) {
+    Open(CDUXSettings::eUSFrench);
+    for (const char* request : {"BTN_USenglish", "btn_USfrancais"}) {
         Confirm()->SetState(eBUTTON_NORMAL);
         EXPECT_EQ(Request(request), 0) << request;
         EXPECT_EQ(Confirm()->GetState(), eBUTTON_PRESSED) << request;
@@ -89,13 +124,13 @@ TEST_F(LanguageScreen, LanguageButtonsStandForTheConfirmButton) {
 }
 
 TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
-    Open(CDUXSettings::eUSSpanish);
+    Open(CDUXSettings::eUSEnglish);
     CQW_RamDrive* drive = CQW_RamDrive::GetInstance();
     ASSERT_NE(drive, nullptr);
     ASSERT_EQ(drive->Load("Menu\\Text\\Common.zti", CQW_RamDrive::eQW_FC_MenuLanguage), 1);
     ASSERT_EQ(drive->Load("Menu\\Main_page.vxf", CQW_RamDrive::eQW_FC_Menu), 1);
-    // Up from American Spanish to American French, then A: the confirm button answers.
-    Press("UP");
+    // Down from American English to American French, then A: the confirm button answers.
+    Press("DOWN");
     ASSERT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
     log.clear();
@@ -111,7 +146,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
     EXPECT_FALSE(drive->IsLoaded("Menu\\Text\\Common.zti"));
     EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
-    EXPECT_EQ(Caption(0), "Anglais");
+    EXPECT_EQ(Caption(5), "Anglais (US)");
     EXPECT_EQ(Text("TXT_desc"), "Jouer en francais canadien");
 }
 
@@ -122,28 +157,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
 TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     dictionaries = {"Menu\\Text\\CommonExtra.xml"};
     Open(CDUXSettings::eUSEnglish);
-    for (const char* file : {"Menu\\Text\\Common.zti", "Menu\\Text\\CommonExtra.zti"}) {
-        SCOPED_TRACE(file);
-        CEnFile::SetLanguageDirectory("USEnglish");
-        CQW_ZTextDictionary* english = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, file);
-        CEnFile::SetLanguageDirectory("USFrench");
-        CQW_ZTextDictionary* french = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, file);
-        ASSERT_NE(english, nullptr);
-        ASSERT_NE(french, nullptr);
-        int translated = 0;
-        for (u16 i = 0; i < english->GetEntryCount(); ++i) {
-            const CQW_ZTextInfo& entry = english->GetEntries()[i];
-            EXPECT_EQ(french->GetNString(entry.iTextId), static_cast<int>(entry.uiRowCount)) << std::hex << entry.iTextId;
-            if (entry.uiRowCount > 0 &&
-                std::u16string(english->GetString(entry.iTextId, 0)) != french->GetString(entry.iTextId, 0))
-                ++translated;
-        }
-        EXPECT_EQ(french->GetEntryCount(), english->GetEntryCount());
-        EXPECT_GT(translated, 0);
-        english->Release();
-        french->Release();
-    }
-    CEnFile::SetLanguageDirectory("USEnglish");
+    for (const char* file : {"Common.zti", "CommonExtra.zti"}) ExpectTranslated(file, "USFrench");
 
     settings->SetLanguage(CDUXSettings::eUSFrench);
     ASSERT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
@@ -155,7 +169,52 @@ TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     EXPECT_EQ(shown("DLG_NO", 0), u"NON");
     EXPECT_EQ(shown("PAUSE", 0), u"Jeu en pause");
     EXPECT_EQ(shown("CONFIRM_GEAR", 0), u"Porter l'équipement choisi ?");
-    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B : RETOUR");
+    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B: Retour");
+}
+
+// The screen offers only the languages whose texts the disc carries: a language offered
+// is one the disc's language set switches to (its directory in force, the language kept),
+// and, English aside, its directory holds every menu dictionary of the English texts with
+// every key (no screen in English or "#UNDEF#" after the choice).
+TEST_F(LanguageScreen, OffersOnlyTheLanguagesTheDiscCarries) {
+    Open(CDUXSettings::eUSEnglish);
+    const char* const buttons[CDUX_ZVLanguageSelection::kButtons] = {
+        "BTN_english", "BTN_italiano", "BTN_francais", "BTN_deutsch",
+        "BTN_espanol", "BTN_USenglish", "BTN_USfrancais", "BTN_USespanol"};
+    std::vector<std::string> dictionaries;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(RR_SAMPLE_DISC) + "/Menu/Text")) {
+        if (file.path().extension() != ".zti") continue;
+        CQW_ZTextDictionary* english = CQW_ZTextDictionary::LoadBinary(
+            &player->GetTextMng(), nullptr, ("Menu\\Text\\" + file.path().filename().string()).c_str());
+        ASSERT_NE(english, nullptr) << file.path();
+        // The movies that read only the shared texts have a dictionary without keys.
+        if (english->GetEntryCount() > 0) dictionaries.push_back(file.path().filename().string());
+        english->Release();
+    }
+    ASSERT_FALSE(dictionaries.empty());
+    int offered = 0;
+    for (int button = 0; button < CDUX_ZVLanguageSelection::kButtons; ++button) {
+        if (!Find(movie, buttons[button])) continue;
+        ++offered;
+        const int language = CDUX_ZVLanguageSelection::ButtonToLanguage(button);
+        SCOPED_TRACE(buttons[button]);
+        settings->SetLanguage(language);
+        EXPECT_EQ(settings->GetGameOptions().iLanguage, language);
+        // English is the disc's own texts, outside any language directory.
+        if (language == CDUXSettings::eUSEnglish) continue;
+        const char* directory = CDUXSettings::GetLanguageName(language);
+        EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), directory);
+        for (const std::string& file : dictionaries) {
+            const std::string own = std::string(RR_SAMPLE_DISC) + "/Menu/Text/" + directory + "/" + file;
+            if (!std::filesystem::exists(own)) {
+                ADD_FAILURE() << directory << " has no " << file;
+                continue;
+            }
+            ExpectTranslated(file, directory, false);
+        }
+    }
+    EXPECT_EQ(offered, 2) << "American English and French";
+    settings->SetLanguage(CDUXSettings::eUSEnglish);
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ TEST_F(Scoreboard, OpensOnTheFirstTrackDryWithTheFiveFastestOfAllCars) {
     EXPECT_NE(Row(0, 3).car, Row(0, 4).car);
     // The box's texts reach the movie's rows.
     EXPECT_EQ(Text("TXT_best_time"), "0:09:06");
+    // Every button shows its choice on its face, the ones not focused too (the weather's
+    // and the car's were blank until the focus reached them).
+    EXPECT_EQ(Text(view->GetButton(Board::eTRACK)->GetText(1)), Narrow(view->GetTrackData(0)->pwszName));
+    EXPECT_EQ(Text(view->GetButton(Board::eWEATHER)->GetText(1)), "Dry");
+    EXPECT_EQ(Text(view->GetButton(Board::eCAR)->GetText(1)), "All cars");
 }
 
 // Every button shows its list's choice from the opening, before the focus has been on
