@@ -39,6 +39,18 @@ bool Format(char (&out)[CEnFile::kPathSize], const char* format, ...) {
     return n >= 0 && n < static_cast<int>(sizeof out);
 }
 
+// A platform or language variant the disc does not carry is the usual case, not a missing
+// file: the device's asynchronous open reports every name it cannot open, so a variant is
+// looked up quietly first and opened only when it is there.
+bool VariantPresent(const char* name) {
+    NOX::IFileSystem* fs = CFileWrapper::GetDefaultFileSystem();
+    if (!fs) return false;
+    NOX::GFile* file = fs->fopen(name, NOX::GFILEOPENMODE_READ);
+    if (!file) return false;
+    fs->fclose(file);
+    return true;
+}
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 long long RoundDown(long long value, long long block) { return value - value % block; }
@@ -213,15 +225,15 @@ int CEnAsyncFile::OpenNotMixed(const char* name) {
     char candidate[kPathSize];
     if (platform[0] && language[0] &&
         Format(candidate, "%s%s%s\\%s\\%s%s", parts.drive, parts.dir, platform, language, parts.fname, parts.ext) &&
-        OpenInner(candidate, eKind_Plain)) {
+        VariantPresent(candidate) && OpenInner(candidate, eKind_Plain)) {
         return 1;
     }
     if (platform[0] && Format(candidate, "%s%s%s\\%s%s", parts.drive, parts.dir, platform, parts.fname, parts.ext) &&
-        OpenInner(candidate, eKind_Plain)) {
+        VariantPresent(candidate) && OpenInner(candidate, eKind_Plain)) {
         return 1;
     }
     if (language[0] && Format(candidate, "%s%s%s\\%s%s", parts.drive, parts.dir, language, parts.fname, parts.ext) &&
-        OpenInner(candidate, eKind_Plain)) {
+        VariantPresent(candidate) && OpenInner(candidate, eKind_Plain)) {
         return 1;
     }
     return Format(candidate, "%s%s%s%s", parts.drive, parts.dir, parts.fname, parts.ext) &&

@@ -39,6 +39,7 @@ public:
     std::vector<Request> log;  // asynchronous requests, as issued
     int syncOpens = 0;         // synchronous opens that found a file
     int syncOpenAttempts = 0;  // every synchronous open
+    std::vector<std::string> syncOpenNames;  // the names those opens asked for
     int asyncOpens = 0;        // asynchronous opens that found a file
     int frames = 0;
     bool openAtOnce = false;   // asynchronous opens complete inside fopenA
@@ -92,6 +93,7 @@ public:
     // ---- synchronous ----
     NOX::GFile* fopen(const char* name, NOX::eGFILEOPENMODE mode) override {
         ++syncOpenAttempts;
+        syncOpenNames.push_back(name ? name : "");
         if (mode != NOX::GFILEOPENMODE_READ) return nullptr;
         File* f = Find(name);
         if (!f) return nullptr;

@@ -125,14 +125,38 @@ TEST_F(EnAsyncFileTest, RequestsBeforeTheOpenedReportAreRefused) {
     EXPECT_EQ(std::string(buffer, 8), bytes.substr(0, 8));
 }
 
-TEST_F(EnAsyncFileTest, NameVariantsAreTriedInOrder) {
-    fs.AddFile("Data\\x.dat", "x");
-    CEnFile::SetLanguageDirectory("ENG");
-    ASSERT_EQ(file.Open("dvd:\\Data\\x.dat", "rb", CEnFile::eAP_FileOnly), 1);
-    std::vector<std::string> opens;
-    for (const auto& r : fs.Requests('o')) opens.push_back(r.name);
-    EXPECT_EQ(opens, std::vector<std::string>({"dvd:\\Data\\WII\\ENG\\x.dat", "dvd:\\Data\\WII\\x.dat",
-                                               "dvd:\\Data\\ENG\\x.dat", "dvd:\\Data\\x.dat"}));
+// The platform and language variants are looked up in order, most specific first, and only
+// the name that is there is opened: the device's asynchronous open reports every name it
+// cannot open as a missing file, which a variant the disc lacks is not.
+TEST_F(EnAsyncFileTest, NameVariantsAreLookedUpInOrderAndOnlyTheOneThereIsOpened) {
+    const struct {
+        const char* stored;
+        std::vector<std::string> lookedUp;
+        const char* opened;
+    } cases[] = {
+        {"Data\\x.dat",
+         {"dvd:\\Data\\WII\\ENG\\x.dat", "dvd:\\Data\\WII\\x.dat", "dvd:\\Data\\ENG\\x.dat"},
+         "dvd:\\Data\\x.dat"},
+        {"Data\\ENG\\x.dat",
+         {"dvd:\\Data\\WII\\ENG\\x.dat", "dvd:\\Data\\WII\\x.dat", "dvd:\\Data\\ENG\\x.dat"},
+         "dvd:\\Data\\ENG\\x.dat"},
+        {"Data\\WII\\ENG\\x.dat", {"dvd:\\Data\\WII\\ENG\\x.dat"}, "dvd:\\Data\\WII\\ENG\\x.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CountingAsyncFileSystem disc;
+        disc.AddFile(c.stored, "x");
+        CFileWrapper::SetDefaultFileSystem(&disc);
+        CEnFile::SetLanguageDirectory("ENG");
+        CEnAsyncFile variant;
+        ASSERT_EQ(variant.Open("dvd:\\Data\\x.dat", "rb", CEnFile::eAP_FileOnly), 1);
+        EXPECT_EQ(disc.syncOpenNames, c.lookedUp);
+        std::vector<std::string> opens;
+        for (const auto& r : disc.Requests('o')) opens.push_back(r.name);
+        EXPECT_EQ(opens, std::vector<std::string>({c.opened}));
+        variant.Close();
+        CFileWrapper::SetDefaultFileSystem(&fs);
+    }
 }
 
 TEST_F(EnAsyncFileTest, FailedOpensLeaveTheObjectClosedAndNameless) {
