@@ -6,11 +6,15 @@
 // threads fill than the drawing thread alone. "TexelForPixel" times a kept frame put back
 // and a copy of the frame faded over it with their texels read straight and sampled;
 // "FrameAlphaMasked" a pass masked by the frame's alpha with the pixels it leaves as they
-// are shaded and not.
+// are shaded and not; "Handover" what sharing a draw with the drawing threads costs the
+// caller, awake and asleep, in pixels of the fill.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchTiming.h"
@@ -157,7 +161,7 @@ void BM_Ratio(benchmark::State& state) {
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The textured fill with the kernels, drawn by the drawing thread alone and in bands by the
-// drawing threads (one per core of the host).
+// drawing threads (by default one per idle core of the host: on a busy one, the caller alone).
 void BM_ThreadsRatio(benchmark::State& state) {
     Fill& f = F();
     Host::Settings& settings = Host::MutableSettings();
@@ -298,5 +302,37 @@ void BM_FrameAlphaMasked(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_FrameAlphaMasked)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What sharing a draw costs besides its pixels: a run of bands that draw nothing, on 2, 4
+// and 6 threads, beside the time a pixel of the textured fill takes on one thread. A
+// primitive pays for sharing where its pixels take several times the handover.
+void BM_Handover(benchmark::State& state) {
+    Fill& f = F();
+    Host::Settings& settings = Host::MutableSettings();
+    const unsigned saved = settings.drawThreads;
+    settings.drawThreads = 1;
+    f.SetUp(true, true);
+    double pixelSeconds = 0;
+    for (auto _ : state) pixelSeconds = Seconds([&] { f.Frame(); }, 10) / kPixels;
+    std::printf("textured fill on one thread: %.1f ns a pixel\n", pixelSeconds * 1e9);
+    for (const unsigned threads : {2u, 4u, 6u}) {
+        settings.drawThreads = threads;
+        const auto none = [](void*, u32) {};
+        const double seconds = Seconds([&] { GXImpl::GXDrawThreads::Run(threads * 4, none, nullptr); }, 2000);
+        // The helpers asleep (past their spin): each run wakes them.
+        double asleep = 0;
+        for (int run = 0; run < 200; ++run) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            asleep += Seconds([&] { GXImpl::GXDrawThreads::Run(threads * 4, none, nullptr); }, 1) / 200;
+        }
+        std::printf("%u threads: %.1f us a shared run of empty bands (%.0f pixels' time), %.1f us waking the "
+                    "helpers (%.0f pixels' time)\n",
+                    threads, seconds * 1e6, seconds / pixelSeconds, asleep * 1e6, asleep / pixelSeconds);
+        state.counters["asleep_us_" + std::to_string(threads)] = asleep * 1e6;
+        state.counters["handover_us_" + std::to_string(threads)] = seconds * 1e6;
+    }
+    settings.drawThreads = saved;
+}
+BENCHMARK(BM_Handover)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

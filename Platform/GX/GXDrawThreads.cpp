@@ -3,6 +3,8 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -202,9 +204,35 @@ u32 GXDrawThreads::Cores() {
     return cores;
 }
 
+u32 GXDrawThreads::ForLoad(u32 allowed, u32 online, double load) {
+    if (allowed == 0) return 1;
+    // The cores nobody else is running on, and the caller's own (counted in the load
+    // while it draws).
+    const double idle = static_cast<double>(online) - load;
+    u32 n = idle <= 0 ? 1 : static_cast<u32>(idle) + 1;
+    return n < allowed ? n : allowed;
+}
+
 u32 GXDrawThreads::Count() {
     u32 n = Host::GetSettings().drawThreads;
-    if (n == 0) n = Cores();
+    if (n == 0) {
+        // The load is looked at again at most once a second: every draw asks, and the
+        // pool is made anew when the count changes.
+        static std::atomic<s64> nextLook{0};
+        static std::atomic<u32> byLoad{0};
+        const s64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+        if (byLoad.load(std::memory_order_relaxed) == 0 || now >= nextLook.load(std::memory_order_relaxed)) {
+            nextLook.store(now + 1000, std::memory_order_relaxed);
+            const long online = sysconf(_SC_NPROCESSORS_ONLN);
+            double load[1];
+            u32 count = Cores();
+            if (online > 0 && getloadavg(load, 1) == 1) count = ForLoad(Cores(), static_cast<u32>(online), load[0]);
+            byLoad.store(count == 0 ? 1 : count, std::memory_order_relaxed);
+        }
+        n = byLoad.load(std::memory_order_relaxed);
+    }
     if (n == 0) n = 1;
     return n < kMaxThreads ? n : kMaxThreads;
 }

@@ -11,9 +11,15 @@ namespace GXImpl {
 class GXDrawThreads {
 public:
     typedef void (*BandFn)(void* context, u32 band);
-    // Threads drawing (the caller's included): the setting RR_DRAW_THREADS, or with 0 one
-    // per core the process may run on (Cores), at most kMaxThreads.
+    // Threads drawing (the caller's included): the setting RR_DRAW_THREADS, or with 0 as
+    // many as ForLoad gives for the host's load, at most kMaxThreads.
     static u32 Count();
+    // Threads for a process allowed on `allowed` cores of a host with `online` cores whose
+    // load average is `load`: one per core nobody else is running on, the caller's
+    // included, at most `allowed`, at least one. On a busy host a helper waits for a core
+    // while holding a band, and the whole draw waits for that band: one thread drew a busy
+    // host's road over twice as fast as one per core.
+    static u32 ForLoad(u32 allowed, u32 online, double load);
     // The cores the process was allowed to run on when first asked (its affinity; the
     // host's cores where that is unknown), 0 where neither is known.
     static u32 Cores();

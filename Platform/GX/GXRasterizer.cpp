@@ -339,13 +339,15 @@ void Rows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* leftIn, con
 // A triangle this large is drawn in bands of rows by the drawing threads (GXDrawThreads)
 // when its set-up has a span kernel: the kernels keep their state on the stack, where the
 // general shader works in buffers of its own. Smaller ones take less time than handing
-// them over.
-constexpr s64 kBandMinPixels = 4096;
-// Bands of at least this many rows; a few bands a thread, so that threads that finish early
-// (the narrow rows of a triangle) take more.
-constexpr s64 kBandMinRows = 8;
-constexpr u32 kBandsPerThread = 4;
-
+// them over: waking five sleeping helpers cost the caller about 100 us on a busy host (the
+// fill benchmark's Handover), the time of some 8600 textured pixels on one thread, which
+// sharing saves only past some 10000 pixels; a triangle covers about half its rectangle.
+constexpr s64 kBandMinPixels = 24576;
+// Bands are small and many, taken one at a time by whichever thread is free (the caller
+// too): the draw waits for its last band, so a thread that is slow or loses its core
+// holds up the draw by at most one small band, and the others take the rest. Rows per
+// band: a band's set-up (its edges stepped to its first row) stays a small part of it.
+constexpr s64 kBandRows = 8;
 // A triangle's rows as the bands share them.
 struct BandJob {
     const GXDrawConfig* cfg;
@@ -379,7 +381,7 @@ void DrawBand(void* context, u32 band) {
 bool RowsInBands(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, int lefts, const EdgeWalk* right,
                  int rights, s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
     const s64 rows = py1 - py0 + 1;
-    if (!cfg.kernel.tev || rows * (px1 - px0 + 1) < kBandMinPixels || rows < 2 * kBandMinRows) return false;
+    if (!cfg.kernel.tev || rows * (px1 - px0 + 1) < kBandMinPixels || rows < 2 * kBandRows) return false;
     const u32 threads = GXDrawThreads::Count();
     if (threads <= 1) return false;
     BandJob job;
@@ -394,8 +396,7 @@ bool RowsInBands(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left
     job.rowE = rowE;
     job.rowStep = rowStep;
     job.rowThreshold = rowThreshold;
-    const s64 wanted = std::min<s64>(static_cast<s64>(threads) * kBandsPerThread, rows / kBandMinRows);
-    job.rowsPerBand = (rows + wanted - 1) / wanted;
+    job.rowsPerBand = kBandRows;
     const u32 bands = static_cast<u32>((rows + job.rowsPerBand - 1) / job.rowsPerBand);
     GXDrawThreads::BandFn fn;
     if (rowThreshold != std::numeric_limits<s64>::min()) fn = &DrawBand<1, 1, true>;

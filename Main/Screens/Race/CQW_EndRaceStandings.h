@@ -5,8 +5,9 @@
 // "TXT_pos" text. The player's row shows its player's look and hides its ordinary one;
 // every other row the reverse.
 //
-// Rows stop at Rows: a race with more runners shows its first Rows positions, and a row
-// object whose digit lies outside the rows (or a text outside any row) binds nothing.
+// Rows stop at Rows: a race with more runners shows its first Rows positions (or the
+// positions its overlay picks), and a row object whose digit lies outside the rows (or a
+// text outside any row) binds nothing.
 #pragma once
 #include <cstdio>
 #include <strings.h>
@@ -34,15 +35,24 @@ public:
     // The first min(runners, Rows) positions: the name of who finished there and its
     // number from 1; the player's row (-1 for none).
     void Fill(const CQW_RPG_Race* race, int runners, int playerPos) {
-        iPlayerPos = playerPos;
+        int positions[Rows];
         const int n = runners < Rows ? runners : Rows;
+        for (int i = 0; i < n; ++i) positions[i] = i;
+        FillPositions(race, positions, n, playerPos);
+    }
+
+    // Rows 0 to count - 1 (at most Rows) show the finishing positions given, in order:
+    // the name of who finished there and the place, numbered from 1.
+    void FillPositions(const CQW_RPG_Race* race, const int* positions, int count, int playerPos) {
+        iPlayerPos = playerPos;
+        const int n = count < Rows ? count : Rows;
         for (int i = 0; i < n; ++i) {
             char digits[16];
-            std::snprintf(digits, sizeof digits, "%i", i + 1);
+            std::snprintf(digits, sizeof digits, "%i", positions[i] + 1);
             int k = 0;
             for (; digits[k] && k < kNumberSize - 1; ++k) awszPosNumber[i][k] = static_cast<QWchar>(digits[k]);
             awszPosNumber[i][k] = 0;
-            const QWchar* name = race ? race->GetDriverNameInPos(i) : nullptr;
+            const QWchar* name = race ? race->GetDriverNameInPos(positions[i]) : nullptr;
             aoDriverText[i].SetText(name ? name : EndRace::kEmptyString, false);
             aoPosText[i].SetText(awszPosNumber[i], false);
         }

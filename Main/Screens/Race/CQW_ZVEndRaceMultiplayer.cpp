@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <utility>
+
 #include "CameraLib/CCameraMng.h"
 #include "GameLib/Camera/CQW_CameraComponent.h"
 #include "GameLib/Race/CAbsRace.h"
@@ -27,10 +29,25 @@ CQW_ZVEndRaceMultiplayer::CQW_ZVEndRaceMultiplayer(CQW_ZFlashFile* file, int*)
     for (int i = 0; i < EndRace::kButtons; ++i) EndRace::SetKeyText(aoButtonText[i], Label(Mode(), i));
     int playerPos = -1;
     if (poRace && !poRace->IsMultiplayer()) playerPos = poRace->GetRaceResults(0)->iPosition;
-    oStandings.Fill(poRace, nRunners, playerPos);
+    int players[kRows];
+    if (PlayersPlaces(poRace, nRunners, players)) oStandings.FillPositions(poRace, players, kRows, playerPos);
+    else oStandings.Fill(poRace, nRunners, playerPos);
     aoTitleText[eTitle_Mode].SetText(EndRace::kTitleKey, static_cast<u16>(TitleRow(Mode())));
     if (poRace) aoTitleText[eTitle_Race].SetText(poRace->GetRaceNameKey(), static_cast<u16>(poRace->GetRaceNameRow()));
     else EndRace::SetKeyText(aoTitleText[eTitle_Race], EndRace::SText{nullptr, 0});
+}
+
+bool CQW_ZVEndRaceMultiplayer::PlayersPlaces(CQW_RPG_Race* race, int runners, int* places) {
+    // Only a two-player race whose computer drivers would push a player off the rows.
+    if (!race || !race->IsMultiplayer() || race->GetNOfHumanDrivers() != kRows || runners <= kRows) return false;
+    for (int h = 0; h < kRows; ++h) {
+        const RPG::sRPGSystem_RaceResults* result = race->GetRaceResults(h);
+        places[h] = result ? result->iPosition : -1;
+        if (places[h] < 0 || places[h] >= runners) return false;
+    }
+    if (places[0] == places[1]) return false;
+    if (places[1] < places[0]) std::swap(places[0], places[1]);
+    return true;
 }
 
 int CQW_ZVEndRaceMultiplayer::Mode() const { return EndRace::RaceMode(); }
@@ -83,8 +100,16 @@ void CQW_ZVEndRaceMultiplayer::Frame(float dt) {
     bCameraOnWinner = true;
     CAbsRace* race = s_poRace;
     if (!race || !poRace || !m_poCameraMng) return;
-    const CAbsVehicleData* record = race->GetVData(poRace->GetRaceResults(0)->iPosition);
-    const CQW_BaseVehicle* car = record ? record->m_poVehicle : nullptr;
+    const CQW_BaseVehicle* car = nullptr;
+    int places[kRows];
+    if (PlayersPlaces(poRace, nRunners, places)) {
+        // Computer cars race too: the record of the first player's position may be any
+        // car's, so the camera goes to the better placed player's own car.
+        car = race->GetHumanVehicle(poRace->GetRaceResults(0)->iPosition == places[0] ? 0 : 1);
+    } else {
+        const CAbsVehicleData* record = race->GetVData(poRace->GetRaceResults(0)->iPosition);
+        car = record ? record->m_poVehicle : nullptr;
+    }
     if (car && car->GetCameraComponent()) m_poCameraMng->SetTarget(car->GetCameraComponent(), true);
 }
 

@@ -1,9 +1,11 @@
 // The end-race overlay of tournament and survivor races, and the two-player end screen
 // ("Menu\endrace_multiplayer."): over the after-race camera, the race's title and name,
-// the first two places and up to four buttons: leave, replay, restart and, in a
+// the first two places (after a two-player race with computer drivers, the two players'
+// places) and up to four buttons: leave, replay, restart and, in a
 // tournament, leave the tournament. A press becomes a transition of the overlay's own
 // movie ("EXIT" or "EXITRQ", "REPLAY", "RESTARTRQ"), which the flow takes as an event.
-// After a two-player race the camera moves to the winner's car on the first frame.
+// After a two-player race the camera moves to the better placed player's car on the first
+// frame.
 #pragma once
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/Overlay/CRXAfterRaceCamera.h"
@@ -26,7 +28,8 @@ public:
     void UninitWindow() override;
     // The base frame with the pending view transition set aside; the first frame in a
     // two-player career points the camera at the car of record "first player's
-    // position" (with the two human cars first, the winner's).
+    // position" (with the two human cars first, the winner's); with computer cars in the
+    // race, at the better placed player's car.
     void Frame(float dt) override;
     bool CommandFilter(const SInputMessage* msg) override;
     int TransitionRequest(const CQW_ZTransitionMng::SQW_ZTransition* t) override;
@@ -37,6 +40,12 @@ public:
     static const char* Event(int mode, int index);
     static bool IsEnabled(int mode, int index) { return index < 3 || (index == 3 && mode == EndRace::eTournament); }
     static int TitleRow(int mode);
+    // The two rows of a two-player race with computer drivers: the players' finishing
+    // positions, the better first, so that each player finds their own place however
+    // many cars finished ahead (the rows would show only the first two finishers). False
+    // (places untouched or partly written) for any other race, or positions the race
+    // does not hold: the rows then show the first places.
+    static bool PlayersPlaces(CQW_RPG_Race* race, int runners, int* places);
 
     const CDUX_ZOTextEntry& GetButtonText(int i) const { return aoButtonText[i]; }
     const CDUX_ZOTextEntry& GetTitleText(int i) const { return aoTitleText[i]; }

@@ -52,6 +52,13 @@ void CDUX_ZVTimeAttackResults::Show(CQW_ZCallbackObj* obj, int i, const QWchar* 
     CDUX_ZOTextEntry::ShowIn(obj, &m_aoTexts[i]);
 }
 
+void CDUX_ZVTimeAttackResults::HideWithPanel(CQW_ZCallbackObj* obj, const char* panel) {
+    // Each panel is the frame of one kind of attempt: without its time it would stand as
+    // an empty box beside the panel that holds the attempt.
+    obj->SetVisible(false);
+    if (CQW_ZPlacedObj* frame = ResultsSupport::Panel(obj, panel)) frame->SetVisible(false);
+}
+
 bool CDUX_ZVTimeAttackResults::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
     const bool taken = CDUX_ZVLoadingScreenBase::RegisterObj(obj, name);
     if (ResultsSupport::RecordLoadingPosition(obj, name)) return true;
@@ -71,7 +78,7 @@ bool CDUX_ZVTimeAttackResults::RegisterObj(CQW_ZCallbackObj* obj, const char* na
         Show(obj, eRECORD, TimeText(R));
     } else if (Is(name, "TXT_time2") && ResultsSupport::IsInside(obj, "MOV_time_sess")) {
         if (beaten) {
-            obj->SetVisible(false);
+            HideWithPanel(obj, "MOV_time_sess");
         } else {
             Show(obj, eATTEMPT, TimeText(A));
         }
@@ -79,7 +86,7 @@ bool CDUX_ZVTimeAttackResults::RegisterObj(CQW_ZCallbackObj* obj, const char* na
         if (beaten) {
             Show(obj, eATTEMPT_BEST, TimeText(A));
         } else {
-            obj->SetVisible(false);
+            HideWithPanel(obj, "MOV_time_sess2");
         }
     } else if (Is(name, "TXT_car_1")) {
         Show(obj, eCAR_BRAND, car ? MovieText(file, car->GetBrandNameKey(), static_cast<unsigned>(car->GetBrandNameRow())) : kEmpty);

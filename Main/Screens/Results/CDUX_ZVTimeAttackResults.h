@@ -1,7 +1,7 @@
 // The results of a time-attack race ("Menu\race_result_vsclock."): the track's record
 // for the race's track, weather and car in "MOV_timesb", and the attempt, the best lap of
 // the new best ghost, in "MOV_time_sess2" when it beat or equalled the record, else in
-// "MOV_time_sess" (the other panel's time hidden); the car's brand and name, the track
+// "MOV_time_sess" (the other panel hidden with its time); the car's brand and name, the track
 // and the weather. Without a record the record shows "--:--:--" and the attempt goes to
 // "MOV_time_sess". When the flow closes the screen it becomes the loading picture (the
 // loading screens' closing).
@@ -37,6 +37,8 @@ public:
     const CDUX_ZOTextEntry& GetText(int i) const { return m_aoTexts[i]; }
 
 private:
+    // The time hidden, and the panel of that name that holds it.
+    static void HideWithPanel(CQW_ZCallbackObj* obj, const char* panel);
     // The entry shows in the object.
     void Show(CQW_ZCallbackObj* obj, int i, const QWchar* text);
 

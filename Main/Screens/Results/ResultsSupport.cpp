@@ -46,10 +46,14 @@ bool RecordLoadingPosition(CQW_ZCallbackObj* obj, const char* name) {
     return false;
 }
 
+CQW_ZPlacedObj* Panel(CQW_ZCallbackObj* obj, const char* panel) {
+    for (CQW_ZPlacedObj* o = obj ? obj->GetParent() : nullptr; o; o = o->GetParent())
+        if (o->GetName() && strcasecmp(o->GetName(), panel) == 0) return o;
+    return nullptr;
+}
+
 bool IsInside(const CQW_ZCallbackObj* obj, const char* panel) {
-    for (const CQW_ZPlacedObj* o = obj ? obj->GetParent() : nullptr; o; o = o->GetParent())
-        if (o->GetName() && strcasecmp(o->GetName(), panel) == 0) return true;
-    return false;
+    return Panel(const_cast<CQW_ZCallbackObj*>(obj), panel) != nullptr;
 }
 
 const QWchar* MovieText(CQW_ZFlashFile* movie, const char* key, unsigned int row) {

@@ -25,7 +25,9 @@ void QuietMenus();
 // "MOV_load" and "TXT_loading" (any case): their place in the movie becomes the
 // end-of-loading screen's continue button and white box. True for either.
 bool RecordLoadingPosition(CQW_ZCallbackObj* obj, const char* name);
-// Whether one of the object's ancestors has that name (any case).
+// The object's nearest ancestor of that name (any case), null when none has it; and
+// whether there is one.
+CQW_ZPlacedObj* Panel(CQW_ZCallbackObj* obj, const char* panel);
 bool IsInside(const CQW_ZCallbackObj* obj, const char* panel);
 
 // A row of a key in the movie's own dictionary (the shared ones for a key it lacks);

@@ -69,15 +69,117 @@ TEST(GXDrawThreads, CountFollowsTheSettingOrTheHostsCores) {
     settings->drawThreads = 0;
     EXPECT_GE(GXDrawThreads::Count(), 1u);
     EXPECT_LE(GXDrawThreads::Count(), GXDrawThreads::kMaxThreads);
-    // One per core the process may run on, not per core of the host: a process held to a
-    // few cores of a busy machine drew with a thread for every core of it, and a band
-    // taken by a thread waiting for a core held up the whole draw.
+    // At most one per core the process may run on, not per core of the host: a process
+    // held to a few cores of a busy machine drew with a thread for every core of it, and a
+    // band taken by a thread waiting for a core held up the whole draw.
     cpu_set_t set;
     CPU_ZERO(&set);
     ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
     const u32 allowed = static_cast<u32>(CPU_COUNT(&set));
     EXPECT_EQ(GXDrawThreads::Cores(), allowed);
-    EXPECT_EQ(GXDrawThreads::Count(), std::min(allowed, GXDrawThreads::kMaxThreads));
+    EXPECT_LE(GXDrawThreads::Count(), std::min(allowed, GXDrawThreads::kMaxThreads));
+}
+
+TEST(GXDrawThreads, ByDefaultOneThreadPerIdleCore) {
+    // On a busy host a helper waits for a core while it holds a band, and the draw waits
+    // for it: the busy host drew its road at less than half the speed of one thread.
+    struct Case {
+        u32 allowed, online;
+        double load;
+        u32 threads;
+    };
+    const Case cases[] = {
+        {8, 8, 0.0, 8},   {8, 8, 1.0, 8},  {8, 8, 1.5, 7},  {8, 8, 4.2, 4},   {6, 8, 1.0, 6},
+        {6, 8, 3.0, 6},   {6, 8, 5.0, 4},  {8, 8, 7.9, 1},  {8, 8, 8.0, 1},   {8, 8, 20.5, 1},
+        {1, 8, 0.0, 1},   {0, 8, 0.0, 1},  {4, 0, 0.0, 1},  {16, 32, 2.0, 16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GXDrawThreads::ForLoad(c.allowed, c.online, c.load), c.threads)
+            << c.allowed << " cores allowed of " << c.online << " at load " << c.load;
+}
+
+// Large rectangles added over a frame (source and frame weighed by one), their rows shared
+// in bands of eight: a band drawn twice adds its colour twice, one left out adds none, so
+// each band is drawn once exactly where the frame equals one thread's, whichever thread
+// took which band. Sizes from too few pixels to share, through a last band short, to the
+// screen's.
+TEST(GXDrawThreads, DrawsEveryBandOfARectangleOnceWhicheverThreadTakesIt) {
+    TestSupport::SettingsScope settings;
+    settings->clock = Host::ClockMode::Lockstep;
+    struct Rectangle {
+        u32 x0, y0, x1, y1;  // pixels x0 .. x1 - 1, rows y0 .. y1 - 1
+        bool shared;         // drawn in bands
+    };
+    const Rectangle rectangles[] = {
+        {3, 5, 637, 20, false},   // 15 rows: drawn whole
+        {0, 0, 640, 16, false},   // two bands' rows, too few pixels to share
+        {0, 0, 640, 40, true},    // five bands
+        {3, 37, 637, 82, true},   // 45 rows: a band of five rows last
+        {1, 9, 639, 72, true},    {0, 100, 640, 164, true}, {270, 0, 370, 480, true},
+        {0, 0, 640, 480, true},   {5, 3, 40, 480, false},  // narrow: too few pixels
+    };
+    const auto draw = [&settings](const Rectangle& r, u32 threads) {
+        GXInit(nullptr, 0);
+        for (u32 i = 0; i < FB::kWidth * FB::kHeight; ++i) FB::Color()[i] = 0x00102030u + (i % 5) * 0x01010101u;
+        Mtx44 proj;
+        C_MTXOrtho(proj, 0, 480, 0, 640, 0.0f, 2.0f);
+        GXSetProjection(proj, GX_ORTHOGRAPHIC);
+        Mtx m;
+        C_MTXIdentity(m);
+        GXLoadPosMtxImm(m, GX_PNMTX0);
+        GXSetCurrentMtx(GX_PNMTX0);
+        GXSetCullMode(GX_CULL_NONE);
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetNumTexGens(0);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        settings->drawThreads = threads;
+        const f32 x0 = static_cast<f32>(r.x0), y0 = static_cast<f32>(r.y0);
+        const f32 x1 = static_cast<f32>(r.x1), y1 = static_cast<f32>(r.y1);
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        GXPosition3f32(x0, y0, -1.0f);
+        GXColor4u8(20, 40, 60, 255);
+        GXPosition3f32(x1, y0, -1.0f);
+        GXColor4u8(20, 40, 60, 255);
+        GXPosition3f32(x1, y1, -1.0f);
+        GXColor4u8(20, 40, 60, 255);
+        GXPosition3f32(x0, y1, -1.0f);
+        GXColor4u8(20, 40, 60, 255);
+        GXEnd();
+        return std::vector<u32>(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+    };
+    for (const Rectangle& r : rectangles) {
+        SCOPED_TRACE(testing::Message() << "rows " << r.y0 << " to " << r.y1 << ", pixels " << r.x0 << " to " << r.x1);
+        const std::vector<u32> one = draw(r, 1);
+        // The rectangle added, the rest left as it was.
+        for (u32 y = 0; y < FB::kHeight; ++y) {
+            const bool rowIn = y >= r.y0 && y < r.y1;
+            const u32 x = rowIn ? (r.x0 + r.x1) / 2 : 320;
+            const u32 at = y * FB::kWidth + x;
+            ASSERT_EQ(one[at] != 0x00102030u + (at % 5) * 0x01010101u, rowIn) << "row " << y;
+        }
+        for (const u32 threads : {2u, 3u, 5u, 8u, 16u}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const u64 before = GXDrawThreads::SharedRuns();
+            const std::vector<u32> banded = draw(r, threads);
+            EXPECT_EQ(GXDrawThreads::SharedRuns() > before, r.shared);
+            const auto diff = std::mismatch(one.begin(), one.end(), banded.begin());
+            if (diff.first != one.end()) {
+                const size_t at = static_cast<size_t>(diff.first - one.begin());
+                ADD_FAILURE() << "at (" << at % FB::kWidth << ", " << at / FB::kWidth << "): " << std::hex
+                              << *diff.first << " by one thread, " << *diff.second << " in bands";
+            }
+        }
+    }
+    GXInit(nullptr, 0);
 }
 
 // A frame of the kinds of drawing the game does over the whole screen: textured layers

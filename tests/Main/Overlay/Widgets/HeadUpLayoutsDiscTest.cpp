@@ -21,8 +21,10 @@
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 #include "Main/Overlay/Hud/CQW_ZVGOVsClock.h"
+#include "QuibPlayer/Views/CQW_ZMovieInterface.h"
 #include "QuibPlayer/Display/CQW_ZCharacter.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZGfxText.h"
 #include "QuibPlayer/Text/CQW_ZTextEntry.h"
 #include "QuibPlayer/Text/QUIB.h"
 #include "tests/Main/Overlay/OverlayRig.h"
@@ -210,6 +212,48 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     EXPECT_FLOAT_EQ(w.map->GetWindowHeight(), 128.0f);
     EXPECT_FALSE(Find(movie, "MOV_map")->GetFirstChild()->IsVisible());
     EXPECT_STREQ(w.map->GetMapName(), layout.mode == CQW_RPG_Race::eChallenge ? "nitro_map" : "Oval");
+}
+
+// An empty time ("--" in each field) stands as a time does: each field's dashes are
+// centred where its two digits stand, so that the separators keep even gaps on both sides
+// ("--:--.--", not "--: -- .--" with the dashes pushed against one separator).
+TEST_P(HeadUpLayoutsFromTheDisc, AnEmptyTimeStandsWhereItsDigitsDo) {
+    const Layout& layout = GetParam();
+    if (!layout.view) return;
+    CQW_ZFlashFile* movie = nullptr;
+    ASSERT_NO_FATAL_FAILURE(movie = OpenLayout(layout));
+    ASSERT_NE(movie, nullptr);
+    const Widgets w = Owned(movie->GetView());
+    for (CQW_ZOGOTime* time : {static_cast<CQW_ZOGOTime*>(w.lapTime), static_cast<CQW_ZOGOTime*>(w.bestLap),
+                               static_cast<CQW_ZOGOTime*>(w.ghost), static_cast<CQW_ZOGOTime*>(w.timeLimit)}) {
+        if (!time) continue;
+        ASSERT_NE(time->GetMultiText(), nullptr);
+        SCOPED_TRACE(time->GetCallbackObj() ? time->GetCallbackObj()->GetName() : "?");
+        // The middle of each field's ink as laid out.
+        auto middles = [&]() {
+            std::vector<float> out;
+            for (int f = CQW_ZOGOTime::eField_Minutes; f <= CQW_ZOGOTime::eField_Hundredths; ++f) {
+                CQW_ZMovieInterface* field = time->GetMultiText()->GetInterface(f);
+                CQW_ZPlacedObj* obj = field ? field->GetCallbackObj() : nullptr;
+                CQW_ZCharacter* c = obj ? obj->GetCharacter() : nullptr;
+                if (!c || c->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT) {
+                    ADD_FAILURE() << "field " << f << " is no text";
+                    out.push_back(0.0f);
+                    continue;
+                }
+                CQW_ZGfxText* laid = static_cast<CQW_ZEditText*>(c)->GetInstantiedText(obj);
+                TQW_Rect<float> r = {0.0f, 0.0f, 0.0f, 0.0f};
+                EXPECT_TRUE(laid && laid->GetInkRect(&r)) << "field " << f;
+                out.push_back((r.left + r.right) / 2.0f);
+            }
+            return out;
+        };
+        time->SetTime(83.45f, false);
+        const std::vector<float> digits = middles();
+        time->SetNoTime();
+        const std::vector<float> dashes = middles();
+        for (int f = 0; f < 3; ++f) EXPECT_NEAR(dashes[f], digits[f], 0.5f) << "field " << f;
+    }
 }
 
 // Every text of the layout finds its words: with no text the disc's dictionaries hold for

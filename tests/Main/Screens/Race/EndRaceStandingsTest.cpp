@@ -171,6 +171,55 @@ TEST_F(EndRaceStandings, TwoPlayersAndTwoComputerCars) {
     player->Unload(handle);
 }
 
+// Computer cars ahead of a player: the two rows are the players' own, the better placed
+// first, each with its place in the whole field (the first two finishers alone left the
+// players without their places), and the camera goes to the better placed player's car.
+TEST_F(EndRaceStandings, TwoPlayersFindTheirPlacesBehindComputerCars) {
+    const struct {
+        int players[2];
+        int opponents[4];
+        int rows[2];  // the positions the rows show, from 0
+    } cases[] = {
+        {{2, 3}, {0, 1, 4, 5}, {2, 3}},
+        {{5, 1}, {0, 2, 3, 4}, {1, 5}},
+        {{0, 4}, {1, 2, 3, 5}, {0, 4}},
+        // Both players ahead: the first two places, as before.
+        {{1, 0}, {2, 3, 4, 5}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "players " << c.players[0] << ", " << c.players[1]);
+        CQW_RPG_Race* selected = Select("TwoPlayerOval", 3);
+        ASSERT_NE(selected, nullptr);
+        selected->SetNOfHumanDrivers(2);
+        selected->SetNOfTotalOpponents(4);
+        ASSERT_TRUE(selected->FillEmptyPlacesWithOpponents());
+        for (int h = 0; h < 2; ++h) selected->GetRaceResults(h)->iPosition = c.players[h];
+        for (int i = 0; i < 4; ++i) selected->GetOpponentResult(i)->iPosition = c.opponents[i];
+        CQW_ZFlashFile* movie = OpenOverlay(EndRaceTest::kMultiplayerMovie, 6, 0x3);
+        ASSERT_NE(movie, nullptr);
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE("row " + std::to_string(n));
+            bool playerLook = true;
+            CQW_ZPlacedObj* row = ShownRow(movie, n, &playerLook);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(playerLook);
+            const QWchar* expected = selected->GetDriverNameInPos(c.rows[n - 1]);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(Shown(movie, Find(row->GetFirstChild(), "TXT_driver")), expected);
+            EXPECT_EQ(Shown(movie, Find(row->GetFirstChild(), "TXT_pos")), Number(c.rows[n - 1] + 1));
+        }
+        // The camera on the better placed player's car, not on the car whose record
+        // number is the first player's place.
+        auto* view = dynamic_cast<CQW_ZVEndRaceMultiplayer*>(movie->GetView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->IsCameraOnWinner());
+        ASSERT_NE(view->GetCameraMng(), nullptr);
+        const int better = c.players[0] < c.players[1] ? 0 : 1;
+        EXPECT_EQ(view->GetCameraMng()->GetTarget(), race.race->GetHumanVehicle(better)->GetCameraComponent());
+        EndAll();
+    }
+}
+
 // A movie with buttons and rows numbered outside the overlays' arrays, a text outside any
 // row, and one good button and row of each kind.
 std::string MisnumberedMovie() {

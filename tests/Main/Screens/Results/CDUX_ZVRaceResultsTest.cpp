@@ -233,6 +233,7 @@ TEST_F(RaceResultsScreen, TheTrackBestLapShowsWithItsHolder) {
 }
 
 // The attempt beat or equalled the record: "MOV_time_sess2" shows it; else "MOV_time_sess".
+// The other panel is hidden with its time.
 TEST_F(RaceResultsScreen, TheTimeAttackAttemptShowsInThePanelOfItsComparisonWithTheRecord) {
     struct Case {
         float record;  // 0: the table holds none
@@ -273,6 +274,9 @@ TEST_F(RaceResultsScreen, TheTimeAttackAttemptShowsInThePanelOfItsComparisonWith
         EXPECT_EQ(Shown(recordTime), c.recordText);
         EXPECT_EQ(slower->IsVisible(), c.slower != nullptr);
         EXPECT_EQ(better->IsVisible(), c.better != nullptr);
+        // The panel goes with its time: no empty box beside the attempt's.
+        EXPECT_EQ(Object("MOV_time_sess")->IsVisible(), c.slower != nullptr);
+        EXPECT_EQ(Object("MOV_time_sess2")->IsVisible(), c.better != nullptr);
         if (c.slower) {
             EXPECT_EQ(Shown(slower), c.slower);
         }
