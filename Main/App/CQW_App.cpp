@@ -87,8 +87,12 @@ int CQW_App::Init() {
     CreateController();
     // The menu player reads the shared dictionaries once, as it starts: from the console's
     // language directory, which the options' start below would set only after them.
-    if (CDUXSettings* settings = m_poController->GetGameModel()->GetSettings()) settings->SetCurrentLanguage();
+    CDUXSettings* settings = m_poController->GetGameModel()->GetSettings();
+    if (settings) settings->SetCurrentLanguage();
     InitQuibPlayer();
+    // A language chosen in the options reloads the player's texts, the shared ones (dialogs,
+    // pad labels) with every movie's. The settings go with the controller, before the player.
+    if (settings) settings->SetMenuPlayer(m_poQuibPlayer);
     m_poController->Init();
     CreateCheats();
 

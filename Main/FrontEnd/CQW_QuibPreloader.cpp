@@ -1,5 +1,7 @@
 #include "Main/FrontEnd/CQW_QuibPreloader.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -117,7 +119,10 @@ void CQW_QuibPreloader::PreloadTextureLibs(const char* listName) { ReadList(list
 void CQW_QuibPreloader::LoadMenuFileData(const QWchar* value, int, SFilesInfo* record) {
     const std::string name = NarrowValue(value);
     if (name.empty()) return;
-    RamDriveLoad(name, CQW_RamDrive::eQW_FC_Menu);
+    // A text dictionary is the language's: it goes with the other menu texts when the
+    // language changes, so that the reload reads the new language's from the disc.
+    const bool dictionary = name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".zti") == 0;
+    RamDriveLoad(name, dictionary ? CQW_RamDrive::eQW_FC_MenuLanguage : CQW_RamDrive::eQW_FC_Menu);
     record->pszName = CopyName(name);
 }
 

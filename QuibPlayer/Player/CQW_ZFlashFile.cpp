@@ -63,7 +63,7 @@ bool GetSoundLibraryName(const char* movie, char* out, size_t size) {
 CQW_ZFlashFile::CQW_ZFlashFile(CQW_ZPlayer* player, u32 loadIndex)
     : m_poNext(nullptr), m_poPrev(nullptr), m_uiLoadIndex(loadIndex), m_szName(nullptr), m_uiFrameCount(0),
       m_fFrameRate(0.0f), m_bVisible(1), m_bFrozen(0), m_poPlayer(player), m_poParser(nullptr), m_poView(nullptr),
-      m_poNavigationMng(nullptr), m_poTransitionMng(nullptr), m_poTextDictionary(nullptr), m_poCharacterMng(nullptr),
+      m_poNavigationMng(nullptr), m_poTransitionMng(nullptr), m_poTextDictionary(nullptr), m_poRetiredText(nullptr), m_poCharacterMng(nullptr),
       m_poDisplayList(nullptr), m_poAllocator(player ? &player->GetAllocator() : nullptr), m_poRunningAction(nullptr),
       m_fFrameCountdown(0.0f), m_uiFramesPlayed(0), m_poActions(nullptr), m_bCloseRequest(0), m_bMemoryResident(0),
       m_bCleanCharacters(1), m_bNotifyEnd(1), m_eLayer(eLAYER_1), m_bInFrame(0),
@@ -180,6 +180,7 @@ void CQW_ZFlashFile::Reset() {
     m_poSoundMng = nullptr;
     if (m_poTextDictionary) m_poTextDictionary->Release();
     m_poTextDictionary = nullptr;
+    CQW_ZTextDictionary::ReleaseRetired(&m_poRetiredText);
     NOX::NoxDelete(m_poNavigationMng, NOX::gmem, __FILE__, __LINE__, __func__);
     m_poNavigationMng = nullptr;
     NOX::NoxDelete(m_poTransitionMng, NOX::gmem, __FILE__, __LINE__, __func__);
@@ -355,7 +356,7 @@ void CQW_ZFlashFile::RemoveActions(const CQW_ZBinSpriteBookMark* timeline) {
 }
 
 void CQW_ZFlashFile::ReloadText() {
-    if (m_poTextDictionary) m_poTextDictionary = CQW_ZTextDictionary::Reload(m_poTextDictionary);
+    if (m_poTextDictionary) m_poTextDictionary = CQW_ZTextDictionary::Reload(m_poTextDictionary, &m_poRetiredText);
     if (!m_poDisplayList) return;
     for (CQW_ZPlacedObj* obj = m_poDisplayList->GetFirstObj(); obj; obj = obj->GetNext()) {
         obj->ReloadedDictionary(m_poTextDictionary);

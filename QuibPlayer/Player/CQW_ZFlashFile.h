@@ -70,7 +70,9 @@ public:
     // the action running at the moment stays until it has run.
     void RemoveActions(const CQW_ZBinSpriteBookMark* timeline);
     // Reads the movie's dictionary again (after a change of language; a movie without
-    // one stays without) and marks every text to be rebuilt from the new one.
+    // one stays without) and marks every text to be rebuilt from the new one. The old
+    // dictionary lives on until the movie is reset: its static text blocks, entries
+    // borrowing its strings and the screens' own pointers may still lead into it.
     void ReloadText();
 
     // The navigation's active flag: an inactive movie's buttons take no input.
@@ -162,6 +164,8 @@ private:
     CQW_ZNavigationMng* m_poNavigationMng;
     CQW_ZTransitionMng* m_poTransitionMng;
     CQW_ZTextDictionary* m_poTextDictionary;
+    // The dictionaries its reloads replaced.
+    CQW_ZTextDictionary* m_poRetiredText;
     CQW_ZCharacterMng* m_poCharacterMng;
     CQW_ZDisplayList* m_poDisplayList;
     CQW_ZAllocator* m_poAllocator;

@@ -21,16 +21,15 @@ CQW_ZFlashFile* MovieOf(const CQW_ZCharacterMng* table) { return table ? table->
 }  // namespace
 
 CQW_ZEditText::CQW_ZEditText(u16 id, CQW_ZCharacterMng* table)
-    : CQW_ZCharacter(table, id), m_oEntry(), m_poDictionary(nullptr), m_oRect{0.0f, 0.0f, 0.0f, 0.0f}, m_oFlags(),
+    : CQW_ZCharacter(table, id), m_oEntry(), m_oRect{0.0f, 0.0f, 0.0f, 0.0f}, m_oFlags(),
       m_poFont(nullptr), m_ucRed(0), m_ucGreen(0), m_ucBlue(0), m_ucAlpha(0), m_eAlign(CQW_ZFont::eALIGN_LEFT),
       m_usLeftMargin(0), m_usRightMargin(0), m_usIndent(0), m_usLeading(0), m_poStaticTexts(nullptr),
       m_bDynamicTable(0) {
     SetType(eTYPE_EDIT_TEXT);
-    if (CQW_ZFlashFile* movie = MovieOf(table)) m_poDictionary = movie->GetTextDictionary();
 }
 
 CQW_ZEditText::CQW_ZEditText(u16 id, CQW_ZEditText& source)
-    : CQW_ZCharacter(source.GetOwner(), id), m_oEntry(source.m_oEntry), m_poDictionary(source.m_poDictionary),
+    : CQW_ZCharacter(source.GetOwner(), id), m_oEntry(source.m_oEntry),
       m_oRect(source.m_oRect), m_oFlags(source.m_oFlags), m_poFont(source.m_poFont), m_ucRed(source.m_ucRed),
       m_ucGreen(source.m_ucGreen), m_ucBlue(source.m_ucBlue), m_ucAlpha(source.m_ucAlpha), m_eAlign(source.m_eAlign),
       m_usLeftMargin(source.m_usLeftMargin), m_usRightMargin(source.m_usRightMargin), m_usIndent(source.m_usIndent),
@@ -57,6 +56,11 @@ CQW_ZAllocator* CQW_ZEditText::Pools() const {
     CQW_ZFlashFile* movie = MovieOf(GetOwner());
     CQW_ZAllocator* pools = movie ? movie->GetAllocator() : nullptr;
     return pools ? pools : CQW_ZAllocator::s_poAllocator;
+}
+
+CQW_ZTextDictionary* CQW_ZEditText::GetDictionary() const {
+    CQW_ZFlashFile* movie = MovieOf(GetOwner());
+    return movie ? movie->GetTextDictionary() : nullptr;
 }
 
 NOX::CRenderDevice* CQW_ZEditText::GetRenderDevice() const {
@@ -123,7 +127,7 @@ CQW_ZGfxText* CQW_ZEditText::GetInstantiedText(CQW_ZPlacedObj* obj) {
     CQW_ZTextEntry* entry = obj->GetTextEntry() ? obj->GetTextEntry() : &m_oEntry;
     CQW_ZGfxText* block = obj->GetGfxText();
     if (block && !entry->m_bChanged) return block;
-    const QWchar* text = entry->GetText(m_poDictionary);
+    const QWchar* text = entry->GetText(GetDictionary());
     const CQW_ZFont::EAlign vertical = VerticalAlign(obj->GetVAlign());
     CQW_ZAllocator* pools = Pools();
     switch (obj->GetTextMode()) {

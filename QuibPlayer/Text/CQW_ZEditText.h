@@ -95,7 +95,8 @@ public:
     u16 GetLeading() const { return m_usLeading; }
     SFlags& GetFlags() { return m_oFlags; }
     CQW_ZTextEntry& GetTextEntry() { return m_oEntry; }
-    CQW_ZTextDictionary* GetDictionary() const { return m_poDictionary; }
+    // The owner movie's dictionary as it is now (a change of language replaces it).
+    CQW_ZTextDictionary* GetDictionary() const;
     CQW_ZGfxStaticText* GetStaticTexts() const { return m_poStaticTexts; }
     bool UsesDynamicTable() const { return m_bDynamicTable != 0; }
     NOX::CRenderDevice* GetRenderDevice() const;
@@ -108,7 +109,6 @@ private:
     CQW_ZAllocator* Pools() const;
 
     CQW_ZTextEntry m_oEntry;
-    CQW_ZTextDictionary* m_poDictionary;
     TQW_Rect<float> m_oRect;
     SFlags m_oFlags;
     CQW_ZFont* m_poFont;

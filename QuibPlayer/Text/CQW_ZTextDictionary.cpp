@@ -169,8 +169,9 @@ bool CQW_ZTextDictionary::GetMovieDictionaryName(const char* movieName, char* ou
     return MakePath(out, size, drive, textDir, fname, ".zti");
 }
 
-CQW_ZTextDictionary* CQW_ZTextDictionary::Reload(CQW_ZTextDictionary* old) {
+CQW_ZTextDictionary* CQW_ZTextDictionary::Reload(CQW_ZTextDictionary* old, CQW_ZTextDictionary** retired) {
     if (!old) return nullptr;
+    if (!retired) return old;
     CQW_ZTextDictionary* fresh = nullptr;
     char name[CQW_ZPlayerCfg::kPathSize];
     if (old->m_poOwner) {
@@ -180,8 +181,17 @@ CQW_ZTextDictionary* CQW_ZTextDictionary::Reload(CQW_ZTextDictionary* old) {
     } else if (old->m_szFileName && CQW_ZTextMng::ForceZtiExtension(old->m_szFileName, name, sizeof name)) {
         fresh = LoadBinary(old->m_poParent, nullptr, name);
     }
-    old->Release();
+    old->m_poNextRetired = *retired;
+    *retired = old;
     return fresh;
+}
+
+void CQW_ZTextDictionary::ReleaseRetired(CQW_ZTextDictionary** retired) {
+    if (!retired) return;
+    while (CQW_ZTextDictionary* old = *retired) {
+        *retired = old->m_poNextRetired;
+        old->Release();
+    }
 }
 
 const CQW_ZTextInfo* CQW_ZTextDictionary::GetTextInfo(s32 id) const {

@@ -33,9 +33,13 @@ public:
                                            const char* fileName);
     // The dictionary's file read again (after a change of language): a movie's from the
     // movie's dictionary name, a shared one from its stored name with the extension
-    // ".zti". The old one is released; the answer is the new one, or null when the file
-    // cannot be read.
-    static CQW_ZTextDictionary* Reload(CQW_ZTextDictionary* old);
+    // ".zti". The answer is the new one, or null when the file cannot be read. The old one
+    // is not released: texts laid out, entries and screens may still point into its image
+    // until they read their strings again, so it goes to the front of the retired chain,
+    // which its holder releases with ReleaseRetired where nothing can point into it any more.
+    static CQW_ZTextDictionary* Reload(CQW_ZTextDictionary* old, CQW_ZTextDictionary** retired);
+    // Releases every dictionary of a retired chain; the chain ends empty.
+    static void ReleaseRetired(CQW_ZTextDictionary** retired);
     // The dictionary name of a movie: the movie's drive and directory, the player's text
     // directory, the movie's file name and ".zti" ("Menu\start_page.vxf" gives
     // "Menu\Text\start_page.zti"). False when it does not fit in size bytes.
@@ -81,4 +85,6 @@ private:
     u16 m_usEntryCount = 0;
     CQW_ZTextInfo* m_poEntries = nullptr;
     u8* m_pImage = nullptr;
+    // The next of a retired chain.
+    CQW_ZTextDictionary* m_poNextRetired = nullptr;
 };

@@ -21,13 +21,14 @@ size_t StemLength(const char* name) {
 
 }  // namespace
 
-CQW_ZTextMng::CQW_ZTextMng() : m_poPlayer(nullptr), m_apoDictionaries() {}
+CQW_ZTextMng::CQW_ZTextMng() : m_poPlayer(nullptr), m_apoDictionaries(), m_poRetired(nullptr) {}
 
 CQW_ZTextMng::~CQW_ZTextMng() {
     for (int slot = kSlots - 1; slot >= 0; --slot) {
         if (m_apoDictionaries[slot]) m_apoDictionaries[slot]->Release();
         m_apoDictionaries[slot] = nullptr;
     }
+    CQW_ZTextDictionary::ReleaseRetired(&m_poRetired);
 }
 
 bool CQW_ZTextMng::ForceZtiExtension(const char* name, char* out, size_t size) {
@@ -87,6 +88,6 @@ void CQW_ZTextMng::LoadDictionary(const char* name) {
 
 void CQW_ZTextMng::ReloadDictionary() {
     for (int slot = kSlots - 1; slot >= 0; --slot) {
-        if (m_apoDictionaries[slot]) m_apoDictionaries[slot] = CQW_ZTextDictionary::Reload(m_apoDictionaries[slot]);
+        if (m_apoDictionaries[slot]) m_apoDictionaries[slot] = CQW_ZTextDictionary::Reload(m_apoDictionaries[slot], &m_poRetired);
     }
 }

@@ -34,6 +34,9 @@ public:
     // than 127 characters, or when the file cannot be read.
     void LoadDictionary(const char* name);
     // Reads every loaded slot again (the last first); a slot whose file is gone empties.
+    // The dictionaries replaced stay alive until the manager goes: the texts of every
+    // movie, and the screens' borrowed strings, may point into them until they are shown
+    // again.
     void ReloadDictionary();
 
     CQW_ZTextDictionary* GetDictionary(int slot) const {
@@ -56,4 +59,6 @@ public:
 private:
     CQW_ZPlayer* m_poPlayer;
     CQW_ZTextDictionary* m_apoDictionaries[kSlots];
+    // The dictionaries replaced by reloads.
+    CQW_ZTextDictionary* m_poRetired;
 };

@@ -250,6 +250,12 @@ TEST_F(OptionsAppliedRoad, TheMainPagesLanguageFollowsTheChangeAndTheConsole) {
     EXPECT_EQ(options(french), options(english));
     EXPECT_EQ(multiplayer(booted), multiplayer(english));
     EXPECT_EQ(options(booted), options(english));
+    // The driver's season in the profile strip comes from the shared texts: "Rookie", then
+    // "Débutant" once French was chosen (the shared texts stayed English until the next boot).
+    const auto season = [](const std::vector<u8>& p) { return WhiteText(p, 410, 52, 590, 75); };
+    ASSERT_GT(Count(season(english)), 20);
+    EXPECT_NE(season(french), season(english));
+    EXPECT_EQ(season(booted), season(english));
 }
 
 }  // namespace

@@ -274,6 +274,32 @@ TEST_F(AppInit, AFrenchConsoleStartsWithTheSharedTextsInFrench) {
     app.Release();
 }
 
+// French chosen in the options while the menus play: the shared texts (dialogs, pad
+// labels) follow at once, not at the next boot, and the movies on screen go on drawing
+// over their reloaded dictionaries (the address sanitizer build watches the texts laid
+// out before the change).
+TEST_F(AppInit, FrenchChosenInTheOptionsReachesTheSharedTexts) {
+    CQW_App app;
+    IQW_App::s_poApp = &app;
+    app.Init();
+    ASSERT_NE(app.GetQuibPlayer(), nullptr);
+    const CQW_ZTextMng& texts = app.GetQuibPlayer()->GetTextMng();
+    const s32 yes = static_cast<s32>(QBID("DLG_YES"));
+    const std::u16string english(texts.GetString(yes, 0));
+    for (int frame = 0; frame < 10; ++frame) app.Frame(1.0f / 60.0f);
+
+    CDUXSettings* settings = app.GetGameModel()->GetSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->SetLanguage(CDUXSettings::eUSFrench);
+    EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
+    EXPECT_EQ(std::u16string(texts.GetString(yes, 0)), u"OUI");
+    for (int frame = 0; frame < 10; ++frame) app.Frame(1.0f / 60.0f);
+    settings->SetLanguage(CDUXSettings::eUSEnglish);
+    EXPECT_EQ(std::u16string(texts.GetString(yes, 0)), english);
+    for (int frame = 0; frame < 10; ++frame) app.Frame(1.0f / 60.0f);
+    app.Release();
+}
+
 TEST_F(AppInit, ReadsTheCheatCodesFromTheSharedTexts) {
     Zti::Entry cheat;
     cheat.id = static_cast<int32_t>(QBID(DUX_CheatsManager::kCodesKey));

@@ -52,7 +52,8 @@ protected:
                                                           {"GfxPak\\Common.bin", 2},
                                                           {"GfxPak\\Common.ptr", 2},
                                                           {"Menu\\Font\\Menu_Font.bin", 2},
-                                                          {"Menu\\Text\\Common.zti", 2},
+                                                          // The shared texts go with the language.
+                                                          {"Menu\\Text\\Common.zti", 3},
                                                           {"Movies\\WII\\Sfmenu.thp", 2}};
         for (const char* page : {"sample_menu", "sample_options", "pad_message", "credits"})
             for (const auto& f : PageFiles(page, CQW_ZPlayerCfg::s_szTextPath)) files.push_back(f);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "GenericLib/QWHash.h"
+#include "IOLib/CEnFile.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 #include "QuibPlayer/Text/CQW_ZGfxSemistaticText.h"
 #include "QuibPlayer/Text/CQW_ZGfxStaticText.h"
@@ -255,3 +257,67 @@ TEST_F(EditText, CloneOwnsACopyOfABorrowedLiteral) {
 }
 
 }  // namespace
+
+// A change of language while the texts movie shows texts from its own dictionary and from
+// the shared one, in every text mode: each text shows the new language at its next draw,
+// and nothing reads the dictionaries the reload replaced after they are gone (the address
+// sanitizer build checks the blocks laid out before the change and the field's dictionary).
+TEST_F(EditText, ALanguageChangeSwitchesEveryShownText) {
+    struct Language {
+        std::string saved = CEnFile::GetLanguageDirectory();
+        ~Language() { CEnFile::SetLanguageDirectory(saved.c_str()); }
+    } language;
+    disc.Put("Menu\\Text\\Common.zti", Dictionary("SHARED\n  Yes\n"));
+    disc.Put("Menu\\Text\\FR\\Common.zti", Dictionary("SHARED\n  Oui\n"));
+    disc.Put("Menu\\Text\\FR\\t.zti", Dictionary("TITLE\n  Bonjour\n"));
+    player->GetTextMng().LoadDictionary("Menu\\Text\\Common.xml");
+    struct Case {
+        EQW_ZTextMode mode;
+        bool shared;
+        const char* before;
+        const char* after;
+        CQW_ZPlacedObj* obj;
+    } cases[] = {
+        {eTEXTMODE_STATIC, false, "Hello", "Bonjour", nullptr},
+        {eTEXTMODE_SEMISTATIC, false, "Hello", "Bonjour", nullptr},
+        {eTEXTMODE_DYNAMIC, false, "Hello", "Bonjour", nullptr},
+        {eTEXTMODE_STATIC, true, "Yes", "Oui", nullptr},
+        {eTEXTMODE_SEMISTATIC, true, "Yes", "Oui", nullptr},
+    };
+    // A dynamic block's glyphs come from the font's dynamic table: it is read by the
+    // string it laid out.
+    auto shows = [this](const Case& c) {
+        const CQW_ZGfxText* block = c.obj->GetGfxText();
+        return c.mode == eTEXTMODE_DYNAMIC ? Narrow(block->GetLayoutReport().pwszText) : Shown(block);
+    };
+    CQW_ZTextEntry shared[2];
+    int nShared = 0;
+    u16 depth = 1;
+    for (Case& c : cases) {
+        c.obj = PlaceText(depth++, 2, "t", c.mode);
+        if (c.shared) {
+            shared[nShared].SetText("SHARED", 0);
+            c.obj->SetTextEntry(&shared[nShared++]);
+        }
+        field->Draw(c.obj);
+        ASSERT_NE(c.obj->GetGfxText(), nullptr);
+        EXPECT_EQ(shows(c), c.before) << c.mode << c.shared;
+    }
+
+    CEnFile::SetLanguageDirectory("FR");
+    player->ReloadTextDictionaries();
+    EXPECT_EQ(field->GetDictionary(), texts->GetTextDictionary());
+    for (Case& c : cases) {
+        field->Draw(c.obj);
+        ASSERT_NE(c.obj->GetGfxText(), nullptr);
+        EXPECT_EQ(shows(c), c.after) << c.mode << c.shared;
+    }
+    // And back: the blocks laid out in French make way for English ones.
+    CEnFile::SetLanguageDirectory(language.saved.c_str());
+    player->ReloadTextDictionaries();
+    for (Case& c : cases) {
+        field->Draw(c.obj);
+        EXPECT_EQ(shows(c), c.before) << c.mode << c.shared;
+        if (c.shared) c.obj->SetTextEntry(nullptr);
+    }
+}
