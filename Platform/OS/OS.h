@@ -146,7 +146,17 @@ inline void DCStoreRange(void*, u32) {}
 inline void DCStoreRangeNoSync(void*, u32) {}
 inline void DCInvalidateRange(void*, u32) {}
 inline void ICInvalidateRange(void*, u32) {}
-inline void PPCSync() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+inline void PPCSync() {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer does not model a lone fence (the compiler warns at each one); a
+    // sequentially consistent read-modify-write of one shared atomic orders as much here and
+    // is one it follows.
+    static std::atomic<int> s_sync{0};
+    s_sync.fetch_add(0, std::memory_order_seq_cst);
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
 
 // ---- reset and power buttons ----------------------------------------------------
 // Called at interrupt time (holding the interrupt lock) when the button is pressed;
