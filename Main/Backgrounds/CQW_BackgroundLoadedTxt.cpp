@@ -347,10 +347,15 @@ int CQW_BackgroundLoadedTxt::Draw() {
     camera->BeginCameraUpdate(device);
     device->SetTransform(NOX::eTRANSFORM_WORLD, NOX::GMatrix(NOX::GMatrix::IdentityFlag));
     const unsigned int quads = uiVertexCount / 4;
-    // Held to its rectangles only while a clear texel leaves the frame alone: blended by
-    // the source's alpha and its inverse, no depth written.
+    // Held to its rectangles only while a clear texel leaves the frame alone (blended by
+    // the source's alpha and its inverse, no depth written) and the screen's units are
+    // the frame's pixels.
+    const NOX::SViewport& viewport = device->GetViewport();
     const bool clearLeavesFrame =
-        s_bHeld && device->GetRenderState(NOX::eRSB_BLENDENABLE) != 0 &&
+        s_bHeld && viewport.x == 0 && viewport.y == 0 &&
+        viewport.width == static_cast<s32>(CQW_ZPlayerCfg::s_vScreenSize.x) &&
+        viewport.height == static_cast<s32>(CQW_ZPlayerCfg::s_vScreenSize.y) &&
+        device->GetRenderState(NOX::eRSB_BLENDENABLE) != 0 &&
         device->GetRenderState(NOX::eRSB_SRCBLEND) == NOX::eBLEND_SRCALPHA &&
         device->GetRenderState(NOX::eRSB_DESTBLEND) == NOX::eBLEND_INVSRCALPHA &&
         device->GetRenderState(NOX::eRSB_BLENDOP) == NOX::eBLENDOP_ADD &&

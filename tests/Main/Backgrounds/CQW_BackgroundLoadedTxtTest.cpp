@@ -242,10 +242,14 @@ protected:
         device.SetRenderState(NOX::eRSB_SRCBLEND, NOX::RenderStateValue(NOX::eBLEND_SRCALPHA));
         device.SetRenderState(NOX::eRSB_DESTBLEND, NOX::RenderStateValue(NOX::eBLEND_INVSRCALPHA));
         noise.Draw();
+        draws = 0;
         if (picture) {
             device.SetRenderState(NOX::eRSB_SRCBLEND, NOX::RenderStateValue(static_cast<uintptr_t>(src)));
             device.SetRenderState(NOX::eRSB_DESTBLEND, NOX::RenderStateValue(static_cast<uintptr_t>(dst)));
+            GXHost::SetDrawObserver([](void* user, u32, u32, u32, const u8*, u32) { ++*static_cast<int*>(user); },
+                                    &draws);
             picture->Draw();
+            GXHost::SetDrawObserver(nullptr, nullptr);
         }
         device.EndScene();
         GXDrawDone();
@@ -275,6 +279,7 @@ protected:
     CQW_ZPlayerTxtMng cache;
     std::unique_ptr<NOX::CEngine> engine;
     NOX::GVector2 savedSize;
+    int draws = 0;  // the picture's drawings in the last Draw
 };
 
 // Held to its rectangles or drawn whole, a picture leaves the same pixels (colour and
@@ -328,8 +333,12 @@ TEST_F(HeldDrawTest, APictureHeldToWhereItShowsLeavesThePixelsOfItsWholeDraw) {
         EXPECT_EQ(picture.GetDrawnRects(0), c.rects);
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(true);
         const std::vector<GXColor> held = Draw(noise, &picture, c.src, c.dst);
+        // One drawing a rectangle, where the blend leaves the frame alone under a clear
+        // texel; else one.
+        EXPECT_EQ(draws, c.rects >= 0 && c.src == kAlpha ? c.rects : 1);
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(false);
         const std::vector<GXColor> whole = Draw(noise, &picture, c.src, c.dst);
+        EXPECT_EQ(draws, 1);
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(true);
         std::string first;
         EXPECT_EQ(Differences(held, whole, first), 0) << first;
