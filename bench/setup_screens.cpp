@@ -11,7 +11,9 @@
 // process's processor time (every thread's work, whatever else the machine runs). Each
 // screen reports "frame_share" (its frame over 16.7 ms; goal at most 0.25 on one core),
 // "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
-// pictures drawn whole rather than held to where their texels show.
+// pictures drawn whole rather than held to where their texels show, and
+// "whole_blends_share", the frame with the showroom's anti-aliasing blends drawn over
+// every row rather than held to the rows its 3D passes reach.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "FSMLib/CFSMState.h"
 #include "IOLib/CEnFile.h"
 #include "Main/App/CPLX2App.h"
+#include "Main/Backgrounds/CCarSelGameWorld.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
 #include "Main/Backgrounds/CQW_BackgroundLoadedTxt.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
@@ -226,7 +229,7 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0, whole = 0.0;
+    double screen = 0.0, empty = 0.0, whole = 0.0, wholeBlend = 0.0;
     for (auto _ : state) {
         screen = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         empty = ProcessSeconds([&] { EmptyFrame(g); }, 30);
@@ -235,15 +238,21 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(false);
         whole = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(true);
+        // And with the showroom's anti-aliasing blends drawn over every row, not held to
+        // the rows its 3D passes reach (the same pixels).
+        NOX::CCarSelGameWorld::SetHeldToReachedRows(false);
+        wholeBlend = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        NOX::CCarSelGameWorld::SetHeldToReachedRows(true);
     }
     state.counters["frame_share"] = screen / kFrameSeconds;
     state.counters["empty_share"] = empty / kFrameSeconds;
     state.counters["screen_vs_empty"] = screen / empty;
     state.counters["whole_pictures_share"] = whole / kFrameSeconds;
+    state.counters["whole_blends_share"] = wholeBlend / kFrameSeconds;
     std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%); the pictures drawn whole "
-                "%.2f ms\n",
+                "%.2f ms; the showroom's blends drawn whole %.2f ms\n",
                 s.name, screen * 1000.0, 100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds,
-                whole * 1000.0);
+                whole * 1000.0, wholeBlend * 1000.0);
 }
 
 const Screen kScreens[] = {

@@ -1,5 +1,7 @@
 #include "GameLib/World/AfxAAQuincunx.h"
 
+#include <algorithm>
+
 #include "Core/NoxNew.h"
 #include "Engine/Camera/CCamera.h"
 #include "Engine/Render/CRenderDevice.h"
@@ -58,7 +60,20 @@ void AfxAAQuincunx::BeginSecondPass(CRenderDevice* device, CCamera* camera) {
     if (device) device->InvalidateRenderStates();
 }
 
+void AfxAAQuincunx::HoldBlendToRows(const u32 (*bands)[2], u32 count) {
+    // More bands than kept, or bands out of order, are not held: the blend is drawn whole.
+    m_bHeld = count <= kMaxHeldBands;
+    for (u32 i = 0; m_bHeld && i < count; ++i) {
+        if (bands[i][1] < bands[i][0] || (i && bands[i][0] < bands[i - 1][1])) m_bHeld = false;
+        m_aHeldBands[i][0] = bands[i][0];
+        m_aHeldBands[i][1] = bands[i][1];
+    }
+    m_uiHeldBands = m_bHeld ? count : 0;
+}
+
 void AfxAAQuincunx::EndSecondPass(CRenderDevice* device) {
+    const bool held = m_bHeld;
+    m_bHeld = false;
     if (!m_poTexture) return;
     const u32 width = m_poTexture->GetWidth(0), height = m_poTexture->GetHeight(0);
     AfxFrame::Describe(m_poTexture, width, height);
@@ -87,6 +102,40 @@ void AfxAAQuincunx::EndSecondPass(CRenderDevice* device) {
     GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
     GXSetCullMode(GX_CULL_NONE);
     GXSetFog(GX_FOG_NONE, 0.0f, 0.0f, 0.0f, 0.0f, GXColor{0, 0, 0, 0});
+    if (!held) {
+        DrawBlendQuad(w, h);
+    } else {
+        // The same quad each time, so that every pixel drawn is worked out as in the
+        // whole draw; the scissor picks the rows.
+        u32 left = 0, top = 0, across = 0, down = 0;
+        GXGetScissor(&left, &top, &across, &down);
+        const u32 end = top + down;
+        const auto Clamp = [top, end](u32 row) { return row < top ? top : (row > end ? end : row); };
+        for (u32 i = 0; i < m_uiHeldBands; ++i) {
+            const u32 from = Clamp(m_aHeldBands[i][0]), to = Clamp(m_aHeldBands[i][1]);
+            if (to <= from) continue;
+            GXSetScissor(left, from, across, to - from);
+            DrawBlendQuad(w, h);
+        }
+        // Between the bands the colour comes back as it was: only the alpha writes, when
+        // on, are left to do (nothing at all when they are off).
+        GXSetColorUpdate(GX_FALSE);
+        u32 row = top;
+        for (u32 i = 0; i <= m_uiHeldBands; ++i) {
+            const u32 gapEnd = i < m_uiHeldBands ? Clamp(m_aHeldBands[i][0]) : end;
+            if (gapEnd > row) {
+                GXSetScissor(left, row, across, gapEnd - row);
+                DrawBlendQuad(w, h);
+            }
+            if (i < m_uiHeldBands) row = std::max(row, Clamp(m_aHeldBands[i][1]));
+        }
+        GXSetColorUpdate(GX_TRUE);
+        GXSetScissor(left, top, across, down);
+    }
+    AfxFrame::RestoreDevice(device);
+}
+
+void AfxAAQuincunx::DrawBlendQuad(float w, float h) {
     GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, 4);
     GXPosition3f32(0.0f, 0.0f, -1.0f);
     GXTexCoord2f32(0.0f, 0.0f);
@@ -97,7 +146,6 @@ void AfxAAQuincunx::EndSecondPass(CRenderDevice* device) {
     GXPosition3f32(w, h, -1.0f);
     GXTexCoord2f32(1.0f, 1.0f);
     GXEnd();
-    AfxFrame::RestoreDevice(device);
 }
 
 }  // namespace NOX

@@ -34,6 +34,14 @@ public:
     // Blends the kept first pass over the second from the top-left pixel, the texture's
     // size: first x 128/255 + second x 127/255.
     void EndSecondPass(CRenderDevice* device);
+    // The next EndSecondPass blends the colour only in the given bands of frame rows
+    // [first, end) (in order, apart; at most kMaxHeldBands, 0 for none). The caller
+    // vouches that in every other row the kept first pass and the second are the same
+    // picture, where the blend gives each colour back as it was ((c 128 + c 127 + 127) /
+    // 255 = c); there the quad is still drawn with colour writes off, so that whatever
+    // the alpha writes do is done as before.
+    static constexpr u32 kMaxHeldBands = 4;
+    void HoldBlendToRows(const u32 (*bands)[2], u32 count);
 
     ITexture2d* GetTexture() const { return m_poTexture; }
     void SetTexture(ITexture2d* texture);
@@ -41,8 +49,13 @@ public:
 private:
     AfxAAQuincunx() : m_poTexture(nullptr) {}
     ~AfxAAQuincunx() override {}
+    // The full-screen quad of the blend, the texture over w x h pixels.
+    static void DrawBlendQuad(float w, float h);
 
     ITexture2d* m_poTexture;  // one reference
+    bool m_bHeld = false;     // for the next EndSecondPass only
+    u32 m_uiHeldBands = 0;
+    u32 m_aHeldBands[kMaxHeldBands][2] = {};
 };
 
 }  // namespace NOX

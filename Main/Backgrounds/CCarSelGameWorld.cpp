@@ -1,5 +1,10 @@
 #include "Main/Backgrounds/CCarSelGameWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <typeinfo>
+
 #include "Core/CLog.h"
 #include "Core/NoxNew.h"
 #include "Core/TRegistry.h"
@@ -10,7 +15,11 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceTargetContext.h"
 #include "Engine/Render/CWIITexture2d.h"
+#include "Engine/Scene/CAABoundingBox.h"
 #include "Engine/Scene/CMesh.h"
+#include "Engine/Scene/CLODModel3d.h"
+#include "Engine/Scene/CModel3d.h"
+#include "Engine/Scene/CNullObject.h"
 #include "GameLib/Base/CArchiveMemory.h"
 #include "GameLib/World/AfxAAQuincunx.h"
 #include "GameLib/World/AfxFrame.h"
@@ -31,7 +40,227 @@ void SetState(CRenderDevice& device, Key key, uintptr_t value) {
 constexpr u32 kCopyFormat = 6;
 constexpr u32 kFarthestDepth = 0xFFFFFF;
 
+// Rows added above and below the projected boxes: the second anti-aliased pass moves the
+// picture by half a pixel, and the rasterizer's rounding of positions stays well within
+// a row.
+constexpr float kRowMargin = 2.0f;
+
+bool g_heldToReachedRows = true;
+
+// The screen rows the boxes of drawn meshes reach, seen by one perspective camera. A
+// point in front of the eye lands on the row its projection gives; a box reaching
+// behind the eye's plane (where the graphics processor's w is not positive) has points
+// arbitrarily close to that plane, whose projections run off the screen on the side of
+// the sign of their y where an edge crosses it: the reach extends to that edge of the
+// screen (both edges when that sign is not clear). Only the w plane is relied on, never
+// the near plane: clipping there may be switched off.
+class RowReach {
+public:
+    explicit RowReach(const CCamera& camera)
+        : m_View(camera.GetViewMatrix()),
+          m_Params(camera.GetFrustumParams()),
+          m_Viewport(camera.GetViewport()) {}
+
+    bool Known() const { return m_bKnown; }
+    u32 SpanCount() const { return m_uiSpans; }
+    const float* Span(u32 i) const { return m_aSpans[i]; }
+
+    void AddList(const CObjects3dManager* list) {
+        for (unsigned int i = 0; list && m_bKnown && i < list->GetSize(); ++i) {
+            const CObject3d* object = list->GetAt(i);
+            // The renderers draw shown roots and their hierarchies, nothing else.
+            if (!object || object->GetParent() || (object->GetFlags() & eObject3dHidden)) continue;
+            AddNode(*object);
+        }
+    }
+
+private:
+    void AddNode(const CObject3d& node) {
+        if (!m_bKnown) return;
+        // The node's own type, not its class id: a kind made from one of these may draw
+        // otherwise and keep the id.
+        const std::type_info& type = typeid(node);
+        if (type == typeid(CModel3d) || type == typeid(CLODModel3d)) {
+            // A plain model draws each mesh at its world matrix, a model with levels of
+            // detail some of them.
+            const CObject3d::MeshArray* meshes = node.GetMeshArray();
+            for (unsigned long m = 0; meshes && m < meshes->size() && m_bKnown; ++m) {
+                const CMesh* mesh = (*meshes)[m];
+                if (!mesh) continue;
+                const eMeshPrimitiveType kind = mesh->GetPrimitiveType();
+                const bool triangles = kind == eMESHPRIMITIVE_TRIANGLELIST || kind == eMESHPRIMITIVE_TRIANGLEFAN ||
+                                       kind == eMESHPRIMITIVE_TRIANGLESTRIP || kind == eMESHPRIMITIVE_QUADLIST;
+                // Skinned positions are not those of the buffers; lines and points have
+                // a width of their own.
+                if (mesh->GetAnimateData() || !triangles) {
+                    m_bKnown = false;
+                    return;
+                }
+                CAABoundingBox box;
+                if (mesh->ComputeAABB(&box)) AddBox(box, node.GetWorldMatrix());
+            }
+        } else if (type != typeid(CObject3d) && type != typeid(CNullObject)) {
+            // A plain node or a locator draws nothing; any other kind may draw what its
+            // boxes do not say.
+            m_bKnown = false;
+            return;
+        }
+        const CObject3d::ChildArray& children = node.GetChildren();
+        for (unsigned long i = 0; i < children.size(); ++i)
+            if (children[i]) AddNode(*children[i]);
+    }
+
+    // The box's corners in view space: w (the depth in front of the eye) and the clip y.
+    void AddBox(const CAABoundingBox& box, const GMatrix& world) {
+        const GVector3& lo = box.GetInfVertex();
+        const GVector3& hi = box.GetSupVertex();
+        const float n = m_Params.fNear, t = m_Params.top, b = m_Params.bottom;
+        if (!(t != b)) {
+            m_bKnown = false;
+            return;
+        }
+        const float ay = 2.0f * n / (t - b), az = (t + b) / (t - b);
+        float w[8], y[8];
+        for (int c = 0; c < 8; ++c) {
+            const float p[3] = {(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+            float q[4], v[4];
+            for (int k = 0; k < 4; ++k) q[k] = p[0] * world(0, k) + p[1] * world(1, k) + p[2] * world(2, k) + world(3, k);
+            for (int k = 0; k < 4; ++k)
+                v[k] = q[0] * m_View(0, k) + q[1] * m_View(1, k) + q[2] * m_View(2, k) + q[3] * m_View(3, k);
+            if (!(v[3] > 0.0f)) {
+                m_bKnown = false;
+                return;
+            }
+            const float yv = v[1] / v[3], zv = v[2] / v[3];
+            w[c] = -zv;
+            y[c] = ay * yv + az * zv;
+            if (!std::isfinite(w[c]) || !std::isfinite(y[c])) {
+                m_bKnown = false;
+                return;
+            }
+        }
+        const float half = 0.5f * static_cast<float>(m_Viewport.height);
+        const float top0 = static_cast<float>(m_Viewport.y);
+        float span[2] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+        const auto Reach = [this, &span](float row) {
+            if (std::isnan(row)) m_bKnown = false;
+            span[0] = row < span[0] ? row : span[0];
+            span[1] = row > span[1] ? row : span[1];
+        };
+        for (int c = 0; c < 8; ++c) {
+            if (w[c] > 0.0f) Reach(top0 + half * (1.0f - y[c] / w[c]));
+            // The edges along x, y and z from this corner.
+            for (int axis = 1; axis < 8; axis <<= 1) {
+                if (c & axis) continue;
+                const int d = c | axis;
+                if ((w[c] > 0.0f) == (w[d] > 0.0f)) continue;
+                const float f = w[c] / (w[c] - w[d]);
+                const float yAt = y[c] + f * (y[d] - y[c]);
+                const float tolerance = 1.0e-4f * (std::fabs(y[c]) + std::fabs(y[d])) + 1.0e-6f;
+                if (std::isnan(yAt)) {
+                    m_bKnown = false;
+                    return;
+                }
+                if (yAt > -tolerance) Reach(-std::numeric_limits<float>::infinity());  // up past the top
+                if (yAt < tolerance) Reach(std::numeric_limits<float>::infinity());    // down past the bottom
+            }
+        }
+        if (!(span[0] <= span[1])) return;  // wholly behind the eye
+        // A span meeting a kept one grows it; with every slot taken, the kept span
+        // nearest to it grows to take it in (the rows between are counted reached).
+        u32 nearest = 0;
+        float nearestGap = std::numeric_limits<float>::infinity();
+        for (u32 i = 0; i < m_uiSpans; ++i) {
+            const float gap = std::max(span[0] - m_aSpans[i][1], m_aSpans[i][0] - span[1]);
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearest = i;
+            }
+        }
+        if (m_uiSpans < kMaxSpans && nearestGap > 0.0f) {
+            m_aSpans[m_uiSpans][0] = span[0];
+            m_aSpans[m_uiSpans][1] = span[1];
+            ++m_uiSpans;
+            return;
+        }
+        m_aSpans[nearest][0] = std::min(m_aSpans[nearest][0], span[0]);
+        m_aSpans[nearest][1] = std::max(m_aSpans[nearest][1], span[1]);
+    }
+
+    static constexpr u32 kMaxSpans = 32;
+
+    const GMatrix& m_View;
+    SFrustumParams m_Params;
+    SViewport m_Viewport;
+    bool m_bKnown = true;
+    float m_aSpans[kMaxSpans][2];  // rows [first, last] of each box reached
+    u32 m_uiSpans = 0;
+};
+
 }  // namespace
+
+void CCarSelGameWorld::SetHeldToReachedRows(bool held) { g_heldToReachedRows = held; }
+bool CCarSelGameWorld::IsHeldToReachedRows() { return g_heldToReachedRows; }
+
+int CCarSelGameWorld::ReachedRows(const CCamera& camera, u32 (*bands)[2]) const {
+    const SViewport& viewport = camera.GetViewport();
+    if (camera.GetProjectionType() != CCamera::ePROJECTION_PERSPECTIVE || viewport.y < 0 || viewport.height <= 0)
+        return -1;
+    RowReach reach(camera);
+    if (m_poStaticWorld) {
+        reach.AddList(&m_oOpaqueStaticObjects);
+        reach.AddList(&m_oVertexAlphaStaticObjects);
+        reach.AddList(m_poStaticWorld->GetAlphaObjects3dManager());
+    }
+    reach.AddList(&m_oShadowObjects);
+    if (m_poDynamicWorld) {
+        reach.AddList(m_poDynamicWorld->GetObjects3dManager());
+        reach.AddList(m_poDynamicWorld->GetAlphaObjects3dManager());
+    }
+    if (!reach.Known()) return -1;
+    // Whole rows with the margin, within the viewport, in order of their first row.
+    const float first = static_cast<float>(viewport.y);
+    const float end = first + static_cast<float>(viewport.height);
+    struct Band {
+        u32 from, to;
+    };
+    Band rows[32];
+    u32 count = 0;
+    for (u32 i = 0; i < reach.SpanCount(); ++i) {
+        float from = std::floor(reach.Span(i)[0] - kRowMargin);
+        float to = std::floor(reach.Span(i)[1] + kRowMargin) + 1.0f;
+        from = from < first ? first : from;
+        to = to > end ? end : to;
+        if (!(from < to)) continue;
+        rows[count].from = static_cast<u32>(from);
+        rows[count].to = static_cast<u32>(to);
+        ++count;
+    }
+    std::sort(rows, rows + count, [](const Band& a, const Band& b) { return a.from < b.from; });
+    // Overlapping or touching bands become one.
+    u32 merged = 0;
+    for (u32 i = 0; i < count; ++i) {
+        if (merged && rows[i].from <= rows[merged - 1].to) {
+            rows[merged - 1].to = std::max(rows[merged - 1].to, rows[i].to);
+        } else {
+            rows[merged++] = rows[i];
+        }
+    }
+    // At most kMaxRowBands: the narrowest gaps are filled.
+    while (merged > kMaxRowBands) {
+        u32 narrowest = 1;
+        for (u32 i = 2; i < merged; ++i)
+            if (rows[i].from - rows[i - 1].to < rows[narrowest].from - rows[narrowest - 1].to) narrowest = i;
+        rows[narrowest - 1].to = rows[narrowest].to;
+        for (u32 i = narrowest; i + 1 < merged; ++i) rows[i] = rows[i + 1];
+        --merged;
+    }
+    for (u32 i = 0; i < merged; ++i) {
+        bands[i][0] = rows[i].from;
+        bands[i][1] = rows[i].to;
+    }
+    return static_cast<int>(merged);
+}
 
 CWorld* CCarSelGameWorld::Create() { return NOX_NEW CCarSelGameWorld; }
 
@@ -133,6 +362,14 @@ int CCarSelGameWorld::Render(CRenderDevice* device, const float& t, const float&
         if (current && GetPrivateCamera()) current->Copy(*GetPrivateCamera(), nullptr);
         result = RenderCarSel(device, t, dt);
         if (antiAlias && device) {
+            // Outside the rows the 3D passes reach, both passes leave the picture kept
+            // before them, so the kept first pass and the second are the same there and
+            // the blend gives their colour back: it is held to the reached rows. (The
+            // copy before the second pass clears colour and depth everywhere and the
+            // blit puts the colour back; neither is a no-op elsewhere, both stay whole.)
+            m_iBlendBands = g_heldToReachedRows && m_poAfxAAQuincunx && GetPrivateCamera()
+                                ? ReachedRows(*GetPrivateCamera(), m_aBlendBands)
+                                : -1;
             m_bAASecondPass = true;
             if (m_poAfxAAQuincunx) m_poAfxAAQuincunx->BeginSecondPass(device, GetPrivateCamera());
             const SViewport& viewport = GetPrivateCamera() ? GetPrivateCamera()->GetViewport() : SViewport();
@@ -143,6 +380,7 @@ int CCarSelGameWorld::Render(CRenderDevice* device, const float& t, const float&
             }
             result = RenderCarSel(device, t, dt);
             m_bAASecondPass = false;
+            m_iBlendBands = -1;
             device->InvalidateRenderStates();
         }
     }
@@ -209,7 +447,10 @@ int CCarSelGameWorld::RenderCarSel(CRenderDevice* device, const float& t, const 
     const bool antiAlias = m_poCurrentAfxBools && m_poCurrentAfxBools->bAntiAlias;
     if (antiAlias && m_bAASecondPass) {
         camera->EndCameraUpdate();
-        if (m_poAfxAAQuincunx) m_poAfxAAQuincunx->EndSecondPass(device);
+        if (m_poAfxAAQuincunx) {
+            if (m_iBlendBands >= 0) m_poAfxAAQuincunx->HoldBlendToRows(m_aBlendBands, static_cast<u32>(m_iBlendBands));
+            m_poAfxAAQuincunx->EndSecondPass(device);
+        }
         camera->BeginCameraUpdate(device);
     }
     // The sprites go once, over the finished picture.

@@ -62,6 +62,20 @@ public:
     // Whether the last frame drew the second, anti-aliased pass (tests look).
     bool IsSecondPass() const { return m_bAASecondPass; }
 
+    // The bands of rows [first, end) of camera's viewport that the world's 3D passes can
+    // reach, in order, apart, at most kMaxRowBands (the narrowest gaps filled): every
+    // shown object's meshes, their boxes projected (a box reaching behind the eye reaches
+    // the screen's edge on its side), a margin of two rows each way (the second
+    // anti-aliased pass moves the picture by half a pixel). The number of bands (0 when
+    // nothing can be reached), or -1 when a drawn node or mesh is of a kind whose reach
+    // its boxes do not tell (then any row may be reached).
+    static constexpr u32 kMaxRowBands = 4;
+    int ReachedRows(const CCamera& camera, u32 (*bands)[2]) const;
+    // Whether the anti-aliasing blends are held to the rows the 3D passes reach (on by
+    // default; off draws them whole, the same pixels, for comparisons).
+    static void SetHeldToReachedRows(bool held);
+    static bool IsHeldToReachedRows();
+
 protected:
     CCarSelGameWorld();
     ~CCarSelGameWorld() override;
@@ -74,6 +88,10 @@ private:
     TManager<CObject3d> oOwnCameras;
     unsigned int uiLightOn;
     ITexture2d* poBackCopy;  // one reference
+    // The bands of rows the anti-aliasing blend of the pass being drawn is held to (-1:
+    // not held).
+    int m_iBlendBands = -1;
+    u32 m_aBlendBands[kMaxRowBands][2] = {};
 };
 
 }  // namespace NOX
