@@ -15,6 +15,7 @@
 #include "Engine/Render/CRenderDevice.h"
 #include "Engine/Render/CRenderDeviceTargetContext.h"
 #include "Engine/Render/CWIITexture2d.h"
+#include "Engine/Render/IVertexBuffer.h"
 #include "Engine/Scene/CAABoundingBox.h"
 #include "Engine/Scene/CMesh.h"
 #include "Engine/Scene/CLODModel3d.h"
@@ -96,8 +97,17 @@ private:
                     m_bKnown = false;
                     return;
                 }
+                // Positions of four coordinates are not read here.
+                for (unsigned long b = 0; b < mesh->GetVertexBuffers().size(); ++b) {
+                    const IVertexBuffer* buffer = mesh->GetVertexBuffer(static_cast<unsigned int>(b));
+                    if (buffer && !buffer->HasXYZ() && buffer->HasXYZW()) {
+                        m_bKnown = false;
+                        return;
+                    }
+                }
                 CAABoundingBox box;
-                if (mesh->ComputeAABB(&box)) AddBox(box, node.GetWorldMatrix());
+                if (mesh->GetInstanceBuffer() ? mesh->ComputeAABB(&box) : PositionsBox(*mesh, box))
+                    AddBox(box, node.GetWorldMatrix());
             }
         } else if (type != typeid(CObject3d) && type != typeid(CNullObject)) {
             // A plain node or a locator draws nothing; any other kind may draw what its
@@ -108,6 +118,33 @@ private:
         const CObject3d::ChildArray& children = node.GetChildren();
         for (unsigned long i = 0; i < children.size(); ++i)
             if (children[i]) AddNode(*children[i]);
+    }
+
+    // The box of every position the mesh's buffers hold (whatever its indices pick of
+    // them, a drawing reads no other); false when it holds none.
+    static bool PositionsBox(const CMesh& mesh, CAABoundingBox& box) {
+        float lo[3] = {0.0f, 0.0f, 0.0f}, hi[3] = {0.0f, 0.0f, 0.0f};
+        bool any = false;
+        const CMesh::VertexBufferArray& buffers = mesh.GetVertexBuffers();
+        for (unsigned long b = 0; b < buffers.size(); ++b) {
+            const IVertexBuffer* buffer = buffers[b];
+            if (!buffer || !buffer->HasXYZ() || !buffer->LockData(LOCKMODE_READONLY)) continue;
+            const u32 count = buffer->GetNumElements();
+            for (u32 v = 0; v < count; ++v) {
+                float p[3];
+                buffer->GetXYZ(v, p[0], p[1], p[2]);
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = any ? std::fmin(lo[k], p[k]) : p[k];
+                    hi[k] = any ? std::fmax(hi[k], p[k]) : p[k];
+                }
+                any = true;
+            }
+            buffer->UnlockData();
+        }
+        if (!any) return false;
+        const GVector3 corners[2] = {GVector3(lo[0], lo[1], lo[2]), GVector3(hi[0], hi[1], hi[2])};
+        box.Fit(corners, 2);
+        return true;
     }
 
     // The box's corners in view space: w (the depth in front of the eye) and the clip y.
