@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSampleKernels.h"
 
 namespace GXImpl {
 
@@ -244,37 +245,89 @@ bool GXSpanSimdStages::SettledAlike(const SamplerSetup& sampler, f32* rho2, u32 
 
 f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) { return LodAt(sampler, rho2, cache); }
 
-void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+namespace {
+
+// Where Texture's texels go: channel rows, or packed colours (bytes R, G, B, A, in whole
+// groups of 4) for a TEV that passes the texel on as it is, sampled by a kernel's packed
+// form where it has one, else into rows packed afterwards.
+struct IntoRows {
+    ChannelRows& rows;
+    template <typename Sample>
+    void Take(Sample&& sample, PackedSampleFn, const SamplerSetup&, const f32*, const f32*, u32) {
+        sample(rows);
+    }
+};
+
+struct IntoPacked {
+    u32* colours;
+    template <typename Sample>
+    void Take(Sample&& sample, PackedSampleFn packed, const SamplerSetup& sampler, const f32* s, const f32* t, u32 n) {
+        if (packed) {
+            packed(sampler, s, t, n, colours);
+            return;
+        }
+        ChannelRows rows;
+        sample(rows);
+        for (u32 i = 0; i < GXSpanSimd::Groups(n, 8); i += 8) {
+            __m128i lo, hi;
+            GXSpanSimd::PackRows(rows, i, lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + i + 4), hi);
+        }
+    }
+};
+
+template <typename Into>
+void TextureInto(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, Into into) {
     const SamplerSetup& sampler = cfg.samplers[k];
+    const u32 n = px.n;
     f32 s[kSpan], t[kSpan];
-    TexCoords(cfg, k, pl, px, s, t);
+    GXSpanSimdStages::TexCoords(cfg, k, pl, px, s, t);
+    // A kernel's texels without a level of detail.
+    const auto byKernel = [&](SampleFn fn) {
+        into.Take([&](ChannelRows& rows) { fn(sampler, s, t, nullptr, n, rows); }, GXSampleKernels::Packed(fn), sampler,
+                  s, t, n);
+    };
     if (sampler.kernel) {
-        sampler.kernel(sampler, s, t, nullptr, px.n, out);
+        byKernel(sampler.kernel);
         return;
     }
     if (!sampler.needLod) {
-        sampler.Sample(s, t, nullptr, px.n, out);
+        into.Take([&](ChannelRows& rows) { sampler.Sample(s, t, nullptr, n, rows); }, nullptr, sampler, s, t, n);
         return;
     }
     // Flat drawing (a menu's picture, minified or not): one level of detail for the whole
     // batch, its levels sampled by their kernels rather than each pixel choosing.
-    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
-        sampler.SampleUniform(s, t, GXSpanStages::Lod(cfg, k, pl, px, 0), px.n, out);
+    if (n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
+        const f32 lod = GXSpanStages::Lod(cfg, k, pl, px, 0);
+        into.Take([&](ChannelRows& rows) { sampler.SampleUniform(s, t, lod, n, rows); }, nullptr, sampler, s, t, n);
         return;
     }
     f32 lod[kSpan];
-    if (Lods(cfg, k, pl, px, lod)) {
+    if (GXSpanSimdStages::Lods(cfg, k, pl, px, lod)) {
         // Every pixel picks what the first does. Level 0 alone (a surface close by,
         // magnified) is sampled by its kernel at once, as SampleUniform samples it; other
         // levels are set up anew for each use, which costs more than a batch saves.
         const LevelPick pick = sampler.Pick(lod[0]);
         const SampleFn level0 = sampler.level0[pick.linear ? 1 : 0];
         if (pick.level == 0 && pick.frac == 0 && level0) {
-            level0(sampler, s, t, nullptr, px.n, out);
+            byKernel(level0);
             return;
         }
     }
-    (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
+    const SampleFn fn = sampler.lodKernel ? sampler.lodKernel : sampler.fn;
+    into.Take([&](ChannelRows& rows) { fn(sampler, s, t, lod, n, rows); }, nullptr, sampler, s, t, n);
+}
+
+}  // namespace
+
+void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    TextureInto(cfg, k, pl, px, IntoRows{out});
+}
+
+void GXSpanSimdStages::TexturePacked(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px,
+                                     u32* colours) {
+    TextureInto(cfg, k, pl, px, IntoPacked{colours});
 }
 
 namespace {
