@@ -516,6 +516,54 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
 
 void PackedRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) { RGBA8Near(st, s, t, n, out); }
 
+// Nearest RGB565, the car models' format magnified: Sample<GX_TF_RGB565, false> with the
+// colour words of 8 pixels gathered into one register and decoded there into the channel
+// rows (alpha 255), rather than each texel looked up, packed and split up again.
+void SampleRGB565Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    const __m128i opaque = _mm_set1_epi16(255);
+    const u8* base = st.data;
+    // Byte offsets of the words of the 4 pixels from i (all four lanes: those past the
+    // batch's end have wrapped coordinates inside the level too).
+    const auto offsets = [&](u32 i, u32 (&at)[4]) {
+        const __m128i x = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(s + i), fw)), repeatS, w);
+        const __m128i y = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(t + i), fh)), repeatT, h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_slli_epi32(Index(x, y, rowStep), 1));
+    };
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    for (u32 i = 0; i < groups; i += 8) {
+        const bool eight = i + 8 <= groups;
+        alignas(16) u32 a[4], b[4] = {0, 0, 0, 0};
+        offsets(i, a);
+        if (eight) offsets(i + 4, b);
+        __m128i words = _mm_setzero_si128();
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[0]), 0);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[1]), 1);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[2]), 2);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[3]), 3);
+        if (eight) {
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[0]), 4);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[1]), 5);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[2]), 6);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[3]), 7);
+        }
+        __m128i r, g, bl;
+        DecodeRGB565(words, r, g, bl);
+        if (eight) {
+            StoreRows(out, i, r, g, bl, opaque);
+        } else {
+            // The last 4.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[0] + i), r);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[1] + i), g);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[2] + i), bl);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[3] + i), opaque);
+        }
+    }
+}
+
 // 4 pixels' texels of one level (base, w x h texels), nearest or bilinear, packed, as
 // SampleLevel gives them: the same steps as Sample's for its level.
 template <u32 Fmt>
@@ -803,7 +851,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_I8: return Filtered<GX_TF_I8>(linear);
     case GX_TF_IA4: return Filtered<GX_TF_IA4>(linear);
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
-    case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
+    case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &SampleRGB565Near;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
     case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
