@@ -514,7 +514,9 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
     RGBA8Near(st, s, t, n, out);
 }
 
-void PackedRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) { RGBA8Near(st, s, t, n, out); }
+void PackedRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) {
+    RGBA8Near(st, s, t, n, out);
+}
 
 // Nearest RGB565, the car models' format magnified: Sample<GX_TF_RGB565, false> with the
 // colour words of 8 pixels gathered into one register and decoded there into the channel

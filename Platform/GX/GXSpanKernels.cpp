@@ -464,7 +464,8 @@ bool FusedTexels(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px
             // colour stage works it out there.
             const s32 at = k.rasAt + k.fusedRasRow[c];
             if (!flatW || pl.dvdx[at] != 0.0f || pl.dvdy[at] != 0.0f) return false;
-            const __m128i ras = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(pl.v0[at]), _mm_set1_ps(0.5f)), 255.0f);
+            const __m128 half = _mm_set1_ps(0.5f);
+            const __m128i ras = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(pl.v0[at]), half), 255.0f);
             const s16 value = static_cast<s16>(_mm_cvtsi128_si32(ras));
             v = static_cast<s16>(value + (value >> 7));
         }
@@ -474,25 +475,24 @@ bool FusedTexels(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px
     alignas(16) u32 colours[kSpan];
     GXSpanSimdStages::TexturePacked(cfg, k.sampler, pl, px, colours);
     const u32 groups = GXSpanSimd::Groups(n, 4);
-    if (scaled) {
-        // (texel x scale) / 256 per channel: at most 255 x 256, 16 unsigned bits.
-        const __m128i zero = _mm_setzero_si128(), factors = _mm_load_si128(reinterpret_cast<const __m128i*>(scale));
-        for (u32 i = 0; i < groups; i += 4) {
-            __m128i* c = reinterpret_cast<__m128i*>(colours + i);
-            const __m128i v = _mm_load_si128(c);
-            const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factors), 8);
-            const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factors), 8);
-            _mm_store_si128(c, _mm_packus_epi16(lo, hi));
-        }
-    }
     const bool setAlpha = cfg.dstAlphaEnable || k.fusedAlpha >= 0;
     const u32 alpha = cfg.dstAlphaEnable ? static_cast<u32>(cfg.dstAlpha) << 24 : static_cast<u32>(k.fusedAlpha) << 24;
     const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
-    if (setAlpha) {
-        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), a = _mm_set1_epi32(static_cast<int>(alpha));
+    if (scaled || setAlpha) {
+        // (texel x scale) / 256 per channel (at most 255 x 256: 16 unsigned bits), then the
+        // alpha set.
+        const __m128i zero = _mm_setzero_si128(), factors = _mm_load_si128(reinterpret_cast<const __m128i*>(scale));
+        const __m128i kept = _mm_set1_epi32(setAlpha ? 0x00FFFFFF : -1);
+        const __m128i a = _mm_set1_epi32(static_cast<int>(setAlpha ? alpha : 0u));
         for (u32 i = 0; i < groups; i += 4) {
             __m128i* c = reinterpret_cast<__m128i*>(colours + i);
-            _mm_store_si128(c, _mm_or_si128(_mm_and_si128(_mm_load_si128(c), rgb), a));
+            __m128i v = _mm_load_si128(c);
+            if (scaled) {
+                const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factors), 8);
+                const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factors), 8);
+                v = _mm_packus_epi16(lo, hi);
+            }
+            _mm_store_si128(c, _mm_or_si128(_mm_and_si128(v, kept), a));
         }
     }
     if (k.packedBlend) {
@@ -507,8 +507,12 @@ bool FusedTexels(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px
         if (px.at[i + 3] - px.at[i] == 3) {
             __m128i* dst = reinterpret_cast<__m128i*>(efb + px.at[i]);
             const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(colours + i));
-            _mm_storeu_si128(dst, keep ? _mm_or_si128(_mm_and_si128(_mm_loadu_si128(dst), keepV), _mm_andnot_si128(keepV, src))
-                                       : src);
+            if (keep) {
+                const __m128i kept = _mm_and_si128(_mm_loadu_si128(dst), keepV);
+                _mm_storeu_si128(dst, _mm_or_si128(kept, _mm_andnot_si128(keepV, src)));
+            } else {
+                _mm_storeu_si128(dst, src);
+            }
             continue;
         }
         for (u32 j = i; j < i + 4; ++j) efb[px.at[j]] = (efb[px.at[j]] & keep) | (colours[j] & ~keep);
