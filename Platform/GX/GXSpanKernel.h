@@ -79,6 +79,11 @@ struct GXSpanKernel {
     s16 fusedScale[4] = {256, 256, 256, 256};
     u8 fusedRasRow[4] = {0, 1, 2, 3};
     s16 fusedAlpha = -1;
+    // No input of the TEV is a texel, and its result is written or blended as for
+    // fusedTexels: where the rasterized colour (if read) is one over the primitive, every
+    // pixel of a batch has the TEV's result of its first, worked out once and blended or
+    // written from packed colours.
+    bool fusedFlat = false;
     // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c
     // clamped to 0..255 as the TEV reads them, d as stored), or the row of the rasterized
     // colour or the texel (after the stage's swap table). For a constant TEV, d is the colour.

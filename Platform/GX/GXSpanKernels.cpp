@@ -134,6 +134,17 @@ bool FusesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, GXSpanKernel& ke
     return scales(key.alpha, 3);
 }
 
+// Whether a set-up's TEV reads no texel and its result is written or blended with nothing
+// between (GXSpanKernel::fusedFlat), as FusesTexels asks.
+bool FusesFlat(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
+    if (cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) || !(cfg.colorUpdate || cfg.alphaUpdate) ||
+        (key.blendType != GX_BM_NONE && !kernel.packedBlend))
+        return false;
+    for (int in = 0; in < 4; ++in)
+        if (!key.constant && (key.color[in] == TevSrc::kTex || key.alpha[in] == TevSrc::kTex)) return false;
+    return true;
+}
+
 // Whether a set-up with a texel TEV blends the texels over the frame with nothing else
 // between (GXSpanKernel::blendsTexels).
 bool BlendsTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
@@ -444,6 +455,36 @@ bool TexelsStraight(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels&
     }
     return true;
 }
+// The TEV's packed colours of a batch's pixels (all live) written or blended as the fused
+// passes do it (GXSpanKernel::fusedTexels and fusedFlat): colours read in whole groups of 4.
+void WriteColours(const GXDrawConfig& cfg, const SpanPixels& px, const u32* colours, u32 keep) {
+    const GXSpanKernel& k = cfg.kernel;
+    const u32 n = px.n;
+    if (k.packedBlend) {
+        k.packedBlend(cfg, colours, px.at, n, keep);
+        return;
+    }
+    // A plain write: four neighbours of a row (the indices rise, each once) in one vector.
+    u32* efb = GXFrameBuffer::RawColor();
+    const __m128i keepV = _mm_set1_epi32(static_cast<int>(keep));
+    u32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (px.at[i + 3] - px.at[i] == 3) {
+            __m128i* dst = reinterpret_cast<__m128i*>(efb + px.at[i]);
+            const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(colours + i));
+            if (keep) {
+                const __m128i kept = _mm_and_si128(_mm_loadu_si128(dst), keepV);
+                _mm_storeu_si128(dst, _mm_or_si128(kept, _mm_andnot_si128(keepV, src)));
+            } else {
+                _mm_storeu_si128(dst, src);
+            }
+            continue;
+        }
+        for (u32 j = i; j < i + 4; ++j) efb[px.at[j]] = (efb[px.at[j]] & keep) | (colours[j] & ~keep);
+    }
+    for (; i < n; ++i) efb[px.at[i]] = (efb[px.at[i]] & keep) | (colours[i] & ~keep);
+}
+
 // A batch of a set-up that fuses texels (GXSpanKernel::fusedTexels), its pixels all live
 // (after the depth test and Compact), from the sampler to the frame: the TEV's colours
 // from the texels as the stage's kernel works them out, then Shade's steps after the TEV
@@ -495,29 +536,43 @@ bool FusedTexels(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px
             _mm_store_si128(c, _mm_or_si128(_mm_and_si128(v, kept), a));
         }
     }
-    if (k.packedBlend) {
-        k.packedBlend(cfg, colours, px.at, n, keep);
-        return true;
+    WriteColours(cfg, px, colours, keep);
+    return true;
+}
+
+// A batch of a set-up that fuses a TEV without texels (GXSpanKernel::fusedFlat), its pixels
+// all live: where the rasterized colour the TEV reads is one over the primitive (so that
+// the colour stage gives each pixel the same), the TEV kernel's result for the first pixel
+// stands for every pixel; then Shade's steps after the TEV as in FusedTexels. False,
+// drawing nothing, where that colour varies.
+bool FusedFlat(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px) {
+    const GXSpanKernel& k = cfg.kernel;
+    if (k.rasAt >= 0) {
+        if (!FlatW(pl)) return false;
+        for (int c = 0; c < 4; ++c)
+            if (pl.dvdx[k.rasAt + c] != 0.0f || pl.dvdy[k.rasAt + c] != 0.0f) return false;
     }
-    // A plain write: four neighbours of a row (the indices rise, each once) in one vector.
-    u32* efb = GXFrameBuffer::RawColor();
-    const __m128i keepV = _mm_set1_epi32(static_cast<int>(keep));
-    u32 i = 0;
-    for (; i + 4 <= n; i += 4) {
-        if (px.at[i + 3] - px.at[i] == 3) {
-            __m128i* dst = reinterpret_cast<__m128i*>(efb + px.at[i]);
-            const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(colours + i));
-            if (keep) {
-                const __m128i kept = _mm_and_si128(_mm_loadu_si128(dst), keepV);
-                _mm_storeu_si128(dst, _mm_or_si128(kept, _mm_andnot_si128(keepV, src)));
-            } else {
-                _mm_storeu_si128(dst, src);
-            }
-            continue;
-        }
-        for (u32 j = i; j < i + 4; ++j) efb[px.at[j]] = (efb[px.at[j]] & keep) | (colours[j] & ~keep);
+    SpanPixels first;
+    first.n = 1;
+    first.fx[0] = px.fx[0];
+    first.fy[0] = px.fy[0];
+    first.w[0] = 1.0f;  // as InverseW gives it over a flat primitive; the colour stage's flat form reads none
+    first.at[0] = px.at[0];
+    first.live[0] = 1;
+    ChannelRows out;
+    k.tev(cfg, pl, first, out);
+    // Packed as the blend kernels pack the rows (saturated to 0..255).
+    u32 colour = 0;
+    for (int c = 0; c < 4; ++c) {
+        const s32 v = out[c][0];
+        colour |= static_cast<u32>(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * c);
     }
-    for (; i < n; ++i) efb[px.at[i]] = (efb[px.at[i]] & keep) | (colours[i] & ~keep);
+    if (cfg.dstAlphaEnable) colour = (colour & 0x00FFFFFFu) | static_cast<u32>(cfg.dstAlpha) << 24;
+    alignas(16) u32 colours[kSpan];
+    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+    for (u32 i = 0; i < GXSpanSimd::Groups(px.n, 4); i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(colours + i), v);
+    const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+    WriteColours(cfg, px, colours, keep);
     return true;
 }
 #endif
@@ -558,7 +613,10 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
         kernel.copiesTexels = CopiesTexels(cfg, key, kernel);
         if (kernel.tev && !kernel.copiesTexels) kernel.packedBlend = GXPixelKernels::PackedBlend(key);
         kernel.blendsTexels = BlendsTexels(cfg, key, kernel);
-        if (kernel.tev && g_fusedEnabled) kernel.fusedTexels = FusesTexels(cfg, key, kernel);
+        if (kernel.tev && g_fusedEnabled) {
+            kernel.fusedTexels = FusesTexels(cfg, key, kernel);
+            kernel.fusedFlat = FusesFlat(cfg, key, kernel);
+        }
     }
     cfg.key = key;
     cfg.kernel = kernel;
@@ -589,7 +647,7 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     ChannelRows out;
     if (k.texelTev != GXSpanKernel::kTexelNone && TexelsStraight(cfg, pl, px, out)) {
         g_straight.fetch_add(1, std::memory_order_relaxed);
-    } else if (k.fusedTexels && FusedTexels(cfg, pl, px)) {
+    } else if ((k.fusedTexels && FusedTexels(cfg, pl, px)) || (k.fusedFlat && FusedFlat(cfg, pl, px))) {
         g_fused.fetch_add(1, std::memory_order_relaxed);
         return;
     } else {

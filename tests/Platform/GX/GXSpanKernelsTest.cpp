@@ -1272,7 +1272,8 @@ void DrawFlatQuads(u32 seed) {
 
 // A TEV that passes the texel on, scales it by a register or by the rasterized colour, or
 // sets the alpha, written or blended with nothing between, goes from the sampler's packed
-// colours to the frame in one pass: whole draws (in perspective with levels of detail and
+// colours to the frame in one pass, and a TEV without texels from its result for a batch's
+// first pixel where the rasterized colour is one over the primitive: whole draws (in perspective with levels of detail and
 // mipmaps, magnified nearest and minified bilinear; flat quads of one colour each, scaled
 // both ways; textures of RGBA8 and of another format) come out the same, colour and depth,
 // with the general shader, with the kernels and with the kernels and the fused pass, for
@@ -1282,7 +1283,8 @@ TEST_F(SpanKernels, TexelsFusedFromTheSamplerToTheFrameAreTheSameAsTheKernelsAnd
     struct Case {
         const char* what;
         void (*setUp)();
-        bool fuses;
+        bool fuses;             // the texels
+        bool fusesFlat = false;  // the TEV without texels
     };
     const Case cases[] = {
         {"the texel blended by its alpha",
@@ -1353,6 +1355,38 @@ TEST_F(SpanKernels, TexelsFusedFromTheSamplerToTheFrameAreTheSameAsTheKernelsAnd
              GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
          },
          false},
+        // Without texels: the TEV's result of a batch's first pixel where the rasterized
+        // colour is one over the primitive.
+        {"rasterized colour blended by its alpha, without texels",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         },
+         false, true},
+        {"rasterized colour x register, added, alpha alone written, without texels",
+         [] {
+             GXSetTevColor(GX_TEVREG0, GXColor{200, 255, 90, 128});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_RASC, GX_CC_C0, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_RASA, GX_CA_A0, GX_CA_ZERO);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetColorUpdate(GX_FALSE);
+         },
+         false, true},
+        {"one colour written, depth tested, a destination alpha, without texels",
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{30, 60, 90, 140});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C1);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A1);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+             GXSetDstAlpha(GX_TRUE, 21);
+         },
+         false, true},
+        {"rasterized colour alpha tested, without texels: not fused",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+         },
+         false, false},
     };
     struct Texture {
         GXTexFmt format;
@@ -1404,7 +1438,8 @@ TEST_F(SpanKernels, TexelsFusedFromTheSamplerToTheFrameAreTheSameAsTheKernelsAnd
                 DrawTriangles(5, texture);
                 DrawFlatQuads(9);
                 EXPECT_EQ(GXRasterizer::Config().kernel.fusedTexels, way == 2 && c.fuses);
-                EXPECT_EQ(GXSpanKernels::TexelBatchesFused() > fused, way == 2 && c.fuses);
+                EXPECT_EQ(GXRasterizer::Config().kernel.fusedFlat, way == 2 && c.fusesFlat);
+                EXPECT_EQ(GXSpanKernels::TexelBatchesFused() > fused, way == 2 && (c.fuses || c.fusesFlat));
                 const u32 pixels = FB::kWidth * FB::kHeight;
                 pictures[way].assign(FB::Color(), FB::Color() + pixels);
                 pictures[way].insert(pictures[way].end(), FB::Depth(), FB::Depth() + pixels);
