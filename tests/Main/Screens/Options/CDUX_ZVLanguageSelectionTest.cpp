@@ -93,7 +93,7 @@ TEST_F(LanguageScreen, OpensOnTheLanguageInUse) {
     EXPECT_EQ(view->GetDescriptionIndex(), 6);
     EXPECT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
-    EXPECT_EQ(Caption(6), "Francais (US)");
+    EXPECT_EQ(Caption(6), "Fran\xe7" "ais (US)");
 }
 
 TEST_F(LanguageScreen, ConfirmingTheLanguageInUseGoesBack) {
@@ -147,7 +147,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     EXPECT_FALSE(drive->IsLoaded("Menu\\Text\\Common.zti"));
     EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
     EXPECT_EQ(Caption(5), "Anglais (US)");
-    EXPECT_EQ(Text("TXT_desc"), "Jouer en francais canadien");
+    EXPECT_EQ(Text("TXT_desc"), "Jouer en fran\xe7" "ais canadien");
 }
 
 // A French player meets the shared texts in French: every key and row of the English
