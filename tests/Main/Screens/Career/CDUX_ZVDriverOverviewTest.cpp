@@ -138,8 +138,9 @@ TEST_F(DriverOverview, MedalsOfTheCurrentSeasonOnly) {
 
 // The figures stand clear of the car preview, which the game draws in the middle of the
 // screen (about stage x 220 to 550, y 140 to 400): right of the buttons (which end at
-// x 300) and above the description (y 340) nothing of the movie is drawn there, and the
-// figures show in the band above it.
+// x 300) and above the description (y 340) nothing of the movie is drawn there, nor in
+// the band above it where the car maker's logo stands while the car loads (about x 425 to
+// 490, y 40 to 75); the figures show in their rows under the description.
 TEST_F(DriverOverview, FiguresStandClearOfTheCarPreview) {
     withDevice = true;
     Start();
@@ -152,9 +153,12 @@ TEST_F(DriverOverview, FiguresStandClearOfTheCarPreview) {
     for (int y = row(140.0f); y < row(336.0f); ++y)
         for (int x = column(305.0f); x < column(550.0f); ++x)
             ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
+    for (int y = row(44.0f); y < row(140.0f); ++y)
+        for (int x = column(420.0f); x < column(495.0f); ++x)
+            ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
     int figures = 0;
-    for (int y = row(64.0f); y < row(304.0f); ++y)
-        for (int x = column(550.0f); x < column(620.0f); ++x) figures += PixelAt(frame, x, y) != black;
+    for (int y = row(366.0f); y < row(426.0f); ++y)
+        for (int x = column(40.0f); x < column(620.0f); ++x) figures += PixelAt(frame, x, y) != black;
     EXPECT_GT(figures, 0);
 }
 
