@@ -133,6 +133,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     Press("DOWN");
     ASSERT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
+    EXPECT_EQ(Text("TXT_lv_season"), "Rookie");
     log.clear();
     Next("remote0 hold A");
     Step();
@@ -148,6 +149,10 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
     EXPECT_EQ(Caption(5), "Anglais (US)");
     EXPECT_EQ(Text("TXT_desc"), "Jouer en fran\xe7" "ais canadien");
+    // The profile strip's season, which the view copied from the shared texts when it
+    // opened, follows too while the screen still stands (under the autosave's notice).
+    Step();
+    EXPECT_EQ(Text("TXT_lv_season"), "D\xe9" "butant");
 }
 
 // A French player meets the shared texts in French: every key and row of the English
