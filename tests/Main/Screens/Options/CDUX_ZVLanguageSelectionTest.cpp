@@ -177,6 +177,30 @@ TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B: Retour");
 }
 
+// French words a player meets on the way into the game carry their accents: the main
+// page read "Carriere" and "Deux joueurs sur un ecran".
+TEST_F(LanguageScreen, TheFrenchMainPageIsWrittenWithItsAccents) {
+    Open(CDUXSettings::eUSEnglish);
+    CEnFile::SetLanguageDirectory("USFrench");
+    CQW_ZTextDictionary* french = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr,
+                                                                  "Menu\\Text\\Main_page.zti");
+    CEnFile::SetLanguageDirectory("USEnglish");
+    ASSERT_NE(french, nullptr);
+    const struct {
+        const char* key;
+        unsigned int row;
+        std::u16string text;
+    } cases[] = {
+        {"MAIN_PAGE", 0, u"Carrière"},
+        {"MAIN_PAGE_DESC", 0, u"Une carrière de quatre saisons"},
+        {"MAIN_PAGE_DESC", 2, u"Deux joueurs sur un écran"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::u16string(french->GetString(static_cast<s32>(QBID(c.key)), c.row)), c.text)
+            << c.key << " " << c.row;
+    french->Release();
+}
+
 // The screen offers only the languages whose texts the disc carries: a language offered
 // is one the disc's language set switches to (its directory in force, the language kept),
 // and, English aside, its directory holds every menu dictionary of the English texts with
