@@ -250,6 +250,16 @@ struct EdgeWalk {
         q += carry;
         r -= div & -carry;
     }
+
+    // n >= 0 rows at once, where a band starts inside its triangle: the same bound and
+    // remainder as n NextRow, whose carries add up to the quotient of the remainders' sum
+    // (0 <= r < div after each).
+    void Skip(s64 n) {
+        const s64 sum = r + n * dr;
+        const s64 carry = sum / div;
+        q += n * dq + carry;
+        r = sum - carry * div;
+    }
 };
 
 // Adds the pixels lo..hi of row y to the batch, shading it whenever it fills.
@@ -362,8 +372,8 @@ struct BandJob {
     s64 rowsPerBand;
 };
 
-// Band b of a job: its edge walks stepped to its first row with the same sums as the rows
-// before it would have made, then its rows as Rows draws them.
+// Band b of a job: its edge walks stepped to its first row with the same results as the
+// rows before it would have given, then its rows as Rows draws them.
 template <int L, int R, bool Flat>
 void DrawBand(void* context, u32 band) {
     const BandJob& job = *static_cast<const BandJob*>(context);
@@ -372,10 +382,8 @@ void DrawBand(void* context, u32 band) {
     EdgeWalk left[L], right[R];
     for (int k = 0; k < L; ++k) left[k] = job.left[k];
     for (int k = 0; k < R; ++k) right[k] = job.right[k];
-    for (s64 py = job.py0; py < first; ++py) {
-        for (int k = 0; k < L; ++k) left[k].NextRow();
-        for (int k = 0; k < R; ++k) right[k].NextRow();
-    }
+    for (int k = 0; k < L; ++k) left[k].Skip(first - job.py0);
+    for (int k = 0; k < R; ++k) right[k].Skip(first - job.py0);
     const s64 rowE = job.rowE + (first - job.py0) * job.rowStep;
     Rows<L, R, Flat, false>(*job.cfg, *job.pl, left, right, job.px0, job.px1, first, last, rowE, job.rowStep,
                             job.rowThreshold);
@@ -556,14 +564,12 @@ void DrawPart(const GXDrawConfig& cfg, const TriangleRows& t, s64 y0, s64 y1) {
     if (y0 == t.py0)
         return DrawRows(cfg, t.pl, t.left, t.lefts, t.right, t.rights, t.px0, t.px1, y0, y1, t.rowE, t.rowStep,
                         t.rowThreshold);
-    // The walks stepped to row y0 with the same sums as the rows before it would have made.
+    // The walks stepped to row y0 with the same results as the rows before it would give.
     EdgeWalk left[2], right[2];
     for (int k = 0; k < t.lefts; ++k) left[k] = t.left[k];
     for (int k = 0; k < t.rights; ++k) right[k] = t.right[k];
-    for (s64 py = t.py0; py < y0; ++py) {
-        for (int k = 0; k < t.lefts; ++k) left[k].NextRow();
-        for (int k = 0; k < t.rights; ++k) right[k].NextRow();
-    }
+    for (int k = 0; k < t.lefts; ++k) left[k].Skip(y0 - t.py0);
+    for (int k = 0; k < t.rights; ++k) right[k].Skip(y0 - t.py0);
     DrawRows(cfg, t.pl, left, t.lefts, right, t.rights, t.px0, t.px1, y0, y1, t.rowE + (y0 - t.py0) * t.rowStep,
              t.rowStep, t.rowThreshold);
 }
