@@ -541,6 +541,8 @@ struct DrawShare {
     std::vector<TriangleRows> triangles;
     u32 count = 0;
     s64 pixels = 0;      // the kept triangles' area in pixels
+    s64 widths = 0;      // the sum of their pixel rectangles' widths
+    u32 threads = 1;     // drawing threads when the draw began
     s64 y0 = 0, y1 = -1; // their rows
     s64 rowsPerBand = 0;
     // Band b's triangles are bandTriangles[bandStart[b] .. bandStart[b + 1] - 1], in order.
@@ -558,6 +560,8 @@ constexpr u32 kShareMaxTriangles = 1024;
 // other (a mesh's parts, a screen's layers), and the helpers stay awake between them.
 constexpr s64 kShareMinPixels = 8192;
 u32 g_bandRowsSetting = 0;
+constexpr s64 kPartPixels = 512;
+constexpr s64 kMaxShareBandRows = 64;
 
 // Rows y0..y1 of triangle t (within its own rows).
 void DrawPart(const GXDrawConfig& cfg, const TriangleRows& t, s64 y0, s64 y1) {
@@ -591,8 +595,20 @@ void Flush() {
     if (count == 0) return;
     d.count = 0;
     const GXDrawConfig& cfg = *d.cfg;
-    const s64 rowsPerBand = g_bandRowsSetting ? g_bandRowsSetting : kBandRows;
     const s64 rows = d.y1 - d.y0 + 1;
+    s64 rowsPerBand = g_bandRowsSetting;
+    if (rowsPerBand == 0) {
+        // A triangle drawn in parts pays each part's set-up (its walks stepped, its batches
+        // begun and shaded part full): a band's rows hold some kPartPixels of a triangle of
+        // the draw's mean width, so a mesh of small triangles is cut into few parts (the
+        // fill benchmark's MeshThreads, drawn on one thread: a quarter slower in bands of 8
+        // rows, 5 % in bands of 32), while layers across the screen keep bands of 8 rows.
+        // Yet enough bands that every thread has some to take.
+        const s64 meanWidth = std::max<s64>(1, d.widths / count);
+        rowsPerBand = std::min<s64>(kMaxShareBandRows, (kPartPixels + meanWidth - 1) / meanWidth);
+        rowsPerBand = std::min<s64>(rowsPerBand, rows / (2 * static_cast<s64>(d.threads)));
+        rowsPerBand = std::max<s64>(rowsPerBand, kBandRows);
+    }
     if (d.pixels < kShareMinPixels || rows < 2 * rowsPerBand) {
         // Too little to share: one by one, a large one still in bands of its own.
         for (u32 i = 0; i < count; ++i) {
@@ -645,6 +661,7 @@ void Collect(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, in
         d.pixels = 0;
         d.y0 = py0;
         d.y1 = py1;
+        d.widths = 0;
         if (d.triangles.empty()) d.triangles.resize(kShareMaxTriangles);
     }
     TriangleRows& t = d.triangles[d.count++];
@@ -661,6 +678,7 @@ void Collect(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, in
     t.rowStep = rowStep;
     t.rowThreshold = rowThreshold;
     d.pixels += area >> 9;
+    d.widths += px1 - px0 + 1;
     d.y0 = std::min(d.y0, py0);
     d.y1 = std::max(d.y1, py1);
 }
@@ -849,7 +867,8 @@ void GXRasterizer::BeginPrimitive() {
 void GXRasterizer::BeginDraw() {
     BeginPrimitive();
     // With one thread nothing is kept: each triangle is drawn as it comes.
-    g_share.open = GXDrawThreads::Count() > 1;
+    g_share.threads = GXDrawThreads::Count();
+    g_share.open = g_share.threads > 1;
 }
 
 void GXRasterizer::EndDraw() {

@@ -264,7 +264,8 @@ TEST(GXDrawThreads, SharesADrawOfManySmallTrianglesAsOneThreadDrawsIt) {
         EXPECT_GT(covered, pixels / 4);
         EXPECT_GT(overlapped, pixels / 20);
         for (const u32 threads : {2u, 3u, 5u, 8u}) {
-            for (const u32 bandRows : {1u, 3u, 8u, 16u, 64u}) {
+            // 0: the rows a band takes by the draw's triangles.
+            for (const u32 bandRows : {0u, 1u, 3u, 8u, 16u, 64u}) {
                 SCOPED_TRACE(testing::Message() << threads << " threads, bands of " << bandRows << " rows");
                 const u64 before = GXDrawThreads::SharedRuns();
                 const std::vector<u32> banded = draw(threads, bandRows, triangles);
