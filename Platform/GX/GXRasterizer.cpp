@@ -64,7 +64,7 @@ inline GXDrawConfig& MutableConfig() {
     return *cfg;
 }
 
-void FlushKept();
+void Flush();
 
 // Rebuilds the set-up from a changed state, once per state change.
 #if defined(__GNUC__)
@@ -72,7 +72,7 @@ __attribute__((noinline))
 #endif
 void Rebuild(GXState& st, GXDrawConfig& cfg) {
     // Triangles kept in the set-up before it changes are drawn in it first.
-    FlushKept();
+    Flush();
     cfg.Build(st);
     GXSpanShader::Prepare(cfg);
     st.pixelConfigDirty = false;
@@ -643,8 +643,6 @@ void Flush() {
     GXDrawThreads::Run(bands, &DrawShareBand, &d);
 }
 
-void FlushKept() { Flush(); }
-
 // Keeps a triangle of the open draw (its set-up as RasterTriangle made it); area is twice
 // its area in 1/256 pixels.
 void Collect(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, int lefts, const EdgeWalk* right,
@@ -793,8 +791,7 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     if ((px1 - px0 + 1) * (py1 - py0 + 1) > static_cast<s64>(kSpan) &&
         RowsInBands(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold))
         return;
-    DrawRows(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep,
-             rowThreshold);
+    DrawRows(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
 }
 
 // Projected vertices of the current primitive, found by their serial.
