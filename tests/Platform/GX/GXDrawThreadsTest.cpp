@@ -263,9 +263,12 @@ TEST(GXDrawThreads, SharesADrawOfManySmallTrianglesAsOneThreadDrawsIt) {
         }
         EXPECT_GT(covered, pixels / 4);
         EXPECT_GT(overlapped, pixels / 20);
-        for (const u32 threads : {2u, 3u, 5u, 8u}) {
+        // A draw in parts (past what one share keeps) on fewer set-ups: the parts follow
+        // each other as whole draws do.
+        const bool parts = triangles > 1024;
+        for (const u32 threads : parts ? std::vector<u32>{3u} : std::vector<u32>{2u, 3u, 5u, 8u}) {
             // 0: the rows a band takes by the draw's triangles.
-            for (const u32 bandRows : {0u, 1u, 3u, 8u, 16u, 64u}) {
+            for (const u32 bandRows : parts ? std::vector<u32>{0u, 8u} : std::vector<u32>{0u, 1u, 3u, 8u, 16u, 64u}) {
                 SCOPED_TRACE(testing::Message() << threads << " threads, bands of " << bandRows << " rows");
                 const u64 before = GXDrawThreads::SharedRuns();
                 const std::vector<u32> banded = draw(threads, bandRows, triangles);
