@@ -122,7 +122,9 @@ TEST(SkidStrip, TheMeshDrawsTheStripOnlyUpToItsLastTriangleWithAnArea) {
             EXPECT_TRUE(a == b || b == c || a == c) << "triangle at " << v << " left out";
         }
         // Before the ring's first half is full, what is drawn is the quads laid.
-        if (total < 128) EXPECT_LE(drawn, 2u * static_cast<unsigned int>(total) + 2u + 16u);
+        if (total < 128) {
+            EXPECT_LE(drawn, 2u * static_cast<unsigned int>(total) + 2u + 16u);
+        }
     }
 }
 
