@@ -20,9 +20,9 @@ protected:
     static constexpr int kSelection = 1700;
     static constexpr int kFirstGrid = 2100;
     static constexpr int kFirstStandings = 7300;
-    static constexpr int kSecondGrid = 7840;
-    static constexpr int kLastStandings = 12840;
-    static constexpr int kMenuAgain = 13580;
+    static constexpr int kSecondGrid = 8300;
+    static constexpr int kLastStandings = 13300;
+    static constexpr int kMenuAgain = 14300;
 
     static const ModeRoad::Run& TheRun() {
         static const ModeRoad::Run run =
