@@ -10,7 +10,8 @@
 // clock, with the drawing threads RR_DRAW_THREADS gives (1: one core), timed by the
 // process's processor time (every thread's work, whatever else the machine runs). Each
 // screen reports "frame_share" (its frame over 16.7 ms; goal at most 0.25 on one core),
-// "empty_share" and their ratio.
+// "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
+// pictures drawn whole rather than held to where their texels show.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "IOLib/CEnFile.h"
 #include "Main/App/CPLX2App.h"
 #include "Main/Backgrounds/CQW_BackgroundFMV.h"
+#include "Main/Backgrounds/CQW_BackgroundLoadedTxt.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_DUX_Teams.h"
 #include "Main/Career/CQW_RPG_Driver.h"
@@ -224,16 +226,24 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0;
+    double screen = 0.0, empty = 0.0, whole = 0.0;
     for (auto _ : state) {
         screen = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         empty = ProcessSeconds([&] { EmptyFrame(g); }, 30);
+        // Beside it, the same frame with the menu pictures drawn whole, not held to where
+        // their texels show (the same pixels).
+        CQW_BackgroundLoadedTxt::SetHeldToShownTexels(false);
+        whole = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        CQW_BackgroundLoadedTxt::SetHeldToShownTexels(true);
     }
     state.counters["frame_share"] = screen / kFrameSeconds;
     state.counters["empty_share"] = empty / kFrameSeconds;
     state.counters["screen_vs_empty"] = screen / empty;
-    std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%)\n", s.name, screen * 1000.0,
-                100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds);
+    state.counters["whole_pictures_share"] = whole / kFrameSeconds;
+    std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%); the pictures drawn whole "
+                "%.2f ms\n",
+                s.name, screen * 1000.0, 100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds,
+                whole * 1000.0);
 }
 
 const Screen kScreens[] = {

@@ -44,6 +44,12 @@ public:
     int Draw();
     // Every vertex's alpha; nothing before a picture was laid out.
     void SetOpacity(unsigned char alpha);
+    // How quad q is drawn: -1 whole, else in that many rectangles of the screen outside
+    // which every texel it samples is clear (0: not at all). Worked out on first use.
+    int GetDrawnRects(unsigned int quad);
+    // Whether quads are held to those rectangles (on by default); for comparisons and
+    // benchmarks: the pixels are the same either way.
+    static void SetHeldToShownTexels(bool on) { s_bHeld = on; }
 
     // The cache the libraries come from (the application's menu player's when none was
     // given; tests give their own).
@@ -72,16 +78,33 @@ private:
     static CQW_ZTexture* Find(CQW_ZTextureLib& library, const char* name, const char* suffix);
     static NOX::CCamera* ScreenCamera();
 
+    // What a quad's texture says about the pixels it changes, worked out once per texture
+    // from its texels: rectangles of the screen outside which every texel the quad samples
+    // is clear (alpha 0: the blend leaves the frame as it is there), so that its draw is
+    // held to them.
+    static constexpr unsigned int kMaxRects = 8;
+    struct SQuadCover {
+        const void* pTexels = nullptr;  // the level the cover was worked out from
+        bool bKnown = false;            // the texels could be read
+        bool bWhole = true;             // no rectangles: the quad is drawn whole
+        unsigned int uiRects = 0;
+        int aiRect[kMaxRects][4] = {};  // left, top, width, height in screen pixels
+    };
+    // The quad's cover, worked out again when its texture's texels moved.
+    const SQuadCover& Cover(unsigned int quad);
+
     NOX::GVector2 pvPos[kMaxVertices];
     NOX::GVector2 pvUv[kMaxVertices];
     NOX::GColor pColors[kMaxVertices];
     bool bVertices;  // the arrays hold a layout
     unsigned int uiVertexCount;
     CQW_ZTexture* apoTexture[kMaxQuads];
+    SQuadCover aoCover[kMaxQuads];
     u8 ucLibrary;
     const char* szName;
     int iRefCount;
 
     static CQW_ZPlayerTxtMng* s_poCache;
     static NOX::CCamera* s_poScreenCamera;  // one reference
+    static bool s_bHeld;
 };
