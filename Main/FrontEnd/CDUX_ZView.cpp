@@ -154,6 +154,8 @@ void CDUX_ZView::TakeFieldText(int index, float dt) {
     s_wszTxtTmpBuffer[0] = 0;
 }
 
+void CDUX_ZView::TextsReloaded() { UpdateTextField(-1, 0.0f); }
+
 bool CDUX_ZView::UpdateTextField(int index, float dt) {
     if (index < 0) {
         for (int i = 0; i < m_iTextFieldCount; ++i) UpdateTextField(i, dt);

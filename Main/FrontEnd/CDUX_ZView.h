@@ -44,6 +44,10 @@ public:
     void UninitWindow() override;
     void FrameLabel(const char* label) override;
     void Frame(float dt) override;
+    // Every bound text field takes its getter's text again: the fields keep a copy, so the
+    // fixed ones (computed once, when their object registers) would otherwise keep the old
+    // language while the screen stands.
+    void TextsReloaded() override;
     bool PreDraw(float) override { return true; }
     void PostDraw(float) override {}
     void RegisterObj(CQW_ZPlacedObj* obj) override;

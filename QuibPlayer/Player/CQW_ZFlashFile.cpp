@@ -361,6 +361,7 @@ void CQW_ZFlashFile::ReloadText() {
     for (CQW_ZPlacedObj* obj = m_poDisplayList->GetFirstObj(); obj; obj = obj->GetNext()) {
         obj->ReloadedDictionary(m_poTextDictionary);
     }
+    if (m_poView) m_poView->TextsReloaded();
 }
 
 bool CQW_ZFlashFile::IsActive() const { return m_poNavigationMng && m_poNavigationMng->IsActive(); }

@@ -58,6 +58,9 @@ public:
     virtual bool CanMakeATransition();
     // True: the view carried the transition out itself, no event is raised.
     virtual bool ExecuteTransition(const CQW_ZTransitionMng::SQW_ZTransition* t);
+    // The movie's dictionaries were read again (the language changed while the movie
+    // stands): texts the view copied out of them are taken again.
+    virtual void TextsReloaded() {}
 
     // The condition the game flow gives its state-machine transitions whose data is a
     // transition name: records the name as the pending view transition and lets the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "IOLib/CEnFile.h"
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 #include "Main/FrontEnd/ZMainCallback.h"
@@ -15,10 +16,12 @@
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Parser/CQW_ZBinParser.h"
+#include "QuibPlayer/Player/CQW_ZScreenCheck.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Views/CQW_ZTransitionMng.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
+#include "tests/Support/SettingsScope.h"
 
 using namespace MenuTest;
 
@@ -642,12 +645,12 @@ TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
         EXPECT_FALSE(button->IsEnabled()) << hidden;
     }
     EXPECT_TRUE(Find(dialog, "BTN_CHOICE2")->IsVisible());
-    // Button 1's strip is found down its left edge (x 83 in logical units), grey or
-    // amber; at the same rows buttons 3's and 4's (x 323 and 443) show the panel.
+    // Button 1's strip is found down its left edge (x 33 in logical units), grey or
+    // amber; at the same rows buttons 3's and 4's (x 325 and 471) show the panel.
     const std::vector<u8> frame = DrawnFrame();
     const NOX::GVector2 ratio = CQW_ZPlayerCfg::s_vSizeRatio;
-    const int x1 = static_cast<int>(83.0f * ratio.x), x3 = static_cast<int>(323.0f * ratio.x),
-              x4 = static_cast<int>(443.0f * ratio.x);
+    const int x1 = static_cast<int>(33.0f * ratio.x), x3 = static_cast<int>(325.0f * ratio.x),
+              x4 = static_cast<int>(471.0f * ratio.x);
     const std::vector<u8> grey = ShownColour(90, 90, 90), amber = ShownColour(220, 150, 40);
     const std::vector<u8> panel = ShownColour(40, 60, 120);
     int rows = 0;
@@ -660,6 +663,60 @@ TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
     }
     // The button's 30 units, less its text's rows.
     EXPECT_GE(rows, 10);
+}
+
+// The save questions' answers show whole on their buttons, in English and in French, in
+// the question's box and in the four-button one: the buttons were 110 units wide and one
+// line high, and showed the first word alone ("Data", "Play", "Continue" for "Data
+// Management", "Play without saving", "Continue without saving").
+TEST_F(DialogImage, TheSaveAnswersShowWholeOnTheirButtons) {
+    TestSupport::SettingsScope check;
+    check->screenCheck = true;
+    const std::string saved = CEnFile::GetLanguageDirectory();
+    struct SAnswer {
+        const char* key;
+        u16 row;
+    };
+    const struct {
+        int model;
+        std::vector<SAnswer> answers;
+    } cases[] = {
+        {kDialog2, {{"SAVE_OPEN_DATAMANAGER", 0}, {"SAVE_DISABLE", 0}}},
+        {kDialog2, {{"SAVE_ANSWER", 1}, {"SAVE_ANSWER", 6}}},
+        {kDialog2, {{"SAVE_ANSWER", 0}, {"SAVE_ANSWER", 7}}},
+        {kDialog3, {{"SAVE_ANSWER", 1}, {"SAVE_ANSWER", 6}, {"SAVE_ANSWER", 4}}},
+        {kDialog3, {{"SAVE_ANSWER", 1}, {"SAVE_ANSWER", 0}, {"SAVE_ANSWER", 4}}},
+        {kDialog3, {{"SAVE_ANSWER", 1}, {"SAVE_ANSWER", 4}, {"SAVE_ANSWER", 6}, {"SAVE_ANSWER", 5}}},
+        {kDialog3, {{"SAVE_ANSWER", 7}, {"SAVE_ANSWER", 2}, {"SAVE_ANSWER", 3}, {"SAVE_ANSWER", 0}}},
+    };
+    for (const char* language : {"USEnglish", "USFrench"}) {
+        SCOPED_TRACE(language);
+        CEnFile::SetLanguageDirectory(language);
+        player->GetTextMng().ReloadDictionary();
+        for (const auto& c : cases) {
+            DialogRequest r;
+            r.text = u"The saved data is damaged.";
+            r.buttons.assign(c.answers.size(), "DLG_YES");
+            ASSERT_NE(OpenDialog(r), nullptr);
+            ASSERT_EQ(choice.iModel, c.model);
+            std::string answers;
+            for (size_t b = 0; b < c.answers.size(); ++b) {
+                CQW_ZTextEntry key;
+                key.SetText(c.answers[b].key, c.answers[b].row);
+                View()->SetButtonText(static_cast<int>(b) + 1, &key);
+                answers += std::string(" ") + c.answers[b].key + ":" + std::to_string(c.answers[b].row);
+            }
+            SCOPED_TRACE(answers);
+            ASSERT_TRUE(StepUntilOpen());
+            CQW_ZScreenCheck::Instance().Clear();
+            DrawnFrame();
+            EXPECT_EQ(CQW_ZScreenCheck::Instance().Report(), "");
+            CQW_ZScreenCheck::Instance().Clear();
+            EndDialog();
+        }
+    }
+    CEnFile::SetLanguageDirectory(saved.c_str());
+    player->GetTextMng().ReloadDictionary();
 }
 
 // Button numbers outside 1 to 6 read from names show nothing: "TXT_BUTTON7" on its own,

@@ -1,16 +1,19 @@
 // The career hub from the sample disc: the completion over races the test lays out, the
 // season's medal counts, the experience of the level (the top level has no next
 // threshold), the "new" looks read from the career (the season's mark left for the season
-// overview), the figures clear of the car preview, the description following the focus,
+// overview), the figures clear of the car preview and each beside its label in English and
+// French, the description following the focus,
 // a button's press showing the confirm prompt and reaching the flow, and B held back
 // while the car preview still loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "IOLib/CEnFile.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_Car.h"
 #include "Main/Career/CQW_RPG_DUX_Items.h"
@@ -25,6 +28,7 @@
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "tests/Main/Screens/Career/CareerRaces.h"
 #include "tests/Main/Screens/Career/CareerScreenRig.h"
 
@@ -134,8 +138,9 @@ TEST_F(DriverOverview, MedalsOfTheCurrentSeasonOnly) {
 
 // The figures stand clear of the car preview, which the game draws in the middle of the
 // screen (about stage x 220 to 550, y 140 to 400): right of the buttons (which end at
-// x 300) and above the description (y 340) nothing of the movie is drawn there, and the
-// figures show in their column at the right edge.
+// x 300) and above the description (y 340) nothing of the movie is drawn there, nor in
+// the band above it where the car maker's logo stands while the car loads (about x 425 to
+// 490, y 40 to 75); the figures show in their rows under the description.
 TEST_F(DriverOverview, FiguresStandClearOfTheCarPreview) {
     withDevice = true;
     Start();
@@ -148,10 +153,78 @@ TEST_F(DriverOverview, FiguresStandClearOfTheCarPreview) {
     for (int y = row(140.0f); y < row(336.0f); ++y)
         for (int x = column(305.0f); x < column(550.0f); ++x)
             ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
+    for (int y = row(44.0f); y < row(140.0f); ++y)
+        for (int x = column(420.0f); x < column(495.0f); ++x)
+            ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
     int figures = 0;
-    for (int y = row(64.0f); y < row(304.0f); ++y)
-        for (int x = column(550.0f); x < column(620.0f); ++x) figures += PixelAt(frame, x, y) != black;
+    for (int y = row(366.0f); y < row(426.0f); ++y)
+        for (int x = column(40.0f); x < column(620.0f); ++x) figures += PixelAt(frame, x, y) != black;
     EXPECT_GT(figures, 0);
+}
+
+// Each figure has its label on its row, just left of it, in the player's language: the
+// hub showed seven bare numbers ("0%", "0", "100", ...) that a player could not tell apart.
+TEST_F(DriverOverview, EachFigureStandsBesideItsLabelInThePlayersLanguage) {
+    const std::string saved = CEnFile::GetLanguageDirectory();
+    const struct {
+        const char* directory;
+        std::vector<std::pair<const char*, const char*>> labels;  // figure, label
+    } cases[] = {
+        {"USEnglish",
+         {{"TXT_info1", "Completion"},
+          {"TXT_info2", "Level XP"},
+          {"TXT_info3", "Next level"},
+          {"TXT_total", "Total XP"},
+          {"TXT_info4", "Gold"},
+          {"TXT_info5", "Silver"},
+          {"TXT_info6", "Bronze"}}},
+        {"USFrench",
+         {{"TXT_info1", "Progression"},
+          {"TXT_info2", "XP du niveau"},
+          {"TXT_info3", "Niv. suivant"},
+          {"TXT_total", "XP total"},
+          {"TXT_info4", "Or"},
+          {"TXT_info5", "Argent"},
+          {"TXT_info6", "Bronze"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CEnFile::SetLanguageDirectory(c.directory);
+        Start();
+        Open();
+        // Every label the movie shows (an edit text showing its own key's text, no entry placed),
+        // with where it stands.
+        struct SLabel {
+            std::string text;
+            float x, y;
+        };
+        std::vector<SLabel> shown;
+        std::function<void(CQW_ZPlacedObj*)> walk = [&](CQW_ZPlacedObj* first) {
+            for (CQW_ZPlacedObj* o = first; o; o = o->GetNext()) {
+                auto* edit = dynamic_cast<CQW_ZEditText*>(o->GetCharacter());
+                if (o->IsVisible() && edit && !o->GetTextEntry())
+                    shown.push_back({Narrow(edit->GetTextEntry().GetText(movie->GetTextDictionary())),
+                                     o->GetTransform().m[3][0], o->GetTransform().m[3][1]});
+                walk(o->GetFirstChild());
+            }
+        };
+        walk(movie->GetDisplayList()->GetFirstObj());
+        for (const auto& pair : c.labels) {
+            SCOPED_TRACE(pair.first);
+            CQW_ZPlacedObj* figure = Find(movie, pair.first);
+            ASSERT_NE(figure, nullptr);
+            EXPECT_FALSE(Shown(pair.first).empty());
+            const float x = figure->GetTransform().m[3][0], y = figure->GetTransform().m[3][1];
+            // The nearest label to the figure's left on its row is its own.
+            const SLabel* nearest = nullptr;
+            for (const SLabel& label : shown)
+                if (label.y == y && label.x < x && (!nearest || label.x > nearest->x)) nearest = &label;
+            ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
+            EXPECT_EQ(nearest->text, pair.second);
+        }
+        TearDown();
+        CEnFile::SetLanguageDirectory(saved.c_str());
+    }
 }
 
 TEST_F(DriverOverview, ExperienceOfTheLevel) {

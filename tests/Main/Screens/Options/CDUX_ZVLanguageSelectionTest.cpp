@@ -93,7 +93,7 @@ TEST_F(LanguageScreen, OpensOnTheLanguageInUse) {
     EXPECT_EQ(view->GetDescriptionIndex(), 6);
     EXPECT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
-    EXPECT_EQ(Caption(6), "Francais (US)");
+    EXPECT_EQ(Caption(6), "Fran\xe7" "ais (US)");
 }
 
 TEST_F(LanguageScreen, ConfirmingTheLanguageInUseGoesBack) {
@@ -133,6 +133,7 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     Press("DOWN");
     ASSERT_EQ(Focus(), Find(movie, "BTN_USfrancais"));
     EXPECT_EQ(Text("TXT_desc"), "Play in Canadian French");
+    EXPECT_EQ(Text("TXT_lv_season"), "Rookie");
     log.clear();
     Next("remote0 hold A");
     Step();
@@ -147,7 +148,11 @@ TEST_F(LanguageScreen, AnotherLanguageConfirmedThenChanged) {
     EXPECT_FALSE(drive->IsLoaded("Menu\\Text\\Common.zti"));
     EXPECT_TRUE(drive->IsLoaded("Menu\\Main_page.vxf"));
     EXPECT_EQ(Caption(5), "Anglais (US)");
-    EXPECT_EQ(Text("TXT_desc"), "Jouer en francais canadien");
+    EXPECT_EQ(Text("TXT_desc"), "Jouer en fran\xe7" "ais canadien");
+    // The profile strip's season, which the view copied from the shared texts when it
+    // opened, follows too while the screen still stands (under the autosave's notice).
+    Step();
+    EXPECT_EQ(Text("TXT_lv_season"), "D\xe9" "butant");
 }
 
 // A French player meets the shared texts in French: every key and row of the English
@@ -170,6 +175,30 @@ TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     EXPECT_EQ(shown("PAUSE", 0), u"Jeu en pause");
     EXPECT_EQ(shown("CONFIRM_GEAR", 0), u"Porter l'équipement choisi ?");
     EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B: Retour");
+}
+
+// French words a player meets on the way into the game carry their accents: the main
+// page read "Carriere" and "Deux joueurs sur un ecran".
+TEST_F(LanguageScreen, TheFrenchMainPageIsWrittenWithItsAccents) {
+    Open(CDUXSettings::eUSEnglish);
+    CEnFile::SetLanguageDirectory("USFrench");
+    CQW_ZTextDictionary* french = CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr,
+                                                                  "Menu\\Text\\Main_page.zti");
+    CEnFile::SetLanguageDirectory("USEnglish");
+    ASSERT_NE(french, nullptr);
+    const struct {
+        const char* key;
+        unsigned int row;
+        std::u16string text;
+    } cases[] = {
+        {"MAIN_PAGE", 0, u"Carrière"},
+        {"MAIN_PAGE_DESC", 0, u"Une carrière de quatre saisons"},
+        {"MAIN_PAGE_DESC", 2, u"Deux joueurs sur un écran"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::u16string(french->GetString(static_cast<s32>(QBID(c.key)), c.row)), c.text)
+            << c.key << " " << c.row;
+    french->Release();
 }
 
 // The screen offers only the languages whose texts the disc carries: a language offered
