@@ -275,6 +275,9 @@ protected:
         return count;
     }
 
+    // Outlives the engine: puts back the callbacks, the display and the registries the
+    // engine's end takes with it, for the tests that make a device of their own after.
+    EngineTest::Scope scope;
     ModelTest::Disc disc;
     CQW_ZPlayerTxtMng cache;
     std::unique_ptr<NOX::CEngine> engine;
