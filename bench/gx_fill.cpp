@@ -6,8 +6,11 @@
 // threads fill than the drawing thread alone. "TexelForPixel" times a kept frame put back
 // and a copy of the frame faded over it with their texels read straight and sampled;
 // "FrameAlphaMasked" a pass masked by the frame's alpha with the pixels it leaves as they
-// are shaded and not; "Handover" what sharing a draw with the drawing threads costs the
-// caller, awake and asleep, in pixels of the fill.
+// are shaded and not; "FusedTexels" stretched pictures and a floor in perspective drawn
+// from the sampler's packed colours to the frame in one pass and through the TEV and blend
+// kernels; "Handover" what sharing a draw with the drawing threads costs the
+// caller, awake and asleep, in pixels of the fill; "MeshThreads" one draw of many small
+// triangles on one thread and shared by 2, 4 and 6.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -184,6 +187,50 @@ void BM_ThreadsRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreadsRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A mesh as the menus draw their car and showroom: one draw of many small textured
+// triangles (4 000 of about 14 x 14 pixels, blended, spread over the screen), none worth
+// sharing alone. Timed by the wall clock on one thread and on 2, 4 and 6, in turn in one
+// run: the draw's rows shared in bands by the drawing threads.
+void BM_MeshThreads(benchmark::State& state) {
+    Fill& f = F();
+    Host::Settings& settings = Host::MutableSettings();
+    const unsigned saved = settings.drawThreads;
+    constexpr u32 kTriangles = 4000;
+    std::vector<f32> xy(6 * kTriangles);
+    u32 seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (u32 t = 0; t < kTriangles; ++t) {
+        const f32 cx = static_cast<f32>(next() % 620 + 10), cy = static_cast<f32>(next() % 460 + 10);
+        for (int v = 0; v < 3; ++v) {
+            xy[6 * t + 2 * v] = cx + static_cast<f32>(next() % 29) - 14.0f;
+            xy[6 * t + 2 * v + 1] = cy + static_cast<f32>(next() % 29) - 14.0f;
+        }
+    }
+    const auto frame = [&] {
+        GXBegin(GX_TRIANGLES, GX_VTXFMT0, static_cast<u16>(3 * kTriangles));
+        for (u32 i = 0; i < 3 * kTriangles; ++i)
+            f.Vertex(xy[2 * i], xy[2 * i + 1], GXColor{200, 180, static_cast<u8>(i), 200}, xy[2 * i] / kWidth,
+                     xy[2 * i + 1] / kHeight);
+        GXEnd();
+        GXDrawDone();
+    };
+    const unsigned counts[] = {1, 2, 4, 6};
+    double seconds[4] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 4; ++k) {
+            settings.drawThreads = counts[k];
+            f.SetUp(true, true);
+            seconds[k] = Seconds(frame, 20);
+        }
+    settings.drawThreads = saved;
+    for (int k = 0; k < 4; ++k) {
+        std::printf("mesh of %u small triangles, %u thread(s): %.2f ms a draw, %.2f times one thread's speed\n",
+                    kTriangles, counts[k], seconds[k] * 1e3, seconds[0] / seconds[k]);
+        state.counters["ms_" + std::to_string(counts[k])] = seconds[k] * 1e3;
+    }
+}
+BENCHMARK(BM_MeshThreads)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // A kept frame put back (640 x 480 RGBA8, texel for pixel, bilinear, written without
 // blending, its alpha kept) and a copy of the frame faded over it (texel times white, a
 // register's alpha, blended): the texels read straight beside the same draws sampled and
@@ -302,6 +349,114 @@ void BM_FrameAlphaMasked(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_FrameAlphaMasked)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Textures whose TEV passes the texel on or scales it by one colour, written or blended
+// with nothing between, as the set-up screens draw them: a 32 x 32 picture stretched over
+// the screen times one colour, blended by its alpha (clear in its corners); a 64 x 48 film
+// frame stretched over it, written; and a 64 x 64 floor in perspective, nearest where
+// magnified and bilinear where not (a level of detail at each pixel), blended. Drawn from
+// the sampler's packed colours to the frame in one pass beside the TEV and blend kernels'
+// channel rows, in turn in one run.
+struct Stretched {
+    std::vector<u8> mask, film, floor;
+    GXTexObj maskObj, filmObj, floorObj;
+
+    static std::vector<u8> Texture(u16 w, u16 h, u32 seed, bool clearCorners) {
+        std::vector<u8> rgba(static_cast<size_t>(w) * h * 4);
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x) {
+                u8* p = &rgba[4 * (y * w + x)];
+                p[0] = static_cast<u8>(x * 7 + seed);
+                p[1] = static_cast<u8>(y * 5 + seed);
+                p[2] = static_cast<u8>((x ^ y) * 3);
+                const u32 edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+                p[3] = clearCorners && edge < w / 4 ? 0 : static_cast<u8>(90 + x + y);
+            }
+        std::vector<u8> texture(GXTexLayout::LevelSize(w, h, GX_TF_RGBA8));
+        GXTexEncode::EncodeLevel(rgba.data(), w, h, GX_TF_RGBA8, texture.data());
+        return texture;
+    }
+
+    Stretched() : mask(Texture(32, 32, 1, true)), film(Texture(64, 48, 2, false)), floor(Texture(64, 64, 3, false)) {
+        GXInitTexObj(&maskObj, mask.data(), 32, 32, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+        GXInitTexObjLOD(&maskObj, GX_LIN_MIP_LIN, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXInitTexObj(&filmObj, film.data(), 64, 48, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, GX_FALSE);
+        GXInitTexObjLOD(&filmObj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXInitTexObj(&floorObj, floor.data(), 64, 64, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, GX_FALSE);
+        GXInitTexObjLOD(&floorObj, GX_LINEAR, GX_NEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+    }
+
+    static void Quad(f32 z, f32 s1, f32 t1, GXColor c) {
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        const f32 x[4] = {0, kWidth, kWidth, 0}, y[4] = {0, 0, kHeight, kHeight};
+        const f32 s[4] = {0, s1, s1, 0}, t[4] = {0, 0, t1, t1};
+        for (int v = 0; v < 4; ++v) {
+            GXPosition3f32(x[v], y[v], z);
+            GXColor4u8(c.r, c.g, c.b, c.a);
+            GXTexCoord2f32(s[v], t[v]);
+        }
+        GXEnd();
+    }
+
+    void Frame(bool fused) const {
+        GXImpl::GXSpanKernels::SetFusedTexels(fused);
+        GXInit(nullptr, 0);
+        ScreenSpace();
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetNumTevStages(1);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+        // The film, written.
+        GXLoadTexObj(&filmObj, GX_TEXMAP0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+        GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+        Quad(-0.5f, 1, 1, GXColor{255, 255, 255, 255});
+        // The floor in perspective, blended.
+        Mtx44 proj;
+        C_MTXPerspective(proj, 60.0f, 640.0f / 480.0f, 0.5f, 50.0f);
+        GXSetProjection(proj, GX_PERSPECTIVE);
+        GXLoadTexObj(&floorObj, GX_TEXMAP0);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        const f32 fx[4] = {-8, 8, 8, -8}, fz[4] = {-1, -1, -40, -40}, fs[4] = {0, 4, 4, 0}, ft[4] = {0, 0, 40, 40};
+        for (int v = 0; v < 4; ++v) {
+            GXPosition3f32(fx[v], -1.0f, fz[v]);
+            GXColor4u8(255, 255, 255, 255);
+            GXTexCoord2f32(fs[v], ft[v]);
+        }
+        GXEnd();
+        // The mask, times one colour, blended.
+        ScreenSpace();
+        GXLoadTexObj(&maskObj, GX_TEXMAP0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+        Quad(-0.5f, 1, 1, GXColor{230, 220, 255, 200});
+        GXDrawDone();
+    }
+};
+
+void BM_FusedTexels(benchmark::State& state) {
+    static Stretched* pictures = new Stretched;
+    double seconds[2] = {};  // [fused]
+    for (auto _ : state)
+        for (int fused = 0; fused < 2; ++fused)
+            seconds[fused] = BenchTiming::ProcessSeconds([&] { pictures->Frame(fused != 0); }, 20);
+    GXImpl::GXSpanKernels::SetFusedTexels(true);
+    std::printf("stretched pictures and a floor: TEV and blend kernels %.2f ms, fused %.2f ms, ratio %.2f\n",
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1]);
+    state.counters["kernels_ms"] = seconds[0] * 1e3;
+    state.counters["fused_ms"] = seconds[1] * 1e3;
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_FusedTexels)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What sharing a draw costs besides its pixels: a run of bands that draw nothing, on 2, 4
 // and 6 threads, beside the time a pixel of the textured fill takes on one thread. A

@@ -208,8 +208,8 @@ void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRow
     }
 }
 
-// BlendKernel's blending from packed source colours, 4 at a time, without its shortcuts
-// for clear and solid groups (which give what blending gives).
+// BlendKernel's blending from packed source colours, 4 at a time, with its shortcuts for
+// transparency over whole groups all clear or all solid (which give what blending gives).
 template <u32 Type, u32 Src, u32 Dst>
 void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, const u32* at, u32 n, u32 keep) {
     u32* efb = GXFrameBuffer::RawColor();
@@ -218,10 +218,23 @@ void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, const u32* a
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    // Clear groups leave the frame as it is where its alpha is kept; solid ones write the
+    // source where every bit is written.
+    const bool skipClear = kTransparency<Type, Src, Dst> && cfg.hasAlpha && !setAlpha;
+    const bool writeSolid = kTransparency<Type, Src, Dst> && keep == 0 && !setAlpha;
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (u32 i = 0; i < n; i += 4) {
         const u32 lanes = n - i < 4 ? n - i : 4;
         const bool run = lanes == 4 && at[i + 3] - at[i] == 3;
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+        if ((skipClear || writeSolid) && lanes == 4) {
+            const __m128i a = _mm_and_si128(s, alphaBits);
+            if (skipClear && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+            if (writeSolid && run && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(efb + at[i]), s);
+                continue;
+            }
+        }
         alignas(16) u32 v[4] = {0, 0, 0, 0};
         __m128i stored;
         if (run) {

@@ -1,6 +1,7 @@
 #include "Platform/GX/GXSampleKernels.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXTexelFetch.h"
@@ -383,13 +384,28 @@ GX_SIMD_INLINE void StoreBytes8(ChannelRows& out, u32 i, __m128i a, __m128i b) {
               _mm_unpackhi_epi8(ba, zero));
 }
 
+// The sampled colours of 8 pixels (0..3 in a, 4..7 in b) or of 4 into the channel rows at
+// i, or kept packed (bytes R, G, B, A; in whole groups of 4) for a TEV that passes the
+// texel on as it is, where splitting them into rows only for the blend to pack them again
+// would be wasted.
+GX_SIMD_INLINE void Put8(ChannelRows& out, u32 i, __m128i a, __m128i b) { StoreBytes8(out, i, a, b); }
+GX_SIMD_INLINE void Put8(u32* out, u32 i, __m128i a, __m128i b) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
+}
+GX_SIMD_INLINE void Put4(ChannelRows& out, u32 i, __m128i a) { Store(a, out, i); }
+GX_SIMD_INLINE void Put4(u32* out, u32 i, __m128i a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a); }
+
 // Bilinear RGBA8, the format of the full-screen pictures: Sample<GX_TF_RGBA8, true> with
 // the texels read into registers (RGBA8Corners) and 8 pixels a step, so that the weights
 // fill their registers and the 8 colours go into the channel rows by a transposition of
 // their 16-bit sums rather than being packed and split up again. A flat picture's
 // pixels along a screen row share t, the same bits: their texel rows are worked out once
-// and kept while t stays.
-void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+// and kept while t stays. Written into channel rows, or packed for a TEV that passes the
+// texel on as it is (Put8).
+
+template <typename Out>
+GX_SIMD_INLINE void RGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, u32 n, Out& out) {
     const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     // The rows of the last 8 pixels whose t were all the same, and those bits.
@@ -422,14 +438,14 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         if (AllCornersAlike(a.c) && AllCornersAlike(b.c)) {
             // Inside a patch of one colour (a checked floor's square, a flat picture's
             // area): the weights add up to 256, so every pixel is its texel.
-            StoreBytes8(out, i, a.c[0], b.c[0]);
+            Put8(out, i, a.c[0], b.c[0]);
             continue;
         }
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), WeightBits(b.uh, b.x0)), zero), full);
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fx, fy), zero)) == 0xFFFF) {
             // Every sample point on its first texel's centre (a picture copied texel for
             // pixel): corner 00 weighs the whole 256, each pixel is that texel.
-            StoreBytes8(out, i, a.c[0], b.c[0]);
+            Put8(out, i, a.c[0], b.c[0]);
             continue;
         }
         __m128i weights[4];
@@ -437,13 +453,17 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         __m128i p[2], q[2];  // pixels 0 1, 2 3 and 4 5, 6 7: R, G, B, A each
         BilinearSums(a.c, weights, false, p);
         BilinearSums(b.c, weights, true, q);
-        // Into rows: r0 r2 g0 g2 ..., then r0 r1 r2 r3 g0 g1 g2 g3 ..., then whole rows.
-        const __m128i t0 = _mm_unpacklo_epi16(p[0], p[1]), t1 = _mm_unpackhi_epi16(p[0], p[1]);
-        const __m128i t2 = _mm_unpacklo_epi16(q[0], q[1]), t3 = _mm_unpackhi_epi16(q[0], q[1]);
-        const __m128i rg0 = _mm_unpacklo_epi16(t0, t1), ba0 = _mm_unpackhi_epi16(t0, t1);
-        const __m128i rg1 = _mm_unpacklo_epi16(t2, t3), ba1 = _mm_unpackhi_epi16(t2, t3);
-        StoreRows(out, i, _mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(ba0, ba1),
-                  _mm_unpackhi_epi64(ba0, ba1));
+        if constexpr (std::is_same<Out, ChannelRows>::value) {
+            // Into rows: r0 r2 g0 g2 ..., then r0 r1 r2 r3 g0 g1 g2 g3 ..., then whole rows.
+            const __m128i t0 = _mm_unpacklo_epi16(p[0], p[1]), t1 = _mm_unpackhi_epi16(p[0], p[1]);
+            const __m128i t2 = _mm_unpacklo_epi16(q[0], q[1]), t3 = _mm_unpackhi_epi16(q[0], q[1]);
+            const __m128i rg0 = _mm_unpacklo_epi16(t0, t1), ba0 = _mm_unpackhi_epi16(t0, t1);
+            const __m128i rg1 = _mm_unpacklo_epi16(t2, t3), ba1 = _mm_unpackhi_epi16(t2, t3);
+            StoreRows(out, i, _mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(ba0, ba1),
+                      _mm_unpackhi_epi64(ba0, ba1));
+        } else {
+            Put8(out, i, _mm_packus_epi16(p[0], p[1]), _mm_packus_epi16(q[0], q[1]));  // sums within 0..255
+        }
     }
     if (i < groups) {
         // The last 4.
@@ -453,14 +473,23 @@ void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const
         RGBA8Corners(st, s + i, r, false, a);
         const __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(WeightBits(a.uh, a.x0), zero), zero), full);
         const __m128i fy = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(r.fy, zero), zero), full);
-        Store(Bilinear(a.c, fx, fy), out, i);
+        Put4(out, i, Bilinear(a.c, fx, fy));
     }
+}
+
+void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    RGBA8Linear(st, s, t, n, out);
+}
+
+void PackedRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) {
+    RGBA8Linear(st, s, t, n, out);
 }
 
 // Nearest RGBA8, the format of the full-screen pictures blitted as they are:
 // Sample<GX_TF_RGBA8, false> with the texels read straight into registers and the bytes of
 // 8 pixels sorted into the channel rows together.
-void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+template <typename Out>
+GX_SIMD_INLINE void RGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, Out& out) {
     const u32 w = st.width, h = st.height;
     const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
     const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
@@ -477,8 +506,64 @@ void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f
     };
     const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
     u32 i = 0;
-    for (; i + 8 <= groups; i += 8) StoreBytes8(out, i, texels(i), texels(i + 4));
-    if (i < groups) Store(texels(i), out, i);  // the last 4
+    for (; i + 8 <= groups; i += 8) Put8(out, i, texels(i), texels(i + 4));
+    if (i < groups) Put4(out, i, texels(i));  // the last 4
+}
+
+void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    RGBA8Near(st, s, t, n, out);
+}
+
+void PackedRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) {
+    RGBA8Near(st, s, t, n, out);
+}
+
+// Nearest RGB565, the car models' format magnified: Sample<GX_TF_RGB565, false> with the
+// colour words of 8 pixels gathered into one register and decoded there into the channel
+// rows (alpha 255), rather than each texel looked up, packed and split up again.
+void SampleRGB565Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const __m128 fw = _mm_set1_ps(static_cast<f32>(w)), fh = _mm_set1_ps(static_cast<f32>(h));
+    const __m128i rowStep = _mm_set1_epi32(static_cast<int>(w | (1u << 16)));
+    const __m128i opaque = _mm_set1_epi16(255);
+    const u8* base = st.data;
+    // Byte offsets of the words of the 4 pixels from i (all four lanes: those past the
+    // batch's end have wrapped coordinates inside the level too).
+    const auto offsets = [&](u32 i, u32 (&at)[4]) {
+        const __m128i x = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(s + i), fw)), repeatS, w);
+        const __m128i y = Wrap(Floor(_mm_mul_ps(_mm_loadu_ps(t + i), fh)), repeatT, h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_slli_epi32(Index(x, y, rowStep), 1));
+    };
+    const u32 groups = GXSpanSimd::Groups(n, 4);  // the coordinates given
+    for (u32 i = 0; i < groups; i += 8) {
+        const bool eight = i + 8 <= groups;
+        alignas(16) u32 a[4], b[4] = {0, 0, 0, 0};
+        offsets(i, a);
+        if (eight) offsets(i + 4, b);
+        __m128i words = _mm_setzero_si128();
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[0]), 0);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[1]), 1);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[2]), 2);
+        words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + a[3]), 3);
+        if (eight) {
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[0]), 4);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[1]), 5);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[2]), 6);
+            words = _mm_insert_epi16(words, GXTexelDecode::Load16(base + b[3]), 7);
+        }
+        __m128i r, g, bl;
+        DecodeRGB565(words, r, g, bl);
+        if (eight) {
+            StoreRows(out, i, r, g, bl, opaque);
+        } else {
+            // The last 4.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[0] + i), r);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[1] + i), g);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[2] + i), bl);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out[3] + i), opaque);
+        }
+    }
 }
 
 // 4 pixels' texels of one level (base, w x h texels), nearest or bilinear, packed, as
@@ -634,6 +719,15 @@ SampleFn GXSampleKernels::FindLod(const SamplerSetup& st) {
 #endif
 }
 
+PackedSampleFn GXSampleKernels::Packed(SampleFn kernel) {
+#if GX_SPAN_SIMD
+    if (kernel == &SampleRGBA8Linear) return &PackedRGBA8Linear;
+    if (kernel == &SampleRGBA8Near) return &PackedRGBA8Near;
+#endif
+    (void)kernel;
+    return nullptr;
+}
+
 bool GXSampleKernels::IsRGBA8Linear(const SamplerSetup& st) {
 #if GX_SPAN_SIMD
     return st.kernel == &SampleRGBA8Linear;
@@ -759,7 +853,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_I8: return Filtered<GX_TF_I8>(linear);
     case GX_TF_IA4: return Filtered<GX_TF_IA4>(linear);
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
-    case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &Sample<GX_TF_RGB565, false>;
+    case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &SampleRGB565Near;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
     case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);

@@ -7,8 +7,14 @@
 
 namespace GXImpl {
 
+// A kernel's texels as packed colours (bytes R, G, B, A) rather than channel rows, written
+// in whole groups of 4.
+typedef void (*PackedSampleFn)(const SamplerSetup& setup, const f32* s, const f32* t, u32 n, u32* out);
+
 class GXSampleKernels {
 public:
+    // The form of kernel (one Find gives) that writes the same texels packed, or null.
+    static PackedSampleFn Packed(SampleFn kernel);
     // The kernel that samples as setup does, or null.
     static SampleFn Find(const SamplerSetup& setup);
     // For a setup with a level of detail: the kernel that samples as its general sampler

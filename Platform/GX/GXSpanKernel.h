@@ -65,6 +65,25 @@ struct GXSpanKernel {
     // blended from the texels straight (a kept frame faded over the frame).
     bool blendsTexels = false;
     PackedBlendFn packedBlend = nullptr;
+    // The TEV scales each channel of its sampler's texel (any format, filter or level of
+    // detail) by a constant or by the rasterized colour, or sets the alpha, and the result
+    // is written or blended (packedBlend) with nothing between (no alpha test, no fog; a
+    // depth test comes before): such a batch goes from the sampler's packed colours to the
+    // frame in one pass, without the TEV's and the blend's channel rows. Channel c is the
+    // texel's c times fusedScale[c] / 256 (256: as it is), or where fusedScale[c] is
+    // kScaleByRas, times c' / 256 for the rasterized colour's row fusedRasRow[c] (c' = c +
+    // c / 128, as the TEV weighs it), which must then be one value over the primitive (else
+    // the TEV kernel shades the batch); the alpha is fusedAlpha instead where that is 0..255.
+    bool fusedTexels = false;
+    static constexpr s16 kScaleByRas = -1;
+    s16 fusedScale[4] = {256, 256, 256, 256};
+    u8 fusedRasRow[4] = {0, 1, 2, 3};
+    s16 fusedAlpha = -1;
+    // No input of the TEV is a texel, and its result is written or blended as for
+    // fusedTexels: where the rasterized colour (if read) is one over the primitive, every
+    // pixel of a batch has the TEV's result of its first, worked out once and blended or
+    // written from packed colours.
+    bool fusedFlat = false;
     // What the TEV's inputs a, b, c, d read for R, G, B and A: a constant (a, b and c
     // clamped to 0..255 as the TEV reads them, d as stored), or the row of the rasterized
     // colour or the texel (after the stage's swap table). For a constant TEV, d is the colour.

@@ -19,8 +19,10 @@ namespace {
 bool g_enabled = true;
 bool g_straightEnabled = true;
 bool g_axesEnabled = true;
+bool g_fusedEnabled = true;
 std::atomic<u64> g_straight{0};
 std::atomic<u64> g_byAxes{0};
+std::atomic<u64> g_fused{0};
 
 }  // namespace
 
@@ -92,6 +94,55 @@ bool ReadsTexelsStraight(const GXDrawConfig& cfg, const GXSpanKernel& kernel) {
 bool CopiesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
     return kernel.texelTev == GXSpanKernel::kTexelAll && !cfg.zEnable && !cfg.alphaTest &&
            !(cfg.fogCurve && cfg.fogAt >= 0) && (cfg.colorUpdate || cfg.alphaUpdate) && key.blendType == GX_BM_NONE;
+}
+
+// Whether a set-up's TEV scales its texel's channels or sets the alpha, and the result is
+// written or blended with nothing between (GXSpanKernel::fusedTexels): no alpha test, no
+// fog, some channel written, a plain write or a blend with a packed form. Sets the
+// kernel's fused scales then.
+bool FusesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, GXSpanKernel& kernel) {
+    if (key.constant || kernel.sampler >= cfg.numSamplers || cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) ||
+        !(cfg.colorUpdate || cfg.alphaUpdate) || (key.blendType != GX_BM_NONE && !kernel.packedBlend))
+        return false;
+    const TevSrc z = TevSrc::kZero, k = TevSrc::kConst, t = TevSrc::kTex, r = TevSrc::kRas;
+    // Channel c of the stage d + (a (256 - c') + b c') / 256: the texel's own channel
+    // alone (d), or times a constant or the rasterized colour (b and c).
+    const auto scales = [&](const TevSrc (&in)[4], int c) {
+        if (in[0] == z && in[1] == z && in[2] == z && in[3] == t && kernel.row[3][c] == c) {
+            kernel.fusedScale[c] = 256;
+            return true;
+        }
+        if (in[0] != z || in[1] != t || in[3] != z || kernel.row[1][c] != c) return false;
+        if (in[2] == k) {
+            const s16 v = kernel.value[2][c];  // 0..255, as the TEV reads it
+            kernel.fusedScale[c] = static_cast<s16>(v + (v >> 7));
+            return true;
+        }
+        if (in[2] != r) return false;
+        kernel.fusedScale[c] = GXSpanKernel::kScaleByRas;
+        kernel.fusedRasRow[c] = kernel.row[2][c];
+        return true;
+    };
+    for (int c = 0; c < 3; ++c)
+        if (!scales(key.color, c)) return false;
+    if (key.alpha[0] == z && key.alpha[1] == z && key.alpha[2] == z && key.alpha[3] == k) {
+        const s16 v = kernel.value[3][3];  // d alone, clamped as the stage's result is
+        kernel.fusedAlpha = v < 0 ? 0 : (v > 255 ? 255 : v);
+        kernel.fusedScale[3] = 256;
+        return true;
+    }
+    return scales(key.alpha, 3);
+}
+
+// Whether a set-up's TEV reads no texel and its result is written or blended with nothing
+// between (GXSpanKernel::fusedFlat), as FusesTexels asks.
+bool FusesFlat(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
+    if (cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) || !(cfg.colorUpdate || cfg.alphaUpdate) ||
+        (key.blendType != GX_BM_NONE && !kernel.packedBlend))
+        return false;
+    for (int in = 0; in < 4; ++in)
+        if (!key.constant && (key.color[in] == TevSrc::kTex || key.alpha[in] == TevSrc::kTex)) return false;
+    return true;
 }
 
 // Whether a set-up with a texel TEV blends the texels over the frame with nothing else
@@ -404,6 +455,126 @@ bool TexelsStraight(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels&
     }
     return true;
 }
+// The TEV's packed colours of a batch's pixels (all live) written or blended as the fused
+// passes do it (GXSpanKernel::fusedTexels and fusedFlat): colours read in whole groups of 4.
+void WriteColours(const GXDrawConfig& cfg, const SpanPixels& px, const u32* colours, u32 keep) {
+    const GXSpanKernel& k = cfg.kernel;
+    const u32 n = px.n;
+    if (k.packedBlend) {
+        k.packedBlend(cfg, colours, px.at, n, keep);
+        return;
+    }
+    // A plain write: four neighbours of a row (the indices rise, each once) in one vector.
+    u32* efb = GXFrameBuffer::RawColor();
+    const __m128i keepV = _mm_set1_epi32(static_cast<int>(keep));
+    u32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (px.at[i + 3] - px.at[i] == 3) {
+            __m128i* dst = reinterpret_cast<__m128i*>(efb + px.at[i]);
+            const __m128i src = _mm_load_si128(reinterpret_cast<const __m128i*>(colours + i));
+            if (keep) {
+                const __m128i kept = _mm_and_si128(_mm_loadu_si128(dst), keepV);
+                _mm_storeu_si128(dst, _mm_or_si128(kept, _mm_andnot_si128(keepV, src)));
+            } else {
+                _mm_storeu_si128(dst, src);
+            }
+            continue;
+        }
+        for (u32 j = i; j < i + 4; ++j) efb[px.at[j]] = (efb[px.at[j]] & keep) | (colours[j] & ~keep);
+    }
+    for (; i < n; ++i) efb[px.at[i]] = (efb[px.at[i]] & keep) | (colours[i] & ~keep);
+}
+
+// A batch of a set-up that fuses texels (GXSpanKernel::fusedTexels), its pixels all live
+// (after the depth test and Compact), from the sampler to the frame: the TEV's colours
+// from the texels as the stage's kernel works them out, then Shade's steps after the TEV
+// (a destination alpha in place of the source's, the write masks) and the write or the
+// packed form of the blend kernel. False, drawing nothing, where a scale by the rasterized
+// colour meets a colour that varies over the primitive.
+bool FusedTexels(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px) {
+    const GXSpanKernel& k = cfg.kernel;
+    const u32 n = px.n;
+    // The scales of R, G, B, A, twice over (two pixels' channels in 16-bit lanes).
+    alignas(16) s16 scale[8];
+    bool scaled = false;
+    const bool flatW = FlatW(pl);
+    for (int c = 0; c < 4; ++c) {
+        s16 v = k.fusedScale[c];
+        if (v == GXSpanKernel::kScaleByRas) {
+            // The rasterized colour's channel where it is one over the primitive, as the
+            // colour stage works it out there.
+            const s32 at = k.rasAt + k.fusedRasRow[c];
+            if (!flatW || pl.dvdx[at] != 0.0f || pl.dvdy[at] != 0.0f) return false;
+            const __m128 half = _mm_set1_ps(0.5f);
+            const __m128i ras = GXSpanSimd::ClampTruncate(_mm_add_ps(_mm_set1_ps(pl.v0[at]), half), 255.0f);
+            const s16 value = static_cast<s16>(_mm_cvtsi128_si32(ras));
+            v = static_cast<s16>(value + (value >> 7));
+        }
+        scale[c] = scale[c + 4] = v;
+        scaled = scaled || v != 256;
+    }
+    alignas(16) u32 colours[kSpan];
+    GXSpanSimdStages::TexturePacked(cfg, k.sampler, pl, px, colours);
+    const u32 groups = GXSpanSimd::Groups(n, 4);
+    const bool setAlpha = cfg.dstAlphaEnable || k.fusedAlpha >= 0;
+    const u32 alpha = cfg.dstAlphaEnable ? static_cast<u32>(cfg.dstAlpha) << 24 : static_cast<u32>(k.fusedAlpha) << 24;
+    const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+    if (scaled || setAlpha) {
+        // (texel x scale) / 256 per channel (at most 255 x 256: 16 unsigned bits), then the
+        // alpha set.
+        const __m128i zero = _mm_setzero_si128(), factors = _mm_load_si128(reinterpret_cast<const __m128i*>(scale));
+        const __m128i kept = _mm_set1_epi32(setAlpha ? 0x00FFFFFF : -1);
+        const __m128i a = _mm_set1_epi32(static_cast<int>(setAlpha ? alpha : 0u));
+        for (u32 i = 0; i < groups; i += 4) {
+            __m128i* c = reinterpret_cast<__m128i*>(colours + i);
+            __m128i v = _mm_load_si128(c);
+            if (scaled) {
+                const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factors), 8);
+                const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factors), 8);
+                v = _mm_packus_epi16(lo, hi);
+            }
+            _mm_store_si128(c, _mm_or_si128(_mm_and_si128(v, kept), a));
+        }
+    }
+    WriteColours(cfg, px, colours, keep);
+    return true;
+}
+
+// A batch of a set-up that fuses a TEV without texels (GXSpanKernel::fusedFlat), its pixels
+// all live: where the rasterized colour the TEV reads is one over the primitive (so that
+// the colour stage gives each pixel the same), the TEV kernel's result for the first pixel
+// stands for every pixel; then Shade's steps after the TEV as in FusedTexels. False,
+// drawing nothing, where that colour varies.
+bool FusedFlat(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px) {
+    const GXSpanKernel& k = cfg.kernel;
+    if (k.rasAt >= 0) {
+        if (!FlatW(pl)) return false;
+        for (int c = 0; c < 4; ++c)
+            if (pl.dvdx[k.rasAt + c] != 0.0f || pl.dvdy[k.rasAt + c] != 0.0f) return false;
+    }
+    SpanPixels first;
+    first.n = 1;
+    first.fx[0] = px.fx[0];
+    first.fy[0] = px.fy[0];
+    first.w[0] = 1.0f;  // as InverseW gives it over a flat primitive; the colour stage's flat form reads none
+    first.at[0] = px.at[0];
+    first.live[0] = 1;
+    ChannelRows out;
+    k.tev(cfg, pl, first, out);
+    // Packed as the blend kernels pack the rows (saturated to 0..255).
+    u32 colour = 0;
+    for (int c = 0; c < 4; ++c) {
+        const s32 v = out[c][0];
+        colour |= static_cast<u32>(v < 0 ? 0 : (v > 255 ? 255 : v)) << (8 * c);
+    }
+    if (cfg.dstAlphaEnable) colour = (colour & 0x00FFFFFFu) | static_cast<u32>(cfg.dstAlpha) << 24;
+    alignas(16) u32 colours[kSpan];
+    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+    for (u32 i = 0; i < GXSpanSimd::Groups(px.n, 4); i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(colours + i), v);
+    const u32 keep = (cfg.colorUpdate ? 0u : 0x00FFFFFFu) | (cfg.alphaUpdate ? 0u : 0xFF000000u);
+    WriteColours(cfg, px, colours, keep);
+    return true;
+}
 #endif
 
 }  // namespace
@@ -442,6 +613,10 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
         kernel.copiesTexels = CopiesTexels(cfg, key, kernel);
         if (kernel.tev && !kernel.copiesTexels) kernel.packedBlend = GXPixelKernels::PackedBlend(key);
         kernel.blendsTexels = BlendsTexels(cfg, key, kernel);
+        if (kernel.tev && g_fusedEnabled) {
+            kernel.fusedTexels = FusesTexels(cfg, key, kernel);
+            kernel.fusedFlat = FusesFlat(cfg, key, kernel);
+        }
     }
     cfg.key = key;
     cfg.kernel = kernel;
@@ -470,10 +645,14 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
     const u32 n = px.n;
     if (k.needW) GXSpanSimdStages::InverseW(pl, px);
     ChannelRows out;
-    if (k.texelTev != GXSpanKernel::kTexelNone && TexelsStraight(cfg, pl, px, out))
+    if (k.texelTev != GXSpanKernel::kTexelNone && TexelsStraight(cfg, pl, px, out)) {
         g_straight.fetch_add(1, std::memory_order_relaxed);
-    else
+    } else if ((k.fusedTexels && FusedTexels(cfg, pl, px)) || (k.fusedFlat && FusedFlat(cfg, pl, px))) {
+        g_fused.fetch_add(1, std::memory_order_relaxed);
+        return;
+    } else {
         k.tev(cfg, pl, px, out);
+    }
     if (cfg.alphaTest) {
         u32 alive = 0;
         for (u32 i = 0; i < n; ++i) {
@@ -498,6 +677,8 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 }
 
 void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }
+void GXSpanKernels::SetFusedTexels(bool enabled) { g_fusedEnabled = enabled; }
+u64 GXSpanKernels::TexelBatchesFused() { return g_fused.load(std::memory_order_relaxed); }
 bool GXSpanKernels::Enabled() { return g_enabled; }
 void GXSpanKernels::SetTexelsStraight(bool enabled) { g_straightEnabled = enabled; }
 u64 GXSpanKernels::TexelBatchesReadStraight() { return g_straight.load(std::memory_order_relaxed); }

@@ -32,6 +32,12 @@ public:
     // The columns and rows stand for the pixels unless switched off (for the tests and the
     // benchmark, which compare with the check pixel by pixel); applies at once.
     static void SetCentresByAxes(bool enabled);
+    // Batches drawn from the sampler's packed colours, or from one colour, to the frame in
+    // one pass (GXSpanKernel::fusedTexels, fusedFlat) so far: for the tests.
+    static u64 TexelBatchesFused();
+    // Such batches are drawn so unless switched off (for the tests and the benchmark, which
+    // compare with the TEV and blend kernels); applies from the next change of the set-up.
+    static void SetFusedTexels(bool enabled);
 };
 
 }  // namespace GXImpl

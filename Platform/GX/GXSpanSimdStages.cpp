@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXSampleKernels.h"
 
 namespace GXImpl {
 
@@ -151,6 +152,22 @@ inline f32 LodAt(const SamplerSetup& sampler, f32 rho2, GXSpanSimdStages::LodCac
 
 }  // namespace
 
+namespace {
+
+GX_SIMD_INLINE __m128i Least(__m128i a, __m128i b) {
+    const __m128i below = _mm_cmplt_epi32(b, a);
+    return _mm_or_si128(_mm_and_si128(below, b), _mm_andnot_si128(below, a));
+}
+
+GX_SIMD_INLINE __m128i Greatest(__m128i a, __m128i b) {
+    const __m128i above = _mm_cmpgt_epi32(b, a);
+    return _mm_or_si128(_mm_and_si128(above, b), _mm_andnot_si128(above, a));
+}
+
+bool SettledRange(const SamplerSetup& sampler, __m128i least, __m128i greatest, const f32* rho2, u32 n, f32* lod);
+
+}  // namespace
+
 bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* lod) {
     const u32 n = px.n, groups = GXSpanSimd::Groups(n, 4);
     const u32 coord = cfg.samplerCoord[k];
@@ -169,6 +186,7 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
     const __m128 W = _mm_set1_ps(static_cast<f32>(sampler.width)), H = _mm_set1_ps(static_cast<f32>(sampler.height));
     const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     alignas(16) f32 rho2[kSpan];
+    __m128i least = _mm_set1_epi32(511), greatest = _mm_setzero_si128();
     for (u32 i = 0; i < groups; i += 4) {
         const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
         const __m128 q = _mm_add_ps(_mm_add_ps(Q0, _mm_mul_ps(Qx, fx)), _mm_mul_ps(Qy, fy));
@@ -182,9 +200,15 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         const __m128 dvdy = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(Ty, q), _mm_mul_ps(T, Qy)), rq2), H);
         const __m128 rx = _mm_add_ps(_mm_mul_ps(dudx, dudx), _mm_mul_ps(dvdx, dvdx));
         const __m128 ry = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
-        _mm_store_ps(rho2 + i, _mm_max_ps(rx, ry));  // rx > ry ? rx : ry, NaNs alike
+        const __m128 r = _mm_max_ps(rx, ry);  // rx > ry ? rx : ry, NaNs alike
+        _mm_store_ps(rho2 + i, r);
+        // SettledAlike's least and greatest sign and exponent bits, over the pixels.
+        __m128i e = _mm_srli_epi32(_mm_castps_si128(r), 23);
+        if (i + 4 > n) e = _mm_shuffle_epi32(e, 0);  // the last group: lanes past n stand for its first
+        least = Least(least, e);
+        greatest = Greatest(greatest, e);
     }
-    if (n && SettledAlike(sampler, rho2, n, lod)) return true;
+    if (n && SettledRange(sampler, least, greatest, rho2, n, lod)) return true;
     LodCache cache;
     bool uniform = n != 0, picked = false;
     LevelPick first{0, 0, false};
@@ -216,10 +240,18 @@ bool GXSpanSimdStages::SettledAlike(const SamplerSetup& sampler, f32* rho2, u32 
     __m128i least = _mm_set1_epi32(511), greatest = _mm_setzero_si128();
     for (u32 i = 0; i < groups; i += 4) {
         const __m128i e = _mm_srli_epi32(_mm_castps_si128(_mm_load_ps(rho2 + i)), 23);
-        const __m128i below = _mm_cmplt_epi32(e, least), above = _mm_cmpgt_epi32(e, greatest);
-        least = _mm_or_si128(_mm_and_si128(below, e), _mm_andnot_si128(below, least));
-        greatest = _mm_or_si128(_mm_and_si128(above, e), _mm_andnot_si128(above, greatest));
+        least = Least(least, e);
+        greatest = Greatest(greatest, e);
     }
+    return SettledRange(sampler, least, greatest, rho2, n, lod);
+}
+
+namespace {
+
+// SettledAlike from the least and greatest sign and exponent bits of the pixels' rho2 (in
+// 4 lanes each), rho2 read in whole groups of 4 (lanes past n anything).
+bool SettledRange(const SamplerSetup& sampler, __m128i least, __m128i greatest, const f32* rho2, u32 n, f32* lod) {
+    const u32 groups = GXSpanSimd::Groups(n, 4);
     alignas(16) s32 lo4[4], hi4[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lo4), least);
     _mm_store_si128(reinterpret_cast<__m128i*>(hi4), greatest);
@@ -242,39 +274,93 @@ bool GXSpanSimdStages::SettledAlike(const SamplerSetup& sampler, f32* rho2, u32 
     return true;
 }
 
+}  // namespace
+
 f32 GXSpanSimdStages::LodOf(const SamplerSetup& sampler, f32 rho2, LodCache& cache) { return LodAt(sampler, rho2, cache); }
 
-void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+namespace {
+
+// Where Texture's texels go: channel rows, or packed colours (bytes R, G, B, A, in whole
+// groups of 4) for a TEV that passes the texel on as it is, sampled by a kernel's packed
+// form where it has one, else into rows packed afterwards.
+struct IntoRows {
+    ChannelRows& rows;
+    template <typename Sample>
+    void Take(Sample&& sample, PackedSampleFn, const SamplerSetup&, const f32*, const f32*, u32) {
+        sample(rows);
+    }
+};
+
+struct IntoPacked {
+    u32* colours;
+    template <typename Sample>
+    void Take(Sample&& sample, PackedSampleFn packed, const SamplerSetup& sampler, const f32* s, const f32* t, u32 n) {
+        if (packed) {
+            packed(sampler, s, t, n, colours);
+            return;
+        }
+        ChannelRows rows;
+        sample(rows);
+        for (u32 i = 0; i < GXSpanSimd::Groups(n, 8); i += 8) {
+            __m128i lo, hi;
+            GXSpanSimd::PackRows(rows, i, lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + i + 4), hi);
+        }
+    }
+};
+
+template <typename Into>
+void TextureInto(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, Into into) {
     const SamplerSetup& sampler = cfg.samplers[k];
+    const u32 n = px.n;
     f32 s[kSpan], t[kSpan];
-    TexCoords(cfg, k, pl, px, s, t);
+    GXSpanSimdStages::TexCoords(cfg, k, pl, px, s, t);
+    // A kernel's texels without a level of detail.
+    const auto byKernel = [&](SampleFn fn) {
+        into.Take([&](ChannelRows& rows) { fn(sampler, s, t, nullptr, n, rows); }, GXSampleKernels::Packed(fn), sampler,
+                  s, t, n);
+    };
     if (sampler.kernel) {
-        sampler.kernel(sampler, s, t, nullptr, px.n, out);
+        byKernel(sampler.kernel);
         return;
     }
     if (!sampler.needLod) {
-        sampler.Sample(s, t, nullptr, px.n, out);
+        into.Take([&](ChannelRows& rows) { sampler.Sample(s, t, nullptr, n, rows); }, nullptr, sampler, s, t, n);
         return;
     }
     // Flat drawing (a menu's picture, minified or not): one level of detail for the whole
     // batch, its levels sampled by their kernels rather than each pixel choosing.
-    if (px.n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
-        sampler.SampleUniform(s, t, GXSpanStages::Lod(cfg, k, pl, px, 0), px.n, out);
+    if (n && GXSpanStages::LodIsUniform(cfg, k, pl)) {
+        const f32 lod = GXSpanStages::Lod(cfg, k, pl, px, 0);
+        into.Take([&](ChannelRows& rows) { sampler.SampleUniform(s, t, lod, n, rows); }, nullptr, sampler, s, t, n);
         return;
     }
     f32 lod[kSpan];
-    if (Lods(cfg, k, pl, px, lod)) {
+    if (GXSpanSimdStages::Lods(cfg, k, pl, px, lod)) {
         // Every pixel picks what the first does. Level 0 alone (a surface close by,
         // magnified) is sampled by its kernel at once, as SampleUniform samples it; other
         // levels are set up anew for each use, which costs more than a batch saves.
         const LevelPick pick = sampler.Pick(lod[0]);
         const SampleFn level0 = sampler.level0[pick.linear ? 1 : 0];
         if (pick.level == 0 && pick.frac == 0 && level0) {
-            level0(sampler, s, t, nullptr, px.n, out);
+            byKernel(level0);
             return;
         }
     }
-    (sampler.lodKernel ? sampler.lodKernel : sampler.fn)(sampler, s, t, lod, px.n, out);
+    const SampleFn fn = sampler.lodKernel ? sampler.lodKernel : sampler.fn;
+    into.Take([&](ChannelRows& rows) { fn(sampler, s, t, lod, n, rows); }, nullptr, sampler, s, t, n);
+}
+
+}  // namespace
+
+void GXSpanSimdStages::Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    TextureInto(cfg, k, pl, px, IntoRows{out});
+}
+
+void GXSpanSimdStages::TexturePacked(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px,
+                                     u32* colours) {
+    TextureInto(cfg, k, pl, px, IntoPacked{colours});
 }
 
 namespace {

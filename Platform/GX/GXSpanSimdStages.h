@@ -23,6 +23,10 @@ public:
     // The texels of sampler k: by its kernel where it has one, once per batch for a level
     // of detail the whole batch shares, else as GXSpanStages::Texture.
     static void Texture(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, ChannelRows& out);
+    // The same texels as packed colours (bytes R, G, B, A; written in whole groups of 8,
+    // kSpan at most), for a TEV that passes the texel on as it is: the RGBA8 kernels write
+    // them so at once rather than in rows.
+    static void TexturePacked(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, u32* colours);
     // The levels of detail of sampler k at the pixels, or values from which the sampler
     // picks as it does from those GXSpanStages::TexCoords gives. True when every pixel
     // picks the same (the magnified pixels of a surface close by, most often).

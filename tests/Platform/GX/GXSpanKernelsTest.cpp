@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Platform/GX/GX.h"
@@ -391,6 +392,7 @@ protected:
     }
     void TearDown() override {
         GXHost::SetSpanKernels(true);
+        GXSpanKernels::SetFusedTexels(true);
         GXSpanStages::SetLeavingAlone(true);
         GXInit(nullptr, 0);
     }
@@ -1229,5 +1231,229 @@ TEST_F(SpanKernels, PicturesDrawnTexelForPixelAreTheSameAsTheGeneralShaders) {
                                   << (way == 2 ? " (checked pixel by pixel)" : "");
                     break;
                 }
+    }
+}
+
+namespace {
+
+// Quads square to the screen in the pixel camera (1/w one over each), each of one colour
+// at its corners, textured from a random corner of the texture at a random scale
+// (magnified to minified) and offset.
+void DrawFlatQuads(u32 seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<f32> at(-40.0f, 600.0f), size(8.0f, 220.0f), st(-1.0f, 1.0f), scale(0.05f, 6.0f);
+    Mtx44 proj;
+    C_MTXOrtho(proj, 0, 480, 0, 640, 0.0f, 2.0f);
+    GXSetProjection(proj, GX_ORTHOGRAPHIC);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+    for (int q = 0; q < 12; ++q) {
+        const f32 x0 = at(rng), y0 = at(rng) * 0.75f, w = size(rng), h = size(rng);
+        const f32 s0 = st(rng), t0 = st(rng), k = scale(rng);
+        const u8 c[4] = {static_cast<u8>(rng()), static_cast<u8>(rng()), static_cast<u8>(rng()),
+                         static_cast<u8>(q % 3 == 0 ? 255 : rng())};
+        const f32 cx[4] = {x0, x0 + w, x0 + w, x0}, cy[4] = {y0, y0, y0 + h, y0 + h};
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        for (int v = 0; v < 4; ++v) {
+            GXPosition3f32(cx[v], cy[v], -1.0f);
+            GXColor4u8(c[0], c[1], c[2], c[3]);
+            GXTexCoord2f32(s0 + k * (cx[v] - x0) / 64.0f, t0 + k * (cy[v] - y0) / 64.0f);
+        }
+        GXEnd();
+    }
+}
+
+}  // namespace
+
+// A TEV that passes the texel on, scales it by a register or by the rasterized colour, or
+// sets the alpha, written or blended with nothing between, goes from the sampler's packed
+// colours to the frame in one pass, and a TEV without texels from its result for a batch's
+// first pixel where the rasterized colour is one over the primitive: whole draws (in perspective with levels of detail and
+// mipmaps, magnified nearest and minified bilinear; flat quads of one colour each, scaled
+// both ways; textures of RGBA8 and of another format) come out the same, colour and depth,
+// with the general shader, with the kernels and with the kernels and the fused pass, for
+// every blend with a packed form and a plain write, under write masks and a destination
+// alpha; the fused pass ran where it is on, and the set-ups it must not take do not.
+TEST_F(SpanKernels, TexelsFusedFromTheSamplerToTheFrameAreTheSameAsTheKernelsAndTheGeneralShader) {
+    struct Case {
+        const char* what;
+        void (*setUp)();
+        bool fuses;             // the texels
+        bool fusesFlat = false;  // the TEV without texels
+    };
+    const Case cases[] = {
+        {"the texel blended by its alpha",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel written, depth tested",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         },
+         true},
+        {"texel x rasterized colour blended by its alpha",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         },
+         true},
+        {"texel x rasterized colour, swapped, added, colour alone written",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+             GXSetTevSwapModeTable(GX_TEV_SWAP1, GX_CH_BLUE, GX_CH_GREEN, GX_CH_RED, GX_CH_ALPHA);
+             GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP1, GX_TEV_SWAP0);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetAlphaUpdate(GX_FALSE);
+         },
+         true},
+        {"texel x register, premultiplied, a destination alpha",
+         [] {
+             GXSetTevColor(GX_TEVREG0, GXColor{200, 255, 90, 128});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C0, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_A0, GX_CA_ZERO);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+             GXSetDstAlpha(GX_TRUE, 99);
+         },
+         true},
+        {"texel x register, alpha a register, mixed by the frame's alpha",
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{40, 128, 255, 170});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_C1, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A1);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel subtracted",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetBlendMode(GX_BM_SUBTRACT, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+         },
+         true},
+        {"the texel alpha tested: not fused",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+         },
+         false},
+        {"the texel fogged: not fused",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
+             GXSetFog(GX_FOG_LIN, 1.5f, 5.0f, 0.5f, 10.0f, GXColor{90, 120, 200, 255});
+         },
+         false},
+        {"texel + rasterized colour: not fused",
+         [] {
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_RASC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+         },
+         false},
+        // Without texels: the TEV's result of a batch's first pixel where the rasterized
+        // colour is one over the primitive.
+        {"rasterized colour blended by its alpha, without texels",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+         },
+         false, true},
+        {"rasterized colour x register, added, alpha alone written, without texels",
+         [] {
+             GXSetTevColor(GX_TEVREG0, GXColor{200, 255, 90, 128});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_RASC, GX_CC_C0, GX_CC_ZERO);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_RASA, GX_CA_A0, GX_CA_ZERO);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+             GXSetColorUpdate(GX_FALSE);
+         },
+         false, true},
+        {"one colour written, depth tested, a destination alpha, without texels",
+         [] {
+             GXSetTevColor(GX_TEVREG1, GXColor{30, 60, 90, 140});
+             GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_C1);
+             GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_A1);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+             GXSetDstAlpha(GX_TRUE, 21);
+         },
+         false, true},
+        {"rasterized colour alpha tested, without texels: not fused",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+             GXSetAlphaCompare(GX_GREATER, 64, GX_AOP_AND, GX_ALWAYS, 0);
+         },
+         false, false},
+    };
+    struct Texture {
+        GXTexFmt format;
+        u16 w, h;
+        bool mipmaps;
+        GXTexFilter minFilter, magFilter;
+    };
+    const Texture textures[] = {
+        {GX_TF_RGBA8, 64, 64, false, GX_LINEAR, GX_NEAR},  // a level of detail picks the filter
+        {GX_TF_RGBA8, 32, 32, true, GX_LIN_MIP_LIN, GX_LINEAR},
+        {GX_TF_RGBA8, 32, 32, false, GX_LINEAR, GX_LINEAR},
+        {GX_TF_I8, 32, 16, false, GX_LINEAR, GX_LINEAR},
+    };
+    std::mt19937 rng(23);
+    std::vector<u32> stored(FB::kWidth * FB::kHeight);
+    for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<u32>(rng());
+    for (const Texture& tex : textures) {
+        std::vector<u8> texels(GXTexLayout::LevelSize(tex.w, tex.h, tex.format) * 2);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = static_cast<u8>(i % 97 < 30 ? ((i / 97) % 2 ? 0 : 255) : rng());  // clear and solid runs too
+        GXTexObj texture;
+        GXInitTexObj(&texture, texels.data(), tex.w, tex.h, tex.format, GX_REPEAT, GX_REPEAT,
+                     tex.mipmaps ? GX_TRUE : GX_FALSE);
+        GXInitTexObjLOD(&texture, tex.minFilter, tex.magFilter, 0.0f, tex.mipmaps ? 5.0f : 0.0f, 0.0f, GX_FALSE,
+                        GX_FALSE, GX_ANISO_1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", format " + std::to_string(tex.format) + " " + std::to_string(tex.w) +
+                         "x" + std::to_string(tex.h));
+            // The general shader; the kernels; the kernels with the fused pass.
+            std::vector<u32> pictures[3];
+            for (int way = 0; way < 3; ++way) {
+                GXInit(nullptr, 0);
+                GXHost::SetSpanKernels(way != 0);
+                GXSpanKernels::SetFusedTexels(way == 2);
+                std::copy(stored.begin(), stored.end(), FB::Color());
+                std::fill(FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight, 0xFFFFFFu);
+                Mtx44 proj;
+                C_MTXPerspective(proj, 70.0f, 640.0f / 480.0f, 0.5f, 20.0f);
+                GXSetProjection(proj, GX_PERSPECTIVE);
+                GXSetCullMode(GX_CULL_NONE);
+                GXSetNumChans(1);
+                GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+                GXSetNumTexGens(1);
+                GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+                GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+                GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+                c.setUp();
+                const u64 fused = GXSpanKernels::TexelBatchesFused();
+                DrawTriangles(5, texture);
+                DrawFlatQuads(9);
+                EXPECT_EQ(GXRasterizer::Config().kernel.fusedTexels, way == 2 && c.fuses);
+                EXPECT_EQ(GXRasterizer::Config().kernel.fusedFlat, way == 2 && c.fusesFlat);
+                EXPECT_EQ(GXSpanKernels::TexelBatchesFused() > fused, way == 2 && (c.fuses || c.fusesFlat));
+                const u32 pixels = FB::kWidth * FB::kHeight;
+                pictures[way].assign(FB::Color(), FB::Color() + pixels);
+                pictures[way].insert(pictures[way].end(), FB::Depth(), FB::Depth() + pixels);
+            }
+            EXPECT_FALSE(std::equal(stored.begin(), stored.end(), pictures[0].begin()));
+            for (int way = 1; way < 3; ++way)
+                for (size_t i = 0; i < pictures[0].size(); ++i)
+                    if (pictures[0][i] != pictures[way][i]) {
+                        ADD_FAILURE() << "first difference at " << (i % stored.size()) % FB::kWidth << ", "
+                                      << (i % stored.size()) / FB::kWidth << (i >= stored.size() ? " (depth)" : "")
+                                      << ": general 0x" << std::hex << pictures[0][i] << ", "
+                                      << (way == 2 ? "fused 0x" : "kernels 0x") << pictures[way][i];
+                        break;
+                    }
+        }
     }
 }
