@@ -1,5 +1,6 @@
 #include "Main/FrontEnd/CDUX_ZVDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "QuibPlayer/Display/CQW_ZAllocator.h"
+#include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
@@ -250,9 +252,44 @@ void CDUX_ZVDialog::LayOut() {
     for (CDUX_ZOText* widget : {&m_oMainText, &m_oTitle, &m_oSubTitle}) widget->GetText().m_bChanged = 1;
 }
 
+void CDUX_ZVDialog::CentreLoneButton() {
+    int lone = 0, answers = 0;
+    for (int b = 1; b <= kButtons; ++b)
+        if (HasButtonText(b)) ++answers, lone = b;
+    const char* prefix = ButtonPrefix();
+    CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr;
+    if (answers != 1 || !prefix || !list) {
+        m_bButtonsPlaced = true;
+        return;
+    }
+    // The model's buttons share one look, so the middle of the row is the middle of the
+    // first and last buttons' places.
+    const size_t length = std::strlen(prefix);
+    CQW_ZPlacedObj* own = nullptr;
+    int buttons = 0;
+    float left = 0.0f, right = 0.0f;
+    for (CQW_ZPlacedObj* o = list->GetFirstObj(); o; o = o->GetNext()) {
+        const char* name = o->GetName();
+        if (!name || strncasecmp(name, prefix, length) != 0) continue;
+        const int number = NumberAt(name + length);
+        if (number < 1 || number > kButtons) continue;
+        const float x = o->HasTransform() ? o->GetTransform().m[3][0] : 0.0f;
+        left = buttons ? std::min(left, x) : x;
+        right = buttons ? std::max(right, x) : x;
+        ++buttons;
+        if (number == lone) own = o;
+    }
+    if (!buttons) return;  // not placed yet
+    m_bButtonsPlaced = true;
+    if (!own || buttons < 2) return;
+    const float y = own->HasTransform() ? own->GetTransform().m[3][1] : 0.0f;
+    own->SetPosition((left + right) * 0.5f, y);
+}
+
 void CDUX_ZVDialog::Frame(float dt) {
     if (!m_poFile || !m_poFile->IsActive()) return;
     CQW_ZView::Frame(dt);
+    if (!m_bButtonsPlaced) CentreLoneButton();
     if (!m_bLayoutDone && m_oMainText.GetCallbackObj() && m_oTitle.GetCallbackObj() && m_oSubTitle.GetCallbackObj()) {
         m_bLayoutDone = true;
         LayOut();

@@ -120,6 +120,10 @@ private:
     void Open();
     void RequestTransition(const char* name, CQW_ZTransitionMng::EQW_ZPriority priority);
     void LayOut();
+    // A notice with one answer in a model drawn for more: its button stands in the middle
+    // of the model's row of buttons (the others are hidden), not at the row's left end.
+    // Done once the movie has placed its buttons; questions keep the model's places.
+    void CentreLoneButton();
     void PlayRoot();
     void GoToLabel(const char* label);
     void SetHeld(bool held);
@@ -139,6 +143,7 @@ private:
     CDUX_ZOText m_aoButtonObjects[kButtonTextObjects];
     int m_iButtonObjects = 0;
     bool m_bLayoutDone = false;
+    bool m_bButtonsPlaced = false;
     bool m_bHasButtons = false;
     bool m_bFirstLabelReached = false;
     bool m_bPlayRequested = false;

@@ -301,7 +301,9 @@ void CDUX_ZVDriverStats::ExtractSeasons(int page) {
                 }
                 AddStatRow(name, kEmpty, -1, eKIND_PLAIN, page);
                 AddStatRow(Text(27), kEmpty, -1, eKIND_PLAIN, page);
-                if (race->IsBestLapTimeValid()) {
+                // A save read back marks the best times of races never run as set, at the
+                // empty 3599.99 s: those show no time and no holder.
+                if (race->IsBestLapTimeValid() && race->GetBestLapTime() < CQW_RPG_Race::kNoTime) {
                     AddStatRow(race->GetBestLapDriverName(), CreateTimeString(race->GetBestLapTime(), true, false, false),
                                -1, eKIND_PLAIN, page);
                 } else {
@@ -309,7 +311,7 @@ void CDUX_ZVDriverStats::ExtractSeasons(int page) {
                 }
                 AddStatRow(Text(28), kEmpty, -1, eKIND_PLAIN, page);
                 const int kind = last ? eKIND_CLOSING : eKIND_INNER;
-                if (race->IsBestRaceTimeValid()) {
+                if (race->IsBestRaceTimeValid() && race->GetBestRaceTime().fTime < CQW_RPG_Race::kNoTime) {
                     AddStatRow(race->GetBestRaceDriverName(),
                                CreateTimeString(race->GetBestRaceTime().fTime, true, false, false), -1, kind, page);
                 } else {

@@ -257,8 +257,10 @@ void CDUX_ZVSeasonOverview::ExtractChampRPGInfo() {
             CopyInfo(e.oInfo.awszInfo[4], MovieText("WET_CONDITION", race->IsWet() ? 1 : 0));
             QWsnwprintf(s_wszTxtTmpBuffer, kTmpBufferSize, u"%d", race->GetNOfLaps());
             CopyInfo(e.oInfo.awszInfo[5], s_wszTxtTmpBuffer);
-            CopyInfo(e.oInfo.awszInfo[6], race->IsBestLapTimeValid()
-                                              ? CreateTimeString(race->GetBestLapTime(), true, false, false)
+            // A save read back marks every race's best lap as set, the ones never run too
+            // (their time the empty 3599.99 s): those show no time, not "59:59:99".
+            const bool lapRun = race->IsBestLapTimeValid() && race->GetBestLapTime() < CQW_RPG_Race::kNoTime;
+            CopyInfo(e.oInfo.awszInfo[6], lapRun ? CreateTimeString(race->GetBestLapTime(), true, false, false)
                                               : MovieText("EMPTY_STRING", 1));
             const int best = driver->GetBestPos(race->GetId());
             e.iMedal = !unlocked ? eMEDAL_LOCKED : (best < eMEDAL_NONE && best >= 0 ? best : eMEDAL_NONE);

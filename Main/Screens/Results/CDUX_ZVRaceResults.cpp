@@ -118,7 +118,8 @@ const CDUX_ZOTextEntry& CDUX_ZVRaceResults::GetResultText(CDUX_ZView* view, floa
 const CDUX_ZOTextEntry& CDUX_ZVRaceResults::GetRecordTimeText(CDUX_ZView* view, float) {
     CDUX_ZOTextEntry& entry = Of(view)->m_aoTexts[eRECORD_TIME];
     const CQW_RPG_Race* race = ResultsSupport::SelectedRace();
-    if (race && race->IsBestLapTimeValid()) {
+    // A best lap read back from a save is marked set even at the empty 3599.99 s.
+    if (race && race->IsBestLapTimeValid() && race->GetBestLapTime() < CQW_RPG_Race::kNoTime) {
         entry.SetText(CreateTimeString(race->GetBestLapTime(), true, false, false), true);
     } else {
         entry.SetText(ResultsSupport::MovieText(view->GetFile(), "EMPTY_STRING", 1), true);

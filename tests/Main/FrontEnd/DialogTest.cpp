@@ -665,6 +665,69 @@ TEST_F(DialogImage, AButtonWithoutTextShowsThePanelAtItsPlace) {
     EXPECT_GE(rows, 10);
 }
 
+// A notice with one answer stands its button in the middle of the panel, under the
+// centred text: it took the question's box with the second button hidden and showed its
+// OK at the left, beside an empty place. A question keeps its two buttons where they were.
+TEST_F(DialogImage, ALoneButtonStandsInTheMiddleOfThePanel) {
+    const NOX::GVector2 ratio = CQW_ZPlayerCfg::s_vSizeRatio;
+    const std::vector<u8> grey = ShownColour(90, 90, 90), amber = ShownColour(220, 150, 40);
+    const std::vector<u8> panel = ShownColour(40, 60, 120);
+    const struct {
+        const char* what;
+        std::vector<const char*> buttons;
+        int words;
+        int model;
+    } cases[] = {
+        {"a notice in the question's box", {"DLG_OK"}, 5, kDialog2},
+        {"a long notice in the four-button box", {"DLG_OK"}, 90, kDialog3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRequest r;
+        r.text = Words(c.words);
+        r.buttons = c.buttons;
+        ASSERT_NE(OpenDialog(r), nullptr);
+        ASSERT_EQ(choice.iModel, c.model);
+        ASSERT_TRUE(StepUntilOpen());
+        const std::vector<u8> frame = DrawnFrame();
+        // On the rows of the button, its strip and the panel's around it.
+        int rows = 0;
+        for (int y = 0; y < 480; ++y) {
+            int panelLeft = -1, panelRight = -1, buttonLeft = -1, buttonRight = -1, buttonPixels = 0;
+            for (int x = 0; x < 640; ++x) {
+                const std::vector<u8> p = PixelAt(frame, x, y);
+                if (p == grey || p == amber) {
+                    if (buttonLeft < 0) buttonLeft = x;
+                    buttonRight = x;
+                    ++buttonPixels;
+                }
+                if (p == panel || p == grey || p == amber) {
+                    if (panelLeft < 0) panelLeft = x;
+                    panelRight = x;
+                }
+            }
+            // The text's smoothed edges may take the button's colours at a few pixels.
+            if (buttonPixels < static_cast<int>(80.0f * ratio.x)) continue;
+            ++rows;
+            EXPECT_NEAR(buttonLeft + buttonRight, panelLeft + panelRight, 3) << y;
+        }
+        EXPECT_GE(rows, 10);
+        EndDialog();
+    }
+    // A question's first button stays at the left of its row.
+    DialogRequest r;
+    r.text = Words(5);
+    r.buttons = {"DLG_YES", "DLG_NO"};
+    ASSERT_NE(OpenDialog(r), nullptr);
+    ASSERT_EQ(choice.iModel, kDialog2);
+    ASSERT_TRUE(StepUntilOpen());
+    CQW_ZPlacedObj* first = Find(dialog, "BTN_CHOICE1");
+    CQW_ZPlacedObj* second = Find(dialog, "BTN_CHOICE2");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->GetTransform().m[3][0] + 200.0f, second->GetTransform().m[3][0]);
+    EndDialog();
+}
+
 // The save questions' answers show whole on their buttons, in English and in French, in
 // the question's box and in the four-button one: the buttons were 110 units wide and one
 // line high, and showed the first word alone ("Data", "Play", "Continue" for "Data

@@ -330,3 +330,98 @@ TEST_F(SaveFlows, TheFourAnswersToADamagedSaveInTheLoadThatMayBeSkipped) {
         EXPECT_EQ(device.opens, opens + (a.button == 1 ? 1 : 0));
     }
 }
+
+// The autosave after a career event meeting a full device or a damaged save: each problem
+// says it is the autosave's, offers retry and giving up autosave (and deleting a damaged
+// save), and each answer leads where the player was told: retry asks the device again,
+// NO to giving up asks again, YES goes on without saving, a deleted save is written anew.
+TEST_F(SaveFlows, TheAutosaveMeetingAFullDeviceOrADamagedSave) {
+    // The dialog's subtitle and its buttons' answers (rows of "SAVE_ANSWER").
+    auto expectProblem = [&](const char* state, std::vector<u16> answers) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(IsState(state));
+        CQW_GDController::CZDialog* dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_oSubTitle.m_iTextId, Key("SAVE_AUTOSAVE"));
+        for (size_t b = 0; b < CQW_GDController::CZDialog::kButtons; ++b) {
+            const CDUX_ZOTextEntry& button = dialog->m_aoButtons[b];
+            if (b >= answers.size()) {
+                EXPECT_TRUE(CQW_GDController::CZDialog::IsEmpty(button)) << b;
+                continue;
+            }
+            EXPECT_EQ(button.m_iTextId, Key("SAVE_ANSWER")) << b;
+            EXPECT_EQ(button.m_usRow, answers[b]) << b;
+        }
+    };
+    const std::vector<u16> retryOrGiveUp = {1, 0};
+
+    // A full device: retry finds it full again; room made, retry writes the save.
+    Prepare();
+    device.fits = false;
+    device.neededBlocks = 3;
+    Place(&G::SetAutoSave);
+    EnterGroup();
+    for (int i = 0; i < 300 && !IsState("NotEnoughtSpace"); ++i) Frame();
+    expectProblem("NotEnoughtSpace", retryOrGiveUp);
+    Press(1);
+    for (int i = 0; i < 300 && !IsState("NotEnoughtSpace"); ++i) Frame();
+    expectProblem("NotEnoughtSpace", retryOrGiveUp);
+    device.fits = true;
+    Press(1);
+    for (int i = 0; i < 600 && ExitReached().empty(); ++i) Frame();
+    EXPECT_EQ(ExitReached(), "PROCEED_MC");
+    EXPECT_EQ(device.writes, 1);
+    EXPECT_TRUE(controller->IsAutosaveEnabled());
+
+    // A full device, autosave given up: NO asks the device again, YES goes on unsaved.
+    Prepare();
+    device.fits = false;
+    device.neededBlocks = 3;
+    Place(&G::SetAutoSave);
+    EnterGroup();
+    for (int i = 0; i < 300 && !IsState("NotEnoughtSpace"); ++i) Frame();
+    expectProblem("NotEnoughtSpace", retryOrGiveUp);
+    Press(2);
+    ASSERT_TRUE(IsDialog("SAVE_ASDISABLERQ"));
+    Press(1);
+    for (int i = 0; i < 300 && !IsState("NotEnoughtSpace"); ++i) Frame();
+    expectProblem("NotEnoughtSpace", retryOrGiveUp);
+    Press(2);
+    ASSERT_TRUE(IsDialog("SAVE_ASDISABLERQ"));
+    Press(2);
+    ASSERT_TRUE(IsDialog("SAVE_ASDISABLED"));
+    ExpectNotice(SecondsIn());
+    for (int i = 0; i < 300 && ExitReached().empty(); ++i) Frame();
+    EXPECT_EQ(ExitReached(), "PROCEED_MC");
+    EXPECT_EQ(device.writes, 0);
+    EXPECT_FALSE(controller->IsAutosaveEnabled());
+    EXPECT_TRUE(g_bAutosaveDisabled);
+    g_bAutosaveDisabled = false;
+
+    // A damaged save: retry reads it again; NO to deleting it comes back; deleted, the
+    // autosave writes a new save.
+    Prepare();
+    HoldGoodSave();
+    device.content[device.content.size() / 2] ^= 0x40;
+    Place(&G::SetAutoSave);
+    EnterGroup();
+    for (int i = 0; i < 300 && !IsState("SettingsCorrupted"); ++i) Frame();
+    expectProblem("SettingsCorrupted", {1, 0, 4});
+    Press(1);
+    for (int i = 0; i < 300 && !IsState("SettingsCorrupted"); ++i) Frame();
+    expectProblem("SettingsCorrupted", {1, 0, 4});
+    Press(3);
+    ASSERT_TRUE(IsDialog("SAVE_SETDELETE"));
+    Press(1);
+    expectProblem("SettingsCorrupted", {1, 0, 4});
+    Press(3);
+    ASSERT_TRUE(IsDialog("SAVE_SETDELETE"));
+    Press(2);
+    for (int i = 0; i < 300 && !IsDialog("SAVE_DELETECOMPLETED"); ++i) Frame();
+    ASSERT_TRUE(IsDialog("SAVE_DELETECOMPLETED"));
+    EXPECT_EQ(device.deletes, 1);
+    for (int i = 0; i < 600 && ExitReached().empty(); ++i) Frame();
+    EXPECT_EQ(ExitReached(), "PROCEED_MC");
+    EXPECT_EQ(device.writes, 1);
+    EXPECT_TRUE(controller->IsAutosaveEnabled());
+}

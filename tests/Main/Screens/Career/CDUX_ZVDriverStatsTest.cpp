@@ -204,6 +204,24 @@ TEST_F(DriverStats, RacesShowTheirMedalsAndNeverRunTheFourth) {
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 3), (std::vector<int>{0, 1, 2}));
 }
 
+// A save read back marks every race's best lap and race time as set, at the empty
+// 3599.99 s for the races never run: their rows showed "59:59:99" beside an empty name.
+TEST_F(DriverStats, RacesNeverRunShowNoBestTimesAfterALoad) {
+    Start();
+    CQW_RPG_DynastyMode* dynasty = career->GetDynastyMode();
+    ASSERT_GT(dynasty->GetNOfCareerRaces(), 0);
+    for (int i = 0; i < dynasty->GetNOfCareerRaces(); ++i)
+        dynasty->GetCareerRace(i)->RestoreBestTimes(CQW_RPG_Race::SBestLap(), CQW_RPG_Race::SBestRaceTime());
+    Open();
+    int times = 0;
+    for (int page = 0; page < Stats::kPages; ++page)
+        for (int r = 0; r < view->GetNOfRows(page); ++r) {
+            EXPECT_EQ(Value(page, r).find("59:59"), std::string::npos) << page << " " << r;
+            times += Value(page, r) == "--:--:--";
+        }
+    EXPECT_GT(times, 0);
+}
+
 TEST_F(DriverStats, SeasonWithoutTeamsSaysSoAndItsPageDoesNotMove) {
     Start();
     // The Rookie teams move to the Veteran season.

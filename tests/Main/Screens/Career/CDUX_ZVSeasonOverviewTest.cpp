@@ -208,6 +208,19 @@ TEST_F(SeasonOverview, InfoTextsAndDescriptions) {
     EXPECT_EQ(Shown("TXT_info1"), Movie("EMPTY_STRING", 3));
 }
 
+// A save read back marks every race's best lap as set, at the empty 3599.99 s for the
+// races never run: the event showed "59:59:99" as its best lap.
+TEST_F(SeasonOverview, AnEventNeverRunShowsNoBestLapAfterALoad) {
+    StartSeason();
+    CQW_RPG_Race* first = dynasty->GetRaceByModeAndEventId(0, 0, 0, 0, 0, 0);
+    ASSERT_NE(first, nullptr);
+    first->RestoreBestTimes(CQW_RPG_Race::SBestLap(), CQW_RPG_Race::SBestRaceTime());
+    ASSERT_TRUE(first->IsBestLapTimeValid());
+    Open();
+    Select(0, 0);
+    EXPECT_EQ(Shown("TXT_info7"), Movie("EMPTY_STRING", 1));
+}
+
 TEST_F(SeasonOverview, ConfirmingAnEventWritesItAndWaitsForThePreview) {
     StartSeason();
     PreviewApp withPreview(app);

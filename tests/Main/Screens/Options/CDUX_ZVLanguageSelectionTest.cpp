@@ -201,6 +201,57 @@ TEST_F(LanguageScreen, TheFrenchMainPageIsWrittenWithItsAccents) {
     french->Release();
 }
 
+// Each mode has one French name on every screen that names it: the time-attack menu said
+// "Contre-la-montre" and its loading screen and results "Contre la montre"; the ghost race
+// and the two-player instant race had a second name on their loading screen and menu.
+TEST_F(LanguageScreen, EachFrenchModeHasOneNameOnEveryScreen) {
+    Open(CDUXSettings::eUSEnglish);
+    CEnFile::SetLanguageDirectory("USFrench");
+    auto load = [&](const char* file) {
+        return CQW_ZTextDictionary::LoadBinary(&player->GetTextMng(), nullptr, file);
+    };
+    CQW_ZTextDictionary* menus[] = {load("Menu\\Text\\vs_clock_menu.zti"), load("Menu\\Text\\Common.zti"),
+                                    load("Menu\\Text\\vsclock_results.zti"), load("Menu\\Text\\practice_menu.zti"),
+                                    load("Menu\\Text\\Main_page.zti"), load("Menu\\Text\\multiplayer_menu.zti")};
+    CEnFile::SetLanguageDirectory("USEnglish");
+    for (CQW_ZTextDictionary* d : menus)
+        if (!d) {
+            for (CQW_ZTextDictionary* loaded : menus)
+                if (loaded) loaded->Release();
+            FAIL() << "a French menu dictionary is missing";
+        }
+    enum { eVS_CLOCK, eCOMMON, eRESULTS, ePRACTICE, eMAIN, eMULTIPLAYER };
+    auto text = [&](int file, const char* key, unsigned int row) {
+        const QWchar* s = menus[file]->GetString(static_cast<s32>(QBID(key)), row);
+        return std::u16string(s ? s : u"");
+    };
+    const struct {
+        const char* mode;
+        int file;
+        const char* key;
+        unsigned int row;
+        int sameFile;
+        const char* sameKey;
+        unsigned int sameRow;
+    } cases[] = {
+        {"time attack: menu and loading screen", eVS_CLOCK, "VS_CLOCK_MENU", 0, eCOMMON, "GAME_MODES_LOADING_SCREEN", 17},
+        {"time attack: menu and results", eVS_CLOCK, "VS_CLOCK_MENU", 0, eRESULTS, "PRACTICE_MENU", 1},
+        {"time attack: menu and practice menu", eVS_CLOCK, "VS_CLOCK_MENU", 0, ePRACTICE, "PRACTICE_MENU", 1},
+        {"ghost race: menu and loading screen", eVS_CLOCK, "VS_CLOCK_MENU", 1, eCOMMON, "GAME_MODES_LOADING_SCREEN", 18},
+        {"instant race: main page and loading screen", eMAIN, "MAIN_PAGE", 1, eCOMMON, "GAME_MODES_LOADING_SCREEN", 15},
+        {"instant race: main page and two-player menu", eMAIN, "MAIN_PAGE", 1, eMULTIPLAYER, "MP_MENU", 0},
+        {"tournament: two-player menu and loading screen", eMULTIPLAYER, "MP_MENU", 1, eCOMMON, "GAME_MODES_LOADING_SCREEN", 20},
+        {"survivor: two-player menu and loading screen", eMULTIPLAYER, "MP_MENU", 2, eCOMMON, "GAME_MODES_LOADING_SCREEN", 19},
+    };
+    for (const auto& c : cases) {
+        const std::u16string one = text(c.file, c.key, c.row);
+        EXPECT_FALSE(one.empty()) << c.mode;
+        EXPECT_EQ(one, text(c.sameFile, c.sameKey, c.sameRow)) << c.mode;
+    }
+    EXPECT_EQ(text(eVS_CLOCK, "VS_CLOCK_MENU", 0), u"Contre-la-montre");
+    for (CQW_ZTextDictionary* d : menus) d->Release();
+}
+
 // The screen offers only the languages whose texts the disc carries: a language offered
 // is one the disc's language set switches to (its directory in force, the language kept),
 // and, English aside, its directory holds every menu dictionary of the English texts with
