@@ -10,7 +10,8 @@
 // from the sampler's packed colours to the frame in one pass and through the TEV and blend
 // kernels; "AddedTexel" a painted floor in perspective with a reflection added by a
 // second TEV stage, by its kernel and by the general shader; "Handover" what sharing a
-// draw with the drawing threads costs the caller, awake and asleep, in pixels of the fill.
+// draw with the drawing threads costs the caller, awake and asleep, in pixels of the fill;
+// "MeshThreads" one draw of many small triangles on one thread and shared by 2, 4 and 6.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,6 +187,50 @@ void BM_ThreadsRatio(benchmark::State& state) {
     state.counters["threads_ratio"] = shared / one;
 }
 BENCHMARK(BM_ThreadsRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A mesh as the menus draw their car and showroom: one draw of many small textured
+// triangles (4 000 of about 14 x 14 pixels, blended, spread over the screen), none worth
+// sharing alone. Timed by the wall clock on one thread and on 2, 4 and 6, in turn in one
+// run: the draw's rows shared in bands by the drawing threads.
+void BM_MeshThreads(benchmark::State& state) {
+    Fill& f = F();
+    Host::Settings& settings = Host::MutableSettings();
+    const unsigned saved = settings.drawThreads;
+    constexpr u32 kTriangles = 4000;
+    std::vector<f32> xy(6 * kTriangles);
+    u32 seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (u32 t = 0; t < kTriangles; ++t) {
+        const f32 cx = static_cast<f32>(next() % 620 + 10), cy = static_cast<f32>(next() % 460 + 10);
+        for (int v = 0; v < 3; ++v) {
+            xy[6 * t + 2 * v] = cx + static_cast<f32>(next() % 29) - 14.0f;
+            xy[6 * t + 2 * v + 1] = cy + static_cast<f32>(next() % 29) - 14.0f;
+        }
+    }
+    const auto frame = [&] {
+        GXBegin(GX_TRIANGLES, GX_VTXFMT0, static_cast<u16>(3 * kTriangles));
+        for (u32 i = 0; i < 3 * kTriangles; ++i)
+            f.Vertex(xy[2 * i], xy[2 * i + 1], GXColor{200, 180, static_cast<u8>(i), 200}, xy[2 * i] / kWidth,
+                     xy[2 * i + 1] / kHeight);
+        GXEnd();
+        GXDrawDone();
+    };
+    const unsigned counts[] = {1, 2, 4, 6};
+    double seconds[4] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 4; ++k) {
+            settings.drawThreads = counts[k];
+            f.SetUp(true, true);
+            seconds[k] = Seconds(frame, 20);
+        }
+    settings.drawThreads = saved;
+    for (int k = 0; k < 4; ++k) {
+        std::printf("mesh of %u small triangles, %u thread(s): %.2f ms a draw, %.2f times one thread's speed\n",
+                    kTriangles, counts[k], seconds[k] * 1e3, seconds[0] / seconds[k]);
+        state.counters["ms_" + std::to_string(counts[k])] = seconds[k] * 1e3;
+    }
+}
+BENCHMARK(BM_MeshThreads)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A kept frame put back (640 x 480 RGBA8, texel for pixel, bilinear, written without
 // blending, its alpha kept) and a copy of the frame faded over it (texel times white, a

@@ -10,6 +10,7 @@
 // clock, with the drawing threads RR_DRAW_THREADS gives (1: one core), timed by the
 // process's processor time (every thread's work, whatever else the machine runs). Each
 // screen reports "frame_share" (its frame over 16.7 ms; goal at most 0.25 on one core),
+// "wall_share" (the same frames by the wall clock: what the drawing threads shorten),
 // "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
 // pictures drawn whole rather than held to where their texels show.
 #include <benchmark/benchmark.h>
@@ -226,9 +227,11 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0, whole = 0.0;
+    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0;
     for (auto _ : state) {
-        screen = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        // The same frames by the clock on the wall too: with drawing threads, the time a
+        // frame takes to show, where the processor time counts every thread's work.
+        screen = ProcessSeconds([&] { wall = BenchTiming::Seconds([&] { TimedScreenFrame(g); }, 30); }, 1) / 30;
         empty = ProcessSeconds([&] { EmptyFrame(g); }, 30);
         // Beside it, the same frame with the menu pictures drawn whole, not held to where
         // their texels show (the same pixels).
@@ -237,6 +240,7 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
         CQW_BackgroundLoadedTxt::SetHeldToShownTexels(true);
     }
     state.counters["frame_share"] = screen / kFrameSeconds;
+    state.counters["wall_share"] = wall / kFrameSeconds;
     state.counters["empty_share"] = empty / kFrameSeconds;
     state.counters["screen_vs_empty"] = screen / empty;
     state.counters["whole_pictures_share"] = whole / kFrameSeconds;

@@ -104,6 +104,11 @@ void CMesh::SetType(eMeshPrimitiveType type) {
     m_uiPrimitiveType = static_cast<u32>(type);
 }
 
+void CMesh::SetNumVertices(u32 count) {
+    if (count != m_uiNumVertices) ReleaseCommandsBuffer();
+    m_uiNumVertices = count;
+}
+
 u32 CMesh::GetNumPrimitives() const {
     return GetPrimitiveCount(m_uiPrimitiveType, m_pIndexBuffer ? m_uiNumIndices : m_uiNumVertices);
 }

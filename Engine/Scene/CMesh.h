@@ -61,6 +61,10 @@ public:
     void AddIndexBuffer(IIndexBuffer* buffer);
     void SetInstanceBuffer(IVertexBuffer* buffer, u32 first, u32 count);
     void SetType(eMeshPrimitiveType type);
+    // The vertices a draw without an index buffer reaches, from the first (the streams
+    // must hold that many); a mesh the game fills itself may draw only the part of its
+    // buffers in use. Drops the recordings when the count changes.
+    void SetNumVertices(u32 count);
     void SetName(const GString& name) { m_Name.SetName(name); }
 
     // --- Reading.

@@ -38,6 +38,11 @@ public:
         m_buffer->GetC(v, r, g, b, a);
         m_buffer->SetC(v, r, g, b, 0.0f);
     }
+    GVector3 At(unsigned int v) const {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        m_buffer->GetXYZ(v, x, y, z);
+        return GVector3(x, y, z);
+    }
     // Vertex to takes the position and colour of vertex from.
     void Copy(unsigned int to, unsigned int from) {
         float x = 0.0f, y = 0.0f, z = 0.0f, r = 1.0f, g = 1.0f, b = 1.0f, a = 0.0f;
@@ -50,6 +55,32 @@ public:
 private:
     IVertexBuffer* m_buffer;
 };
+
+// The vertices of the strip's count worth drawing: those up to the last triangle that has
+// an area. A triangle with two corners at one place covers no pixel, and the strip's
+// unlaid end is all such triangles (its vertices wait on the newest edge's corner, or on
+// the origin before the first quad), so drawing it only costs the vertices' transforms,
+// for every wheel of every car in every view. Rounded up to whole steps, so that the mesh
+// keeps its recording over a few quads laid.
+unsigned int DrawnVertices(const Vertices& v, unsigned int count) {
+    constexpr unsigned int kStep = 16;
+    if (count < 3) return count;
+    GVector3 a = v.At(count - 1), b = v.At(count - 2);
+    unsigned int drawn = 2;  // vertices before the degenerate end
+    for (unsigned int i = count - 2; i-- > 0;) {
+        const GVector3 c = v.At(i);
+        const bool empty = (a.x == b.x && a.y == b.y && a.z == b.z) || (b.x == c.x && b.y == c.y && b.z == c.z) ||
+                           (a.x == c.x && a.y == c.y && a.z == c.z);
+        if (!empty) {
+            drawn = i + 3;
+            break;
+        }
+        a = b;
+        b = c;
+    }
+    drawn = (drawn + kStep - 1) / kStep * kStep;
+    return drawn < count ? drawn : count;
+}
 
 }  // namespace
 
@@ -112,6 +143,7 @@ bool NOX_SkidManager::Init(NOX::CGameWorld* world, unsigned int capacity) {
             v.Invisible(i);
             v.Uv(i, GVector2(0.0f, 0.0f));
         }
+        if (v.Ok()) m_poOverlay->GetMesh()->SetNumVertices(DrawnVertices(v, m_uiNumVertices + 2));
     }
     for (unsigned int j = 0; j < strip - 1; ++j) m_auiStrip[j] = j;
     m_auiStrip[strip - 1] = strip;
@@ -165,6 +197,7 @@ void NOX_SkidManager::AddQuad(const GVector3 c[4], const GVector2 uv[4], const G
     }
     v.Copy(s - 1, m_auiStripA[s - 1]);
     v.Copy(s + 1, m_auiStripB[0]);
+    m_poOverlay->GetMesh()->SetNumVertices(DrawnVertices(v, last));
     if (++m_uiQuad >= m_uiCapacity) {
         m_uiQuad = 0;
         m_bWrapped = true;

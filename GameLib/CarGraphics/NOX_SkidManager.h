@@ -7,7 +7,7 @@
 // Vertex layout of the strip (S = vertices of a half, capacity rounded down to even + 2):
 // half A's vertices are 0 .. S - 2 and S, half B's S + 2 .. 2 S + 1; vertices S - 1 and
 // S + 1 copy their neighbours and join the halves with degenerate triangles. The buffer,
-// 2 S + 2 vertices, is drawn whole as one strip.
+// 2 S + 2 vertices, is one strip, drawn up to its last triangle that covers anything.
 #pragma once
 #include "Core/GColor.h"
 #include "Core/GVector2.h"

@@ -549,10 +549,18 @@ float CQW_BaseVehicleManager::GetPreviousPlayerTimeDistance(int i, int& ahead, i
     laps = theirs->m_iLapsDone - mine->m_iLapsDone;
     const int cpMine = lastPassed(i);
     const int cpAhead = lastPassed(ahead);
-    if (cpMine < 0) return laps > 0 ? 0.0f : mine->m_fLapTime - theirs->m_fLapTime;
+    // The gap is how much later the car reached the timing point than the car ahead: the
+    // difference of the race times the two records kept there (a race against the clock
+    // keeps the time left, which falls). The times into the lap gave the gap on the first
+    // lap only: on a later lap they told what the car had gained on the lap, and at the
+    // line (the car's lap just begun, the other's running longer) the gap with its sign
+    // turned, so that the head-up showed the car ahead as behind.
+    const float sense = m_poSettings && m_poSettings->m_fTimeLimit > 0.0f ? -1.0f : 1.0f;
+    if (cpMine < 0) return laps > 0 ? 0.0f : sense * (mine->m_fLastLapRaceTime - theirs->m_fLastLapRaceTime);
     if (cpMine > cpAhead) --laps;
     if (laps > 0) return 0.0f;
-    // The record keeps the times of the first two check points of the lap.
-    if (cpMine < 2) return mine->m_afSplitLapTime[cpMine] - theirs->m_afSplitLapTime[cpMine];
-    return mine->m_fLapTime - theirs->m_fLapTime;
+    // The record keeps the times of the first two check points of the lap; past them the
+    // line's are the last kept.
+    if (cpMine < 2) return sense * (mine->m_afSplitRaceTime[cpMine] - theirs->m_afSplitRaceTime[cpMine]);
+    return sense * (mine->m_fLastLapRaceTime - theirs->m_fLastLapRaceTime);
 }

@@ -52,10 +52,16 @@ float CQW_PlayComponent::ComputeRaceDistanceFromEnd(bool& lapDone) {
                                                   (!ghostOrUnranked && lapTime > kMinLapTime));
             if (counts) {
                 lapDone = true;
-                // A time attack's run-up passes every check point before the clock starts,
-                // and its laps follow one another without a new start: each lap counts
-                // its check points afresh from the line, so that each has its splits.
-                if (m_bTimeAttack && m_pAIComponent) m_pAIComponent->RestartCheckPoints();
+                // Each lap counts its check points afresh from the line, so that each lap
+                // has its splits: counted once per race, every lap after the first kept the
+                // first lap's split times (a best second lap took them as its own) and
+                // reported no split, so the head-up's times and gaps stood still at the
+                // splits of the later laps. A time attack's run-up passes every check
+                // point before the clock starts, and its laps follow one another without
+                // a new start. A challenge counts its check points once: its rules count
+                // the check points passed.
+                const auto* rules = static_cast<const SQW_ChallengeSettings*>(ai->m_pChallenge);
+                if (m_bTimeAttack || !rules || !rules->m_bChallenge) m_pAIComponent->RestartCheckPoints();
                 const bool clean = (m_ucLapFlags & kLapCleanMask) == kLapCleanMask;
                 m_ucLapDone = clean ? 3 : 1;
                 if (!ghostOrUnranked) {

@@ -1,8 +1,8 @@
-// Threads that share the drawing of a large primitive: its rows are cut into bands, each
-// band drawn whole by one thread, and the draw returns once every band is drawn, so that
-// whatever follows it (the next primitive, a copy, a read of the frame buffer) sees the
-// primitive finished. Bands hold disjoint rows, so the pixels come out the same whatever
-// the number of threads and whichever thread draws which band.
+// Threads that share the drawing of a large primitive, or of a draw's many triangles: its
+// rows are cut into bands, each band drawn whole by one thread, and the draw returns once
+// every band is drawn, so that whatever follows it (the next primitive, a copy, a read of
+// the frame buffer) sees the primitive finished. Bands hold disjoint rows, so the pixels
+// come out the same whatever the number of threads and whichever thread draws which band.
 #pragma once
 #include "Platform/Types.h"
 

@@ -605,6 +605,8 @@ bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const Transforme
 void GXFrameReuse::NewPrimitive() { Unverified(R()); }
 
 void GXFrameReuse::Settle(bool readOnly) {
+    // Triangles of a draw still open are drawn first.
+    GXRasterizer::DrawKept();
     Reuse& r = R();
     if (r.drawing) return;
     if (r.mode == Mode::Check) DrawLeftUndrawn(r);

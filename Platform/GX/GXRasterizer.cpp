@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,11 +64,15 @@ inline GXDrawConfig& MutableConfig() {
     return *cfg;
 }
 
+void Flush();
+
 // Rebuilds the set-up from a changed state, once per state change.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
 void Rebuild(GXState& st, GXDrawConfig& cfg) {
+    // Triangles kept in the set-up before it changes are drawn in it first.
+    Flush();
     cfg.Build(st);
     GXSpanShader::Prepare(cfg);
     st.pixelConfigDirty = false;
@@ -245,6 +250,16 @@ struct EdgeWalk {
         q += carry;
         r -= div & -carry;
     }
+
+    // n >= 0 rows at once, where a band starts inside its triangle: the same bound and
+    // remainder as n NextRow, whose carries add up to the quotient of the remainders' sum
+    // (0 <= r < div after each).
+    void Skip(s64 n) {
+        const s64 sum = r + n * dr;
+        const s64 carry = sum / div;
+        q += n * dq + carry;
+        r = sum - carry * div;
+    }
 };
 
 // Adds the pixels lo..hi of row y to the batch, shading it whenever it fills.
@@ -357,8 +372,8 @@ struct BandJob {
     s64 rowsPerBand;
 };
 
-// Band b of a job: its edge walks stepped to its first row with the same sums as the rows
-// before it would have made, then its rows as Rows draws them.
+// Band b of a job: its edge walks stepped to its first row with the same results as the
+// rows before it would have given, then its rows as Rows draws them.
 template <int L, int R, bool Flat>
 void DrawBand(void* context, u32 band) {
     const BandJob& job = *static_cast<const BandJob*>(context);
@@ -367,10 +382,8 @@ void DrawBand(void* context, u32 band) {
     EdgeWalk left[L], right[R];
     for (int k = 0; k < L; ++k) left[k] = job.left[k];
     for (int k = 0; k < R; ++k) right[k] = job.right[k];
-    for (s64 py = job.py0; py < first; ++py) {
-        for (int k = 0; k < L; ++k) left[k].NextRow();
-        for (int k = 0; k < R; ++k) right[k].NextRow();
-    }
+    for (int k = 0; k < L; ++k) left[k].Skip(first - job.py0);
+    for (int k = 0; k < R; ++k) right[k].Skip(first - job.py0);
     const s64 rowE = job.rowE + (first - job.py0) * job.rowStep;
     Rows<L, R, Flat, false>(*job.cfg, *job.pl, left, right, job.px0, job.px1, first, last, rowE, job.rowStep,
                             job.rowThreshold);
@@ -472,6 +485,201 @@ void RowsInLanes(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left
     if (batch.n) ShadeBatch(cfg, pl, batch);
 }
 #endif
+
+// A triangle's rows py0..py1 (its walks at py0) on the calling thread: in one batch when its
+// pixel rectangle fits one, else in batches as the rows fill them.
+void DrawRows(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, int lefts, const EdgeWalk* right,
+              int rights, s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold) {
+    const bool flat = rowThreshold != std::numeric_limits<s64>::min();
+    if ((px1 - px0 + 1) * (py1 - py0 + 1) <= static_cast<s64>(kSpan)) {
+        // Small triangles, the most common: one batch holds all their pixels.
+#if defined(__SSE2__)
+        if (FitsLanes(left[0]) && FitsLanes(right[0]) && (lefts < 2 || FitsLanes(left[1])) &&
+            (rights < 2 || FitsLanes(right[1]))) {
+            if (flat)
+                RowsInLanes<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+            else if (lefts == 2)
+                RowsInLanes<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            else
+                RowsInLanes<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+            return;
+        }
+#endif
+        if (flat) {
+            Rows<1, 1, true, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+        } else if (lefts == 2) {
+            Rows<2, 1, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        } else {
+            Rows<1, 2, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+        }
+    } else if (flat) {
+        Rows<1, 1, true, false>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+    } else if (lefts == 2) {
+        Rows<2, 1, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+    } else {
+        Rows<1, 2, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
+    }
+}
+
+// One draw's triangles (a GXBegin's), kept as their set-ups while the draw comes in and then
+// drawn together: when they cover enough pixels to pay for handing them over, the draw's
+// rows are cut into bands, and each band draws every triangle of the draw that reaches it,
+// in the order they came, held to the band's rows. Bands hold disjoint rows and every pixel
+// sees its triangles in their order, so the pixels are those of one thread drawing the
+// triangles one by one. The menus' meshes (a car, the showroom) are thousands of small
+// triangles, none worth sharing alone.
+struct TriangleRows {
+    Planes pl;
+    EdgeWalk left[2], right[2];
+    s64 px0, px1, py0, py1, rowE, rowStep, rowThreshold;
+    s32 lefts, rights;
+};
+
+struct DrawShare {
+    bool open = false;   // triangles are kept rather than drawn
+    const GXDrawConfig* cfg = nullptr;
+    std::vector<TriangleRows> triangles;
+    u32 count = 0;
+    s64 pixels = 0;      // the kept triangles' area in pixels
+    s64 widths = 0;      // the sum of their pixel rectangles' widths
+    u32 threads = 1;     // drawing threads when the draw began
+    s64 y0 = 0, y1 = -1; // their rows
+    s64 rowsPerBand = 0;
+    // Band b's triangles are bandTriangles[bandStart[b] .. bandStart[b + 1] - 1], in order.
+    std::vector<u32> bandStart, bandTriangles, bandNext;
+};
+
+DrawShare g_share;
+
+// Triangles a draw keeps before it draws them: a long draw (a road's mesh) goes in parts,
+// one after the other, its set-ups kept in the caches meanwhile.
+constexpr u32 kShareMaxTriangles = 1024;
+// Area in pixels from which a draw's triangles are shared. The fill benchmark's Handover:
+// a textured pixel costs about 12 ns on one thread; a draw handed to helpers that are
+// awake costs 1 to 6 us, to sleeping ones up to about 100 us. Draws come one after the
+// other (a mesh's parts, a screen's layers), and the helpers stay awake between them.
+constexpr s64 kShareMinPixels = 8192;
+u32 g_bandRowsSetting = 0;
+constexpr s64 kPartPixels = 512;
+constexpr s64 kMaxShareBandRows = 64;
+
+// Rows y0..y1 of triangle t (within its own rows).
+void DrawPart(const GXDrawConfig& cfg, const TriangleRows& t, s64 y0, s64 y1) {
+    if (y0 == t.py0)
+        return DrawRows(cfg, t.pl, t.left, t.lefts, t.right, t.rights, t.px0, t.px1, y0, y1, t.rowE, t.rowStep,
+                        t.rowThreshold);
+    // The walks stepped to row y0 with the same results as the rows before it would give.
+    EdgeWalk left[2], right[2];
+    for (int k = 0; k < t.lefts; ++k) left[k] = t.left[k];
+    for (int k = 0; k < t.rights; ++k) right[k] = t.right[k];
+    for (int k = 0; k < t.lefts; ++k) left[k].Skip(y0 - t.py0);
+    for (int k = 0; k < t.rights; ++k) right[k].Skip(y0 - t.py0);
+    DrawRows(cfg, t.pl, left, t.lefts, right, t.rights, t.px0, t.px1, y0, y1, t.rowE + (y0 - t.py0) * t.rowStep,
+             t.rowStep, t.rowThreshold);
+}
+
+void DrawShareBand(void* context, u32 band) {
+    const DrawShare& d = *static_cast<const DrawShare*>(context);
+    const s64 first = d.y0 + static_cast<s64>(band) * d.rowsPerBand;
+    const s64 last = std::min(d.y1, first + d.rowsPerBand - 1);
+    for (u32 i = d.bandStart[band], end = d.bandStart[band + 1]; i < end; ++i) {
+        const TriangleRows& t = d.triangles[d.bandTriangles[i]];
+        DrawPart(*d.cfg, t, std::max(first, t.py0), std::min(last, t.py1));
+    }
+}
+
+// Draws the kept triangles and forgets them.
+void Flush() {
+    DrawShare& d = g_share;
+    const u32 count = d.count;
+    if (count == 0) return;
+    d.count = 0;
+    const GXDrawConfig& cfg = *d.cfg;
+    const s64 rows = d.y1 - d.y0 + 1;
+    s64 rowsPerBand = g_bandRowsSetting;
+    if (rowsPerBand == 0) {
+        // A triangle drawn in parts pays each part's set-up (its walks stepped, its batches
+        // begun and shaded part full): a band's rows hold some kPartPixels of a triangle of
+        // the draw's mean width, so a mesh of small triangles is cut into few parts (the
+        // fill benchmark's MeshThreads, drawn on one thread: a quarter slower in bands of 8
+        // rows, 5 % in bands of 32), while layers across the screen keep bands of 8 rows.
+        // Yet enough bands that every thread has some to take.
+        const s64 meanWidth = std::max<s64>(1, d.widths / count);
+        rowsPerBand = std::min<s64>(kMaxShareBandRows, (kPartPixels + meanWidth - 1) / meanWidth);
+        rowsPerBand = std::min<s64>(rowsPerBand, rows / (2 * static_cast<s64>(d.threads)));
+        rowsPerBand = std::max<s64>(rowsPerBand, kBandRows);
+    }
+    if (d.pixels < kShareMinPixels || rows < 2 * rowsPerBand) {
+        // Too little to share: one by one, a large one still in bands of its own.
+        for (u32 i = 0; i < count; ++i) {
+            const TriangleRows& t = d.triangles[i];
+            if ((t.px1 - t.px0 + 1) * (t.py1 - t.py0 + 1) > static_cast<s64>(kSpan) &&
+                RowsInBands(cfg, t.pl, t.left, t.lefts, t.right, t.rights, t.px0, t.px1, t.py0, t.py1, t.rowE,
+                            t.rowStep, t.rowThreshold))
+                continue;
+            DrawRows(cfg, t.pl, t.left, t.lefts, t.right, t.rights, t.px0, t.px1, t.py0, t.py1, t.rowE, t.rowStep,
+                     t.rowThreshold);
+        }
+        return;
+    }
+    d.rowsPerBand = rowsPerBand;
+    const u32 bands = static_cast<u32>((rows + rowsPerBand - 1) / rowsPerBand);
+    // Each band's triangles in the order they came: counted, then placed.
+    d.bandStart.assign(bands + 1, 0);
+    for (u32 i = 0; i < count; ++i) {
+        const TriangleRows& t = d.triangles[i];
+        const u32 b0 = static_cast<u32>((t.py0 - d.y0) / rowsPerBand), b1 = static_cast<u32>((t.py1 - d.y0) / rowsPerBand);
+        for (u32 b = b0; b <= b1; ++b) ++d.bandStart[b + 1];
+    }
+    for (u32 b = 0; b < bands; ++b) d.bandStart[b + 1] += d.bandStart[b];
+    d.bandTriangles.resize(d.bandStart[bands]);
+    std::vector<u32>& next = d.bandNext;
+    next.assign(d.bandStart.begin(), d.bandStart.end() - 1);
+    for (u32 i = 0; i < count; ++i) {
+        const TriangleRows& t = d.triangles[i];
+        const u32 b0 = static_cast<u32>((t.py0 - d.y0) / rowsPerBand), b1 = static_cast<u32>((t.py1 - d.y0) / rowsPerBand);
+        for (u32 b = b0; b <= b1; ++b) d.bandTriangles[next[b]++] = i;
+    }
+    GXDrawThreads::Run(bands, &DrawShareBand, &d);
+}
+
+// Keeps a triangle of the open draw (its set-up as RasterTriangle made it); area is twice
+// its area in 1/256 pixels.
+void Collect(const GXDrawConfig& cfg, const Planes& pl, const EdgeWalk* left, int lefts, const EdgeWalk* right,
+             int rights, s64 px0, s64 px1, s64 py0, s64 py1, s64 rowE, s64 rowStep, s64 rowThreshold, s64 area) {
+    DrawShare& d = g_share;
+    if (!cfg.kernel.tev) {
+        // The general shader works in buffers of its own: drawn here, on this thread.
+        DrawRows(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
+        return;
+    }
+    if (d.count == kShareMaxTriangles) Flush();
+    if (d.count == 0) {
+        d.cfg = &cfg;
+        d.pixels = 0;
+        d.y0 = py0;
+        d.y1 = py1;
+        d.widths = 0;
+        if (d.triangles.empty()) d.triangles.resize(kShareMaxTriangles);
+    }
+    TriangleRows& t = d.triangles[d.count++];
+    t.pl = pl;
+    for (int k = 0; k < lefts; ++k) t.left[k] = left[k];
+    for (int k = 0; k < rights; ++k) t.right[k] = right[k];
+    t.lefts = lefts;
+    t.rights = rights;
+    t.px0 = px0;
+    t.px1 = px1;
+    t.py0 = py0;
+    t.py1 = py1;
+    t.rowE = rowE;
+    t.rowStep = rowStep;
+    t.rowThreshold = rowThreshold;
+    d.pixels += area >> 9;
+    d.widths += px1 - px0 + 1;
+    d.y0 = std::min(d.y0, py0);
+    d.y1 = std::max(d.y1, py1);
+}
 
 // Scan-converts one screen triangle; cull tells whether faces may be culled (not for the
 // quads that stand for lines and points).
@@ -576,36 +784,14 @@ void RasterTriangle(const GXState& st, const GXDrawConfig& cfg, const ScreenVert
     pl.dzdx = (zd1 * dy64b - zd2 * dy64) * invArea64;
     pl.dzdy = (zd2 * dx64 - zd1 * dx64b) * invArea64;
 
-    if ((px1 - px0 + 1) * (py1 - py0 + 1) <= static_cast<s64>(kSpan)) {
-        // Small triangles, the most common: one batch holds all their pixels.
-#if defined(__SSE2__)
-        if (FitsLanes(left[0]) && FitsLanes(right[0]) && (lefts < 2 || FitsLanes(left[1])) &&
-            (rights < 2 || FitsLanes(right[1]))) {
-            if (rowThreshold != std::numeric_limits<s64>::min())
-                RowsInLanes<1, 1, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
-            else if (lefts == 2)
-                RowsInLanes<2, 1, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
-            else
-                RowsInLanes<1, 2, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
-            return;
-        }
-#endif
-        if (rowThreshold != std::numeric_limits<s64>::min()) {
-            Rows<1, 1, true, true>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
-        } else if (lefts == 2) {
-            Rows<2, 1, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
-        } else {
-            Rows<1, 2, false, true>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
-        }
-    } else if (RowsInBands(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold)) {
+    if (g_share.open) {
+        Collect(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold, area);
         return;
-    } else if (rowThreshold != std::numeric_limits<s64>::min()) {
-        Rows<1, 1, true, false>(cfg, pl, left, right, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
-    } else if (lefts == 2) {
-        Rows<2, 1, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
-    } else {
-        Rows<1, 2, false, false>(cfg, pl, left, right, px0, px1, py0, py1, 0, 0, 0);
     }
+    if ((px1 - px0 + 1) * (py1 - py0 + 1) > static_cast<s64>(kSpan) &&
+        RowsInBands(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold))
+        return;
+    DrawRows(cfg, pl, left, lefts, right, rights, px0, px1, py0, py1, rowE, rowStep, rowThreshold);
 }
 
 // Projected vertices of the current primitive, found by their serial.
@@ -670,9 +856,26 @@ inline bool Finite(const TransformedVertex& a, const TransformedVertex& b, const
 const GXDrawConfig& GXRasterizer::Config() { return CurrentConfig(State()); }
 
 void GXRasterizer::BeginPrimitive() {
+    EndDraw();
     ++g_primitive;
     GXFrameReuse::NewPrimitive();
 }
+
+void GXRasterizer::BeginDraw() {
+    BeginPrimitive();
+    // With one thread nothing is kept: each triangle is drawn as it comes.
+    g_share.threads = GXDrawThreads::Count();
+    g_share.open = g_share.threads > 1;
+}
+
+void GXRasterizer::EndDraw() {
+    g_share.open = false;
+    Flush();
+}
+
+void GXRasterizer::DrawKept() { Flush(); }
+
+void GXRasterizer::SetShareBandRows(u32 rows) { g_bandRowsSetting = rows; }
 
 void GXRasterizer::Triangle(const TransformedVertex& a, const TransformedVertex& b, const TransformedVertex& c) {
     if (GXFrameReuse::Defer(GXFrameReuse::kTriangle, &a, &b, &c)) return;

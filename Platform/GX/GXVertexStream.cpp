@@ -151,19 +151,22 @@ GX_STREAM_NOINLINE void TransformUncached(Stream& s) {
 GX_STREAM_NOINLINE void Complete(Stream& s) {
     s.filled = 0;
     ++s.done;
-    if (s.done == s.expected) s.open = false;
+    const bool last = s.done == s.expected;
+    if (last) s.open = false;
     const u64 head = s.head;
     s.head = 0;
     if (!s.cacheable) {
         TransformUncached(s);
-        return;
+    } else {
+        const bool small = s.size <= 8;
+        CacheEntry& e = s.cache[small ? SlotOf(head) : Slot(s.vertex, s.size)];
+        if (e.primitive != s.primitive || e.size != s.size ||
+            !(small ? e.head == head : SameKey(e.bytes, s.vertex, s.size)))
+            Fill(s, e, small, head);
+        s.assembler.Add(e.vertex);
     }
-    const bool small = s.size <= 8;
-    CacheEntry& e = s.cache[small ? SlotOf(head) : Slot(s.vertex, s.size)];
-    if (e.primitive != s.primitive || e.size != s.size ||
-        !(small ? e.head == head : SameKey(e.bytes, s.vertex, s.size)))
-        Fill(s, e, small, head);
-    s.assembler.Add(e.vertex);
+    // The primitive's last vertex: its triangles, kept to be drawn together, are drawn.
+    if (last) GXRasterizer::EndDraw();
 }
 
 }  // namespace
@@ -182,7 +185,7 @@ void GXVertexStream::Begin(u32 primitive, u32 format, u32 count) {
     s.overrunReported = false;
     s.serial = 0;
     s.head = 0;
-    GXRasterizer::BeginPrimitive();
+    GXRasterizer::BeginDraw();
     s.cacheable = s.size <= sizeof(CacheEntry::bytes);
     ++s.primitive;
 }
@@ -246,6 +249,7 @@ void GXVertexStream::End() {
     if (s.open && s.done < s.expected)
         OSReport("GXEnd: primitive ended after %u of %u vertices\n", s.done, s.expected);
     s.open = false;
+    GXRasterizer::EndDraw();
 }
 
 }  // namespace GXImpl

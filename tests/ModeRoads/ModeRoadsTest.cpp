@@ -180,6 +180,33 @@ TEST_F(ReplayRoad, TheCameraIsBackWithItsCarOnceTheReplayEnds) {
     EXPECT_LT(worst, 30.0);
 }
 
+// The bar stands over the bottom of the screen down to its edge: the menus' camera shows more
+// than the bar's stage, and no row of the race may show under the bar.
+TEST_F(ReplayRoad, TheBarReachesTheBottomOfTheScreen) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    ASSERT_EQ(run.result.pictures.size(), 2u);
+    const std::vector<u8>& bar = run.result.pictures[0];
+    constexpr int kWidth = 640, kHeight = 480;
+    ASSERT_EQ(bar.size(), static_cast<size_t>(kWidth * kHeight * 3));
+    auto pixel = [&](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 3;
+        return std::vector<int>{bar[at], bar[at + 1], bar[at + 2]};
+    };
+    // The bar's face beside its last button, under which nothing is drawn.
+    const std::vector<int> face = pixel(kWidth - 8, 380);
+    // The face is the bar's light grey (blue above grey), not the race's road or sky.
+    EXPECT_GT(face[0], 150);
+    EXPECT_GT(face[2], face[0]);
+    int raceRows = 0;
+    for (int y = 448; y < kHeight; ++y) {
+        bool same = true;
+        for (int x = 0; x < kWidth && same; x += 4) same = pixel(x, y) == face;
+        if (!same) ++raceRows;
+    }
+    EXPECT_EQ(raceRows, 0) << "rows under the bar that are not its face";
+}
+
 }  // namespace
 
 namespace {

@@ -76,6 +76,51 @@ TEST_F(TournamentRoad, BothRacesAreRacedToTheirEnd) {
     for (double t : longest) EXPECT_GT(t, 60.0);
 }
 
+// Player one's lap record in each race, lap by lap, as the head-up's lap widgets read it
+// ("RaceFrame: frame N times player0 car C laps L lap T splits S0 S1 ..."): for each race
+// and each lap, the first split time the record held at the lap's last frame logged.
+std::vector<std::vector<double>> FirstSplits(const std::string& log) {
+    std::vector<std::vector<double>> races;
+    std::istringstream lines(log);
+    std::string line;
+    int lastLaps = -1;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(" times player0 car ");
+        if (line.compare(0, 17, "RaceFrame: frame ") != 0 || at == std::string::npos) continue;
+        std::istringstream fields(line.substr(at + 19));
+        int car = 0, laps = 0;
+        double lap = 0.0, split0 = 0.0, split1 = 0.0;
+        std::string w1, w2, w3;
+        if (!(fields >> car >> w1 >> laps >> w2 >> lap >> w3 >> split0 >> split1) || w1 != "laps" || w3 != "splits")
+            continue;
+        // A race's record starts again from no lap.
+        if (races.empty() || laps < lastLaps) races.emplace_back();
+        lastLaps = laps;
+        std::vector<double>& race = races.back();
+        if (laps >= static_cast<int>(race.size())) race.resize(laps + 1, 0.0);
+        race[laps] = split0;
+    }
+    return races;
+}
+
+// Each lap has its own splits: the second lap of each race passes the first split and the
+// head-up's times hold there, as on the first lap. The race counted its check points once,
+// so every later lap kept the first lap's split times (the best lap took them as its own)
+// and the head-up's times and gaps no longer stood at the splits.
+TEST_F(TournamentRoad, TheSecondLapHasItsOwnSplits) {
+    const ModeRoad::Run& run = TheRun();
+    ASSERT_TRUE(run.made) << run.error;
+    const std::vector<std::vector<double>> races = FirstSplits(run.result.log);
+    ASSERT_EQ(races.size(), 2u);
+    for (const std::vector<double>& race : races) {
+        // The first lap and the second, which the race ended in or at its finish.
+        ASSERT_GE(race.size(), 2u);
+        EXPECT_GT(race[0], 5.0);
+        EXPECT_GT(race[1], 5.0);
+        EXPECT_NE(race[1], race[0]) << "the second lap kept the first lap's split";
+    }
+}
+
 // What each race's start shows after its "Game" state was entered, for that many frames:
 // the logged eye, target and up of views 0 and 1 and the place of every car (the frame
 // numbers left out, and the cars' looks, which each race draws anew).

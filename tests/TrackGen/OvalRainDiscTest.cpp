@@ -83,7 +83,8 @@ TEST(OvalRainDisc, TheRaceWorldReadsVariantOneUnderRainWithTheOvalsModelsAndGlow
 // The sky each layout's race world draws: the dry oval's clear blue; under rain the rain's
 // grey haze (120, 124, 132), into which the far track fades (a blue sky over the grey rain
 // showed a clear day above a wet road). Under rain the road is a specular object after the
-// gantry, whose alpha lets the water mirror show on it; the dry road is opaque.
+// gantry, whose alpha lets the water mirror show on it; the dry road is opaque. The
+// gantry's alpha, the mirror's share under rain, is 0 there.
 TEST(OvalRainDisc, TheWetLayoutsSkyIsTheRainsGreyAndItsRoadSpecularTheDryOnesBlueAndOpaque) {
     GameLibTest::DiscScope disc(RR_DISC_DIR);
     GameWorldTest::RegisterWorldClasses();
@@ -91,8 +92,9 @@ TEST(OvalRainDisc, TheWetLayoutsSkyIsTheRainsGreyAndItsRoadSpecularTheDryOnesBlu
         const char* map;
         int r, g, b;
         unsigned int specular;  // the gantry, and the road under rain
+        int gantryAlpha;
     };
-    for (const Case& c : {Case{kMap, 120, 124, 132, 2}, Case{"Data\\Tracks\\Oval\\Oval.bin", 140, 179, 242, 1}}) {
+    for (const Case& c : {Case{kMap, 120, 124, 132, 2, 0}, Case{"Data\\Tracks\\Oval\\Oval.bin", 140, 179, 242, 1, 255}}) {
         SCOPED_TRACE(c.map);
         NOX::CGameWorld* world = static_cast<NOX::CGameWorld*>(NOX::CGameWorld::Create());
         ASSERT_EQ(world->Initialize(), 1);
@@ -114,6 +116,14 @@ TEST(OvalRainDisc, TheWetLayoutsSkyIsTheRainsGreyAndItsRoadSpecularTheDryOnesBlu
         if (c.specular == 2) {
             EXPECT_TRUE(specular.GetAt(1)->GetId().IsEqual("Road"));
         }
+        // The gantry's alpha: its specular mask in the sun; none under rain, where the
+        // alpha is the water mirror's share and the mirror covered the gantry in black.
+        const NOX::CObject3d* gantry = specular.GetAt(0);
+        ASSERT_NE(gantry->GetMeshArray(), nullptr);
+        ASSERT_FALSE(gantry->GetMeshArray()->empty());
+        const NOX::CMaterial* paint = (*gantry->GetMeshArray())[0]->GetMaterial();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(static_cast<int>(paint->GetDiffuse(0).a), c.gantryAlpha);
         NOX::Release(world);
     }
 }

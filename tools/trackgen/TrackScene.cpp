@@ -151,10 +151,14 @@ SSceneFiles BuildScene(const TrackLayout& layout, bool wet) {
     }
     // Under rain the road is a specular object whose alpha, the share of the water mirror
     // that the race world draws over it, marks it wet: the walls and the rest stay dry.
+    // The gantry's alpha is its specular mask in the sun; under rain the same alpha would
+    // be the mirror's share, and the mirror (the sky above turned upside down, black where
+    // it has no row) covered the whole gantry: it stood black over the line. Under rain
+    // its alpha is 0: it stays dry.
     const std::string materials =
         Material("Road", 0.35f, 0.35f, 0.38f, wet ? kWetRoadMirror : 1.0f) + ",\n    " + Material("Wall", 0.85f, 0.2f, 0.15f) + ",\n    " +
         Material("Cone", 1.0f, 0.5f, 0.0f) + ",\n    " + Material("Box", 0.6f, 0.45f, 0.25f) + ",\n    " +
-        Material("Verge", 0.25f, 0.5f, 0.2f) + ",\n    " + Material("Gantry", 0.75f, 0.75f, 0.8f) + ",\n    " +
+        Material("Verge", 0.25f, 0.5f, 0.2f) + ",\n    " + Material("Gantry", 0.75f, 0.75f, 0.8f, wet ? 0.0f : 1.0f) + ",\n    " +
         // The sky; the highlight the specular sphere adds where the gantry's mask is; the
         // two halves the cars reflect: sky above, ground below.
         Material("Sky", skyColour[0], skyColour[1], skyColour[2]) + ",\n    " + Material("SkyEnv", 0.5f, 0.5f, 0.45f) + ",\n    " +

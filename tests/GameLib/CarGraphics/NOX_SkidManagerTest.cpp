@@ -100,4 +100,32 @@ TEST(SkidStrip, OnlyTheNewestHalfOfTheRingShows) {
     }
 }
 
+// The mesh draws the strip only up to its last triangle that covers anything: every
+// triangle past the count it draws has two corners at one place, whatever has been laid.
+// A trail not laid yet, or laid only in part, costs its few vertices, not the whole ring's.
+TEST(SkidStrip, TheMeshDrawsTheStripOnlyUpToItsLastTriangleWithAnArea) {
+    SkidTest::SkidWorld w;
+    NOX_SkidManager skid;
+    ASSERT_TRUE(skid.Init(w.world, NOX_SkidManager::kCarCapacity));
+    const NOX::CMesh* mesh = skid.GetOverlay()->GetMesh();
+    EXPECT_LE(mesh->GetNumVertices(), 16u) << "nothing laid";
+    int laid = 0;
+    for (int total : {1, 2, 20, 127, 128, 129, 200, 255, 256, 257, 300, 384, 513, 600}) {
+        SCOPED_TRACE(total);
+        while (laid < total) LayQuad(skid, laid++);
+        const unsigned int drawn = mesh->GetNumVertices();
+        ASSERT_GE(drawn, 3u);
+        ASSERT_LE(drawn, 518u);
+        SkidTest::Strip strip(skid);
+        for (unsigned int v = drawn - 2; v + 2 < 518; ++v) {
+            const GVector3 a = strip.Position(v), b = strip.Position(v + 1), c = strip.Position(v + 2);
+            EXPECT_TRUE(a == b || b == c || a == c) << "triangle at " << v << " left out";
+        }
+        // Before the ring's first half is full, what is drawn is the quads laid.
+        if (total < 128) {
+            EXPECT_LE(drawn, 2u * static_cast<unsigned int>(total) + 2u + 16u);
+        }
+    }
+}
+
 }  // namespace

@@ -55,6 +55,7 @@ TEST_F(LapCount, WhichCrossingsCount) {
         const char* what;
         bool human;
         bool timeAttack;
+        bool challenge;
         int16_t lapBefore;
         float lapTime;
         uint8_t lapFlags;
@@ -65,24 +66,28 @@ TEST_F(LapCount, WhichCrossingsCount) {
         bool checkPointsAgain;  // the driver counts its check points afresh from the line
     };
     const Row rows[] = {
-        // A race's check points run for its first lap only.
-        {"a clean lap of a human", true, false, 1, 60.0f, 7, true, 3, 1, 2, false},
-        {"a clean lap of a computer car", false, false, 1, 60.0f, 7, true, 3, 0, 2, false},
-        {"a lap with an incident", true, false, 1, 60.0f, 0x06, true, 1, 0, 2, false},
-        {"a lap under 3 s", true, false, 1, 2.9f, 7, false, 0, 0, 0, false},
-        {"just over 3 s", true, false, 1, 3.01f, 7, true, 3, 1, 2, false},
+        // Every counted lap counts the race's check points afresh from the line: each lap
+        // has its splits.
+        {"a clean lap of a human", true, false, false, 1, 60.0f, 7, true, 3, 1, 2, true},
+        {"a clean lap of a computer car", false, false, false, 1, 60.0f, 7, true, 3, 0, 2, true},
+        {"a lap with an incident", true, false, false, 1, 60.0f, 0x06, true, 1, 0, 2, true},
+        {"a lap under 3 s", true, false, false, 1, 2.9f, 7, false, 0, 0, 0, false},
+        {"just over 3 s", true, false, false, 1, 3.01f, 7, true, 3, 1, 2, true},
+        // A challenge's rules count the check points passed: they run for its first lap.
+        {"a challenge's lap", true, false, true, 1, 60.0f, 7, true, 3, 1, 2, false},
         // The run-up's crossing only starts the clock: no lap completed yet. Its run-up
         // has passed every check point: the timed lap counts them again.
-        {"a time attack's first lap, however short", true, true, 0, 1.0f, 7, true, 3, 0, 0, true},
-        {"a time attack's second lap under 3 s", true, true, 1, 2.9f, 7, false, 0, 0, 0, false},
-        {"a time attack's flying lap", true, true, 1, 60.0f, 7, true, 3, 0, 1, true},
-        {"the crossing into lap 0", true, false, -1, 60.0f, 7, false, 0, 0, 0, false},
+        {"a time attack's first lap, however short", true, true, false, 0, 1.0f, 7, true, 3, 0, 0, true},
+        {"a time attack's second lap under 3 s", true, true, false, 1, 2.9f, 7, false, 0, 0, 0, false},
+        {"a time attack's flying lap", true, true, false, 1, 60.0f, 7, true, 3, 0, 1, true},
+        {"the crossing into lap 0", true, false, false, -1, 60.0f, 7, false, 0, 0, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Make(1);
         if (row.human) Human(0);
         Play(0).SetTimeAttackMode(row.timeAttack);
+        challenge.m_bChallenge = row.challenge;
         Play(0).m_sLap = Play(0).m_sMaxLap = row.lapBefore;
         Play(0).m_ucLapFlags = row.lapFlags;
         Play(0).m_ucLapDone = 0;

@@ -139,6 +139,68 @@ TEST_F(VehicleManagerSetup, TheLeaderHasNoCarAhead) {
     EXPECT_EQ(ahead, 0);
 }
 
+// The gap to the car ahead at the last timing point is how much later the car reached it:
+// on the second lap, where the times into the lap differ from the race's, and at the line,
+// where the car's lap has just begun and the other's runs longer; in a race against the
+// clock the times kept are the times left. The times into the lap gave what the car had
+// gained on the lap, and at the line a gap below 0 (the car ahead shown as behind).
+TEST_F(VehicleManagerSetup, TheGapToTheCarAheadIsTakenFromTheRaceTimesAtTheTimingPoint) {
+    struct Row {
+        const char* what;
+        float timeLimit;       // 0: none
+        int passed;            // check points passed on the lap by both cars (0: the line)
+        float raceAhead, race;  // race times at the point: the car ahead's, the car's
+        float lapAhead, lap;    // times into the lap at the point
+        float gap;
+    };
+    const Row rows[] = {
+        {"the line, the second lap begun", 0.0f, 0, 40.0f, 40.8f, 0.8f, 0.0f, 0.8f},
+        {"the first split of the second lap", 0.0f, 1, 50.0f, 50.5f, 10.0f, 9.7f, 0.5f},
+        {"the second split of the second lap", 0.0f, 2, 60.0f, 61.2f, 20.0f, 20.4f, 1.2f},
+        {"the first split against the clock", 300.0f, 1, 250.0f, 249.5f, 10.0f, 9.7f, 0.5f},
+        {"the line against the clock", 300.0f, 0, 260.0f, 259.2f, 0.8f, 0.0f, 0.8f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeRace(2);
+        CAbsRaceSettings settings{};
+        settings.m_iNumVehicles = 2;
+        settings.m_fTimeLimit = row.timeLimit > 0.0f ? row.timeLimit : -1.0f;
+        CAbsRace race;
+        race.SetSettings(&settings);
+        manager->SetRace(&race);
+        SCompetitorRaceData records[2] = {};
+        const float raceTimes[2] = {row.raceAhead, row.race};
+        const float lapTimes[2] = {row.lapAhead, row.lap};
+        for (int k = 0; k < 2; ++k) {
+            SCompetitorRaceData& r = records[k];
+            r.m_iLapsDone = 1;
+            if (row.passed == 0) {
+                r.m_fLastLapRaceTime = raceTimes[k];
+                r.m_fLapTime = lapTimes[k];
+            } else {
+                r.m_fLastLapRaceTime = row.timeLimit > 0.0f ? 270.0f : 30.0f;
+                r.m_afSplitRaceTime[row.passed - 1] = raceTimes[k];
+                r.m_afSplitLapTime[row.passed - 1] = lapTimes[k];
+            }
+            cfgs[k].m_poRaceData = &r;
+            // Three check points on the lap, the first after the line check point 1.
+            CQW_AIComponent& driver = Driver(k);
+            driver.m_ucNumCheckPoints = 3;
+            driver.m_ucCurrentCheckPoint = 1;
+            driver.m_ucNextCheckPoint = static_cast<uint8_t>((1 + row.passed) % 3);
+            driver.m_ucCheckPointsPassed = static_cast<uint8_t>(row.passed);
+        }
+        int ahead = -1, laps = -1;
+        EXPECT_NEAR(manager->GetPreviousPlayerTimeDistance(1, ahead, laps), row.gap, 1e-4f);
+        EXPECT_EQ(ahead, 0);
+        EXPECT_EQ(laps, 0);
+        for (int k = 0; k < 2; ++k) cfgs[k].m_poRaceData = nullptr;
+        manager->SetRace(nullptr);
+        race.SetSettings(nullptr);
+    }
+}
+
 TEST_F(VehicleManagerSetup, TheObjectsOfTheVariantsNotRacedAreHidden) {
     MakeRace(1);
     NOX::RegisterPlatformClasses();

@@ -112,11 +112,12 @@ TEST(GXDrawThreads, DrawsEveryBandOfARectangleOnceWhicheverThreadTakesIt) {
     };
     const Rectangle rectangles[] = {
         {3, 5, 637, 20, false},   // 15 rows: drawn whole
-        {0, 0, 640, 16, false},   // two bands' rows, too few pixels to share
+        {0, 0, 100, 40, false},   // five bands' rows, too few pixels to share
+        {0, 0, 640, 16, true},    // two bands
         {0, 0, 640, 40, true},    // five bands
         {3, 37, 637, 82, true},   // 45 rows: a band of five rows last
         {1, 9, 639, 72, true},    {0, 100, 640, 164, true}, {270, 0, 370, 480, true},
-        {0, 0, 640, 480, true},   {5, 3, 40, 480, false},  // narrow: too few pixels
+        {0, 0, 640, 480, true},   {5, 3, 40, 480, true},  // narrow: its two triangles shared as one draw
     };
     const auto draw = [&settings](const Rectangle& r, u32 threads) {
         GXInit(nullptr, 0);
@@ -176,6 +177,110 @@ TEST(GXDrawThreads, DrawsEveryBandOfARectangleOnceWhicheverThreadTakesIt) {
                 const size_t at = static_cast<size_t>(diff.first - one.begin());
                 ADD_FAILURE() << "at (" << at % FB::kWidth << ", " << at / FB::kWidth << "): " << std::hex
                               << *diff.first << " by one thread, " << *diff.second << " in bands";
+            }
+        }
+    }
+    GXInit(nullptr, 0);
+}
+
+// A mesh of many small triangles (a car, a showroom) drawn as one draw: its triangles are
+// shared in bands of rows, each band drawing every triangle that reaches it, held to its
+// rows, in the order they came. Two draws over a frame: light added (each triangle adds one
+// step of colour to its pixels, so a pixel counts the triangles over it: a band drawn
+// twice or missed shows), then triangles depth tested and written, blended by their alpha
+// (the order of the triangles over a pixel shows). Draws past what one share keeps go in
+// parts. Whatever the threads and the rows per band, the frame and its depth are one
+// thread's.
+TEST(GXDrawThreads, SharesADrawOfManySmallTrianglesAsOneThreadDrawsIt) {
+    TestSupport::SettingsScope settings;
+    settings->clock = Host::ClockMode::Lockstep;
+    const auto draw = [&settings](u32 threads, u32 bandRows, u32 triangles) {
+        settings->drawThreads = threads;
+        GXRasterizer::SetShareBandRows(bandRows);
+        GXInit(nullptr, 0);
+        std::fill(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight, 0u);
+        std::fill(FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight, 0xFFFFFFu);
+        Mtx44 proj;
+        C_MTXOrtho(proj, 0, 480, 0, 640, 0.0f, 2.0f);
+        GXSetProjection(proj, GX_ORTHOGRAPHIC);
+        Mtx m;
+        C_MTXIdentity(m);
+        GXLoadPosMtxImm(m, GX_PNMTX0);
+        GXSetCurrentMtx(GX_PNMTX0);
+        GXSetCullMode(GX_CULL_NONE);
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetNumTexGens(0);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        std::mt19937 rng(41);
+        // Triangles of up to 56 pixels a side anywhere on the screen, a few past its edges.
+        std::uniform_real_distribution<f32> cx(-10.0f, 650.0f), cy(-10.0f, 490.0f), side(-28.0f, 28.0f), z(-1.9f, -0.1f);
+        const auto mesh = [&](bool add) {
+            GXBegin(GX_TRIANGLES, GX_VTXFMT0, static_cast<u16>(3 * triangles));
+            for (u32 t = 0; t < triangles; ++t) {
+                const f32 x = cx(rng), y = cy(rng), depth = z(rng);
+                const u8 r = static_cast<u8>(rng()), g = static_cast<u8>(rng()), b = static_cast<u8>(rng());
+                const u8 a = static_cast<u8>(rng());
+                for (int v = 0; v < 3; ++v) {
+                    GXPosition3f32(x + side(rng), y + side(rng), depth);
+                    if (add) GXColor4u8(1, 2, 3, 4);
+                    else GXColor4u8(r, g, b, a);
+                }
+            }
+            GXEnd();
+        };
+        GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, GX_LO_CLEAR);
+        mesh(true);
+        std::vector<u32> frame(FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+        GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+        mesh(false);
+        frame.insert(frame.end(), FB::Color(), FB::Color() + FB::kWidth * FB::kHeight);
+        frame.insert(frame.end(), FB::Depth(), FB::Depth() + FB::kWidth * FB::kHeight);
+        GXRasterizer::SetShareBandRows(0);
+        return frame;
+    };
+    for (const u32 triangles : {600u, 2500u}) {
+        SCOPED_TRACE(testing::Message() << triangles << " triangles a draw");
+        const u64 sharedBefore = GXDrawThreads::SharedRuns();
+        const std::vector<u32> one = draw(1, 0, triangles);
+        EXPECT_EQ(GXDrawThreads::SharedRuns(), sharedBefore) << "one thread draws every triangle itself";
+        // The added light counts the triangles over each pixel: most pixels have one or
+        // more, some several.
+        const u32 pixels = FB::kWidth * FB::kHeight;
+        u32 covered = 0, overlapped = 0;
+        for (u32 i = 0; i < pixels; ++i) {
+            const u32 n = one[i] & 0xFFu;
+            covered += n > 0;
+            overlapped += n > 1;
+        }
+        EXPECT_GT(covered, pixels / 4);
+        EXPECT_GT(overlapped, pixels / 20);
+        // A draw in parts (past what one share keeps) on fewer set-ups: the parts follow
+        // each other as whole draws do.
+        const bool parts = triangles > 1024;
+        for (const u32 threads : parts ? std::vector<u32>{3u} : std::vector<u32>{2u, 3u, 5u, 8u}) {
+            // 0: the rows a band takes by the draw's triangles.
+            for (const u32 bandRows : parts ? std::vector<u32>{0u, 8u} : std::vector<u32>{0u, 1u, 3u, 8u, 16u, 64u}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads, bands of " << bandRows << " rows");
+                const u64 before = GXDrawThreads::SharedRuns();
+                const std::vector<u32> banded = draw(threads, bandRows, triangles);
+                EXPECT_GE(GXDrawThreads::SharedRuns() - before, 2u) << "both draws are shared";
+                const auto diff = std::mismatch(one.begin(), one.end(), banded.begin());
+                if (diff.first != one.end()) {
+                    const size_t at = static_cast<size_t>(diff.first - one.begin());
+                    ADD_FAILURE() << (at < pixels ? "light added" : at < 2 * pixels ? "blended colour" : "depth")
+                                  << " at (" << at % pixels % FB::kWidth << ", " << at % pixels / FB::kWidth
+                                  << "): " << std::hex << *diff.first << " by one thread, " << *diff.second
+                                  << " in bands";
+                }
             }
         }
     }

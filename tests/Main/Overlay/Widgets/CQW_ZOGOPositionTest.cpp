@@ -168,8 +168,9 @@ TEST_F(PositionWidget, AGapAheadAndAGapBehindShowForFourSeconds) {
     // The human car passes the first split 1.5 s after the second car.
     Passed(0, 1);
     Passed(2, 1);
-    Record(2).m_afSplitLapTime[0] = 30.0f;
-    Record(0).m_afSplitLapTime[0] = 31.5f;
+    // On the first lap the times into the lap are the race's; the gap is the race's.
+    Record(2).m_afSplitLapTime[0] = Record(2).m_afSplitRaceTime[0] = 30.0f;
+    Record(0).m_afSplitLapTime[0] = Record(0).m_afSplitRaceTime[0] = 31.5f;
     SplitEvent(0, 0);
     EXPECT_FALSE(Visible("MOV_Time_0"));  // from the next frame on
     Frames(0);
@@ -188,8 +189,8 @@ TEST_F(PositionWidget, AGapAheadAndAGapBehindShowForFourSeconds) {
     // The fourth car reaches the second split 0.8 s after the human car.
     Passed(3, 2);
     Passed(0, 2);
-    Record(0).m_afSplitLapTime[1] = 10.0f;
-    Record(3).m_afSplitLapTime[1] = 10.8f;
+    Record(0).m_afSplitLapTime[1] = Record(0).m_afSplitRaceTime[1] = 10.0f;
+    Record(3).m_afSplitLapTime[1] = Record(3).m_afSplitRaceTime[1] = 10.8f;
     race.Fire(CAbsRace::eEvent_Lap, race.Car(3));
     Frames(0);
     EXPECT_TRUE(Visible("MOV_Time_2"));
