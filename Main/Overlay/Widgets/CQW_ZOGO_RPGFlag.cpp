@@ -37,8 +37,8 @@ constexpr int kHiddenCameraMode = 1;
 int32_t Rounded(float condition) { return static_cast<int32_t>(condition + 0.001f); }
 float Level(float condition) { return condition < 0.01f ? 0.0f : condition < 1.0f ? 1.0f : condition; }
 
-// The box of the name's letters in the flag's own units (the name's place in the flag
-// plus where its field lays the letters out); false for a name without letters.
+// The box of the name's letters in the name's own units (where its field lays the
+// letters out); false for a name without letters.
 bool NameInk(CQW_ZPlacedObj* name, TQW_Rect<float>& ink) {
     CQW_ZCharacter* character = name ? name->GetCharacter() : nullptr;
     if (!character || character->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT) return false;
@@ -53,10 +53,49 @@ bool NameInk(CQW_ZPlacedObj* name, TQW_Rect<float>& ink) {
                                     CQW_ZEditText::VerticalAlign(name->GetVAlign()), edit->GetAlign()))
         return false;
     // EvaluateBBox gives x, y, width and height.
-    const NOX::GMatrix2D& at = name->GetTransform();
-    ink = {at.m[3][0] + laid.left, at.m[3][1] + laid.top, at.m[3][0] + laid.left + laid.right,
-           at.m[3][1] + laid.top + laid.bottom};
+    ink = {laid.left, laid.top, laid.left + laid.right, laid.top + laid.bottom};
     return ink.right > ink.left;
+}
+
+// The box of the name's letters where they are drawn, in screen pixels: through every
+// transform above the name (the flag's, its movie's offset) and the menus' camera.
+TQW_Rect<float> DrawnInk(CQW_ZPlacedObj* name, const TQW_Rect<float>& ink) {
+    const NOX::GMatrix2D& m = name->GetTransformRec();
+    TQW_Rect<float> box = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool first = true;
+    for (float lx : {ink.left, ink.right})
+        for (float ly : {ink.top, ink.bottom}) {
+            const NOX::GVector2 p = CQW_ZPlayerCfg::LogicalToScreen(m.m[0][0] * lx + m.m[1][0] * ly + m.m[3][0],
+                                                                    m.m[0][1] * lx + m.m[1][1] * ly + m.m[3][1]);
+            if (first || p.x < box.left) box.left = p.x;
+            if (first || p.x > box.right) box.right = p.x;
+            if (first || p.y < box.top) box.top = p.y;
+            if (first || p.y > box.bottom) box.bottom = p.y;
+            first = false;
+        }
+    return box;
+}
+
+// How far one unit of the flag's position moves it on the screen, in pixels.
+NOX::GVector2 PixelsPerUnit(CQW_ZPlacedObj* flag) {
+    float sx = 1.0f, sy = 1.0f;
+    if (CQW_ZPlacedObj* parent = flag->GetParent()) {
+        const NOX::GMatrix2D& m = parent->GetTransformRec();
+        sx = m.m[0][0];
+        sy = m.m[1][1];
+    } else if (const CQW_ZDisplayList* list = flag->GetDisplayList()) {
+        sx = list->GetDrawMatrix().m[0];
+        sy = list->GetDrawMatrix().m[5];
+    }
+    return NOX::GVector2(sx * CQW_ZPlayerCfg::s_vSizeRatio.x, sy * CQW_ZPlayerCfg::s_vSizeRatio.y);
+}
+
+// The shift that brings [low, high] inside [from, to] (none when it is inside; its
+// start at from when it is wider).
+float ShiftInto(float low, float high, float from, float to) {
+    if (low < from) return from - low;
+    if (high > to) return (high - low > to - from) ? from - low : to - high;
+    return 0.0f;
 }
 
 CQW_RPG_System* Career() {
@@ -258,25 +297,26 @@ bool CQW_ZOGO_RPGFlag::Place() {
         if (CQW_ZPlacedObj* name = m_oName.GetCallbackObj()) name->SetVisible(false);
         return false;
     }
-    // The driver's name stays on the player's share of the screen: near its edge the flag
-    // moves in just far enough (the point is on it, so only the name's width or height
-    // can stand over). The menus' camera shows the flag's contents lower by its offset.
-    TQW_Rect<float> ink;
-    if (NameInk(m_oName.GetCallbackObj(), ink)) {
-        const float sx = screen.x / logical.x, sy = screen.y / logical.y;
-        const float lowered = -CQW_ZPlayerCfg::GetCameraOffsetY();
-        const float left = static_cast<float>(view.x) / sx, right = static_cast<float>(view.x + view.width) / sx;
-        const float top = static_cast<float>(view.y) / sy, bottom = static_cast<float>(view.y + view.height) / sy;
-        if (x + ink.left < left) x = left - ink.left;
-        else if (x + ink.right > right) x = right - ink.right;
-        if (y + lowered + ink.top < top) y = top - lowered - ink.top;
-        else if (y + lowered + ink.bottom > bottom) y = bottom - lowered - ink.bottom;
-    }
     // The flag's movie may be drawn moved (player 1's layout lies below player 0's): its
     // own coordinates are the screen's less that offset.
     const CQW_ZDisplayList* list = m_poObj->GetDisplayList();
     const float offsetX = list ? list->GetOffsetX() : 0.0f, offsetY = list ? list->GetOffsetY() : 0.0f;
     m_poObj->SetPosition(x - offsetX, y - offsetY);
+    // The driver's name stays on the player's share of the screen: near its edge the flag
+    // moves in just far enough. Measured where the letters are drawn (the menus' camera
+    // shows the flag lower by its offset, the flag's movie may be moved or scaled).
+    CQW_ZPlacedObj* name = m_oName.GetCallbackObj();
+    TQW_Rect<float> ink;
+    if (NameInk(name, ink)) {
+        const TQW_Rect<float> drawn = DrawnInk(name, ink);
+        const float dx = ShiftInto(drawn.left, drawn.right, static_cast<float>(view.x),
+                                   static_cast<float>(view.x + view.width));
+        const float dy = ShiftInto(drawn.top, drawn.bottom, static_cast<float>(view.y),
+                                   static_cast<float>(view.y + view.height));
+        const NOX::GVector2 unit = PixelsPerUnit(m_poObj);
+        if ((dx != 0.0f || dy != 0.0f) && unit.x > 0.0f && unit.y > 0.0f)
+            m_poObj->SetPosition(x - offsetX + dx / unit.x, y - offsetY + dy / unit.y);
+    }
     return true;
 }
 

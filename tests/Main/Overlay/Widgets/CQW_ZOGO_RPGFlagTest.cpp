@@ -218,6 +218,98 @@ TEST_F(OpponentFlagDrawn, NearAnEdgeMovesInJustFarEnoughToKeepTheNameOnTheScreen
     EXPECT_EQ(moved, 1) << "one side's point leaves too little room for the name";
 }
 
+// A car ahead near each edge of the player's picture, on the whole screen and on either
+// half of a split screen (the lower half's head-up movie is drawn moved down): the name's
+// letters, where the menus' camera draws them (lower by its offset), stay inside the
+// picture; where they fit at the point the flag stands there. Also with the name drawn
+// larger than its field's units (a movie may scale its text).
+TEST_F(OpponentFlagDrawn, NearEveryEdgeOfEveryPictureTheNameStaysInside) {
+    ASSERT_TRUE(Open());
+    CQW_ZPlacedObj* name = view->GetFlag().GetNameText().GetCallbackObj();
+    ASSERT_EQ(name->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    ASSERT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    CQW_ZTextEntry& text = view->GetFlag().GetNameText().GetText();
+    text.SetText(u"Alessandro Bertolini", false);
+    text.m_bChanged = 1;
+    name->CreateText(text);
+    CDUX_ZOTextEntry::ShowIn(name, &text);
+    CQW_ZDisplayList* list = Flag()->GetDisplayList();
+    ASSERT_NE(list, nullptr);
+    const float savedX = list->GetOffsetX(), savedY = list->GetOffsetY();
+    const float sx = screen.x / logical.x, sy = screen.y / logical.y;
+    const float cameraOffset = CQW_ZPlayerCfg::GetCameraOffsetY();
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float w = screen.x, h = screen.y;
+    struct Picture {
+        const char* name;
+        float top, height;
+    } const pictures[] = {{"whole screen", 0.0f, h}, {"upper half", 0.0f, h * 0.5f}, {"lower half", h * 0.5f, h * 0.5f}};
+    struct Edge {
+        const char* name;
+        float u, v;  // where the point lies in the camera's frame, -1 to 1 (v up)
+    } const edges[] = {{"one side", -0.97f, 0.0f}, {"other side", 0.97f, 0.0f}, {"top", 0.0f, 0.97f},
+                       {"bottom", 0.0f, -0.97f}};
+    const NOX::GMatrix2D unscaled = name->GetTransform();
+    for (float scale : {1.0f, 1.5f})
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        SCOPED_TRACE(scale);
+        NOX::GMatrix2D scaled = unscaled;
+        scaled.m[0][0] *= scale;
+        scaled.m[1][1] *= scale;
+        name->SetTransform(scaled);
+        camera->SetViewport(NOX::SViewport{0, static_cast<s32>(picture.top), static_cast<s32>(w),
+                                           static_cast<s32>(picture.height)});
+        const float aspect = w / picture.height;
+        camera->SetProjPerspective(kFov, aspect, 0.5f, 1000.0f);
+        list->SetOffset(0.0f, picture.top / sy);
+        for (const Edge& edge : edges) {
+            SCOPED_TRACE(edge.name);
+            const float z = 20.0f;
+            const NOX::GVector3 point(edge.u * z * t * aspect, edge.v * z * t, z);
+            Put(kAhead, point);
+            Frames();
+            ASSERT_TRUE(Flag()->IsVisible());
+            ASSERT_TRUE(name->IsVisible());
+            // The point in screen pixels (the picture's own from its corner), then the
+            // flag's place for it in its movie.
+            NOX::GVector2 pixel;
+            ASSERT_TRUE(camera->ProjectPoint(point, pixel));
+            EXPECT_NEAR(pixel.y, (1.0f - edge.v) * 0.5f * picture.height, 0.05f);
+            const float px = pixel.x, py = picture.top + pixel.y;
+            const float atX = px / sx - list->GetOffsetX(), atY = py / sy - list->GetOffsetY();
+            // The letters where they are drawn, in screen pixels.
+            const TQW_Rect<float> ink = field->GetTextRect(name);
+            ASSERT_GT(ink.right, 20.0f) << "a name of some letters";
+            const float nx = name->GetTransform().m[3][0], ny = name->GetTransform().m[3][1];
+            auto drawnX = [&](float fx, float lx) { return (fx + list->GetOffsetX() + nx + scale * lx) * sx; };
+            auto drawnY = [&](float fy, float ly) {
+                return (fy + list->GetOffsetY() + ny + scale * ly - cameraOffset) * sy;
+            };
+            const float left = drawnX(FlagX(), ink.left), right = drawnX(FlagX(), ink.right);
+            const float top = drawnY(FlagY(), ink.top), bottom = drawnY(FlagY(), ink.bottom);
+            EXPECT_GE(left, -0.5f);
+            EXPECT_LE(right, w + 0.5f);
+            EXPECT_GE(top, picture.top - 0.5f);
+            EXPECT_LE(bottom, picture.top + picture.height + 0.5f);
+            const bool fitsX = drawnX(atX, ink.left) >= 0.0f && drawnX(atX, ink.right) <= w;
+            const bool fitsY = drawnY(atY, ink.top) >= picture.top &&
+                               drawnY(atY, ink.bottom) <= picture.top + picture.height;
+            // No further in than the name needs: at the point, or against the edge.
+            if (fitsX) EXPECT_NEAR(FlagX(), atX, 0.05f);
+            else EXPECT_TRUE(std::fabs(left) < 1.0f || std::fabs(right - w) < 1.0f) << left << " " << right;
+            if (fitsY) EXPECT_NEAR(FlagY(), atY, 0.05f);
+            else EXPECT_TRUE(std::fabs(top - picture.top) < 1.0f ||
+                             std::fabs(bottom - picture.top - picture.height) < 1.0f) << top << " " << bottom;
+        }
+    }
+    name->SetTransform(unscaled);
+    list->SetOffset(savedX, savedY);
+}
+
 TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
     ASSERT_TRUE(Open());
     ASSERT_NE(cameras, nullptr);
