@@ -8,9 +8,10 @@
 // "FrameAlphaMasked" a pass masked by the frame's alpha with the pixels it leaves as they
 // are shaded and not; "FusedTexels" stretched pictures and a floor in perspective drawn
 // from the sampler's packed colours to the frame in one pass and through the TEV and blend
-// kernels; "Handover" what sharing a draw with the drawing threads costs the
-// caller, awake and asleep, in pixels of the fill; "MeshThreads" one draw of many small
-// triangles on one thread and shared by 2, 4 and 6.
+// kernels; "AddedTexel" a painted floor in perspective with a reflection added by a
+// second TEV stage, by its kernel and by the general shader; "Handover" what sharing a
+// draw with the drawing threads costs the caller, awake and asleep, in pixels of the fill;
+// "MeshThreads" one draw of many small triangles on one thread and shared by 2, 4 and 6.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -457,6 +458,68 @@ void BM_FusedTexels(benchmark::State& state) {
     state.counters["ratio"] = seconds[0] / seconds[1];
 }
 BENCHMARK(BM_FusedTexels)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A textured floor in perspective times its vertex colour, with a second texture times a
+// konstant added by a second stage (a reflection over a car's paint), depth tested and
+// written: by the kernel of such a second stage and by the general shader (its SSE2
+// stages, depth and write kernels), in turn in one run.
+void BM_AddedTexel(benchmark::State& state) {
+    static Stretched* pictures = new Stretched;
+    const auto frame = [](bool added) {
+        GXImpl::GXSpanKernels::SetAddedTexels(added);
+        GXInit(nullptr, 0);
+        ScreenSpace();
+        Mtx44 proj;
+        C_MTXPerspective(proj, 60.0f, 640.0f / 480.0f, 0.5f, 50.0f);
+        GXSetProjection(proj, GX_PERSPECTIVE);
+        GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+        GXSetNumChans(1);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_TEX0, GX_TEX_ST, GX_F32, 0);
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen2(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY, GX_FALSE, GX_PTIDENTITY);
+        GXLoadTexObj(&pictures->floorObj, GX_TEXMAP0);
+        GXLoadTexObj(&pictures->filmObj, GX_TEXMAP1);
+        GXSetNumTevStages(2);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+        GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP1, GX_COLOR0A0);
+        GXSetTevKColor(GX_KCOLOR3, GXColor{90, 90, 110, 255});
+        GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K3);
+        GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV);
+        GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+        GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+        GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        const f32 fx[4] = {-8, 8, 8, -8}, fz[4] = {-1, -1, -40, -40}, fs[4] = {0, 4, 4, 0}, ft[4] = {0, 0, 40, 40};
+        for (int v = 0; v < 4; ++v) {
+            GXPosition3f32(fx[v], -1.0f, fz[v]);
+            GXColor4u8(static_cast<u8>(200 + 10 * v), 180, 160, 255);
+            GXTexCoord2f32(fs[v], ft[v]);
+        }
+        GXEnd();
+        GXDrawDone();
+    };
+    double seconds[2] = {};  // [kernel]
+    for (auto _ : state)
+        for (int added = 0; added < 2; ++added)
+            seconds[added] = BenchTiming::ProcessSeconds([&] { frame(added != 0); }, 20);
+    GXImpl::GXSpanKernels::SetAddedTexels(true);
+    std::printf("floor with a reflection added by a second stage: general shader %.2f ms, kernel %.2f ms, "
+                "ratio %.2f\n",
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1]);
+    state.counters["general_ms"] = seconds[0] * 1e3;
+    state.counters["kernel_ms"] = seconds[1] * 1e3;
+    state.counters["ratio"] = seconds[0] / seconds[1];
+}
+BENCHMARK(BM_AddedTexel)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What sharing a draw costs besides its pixels: a run of bands that draw nothing, on 2, 4
 // and 6 threads, beside the time a pixel of the textured fill takes on one thread. A

@@ -20,6 +20,7 @@
 #include "Engine/Render/WIITevSetup.h"
 #include "Engine/System/WorldStateHelper.h"
 #include "Platform/DVD/DVD.h"
+#include "Platform/Host/LockstepSchedule.h"
 #include "Platform/Host/Settings.h"
 #include "Platform/GX/GX.h"
 #include "Platform/MTX/MTX.h"
@@ -81,6 +82,8 @@ CCheckErrorsThread::CCheckErrorsThread()
       m_uiSavedClearFlags(0),
       m_SavedClearColor(0, 0, 0, 0),
       m_bMainWaiting(false),
+      m_oThreadId(std::thread::id()),
+      m_bInStep(false),
       m_bMuteWanted(false),
       m_bMuteApplied(false),
       m_uiDrawnFrames(0) {
@@ -107,6 +110,8 @@ bool CCheckErrorsThread::Start() {
     m_bGrabbed = false;
     m_bDrivesClock = false;
     m_bMainWaiting = false;
+    m_oThreadId = std::thread::id();
+    m_bInStep = false;
     m_bMuteWanted = false;
     m_bMuteApplied = false;
     m_pDevice = nullptr;
@@ -181,7 +186,24 @@ void CCheckErrorsThread::ReplaceTagWithText(GString* text, int number, const cha
     *text = result.c_str();
 }
 
+void CCheckErrorsThread::WaitUntilInStep() {
+    if (m_bInStep) return;
+    if (Host::GetSettings().clock != Host::ClockMode::Lockstep) {
+        m_bInStep = true;
+        return;
+    }
+    // The main thread moves the clock: nothing moves it while it waits here, so the
+    // thread's first poll falls at the same retrace on every run.
+    while (IsRunning()) {
+        const std::thread::id thread = m_oThreadId.load(std::memory_order_acquire);
+        if (thread != std::thread::id() && Host::LockstepSchedule::IsWaiting(thread)) break;
+        std::this_thread::yield();
+    }
+    m_bInStep = true;
+}
+
 void CCheckErrorsThread::CheckErrorsThreadMain() {
+    m_oThreadId.store(std::this_thread::get_id(), std::memory_order_release);
     for (;;) {
         CRenderDevice* device = GetRenderDevice();
         // 1. Nothing can be shown before the render device exists.

@@ -20,6 +20,7 @@
 //   - on the lockstep clock, the thread that draws the frames moves time on.
 #pragma once
 #include <atomic>
+#include <thread>
 
 #include "Core/GColor.h"
 #include "Core/GString.h"
@@ -79,6 +80,11 @@ public:
     // the lockstep clock back (the error's end waits for that).
     void SetMainThreadWaiting(bool waiting);
     bool IsMainThreadWaiting() const { return m_bMainWaiting.load(std::memory_order_acquire); }
+    // On the lockstep clock, once after a start: waits until this thread follows the
+    // clock (blocked in a sleep or retrace wait of it), however long the machine takes to
+    // run it. A thread just launched is no waiter yet, so the clock would run on without
+    // it and its first drive poll would fall at a retrace that depends on the load.
+    void WaitUntilInStep();
     // Mutes or restores the engine's sounds as this thread asked (main thread only).
     void ApplyAudioRequests(CEngine* engine);
 
@@ -140,6 +146,8 @@ private:
     GColor m_SavedClearColor;
     // Hand-over with the main thread.
     std::atomic<bool> m_bMainWaiting;
+    std::atomic<std::thread::id> m_oThreadId;  // set by the thread as it begins
+    bool m_bInStep;                            // the main thread saw it follow the clock
     OSMutex m_oHandOverLock;
     OSCond m_oHandOver;  // m_bMainWaiting changed
     std::atomic<bool> m_bMuteWanted;

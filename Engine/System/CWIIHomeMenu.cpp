@@ -303,6 +303,7 @@ bool CWIIHomeMenu::ReadRemotes() {
 int CWIIHomeMenu::Update(const float&, const float&) {
     CCheckErrorsThread& errors = s_oCheckErrorsThread;
     if (m_pEngine) errors.SetRenderDevice(m_pEngine->GetRenderDevice());
+    errors.WaitUntilInStep();
     // 1. While a disc error is shown the game stands still here.
     errors.ApplyAudioRequests(m_pEngine);
     if (!errors.IsSleeping()) {

@@ -24,6 +24,10 @@ struct GXSpanKey {
     // inputs a, b, c, d of the colour (its three channels alike) and of the alpha.
     TevSrc color[4] = {TevSrc::kZero, TevSrc::kZero, TevSrc::kZero, TevSrc::kZero};
     TevSrc alpha[4] = {TevSrc::kZero, TevSrc::kZero, TevSrc::kZero, TevSrc::kZero};
+    // That stage (its results clamped) followed by a second that adds a texel times a
+    // constant to its colour and passes its alpha on: d + b c' / 256 with d the first
+    // stage's colour, b a texel and c a constant; the alpha d alone, the first's.
+    bool addsTexel = false;
     // Depth compare (GXCompare) and write, when the depth test is on.
     bool depth = false;
     u8 zFunc = 0;
@@ -91,6 +95,11 @@ struct GXSpanKernel {
     u8 row[4][4] = {};
     s32 rasAt = -1;              // first varying of the rasterized colour
     u32 sampler = 0;             // sampler of the texel
+    // Where the key adds a texel in a second stage: its sampler, the texel's rows (after
+    // the second stage's swap table) and the constant weights c' (0..256) of R, G and B.
+    u32 addSampler = 0;
+    u8 addRow[3] = {};
+    s16 addScale[3] = {};
     // The kernels are on: the general shader, where it shades, runs the SSE2 forms of the
     // stages (GXSpanSimdStages) and the depth and blend kernels above when they are set.
     bool simdStages = false;

@@ -20,6 +20,7 @@ bool g_enabled = true;
 bool g_straightEnabled = true;
 bool g_axesEnabled = true;
 bool g_fusedEnabled = true;
+bool g_addedEnabled = true;
 std::atomic<u64> g_straight{0};
 std::atomic<u64> g_byAxes{0};
 std::atomic<u64> g_fused{0};
@@ -64,7 +65,7 @@ namespace {
 // (c' = 256, so b c' / 256 = b), read in its own channel order; the alpha passes through so
 // too, or is a constant (d alone).
 u8 TexelTevOf(const GXSpanKey& key, const GXSpanKernel& kernel) {
-    if (key.constant) return GXSpanKernel::kTexelNone;
+    if (key.constant || key.addsTexel) return GXSpanKernel::kTexelNone;
     const TevSrc z = TevSrc::kZero, k = TevSrc::kConst, t = TevSrc::kTex;
     const auto passes = [&](const TevSrc (&in)[4], int first, int last) {
         const bool replace = in[0] == z && in[1] == z && in[2] == z && in[3] == t;
@@ -101,8 +102,9 @@ bool CopiesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKer
 // fog, some channel written, a plain write or a blend with a packed form. Sets the
 // kernel's fused scales then.
 bool FusesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, GXSpanKernel& kernel) {
-    if (key.constant || kernel.sampler >= cfg.numSamplers || cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) ||
-        !(cfg.colorUpdate || cfg.alphaUpdate) || (key.blendType != GX_BM_NONE && !kernel.packedBlend))
+    if (key.constant || key.addsTexel || kernel.sampler >= cfg.numSamplers || cfg.alphaTest ||
+        (cfg.fogCurve && cfg.fogAt >= 0) || !(cfg.colorUpdate || cfg.alphaUpdate) ||
+        (key.blendType != GX_BM_NONE && !kernel.packedBlend))
         return false;
     const TevSrc z = TevSrc::kZero, k = TevSrc::kConst, t = TevSrc::kTex, r = TevSrc::kRas;
     // Channel c of the stage d + (a (256 - c') + b c') / 256: the texel's own channel
@@ -137,7 +139,7 @@ bool FusesTexels(const GXDrawConfig& cfg, const GXSpanKey& key, GXSpanKernel& ke
 // Whether a set-up's TEV reads no texel and its result is written or blended with nothing
 // between (GXSpanKernel::fusedFlat), as FusesTexels asks.
 bool FusesFlat(const GXDrawConfig& cfg, const GXSpanKey& key, const GXSpanKernel& kernel) {
-    if (cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) || !(cfg.colorUpdate || cfg.alphaUpdate) ||
+    if (key.addsTexel || cfg.alphaTest || (cfg.fogCurve && cfg.fogAt >= 0) || !(cfg.colorUpdate || cfg.alphaUpdate) ||
         (key.blendType != GX_BM_NONE && !kernel.packedBlend))
         return false;
     for (int in = 0; in < 4; ++in)
@@ -594,7 +596,7 @@ void GXSpanKernels::Choose(GXDrawConfig& cfg) {
     // scalar stages.
     if (GX_SPAN_SIMD && g_enabled) {
         bool pixels = true;
-        if (KeyOf(cfg, key, kernel)) {
+        if (KeyOf(cfg, key, kernel) && (g_addedEnabled || !key.addsTexel)) {
             kernel.tev = GXTevKernels::Find(key);
         } else {
             // No kernel for the TEV: the general shader takes the depth and blend kernels
@@ -677,6 +679,8 @@ void GXSpanKernels::Shade(const GXDrawConfig& cfg, const Planes& pl, const Pixel
 }
 
 void GXSpanKernels::SetEnabled(bool enabled) { g_enabled = enabled; }
+void GXSpanKernels::SetAddedTexels(bool enabled) { g_addedEnabled = enabled; }
+
 void GXSpanKernels::SetFusedTexels(bool enabled) { g_fusedEnabled = enabled; }
 u64 GXSpanKernels::TexelBatchesFused() { return g_fused.load(std::memory_order_relaxed); }
 bool GXSpanKernels::Enabled() { return g_enabled; }

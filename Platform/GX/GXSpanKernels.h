@@ -38,6 +38,10 @@ public:
     // Such batches are drawn so unless switched off (for the tests and the benchmark, which
     // compare with the TEV and blend kernels); applies from the next change of the set-up.
     static void SetFusedTexels(bool enabled);
+    // A second stage adding a texel (GXSpanKey::addsTexel) has its kernel unless switched
+    // off (for the benchmark, which times the general shader beside it); applies from the
+    // next change of the set-up.
+    static void SetAddedTexels(bool enabled);
 };
 
 }  // namespace GXImpl

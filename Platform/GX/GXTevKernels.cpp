@@ -68,6 +68,31 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
     }
 }
 
+// A stage of the shape S followed by one adding a texel times a constant to its clamped
+// colour: each colour channel min(first + (texel c') / 256, 255) (first 256 + texel c' is
+// a multiple of 256 plus a non-negative sum of 16 bits, the clamp the pixel's own), the
+// alpha the first stage's.
+template <TevSrc... S>
+void AddTexel(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    Stage<S...>(cfg, pl, px, out);
+    const GXSpanKernel& k = cfg.kernel;
+    ChannelRows tex;
+    GXSpanSimdStages::Texture(cfg, k.addSampler, pl, px, tex);
+    const u32 groups = GXSpanSimd::Groups(px.n, 8);
+    const __m128i full = _mm_set1_epi16(255);
+    for (int ch = 0; ch < 3; ++ch) {
+        const s16* texel = tex[k.addRow[ch]];
+        const __m128i scale = _mm_set1_epi16(k.addScale[ch]);
+        s16* row = out[ch];
+        for (u32 i = 0; i < groups; i += 8) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + i));
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i v = _mm_add_epi16(first, _mm_srli_epi16(_mm_mullo_epi16(t, scale), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_min_epi16(v, full));
+        }
+    }
+}
+
 // A TEV without varying inputs: its colour, worked out at set-up, for every pixel.
 void ConstantKernel(const GXDrawConfig& cfg, const Planes&, const SpanPixels& px, ChannelRows& out) {
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
@@ -79,7 +104,12 @@ void ConstantKernel(const GXDrawConfig& cfg, const Planes&, const SpanPixels& px
 
 template <TevSrc... S>
 constexpr GXTevKernels::Form MakeForm() {
-    return GXTevKernels::Form{{S...}, &Stage<S...>};
+    return GXTevKernels::Form{{S...}, &Stage<S...>, false};
+}
+
+template <TevSrc... S>
+constexpr GXTevKernels::Form MakeAddForm() {
+    return GXTevKernels::Form{{S...}, &AddTexel<S...>, true};
 }
 
 // The shapes the game's set-ups use, counted over its runs and image tests, and the other
@@ -96,6 +126,10 @@ const GXTevKernels::Form kForms[] = {
     MakeForm<Z, Z, Z, T, Z, Z, Z, T>(),  // texel (GX_REPLACE)
     MakeForm<R, T, T, Z, Z, Z, Z, R>(),  // GX_DECAL
     MakeForm<R, K, T, Z, Z, T, R, Z>(),  // GX_BLEND
+    // Followed by a stage adding a texel times a constant (a reflection over a paint).
+    MakeAddForm<Z, T, R, Z, Z, T, R, Z>(),  // texel x rasterized colour
+    MakeAddForm<Z, T, K, Z, Z, T, K, Z>(),  // texel x register
+    MakeAddForm<Z, Z, Z, T, Z, Z, Z, T>(),  // texel
 };
 
 #endif
@@ -169,7 +203,7 @@ TevKernelFn GXTevKernels::Find(const GXSpanKey& key) {
 #endif
     for (u32 k = 0; k < count; ++k) {
         const Form& f = forms[k];
-        bool same = true;
+        bool same = f.addsTexel == key.addsTexel;
         for (int k = 0; k < 4 && same; ++k) same = f.src[k] == key.color[k] && f.src[4 + k] == key.alpha[k];
         if (same) return f.fn;
     }
@@ -210,6 +244,44 @@ bool DescribeConstant(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& ker
     return true;
 }
 
+// Whether colour input arg (alpha input when alpha) reads a register that stage 0 wrote
+// (its colour register out, its alpha register alphaOut).
+bool ReadsFirstResult(u32 arg, bool alpha, u32 out, u32 alphaOut) {
+    if (alpha) return arg <= GX_CA_A2 && arg == alphaOut;
+    if (arg > GX_CC_A2) return false;
+    return (arg & 1) ? arg / 2 == alphaOut : arg / 2 == out;
+}
+
+// Whether cfg's second stage adds a texel times a constant to the first's colour and
+// passes the first's alpha on (GXSpanKey::addsTexel), the first stage's results clamped;
+// sets the kernel's addSampler, addRow and addScale then.
+bool DescribeAddedTexel(const GXDrawConfig& cfg, const s32 (&regs)[4][4], GXSpanKernel& kernel) {
+    const TevStage& first = cfg.stages[0];
+    const TevStage& st = cfg.stages[1];
+    if (!first.colorClamp || !first.alphaClamp || cfg.stageSampler[1] < 0) return false;
+    if (st.colorOp != GX_TEV_ADD || st.colorBias != GX_TB_ZERO || st.colorScale != GX_CS_SCALE_1) return false;
+    if (st.alphaOp != GX_TEV_ADD || st.alphaBias != GX_TB_ZERO || st.alphaScale != GX_CS_SCALE_1) return false;
+    const u32 out = first.colorOut & 3, alphaOut = first.alphaOut & 3;
+    // d: the first stage's colour and alpha as they are.
+    if (st.colorIn[3] != GX_CC_CPREV + 2 * out || st.alphaIn[3] != GX_CA_APREV + alphaOut) return false;
+    for (int k = 0; k < 3; ++k)
+        if (ReadsFirstResult(st.colorIn[k], false, out, alphaOut) ||
+            ReadsFirstResult(st.alphaIn[k], true, out, alphaOut))
+            return false;
+    for (int c = 0; c < 3; ++c) {
+        const Input a = ReadInput(cfg, regs, 1, st.colorIn[0], c), b = ReadInput(cfg, regs, 1, st.colorIn[1], c);
+        const Input w = ReadInput(cfg, regs, 1, st.colorIn[2], c);
+        if (a.src != Z || b.src != T || w.src != K) return false;
+        const s32 v = Clamp8(w.value);
+        kernel.addScale[c] = static_cast<s16>(v + (v >> 7));
+        kernel.addRow[c] = b.row;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (ReadInput(cfg, regs, 1, st.alphaIn[k], 3).src != Z) return false;
+    kernel.addSampler = static_cast<u32>(cfg.stageSampler[1]);
+    return true;
+}
+
 }  // namespace
 
 bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel) {
@@ -228,7 +300,8 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
     kernel.needW = false;
     if (!varying) return DescribeConstant(cfg, key, kernel);
     const TevStage& st = cfg.stages[0];
-    if (cfg.numStages != 1) return false;
+    key.addsTexel = cfg.numStages == 2 && DescribeAddedTexel(cfg, regs, kernel);
+    if (cfg.numStages != 1 && !key.addsTexel) return false;
     if (st.colorOp != GX_TEV_ADD || st.colorBias != GX_TB_ZERO || st.colorScale != GX_CS_SCALE_1) return false;
     if (st.alphaOp != GX_TEV_ADD || st.alphaBias != GX_TB_ZERO || st.alphaScale != GX_CS_SCALE_1) return false;
     // One stage's result is clamped to 0..255 for the pixel whether the stage clamps or not.
@@ -261,8 +334,9 @@ bool GXTevKernels::Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKerne
     varying = false;
     for (int k = 0; k < 4; ++k)
         if (key.color[k] == R || key.color[k] == T || key.alpha[k] == R || key.alpha[k] == T) varying = true;
-    // What could vary has no effect: the one stage gives one colour.
-    if (!varying) return DescribeConstant(cfg, key, kernel);
+    // What could vary has no effect: the one stage gives one colour (a second adding a
+    // texel to it has no kernel then).
+    if (!varying) return key.addsTexel ? false : DescribeConstant(cfg, key, kernel);
     if (cfg.stageRas[0] >= 0) kernel.rasAt = cfg.colorAt[cfg.stageRas[0]];
     if (cfg.stageSampler[0] >= 0) {
         kernel.sampler = static_cast<u32>(cfg.stageSampler[0]);

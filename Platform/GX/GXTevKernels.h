@@ -12,13 +12,16 @@ public:
     struct Form {
         TevSrc src[8];
         TevKernelFn fn;
+        // The stage is followed by one adding a texel (GXSpanKey::addsTexel).
+        bool addsTexel;
     };
     // The shapes that have a kernel.
     static const Form* Forms(u32& count);
     // The kernel of a key's TEV part, or null.
     static TevKernelFn Find(const GXSpanKey& key);
     // The TEV part of cfg's key, and what the kernel's inputs read; false when no shape
-    // describes it (more than one stage reading varying inputs, a bias or a scale).
+    // describes it (more than one stage reading varying inputs but for a second stage
+    // adding a texel, a bias or a scale).
     static bool Describe(const GXDrawConfig& cfg, GXSpanKey& key, GXSpanKernel& kernel);
     // The colour of a TEV whose stages read no rasterized colour and no texel, as the
     // general shader's stages compute it.

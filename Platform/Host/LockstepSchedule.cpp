@@ -27,6 +27,7 @@ struct Waiter {
     bool woken = false;
     bool counted = false;  // the driver waits for it to block again
     uint64_t generation = 0;
+    std::thread::id thread = std::this_thread::get_id();
 };
 
 // What the schedule knows of one thread.
@@ -217,6 +218,12 @@ bool LockstepSchedule::DriverBlocked() {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.lock);
     return !s.hasDriver || (s.driverMark && s.driverMark->blockedDepth > 0);
+}
+
+bool LockstepSchedule::IsWaiting(std::thread::id thread) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.lock);
+    return std::any_of(s.waiters.begin(), s.waiters.end(), [&](const Waiter* w) { return w->thread == thread; });
 }
 
 unsigned LockstepSchedule::Waiting() {

@@ -15,6 +15,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace Host {
 
@@ -50,6 +51,9 @@ public:
 
     // Threads blocked in one of the two follower waits now (tests).
     static unsigned Waiting();
+    // The thread is blocked in one of the two follower waits now: the next retrace that
+    // reaches it lets it run on before the driver goes on.
+    static bool IsWaiting(std::thread::id thread);
 
     // The driver, before the clock moves: threads still running for the clock block first.
     static void BeforeRetrace();

@@ -124,6 +124,40 @@ public:
         s.alphaOut = static_cast<u8>(Below(4));
     }
 
+    // A second stage after Stage's that adds a texel times a constant to the first's colour
+    // and passes its alpha on (its d reads the first's registers), the first's results
+    // mostly clamped (else no kernel takes it); now and then its texel or its alpha reads a
+    // swapped channel, its c a register the first left alone, and it writes to any register
+    // with or without clamping.
+    void AddTexelStage(GXState& st) {
+        TevStage& first = st.tev[0];
+        TevStage& s = st.tev[1];
+        st.numTevStages = 2;
+        first.colorClamp = first.alphaClamp = Chance(0.9);
+        s.channel = static_cast<u8>(Chance(0.5) ? first.channel : static_cast<u8>(GX_COLOR_NULL));
+        s.texMap = static_cast<u8>(Below(8));
+        s.texCoord = static_cast<u8>(Below(st.numTexGens));
+        const u32 out = first.colorOut, alphaOut = first.alphaOut;
+        std::vector<u32> weights = {GX_CC_KONST, GX_CC_KONST, GX_CC_ONE, GX_CC_HALF};
+        for (u32 r = 1; r < 4; ++r) {
+            if (r != out) weights.push_back(GX_CC_CPREV + 2 * r);
+            if (r != alphaOut) weights.push_back(GX_CC_APREV + 2 * r);
+        }
+        const u8 color[4] = {GX_CC_ZERO, static_cast<u8>(Chance(0.8) ? GX_CC_TEXC : GX_CC_TEXA),
+                             static_cast<u8>(weights[Below(static_cast<u32>(weights.size()))]),
+                             static_cast<u8>(GX_CC_CPREV + 2 * out)};
+        const u8 alpha[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, static_cast<u8>(GX_CA_APREV + alphaOut)};
+        std::copy(color, color + 4, s.colorIn);
+        std::copy(alpha, alpha + 4, s.alphaIn);
+        s.colorOp = s.alphaOp = GX_TEV_ADD;
+        s.colorBias = s.alphaBias = GX_TB_ZERO;
+        s.colorScale = s.alphaScale = GX_CS_SCALE_1;
+        s.colorClamp = Chance(0.5);
+        s.alphaClamp = Chance(0.5);
+        s.colorOut = static_cast<u8>(Below(4));
+        s.alphaOut = static_cast<u8>(Below(4));
+    }
+
     // A TEV of 1 to 16 stages of any operation that reads no rasterized colour and no texel
     // (inputs naming them read zero: no channel, no texture map).
     void ConstantStages(GXState& st) {
@@ -472,6 +506,7 @@ TEST_F(SpanKernels, EveryTevKernelShadesAsTheGeneralShader) {
         u32 chosen = 0;
         for (u32 s = 0; s < kStates; ++s) {
             rig.Stage(State(), src);
+            if (forms[f].addsTexel) rig.AddTexelStage(State());
             rig.PixelEngine(State(), nullptr);
             if (!Spans(rig, kSpansPerState)) return;
             chosen += m_cfg.kernel.tev == forms[f].fn;
@@ -674,6 +709,27 @@ TEST_F(SpanKernels, TheGeneralShaderShadesAsItsScalarStages) {
 }
 
 // Each change takes a kernel's set-up outside every key: the general shader draws it.
+namespace {
+
+// A second stage adding texture map 1 times konstant 3 to the first stage's colour and
+// passing its alpha on, as a reflection over a paint does.
+void AddTexel(GXState& st) {
+    st.numTevStages = 2;
+    TevStage& s = st.tev[1];
+    s = st.tev[0];
+    s.channel = GX_COLOR_NULL;
+    s.texMap = GX_TEXMAP1;
+    st.texMapLoaded[1] = true;
+    st.texMaps[1] = st.texMaps[0];
+    s.kColorSel = GX_TEV_KCSEL_K3;
+    const u8 color[4] = {GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV};
+    const u8 alpha[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV};
+    std::memcpy(s.colorIn, color, 4);
+    std::memcpy(s.alphaIn, alpha, 4);
+}
+
+}  // namespace
+
 TEST_F(SpanKernels, SetUpsOutsideEveryKeyStayWithTheGeneralShader) {
     struct Case {
         const char* what;
@@ -685,6 +741,27 @@ TEST_F(SpanKernels, SetUpsOutsideEveryKeyStayWithTheGeneralShader) {
              st.numTevStages = 2;
              st.tev[1] = st.tev[0];
              st.tev[1].colorIn[3] = GX_CC_RASC;
+         }},
+        {"a second stage adding a texel to a first that does not clamp",
+         [](GXState& st) {
+             AddTexel(st);
+             st.tev[0].colorClamp = false;
+         }},
+        {"a second stage adding a texel to a register the first did not write",
+         [](GXState& st) {
+             AddTexel(st);
+             st.tev[1].colorIn[3] = GX_CC_C1;
+         }},
+        {"a second stage adding a texel weighed by the first's alpha",
+         [](GXState& st) {
+             AddTexel(st);
+             st.tev[1].colorIn[2] = GX_CC_APREV;
+         }},
+        {"a second stage adding a texel to the first's alpha",
+         [](GXState& st) {
+             AddTexel(st);
+             st.tev[1].alphaIn[1] = GX_CA_TEXA;
+             st.tev[1].alphaIn[2] = GX_CA_KONST;
          }},
         {"a colour bias", [](GXState& st) { st.tev[0].colorBias = GX_TB_ADDHALF; }},
         {"an alpha scale", [](GXState& st) { st.tev[0].alphaScale = GX_CS_SCALE_2; }},
@@ -771,6 +848,7 @@ TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
     struct Case {
         const char* what;
         void (*setUp)();
+        bool addsTexel = false;  // the kernel of a second stage adding a texel draws it
     };
     const Case cases[] = {
         {"vertex colours, depth tested",
@@ -786,6 +864,21 @@ TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
              GXSetZMode(GX_TRUE, GX_LESS, GX_TRUE);
              GXSetFog(GX_FOG_LIN, 1.5f, 5.0f, 0.5f, 10.0f, GXColor{90, 120, 200, 255});
          }},
+        {"texture x colour with texture x konstant added in a second stage, depth tested",
+         [] {
+             GXSetTevOp(GX_TEVSTAGE0, GX_MODULATE);
+             GXSetNumTevStages(2);
+             GXSetTevKColor(GX_KCOLOR3, GXColor{255, 90, 130, 40});
+             GXSetTevKColorSel(GX_TEVSTAGE1, GX_TEV_KCSEL_K3);
+             GXSetTevOrder(GX_TEVSTAGE1, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+             GXSetTevColorIn(GX_TEVSTAGE1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV);
+             GXSetTevAlphaIn(GX_TEVSTAGE1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+             GXSetTevColorOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+             GXSetTevAlphaOp(GX_TEVSTAGE1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, GX_TRUE, GX_TEVPREV);
+             GXSetBlendMode(GX_BM_BLEND, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+             GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+         },
+         true},
         {"texture added",
          [] {
              GXSetTevOp(GX_TEVSTAGE0, GX_REPLACE);
@@ -832,6 +925,7 @@ TEST_F(SpanKernels, DrawsAreTheSameWithTheKernelsOnAndOff) {
             c.setUp();
             DrawTriangles(11, texture);
             EXPECT_EQ(GXRasterizer::Config().kernel.tev != nullptr, on != 0);
+            EXPECT_EQ(GXRasterizer::Config().key.addsTexel, on != 0 && c.addsTexel);
             const u32 pixels = FB::kWidth * 480;
             pictures[on].assign(FB::Color(), FB::Color() + pixels);
             pictures[on].insert(pictures[on].end(), FB::Depth(), FB::Depth() + pixels);
