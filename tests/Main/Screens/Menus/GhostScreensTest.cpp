@@ -1,19 +1,24 @@
 // The three ghost slot screens from the sample disc over a save with drivers in slots 1
 // and 4 and the ghosts a test writes: which slots are selectable and focused, the rows'
 // and panel's texts, the race versus a ghost's lock checks and race set-up, its delete
-// button and descriptions, what a press records and queues in each screen.
+// button and descriptions, what a press records and queues in each screen; the save
+// screen's panel labelled in English and French, clear of the car preview.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "IOLib/CEnFile.h"
 #include "Main/Career/CQW_RPG_DUX_TrackRecords.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Screens/Menus/CQW_ZVWIIAttemptVsGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIDeleteGhost.h"
 #include "Main/Screens/Menus/CQW_ZVWIIViewSaveGhost.h"
+#include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "tests/Main/Saves/GhostRig.h"
 #include "tests/Main/Screens/Menus/DriverSlotsRig.h"
 
@@ -167,6 +172,96 @@ TEST_F(GhostScreens, EmptySlotOfTheSaveScreenHasNoTrackRecord) {
     EXPECT_EQ(Text("TXT_info7"), EmptyString(4));
     EXPECT_EQ(Text("TXT_info4"), EmptyString(5));
     EXPECT_EQ(Text("TXT_user"), EmptyString(5));
+}
+
+// The save screen's panel: each of its thirteen values stands in a row just right of its
+// own label, in the player's language, and nothing of the movie is drawn where the car
+// preview stands right of the slots (about stage x 275 to 550, y 140 to 396). The values
+// stood bare in a zigzag over the car, an empty slot's dashes or a ghost's figures that
+// a player could not tell apart.
+TEST_F(GhostScreens, SavePanelLabelledInRowsClearOfTheCarPreview) {
+    // The language the process had is put back however the test ends.
+    struct SLanguage {
+        std::string saved = CEnFile::GetLanguageDirectory();
+        ~SLanguage() { CEnFile::SetLanguageDirectory(saved.c_str()); }
+    } language;
+    const struct {
+        const char* directory;
+        std::vector<std::pair<const char*, const char*>> labels;  // value, label
+    } cases[] = {
+        {"USEnglish",
+         {{"TXT_user", "Driver"},
+          {"TXT_data", "Date"},
+          {"TXT_hour", "Time"},
+          {"TXT_info1", "Best lap"},
+          {"TXT_user_season", "Season"},
+          {"TXT_level", "Level"},
+          {"TXT_user_talent", "Talent"},
+          {"TXT_info7", "Record"},
+          {"TXT_info4", "Track"},
+          {"TXT_info5", "Location"},
+          {"TXT_info6", "Weather"},
+          {"TXT_info3", "Car"},
+          {"TXT_info2", "Brand"}}},
+        {"USFrench",
+         {{"TXT_user", "Pilote"},
+          {"TXT_data", "Date"},
+          {"TXT_hour", "Heure"},
+          {"TXT_info1", "Chrono"},
+          {"TXT_user_season", "Saison"},
+          {"TXT_level", "Niveau"},
+          {"TXT_user_talent", "Talent"},
+          {"TXT_info7", "Record"},
+          {"TXT_info4", "Circuit"},
+          {"TXT_info5", "Lieu"},
+          {"TXT_info6", "M\xE9t\xE9o"},  // Latin-1, as the texts are narrowed
+          {"TXT_info3", "Voiture"},
+          {"TXT_info2", "Marque"}}},
+    };
+    withDevice = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CEnFile::SetLanguageDirectory(c.directory);
+        Open(kSave, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+        FocusOn("BTN_ghost3");
+        ASSERT_EQ(Text("TXT_user"), "Rosa");
+        // Every label the movie shows (an edit text showing its own key's text, no entry
+        // placed), with where it stands.
+        struct SLabel {
+            std::string text;
+            float x, y;
+        };
+        std::vector<SLabel> shown;
+        std::function<void(CQW_ZPlacedObj*)> walk = [&](CQW_ZPlacedObj* first) {
+            for (CQW_ZPlacedObj* o = first; o; o = o->GetNext()) {
+                auto* edit = dynamic_cast<CQW_ZEditText*>(o->GetCharacter());
+                if (o->IsVisible() && edit && !o->GetTextEntry())
+                    shown.push_back({Narrow(edit->GetTextEntry().GetText(movie->GetTextDictionary())),
+                                     o->GetTransform().m[3][0], o->GetTransform().m[3][1]});
+                walk(o->GetFirstChild());
+            }
+        };
+        walk(movie->GetDisplayList()->GetFirstObj());
+        for (const auto& pair : c.labels) {
+            SCOPED_TRACE(pair.first);
+            CQW_ZPlacedObj* value = Find(movie, pair.first);
+            ASSERT_NE(value, nullptr);
+            const float x = value->GetTransform().m[3][0], y = value->GetTransform().m[3][1];
+            const SLabel* nearest = nullptr;
+            for (const SLabel& label : shown)
+                if (label.y == y && label.x < x && (!nearest || label.x > nearest->x)) nearest = &label;
+            ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
+            EXPECT_EQ(nearest->text, pair.second);
+        }
+        const std::vector<u8> frame = DrawnFrame(), black = ShownColour(0, 0, 0);
+        const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y, top = 14.0f * ratio - 45.0f;
+        auto row = [&](float y) { return static_cast<int>((y - top) * ratio); };
+        auto column = [](float x) { return static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x); };
+        for (int y = row(140.0f); y < row(396.0f); ++y)
+            for (int x = column(275.0f); x < column(550.0f); ++x)
+                ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
+        TearDown();
+    }
 }
 
 TEST_F(GhostScreens, IdsOutsideTheTablesNameNothing) {
