@@ -21,6 +21,7 @@
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "tests/Main/Saves/GhostRig.h"
 #include "tests/Main/Screens/Menus/DriverSlotsRig.h"
+#include "tests/Main/Support/MovieLabels.h"
 
 using namespace MenuTest;
 
@@ -225,31 +226,12 @@ TEST_F(GhostScreens, SavePanelLabelledInRowsClearOfTheCarPreview) {
         Open(kSave, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
         FocusOn("BTN_ghost3");
         ASSERT_EQ(Text("TXT_user"), "Rosa");
-        // Every label the movie shows (an edit text showing its own key's text, no entry
-        // placed), with where it stands.
-        struct SLabel {
-            std::string text;
-            float x, y;
-        };
-        std::vector<SLabel> shown;
-        std::function<void(CQW_ZPlacedObj*)> walk = [&](CQW_ZPlacedObj* first) {
-            for (CQW_ZPlacedObj* o = first; o; o = o->GetNext()) {
-                auto* edit = dynamic_cast<CQW_ZEditText*>(o->GetCharacter());
-                if (o->IsVisible() && edit && !o->GetTextEntry())
-                    shown.push_back({Narrow(edit->GetTextEntry().GetText(movie->GetTextDictionary())),
-                                     o->GetTransform().m[3][0], o->GetTransform().m[3][1]});
-                walk(o->GetFirstChild());
-            }
-        };
-        walk(movie->GetDisplayList()->GetFirstObj());
+        const std::vector<ShownLabel> shown = ShownLabels(movie);
         for (const auto& pair : c.labels) {
             SCOPED_TRACE(pair.first);
             CQW_ZPlacedObj* value = Find(movie, pair.first);
             ASSERT_NE(value, nullptr);
-            const float x = value->GetTransform().m[3][0], y = value->GetTransform().m[3][1];
-            const SLabel* nearest = nullptr;
-            for (const SLabel& label : shown)
-                if (label.y == y && label.x < x && (!nearest || label.x > nearest->x)) nearest = &label;
+            const ShownLabel* nearest = LabelLeftOf(shown, *value);
             ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
             EXPECT_EQ(nearest->text, pair.second);
         }
