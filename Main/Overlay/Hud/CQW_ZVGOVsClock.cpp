@@ -13,6 +13,7 @@ CQW_ZVGOVsClock::CQW_ZVGOVsClock(CQW_ZFlashFile* file)
     : CQW_RaceOverprint(file), m_oTrackMap(file), m_oWheel(CQW_Layout::s_iPlayer), m_oRecord(kRecordName),
       m_oAutoDrive(kAutoDriveName), m_fRecordTimer(0.0f), m_bRecordRunning(false) {
     m_oRecord.GetText().SetText(CQW_ZOGO_WrongWay::kTextKey, kRecordRow);
+    m_oQueue.SetMsgBitMask(static_cast<int>(kQueueKinds));
     if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetStaticTexts(true);
 }
 

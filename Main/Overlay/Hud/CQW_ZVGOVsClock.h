@@ -2,7 +2,7 @@
 // best-lap, ghost and split times, the lap counter, the wrong-way sign, the car's
 // condition bar, the message queue and the steering wheel, shown as one group that
 // hides while a rewind runs, with the rpm gauge movie beside it. A lap record of the
-// player's car shows "TXT_queue" for 4 s, and "MOV_autodrive" shows while the autopilot
+// player's car shows "TXT_queue" for 4 s (the queue leaves lap records to it), and "MOV_autodrive" shows while the autopilot
 // drives the car. There is no position and no opponent flag: the ghost is the only
 // opponent.
 #pragma once
@@ -32,6 +32,10 @@ public:
     // The lap-record text: this row of the overlay's messages, held this long.
     static constexpr int kRecordRow = 2;
     static constexpr float kRecordTime = 4.0f;
+    // The message queue announces every achievement but the lap record, which has the
+    // text above: one lap record, one notice.
+    static constexpr uint32_t kQueueKinds =
+        CQW_OverprintMessageQueue::kAllKinds & ~(1u << OverprintMessages::eRecordLap);
     // The condition bars show the car's condition only.
     static constexpr int kConditionMode = 1;
 

@@ -1,6 +1,7 @@
 // The time attack's head-up view over the sample disc's layout on the oval: the
 // lap-record text's 4 s, restarted by a second record and hidden for the first frame of
-// a rewind; only the human car's records count; the condition bars' mode; the auto-drive
+// a rewind; one notice per lap record, the queue keeping the other achievements; only
+// the human car's records count; the condition bars' mode; the auto-drive
 // sign from the first frame; the ghost's placeholders without a ghost.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,30 @@ TEST_F(TimeAttackHud, ALapRecordShowsItsTextFor4sAndASecondOneRestartsIt) {
     EXPECT_FALSE(view->IsRecordRunning());
     Step(10);
     EXPECT_FALSE(text->IsVisible());
+}
+
+// A lap record has its own text in this head-up; the message queue, which announces the
+// other achievements, must not put up a second "LAP RECORD" beside it.
+TEST_F(TimeAttackHud, ALapRecordShowsOneNoticeWhileTheQueueKeepsTheOtherKinds) {
+    CQW_ZVGOVsClock* view = Open();
+    ASSERT_NE(view, nullptr);
+    CQW_OverprintMessageQueue& queue = view->GetQueue();
+    ASSERT_TRUE(queue.IsEnabled());
+    CQW_ZPlacedObj* message = Find(view->GetFile(), "TXT_queue2");
+    ASSERT_NE(message, nullptr);
+    race.Fire(CAbsRace::eEvent_RecordLap, race.Car(0));
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(1);
+        ASSERT_TRUE(Record(view)->IsVisible());
+        ASSERT_EQ(queue.GetShown(), nullptr) << "frame " << frame;
+        ASSERT_EQ(queue.GetFirstWaiting(), nullptr) << "frame " << frame;
+        ASSERT_FALSE(message->IsVisible()) << "frame " << frame;
+    }
+    race.Fire(CAbsRace::eEvent_CleanLap, race.Car(0));
+    Step(2);
+    ASSERT_NE(queue.GetShown(), nullptr);
+    EXPECT_EQ(queue.GetShown()->iKind, OverprintMessages::eCleanLap);
+    EXPECT_TRUE(message->IsVisible());
 }
 
 TEST_F(TimeAttackHud, OnlyTheHumanCarsRecordFromItsOwnRaceCounts) {
