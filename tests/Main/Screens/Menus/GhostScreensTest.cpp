@@ -175,12 +175,12 @@ TEST_F(GhostScreens, EmptySlotOfTheSaveScreenHasNoTrackRecord) {
     EXPECT_EQ(Text("TXT_user"), EmptyString(5));
 }
 
-// The save screen's panel: each of its thirteen values stands in a row just right of its
-// own label, in the player's language, and nothing of the movie is drawn where the car
-// preview stands right of the slots (about stage x 275 to 550, y 140 to 396). The values
-// stood bare in a zigzag over the car, an empty slot's dashes or a ghost's figures that
-// a player could not tell apart.
-TEST_F(GhostScreens, SavePanelLabelledInRowsClearOfTheCarPreview) {
+// The save and delete screens' panel: each of its thirteen values stands in a row just
+// right of its own label, in the player's language, and nothing of the movie is drawn
+// where the car preview stands right of the slots (about stage x 275 to 550, y 140 to
+// 396). The values stood bare in a zigzag over the car, an empty slot's dashes or a
+// ghost's figures that a player could not tell apart.
+TEST_F(GhostScreens, PanelLabelledInRowsClearOfTheCarPreview) {
     // The language the process had is put back however the test ends.
     struct SLanguage {
         std::string saved = CEnFile::GetLanguageDirectory();
@@ -220,29 +220,32 @@ TEST_F(GhostScreens, SavePanelLabelledInRowsClearOfTheCarPreview) {
           {"TXT_info2", "Marque"}}},
     };
     withDevice = true;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.directory);
-        CEnFile::SetLanguageDirectory(c.directory);
-        Open(kSave, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
-        FocusOn("BTN_ghost3");
-        ASSERT_EQ(Text("TXT_user"), "Rosa");
-        const std::vector<ShownLabel> shown = ShownLabels(movie);
-        for (const auto& pair : c.labels) {
-            SCOPED_TRACE(pair.first);
-            CQW_ZPlacedObj* value = Find(movie, pair.first);
-            ASSERT_NE(value, nullptr);
-            const ShownLabel* nearest = LabelLeftOf(shown, *value);
-            ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
-            EXPECT_EQ(nearest->text, pair.second);
+    for (const char* screen : {kSave, kDelete}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(screen);
+            SCOPED_TRACE(c.directory);
+            CEnFile::SetLanguageDirectory(c.directory);
+            Open(screen, {std::begin(kTwoGhosts), std::end(kTwoGhosts)});
+            FocusOn("BTN_ghost3");
+            ASSERT_EQ(Text("TXT_user"), "Rosa");
+            const std::vector<ShownLabel> shown = ShownLabels(movie);
+            for (const auto& pair : c.labels) {
+                SCOPED_TRACE(pair.first);
+                CQW_ZPlacedObj* value = Find(movie, pair.first);
+                ASSERT_NE(value, nullptr);
+                const ShownLabel* nearest = LabelLeftOf(shown, *value);
+                ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
+                EXPECT_EQ(nearest->text, pair.second);
+            }
+            const std::vector<u8> frame = DrawnFrame(), black = ShownColour(0, 0, 0);
+            const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y, top = 14.0f * ratio - 45.0f;
+            auto row = [&](float y) { return static_cast<int>((y - top) * ratio); };
+            auto column = [](float x) { return static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x); };
+            for (int y = row(140.0f); y < row(396.0f); ++y)
+                for (int x = column(275.0f); x < column(550.0f); ++x)
+                    ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
+            TearDown();
         }
-        const std::vector<u8> frame = DrawnFrame(), black = ShownColour(0, 0, 0);
-        const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y, top = 14.0f * ratio - 45.0f;
-        auto row = [&](float y) { return static_cast<int>((y - top) * ratio); };
-        auto column = [](float x) { return static_cast<int>(x * CQW_ZPlayerCfg::s_vSizeRatio.x); };
-        for (int y = row(140.0f); y < row(396.0f); ++y)
-            for (int x = column(275.0f); x < column(550.0f); ++x)
-                ASSERT_EQ(PixelAt(frame, x, y), black) << x << " " << y;
-        TearDown();
     }
 }
 
