@@ -175,11 +175,12 @@ TEST_F(GhostScreens, EmptySlotOfTheSaveScreenHasNoTrackRecord) {
     EXPECT_EQ(Text("TXT_user"), EmptyString(5));
 }
 
-// The save and delete screens' panel: each of its thirteen values stands in a row just
-// right of its own label, in the player's language, and nothing of the movie is drawn
-// where the car preview stands right of the slots (about stage x 275 to 550, y 140 to
-// 396). The values stood bare in a zigzag over the car, an empty slot's dashes or a
-// ghost's figures that a player could not tell apart.
+// The ghost lists' panel: each of its thirteen values stands in a row just right of its
+// own label, in the player's language, and on the save and delete screens nothing of the
+// movie is drawn where the car preview stands right of the slots (about stage x 275 to
+// 550, y 140 to 396; the race list holds its panel in a box there). The values stood bare
+// in a zigzag, an empty slot's dashes or a ghost's figures that a player could not tell
+// apart.
 TEST_F(GhostScreens, PanelLabelledInRowsClearOfTheCarPreview) {
     // The language the process had is put back however the test ends.
     struct SLanguage {
@@ -220,7 +221,7 @@ TEST_F(GhostScreens, PanelLabelledInRowsClearOfTheCarPreview) {
           {"TXT_info2", "Marque"}}},
     };
     withDevice = true;
-    for (const char* screen : {kSave, kDelete}) {
+    for (const char* screen : {kSave, kDelete, kRace}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(screen);
             SCOPED_TRACE(c.directory);
@@ -236,6 +237,10 @@ TEST_F(GhostScreens, PanelLabelledInRowsClearOfTheCarPreview) {
                 const ShownLabel* nearest = LabelLeftOf(shown, *value);
                 ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
                 EXPECT_EQ(nearest->text, pair.second);
+            }
+            if (screen == kRace) {
+                TearDown();
+                continue;
             }
             const std::vector<u8> frame = DrawnFrame(), black = ShownColour(0, 0, 0);
             const float ratio = CQW_ZPlayerCfg::s_vSizeRatio.y, top = 14.0f * ratio - 45.0f;
