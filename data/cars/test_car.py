@@ -106,6 +106,11 @@ def merged(*parts):
     return positions, normals, uvs, indices
 
 
+def moved(geometry, offset):
+    positions, normals, uvs, indices = geometry
+    return [tuple(p[i] + offset[i] for i in range(3)) for p in positions], normals, uvs, indices
+
+
 def wheel(radius=WHEEL_RADIUS):
     """A wheel centred on its node: a cylinder about the x axis, its tread and two caps."""
     positions, normals, indices = [], [], []
@@ -287,8 +292,14 @@ def scene():
     sides = merged(box((-0.92, 0.5, -1.8), (-0.9, 0.95, 1.8)), box((0.9, 0.5, -1.8), (0.92, 0.95, 1.8)))
     near = node("chassis_near", mesh=mesh("chassis_near", [(box(*CHASSIS), "NOX_glossy"), (box(*CABIN), "NOX_glossy_satin"),
                                                             (box(*skirt), "NOX_mat"), (sides, "NOX_side")]))
+    # The far level stands for the whole car: the car graphics hide the parts and the wheels
+    # of every car past the nearest few, however near it is, so it carries its own four
+    # wheels and both bumpers (without them such a car floats over the road, bare).
+    wheels = merged(*(moved(wheel(), (x, WHEEL_Y, z)) for x in (WHEEL_X, -WHEEL_X) for z in (WHEEL_Z, -WHEEL_Z)))
+    bumpers = merged(*(box(lo, hi) for name, _, lo, hi in PARTS if name in ("fbumper", "rbumper")))
     far = node("chassis_far", mesh=mesh("chassis_far", [(merged(box(*CHASSIS), box(*CABIN)), "NOX_glossy"),
-                                                         (box(*skirt), "NOX_mat")]))
+                                                         (box(*skirt), "NOX_mat"), (bumpers, "trim"),
+                                                         (wheels, "tyre")]))
     children = [near, far]
     children += [part(name, material, lo, hi) for name, material, lo, hi in PARTS + EXTRAS]
     children.append(part("collisionshape", "shape", *COLLISION_SHAPE))

@@ -4,8 +4,13 @@
 // disc, takes its box from the collision shape, and drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "Engine/Scene/CAABoundingBox.h"
+#include "Engine/Scene/CLODModel3d.h"
+#include "Engine/Scene/CMesh.h"
+#include "GameLib/CarGraphics/CQW_GraphicsComponent.h"
 #include "GameLib/CarGraphics/CQW_GraphicsManager.h"
 #include "GameLib/Race/CQW_Vehicle.h"
 #include "GameLib/World/CGameWorld.h"
@@ -78,6 +83,38 @@ TEST_F(TestCarDisc, ModelMountsTheWheels) {
     EXPECT_NEAR(min.x, -0.95f, 1e-5f);
     EXPECT_NEAR(max.y, 1.6f, 1e-5f);
     EXPECT_NEAR(max.z, 2.25f, 1e-5f);
+}
+
+// Past the nearest few cars the car graphics hide every part and wheel model and leave the
+// chassis's own level to stand for the car, at any distance: each level after the first
+// must carry the wheels (down to the road, out to both sides, front and rear) and the
+// bumpers, or such a car floats bare over the road a few metres ahead.
+TEST_F(TestCarDisc, EveryFartherChassisLevelCarriesTheWheelsAndBumpers) {
+    CVehicleCfg* cfgs[1] = {&cfg};
+    graphics.Load(cfgs);
+    NOX::CModel3d* root = vehicle.GetPhysicsComponent()->GetGraphicsComponent()->GetModel();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetClassId(), NOX::CLODModel3d::kClassId);
+    const NOX::CLODModel3d& chassis = *static_cast<const NOX::CLODModel3d*>(root);
+    const NOX::CObject3d::MeshArray& meshes = *chassis.GetMeshArray();
+    ASSERT_GE(chassis.GetNumLevels(), 2u);
+    for (unsigned int level = 1; level < chassis.GetNumLevels(); ++level) {
+        GVector3 low(1e9f, 1e9f, 1e9f);
+        GVector3 high(-1e9f, -1e9f, -1e9f);
+        for (unsigned int m = chassis.GetLevelEnds()[level - 1]; m < chassis.GetLevelEnds()[level]; ++m) {
+            NOX::CAABoundingBox box;
+            ASSERT_TRUE(meshes[m]->ComputeAABB(&box)) << level << " " << m;
+            const GVector3& lo = box.GetInfVertex();
+            const GVector3& hi = box.GetSupVertex();
+            low = GVector3(std::min(low.x, lo.x), std::min(low.y, lo.y), std::min(low.z, lo.z));
+            high = GVector3(std::max(high.x, hi.x), std::max(high.y, hi.y), std::max(high.z, hi.z));
+        }
+        EXPECT_NEAR(low.y, 0.0f, 1e-3f) << "level " << level << " stops above the road";
+        EXPECT_NEAR(low.x, -0.925f, 1e-3f) << level;  // the tyres' outer faces
+        EXPECT_NEAR(high.x, 0.925f, 1e-3f) << level;
+        EXPECT_NEAR(low.z, -2.35f, 1e-3f) << level;  // the bumpers
+        EXPECT_NEAR(high.z, 2.35f, 1e-3f) << level;
+    }
 }
 
 TEST_F(TestCarDisc, ReadsItsFilesAndDrives) {
