@@ -7,6 +7,7 @@
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/Hud/CQW_HudFlagAim.h"
 #include "Main/Overlay/Widgets/CQW_OverprintMessageProperties.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
@@ -104,6 +105,7 @@ void CQW_ZVGOChallenge::InitWindow() {
 
 void CQW_ZVGOChallenge::UninitWindow() {
     // Without a gauge (its movie failed to load) there is nothing to unload.
+    m_oFlag.KeepClearOf(nullptr);
     m_oGauge.Unload();
     CQW_RaceOverprint::UninitWindow();
 }
@@ -179,6 +181,8 @@ void CQW_ZVGOChallenge::Frame(float dt) {
     if (race && race->GetChallengePars()->abOn[C::eTimeLimit]) ShowAndEnable(m_oLapCount, false);
     else ShowAndEnable(m_oTimeLimit, false);
     m_oQueue.Frame(dt);
+    CQW_ZVGOGauge* gauge = m_oGauge.Get();
+    m_oFlag.KeepClearOf(gauge ? &gauge->GetGear().GetText() : nullptr);
     CQW_RaceOverprint::Frame(dt);
     // Without the race views' switch delay: the flag follows the car ahead every frame.
     CQW_HudFlagAim::Follow(m_oFlag, m_poVehicle);

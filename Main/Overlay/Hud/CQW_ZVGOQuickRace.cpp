@@ -1,5 +1,6 @@
 #include "Main/Overlay/Hud/CQW_ZVGOQuickRace.h"
 
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Player/CQW_ZFlashFile.h"
 
@@ -28,6 +29,7 @@ void CQW_ZVGOQuickRace::InitWindow() {
 }
 
 void CQW_ZVGOQuickRace::UninitWindow() {
+    m_oFlag.KeepClearOf(nullptr);
     m_oGauge.Unload();
     CQW_RaceOverprint::UninitWindow();
 }
@@ -47,6 +49,9 @@ void CQW_ZVGOQuickRace::Frame(float dt) {
     else
         HideAll();
     FrameBeforeBase(dt);
+    // The gauge's movie may close and open again: the flag is told its gear each frame.
+    CQW_ZVGOGauge* gauge = m_oGauge.Get();
+    m_oFlag.KeepClearOf(gauge ? &gauge->GetGear().GetText() : nullptr);
     CQW_RaceOverprint::Frame(dt);
     AimFlag(dt);
 }

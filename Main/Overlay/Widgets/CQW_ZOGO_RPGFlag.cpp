@@ -314,10 +314,30 @@ bool CQW_ZOGO_RPGFlag::Place() {
         const float dy = ShiftInto(drawn.top, drawn.bottom, static_cast<float>(view.y),
                                    static_cast<float>(view.y + view.height));
         const NOX::GVector2 unit = PixelsPerUnit(m_poObj);
-        if ((dx != 0.0f || dy != 0.0f) && unit.x > 0.0f && unit.y > 0.0f)
-            m_poObj->SetPosition(x - offsetX + dx / unit.x, y - offsetY + dy / unit.y);
+        const float ddy = dy + ClearOfReadout(drawn, dx, dy, view);
+        if ((dx != 0.0f || ddy != 0.0f) && unit.x > 0.0f && unit.y > 0.0f)
+            m_poObj->SetPosition(x - offsetX + dx / unit.x, y - offsetY + ddy / unit.y);
     }
     return true;
+}
+
+float CQW_ZOGO_RPGFlag::ClearOfReadout(const TQW_Rect<float>& drawn, float dx, float dy,
+                                       const NOX::SViewport& view) const {
+    // A car ahead low on the right puts its driver's name over the rev counter's gear,
+    // which the player reads at a glance: the name rises just above the readout's field,
+    // or drops just below it when the player's share of the screen has no room above.
+    CQW_ZPlacedObj* readout = m_poClearOf ? m_poClearOf->GetCallbackObj() : nullptr;
+    CQW_ZCharacter* character = readout ? readout->GetCharacter() : nullptr;
+    if (!readout || !readout->IsVisible() || !character || character->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT)
+        return 0.0f;
+    const TQW_Rect<float> field = DrawnInk(readout, static_cast<CQW_ZEditText*>(character)->GetRect());
+    const TQW_Rect<float> name = {drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy};
+    if (name.right <= field.left || name.left >= field.right || name.bottom <= field.top || name.top >= field.bottom)
+        return 0.0f;
+    const float up = field.top - name.bottom;
+    if (name.top + up >= static_cast<float>(view.y)) return up;
+    const float down = field.bottom - name.top;
+    return name.bottom + down <= static_cast<float>(view.y + view.height) ? down : 0.0f;
 }
 
 void CQW_ZOGO_RPGFlag::Frame(float dt) {

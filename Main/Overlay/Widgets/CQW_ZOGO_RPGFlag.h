@@ -9,10 +9,14 @@
 #include "Main/FrontEnd/CDUX_ZOText.h"
 #include "Main/FrontEnd/CDUX_ZOTextEntry.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_SpecialBar.h"
+#include "QuibPlayer/Display/TQW_Rect.h"
 #include "QuibPlayer/Views/CQW_ZCallbackObj.h"
 #include "QuibPlayer/Views/CQW_ZFrameInterface.h"
 
 class CQW_BaseVehicle;
+namespace NOX {
+struct SViewport;
+}
 class CQW_RPG_Race;
 
 class CQW_ZOGO_RPGFlag : public CQW_ZFrameInterface, public IObject {
@@ -41,6 +45,9 @@ public:
     void SetActive(bool active) { m_bActive = active; }
     bool IsActive() const { return m_bActive; }
     void SetViewDistance(float distance) { m_fViewDistance = distance; }
+    // A readout the driver's name keeps clear of (the rev counter's gear; null for none):
+    // while its object is bound and shown, the flag moves off it.
+    void KeepClearOf(const CDUX_ZOText* readout) { m_poClearOf = readout; }
 
     CQW_ZOGO_SpecialBar& GetBar() { return m_oBar; }
     CDUX_ZOText& GetNameText() { return m_oName; }
@@ -63,6 +70,9 @@ private:
     // Places the flag over the opponent; false (and the flag hidden) when the point
     // cannot be projected or lies off the screen.
     bool Place();
+    // The further vertical shift, in pixels, that takes the name's drawn box (already
+    // shifted by dx, dy) off the readout it keeps clear of; 0 when it is clear.
+    float ClearOfReadout(const TQW_Rect<float>& drawn, float dx, float dy, const NOX::SViewport& view) const;
 
     CQW_ZOGO_SpecialBar m_oBar;
     CDUX_ZOText m_oName;
@@ -92,4 +102,5 @@ private:
     bool m_bFadingOut;
     bool m_bWhole;
     int32_t m_iPulseStep;
+    const CDUX_ZOText* m_poClearOf = nullptr;
 };

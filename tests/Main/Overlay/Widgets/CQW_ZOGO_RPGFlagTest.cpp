@@ -24,6 +24,7 @@
 #include "GameLib/Vehicle/CQW_PhysicsComponent.h"
 #include "GameLib/Vehicle/sQW_RPGGameParameters.h"
 #include "Main/Career/CQW_RPG_Race.h"
+#include "Main/Overlay/CQW_ZVGOGauge.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPGFlag.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "tests/Main/Overlay/OverlayRig.h"
@@ -308,6 +309,101 @@ TEST_F(OpponentFlagDrawn, NearEveryEdgeOfEveryPictureTheNameStaysInside) {
     }
     name->SetTransform(unscaled);
     list->SetOffset(savedX, savedY);
+}
+
+// The rev counter's gear beside the head-up view: a car ahead low on the right would put
+// its driver's name over the gear the player reads. The name rises just clear of the
+// gear's field and keeps its side-to-side place; a name already clear of it stands at the
+// point; with the gear hidden the flag stands at the point again.
+class OpponentFlagBesideTheGauge : public OpponentFlagDrawn {
+protected:
+    void SetUp() override {
+        Serve("Menu\\rpm_gauge_01.vxf",
+              MenuTest::Movie("header rate=30 characters=1 stage=0,0,640,448\n"
+                              "DefineEditText id=1 bounds=0,0,30,30 font=\"Menu Font\" height=28 text=MULTIPLAYER\n"
+                              "PlaceObject2 depth=1 id=1 name=TXT_gear matrix=1,1,0,0,400,300\n"
+                              "DoAction Stop\nShowFrame\n"));
+        OpponentFlagDrawn::SetUp();
+    }
+};
+
+TEST_F(OpponentFlagBesideTheGauge, TheNameKeepsClearOfTheGear) {
+    ASSERT_TRUE(Open());
+    ASSERT_NE(view->GetGauge(), nullptr);
+    CQW_ZPlacedObj* gear = view->GetGauge()->GetGear().GetText().GetCallbackObj();
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->IsVisible());
+    CQW_ZPlacedObj* name = view->GetFlag().GetNameText().GetCallbackObj();
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    // The sample grid's drivers have no names here: the name shown is given one.
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    ASSERT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    CQW_ZTextEntry& text = view->GetFlag().GetNameText().GetText();
+    text.SetText(u"Vic Nakamura", false);
+    text.m_bChanged = 1;
+    name->CreateText(text);
+    CDUX_ZOTextEntry::ShowIn(name, &text);
+    const CQW_ZDisplayList* flagList = Flag()->GetDisplayList();
+    const CQW_ZDisplayList* gearList = gear->GetDisplayList();
+    ASSERT_TRUE(flagList && gearList);
+    // The gear's field, in the screen's logical units.
+    const float gx = gear->GetTransform().m[3][0] + gearList->GetOffsetX();
+    const float gy = gear->GetTransform().m[3][1] + gearList->GetOffsetY();
+    const TQW_Rect<float> gearBox = {gx, gy, gx + 30.0f, gy + 30.0f};
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = screen.x / screen.y;
+    const float z = 20.0f;
+    // The point whose flag would stand at (fx, fy) in logical units (the camera looks along
+    // +z with +x to the screen's left).
+    auto pointFor = [&](float fx, float fy) {
+        const float u = 1.0f - 2.0f * (fx + flagList->GetOffsetX()) / logical.x;
+        const float v = 1.0f - 2.0f * (fy + flagList->GetOffsetY()) / logical.y;
+        return NOX::GVector3(u * z * t * aspect, v * z * t, z);
+    };
+    const TQW_Rect<float> ink = field->GetTextRect(name);
+    ASSERT_GT(ink.right, ink.left);
+    const float nx = name->GetTransform().m[3][0], ny = name->GetTransform().m[3][1];
+    // Where the flag stands for the name's letters to be centred on (cx, cy).
+    const float toCentreX = flagList->GetOffsetX() + nx + 0.5f * (ink.left + ink.right);
+    const float toCentreY = flagList->GetOffsetY() + ny + 0.5f * (ink.top + ink.bottom);
+    struct Case {
+        const char* name;
+        float cx, cy;  // the letters' centre at the point
+        bool overGear;
+    } const cases[] = {
+        {"on the gear", gearBox.left + 15.0f, gearBox.top + 15.0f, true},
+        {"over its top edge", gearBox.left, gearBox.top + 2.0f, true},
+        {"well above it", gearBox.left + 15.0f, gearBox.top - 60.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float atX = c.cx - toCentreX, atY = c.cy - toCentreY;
+        Put(kAhead, pointFor(atX, atY));
+        Frames();
+        ASSERT_TRUE(Flag()->IsVisible());
+        ASSERT_TRUE(name->IsVisible());
+        const float left = FlagX() + flagList->GetOffsetX() + nx + ink.left;
+        const float right = FlagX() + flagList->GetOffsetX() + nx + ink.right;
+        const float top = FlagY() + flagList->GetOffsetY() + ny + ink.top;
+        const float bottom = FlagY() + flagList->GetOffsetY() + ny + ink.bottom;
+        EXPECT_NEAR(FlagX(), atX, 0.05f) << "its place across the screen stays";
+        const bool overlaps =
+            right > gearBox.left && left < gearBox.right && bottom > gearBox.top + 0.05f && top < gearBox.bottom;
+        EXPECT_FALSE(overlaps) << left << " " << top << " " << right << " " << bottom;
+        if (c.overGear) {
+            EXPECT_NEAR(bottom, gearBox.top, 0.1f) << "no higher than the name needs";
+        } else {
+            EXPECT_NEAR(FlagY(), atY, 0.05f) << "clear already: at the point";
+        }
+    }
+    // The gear hidden (its gauge switched off): the flag stands at the point.
+    gear->SetVisible(false);
+    const float atX = gearBox.left + 15.0f - toCentreX, atY = gearBox.top + 15.0f - toCentreY;
+    Put(kAhead, pointFor(atX, atY));
+    Frames();
+    EXPECT_NEAR(FlagY(), atY, 0.05f);
+    gear->SetVisible(true);
 }
 
 TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
