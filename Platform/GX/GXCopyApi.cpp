@@ -58,6 +58,21 @@ void RunInBands(u32 count, const Lines& lines) {
     GXDrawThreads::Run((count + kCopyLinesPerBand - 1) / kCopyLinesPerBand, band, &job);
 }
 
+// Clears the bits of count colour words that keep leaves out to those of value (the
+// colour without alpha, or the alpha alone).
+void ClearMasked(u32* c, u32 count, u32 keep, u32 value) {
+    const u32 set = value & ~keep;
+    u32 x = 0;
+#if defined(__SSE2__)
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep)), cleared = _mm_set1_epi32(static_cast<int>(set));
+    for (; x + 4 <= count; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(c + x);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), kept), cleared));
+    }
+#endif
+    for (; x < count; ++x) c[x] = (c[x] & keep) | set;
+}
+
 // The clear that a copy does: colour, alpha and depth each only where their update
 // switch is on. Rows are cleared apart, so bands of them go to the drawing threads.
 void ClearRect(const GXState& st, const Rect& r) {
@@ -69,14 +84,16 @@ void ClearRect(const GXState& st, const Rect& r) {
     const u32 value = clearRgb | clearA;
     const u32 clearZ = st.clearZ & 0xFFFFFF;
     if (keep == 0xFFFFFFFFu && !depth) return;
-    RunInBands(r.height, [&](u32 j0, u32 j1) {
-        for (u32 y = r.top + j0; y < r.top + j1; ++y) {
-            u32* c = FB::RawColor() + static_cast<size_t>(y) * FB::kWidth + r.left;
-            u32* z = FB::RawDepth() + static_cast<size_t>(y) * FB::kWidth + r.left;
-            if (keep == 0) std::fill(c, c + r.width, value);
-            else if (keep != 0xFFFFFFFFu)
-                for (u32 x = 0; x < r.width; ++x) c[x] = (c[x] & keep) | (value & ~keep);
-            if (depth) std::fill(z, z + r.width, clearZ);
+    // The rectangle and values as the lambda's own, so that the writes to the rows are
+    // not taken as changing them.
+    const u32 left = r.left, top = r.top, width = r.width;
+    RunInBands(r.height, [=](u32 j0, u32 j1) {
+        for (u32 y = top + j0; y < top + j1; ++y) {
+            u32* c = FB::RawColor() + static_cast<size_t>(y) * FB::kWidth + left;
+            u32* z = FB::RawDepth() + static_cast<size_t>(y) * FB::kWidth + left;
+            if (keep == 0) std::fill(c, c + width, value);
+            else if (keep != 0xFFFFFFFFu) ClearMasked(c, width, keep, value);
+            if (depth) std::fill(z, z + width, clearZ);
         }
     });
 }
@@ -237,6 +254,10 @@ void Exec::CopyDisp(void* dest, u8 clear) {
         const u8* gamma = GammaTable(st.copyGamma);
         // Gamma 1.0 leaves every value as it is: the pixels are encoded as they stand.
         const bool identity = gamma == GammaTable(GX_GM_1_0);
+        // A filter of the centre line alone at 64 gives every value back ((v 64 + 32) / 64
+        // = v; the alpha it leaves 0 is not encoded): the lines are encoded as they stand.
+        static constexpr u8 kCentreOnly[7] = {0, 0, 0, 64, 0, 0, 0};
+        const bool filter = st.copyVf && std::memcmp(st.copyVFilter, kCentreOnly, sizeof kCentreOnly) != 0;
         const s32 minY = (st.copyClamp & GX_CLAMP_TOP) ? static_cast<s32>(r.top) : 0;
         const s32 maxY = (st.copyClamp & GX_CLAMP_BOTTOM) ? static_cast<s32>(r.top + r.height - 1)
                                                            : static_cast<s32>(FB::kHeight - 1);
@@ -253,7 +274,7 @@ void Exec::CopyDisp(void* dest, u8 clear) {
                 s32 sy = static_cast<s32>(r.top) + static_cast<s32>((j + 0.5f) / st.dispYScale);
                 if (sy > static_cast<s32>(r.top + r.height - 1)) sy = static_cast<s32>(r.top + r.height - 1);
                 const u32* row = FB::RawColor() + static_cast<size_t>(sy) * FB::kWidth + r.left;
-                if (st.copyVf) {
+                if (filter) {
                     // The taps' lines, clamped to the copy or the frame buffer.
                     const u32* taps[7];
                     for (int k = 0; k < 7; ++k) {

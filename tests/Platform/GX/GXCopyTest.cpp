@@ -96,12 +96,15 @@ TEST_F(GXCopy, TextureCopyInOtherFormatsEncodesLikeTheEncoder) {
     }
 }
 
+// Every pixel of a rectangle whose width is not a multiple of the words cleared at a
+// time (11 across, from an odd column), and the pixels around it.
 TEST_F(GXCopy, ClearOnCopyHonoursTheUpdateSwitches) {
     const GXColor clear = {1, 2, 3, 4};
     struct Case {
         bool color, alpha, depth;
     };
     const Case cases[] = {{true, true, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+    const u32 left = 7, top = 8, width = 11, height = 8;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.color << c.alpha << c.depth);
         PaintPattern();
@@ -109,19 +112,22 @@ TEST_F(GXCopy, ClearOnCopyHonoursTheUpdateSwitches) {
         GXSetColorUpdate(c.color);
         GXSetAlphaUpdate(c.alpha);
         GXSetZMode(GX_TRUE, GX_ALWAYS, c.depth);
-        std::vector<u8> tex(GXTexLayout::LevelSize(8, 8, GX_TF_RGBA8));
-        GXSetTexCopySrc(8, 8, 8, 8);
-        GXSetTexCopyDst(8, 8, GX_TF_RGBA8, GX_FALSE);
+        std::vector<u8> tex(GXTexLayout::LevelSize(width, height, GX_TF_RGBA8));
+        GXSetTexCopySrc(left, top, width, height);
+        GXSetTexCopyDst(width, height, GX_TF_RGBA8, GX_FALSE);
         GXCopyTex(tex.data(), GX_TRUE);
-        GXColor inside = Pixel(10, 12), before = Pattern(10, 12);
-        EXPECT_EQ(inside.r, c.color ? clear.r : before.r);
-        EXPECT_EQ(inside.b, c.color ? clear.b : before.b);
-        EXPECT_EQ(inside.a, c.alpha ? clear.a : before.a);
-        EXPECT_EQ(Depth(10, 12), c.depth ? 0x123456u : 1000u + 22u);
-        // Outside the rectangle nothing changes.
-        EXPECT_EQ(Pixel(7, 12), Pattern(7, 12));
-        EXPECT_EQ(Pixel(16, 12), Pattern(16, 12));
-        EXPECT_EQ(Depth(10, 16), 1026u);
+        for (u32 y = top - 1; y <= top + height; ++y)
+            for (u32 x = left - 1; x <= left + width; ++x) {
+                SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+                const GXColor at = Pixel(x, y), before = Pattern(x, y);
+                const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+                const bool color = inside && c.color, alpha = inside && c.alpha;
+                EXPECT_EQ(at.r, color ? clear.r : before.r);
+                EXPECT_EQ(at.g, color ? clear.g : before.g);
+                EXPECT_EQ(at.b, color ? clear.b : before.b);
+                EXPECT_EQ(at.a, alpha ? clear.a : before.a);
+                EXPECT_EQ(Depth(x, y), inside && c.depth ? 0x123456u : 1000u + x + y);
+            }
     }
 }
 
@@ -238,6 +244,9 @@ TEST_F(GXCopy, FilteredDisplayCopyOfEveryChannel) {
         {{4, 8, 12, 16, 12, 8, 4}, GX_CLAMP_NONE, 3, 37, 40},
         {{63, 63, 63, 63, 4, 0, 0}, GX_CLAMP_TOP, 10, 21, 30},             // sum 256
         {{40, 40, 60, 60, 60, 40, 40}, GX_CLAMP_BOTTOM, 5, 30, 50},        // sum 340: sums past 16 bits
+        {{0, 0, 0, 64, 0, 0, 0}, GX_CLAMP_TOP, 2, 35, 40},                 // the line as it stands
+        {{0, 0, 64, 0, 0, 0, 0}, GX_CLAMP_TOP, 2, 35, 40},                 // the line above alone
+        {{0, 0, 0, 80, 0, 0, 0}, GX_CLAMP_NONE, 1, 33, 20},                // the centre brightened
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "top " << c.top << " width " << c.width);
