@@ -11,7 +11,8 @@
 // kernels; "AddedTexel" a painted floor in perspective with a reflection added by a
 // second TEV stage, by its kernel and by the general shader; "Handover" what sharing a
 // draw with the drawing threads costs the caller, awake and asleep, in pixels of the fill;
-// "MeshThreads" one draw of many small triangles on one thread and shared by 2, 4 and 6.
+// "MeshThreads" one draw of many small triangles on one thread and shared by 2, 4 and 6;
+// "SimdRatio" the fills with the kernels' SSE2 forms and their AVX2 ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -163,6 +164,32 @@ void BM_Ratio(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Ratio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The fills with the kernels in their SSE2 and their AVX2 forms (where the processor has
+// AVX2), in turn: how many times faster the AVX2 forms fill.
+void BM_SimdRatio(benchmark::State& state) {
+    Fill& f = F();
+    if (!GXHost::SetSimdAvx2(true)) {
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    double seconds[2][2] = {};  // [textured][avx2]
+    for (auto _ : state)
+        for (int textured = 0; textured < 2; ++textured)
+            for (int avx2 = 0; avx2 < 2; ++avx2) {
+                GXHost::SetSimdAvx2(avx2 != 0);
+                f.SetUp(textured != 0, true);
+                seconds[textured][avx2] = Seconds([&] { f.Frame(); }, 10);
+            }
+    GXHost::SetSimdAvx2(true);
+    for (int textured = 0; textured < 2; ++textured) {
+        const double sse2 = kPixels / seconds[textured][0], avx2 = kPixels / seconds[textured][1];
+        std::printf("%s fill: SSE2 %.1f Mpixels/s, AVX2 %.1f Mpixels/s, ratio %.2f\n",
+                    textured ? "textured" : "untextured", sse2 / 1e6, avx2 / 1e6, avx2 / sse2);
+        state.counters[textured ? "textured_avx2_ratio" : "untextured_avx2_ratio"] = avx2 / sse2;
+    }
+}
+BENCHMARK(BM_SimdRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The textured fill with the kernels, drawn by the drawing thread alone and in bands by the
 // drawing threads (by default one per idle core of the host: on a busy one, the caller alone).

@@ -14,7 +14,9 @@
 // "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
 // pictures drawn whole rather than held to where their texels show, and
 // "whole_blends_share", the frame with the showroom's anti-aliasing blends drawn over
-// every row rather than held to the rows its 3D passes reach.
+// every row rather than held to the rows its 3D passes reach; where the processor has
+// AVX2, "sse2_share" and "avx2_share", the frame with the graphics' per-pixel kernels in
+// their SSE2 and AVX2 forms in turn, and "sse2_vs_avx2" their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +42,7 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
@@ -230,7 +233,8 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0;
+    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0, sse2 = 0.0, avx2 = 0.0;
+    const bool hasAvx2 = GXHost::SimdAvx2();
     for (auto _ : state) {
         // The same frames by the clock on the wall too: with drawing threads, the time a
         // frame takes to show, where the processor time counts every thread's work.
@@ -246,6 +250,14 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
         NOX::CCarSelGameWorld::SetHeldToReachedRows(false);
         wholeBlend = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         NOX::CCarSelGameWorld::SetHeldToReachedRows(true);
+        // And the per-pixel kernels' SSE2 forms beside their AVX2 ones (where the
+        // processor has AVX2; the same pixels), in turn.
+        if (hasAvx2) {
+            GXHost::SetSimdAvx2(false);
+            sse2 = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+            GXHost::SetSimdAvx2(true);
+            avx2 = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        }
     }
     state.counters["frame_share"] = screen / kFrameSeconds;
     state.counters["wall_share"] = wall / kFrameSeconds;
@@ -253,6 +265,13 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
     state.counters["screen_vs_empty"] = screen / empty;
     state.counters["whole_pictures_share"] = whole / kFrameSeconds;
     state.counters["whole_blends_share"] = wholeBlend / kFrameSeconds;
+    if (hasAvx2) {
+        state.counters["sse2_share"] = sse2 / kFrameSeconds;
+        state.counters["avx2_share"] = avx2 / kFrameSeconds;
+        state.counters["sse2_vs_avx2"] = sse2 / avx2;
+        std::printf("%s: per-pixel kernels on SSE2 %.2f ms a frame, on AVX2 %.2f ms, ratio %.2f\n", s.name,
+                    sse2 * 1000.0, avx2 * 1000.0, sse2 / avx2);
+    }
     std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%); the pictures drawn whole "
                 "%.2f ms; the showroom's blends drawn whole %.2f ms\n",
                 s.name, screen * 1000.0, 100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds,

@@ -2,6 +2,7 @@
 
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXFrameReuse.h"
+#include "Platform/GX/GXSimdPath.h"
 #include "Platform/GX/GXSpanKernels.h"
 #include "Platform/GX/GXState.h"
 #include "Platform/GX/GXThreadOwner.h"
@@ -27,6 +28,14 @@ void SetSpanKernels(bool on) {
 }
 
 bool SpanKernels() { return GXImpl::GXSpanKernels::Enabled(); }
+
+bool SetSimdAvx2(bool on) {
+    GXImpl::GXSimdPath::Set(on ? GXImpl::SimdPath::kAvx2 : GXImpl::SimdPath::kSse2);
+    GXImpl::State().pixelConfigDirty = true;
+    return GXImpl::GXSimdPath::Avx2();
+}
+
+bool SimdAvx2() { return GXImpl::GXSimdPath::Avx2(); }
 
 void SetFrameReuse(bool on) { GXImpl::GXFrameReuse::SetEnabled(on); }
 bool FrameReuse() { return GXImpl::GXFrameReuse::Enabled(); }

@@ -21,6 +21,13 @@ u32 ForeignThreadCalls();
 void SetSpanKernels(bool on);
 bool SpanKernels();
 
+// Whether the per-pixel kernels run their AVX2 forms (chosen at start-up where the processor
+// has AVX2, unless RR_GX_SIMD=sse2) or their SSE2 ones; takes effect at the next draw. For
+// benchmarks and comparisons: the pixels are the same either way. Without AVX2 the SSE2
+// forms stay; returns whether the AVX2 ones are in force.
+bool SetSimdAvx2(bool on);
+bool SimdAvx2();
+
 // Whether a frame that repeats the last one is left undrawn and its display copy written
 // from the last one's (on by default; GXFrameReuse.h), and how many copies were so far.
 // Takes effect at once; the pixels are the same either way.

@@ -4,6 +4,8 @@
 
 #include "Platform/GX/GXDrawConfig.h"
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXKernelsAvx2.h"
+#include "Platform/GX/GXSimdPath.h"
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXSpanStages.h"
 
@@ -281,11 +283,29 @@ const GXPixelKernels::BlendForm kBlends[] = {
 
 #endif
 
+#if GX_SPAN_SIMD
+// The same forms with the packed blends' AVX2 forms where they have one.
+struct Avx2Blends {
+    GXPixelKernels::BlendForm forms[sizeof kBlends / sizeof kBlends[0]];
+    Avx2Blends() {
+        for (u32 k = 0; k < sizeof kBlends / sizeof kBlends[0]; ++k) {
+            forms[k] = kBlends[k];
+            if (const PackedBlendFn packed = GXKernelsAvx2::PackedBlend(forms[k].type, forms[k].src, forms[k].dst))
+                forms[k].packed = packed;
+        }
+    }
+};
+#endif
+
 }  // namespace
 
 const GXPixelKernels::BlendForm* GXPixelKernels::BlendForms(u32& count) {
 #if GX_SPAN_SIMD
     count = sizeof kBlends / sizeof kBlends[0];
+    if (GXSimdPath::Avx2()) {
+        static const Avx2Blends avx2;
+        return avx2.forms;
+    }
     return kBlends;
 #else
     count = 0;

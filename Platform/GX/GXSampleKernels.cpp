@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Platform/GX/GXKernelsAvx2.h"
+#include "Platform/GX/GXSimdPath.h"
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXTexelFetch.h"
 
@@ -724,6 +726,9 @@ PackedSampleFn GXSampleKernels::Packed(SampleFn kernel) {
     if (kernel == &SampleRGBA8Linear) return &PackedRGBA8Linear;
     if (kernel == &SampleRGBA8Near) return &PackedRGBA8Near;
 #endif
+#if GX_SIMD_AVX2
+    if (kernel == &GXKernelsAvx2::SampleRGBA8Near) return &GXKernelsAvx2::PackedRGBA8Near;
+#endif
     (void)kernel;
     return nullptr;
 }
@@ -855,7 +860,11 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_IA8: return Filtered<GX_TF_IA8>(linear);
     case GX_TF_RGB565: return linear ? &SampleRGB565Linear : &SampleRGB565Near;
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
-    case GX_TF_RGBA8: return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
+    case GX_TF_RGBA8:
+#if GX_SIMD_AVX2
+        if (GXSimdPath::Avx2() && !linear) return &GXKernelsAvx2::SampleRGBA8Near;
+#endif
+        return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);
     case GX_TF_C8: return Filtered<GX_TF_C8>(linear);
     case GX_TF_C14X2: return Filtered<GX_TF_C14X2>(linear);

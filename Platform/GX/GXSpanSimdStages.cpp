@@ -5,13 +5,18 @@
 #include <limits>
 
 #include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXKernelsAvx2.h"
 #include "Platform/GX/GXSampleKernels.h"
+#include "Platform/GX/GXSimdPath.h"
 
 namespace GXImpl {
 
 #if GX_SPAN_SIMD
 
 void GXSpanSimdStages::Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, SpanPixels& px) {
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return GXKernelsAvx2::Positions(cfg, pl, batch, px);
+#endif
     const u32 n = batch.n, groups = GXSpanSimd::Groups(n, 4);
     px.n = n;
     const __m128i zero = _mm_setzero_si128();
@@ -46,6 +51,9 @@ void GXSpanSimdStages::Positions(const GXDrawConfig& cfg, const Planes& pl, cons
 }
 
 void GXSpanSimdStages::InverseW(const Planes& pl, SpanPixels& px) {
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return GXKernelsAvx2::InverseW(pl, px);
+#endif
     const u32 groups = GXSpanSimd::Groups(px.n, 4);
     const f32 v0 = pl.v0[0], dx = pl.dvdx[0], dy = pl.dvdy[0];
     if (v0 == 1.0f && dx == 0.0f && dy == 0.0f) {
@@ -88,6 +96,9 @@ void GXSpanSimdStages::Colour(const Planes& pl, s32 base, const SpanPixels& px, 
 
 void GXSpanSimdStages::TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s,
                                  f32* t) {
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return GXKernelsAvx2::TexCoords(cfg, k, pl, px, s, t);
+#endif
     const u32 groups = GXSpanSimd::Groups(px.n, 4);
     const u32 coord = cfg.samplerCoord[k];
     const s32 base = coord < 8 ? cfg.texAt[coord] : -1;
@@ -187,7 +198,17 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
     const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     alignas(16) f32 rho2[kSpan];
     __m128i least = _mm_set1_epi32(511), greatest = _mm_setzero_si128();
-    for (u32 i = 0; i < groups; i += 4) {
+    u32 sse2Groups = groups;  // the groups this form works out (none where the AVX2 form did)
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) {
+        s32 lo, hi;
+        GXKernelsAvx2::LodRho2(pl, base, sampler.width, sampler.height, px, rho2, lo, hi);
+        least = _mm_set1_epi32(lo);
+        greatest = _mm_set1_epi32(hi);
+        sse2Groups = 0;
+    }
+#endif
+    for (u32 i = 0; i < sse2Groups; i += 4) {
         const __m128 fx = _mm_loadu_ps(px.fx + i), fy = _mm_loadu_ps(px.fy + i);
         const __m128 q = _mm_add_ps(_mm_add_ps(Q0, _mm_mul_ps(Qx, fx)), _mm_mul_ps(Qy, fy));
         const __m128 S = _mm_add_ps(_mm_add_ps(S0, _mm_mul_ps(Sx, fx)), _mm_mul_ps(Sy, fy));
@@ -204,7 +225,11 @@ bool GXSpanSimdStages::Lods(const GXDrawConfig& cfg, u32 k, const Planes& pl, co
         _mm_store_ps(rho2 + i, r);
         // SettledAlike's least and greatest sign and exponent bits, over the pixels.
         __m128i e = _mm_srli_epi32(_mm_castps_si128(r), 23);
-        if (i + 4 > n) e = _mm_shuffle_epi32(e, 0);  // the last group: lanes past n stand for its first
+        if (i + 4 > n) {
+            // The last group: lanes past n stand for its first (those before n are its own).
+            const __m128i past = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(n - i - 1)));
+            e = _mm_or_si128(_mm_and_si128(past, _mm_shuffle_epi32(e, 0)), _mm_andnot_si128(past, e));
+        }
         least = Least(least, e);
         greatest = Greatest(greatest, e);
     }

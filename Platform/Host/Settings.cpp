@@ -64,6 +64,7 @@ Settings Read() {
     if (const char* v = Env("RR_TV_FORMAT")) s.tvFormat = v;
     s.progressive = Flag(Env("RR_PROGRESSIVE"));
     s.drawThreads = Count(Env("RR_DRAW_THREADS"), s.drawThreads);
+    if (const char* v = Env("RR_GX_SIMD")) s.gxSimd = v;
     s.log = Flag(Env("RR_LOG"));
     s.screenCheck = Flag(Env("RR_SCREEN_CHECK"));
     if (const char* v = Env("RR_AUDIO")) s.audioOut = v;

@@ -31,6 +31,7 @@ struct Settings {
     std::string tvFormat = "ntsc";   // RR_TV_FORMAT: "ntsc", "pal", "mpal" or "eurgb60"
     bool progressive = false;        // RR_PROGRESSIVE=1
     unsigned drawThreads = 0;        // RR_DRAW_THREADS: threads that draw large primitives (0: one per core)
+    std::string gxSimd;              // RR_GX_SIMD: "sse2" keeps the graphics' per-pixel kernels on SSE2 (else AVX2 where the processor has it)
     bool log = false;                // RR_LOG=1: engine and OS logs go to standard error
     bool screenCheck = false;        // RR_SCREEN_CHECK=1: the menu player checks what each frame shows and logs its findings
     std::string audioOut;            // RR_AUDIO: "sdl", a .wav file name, or empty for none

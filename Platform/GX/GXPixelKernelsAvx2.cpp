@@ -1,0 +1,162 @@
+// The packed blends of GXPixelKernels on eight pixels at a time: the same sums, lane for
+// lane (AVX2 works within each 128-bit half as SSE2 does over the whole register, so each
+// half is the SSE2 form's group of 4).
+#include <cstring>
+
+#include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXFrameBuffer.h"
+#include "Platform/GX/GXKernelsAvx2.h"
+
+namespace GXImpl {
+namespace GXKernelsAvx2 {
+
+#if GX_SIMD_AVX2
+
+namespace {
+
+// GXSpanSimd::Div255 for 8 lanes.
+GX_AVX2_INLINE __m256i Div255(__m256i y) {
+    const __m256 k = _mm256_set1_ps(1.0f / 255.0f);
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(_mm256_cvtepi32_ps(y), _mm256_set1_ps(0.5f)), k));
+}
+
+// GXSpanSimd::Div255Short for 16 lanes.
+GX_AVX2_INLINE __m256i Div255Short(__m256i y) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(y, _mm256_set1_epi16(1)), _mm256_srli_epi16(y, 8)), 8);
+}
+
+// The alphas of 4 pixels' channels (lanes 3, 7, 11 and 15) over their 4 lanes each.
+GX_AVX2_INLINE __m256i Alphas(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+// A blend factor for 16 lanes of 16 bits: four pixels' R, G, B, A.
+template <u32 F, bool IsSrc>
+GX_AVX2_INLINE __m256i Factor(__m256i s, __m256i d) {
+    const __m256i full = _mm256_set1_epi16(255);
+    if constexpr (F == GX_BL_ZERO) return _mm256_setzero_si256();
+    else if constexpr (F == GX_BL_ONE) return full;
+    else if constexpr (F == GX_BL_SRCCLR) return IsSrc ? d : s;  // the source's factor reads the destination's colour
+    else if constexpr (F == GX_BL_INVSRCCLR) return _mm256_sub_epi16(full, IsSrc ? d : s);
+    else if constexpr (F == GX_BL_SRCALPHA) return Alphas(s);
+    else if constexpr (F == GX_BL_INVSRCALPHA) return _mm256_sub_epi16(full, Alphas(s));
+    else if constexpr (F == GX_BL_DSTALPHA) return Alphas(d);
+    else return _mm256_sub_epi16(full, Alphas(d));
+}
+
+template <u32 Src, u32 Dst>
+constexpr bool kSumFitsShort = Src == GX_BL_ZERO || Dst == GX_BL_ZERO ||
+                               (Src == GX_BL_SRCALPHA && Dst == GX_BL_INVSRCALPHA) ||
+                               (Src == GX_BL_INVSRCALPHA && Dst == GX_BL_SRCALPHA) ||
+                               (Src == GX_BL_DSTALPHA && Dst == GX_BL_INVDSTALPHA) ||
+                               (Src == GX_BL_INVDSTALPHA && Dst == GX_BL_DSTALPHA);
+
+// Blends 8 source colours over 8 destination colours (packed bytes), as Blend4 does 4.
+template <u32 Src, u32 Dst>
+GX_AVX2_INLINE __m256i Blend8(__m256i src, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256i s = h ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
+        const __m256i d = h ? _mm256_unpackhi_epi8(dst, zero) : _mm256_unpacklo_epi8(dst, zero);
+        const __m256i fs = Factor<Src, true>(s, d), fd = Factor<Dst, false>(s, d);
+        if constexpr (kSumFitsShort<Src, Dst>) {
+            const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, fs), _mm256_mullo_epi16(d, fd)),
+                                                 _mm256_set1_epi16(127));
+            half[h] = Div255Short(sum);
+            continue;
+        }
+        const __m256i r = _mm256_set1_epi32(127);
+        const __m256i p0 = Div255(_mm256_add_epi32(
+            _mm256_madd_epi16(_mm256_unpacklo_epi16(s, d), _mm256_unpacklo_epi16(fs, fd)), r));
+        const __m256i p1 = Div255(_mm256_add_epi32(
+            _mm256_madd_epi16(_mm256_unpackhi_epi16(s, d), _mm256_unpackhi_epi16(fs, fd)), r));
+        half[h] = _mm256_packs_epi32(p0, p1);
+    }
+    return _mm256_packus_epi16(half[0], half[1]);  // saturates at 255
+}
+
+template <u32 Type, u32 Src, u32 Dst>
+constexpr bool kTransparency = Type == GX_BM_BLEND && Src == GX_BL_SRCALPHA && Dst == GX_BL_INVSRCALPHA;
+
+// GXPixelKernels' PackedBlendKernel, 8 colours a step. Its shortcuts over groups all clear
+// or all solid give what blending gives, so taking them over 8 rather than 4 changes no
+// pixel. colours is read in whole groups of 4 (8 where more than 4 are left).
+template <u32 Type, u32 Src, u32 Dst>
+GX_AVX2 void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, const u32* at, u32 n, u32 keep) {
+    u32* efb = GXFrameBuffer::RawColor();
+    const __m256i daOr = _mm256_set1_epi32(cfg.hasAlpha ? 0 : static_cast<int>(0xFF000000u));
+    const bool setAlpha = cfg.dstAlphaEnable;
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keepMask = _mm256_set1_epi32(static_cast<int>(keep));
+    const bool skipClear = kTransparency<Type, Src, Dst> && cfg.hasAlpha && !setAlpha;
+    const bool writeSolid = kTransparency<Type, Src, Dst> && keep == 0 && !setAlpha;
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (u32 i = 0; i < n; i += 8) {
+        const u32 lanes = n - i < 8 ? n - i : 8;
+        const bool run = lanes == 8 && at[i + 7] - at[i] == 7;
+        // Lanes past n: 0 (read where the group of 4 has them, as the SSE2 form reads them).
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(lanes)), laneIndex);
+        const __m256i s = lanes == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i))
+                                     : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours + i), valid);
+        if ((skipClear || writeSolid) && lanes == 8) {
+            const __m256i a = _mm256_and_si256(s, alphaBits);
+            if (skipClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())) == -1) continue;
+            if (writeSolid && run && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaBits)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(efb + at[i]), s);
+                continue;
+            }
+        }
+        // The stored colours: 0 in the lanes past n.
+        __m256i stored;
+        if (run) {
+            stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(efb + at[i]));
+        } else {
+            const __m256i index = _mm256_maskload_epi32(reinterpret_cast<const int*>(at + i), valid);
+            stored = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(efb), index,
+                                                 valid, 4);
+        }
+        __m256i r;
+        if constexpr (Type == GX_BM_BLEND) r = Blend8<Src, Dst>(s, _mm256_or_si256(stored, daOr));
+        else r = _mm256_subs_epu8(_mm256_or_si256(stored, daOr), s);
+        if (setAlpha) r = _mm256_or_si256(_mm256_and_si256(r, rgb), alpha);
+        r = _mm256_or_si256(_mm256_and_si256(stored, keepMask), _mm256_andnot_si256(keepMask, r));
+        if (run) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(efb + at[i]), r);
+        } else {
+            alignas(32) u32 v[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(v), r);
+            for (u32 k = 0; k < lanes; ++k) efb[at[i + k]] = v[k];
+        }
+    }
+}
+
+}  // namespace
+
+PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
+    if (type == GX_BM_SUBTRACT) return &PackedBlendKernel<GX_BM_SUBTRACT, 0, 0>;
+    if (type != GX_BM_BLEND) return nullptr;
+    // The blends GXPixelKernels has packed forms of.
+#define GX_AVX2_BLEND(S, D) \
+    if (src == S && dst == D) return &PackedBlendKernel<GX_BM_BLEND, S, D>;
+    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_INVSRCALPHA)
+    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_INVSRCALPHA)
+    GX_AVX2_BLEND(GX_BL_DSTCLR, GX_BL_ZERO)
+    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_SRCCLR)
+    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_INVDSTALPHA)
+#undef GX_AVX2_BLEND
+    return nullptr;
+}
+
+#else
+
+PackedBlendFn PackedBlend(u32, u32, u32) { return nullptr; }
+
+#endif
+
+}  // namespace GXKernelsAvx2
+}  // namespace GXImpl
