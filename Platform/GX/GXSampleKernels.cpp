@@ -727,6 +727,7 @@ PackedSampleFn GXSampleKernels::Packed(SampleFn kernel) {
     if (kernel == &SampleRGBA8Near) return &PackedRGBA8Near;
 #endif
 #if GX_SIMD_AVX2
+    if (kernel == &GXKernelsAvx2::SampleRGBA8Linear) return &GXKernelsAvx2::PackedRGBA8Linear;
     if (kernel == &GXKernelsAvx2::SampleRGBA8Near) return &GXKernelsAvx2::PackedRGBA8Near;
 #endif
     (void)kernel;
@@ -734,6 +735,9 @@ PackedSampleFn GXSampleKernels::Packed(SampleFn kernel) {
 }
 
 bool GXSampleKernels::IsRGBA8Linear(const SamplerSetup& st) {
+#if GX_SIMD_AVX2
+    if (st.kernel == &GXKernelsAvx2::SampleRGBA8Linear) return true;
+#endif
 #if GX_SPAN_SIMD
     return st.kernel == &SampleRGBA8Linear;
 #else
@@ -862,7 +866,7 @@ SampleFn GXSampleKernels::Find(const SamplerSetup& st) {
     case GX_TF_RGB5A3: return Filtered<GX_TF_RGB5A3>(linear);
     case GX_TF_RGBA8:
 #if GX_SIMD_AVX2
-        if (GXSimdPath::Avx2() && !linear) return &GXKernelsAvx2::SampleRGBA8Near;
+        if (GXSimdPath::Avx2()) return linear ? &GXKernelsAvx2::SampleRGBA8Linear : &GXKernelsAvx2::SampleRGBA8Near;
 #endif
         return linear ? &SampleRGBA8Linear : &SampleRGBA8Near;
     case GX_TF_C4: return Filtered<GX_TF_C4>(linear);

@@ -95,7 +95,126 @@ GX_AVX2_INLINE void RGBA8Near(const SamplerSetup& st, const f32* s, const f32* t
     }
 }
 
+// The weight of the texel after the sample point's in 1/256 held to 0..256, in the low
+// 16 bits of 32-bit lanes (GXSampleKernels' Weight: saturated to 16 bits, then held).
+GX_AVX2_INLINE __m256i Weight(__m256 u, __m256i i0) {
+    const __m256i f = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, _mm256_cvtepi32_ps(i0)), _mm256_set1_ps(256.0f)));
+    return _mm256_min_epi32(_mm256_max_epi32(f, _mm256_setzero_si256()), _mm256_set1_epi32(256));
+}
+
+// (a x b) / 256 for 16-bit lanes whose product may reach 65536 (GXSampleKernels' MulShift8).
+GX_AVX2_INLINE __m256i MulShift8(__m256i a, __m256i b) {
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(a, b), 8), _mm256_srli_epi16(_mm256_mullo_epi16(a, b), 8));
+}
+
+// Bilinear RGBA8 for 8 pixels (GXSampleKernels' Bilinear and BilinearSums): corners c (00,
+// 10, 01, 11) of pixels 0..7, weights fx, fy of the texels after the sample point in the
+// low 16 bits of 32-bit lanes. Per channel (128 + sum of texel x weight) / 256, packed.
+GX_AVX2_INLINE __m256i Bilinear8(const __m256i (&c)[4], __m256i fx, __m256i fy) {
+    // The weights in the low halves of the 32-bit lanes, the high halves staying 0.
+    const __m256i full = _mm256_set1_epi32(256);
+    __m256i w[4];
+    w[3] = MulShift8(fx, fy);
+    w[1] = MulShift8(fx, _mm256_sub_epi16(full, fy));
+    w[2] = MulShift8(_mm256_sub_epi16(full, fx), fy);
+    w[0] = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_sub_epi16(full, w[1]), w[2]), w[3]);
+    const __m256i zero = _mm256_setzero_si256();
+    // Per 128-bit half, the low unpacking of the texels holds its pixels 0, 1 (of 4) and the
+    // high one 2, 3: each pixel's weight over its 4 channels alike.
+    __m256i lo = _mm256_set1_epi16(128), hi = lo;
+    for (int k = 0; k < 4; ++k) {
+        const __m256i both = _mm256_or_si256(w[k], _mm256_slli_epi32(w[k], 16));
+        // At most 255 x 256 + 128 in all.
+        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(c[k], zero), _mm256_unpacklo_epi32(both, both)));
+        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(c[k], zero), _mm256_unpackhi_epi32(both, both)));
+    }
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
+GX_AVX2_INLINE bool All(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+// Bilinear RGBA8 (GXSampleKernels' RGBA8Linear) on 8 pixels a step; the last 4 of the
+// coordinates given (in whole groups of 4) as a group of 8 whose other lanes sample at 0.
+template <typename Out>
+GX_AVX2_INLINE void RGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, u32 n, Out& out) {
+    const u32 w = st.width, h = st.height;
+    const bool repeatS = st.wrapS == GX_REPEAT, repeatT = st.wrapT == GX_REPEAT;
+    const int* base = reinterpret_cast<const int*>(st.data);
+    const __m256 fw = _mm256_set1_ps(static_cast<f32>(w)), fh = _mm256_set1_ps(static_cast<f32>(h));
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(w)), one = _mm256_set1_epi32(1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const u32 groups = GXSpanSimd::Groups(n, 4);
+    for (u32 i = 0; i < groups; i += 8) {
+        const bool eight = i + 8 <= groups;
+        __m256 sv, tv;
+        if (eight) {
+            sv = _mm256_loadu_ps(s + i);
+            tv = _mm256_loadu_ps(t + i);
+        } else {
+            const __m256i first4 = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
+            sv = _mm256_maskload_ps(s + i, first4);
+            tv = _mm256_maskload_ps(t + i, first4);
+        }
+        const __m256 uh = _mm256_sub_ps(_mm256_mul_ps(sv, fw), half), vh = _mm256_sub_ps(_mm256_mul_ps(tv, fh), half);
+        const __m256i x0 = Floor(uh), y0 = Floor(vh);
+        const __m256i xa = Wrap(x0, repeatS, w), xb = Wrap(_mm256_add_epi32(x0, one), repeatS, w);
+        const __m256i ya = Wrap(y0, repeatT, h), yb = Wrap(_mm256_add_epi32(y0, one), repeatT, h);
+        // y w in 16-bit halves: the kernels take sides below 2^15.
+        const __m256i rowA = _mm256_madd_epi16(ya, width), rowB = _mm256_madd_epi16(yb, width);
+        __m256i c[4];
+        const bool pairs = All(_mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one)));
+        const __m256i firstRowA = _mm256_permutevar8x32_epi32(rowA, _mm256_setzero_si256());
+        const bool oneRow = pairs && All(_mm256_cmpeq_epi32(rowA, firstRowA)) &&
+                            All(_mm256_cmpeq_epi32(rowB, _mm256_permutevar8x32_epi32(rowB, _mm256_setzero_si256())));
+        const __m256i firstX = _mm256_permutevar8x32_epi32(xa, _mm256_setzero_si256());
+        const u32 x = static_cast<u32>(_mm256_cvtsi256_si32(xa));
+        const int* a = base + static_cast<u32>(_mm256_cvtsi256_si32(rowA)) + x;
+        const int* b = base + static_cast<u32>(_mm256_cvtsi256_si32(rowB)) + x;
+        if (oneRow && All(_mm256_cmpeq_epi32(xa, firstX))) {
+            // A magnified picture: the 8 pixels lie under the same texels, read once.
+            c[0] = _mm256_set1_epi32(a[0]);
+            c[1] = _mm256_set1_epi32(a[1]);
+            c[2] = _mm256_set1_epi32(b[0]);
+            c[3] = _mm256_set1_epi32(b[1]);
+        } else if (oneRow && All(_mm256_cmpeq_epi32(xa, _mm256_add_epi32(firstX, lanes)))) {
+            // Texel for pixel along the row: two runs of 8 from each row.
+            c[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+            c[1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 1));
+            c[2] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+            c[3] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 1));
+        } else {
+            // Every lane read: those past the batch's end have wrapped coordinates too.
+            c[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+            c[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+            c[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+            c[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+        }
+        __m256i texels;
+        const __m256i fx = Weight(uh, x0), fy = Weight(vh, y0);
+        if (All(_mm256_and_si256(_mm256_cmpeq_epi32(c[0], c[1]),
+                                 _mm256_and_si256(_mm256_cmpeq_epi32(c[0], c[2]), _mm256_cmpeq_epi32(c[0], c[3])))) ||
+            All(_mm256_cmpeq_epi32(_mm256_or_si256(fx, fy), _mm256_setzero_si256()))) {
+            // Inside a patch of one colour, or every point on its first texel's centre: the
+            // weights add up to 256 (corner 00 weighs it all), so every pixel is its texel.
+            texels = c[0];
+        } else {
+            texels = Bilinear8(c, fx, fy);
+        }
+        if (eight) Put8(out, i, texels);
+        else Put4(out, i, _mm256_castsi256_si128(texels));
+    }
+}
+
 }  // namespace
+
+GX_AVX2 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+    RGBA8Linear(st, s, t, n, out);
+}
+
+GX_AVX2 void PackedRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out) {
+    RGBA8Linear(st, s, t, n, out);
+}
 
 GX_AVX2 void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
     RGBA8Near(st, s, t, n, out);
