@@ -18,14 +18,9 @@ bool CpuHasAvx2() {
 #endif
 }
 
-SimdPath FromSettings() {
-    const bool forceSse2 = Host::GetSettings().gxSimd == "sse2";
-    return !forceSse2 && GXSimdPath::Avx2Available() ? SimdPath::kAvx2 : SimdPath::kSse2;
-}
-
-// Read by the drawing threads while they choose kernels; set once, or by a test between draws.
+// Read by the drawing threads while they draw; set once, or by a test between draws.
 std::atomic<SimdPath>& Path() {
-    static std::atomic<SimdPath> path{FromSettings()};
+    static std::atomic<SimdPath> path{GXSimdPath::Chosen(Host::GetSettings())};
     return path;
 }
 
@@ -34,6 +29,10 @@ std::atomic<SimdPath>& Path() {
 bool GXSimdPath::Avx2Available() {
     static const bool available = CpuHasAvx2();
     return available;
+}
+
+SimdPath GXSimdPath::Chosen(const Host::Settings& settings) {
+    return settings.gxSimd != "sse2" && Avx2Available() ? SimdPath::kAvx2 : SimdPath::kSse2;
 }
 
 SimdPath GXSimdPath::Active() { return Path().load(std::memory_order_relaxed); }

@@ -6,6 +6,10 @@
 #pragma once
 #include "Platform/Types.h"
 
+namespace Host {
+struct Settings;
+}
+
 namespace GXImpl {
 
 enum class SimdPath : u8 { kSse2, kAvx2 };
@@ -14,7 +18,9 @@ class GXSimdPath {
 public:
     // Whether the processor runs AVX2 (and the build has its forms).
     static bool Avx2Available();
-    // The forms in force: AVX2 where available, unless RR_GX_SIMD=sse2.
+    // What start-up chooses under settings: AVX2 where available, unless RR_GX_SIMD=sse2.
+    static SimdPath Chosen(const Host::Settings& settings);
+    // The forms in force: those chosen under the settings at the first use.
     static SimdPath Active();
     static bool Avx2() { return Active() == SimdPath::kAvx2; }
     // For the tests and benchmarks that compare both: the forms from the next change of the
