@@ -131,6 +131,26 @@ GX_AVX2_INLINE __m256i Bilinear8(const __m256i (&c)[4], __m256i fx, __m256i fy) 
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
+// 8 pixels' pairs of neighbouring RGBA8 texels, at the texel indices index and one past
+// them: the first of each pair in first's lanes, the next in next's, one 64-bit read a
+// pair (gathers cost more than these reads on many processors).
+GX_AVX2_INLINE void TexelPairs(const int* base, __m256i index, __m256i& first, __m256i& next) {
+    alignas(32) u32 at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    __m128i f[2], x[2];
+    for (int h = 0; h < 2; ++h) {
+        const u32* a = at + 4 * h;
+        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[0])),
+                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[1]))));
+        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[2])),
+                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[3]))));
+        f[h] = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+        x[h] = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    first = _mm256_set_m128i(f[1], f[0]);
+    next = _mm256_set_m128i(x[1], x[0]);
+}
+
 GX_AVX2_INLINE bool All(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
 
 // Bilinear RGBA8 (GXSampleKernels' RGBA8Linear) on 8 pixels a step; the last 4 of the
@@ -183,8 +203,12 @@ GX_AVX2_INLINE void RGBA8Linear(const SamplerSetup& st, const f32* s, const f32*
             c[1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 1));
             c[2] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
             c[3] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 1));
-        } else {
+        } else if (pairs) {
+            // Corner 10 follows 00 (and 11 follows 01) in memory, as but at a clamped edge.
             // Every lane read: those past the batch's end have wrapped coordinates too.
+            TexelPairs(base, _mm256_add_epi32(rowA, xa), c[0], c[1]);
+            TexelPairs(base, _mm256_add_epi32(rowB, xa), c[2], c[3]);
+        } else {
             c[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
             c[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
             c[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
