@@ -1,6 +1,6 @@
 // The AVX2 forms of the per-pixel kernels that carry most of a menu frame's cost (texels
-// read from RGBA8 levels, blending packed colours, the positions, coordinates and levels of
-// detail of a batch), eight lanes of 32 bits or sixteen of 16 at a time: each gives exactly
+// read from RGBA8 levels, blending packed colours, the positions, colours, coordinates and
+// levels of detail of a batch), eight lanes of 32 bits or sixteen of 16 at a time: each gives exactly
 // what its SSE2 form gives, byte for byte, and is used only where GXSimdPath chose AVX2.
 #pragma once
 #include "Platform/GX/GXSampleKernels.h"
@@ -24,9 +24,11 @@ void PackedRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, u32 n
 void SampleRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out);
 void PackedRGBA8Near(const SamplerSetup& st, const f32* s, const f32* t, u32 n, u32* out);
 
-// GXSpanSimdStages' Positions, InverseW and TexCoords.
+// GXSpanSimdStages' Positions, InverseW, Colour and TexCoords (Colour's rows written in
+// whole groups of 16).
 void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBatch& batch, SpanPixels& px);
 void InverseW(const Planes& pl, SpanPixels& px);
+void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out);
 void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t);
 // Lods' rho2 of the pixels (into rho2, in whole groups of 8) for the texture coordinate
 // planes from base and a level of width x height, and the least and greatest of their sign

@@ -1,5 +1,8 @@
 // GXSampleKernels' RGBA8 kernels on eight pixels at a time: the same coordinates, texel
-// indices and sums lane for lane, the texels fetched by AVX2's gathers.
+// indices and sums lane for lane. Texels are read one by one or in neighbouring pairs into
+// the lanes, by AVX2's gathers only where a bilinear sample's corners are not neighbours.
+#include <cstring>
+
 #include "Platform/GX/GXKernelsAvx2.h"
 
 namespace GXImpl {
@@ -70,6 +73,28 @@ GX_AVX2_INLINE void Put4(u32* out, u32 i, __m128i texels) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
 }
 
+// The texel at index i of a level, as the bytes are stored.
+GX_AVX2_INLINE int TexelAt(const int* base, u32 i) {
+    int v;
+    std::memcpy(&v, base + i, sizeof v);
+    return v;
+}
+
+// 8 RGBA8 texels at the texel indices index, read one by one into the lanes (gathers cost
+// more than these reads on many processors).
+GX_AVX2_INLINE __m256i Texels(const int* base, __m256i index) {
+    alignas(32) u32 at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const u32* a = at + 4 * h;
+        const __m128i p0 = _mm_cvtsi32_si128(TexelAt(base, a[0])), p1 = _mm_cvtsi32_si128(TexelAt(base, a[1]));
+        const __m128i p2 = _mm_cvtsi32_si128(TexelAt(base, a[2])), p3 = _mm_cvtsi32_si128(TexelAt(base, a[3]));
+        half[h] = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+    }
+    return _mm256_set_m128i(half[1], half[0]);
+}
+
 // Nearest RGBA8 (GXSampleKernels' RGBA8Near): every lane read, those past the batch's end
 // having wrapped coordinates inside the level too.
 template <typename Out>
@@ -85,13 +110,14 @@ GX_AVX2_INLINE void RGBA8Near(const SamplerSetup& st, const f32* s, const f32* t
         const __m256i x = Wrap(Floor(_mm256_mul_ps(_mm256_loadu_ps(s + i), fw)), repeatS, w);
         const __m256i y = Wrap(Floor(_mm256_mul_ps(_mm256_loadu_ps(t + i), fh)), repeatT, h);
         // y w + x: y and w below 2^15, paired with zeros in 16-bit halves.
-        Put8(out, i, _mm256_i32gather_epi32(base, _mm256_add_epi32(_mm256_madd_epi16(y, width), x), 4));
+        Put8(out, i, Texels(base, _mm256_add_epi32(_mm256_madd_epi16(y, width), x)));
     }
     if (i < groups) {
         // The last 4.
         const __m128i x = Wrap4(Floor4(_mm_mul_ps(_mm_loadu_ps(s + i), _mm256_castps256_ps128(fw))), repeatS, w);
         const __m128i y = Wrap4(Floor4(_mm_mul_ps(_mm_loadu_ps(t + i), _mm256_castps256_ps128(fh))), repeatT, h);
-        Put4(out, i, _mm_i32gather_epi32(base, _mm_add_epi32(_mm_madd_epi16(y, _mm256_castsi256_si128(width)), x), 4));
+        Put4(out, i, _mm256_castsi256_si128(
+                         Texels(base, _mm256_zextsi128_si256(_mm_add_epi32(_mm_madd_epi16(y, _mm256_castsi256_si128(width)), x)))));
     }
 }
 
@@ -193,10 +219,10 @@ GX_AVX2_INLINE void RGBA8Linear(const SamplerSetup& st, const f32* s, const f32*
         const int* b = base + static_cast<u32>(_mm256_cvtsi256_si32(rowB)) + x;
         if (oneRow && All(_mm256_cmpeq_epi32(xa, firstX))) {
             // A magnified picture: the 8 pixels lie under the same texels, read once.
-            c[0] = _mm256_set1_epi32(a[0]);
-            c[1] = _mm256_set1_epi32(a[1]);
-            c[2] = _mm256_set1_epi32(b[0]);
-            c[3] = _mm256_set1_epi32(b[1]);
+            c[0] = _mm256_set1_epi32(TexelAt(a, 0));
+            c[1] = _mm256_set1_epi32(TexelAt(a, 1));
+            c[2] = _mm256_set1_epi32(TexelAt(b, 0));
+            c[3] = _mm256_set1_epi32(TexelAt(b, 1));
         } else if (oneRow && All(_mm256_cmpeq_epi32(xa, _mm256_add_epi32(firstX, lanes)))) {
             // Texel for pixel along the row: two runs of 8 from each row.
             c[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));

@@ -67,6 +67,9 @@ void GXSpanSimdStages::InverseW(const Planes& pl, SpanPixels& px) {
 }
 
 void GXSpanSimdStages::Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return GXKernelsAvx2::Colour(pl, base, px, out);
+#endif
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
     const __m128 half = _mm_set1_ps(0.5f);
     // 1/w the same everywhere (InverseW then gives exactly 1): a channel the same at every

@@ -69,6 +69,35 @@ GX_AVX2 void InverseW(const Planes& pl, SpanPixels& px) {
         _mm256_storeu_ps(px.w + i, _mm256_div_ps(one, Plane(v0, dx, dy, _mm256_loadu_ps(px.fx + i), _mm256_loadu_ps(px.fy + i))));
 }
 
+GX_AVX2 void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
+    const u32 groups = GXSpanSimd::Groups(px.n, 16);
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
+    // GXSpanSimdStages::Colour's flat channels: one value where 1/w is 1 everywhere.
+    const bool flatW = pl.v0[0] == 1.0f && pl.dvdx[0] == 0.0f && pl.dvdy[0] == 0.0f;
+    for (int c = 0; c < 4; ++c) {
+        const f32 v0 = pl.v0[base + c], dx = pl.dvdx[base + c], dy = pl.dvdy[base + c];
+        if (flatW && dx == 0.0f && dy == 0.0f) {
+            const __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_set1_ps(v0), half), zero), top);
+            const __m256i row = _mm256_set1_epi16(static_cast<s16>(_mm256_cvtsi256_si32(_mm256_cvttps_epi32(v))));
+            for (u32 i = 0; i < groups; i += 16) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[c] + i), row);
+            continue;
+        }
+        for (u32 i = 0; i < groups; i += 16) {
+            __m256i v[2];
+            for (int h = 0; h < 2; ++h) {
+                const u32 at = i + 8 * h;
+                const __m256 p = Plane(v0, dx, dy, _mm256_loadu_ps(px.fx + at), _mm256_loadu_ps(px.fy + at));
+                // Clamped to 0..255 (a NaN to 0: max gives its second operand), truncated.
+                const __m256 k = _mm256_add_ps(_mm256_mul_ps(p, _mm256_loadu_ps(px.w + at)), half);
+                v[h] = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(k, zero), top));
+            }
+            // Packed within each half, then the halves' quarters put back in order.
+            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(v[0], v[1]), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[c] + i), packed);
+        }
+    }
+}
+
 GX_AVX2 void TexCoords(const GXDrawConfig& cfg, u32 k, const Planes& pl, const SpanPixels& px, f32* s, f32* t) {
     const u32 groups = GXSpanSimd::Groups(px.n, 8);
     const u32 coord = cfg.samplerCoord[k];
