@@ -1,7 +1,8 @@
 // The AVX2 forms of the per-pixel kernels that carry most of a menu frame's cost (texels
-// read from RGBA8 levels, blending packed colours, the positions, colours, coordinates and
-// levels of detail of a batch), eight lanes of 32 bits or sixteen of 16 at a time: each gives exactly
-// what its SSE2 form gives, byte for byte, and is used only where GXSimdPath chose AVX2.
+// read from RGBA8 levels, blending packed colours, the depth test, the positions, colours,
+// coordinates and levels of detail of a batch), eight lanes of 32 bits or sixteen of 16 at
+// a time: each gives exactly what its SSE2 form gives, byte for byte, and is used only
+// where GXSimdPath chose AVX2.
 #pragma once
 #include "Platform/GX/GXSampleKernels.h"
 #include "Platform/GX/GXSimdAvx2.h"
@@ -17,6 +18,8 @@ namespace GXKernelsAvx2 {
 // The packed blend (PackedBlendFn) of a blend form (type, source and destination factors
 // as GXPixelKernels::BlendForm has them), or null where there is no AVX2 form.
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst);
+// The depth kernel (DepthKernelFn) of a compare and write switch, or null.
+DepthKernelFn Depth(u32 func, bool update);
 
 // The sampler kernels of GXSampleKernels for bilinear and nearest RGBA8, rows and packed.
 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32* lod, u32 n, ChannelRows& out);

@@ -314,6 +314,9 @@ const GXPixelKernels::BlendForm* GXPixelKernels::BlendForms(u32& count) {
 }
 
 DepthKernelFn GXPixelKernels::Depth(u32 func, bool update) {
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return GXKernelsAvx2::Depth(func, update);
+#endif
     switch (func) {
     case GX_NEVER: return DepthPair<GX_NEVER>(update);
     case GX_LESS: return DepthPair<GX_LESS>(update);

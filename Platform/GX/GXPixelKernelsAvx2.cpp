@@ -1,6 +1,6 @@
-// The packed blends of GXPixelKernels on eight pixels at a time: the same sums, lane for
-// lane (AVX2 works within each 128-bit half as SSE2 does over the whole register, so each
-// half is the SSE2 form's group of 4).
+// The packed blends and depth tests of GXPixelKernels on eight pixels at a time: the same
+// sums and compares, lane for lane (AVX2 works within each 128-bit half as SSE2 does over
+// the whole register, so each half is the SSE2 form's group of 4).
 #include <cstring>
 
 #include "Platform/GX/GXDrawConfig.h"
@@ -131,7 +131,93 @@ GX_AVX2 void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, cons
     }
 }
 
+// Whether z passes the compare with the stored depth, for 8 lanes (as unsigned words).
+template <u32 Func>
+GX_AVX2_INLINE __m256i Passes(__m256i z, __m256i stored) {
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u)), all = _mm256_set1_epi32(-1);
+    z = _mm256_xor_si256(z, sign);
+    stored = _mm256_xor_si256(stored, sign);
+    if constexpr (Func == GX_NEVER) return _mm256_setzero_si256();
+    else if constexpr (Func == GX_LESS) return _mm256_cmpgt_epi32(stored, z);
+    else if constexpr (Func == GX_EQUAL) return _mm256_cmpeq_epi32(z, stored);
+    else if constexpr (Func == GX_LEQUAL) return _mm256_xor_si256(_mm256_cmpgt_epi32(z, stored), all);
+    else if constexpr (Func == GX_GREATER) return _mm256_cmpgt_epi32(z, stored);
+    else if constexpr (Func == GX_NEQUAL) return _mm256_xor_si256(_mm256_cmpeq_epi32(z, stored), all);
+    else if constexpr (Func == GX_GEQUAL) return _mm256_xor_si256(_mm256_cmpgt_epi32(stored, z), all);
+    else return all;
+}
+
+template <u32 Func>
+inline bool PassesOne(u32 z, u32 stored) {
+    if constexpr (Func == GX_NEVER) return false;
+    else if constexpr (Func == GX_LESS) return z < stored;
+    else if constexpr (Func == GX_EQUAL) return z == stored;
+    else if constexpr (Func == GX_LEQUAL) return z <= stored;
+    else if constexpr (Func == GX_GREATER) return z > stored;
+    else if constexpr (Func == GX_NEQUAL) return z != stored;
+    else if constexpr (Func == GX_GEQUAL) return z >= stored;
+    else return true;
+}
+
+// GXPixelKernels' depth kernel, 8 pixels a step: each pixel passes where it is live and
+// its depth passes the compare; with Update, a pixel that does not pass has its stored
+// depth written back unchanged. Returns the count of pixels that pass.
+template <u32 Func, bool Update>
+GX_AVX2 u32 DepthKernel(SpanPixels& px) {
+    u32* efbZ = GXFrameBuffer::RawDepth();
+    u32 alive = 0, i = 0;
+    for (; i + 8 <= px.n; i += 8) {
+        const bool run = px.at[i + 7] - px.at[i] == 7;  // 8 neighbours of a row
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px.at + i));
+        const __m256i stored = run ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(efbZ + px.at[i]))
+                                   : _mm256_i32gather_epi32(reinterpret_cast<const int*>(efbZ), at, 4);
+        const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px.z + i));
+        const __m256i live = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(px.live + i)));
+        const __m256i pass = _mm256_and_si256(Passes<Func>(z, stored), _mm256_cmpgt_epi32(live, _mm256_setzero_si256()));
+        if constexpr (Update) {
+            const __m256i result = _mm256_blendv_epi8(stored, z, pass);
+            if (run) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(efbZ + px.at[i]), result);
+            } else {
+                alignas(32) u32 v[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(v), result);
+                for (u32 k = 0; k < 8; ++k) efbZ[px.at[i + k]] = v[k];
+            }
+        }
+        const __m256i flags = _mm256_srli_epi32(pass, 31);  // 1 where it passes
+        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(flags), _mm256_extracti128_si256(flags, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px.live + i), _mm_packus_epi16(words, words));
+        alive += static_cast<u32>(__builtin_popcount(static_cast<u32>(_mm256_movemask_ps(_mm256_castsi256_ps(pass)))));
+    }
+    for (; i < px.n; ++i) {
+        const u32 at = px.at[i], stored = efbZ[at], z = px.z[i];
+        const u8 pass = static_cast<u8>(px.live[i] & static_cast<u8>(PassesOne<Func>(z, stored)));
+        if constexpr (Update) efbZ[at] = pass ? z : stored;
+        px.live[i] = pass;
+        alive += pass;
+    }
+    return alive;
+}
+
+template <u32 Func>
+DepthKernelFn DepthPair(bool update) {
+    return update ? &DepthKernel<Func, true> : &DepthKernel<Func, false>;
+}
+
 }  // namespace
+
+DepthKernelFn Depth(u32 func, bool update) {
+    switch (func) {
+    case GX_NEVER: return DepthPair<GX_NEVER>(update);
+    case GX_LESS: return DepthPair<GX_LESS>(update);
+    case GX_EQUAL: return DepthPair<GX_EQUAL>(update);
+    case GX_LEQUAL: return DepthPair<GX_LEQUAL>(update);
+    case GX_GREATER: return DepthPair<GX_GREATER>(update);
+    case GX_NEQUAL: return DepthPair<GX_NEQUAL>(update);
+    case GX_GEQUAL: return DepthPair<GX_GEQUAL>(update);
+    default: return DepthPair<GX_ALWAYS>(update);
+    }
+}
 
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
     if (type == GX_BM_SUBTRACT) return &PackedBlendKernel<GX_BM_SUBTRACT, 0, 0>;
@@ -155,6 +241,7 @@ PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
 #else
 
 PackedBlendFn PackedBlend(u32, u32, u32) { return nullptr; }
+DepthKernelFn Depth(u32, bool) { return nullptr; }
 
 #endif
 
