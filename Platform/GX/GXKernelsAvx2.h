@@ -18,6 +18,8 @@ namespace GXKernelsAvx2 {
 // The packed blend (PackedBlendFn) of a blend form (type, source and destination factors
 // as GXPixelKernels::BlendForm has them), or null where there is no AVX2 form.
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst);
+// The blend kernel (BlendKernelFn) of a blend form, or null.
+BlendKernelFn Blend(u32 type, u32 src, u32 dst);
 // The depth kernel (DepthKernelFn) of a compare and write switch, or null.
 DepthKernelFn Depth(u32 func, bool update);
 

@@ -284,7 +284,7 @@ const GXPixelKernels::BlendForm kBlends[] = {
 #endif
 
 #if GX_SPAN_SIMD
-// The same forms with the packed blends' AVX2 forms where they have one.
+// The same forms with the blends' AVX2 forms where they have one.
 struct Avx2Blends {
     GXPixelKernels::BlendForm forms[sizeof kBlends / sizeof kBlends[0]];
     Avx2Blends() {
@@ -292,6 +292,7 @@ struct Avx2Blends {
             forms[k] = kBlends[k];
             if (const PackedBlendFn packed = GXKernelsAvx2::PackedBlend(forms[k].type, forms[k].src, forms[k].dst))
                 forms[k].packed = packed;
+            if (const BlendKernelFn fn = GXKernelsAvx2::Blend(forms[k].type, forms[k].src, forms[k].dst)) forms[k].fn = fn;
         }
     }
 };

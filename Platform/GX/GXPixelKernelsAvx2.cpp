@@ -131,6 +131,80 @@ GX_AVX2 void PackedBlendKernel(const GXDrawConfig& cfg, const u32* colours, cons
     }
 }
 
+// Colours of 8 pixels from rows R, G, B, A of 0..255 at i, packed (GXSpanSimd::PackRows).
+GX_AVX2_INLINE __m256i PackRows8(const ChannelRows& rows, u32 i) {
+    __m128i lo, hi;
+    GXSpanSimd::PackRows(rows, i, lo, hi);
+    return _mm256_set_m128i(hi, lo);
+}
+
+// Whether the 8 pixels of a batch from i are neighbours in one row (GXPixelKernels' Run8).
+inline bool Run8(const SpanPixels& px, u32 i) { return i + 8 <= px.n && px.at[i + 7] - px.at[i] == 7; }
+
+// Writes the colours r of the live pixels among the 8 from i: one vector over a run that is
+// all live, else one by one.
+GX_AVX2_INLINE void StoreLive(u32* efb, const SpanPixels& px, u32 i, bool run, __m256i r) {
+    u64 live;
+    std::memcpy(&live, px.live + i, 8);
+    if (run && live == 0x0101010101010101ull) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(efb + px.at[i]), r);
+        return;
+    }
+    alignas(32) u32 v[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(v), r);
+    const u32 end = px.n - i < 8 ? px.n - i : 8;
+    for (u32 k = 0; k < end; ++k)
+        if (px.live[i + k]) efb[px.at[i + k]] = v[k];
+}
+
+// GXPixelKernels' BlendKernel, its groups of 8 as they are (the same shortcuts over the
+// same groups), each group's blending in one register.
+template <u32 Type, u32 Src, u32 Dst>
+GX_AVX2 void BlendKernel(const GXDrawConfig& cfg, const SpanPixels& px, const ChannelRows& out, u32 keep) {
+    const u32 n = px.n, groups = GXSpanSimd::Groups(n, 8);
+    u32* efb = GXFrameBuffer::RawColor();
+    if (Type == GX_BM_NONE && keep == 0) {
+        for (u32 i = 0; i < groups; i += 8) StoreLive(efb, px, i, Run8(px, i), PackRows8(out, i));
+        return;
+    }
+    const __m256i daOr = _mm256_set1_epi32(cfg.hasAlpha ? 0 : static_cast<int>(0xFF000000u));
+    const bool setAlpha = Type != GX_BM_NONE && cfg.dstAlphaEnable;
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(static_cast<u32>(cfg.dstAlpha) << 24));
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i keepMask = _mm256_set1_epi32(static_cast<int>(keep));
+    for (u32 i = 0; i < groups; i += 8) {
+        const bool run = Run8(px, i);
+        const __m256i s = PackRows8(out, i);
+        int alphas = 0;  // 1: every alpha 0; 2: every alpha 255
+        if constexpr (kTransparency<Type, Src, Dst>) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out[3] + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_setzero_si128())) == 0xFFFF) alphas = 1;
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, _mm_set1_epi16(255))) == 0xFFFF) alphas = 2;
+        }
+        if (alphas == 1 && cfg.hasAlpha && !setAlpha) continue;  // clear over anything, its alpha kept
+        if (alphas == 2 && keep == 0 && !setAlpha) {
+            StoreLive(efb, px, i, run, s);  // solid over anything, every bit written
+            continue;
+        }
+        // The stored colours: 0 past the batch's end.
+        __m256i stored;
+        if (run) {
+            stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(efb + px.at[i]));
+        } else {
+            alignas(32) u32 v[8];
+            for (u32 k = 0; k < 8; ++k) v[k] = i + k < px.n ? efb[px.at[i + k]] : 0;
+            stored = _mm256_load_si256(reinterpret_cast<const __m256i*>(v));
+        }
+        __m256i r = s;
+        if (alphas == 1) r = _mm256_or_si256(stored, daOr);
+        else if (alphas == 2) r = s;
+        else if constexpr (Type == GX_BM_BLEND) r = Blend8<Src, Dst>(s, _mm256_or_si256(stored, daOr));
+        else if constexpr (Type == GX_BM_SUBTRACT) r = _mm256_subs_epu8(_mm256_or_si256(stored, daOr), s);
+        if (setAlpha) r = _mm256_or_si256(_mm256_and_si256(r, rgb), alpha);
+        StoreLive(efb, px, i, run, _mm256_or_si256(_mm256_and_si256(stored, keepMask), _mm256_andnot_si256(keepMask, r)));
+    }
+}
+
 // Whether z passes the compare with the stored depth, for 8 lanes (as unsigned words).
 template <u32 Func>
 GX_AVX2_INLINE __m256i Passes(__m256i z, __m256i stored) {
@@ -219,6 +293,25 @@ DepthKernelFn Depth(u32 func, bool update) {
     }
 }
 
+BlendKernelFn Blend(u32 type, u32 src, u32 dst) {
+    if (type == GX_BM_NONE) return &BlendKernel<GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO>;
+    if (type == GX_BM_SUBTRACT) return &BlendKernel<GX_BM_SUBTRACT, 0, 0>;
+    if (type != GX_BM_BLEND) return nullptr;
+#define GX_AVX2_BLEND(S, D) \
+    if (src == S && dst == D) return &BlendKernel<GX_BM_BLEND, S, D>;
+    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_INVSRCALPHA)
+    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_INVSRCALPHA)
+    GX_AVX2_BLEND(GX_BL_DSTCLR, GX_BL_ZERO)
+    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_SRCCLR)
+    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_ONE)
+    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_INVDSTALPHA)
+#undef GX_AVX2_BLEND
+    return nullptr;
+}
+
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
     if (type == GX_BM_SUBTRACT) return &PackedBlendKernel<GX_BM_SUBTRACT, 0, 0>;
     if (type != GX_BM_BLEND) return nullptr;
@@ -241,6 +334,7 @@ PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
 #else
 
 PackedBlendFn PackedBlend(u32, u32, u32) { return nullptr; }
+BlendKernelFn Blend(u32, u32, u32) { return nullptr; }
 DepthKernelFn Depth(u32, bool) { return nullptr; }
 
 #endif
