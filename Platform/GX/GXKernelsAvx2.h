@@ -1,5 +1,5 @@
 // The AVX2 forms of the per-pixel kernels that carry most of a menu frame's cost (texels
-// read from RGBA8 levels, blending packed colours, the depth test, the positions, colours,
+// read from RGBA8 levels, blending, the depth test, the positions, colours,
 // coordinates and levels of detail of a batch), eight lanes of 32 bits or sixteen of 16 at
 // a time: each gives exactly what its SSE2 form gives, byte for byte, and is used only
 // where GXSimdPath chose AVX2.
@@ -15,7 +15,7 @@ class GXDrawConfig;
 
 namespace GXKernelsAvx2 {
 
-// The packed blend (PackedBlendFn) of a blend form (type, source and destination factors
+// The blend from packed colours (PackedBlendFn) of a blend form (type, source and destination factors
 // as GXPixelKernels::BlendForm has them), or null where there is no AVX2 form.
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst);
 // The blend kernel (BlendKernelFn) of a blend form, or null.
