@@ -1,6 +1,8 @@
 #include "Platform/GX/GXTevKernels.h"
 
 #include "Platform/GX/GXDrawConfig.h"
+#include "Platform/GX/GXSimdAvx2.h"
+#include "Platform/GX/GXSimdPath.h"
 #include "Platform/GX/GXSpanSimd.h"
 #include "Platform/GX/GXSpanSimdStages.h"
 #include "Platform/GX/GXSpanStages.h"
@@ -46,8 +48,46 @@ void Channel(const s16* const rows[4], const s16 values[4], s16* out, u32 n) {
     }
 }
 
-template <TevSrc CA, TevSrc CB, TevSrc CC, TevSrc CD, TevSrc AA, TevSrc AB, TevSrc AC, TevSrc AD>
-void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+#if GX_SIMD_AVX2
+// Channel on 16 pixels a step (AVX2): the same 16-bit operations, lane for lane.
+template <TevSrc S>
+GX_AVX2_INLINE __m256i In16(const s16* row, s16 value, u32 i) {
+    if constexpr (S == Z) return _mm256_setzero_si256();
+    else if constexpr (S == K) return _mm256_set1_epi16(value);
+    else return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+}
+
+template <TevSrc A, TevSrc B, TevSrc C, TevSrc D>
+GX_AVX2 void Channel16(const s16* const rows[4], const s16 values[4], s16* out, u32 n) {
+    const u32 groups = GXSpanSimd::Groups(n, 16);
+    for (u32 i = 0; i < groups; i += 16) {
+        __m256i c = In16<C>(rows[2], values[2], i);
+        c = _mm256_add_epi16(c, _mm256_srli_epi16(c, 7));
+        __m256i lerp = _mm256_setzero_si256();
+        if constexpr (A != Z)
+            lerp = _mm256_mullo_epi16(In16<A>(rows[0], values[0], i), _mm256_sub_epi16(_mm256_set1_epi16(256), c));
+        if constexpr (B != Z) lerp = _mm256_add_epi16(lerp, _mm256_mullo_epi16(In16<B>(rows[1], values[1], i), c));
+        __m256i v = _mm256_srli_epi16(lerp, 8);
+        if constexpr (D != Z) {
+            v = _mm256_add_epi16(In16<D>(rows[3], values[3], i), v);
+            v = _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+    }
+}
+#endif
+
+// The stage's channels, on AVX2 where Avx2 (the kernel's AVX2 form).
+template <bool Avx2, TevSrc A, TevSrc B, TevSrc C, TevSrc D>
+GX_SIMD_INLINE void Channels(const s16* const rows[4], const s16 values[4], s16* out, u32 n) {
+#if GX_SIMD_AVX2
+    if constexpr (Avx2) return Channel16<A, B, C, D>(rows, values, out, n);
+#endif
+    Channel<A, B, C, D>(rows, values, out, n);
+}
+
+template <bool Avx2, TevSrc CA, TevSrc CB, TevSrc CC, TevSrc CD, TevSrc AA, TevSrc AB, TevSrc AC, TevSrc AD>
+void StageOn(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
     constexpr bool kRas = CA == R || CB == R || CC == R || CD == R || AA == R || AB == R || AC == R || AD == R;
     constexpr bool kTex = CA == T || CB == T || CC == T || CD == T || AA == T || AB == T || AC == T || AD == T;
     constexpr TevSrc kColor[4] = {CA, CB, CC, CD}, kAlpha[4] = {AA, AB, AC, AD};
@@ -63,9 +103,14 @@ void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, Chan
             rows[in] = src == R ? ras[k.row[in][ch]] : (src == T ? tex[k.row[in][ch]] : nullptr);
             values[in] = k.value[in][ch];
         }
-        if (ch < 3) Channel<CA, CB, CC, CD>(rows, values, out[ch], px.n);
-        else Channel<AA, AB, AC, AD>(rows, values, out[ch], px.n);
+        if (ch < 3) Channels<Avx2, CA, CB, CC, CD>(rows, values, out[ch], px.n);
+        else Channels<Avx2, AA, AB, AC, AD>(rows, values, out[ch], px.n);
     }
+}
+
+template <TevSrc... S>
+void Stage(const GXDrawConfig& cfg, const Planes& pl, const SpanPixels& px, ChannelRows& out) {
+    StageOn<false, S...>(cfg, pl, px, out);
 }
 
 // A stage of the shape S followed by one adding a texel times a constant to its clamped
@@ -107,6 +152,12 @@ constexpr GXTevKernels::Form MakeForm() {
     return GXTevKernels::Form{{S...}, &Stage<S...>, false};
 }
 
+// The same stage with its channels on AVX2.
+template <TevSrc... S>
+constexpr GXTevKernels::Form MakeAvx2Form() {
+    return GXTevKernels::Form{{S...}, &StageOn<true, S...>, false};
+}
+
 template <TevSrc... S>
 constexpr GXTevKernels::Form MakeAddForm() {
     return GXTevKernels::Form{{S...}, &AddTexel<S...>, true};
@@ -131,6 +182,27 @@ const GXTevKernels::Form kForms[] = {
     MakeAddForm<Z, T, K, Z, Z, T, K, Z>(),  // texel x register
     MakeAddForm<Z, Z, Z, T, Z, Z, Z, T>(),  // texel
 };
+
+#if GX_SIMD_AVX2
+// kForms with the one-stage shapes' channels on AVX2, in the same order.
+const GXTevKernels::Form kAvx2Forms[] = {
+    MakeAvx2Form<Z, Z, Z, R, Z, Z, Z, R>(),
+    MakeAvx2Form<R, Z, Z, Z, Z, Z, Z, R>(),
+    MakeAvx2Form<R, Z, Z, Z, R, Z, Z, Z>(),
+    MakeAvx2Form<Z, R, K, Z, Z, R, K, Z>(),
+    MakeAvx2Form<Z, T, R, Z, Z, T, R, Z>(),
+    MakeAvx2Form<Z, T, K, Z, Z, T, K, Z>(),
+    MakeAvx2Form<Z, T, K, K, Z, T, K, Z>(),
+    MakeAvx2Form<Z, T, K, Z, Z, Z, Z, K>(),
+    MakeAvx2Form<Z, Z, Z, T, Z, Z, Z, T>(),
+    MakeAvx2Form<R, T, T, Z, Z, Z, Z, R>(),
+    MakeAvx2Form<R, K, T, Z, Z, T, R, Z>(),
+    MakeAddForm<Z, T, R, Z, Z, T, R, Z>(),
+    MakeAddForm<Z, T, K, Z, Z, T, K, Z>(),
+    MakeAddForm<Z, Z, Z, T, Z, Z, Z, T>(),
+};
+static_assert(sizeof kAvx2Forms == sizeof kForms, "a form for each");
+#endif
 
 #endif
 
@@ -188,6 +260,9 @@ s32 TevValue(s32 a, s32 b, s32 c, s32 d, u32 op, u32 bias, u32 scale, bool clamp
 const GXTevKernels::Form* GXTevKernels::Forms(u32& count) {
 #if GX_SPAN_SIMD
     count = sizeof kForms / sizeof kForms[0];
+#if GX_SIMD_AVX2
+    if (GXSimdPath::Avx2()) return kAvx2Forms;
+#endif
     return kForms;
 #else
     count = 0;
