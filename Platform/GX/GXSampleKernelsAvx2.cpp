@@ -54,8 +54,8 @@ GX_AVX2_INLINE void Store8(__m256i texels, ChannelRows& out, u32 i) {
     const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
                                            0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     // Each half: R0..R3 G0..G3 B0..B3 A0..A3; then the halves' channels side by side.
-    const __m256i sorted = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(texels, order),
-                                                       _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m256i sorted =
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(texels, order), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     const __m256i rg = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(sorted));
     const __m256i ba = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(sorted, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out[0] + i), _mm256_castsi256_si128(rg));
@@ -116,21 +116,24 @@ GX_AVX2_INLINE void RGBA8Near(const SamplerSetup& st, const f32* s, const f32* t
         // The last 4.
         const __m128i x = Wrap4(Floor4(_mm_mul_ps(_mm_loadu_ps(s + i), _mm256_castps256_ps128(fw))), repeatS, w);
         const __m128i y = Wrap4(Floor4(_mm_mul_ps(_mm_loadu_ps(t + i), _mm256_castps256_ps128(fh))), repeatT, h);
-        Put4(out, i, _mm256_castsi256_si128(
-                         Texels(base, _mm256_zextsi128_si256(_mm_add_epi32(_mm_madd_epi16(y, _mm256_castsi256_si128(width)), x)))));
+        Put4(out, i,
+             _mm256_castsi256_si128(Texels(
+                 base, _mm256_zextsi128_si256(_mm_add_epi32(_mm_madd_epi16(y, _mm256_castsi256_si128(width)), x)))));
     }
 }
 
 // The weight of the texel after the sample point's in 1/256 held to 0..256, in the low
 // 16 bits of 32-bit lanes (GXSampleKernels' Weight: saturated to 16 bits, then held).
 GX_AVX2_INLINE __m256i Weight(__m256 u, __m256i i0) {
-    const __m256i f = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, _mm256_cvtepi32_ps(i0)), _mm256_set1_ps(256.0f)));
+    const __m256i f =
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(u, _mm256_cvtepi32_ps(i0)), _mm256_set1_ps(256.0f)));
     return _mm256_min_epi32(_mm256_max_epi32(f, _mm256_setzero_si256()), _mm256_set1_epi32(256));
 }
 
 // (a x b) / 256 for 16-bit lanes whose product may reach 65536 (GXSampleKernels' MulShift8).
 GX_AVX2_INLINE __m256i MulShift8(__m256i a, __m256i b) {
-    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(a, b), 8), _mm256_srli_epi16(_mm256_mullo_epi16(a, b), 8));
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(a, b), 8),
+                           _mm256_srli_epi16(_mm256_mullo_epi16(a, b), 8));
 }
 
 // Bilinear RGBA8 for 8 pixels (GXSampleKernels' Bilinear and BilinearSums): corners c (00,
@@ -151,8 +154,10 @@ GX_AVX2_INLINE __m256i Bilinear8(const __m256i (&c)[4], __m256i fx, __m256i fy) 
     for (int k = 0; k < 4; ++k) {
         const __m256i both = _mm256_or_si256(w[k], _mm256_slli_epi32(w[k], 16));
         // At most 255 x 256 + 128 in all.
-        lo = _mm256_add_epi16(lo, _mm256_mullo_epi16(_mm256_unpacklo_epi8(c[k], zero), _mm256_unpacklo_epi32(both, both)));
-        hi = _mm256_add_epi16(hi, _mm256_mullo_epi16(_mm256_unpackhi_epi8(c[k], zero), _mm256_unpackhi_epi32(both, both)));
+        lo = _mm256_add_epi16(lo,
+                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(c[k], zero), _mm256_unpacklo_epi32(both, both)));
+        hi = _mm256_add_epi16(hi,
+                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(c[k], zero), _mm256_unpackhi_epi32(both, both)));
     }
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
@@ -166,10 +171,12 @@ GX_AVX2_INLINE void TexelPairs(const int* base, __m256i index, __m256i& first, _
     __m128i f[2], x[2];
     for (int h = 0; h < 2; ++h) {
         const u32* a = at + 4 * h;
-        const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[0])),
-                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[1]))));
-        const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[2])),
-                                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[3]))));
+        const __m128 p01 =
+            _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[0])),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[1]))));
+        const __m128 p23 =
+            _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[2])),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a[3]))));
         f[h] = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
         x[h] = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
     }
@@ -251,14 +258,17 @@ GX_AVX2_INLINE void RGBA8Linear(const SamplerSetup& st, const f32* s, const f32*
         } else {
             texels = Bilinear8(c, fx, fy);
         }
-        if (eight) Put8(out, i, texels);
-        else Put4(out, i, _mm256_castsi256_si128(texels));
+        if (eight)
+            Put8(out, i, texels);
+        else
+            Put4(out, i, _mm256_castsi256_si128(texels));
     }
 }
 
 }  // namespace
 
-GX_AVX2 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n, ChannelRows& out) {
+GX_AVX2 void SampleRGBA8Linear(const SamplerSetup& st, const f32* s, const f32* t, const f32*, u32 n,
+                               ChannelRows& out) {
     RGBA8Linear(st, s, t, n, out);
 }
 

@@ -49,7 +49,8 @@ GX_AVX2 void Positions(const GXDrawConfig& cfg, const Planes& pl, const PixelBat
         for (int h = 0; h < 2; ++h) {
             const __m256d x = _mm256_cvtps_pd(h ? _mm256_extractf128_ps(fx, 1) : _mm256_castps256_ps128(fx));
             const __m256d y = _mm256_cvtps_pd(h ? _mm256_extractf128_ps(fy, 1) : _mm256_castps256_ps128(fy));
-            __m256d d = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(z0, _mm256_mul_pd(dx, x)), _mm256_mul_pd(dy, y)), half);
+            __m256d d =
+                _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(z0, _mm256_mul_pd(dx, x)), _mm256_mul_pd(dy, y)), half);
             d = _mm256_min_pd(_mm256_max_pd(d, zero), top);  // max gives 0 for a NaN
             z[h] = _mm256_cvttpd_epi32(d);
         }
@@ -66,7 +67,8 @@ GX_AVX2 void InverseW(const Planes& pl, SpanPixels& px) {
         return;
     }
     for (u32 i = 0; i < groups; i += 8)
-        _mm256_storeu_ps(px.w + i, _mm256_div_ps(one, Plane(v0, dx, dy, _mm256_loadu_ps(px.fx + i), _mm256_loadu_ps(px.fy + i))));
+        _mm256_storeu_ps(px.w + i,
+                         _mm256_div_ps(one, Plane(v0, dx, dy, _mm256_loadu_ps(px.fx + i), _mm256_loadu_ps(px.fy + i))));
 }
 
 GX_AVX2 void Colour(const Planes& pl, s32 base, const SpanPixels& px, ChannelRows& out) {
@@ -142,10 +144,14 @@ GX_AVX2 void LodRho2(const Planes& pl, s32 base, u32 width, u32 height, const Sp
         const __m256 S = _mm256_add_ps(_mm256_add_ps(S0, _mm256_mul_ps(Sx, fx)), _mm256_mul_ps(Sy, fy));
         const __m256 T = _mm256_add_ps(_mm256_add_ps(T0, _mm256_mul_ps(Tx, fx)), _mm256_mul_ps(Ty, fy));
         const __m256 rq2 = _mm256_and_ps(_mm256_cmp_ps(q, zero, _CMP_NEQ_UQ), _mm256_div_ps(one, _mm256_mul_ps(q, q)));
-        const __m256 dudx = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Sx, q), _mm256_mul_ps(S, Qx)), rq2), W);
-        const __m256 dvdx = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Tx, q), _mm256_mul_ps(T, Qx)), rq2), H);
-        const __m256 dudy = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Sy, q), _mm256_mul_ps(S, Qy)), rq2), W);
-        const __m256 dvdy = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Ty, q), _mm256_mul_ps(T, Qy)), rq2), H);
+        const __m256 dudx =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Sx, q), _mm256_mul_ps(S, Qx)), rq2), W);
+        const __m256 dvdx =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Tx, q), _mm256_mul_ps(T, Qx)), rq2), H);
+        const __m256 dudy =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Sy, q), _mm256_mul_ps(S, Qy)), rq2), W);
+        const __m256 dvdy =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Ty, q), _mm256_mul_ps(T, Qy)), rq2), H);
         const __m256 rx = _mm256_add_ps(_mm256_mul_ps(dudx, dudx), _mm256_mul_ps(dvdx, dvdx));
         const __m256 ry = _mm256_add_ps(_mm256_mul_ps(dudy, dudy), _mm256_mul_ps(dvdy, dvdy));
         const __m256 r = _mm256_max_ps(rx, ry);  // rx > ry ? rx : ry, NaNs alike

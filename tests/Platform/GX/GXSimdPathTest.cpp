@@ -49,31 +49,56 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"colours, transparency", Tev::kColour, 0, false, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
-    {"colours written, colour only", Tev::kColour, 0, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, false, true, -1, false, false},
-    {"colours added, depth", Tev::kColour, 0, false, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, true, true, false, -1, true, false},
-    {"texel x colour, transparency", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
-    {"texel x colour, transparency, no alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, false, -1, false, false},
-    {"texel, transparency", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
-    {"texel, transparency, alpha kept", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, false, true, -1, false, false},
-    {"texel, transparency, colour kept", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, false, true, true, -1, false, false},
-    {"texel, transparency, destination alpha", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, 77, false, false},
-    {"nearest texel written", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, true, true, -1, false, false},
-    {"nearest texel written, alpha only", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, false, true, true, -1, false, false},
-    {"nearest texel x colour, subtracted", Tev::kModulate, GX_TF_RGBA8, false, false, GX_BM_SUBTRACT, 0, 0, true, true, true, -1, false, false},
-    {"nearest texel, transparency", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
-    {"texel x colour, added", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, true, true, true, -1, false, false},
-    {"texel x colour, added by alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE, true, true, true, -1, false, false},
-    {"texel, premultiplied", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
-    {"texel, multiplied", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTCLR, GX_BL_ZERO, true, true, true, -1, false, false},
-    {"texel, multiplied the other way", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR, true, true, true, -1, false, false},
-    {"texel, depth only", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ZERO, GX_BL_ONE, true, true, true, -1, true, false},
-    {"texel, added by the frame's alpha", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_ONE, true, true, true, -1, false, false},
-    {"texel, mixed by the frame's alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTALPHA, GX_BL_INVDSTALPHA, true, true, true, -1, false, false},
-    {"RGB565 x colour, depth", Tev::kModulate, GX_TF_RGB565, true, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, true, true, -1, true, false},
-    {"floor in perspective, levels, transparency", Tev::kModulate, GX_TF_RGBA8, true, true, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, true, true},
-    {"floor in perspective, nearest", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, true, true, -1, true, true},
-    {"floor in perspective, bilinear, depth", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true, true, -1, true, true},
+    {"colours, transparency", Tev::kColour, 0, false, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, true, true,
+     true, -1, false, false},
+    {"colours written, colour only", Tev::kColour, 0, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, false,
+     true, -1, false, false},
+    {"colours added, depth", Tev::kColour, 0, false, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, true, true, false, -1,
+     true, false},
+    {"texel x colour, transparency", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
+    {"texel x colour, transparency, no alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, false, -1, false, false},
+    {"texel, transparency", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA,
+     true, true, true, -1, false, false},
+    {"texel, transparency, alpha kept", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, false, true, -1, false, false},
+    {"texel, transparency, colour kept", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, false, true, true, -1, false, false},
+    {"texel, transparency, destination alpha", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, true, 77, false, false},
+    {"nearest texel written", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, true,
+     true, -1, false, false},
+    {"nearest texel written, alpha only", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO,
+     false, true, true, -1, false, false},
+    {"nearest texel x colour, subtracted", Tev::kModulate, GX_TF_RGBA8, false, false, GX_BM_SUBTRACT, 0, 0, true, true,
+     true, -1, false, false},
+    {"nearest texel, transparency", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, true, -1, false, false},
+    {"texel x colour, added", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_ONE, true, true,
+     true, -1, false, false},
+    {"texel x colour, added by alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_ONE,
+     true, true, true, -1, false, false},
+    {"texel, premultiplied", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ONE, GX_BL_INVSRCALPHA, true,
+     true, true, -1, false, false},
+    {"texel, multiplied", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTCLR, GX_BL_ZERO, true, true,
+     true, -1, false, false},
+    {"texel, multiplied the other way", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ZERO, GX_BL_SRCCLR,
+     true, true, true, -1, false, false},
+    {"texel, depth only", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_ZERO, GX_BL_ONE, true, true, true,
+     -1, true, false},
+    {"texel, added by the frame's alpha", Tev::kReplace, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTALPHA,
+     GX_BL_ONE, true, true, true, -1, false, false},
+    {"texel, mixed by the frame's alpha", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_DSTALPHA,
+     GX_BL_INVDSTALPHA, true, true, true, -1, false, false},
+    {"RGB565 x colour, depth", Tev::kModulate, GX_TF_RGB565, true, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true, true,
+     true, -1, true, false},
+    {"floor in perspective, levels, transparency", Tev::kModulate, GX_TF_RGBA8, true, true, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, true, -1, true, true},
+    {"floor in perspective, nearest", Tev::kReplace, GX_TF_RGBA8, false, false, GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, true,
+     true, true, -1, true, true},
+    {"floor in perspective, bilinear, depth", Tev::kModulate, GX_TF_RGBA8, true, false, GX_BM_BLEND, GX_BL_SRCALPHA,
+     GX_BL_INVSRCALPHA, true, true, true, -1, true, true},
 };
 
 // A texture of side x side texels (and its levels where mip): colours at random, and alpha
@@ -102,8 +127,7 @@ struct Texture {
                      mip ? GX_TRUE : GX_FALSE);
         const GXTexFilter mag = linear ? GX_LINEAR : GX_NEAR;
         const GXTexFilter min = mip ? static_cast<GXTexFilter>(GX_LIN_MIP_LIN) : mag;
-        GXInitTexObjLOD(&obj, min, mag, 0, mip ? static_cast<f32>(levels - 1) : 0, 0,
-                        GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXInitTexObjLOD(&obj, min, mag, 0, mip ? static_cast<f32>(levels - 1) : 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
     }
 };
 
@@ -237,7 +261,8 @@ protected:
         for (u32 k = 0; k < 24; ++k) {
             GXBegin(GX_TRIANGLES, GX_VTXFMT0, 3);
             for (int v = 0; v < 3; ++v) {
-                const f32 x = static_cast<f32>(rng() % 6400) / 10.0f, y = 90.0f + static_cast<f32>(rng() % 3800) / 10.0f;
+                const f32 x = static_cast<f32>(rng() % 6400) / 10.0f,
+                          y = 90.0f + static_cast<f32>(rng() % 3800) / 10.0f;
                 const f32 z = -static_cast<f32>(rng() % 1000) / 1000.0f;
                 Vertex(x, y, z, colour(false), static_cast<f32>(rng() % 300) / 100.0f - 1.0f,
                        static_cast<f32>(rng() % 300) / 100.0f - 1.0f);
@@ -358,7 +383,8 @@ TEST_F(SimdPaths, TheLastPixelsOfABatchPickTheirOwnLevels) {
             EXPECT_FALSE(alike);
             for (u32 i = 0; i < n; ++i) {
                 const LevelPick want = sampler.Pick(GXSpanStages::Lod(cfg, 0, pl, px, i)), got = sampler.Pick(lod[i]);
-                EXPECT_TRUE(got.level == want.level && got.frac == want.frac && got.linear == want.linear) << "pixel " << i;
+                EXPECT_TRUE(got.level == want.level && got.frac == want.frac && got.linear == want.linear)
+                    << "pixel " << i;
             }
         }
     }
