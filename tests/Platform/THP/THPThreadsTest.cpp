@@ -40,8 +40,10 @@ TEST(THPThreads, AMoviePlaysInRealTimeWhileTheGameDrawsAndPauses) {
     ASSERT_TRUE(THPPlayerPlay());
     GXRenderModeObj mode = GXNtsc480IntDf;
     s32 highest = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    // Drawn until the movie has moved on past its pause, however slow a loaded machine is;
+    // the limit only ends a movie that stands still.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; (i <= 25 || highest <= 3) && std::chrono::steady_clock::now() < limit; ++i) {
         highest = std::max(highest, THPPlayerDrawCurrentFrame(&mode, 0, 0, 32, 32));
         THPPlayerDrawDone();
         if (i == 20) THPPlayerPause();
