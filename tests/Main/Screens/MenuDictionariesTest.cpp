@@ -1,14 +1,18 @@
 // The menus' dictionary sources (data/menu/Text, English, and its USFrench folder) read as
-// the dictionary writer reads them: French puts a space before a colon ("B : Retour").
+// the dictionary writer reads them: French puts a space before a colon ("B : Retour"), and
+// a race, track, car or brand is named alike by every dictionary that names it, so a
+// player meets one name for it on every screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GenericLib/QWHash.h"
 #include "tools/ztiwrite/ZtiWriter.h"
 
 namespace {
@@ -89,6 +93,32 @@ TEST(MenuDictionaries, EveryFrenchColonStandsAfterASpace) {
             for (size_t r = 0; r < e.rows.size(); ++r)
                 EXPECT_EQ(BareColon(e.rows[r]), std::u16string::npos)
                     << d.file << " key " << e.id << " row " << r << ": \"" << Utf8(e.rows[r]) << "\"";
+}
+
+TEST(MenuDictionaries, ARaceTrackCarOrBrandHasOneNameOnEveryScreen) {
+    const char* const kNames[] = {"RACES", "RACES_DESC", "TRACKS", "CARS", "BRANDS"};
+    for (const char* language : {"", "USFrench"}) {
+        SCOPED_TRACE(*language ? language : "English");
+        const std::vector<Dictionary> all = Dictionaries(language);
+        for (const char* key : kNames) {
+            const int32_t id = static_cast<int32_t>(QBID(key));
+            // Per row: the first dictionary that gave it and its text.
+            std::map<size_t, std::pair<std::string, std::u16string>> first;
+            int holders = 0;
+            for (const Dictionary& d : all) {
+                for (const Zti::Entry& e : d.entries) {
+                    if (e.id != id) continue;
+                    ++holders;
+                    for (size_t r = 0; r < e.rows.size(); ++r) {
+                        auto seen = first.emplace(r, std::make_pair(d.file, e.rows[r]));
+                        EXPECT_EQ(Utf8(e.rows[r]), Utf8(seen.first->second.second))
+                            << key << " row " << r << ": " << d.file << " against " << seen.first->second.first;
+                    }
+                }
+            }
+            EXPECT_GE(holders, 2) << key << " is named by more than one dictionary";
+        }
+    }
 }
 
 }  // namespace
