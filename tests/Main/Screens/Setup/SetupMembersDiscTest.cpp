@@ -132,6 +132,13 @@ protected:
     }
     std::string Text(const char* name) { return Text(Find(movie, name)); }
     // The named object inside the named parent.
+    // A text's letters as laid out, in the movie's units.
+    static TQW_Rect<float> Ink(CQW_ZPlacedObj* obj) {
+        CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
+        const TQW_Rect<float> r = field->GetTextRect(obj);
+        const NOX::GMatrix2D& m = obj->GetTransformRec();
+        return {m.m[3][0] + r.left, m.m[3][1] + r.top, m.m[3][0] + r.right, m.m[3][1] + r.bottom};
+    }
     CQW_ZPlacedObj* Inside(const char* parent, const char* name) {
         CQW_ZPlacedObj* p = Find(movie, parent);
         return p ? Find(p->GetFirstChild(), name) : nullptr;
@@ -240,6 +247,28 @@ protected:
 
 // The swatch lies at stage 180 to 204 across, 106 to 130 down; the screen's size ratio
 // draws it 128 to 150 down in the frame.
+// The screen's own arrow stands beside the car's choice, where the set-up family's arrows
+// stand, and clear of the brand that ends the title's line.
+TEST_F(GarageImage, TheScreensArrowStandsClearOfTheCarButtonsTexts) {
+    ASSERT_NE(OpenGarage(), nullptr);
+    Step(5);
+    DrawnFrame();
+    CQW_ZPlacedObj* arrow = Find(movie, "BTN_dx");
+    ASSERT_NE(arrow, nullptr);
+    // The arrow reaches right and down from its origin.
+    const float x = arrow->GetTransformRec().m[3][0];
+    const float y = arrow->GetTransformRec().m[3][1];
+    for (const char* name : {"TXT_menu", "TXT_menu2"}) {
+        CQW_ZPlacedObj* text = Inside("BTN_car", name);
+        ASSERT_NE(text, nullptr) << name;
+        ASSERT_EQ(text->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT) << name;
+        const TQW_Rect<float> ink = Ink(text);
+        ASSERT_GT(ink.right - ink.left, 1.0f) << name << " shows its text";
+        EXPECT_TRUE(x >= ink.right || y >= ink.bottom) << name << " ends at " << ink.right << "," << ink.bottom
+                                                       << ", the arrow starts at " << x << "," << y;
+    }
+}
+
 TEST_F(GarageImage, TheColourButtonShowsTheTeamsPaintworkSwatch) {
     struct Case {
         int paintwork;  // of the driver's team
@@ -483,13 +512,6 @@ protected:
     void SetUp() override {
         withDevice = true;
         AwardDisc::SetUp();
-    }
-    // A text's letters as laid out, in the movie's units.
-    static TQW_Rect<float> Ink(CQW_ZPlacedObj* obj) {
-        CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
-        const TQW_Rect<float> r = field->GetTextRect(obj);
-        const NOX::GMatrix2D& m = obj->GetTransformRec();
-        return {m.m[3][0] + r.left, m.m[3][1] + r.top, m.m[3][0] + r.right, m.m[3][1] + r.bottom};
     }
 };
 
