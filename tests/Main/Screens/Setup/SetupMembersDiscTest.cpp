@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "GenericLib/QWHash.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_DUX_Cars.h"
 #include "Main/Career/CQW_RPG_DUX_Teams.h"
@@ -33,6 +36,7 @@
 #include "Main/Screens/Setup/SetupOpacity.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
+#include "tools/ztiwrite/ZtiWriter.h"
 
 using namespace MenuTest;
 
@@ -267,6 +271,43 @@ TEST_F(GarageImage, TheScreensArrowStandsClearOfTheCarButtonsTexts) {
         EXPECT_TRUE(x >= ink.right || y >= ink.bottom) << name << " ends at " << ink.right << "," << ink.bottom
                                                        << ", the arrow starts at " << x << "," << y;
     }
+}
+
+// Every description the set-up screens show beside their buttons and lists, in English and
+// in French, fits the description's two lines (the screens share its 200 x 40 field): a
+// French description too long lost its last words ("... du premier joueur").
+TEST_F(GarageImage, EverySetupDescriptionFitsItsFieldInEachLanguage) {
+    ASSERT_NE(OpenGarage(), nullptr);
+    CQW_ZPlacedObj* desc = Find(movie, "TXT_desc");
+    ASSERT_NE(desc, nullptr);
+    ASSERT_EQ(desc->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+    const CQW_ZEditText* field = static_cast<const CQW_ZEditText*>(desc->GetCharacter());
+    const char* const kScreens[] = {"quick_race_menu",  "garage",          "unlock_caraward",
+                                    "vs_clock_attemp",  "vsopponents_menu", "vs_clock_scoreboard",
+                                    "single_race_mode", "survivor_selection", "tournament_mode"};
+    const char* const kKeys[] = {"QUICK_RACE_MENU_DESC", "MP_QUICK_RACE_MENU_DESC", "WET_CONDITION_DESC", "COLOR_DESC"};
+    int measured = 0;
+    for (const std::string language : {"", "USFrench/"})
+        for (const char* screen : kScreens) {
+            const std::string file = language + screen + ".txt";
+            std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/Text/" + file);
+            std::stringstream source;
+            source << in.rdbuf();
+            std::vector<Zti::Entry> entries;
+            std::string error;
+            ASSERT_TRUE(Zti::Parse(source.str(), &entries, &error)) << file << ": " << error;
+            for (const Zti::Entry& e : entries)
+                for (const char* key : kKeys) {
+                    if (e.id != static_cast<int32_t>(QBID(key))) continue;
+                    for (size_t r = 0; r < e.rows.size(); ++r, ++measured)
+                        EXPECT_TRUE(CQW_ZGfxText::EvaluateBBox(nullptr, e.rows[r].c_str(),
+                                                               static_cast<int>(e.rows[r].size()), field->GetFont(),
+                                                               field->GetRect(), CQW_ZFont::eALIGN_TOP,
+                                                               CQW_ZFont::eALIGN_LEFT))
+                            << file << " " << key << " row " << r << ": \"" << Narrow(e.rows[r].c_str()) << "\"";
+                }
+        }
+    EXPECT_GT(measured, 100);
 }
 
 TEST_F(GarageImage, TheColourButtonShowsTheTeamsPaintworkSwatch) {
