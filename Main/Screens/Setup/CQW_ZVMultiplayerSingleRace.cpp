@@ -48,6 +48,19 @@ CDUX_ZVRaceSetupMenu::SRemembered CQW_ZVMultiplayerSingleRace::Remembered() {
     r.iTrackId = s_iTrackId;
     r.iLapNumber = s_iLapNumber;
     r.iWeatherCondition = s_iWeatherCondition;
+    // A tournament races its own tracks, laps and weather (the confirmation leaves them
+    // as they are): the screen opens on its first race's, not on the last single race's.
+    CQW_RPG_System* career = Career();
+    CQW_RPG_DynastyMode* dynasty = career ? career->GetDynastyMode() : nullptr;
+    if (!dynasty) return r;
+    const CQW_RPG_DynastyMode::SSelection& sel = dynasty->GetSelection();
+    if (sel.iMode != kTournamentMode) return r;
+    if (const CQW_RPG_Race* first = dynasty->GetRaceByModeAndEventId(sel.iMode, sel.iSeason, sel.iChampionship,
+                                                                      sel.iChallengeType, sel.iTournamentType, 0)) {
+        r.iTrackId = first->GetTrackId();
+        r.iLapNumber = first->GetNOfLaps();
+        r.iWeatherCondition = first->IsWet() ? 1 : 0;
+    }
     return r;
 }
 

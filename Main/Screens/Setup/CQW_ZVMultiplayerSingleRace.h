@@ -45,6 +45,8 @@ protected:
     void WriteChoice() override;
 
 private:
+    // What the lists start on: the last confirmed choices; in the tournament mode the
+    // track, laps and weather of the tournament's first race.
     static SRemembered Remembered();
 
     int m_iTeamCategory2 = 0;

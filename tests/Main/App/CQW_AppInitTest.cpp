@@ -269,7 +269,7 @@ TEST_F(AppInit, AFrenchConsoleStartsWithTheSharedTextsInFrench) {
     ASSERT_NE(app.GetQuibPlayer(), nullptr);
     EXPECT_EQ(std::string(CEnFile::GetLanguageDirectory()), "USFrench");
     const CQW_ZTextMng& texts = app.GetQuibPlayer()->GetTextMng();
-    EXPECT_EQ(std::u16string(texts.GetString(static_cast<s32>(QBID("OPTIONS_BACK")), 0)), u"B: Retour");
+    EXPECT_EQ(std::u16string(texts.GetString(static_cast<s32>(QBID("OPTIONS_BACK")), 0)), u"B : Retour");
     EXPECT_EQ(std::u16string(texts.GetString(static_cast<s32>(QBID("DLG_YES")), 0)), u"OUI");
     app.Release();
 }

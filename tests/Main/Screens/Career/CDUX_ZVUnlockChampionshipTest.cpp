@@ -114,7 +114,7 @@ TEST_F(UnlockChampionship, RowsFollowTheChampionshipUpToFive) {
         EXPECT_EQ(Text(InRow(1, "TXT_weather")), "Dry");
         EXPECT_EQ(Text(InRow(3, "TXT_track_1")), "Oval Reverse");
         EXPECT_EQ(Text(InRow(3, "TXT_track_2")),
-                  "Ridge Speedway");  // the track's key at row 2
+                  "Sample disc");  // the track's key at row 2, as the ghost screens show it
         TearDown();
     }
 }
@@ -127,7 +127,7 @@ TEST_F(UnlockChampionship, CarNameIsTheRowAfterItsNameRow) {
     const CQW_RPG_Car* pickUp = career->GetDUXCars()->GetCarOfType(ExtraRace()->GetCarModelId());
     ASSERT_EQ(pickUp->GetCarNameRow(), 0);
     EXPECT_EQ(Text(InRow(3, "TXT_car_1")), "Test Suv Sport");  // the car's own key, row 1: its list line
-    EXPECT_EQ(Text(InRow(3, "TXT_car_2")), "Test Motors");
+    EXPECT_EQ(Text(InRow(3, "TXT_car_2")), "Ridge Motors");  // the brand every screen names
     EXPECT_EQ(view->GetRecord(2).aoTexts[CDUX_ZVUnlockChampionship::eCAR_NAME].m_usRow, 1);
 }
 

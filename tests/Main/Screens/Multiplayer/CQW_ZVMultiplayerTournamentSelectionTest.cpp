@@ -1,17 +1,26 @@
 // The tournament selection from the sample disc over its tournaments of 3, 5 and 7
 // events (types 0, 1 and 2; no races of the others): the first frame's focus, the box
 // and rows of the focused tournament, the type fixed by a press, the refused press of a
-// tournament without races, and the rows' bounded texts.
+// tournament without races, the rows' bounded texts, and (drawn) the rows' fields wide
+// enough for their texts in English and French.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "GenericLib/QWHash.h"
 #include "Main/Career/CQW_RPG_DUX_Tracks.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Career/CQW_RPG_Track.h"
 #include "Main/Screens/Multiplayer/CQW_ZVMultiplayerTournamentSelection.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZGfxText.h"
+#include "tools/ztiwrite/ZtiWriter.h"
 #include "tests/Main/Screens/Multiplayer/DiscScreenRig.h"
 
 using namespace MenuTest;
@@ -145,6 +154,57 @@ TEST(TournamentRows, TextsAreCutToTheRowAndTerminated) {
     EXPECT_EQ(row[Selection::kTextUnits], u'#');
     Selection::CopyRowText(row, nullptr);
     EXPECT_EQ(row[0], 0);
+}
+
+// With the fonts drawn: each of a row's fields holds on one line every text it may show, in
+// English and in French (the French "Ovale inversé" was cut to "Ovale" by a track field
+// sized for "Oval Reverse").
+class TournamentSelectionDrawn : public TournamentSelection {
+protected:
+    void SetUp() override {
+        withDevice = true;
+        TournamentSelection::SetUp();
+    }
+    static std::vector<std::u16string> Rows(const std::string& file, const char* key, size_t first, size_t last) {
+        std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/Text/" + file);
+        std::stringstream source;
+        source << in.rdbuf();
+        std::vector<Zti::Entry> entries;
+        std::string error;
+        EXPECT_TRUE(Zti::Parse(source.str(), &entries, &error)) << file << ": " << error;
+        std::vector<std::u16string> rows;
+        for (const Zti::Entry& e : entries)
+            if (e.id == static_cast<int32_t>(QBID(key)))
+                for (size_t r = first; r <= last && r < e.rows.size(); ++r) rows.push_back(e.rows[r]);
+        EXPECT_EQ(rows.size(), last - first + 1) << file << " " << key;
+        return rows;
+    }
+};
+
+TEST_F(TournamentSelectionDrawn, EveryRowFieldHoldsItsTextsInEachLanguage) {
+    struct Case {
+        const char* field;
+        const char* dictionary;
+        const char* key;
+        size_t first, last;
+    } const kCases[] = {{"TXT_track_1", "Common.txt", "TRACKS", 0, 1},
+                        {"TXT_track_2", "Common.txt", "TRACKS", 2, 2},
+                        {"TXT_weather", "tournament_selection.txt", "WET_CONDITION", 0, 1}};
+    CQW_ZPlacedObj* box = Find(movie, "MOV_status_box");
+    CQW_ZPlacedObj* row = box ? Find(box->GetFirstChild(), "MOV_event1") : nullptr;
+    ASSERT_NE(row, nullptr);
+    for (const Case& c : kCases) {
+        CQW_ZPlacedObj* obj = Find(row->GetFirstChild(), c.field);
+        ASSERT_NE(obj, nullptr) << c.field;
+        ASSERT_EQ(obj->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT) << c.field;
+        const CQW_ZEditText* field = static_cast<const CQW_ZEditText*>(obj->GetCharacter());
+        for (const std::string language : {"", "USFrench/"})
+            for (const std::u16string& text : Rows(language + c.dictionary, c.key, c.first, c.last))
+                EXPECT_TRUE(CQW_ZGfxText::EvaluateBBox(nullptr, text.c_str(), static_cast<int>(text.size()),
+                                                       field->GetFont(), field->GetRect(), CQW_ZFont::eALIGN_TOP,
+                                                       CQW_ZFont::eALIGN_LEFT))
+                    << c.field << ": \"" << Narrow(text.c_str()) << "\"";
+    }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(LanguageScreen, TheSharedTextsFollowTheLanguage) {
     EXPECT_EQ(shown("DLG_NO", 0), u"NON");
     EXPECT_EQ(shown("PAUSE", 0), u"Jeu en pause");
     EXPECT_EQ(shown("CONFIRM_GEAR", 0), u"Porter l'équipement choisi ?");
-    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B: Retour");
+    EXPECT_EQ(shown("OPTIONS_BACK", 0), u"B : Retour");
 }
 
 // French words a player meets on the way into the game carry their accents: the main

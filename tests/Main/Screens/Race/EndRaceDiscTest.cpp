@@ -1,11 +1,14 @@
 // The end-race overlays from the sample disc on the lockstep clock: each movie opens with
 // every object the overlay binds bound to it, the pad's A on the season overlay's first
-// button reaches the flow as "EXITRQ", and the player's standings row is drawn in its
-// own colour at its place over the race.
+// button reaches the flow as "EXITRQ", the player's standings row is drawn in its own
+// colour at its place over the race, and every button label fits its field in English and
+// in French.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@
 #include "Main/Screens/Race/CQW_ZVEndRaceMultiplayer.h"
 #include "Main/Screens/Race/CQW_ZVEndraceSeason.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Text/CQW_ZEditText.h"
+#include "QuibPlayer/Text/CQW_ZGfxText.h"
+#include "tools/ztiwrite/ZtiWriter.h"
 #include "tests/Main/Screens/Race/EndRaceRig.h"
 
 namespace {
@@ -143,6 +150,54 @@ TEST_F(EndRaceImage, ThePlayersRowInItsOwnColour) {
         const float y = 70.0f + 32.0f * static_cast<float>(n - 1) + 14.0f;
         EXPECT_EQ(PixelAt(picture, 22, ScreenY(y)), n == 3 ? ShownColour(230, 160, 30) : ShownColour(50, 70, 120))
             << n;
+    }
+}
+
+// Every label an overlay's buttons may show, in English and in French, fits its button's
+// label field on one line: a French label too long for the 108-unit field was cut to its
+// first words ("QUITTER LA COURSE") or not shown at all ("RECOMMENCER").
+TEST_F(EndRaceImage, EveryButtonLabelFitsItsFieldInEachLanguage) {
+    struct Overlay {
+        const char* what;
+        const char* race;
+        int mode;
+        const char* dictionary;
+    } const kOverlays[] = {{"season", "Rookie_Suv_1", 0, "endrace_season"},
+                           {"challenge", "NitroChallenge", 1, "endrace_ch"},
+                           {"multiplayer", "ShortCup_1", 6, "endrace_multiplayer"}};
+    const char* const kLabelKeys[] = {"LEAVE_RACE", "LEAVE_RACE_MP_TOURNAMENT", "LEAVE_RACE_TUTORIAL", "RESTART_RACE",
+                                      "PAUSE"};
+    for (const Overlay& o : kOverlays) {
+        SCOPED_TRACE(o.what);
+        ASSERT_NE(Select(o.race, o.mode), nullptr);
+        CQW_ZFlashFile* movie = o.mode == 6 ? OpenOverlay(EndRaceTest::kMultiplayerMovie, 4, 0x3) : EndRace(3, 0x1);
+        ASSERT_NE(movie, nullptr);
+        CQW_ZPlacedObj* label = Child(movie, "BTN_choice1", "TXT_button");
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+        const CQW_ZEditText* field = static_cast<const CQW_ZEditText*>(label->GetCharacter());
+        int measured = 0;
+        for (const std::string language : {"", "USFrench/"}) {
+            std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/Text/" + language + o.dictionary + ".txt");
+            std::stringstream source;
+            source << in.rdbuf();
+            std::vector<Zti::Entry> entries;
+            std::string error;
+            ASSERT_TRUE(Zti::Parse(source.str(), &entries, &error)) << language << o.dictionary << ": " << error;
+            for (const char* key : kLabelKeys)
+                for (const Zti::Entry& e : entries) {
+                    if (e.id != static_cast<int32_t>(QBID(key))) continue;
+                    for (size_t r = 0; r < e.rows.size(); ++r, ++measured) {
+                        const std::u16string& text = e.rows[r];
+                        EXPECT_TRUE(CQW_ZGfxText::EvaluateBBox(nullptr, text.c_str(), static_cast<int>(text.size()),
+                                                               field->GetFont(), field->GetRect(),
+                                                               CQW_ZFont::eALIGN_TOP, CQW_ZFont::eALIGN_CENTER))
+                            << language << o.dictionary << " " << key << " row " << r;
+                    }
+                }
+        }
+        EXPECT_GE(measured, 6);
+        EndAll();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Main/Career/CQW_RPG_DUX_TrackRecords.h"
 #include "Main/Career/CQW_RPG_System.h"
@@ -176,6 +177,35 @@ TEST_F(Scoreboard, EachRowsNumberTimeAndCarShowInTheirOwnFields) {
             EXPECT_GE(x + own.left, before) << name << " beside the field before it";
             before = x + own.right;
         }
+    }
+}
+
+// The right-hand column (the open list's title, the description, the car and track boxes)
+// stands where the set-up family's does: every field of it ends on the screen (placed 24
+// units further right, the description and the boxes' values ran past the screen's edge).
+TEST_F(Scoreboard, TheRightColumnsFieldsEndOnTheScreen) {
+    const float width = CQW_ZPlayerCfg::s_vLogicalSize.x;
+    ASSERT_GT(width, 0.0f);
+    std::vector<CQW_ZPlacedObj*> fields = {Find(movie, "TXT_sm_title"), Find(movie, "TXT_desc")};
+    for (const char* box : {"MOV_txtcar", "MOV_txttrack"}) {
+        CQW_ZPlacedObj* placed = Find(movie, box);
+        ASSERT_NE(placed, nullptr) << box;
+        for (int r = 0; r < 6; ++r)
+            for (const char* prefix : {"TXT_info", "TXT_value"})
+                if (CQW_ZPlacedObj* obj = Find(placed->GetFirstChild(), (prefix + std::to_string(r)).c_str()))
+                    fields.push_back(obj);
+    }
+    ASSERT_EQ(fields.size(), 2u + 2u * (6u + 4u));
+    for (CQW_ZPlacedObj* obj : fields) {
+        ASSERT_NE(obj, nullptr);
+        ASSERT_EQ(obj->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+        // The movie's layout only translates: the field's place is its own and its
+        // ancestors' translations.
+        float x = 0.0f;
+        for (const CQW_ZPlacedObj* o = obj; o; o = o->GetParent()) x += o->GetTransform().m[3][0];
+        const float right = x + static_cast<CQW_ZEditText*>(obj->GetCharacter())->GetRect().right;
+        const auto name = [](const CQW_ZPlacedObj* o) { return o && o->GetName() ? o->GetName() : "-"; };
+        EXPECT_LE(right, width) << name(obj) << " in " << name(obj->GetParent());
     }
 }
 

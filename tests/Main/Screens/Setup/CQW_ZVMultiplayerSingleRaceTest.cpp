@@ -1,12 +1,14 @@
 // The two-player set-up built without its movie, over the sample career's multiplayer
 // races (a two-player instant action race, a three-race "Short" tournament, a survivor
-// race): where the two colour lists start, which player's paint the preview shows as the
-// lists open and the car changes, and what a confirmation writes for a single race, a
-// survivor run and a tournament.
+// race): where the two colour lists start (and, for a tournament, the track, lap and
+// weather lists), which player's paint the preview shows as the lists open and the car
+// changes, and what a confirmation writes for a single race, a survivor run and a
+// tournament.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "GenericLib/QWString.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_DUX_Cars.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
@@ -216,6 +218,40 @@ TEST_F(MultiplayerSetup, ATournamentConfirmStartsTheTournamentWithTheCarAndBothP
     EXPECT_EQ(Mp::s_iLapNumber, 9);
     EXPECT_EQ(Mp::s_iWeatherCondition, 1);
     EXPECT_EQ(Mp::s_iTrackId, view.GetTrackData(1)->iTrackId);
+}
+
+TEST_F(MultiplayerSetup, ATournamentOpensOnItsFirstRacesTrackLapsAndWeatherNotTheLastSingleRaces) {
+    career->SetAllTracksAvailable(true);
+    struct Case {
+        const char* what;
+        int tournamentType;
+    } const kCases[] = {{"Short", 0}, {"Medium", 1}, {"Long", 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Select(CDUX_GameModel::EMenuMode(0x807), CQW_RPG_Race::eTournament);
+        dynasty->GetSelection().iTournamentType = c.tournamentType;
+        const CQW_RPG_Race* first = dynasty->GetRaceByEventId(0);
+        ASSERT_NE(first, nullptr);
+        // The last single race set up on another track, with other laps and weather.
+        Mp view0(nullptr, nullptr);
+        int otherTrack = -1;
+        for (int i = 0; i < view0.GetNOfTracks(); ++i)
+            if (view0.GetTrackData(i)->iTrackId != first->GetTrackId()) otherTrack = view0.GetTrackData(i)->iTrackId;
+        ASSERT_GE(otherTrack, 0);
+        Remember(-1, -1, -1, otherTrack, first->GetNOfLaps() == 9 ? 8 : 9, first->IsWet() ? 0 : 1);
+
+        Mp view(nullptr, nullptr);
+        EXPECT_EQ(view.GetTrackData(view.GetList(Mp::eTRACK)->GetCurrent())->iTrackId, first->GetTrackId());
+        const CDUX_ZOSMText* laps = view.GetList(Mp::eLAP);
+        EXPECT_EQ(QWatoi(laps->GetText(0, static_cast<unsigned int>(laps->GetCurrent()))), first->GetNOfLaps());
+        EXPECT_EQ(view.GetList(Mp::eWEATHER)->GetCurrent(), first->IsWet() ? 1 : 0);
+    }
+    // A single race still opens on what was last confirmed.
+    Select(CDUX_GameModel::EMenuMode(0x900), CQW_RPG_Race::eInstantAction);
+    Mp single(nullptr, nullptr);
+    EXPECT_EQ(single.GetTrackData(single.GetList(Mp::eTRACK)->GetCurrent())->iTrackId, Mp::s_iTrackId);
+    EXPECT_EQ(single.GetList(Mp::eLAP)->GetCurrent(), Mp::s_iLapNumber - 1);
+    EXPECT_EQ(single.GetList(Mp::eWEATHER)->GetCurrent(), Mp::s_iWeatherCondition);
 }
 
 TEST_F(MultiplayerSetup, ATournamentTypeWithoutRacesIsNotStarted) {

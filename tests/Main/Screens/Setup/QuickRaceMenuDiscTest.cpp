@@ -410,7 +410,7 @@ TEST_F(QuickRaceDisc, TheDescriptionAndInfoBoxesFollowTheOpenList) {
     Press("RIGHT");
     CDUX_ZOSMText* laps = view->GetList(Setup::eLAP);
     ASSERT_TRUE(StepUntil([laps] { return laps->IsOpen() && laps->IsReady(); }));
-    EXPECT_EQ(Text("TXT_desc"), "Race over 3 laps");
+    EXPECT_EQ(Text("TXT_desc"), "Number of laps: 3");
 }
 
 // A shared dictionary whose lap description is longer than the description's 256

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "GenericLib/QWHash.h"
 #include "Main/Backgrounds/CQW_BackgroundMng.h"
 #include "Main/Career/CQW_RPG_DUX_Cars.h"
 #include "Main/Career/CQW_RPG_DUX_Teams.h"
@@ -33,6 +36,7 @@
 #include "Main/Screens/Setup/SetupOpacity.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
+#include "tools/ztiwrite/ZtiWriter.h"
 
 using namespace MenuTest;
 
@@ -132,6 +136,13 @@ protected:
     }
     std::string Text(const char* name) { return Text(Find(movie, name)); }
     // The named object inside the named parent.
+    // A text's letters as laid out, in the movie's units.
+    static TQW_Rect<float> Ink(CQW_ZPlacedObj* obj) {
+        CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
+        const TQW_Rect<float> r = field->GetTextRect(obj);
+        const NOX::GMatrix2D& m = obj->GetTransformRec();
+        return {m.m[3][0] + r.left, m.m[3][1] + r.top, m.m[3][0] + r.right, m.m[3][1] + r.bottom};
+    }
     CQW_ZPlacedObj* Inside(const char* parent, const char* name) {
         CQW_ZPlacedObj* p = Find(movie, parent);
         return p ? Find(p->GetFirstChild(), name) : nullptr;
@@ -240,6 +251,65 @@ protected:
 
 // The swatch lies at stage 180 to 204 across, 106 to 130 down; the screen's size ratio
 // draws it 128 to 150 down in the frame.
+// The screen's own arrow stands beside the car's choice, where the set-up family's arrows
+// stand, and clear of the brand that ends the title's line.
+TEST_F(GarageImage, TheScreensArrowStandsClearOfTheCarButtonsTexts) {
+    ASSERT_NE(OpenGarage(), nullptr);
+    Step(5);
+    DrawnFrame();
+    CQW_ZPlacedObj* arrow = Find(movie, "BTN_dx");
+    ASSERT_NE(arrow, nullptr);
+    // The arrow reaches right and down from its origin.
+    const float x = arrow->GetTransformRec().m[3][0];
+    const float y = arrow->GetTransformRec().m[3][1];
+    for (const char* name : {"TXT_menu", "TXT_menu2"}) {
+        CQW_ZPlacedObj* text = Inside("BTN_car", name);
+        ASSERT_NE(text, nullptr) << name;
+        ASSERT_EQ(text->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT) << name;
+        const TQW_Rect<float> ink = Ink(text);
+        ASSERT_GT(ink.right - ink.left, 1.0f) << name << " shows its text";
+        EXPECT_TRUE(x >= ink.right || y >= ink.bottom) << name << " ends at " << ink.right << "," << ink.bottom
+                                                       << ", the arrow starts at " << x << "," << y;
+    }
+}
+
+// Every description the set-up screens show beside their buttons and lists, in English and
+// in French, fits the description's two lines (the screens share its 200 x 40 field): a
+// French description too long lost its last words ("... du premier joueur").
+TEST_F(GarageImage, EverySetupDescriptionFitsItsFieldInEachLanguage) {
+    ASSERT_NE(OpenGarage(), nullptr);
+    CQW_ZPlacedObj* desc = Find(movie, "TXT_desc");
+    ASSERT_NE(desc, nullptr);
+    ASSERT_EQ(desc->GetCharacter()->GetType(), CQW_ZCharacter::eTYPE_EDIT_TEXT);
+    const CQW_ZEditText* field = static_cast<const CQW_ZEditText*>(desc->GetCharacter());
+    const char* const kScreens[] = {"quick_race_menu",  "garage",          "unlock_caraward",
+                                    "vs_clock_attemp",  "vsopponents_menu", "vs_clock_scoreboard",
+                                    "single_race_mode", "survivor_selection", "tournament_mode"};
+    const char* const kKeys[] = {"QUICK_RACE_MENU_DESC", "MP_QUICK_RACE_MENU_DESC", "WET_CONDITION_DESC", "COLOR_DESC"};
+    int measured = 0;
+    for (const std::string language : {"", "USFrench/"})
+        for (const char* screen : kScreens) {
+            const std::string file = language + screen + ".txt";
+            std::ifstream in(std::string(RR_SOURCE_DIR) + "/data/menu/Text/" + file);
+            std::stringstream source;
+            source << in.rdbuf();
+            std::vector<Zti::Entry> entries;
+            std::string error;
+            ASSERT_TRUE(Zti::Parse(source.str(), &entries, &error)) << file << ": " << error;
+            for (const Zti::Entry& e : entries)
+                for (const char* key : kKeys) {
+                    if (e.id != static_cast<int32_t>(QBID(key))) continue;
+                    for (size_t r = 0; r < e.rows.size(); ++r, ++measured)
+                        EXPECT_TRUE(CQW_ZGfxText::EvaluateBBox(nullptr, e.rows[r].c_str(),
+                                                               static_cast<int>(e.rows[r].size()), field->GetFont(),
+                                                               field->GetRect(), CQW_ZFont::eALIGN_TOP,
+                                                               CQW_ZFont::eALIGN_LEFT))
+                            << file << " " << key << " row " << r << ": \"" << Narrow(e.rows[r].c_str()) << "\"";
+                }
+        }
+    EXPECT_GT(measured, 100);
+}
+
 TEST_F(GarageImage, TheColourButtonShowsTheTeamsPaintworkSwatch) {
     struct Case {
         int paintwork;  // of the driver's team
@@ -483,13 +553,6 @@ protected:
     void SetUp() override {
         withDevice = true;
         AwardDisc::SetUp();
-    }
-    // A text's letters as laid out, in the movie's units.
-    static TQW_Rect<float> Ink(CQW_ZPlacedObj* obj) {
-        CQW_ZEditText* field = static_cast<CQW_ZEditText*>(obj->GetCharacter());
-        const TQW_Rect<float> r = field->GetTextRect(obj);
-        const NOX::GMatrix2D& m = obj->GetTransformRec();
-        return {m.m[3][0] + r.left, m.m[3][1] + r.top, m.m[3][0] + r.right, m.m[3][1] + r.bottom};
     }
 };
 

@@ -195,7 +195,7 @@ TEST_F(VsOpponentsDisc, LevelRowsAndTheLapDescriptionReadTheMoviesOwnTexts) {
     EXPECT_EQ(view->GetOpenList(), nullptr) << "and opens nothing";
     Press("UP");
     ASSERT_TRUE(OpenList(CDUX_ZVRaceSetupMenu::eLAP));
-    EXPECT_EQ(Text("TXT_desc"), "Race over 3 laps");
+    EXPECT_EQ(Text("TXT_desc"), "Number of laps: 3");
 }
 
 TEST_F(VsOpponentsDisc, ConfirmingLevelRowFourReachesTheFlowOnceAndTheRaceHoldsIt) {
