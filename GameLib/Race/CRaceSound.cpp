@@ -48,6 +48,11 @@ void CRace::RemovePause() {
     RestoreSoundEnvironment();
 }
 
+void CRace::Init() {
+    CAbsRace::Init();
+    if (m_bSilenced && m_bSoundFX && !m_bPaused && m_eTimeSpeed == eTimeSpeed_Normal) m_bRestoreSoundEnvironment = true;
+}
+
 void CRace::SetSoundFX(bool on) {
     if (on == m_bSoundFX) return;
     m_bSoundFX = on;
