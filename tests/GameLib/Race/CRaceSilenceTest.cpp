@@ -79,6 +79,9 @@ TEST_F(RaceSilence, SilencedAndRestoredByPauseSpeedAndEffects) {
         {"double, restart, a frame", {Double, Restart, Frame}, kOn, kTrack, false},
         {"effects off, pause, restart, a frame", {FxOff, Pause, Restart, Frame}, kSilent, 0, false},
         {"restart, a frame", {Restart, Frame}, kOn, kTrack, false},
+        // A pause before the frame that would restore keeps the race silent.
+        {"pause, resume, pause, a frame", {Pause, Resume, Pause, Frame}, kSilent, 0, false},
+        {"double, normal, pause, a frame", {Double, Normal, Pause, Frame}, kSilent, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
