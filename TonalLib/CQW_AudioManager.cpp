@@ -217,6 +217,15 @@ CQW_StreamPlayer* CQW_AudioManager::GetCurrentStreamPlayer() const {
     return m_apStreamPlayers[0];
 }
 
+void CQW_AudioManager::HoldDisabledCategories() {
+    for (CQW_SoundLib* library : m_apSoundLibs) {
+        if (!library) continue;
+        for (int i = 0; i < library->GetSoundsNumber(); ++i) {
+            if (CQW_SoundTemplate* sound = library->GetSoundTemplate(static_cast<unsigned int>(i))) sound->HoldForCategory();
+        }
+    }
+}
+
 void CQW_AudioManager::Update(unsigned int elapsedMs) {
     for (int i = 0; i < kMaxStreamPlayers; ++i) {
         if (m_apStreamPlayers[i]) m_apStreamPlayers[i]->Update(elapsedMs);

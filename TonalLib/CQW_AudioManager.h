@@ -67,6 +67,12 @@ public:
 
     // Advances every player in slot order.
     void Update(unsigned int elapsedMs);
+    // Every instance of every open library that plays in a disabled category stops now
+    // (CQW_Sound::HoldForCategory). A category switched off reaches its instances only
+    // as their owners update them; those whose owner no longer does (a race's sound set
+    // that no car holds, a car updated one frame in three) would play on through a pause
+    // or a results screen.
+    void HoldDisabledCategories();
 
     // Made and destroyed only by InitManager and CloseManager.
     CQW_AudioManager();

@@ -158,6 +158,12 @@ void CQW_Sound::UpdateVolume(unsigned int elapsedMs) {
     m_pSound->SetVolume(m_fAttenuator * g * categoryGain);
 }
 
+void CQW_Sound::HoldForCategory() {
+    if (Failed() || CategoryEnabled(m_iCategory) || !IsPlaying()) return;
+    Stop();
+    m_bCategoryStopped = true;
+}
+
 void CQW_Sound::ApplyCategory() {
     if (Failed()) return;
     const bool enabled = CategoryEnabled(m_iCategory);

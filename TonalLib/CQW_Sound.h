@@ -67,6 +67,10 @@ public:
     bool IsStarted() const { return m_bStarted; }
     bool IsFading() const { return m_bFading; }
     bool IsCategoryStopped() const { return m_bCategoryStopped; }
+    // While its category is disabled a playing instance stops now, marked as stopped by
+    // its category: it comes back only when its owner updates it with the category on
+    // again, so a sound nobody updates any more stays silent.
+    void HoldForCategory();
     unsigned int GetLastElapsed() const { return m_uiLastElapsed; }
     float GetAttenuator() const { return m_fAttenuator; }
 

@@ -82,6 +82,13 @@ void CQW_SoundTemplate::DeleteAllSounds() {
     }
 }
 
+void CQW_SoundTemplate::HoldForCategory() {
+    if (!m_pList) return;
+    for (neListElem<CQW_Sound*>* node = m_pList->GetHead(); node; node = node->m_pNext) {
+        if (node->m_Value) node->m_Value->HoldForCategory();
+    }
+}
+
 const char* CQW_SoundTemplate::GetName() const {
     return m_pWaveInfo ? m_pWaveInfo->szResourceName.c_str() : nullptr;
 }

@@ -40,6 +40,8 @@ public:
     void DeleteSound(CQW_Sound* sound);
     // Deletes every listed instance.
     void DeleteAllSounds();
+    // HoldForCategory on every listed instance.
+    void HoldForCategory();
     const char* GetName() const;
 
     float GetPriority() const { return m_fPriority; }

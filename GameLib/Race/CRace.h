@@ -83,6 +83,11 @@ public:
     // With more than one human every car becomes human-driven (flag 1, not 2) before
     // the cars go back on the grid; then each car's damage record.
     void PrepareToStart() override;
+    // The race's set-up (see CAbsRace::Init). It takes the race out of a pause and back to
+    // normal speed without RemovePause or SetAccelerateTime, so a race silenced before it
+    // (restarted from the pause screen) has its sounds restored on its next frame, when
+    // sound effects are on.
+    void Init() override;
     // Every car gets flag 0x10; with record, a recorder in RS_RECORD starts its
     // recording from the grid.
     void BeforeStartRace(bool record) override;

@@ -48,6 +48,11 @@ void CRace::RemovePause() {
     RestoreSoundEnvironment();
 }
 
+void CRace::Init() {
+    CAbsRace::Init();
+    if (m_bSilenced && m_bSoundFX && !m_bPaused && m_eTimeSpeed == eTimeSpeed_Normal) m_bRestoreSoundEnvironment = true;
+}
+
 void CRace::SetSoundFX(bool on) {
     if (on == m_bSoundFX) return;
     m_bSoundFX = on;
@@ -80,6 +85,9 @@ void CRace::RestoreSoundEnvironment() {
 }
 
 void CRace::StopSound() {
+    // A restore still waiting for the next frame (resumed, then paused again before it)
+    // would bring the sounds back under the pause.
+    m_bRestoreSoundEnvironment = false;
     if (CQW_Mixer* mixer = Mixer()) {
         // The music (0) and the menus (2) play on.
         for (int c = 1; c < CQW_Mixer::kNumCategories; ++c)
@@ -99,6 +107,9 @@ void CRace::StopSound() {
     for (int i = 0; i < vm.GetNumTotalVehicles(); ++i) {
         if (CQW_SoundComponent* sound = vm.GetVehicle(i)->GetSoundComponent()) sound->Update(0.0f, 0, true);
     }
+    // That update reaches only the cars whose turn is this phase (and the players'); the
+    // others, and any set no car holds, would play on under the pause.
+    if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) audio->HoldDisabledCategories();
 }
 
 int CRace::TrackSoundEnvironment() const {

@@ -214,6 +214,11 @@ void CQW_SoundManager::ActivateGameSounds(bool on) {
     CQW_Mixer::SCategory& sfx = mixer->GetCategory(CQW_Mixer::eCat_Sfx);
     mixer->GetCategory(CQW_Mixer::eCat_Engine).bHold = sfx.bHold;
     sfx.bHold = false;
+    // Switched off, every game sound stops at once, also those of a car updated one frame
+    // in three and of a set no car holds, which no update of the race would reach.
+    if (!on) {
+        if (CQW_AudioManager* audio = CQW_AudioManager::GetManager()) audio->HoldDisabledCategories();
+    }
 }
 
 void CQW_SoundManager::ActivateVolumesPreset(int preset) {

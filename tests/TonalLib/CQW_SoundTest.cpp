@@ -172,6 +172,38 @@ TEST_F(Instances, ACategoryStopsAndRestartsItsInstances) {
     EXPECT_NEAR(SoundTest::Frequency(heard.left, again.to - 4000, again.to), 440.0, 5.0);
 }
 
+// A category switched off reaches an instance only through its owner's update; the
+// manager's hold stops every playing instance of a disabled category at once. One that
+// nobody updates stays silent when the category comes back; an updated one restarts.
+TEST_F(Instances, HoldingDisabledCategoriesStopsInstancesNobodyUpdates) {
+    CQW_Sound3D* orphan = static_cast<CQW_Sound3D*>(Make(1));  // looped hum, category 3
+    CQW_Sound3D* owned = static_cast<CQW_Sound3D*>(Make(1));
+    CQW_Sound* menu = Make(2);  // category 2 stays on
+    for (CQW_Sound* sound : {static_cast<CQW_Sound*>(orphan), static_cast<CQW_Sound*>(owned)}) {
+        sound->SetLooping(true);
+        sound->Play();
+    }
+    menu->Play();
+    rig.Frames(2);
+    Category(3).bEnabled = false;
+    rig.Frames(2);
+    EXPECT_TRUE(orphan->IsPlaying());  // the switch alone reaches no instance
+    manager->HoldDisabledCategories();
+    EXPECT_FALSE(orphan->IsPlaying());
+    EXPECT_FALSE(owned->IsPlaying());
+    EXPECT_TRUE(orphan->IsCategoryStopped());
+    EXPECT_TRUE(menu->IsPlaying());
+    Category(3).bEnabled = true;
+    for (int i = 0; i < 3; ++i) {
+        owned->UpdateProperties(16, false);
+        rig.Frames(1);
+    }
+    EXPECT_TRUE(owned->IsPlaying());
+    EXPECT_FALSE(orphan->IsPlaying());
+    owned->Stop();
+    menu->Stop();
+}
+
 // The mixer's gate: closed, no instance starts, whether played or restarted by its
 // category, while a playing one plays on; opened, the category's instance starts again.
 TEST_F(Instances, TheMixersGateStartsNothingWhileClosed) {

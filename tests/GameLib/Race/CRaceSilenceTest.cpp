@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(RaceSilence, SilencedAndRestoredByPauseSpeedAndEffects) {
-    enum Op { Pause, Resume, Double, Normal, FxOff, FxOn, Frame };
+    enum Op { Pause, Resume, Double, Normal, FxOff, FxOn, Frame, Restart };
     struct Row {
         const char* what;
         std::vector<Op> ops;
@@ -72,6 +72,16 @@ TEST_F(RaceSilence, SilencedAndRestoredByPauseSpeedAndEffects) {
         {"pause, double, resume", {Pause, Double, Resume}, kOn, kTrack, false},
         {"pause, effects off, resume", {Pause, FxOff, Resume}, kOn, kTrack, false},
         {"double, effects off, effects on, normal, a frame", {Double, FxOff, FxOn, Normal, Frame}, kOn, kTrack, false},
+        // The pause screen's restart sets the race up again while it stands paused: the
+        // set-up lifts the pause, and the race must not go on silent.
+        {"pause, restart", {Pause, Restart}, kSilent, 0, true},
+        {"pause, restart, a frame", {Pause, Restart, Frame}, kOn, kTrack, false},
+        {"double, restart, a frame", {Double, Restart, Frame}, kOn, kTrack, false},
+        {"effects off, pause, restart, a frame", {FxOff, Pause, Restart, Frame}, kSilent, 0, false},
+        {"restart, a frame", {Restart, Frame}, kOn, kTrack, false},
+        // A pause before the frame that would restore keeps the race silent.
+        {"pause, resume, pause, a frame", {Pause, Resume, Pause, Frame}, kSilent, 0, false},
+        {"double, normal, pause, a frame", {Double, Normal, Pause, Frame}, kSilent, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -85,6 +95,7 @@ TEST_F(RaceSilence, SilencedAndRestoredByPauseSpeedAndEffects) {
                 case FxOff: crace->SetSoundFX(false); break;
                 case FxOn: crace->SetSoundFX(true); break;
                 case Frame: crace->Frame(0.0f); break;
+                case Restart: crace->Init(); break;
             }
         }
         EXPECT_EQ(Categories(), row.categories);

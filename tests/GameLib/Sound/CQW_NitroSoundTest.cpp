@@ -9,6 +9,8 @@
 
 #include "GameLib/Sound/CQW_NitroSound.h"
 #include "GameLib/Sound/CQW_SoundComponent.h"
+#include "GameLib/Sound/CQW_SoundManager.h"
+#include "TonalLib/CQW_Mixer.h"
 #include "TonalLib/CQW_Sound3D.h"
 #include "TonalLib/CQW_SoundLib.h"
 #include "TonalLib/CQW_SoundTemplate.h"
@@ -156,6 +158,27 @@ TEST_F(NitroSound, OneShotsWhenItComesOnAndGoesOffARequestLastsOneFrame) {
         off->Stop();
     }
     EXPECT_EQ(nitro->GetRequestedAmount(), 0.0f);
+}
+
+// The race sound manager's switch stops the game sounds at once, also a loop whose owner
+// no longer updates it (a set the race's binding gave up), which stays silent after.
+TEST_F(NitroSound, TheGameSoundsSwitchStopsALoopNobodyUpdates) {
+    std::unique_ptr<CQW_NitroSound> nitro = Loaded();
+    CQW_Sound* loop = nitro->GetMainSound();
+    nitro->SetAmount(1.0f);
+    nitro->Process(105.0f, 0.0f, at, moving);
+    ASSERT_TRUE(loop->IsPlaying());
+    CQW_Mixer& mixer = *CQW_AudioManager::GetManager()->GetMixer();
+    mixer.GetCategory(loop->GetCategory()).bEnabled = true;
+    {
+        CQW_SoundManager sounds;
+        sounds.ActivateGameSounds(false);
+        EXPECT_FALSE(loop->IsPlaying());
+        sounds.ActivateGameSounds(true);
+    }
+    rig.Frames(2);
+    EXPECT_FALSE(loop->IsPlaying());
+    for (int c = 0; c < CQW_Mixer::kNumCategories; ++c) mixer.GetCategory(c).bEnabled = true;
 }
 
 TEST_F(NitroSound, ACopySharesTheLibraryAndHasItsOwnSounds) {

@@ -32,6 +32,7 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/Menus/CStartupStates.h"
 #include "Main/Flow/Race/CGame.h"
+#include "Main/Flow/Race/COpenQuibLoadingFromRace.h"
 #include "Main/Flow/Race/CRaceChainStates.h"
 #include "Main/Flow/States/COpenQuib.h"
 #include "Main/Flow/States/COpenQuibMFiles.h"
@@ -42,6 +43,7 @@
 #include "Main/Screens/Loading/CDUX_ZVLoadingScreenBase.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "TonalLib/CQW_AudioManager.h"
+#include "TonalLib/CQW_Mixer.h"
 #include "QuibPlayer/Views/CQW_ZView.h"
 #include "tests/DataRaceLib/Events/CareerDouble.h"
 #include "tests/Main/Support/FlowRig.h"
@@ -324,6 +326,32 @@ TEST_F(RaceEnds, ARestartedRaceIsInterruptedWhenLeft) {
     Play(2);
     EXPECT_EQ(road, (std::vector<std::string>{"DestroyQuickRace", "menu"}));
     EXPECT_EQ(CQW_RunningRace::s_poRace, nullptr);
+}
+
+// The race's sounds are switched on again by the resume of a dialog closing on the way
+// to the results (the two-player end screen's leave question goes straight there), and
+// the results screen's own sound update would bring the engines back under it: the
+// screen opens with the game categories off, the music and the menus left as they were.
+TEST_F(RaceEnds, TheResultsScreenOpensOverASilentRace) {
+    struct Audio {
+        Audio() { CQW_AudioManager::InitManagerWithDevice(nullptr, true, false); }
+        ~Audio() { CQW_AudioManager::CloseManager(true); }
+    } audio;
+    controller->build = [this](TestController&) {
+        CFSMState* home = Add<CPlain>("home");
+        Go(home, "go", Add<G::COpenQuibLoadingFromRace>("LoadingEndRaceOk"));
+    };
+    Start();
+    Play(1);
+    CQW_Mixer* mixer = CQW_AudioManager::GetManager()->GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    for (int c = 0; c < CQW_Mixer::kNumCategories; ++c) mixer->GetCategory(c).bEnabled = true;
+    PostState("go");
+    Play(1);
+    ASSERT_EQ(NameOf(Current()), "LoadingEndRaceOk");
+    std::string on;
+    for (int c = 0; c < 6; ++c) on += mixer->GetCategory(c).bEnabled ? '1' : '0';
+    EXPECT_EQ(on, "101000");  // music and menus on; sfx, environment, engines, effects off
 }
 
 // A season race asks nothing before it is left, and its replay pause cannot restart it:
