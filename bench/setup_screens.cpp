@@ -14,7 +14,10 @@
 // "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
 // pictures drawn whole rather than held to where their texels show, and
 // "whole_blends_share", the frame with the showroom's anti-aliasing blends drawn over
-// every row rather than held to the rows its 3D passes reach.
+// every row rather than held to the rows its 3D passes reach, and "parts_off_share", the
+// frame with the graphics stand-in keeping only whole frames (not the still start of a
+// frame, up to where the turning car departs from the last one: GXFrameReuse.h), and
+// "parts_restored", the frame buffers put back a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +43,7 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Flow/CGDController.h"
 #include "Main/Model/CDUX_GameModel.h"
+#include "Platform/GX/GXHost.h"
 #include "Platform/Host/Clock.h"
 #include "Platform/Host/RetraceHooks.h"
 #include "Platform/Host/Settings.h"
@@ -230,11 +234,13 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0;
+    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0, partsOff = 0.0, restored = 0.0;
     for (auto _ : state) {
         // The same frames by the clock on the wall too: with drawing threads, the time a
         // frame takes to show, where the processor time counts every thread's work.
+        const u64 restoredBefore = GXHost::FramePartsRestored();
         screen = ProcessSeconds([&] { wall = BenchTiming::Seconds([&] { TimedScreenFrame(g); }, 30); }, 1) / 30;
+        restored = static_cast<double>(GXHost::FramePartsRestored() - restoredBefore) / 30;
         empty = ProcessSeconds([&] { EmptyFrame(g); }, 30);
         // Beside it, the same frame with the menu pictures drawn whole, not held to where
         // their texels show (the same pixels).
@@ -246,6 +252,12 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
         NOX::CCarSelGameWorld::SetHeldToReachedRows(false);
         wholeBlend = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         NOX::CCarSelGameWorld::SetHeldToReachedRows(true);
+        // And with only whole frames kept; a few frames first to settle the keeping.
+        GXHost::SetFramePartsReuse(false);
+        for (int i = 0; i < 4; ++i) TimedScreenFrame(g);
+        partsOff = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        GXHost::SetFramePartsReuse(true);
+        for (int i = 0; i < 4; ++i) TimedScreenFrame(g);
     }
     state.counters["frame_share"] = screen / kFrameSeconds;
     state.counters["wall_share"] = wall / kFrameSeconds;
@@ -253,10 +265,12 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
     state.counters["screen_vs_empty"] = screen / empty;
     state.counters["whole_pictures_share"] = whole / kFrameSeconds;
     state.counters["whole_blends_share"] = wholeBlend / kFrameSeconds;
+    state.counters["parts_off_share"] = partsOff / kFrameSeconds;
+    state.counters["parts_restored"] = restored;
     std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%); the pictures drawn whole "
-                "%.2f ms; the showroom's blends drawn whole %.2f ms\n",
+                "%.2f ms; the showroom's blends drawn whole %.2f ms; only whole frames kept %.2f ms\n",
                 s.name, screen * 1000.0, 100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds,
-                whole * 1000.0, wholeBlend * 1000.0);
+                whole * 1000.0, wholeBlend * 1000.0, partsOff * 1000.0);
 }
 
 const Screen kScreens[] = {

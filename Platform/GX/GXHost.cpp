@@ -31,6 +31,9 @@ bool SpanKernels() { return GXImpl::GXSpanKernels::Enabled(); }
 void SetFrameReuse(bool on) { GXImpl::GXFrameReuse::SetEnabled(on); }
 bool FrameReuse() { return GXImpl::GXFrameReuse::Enabled(); }
 u64 CopiesKept() { return GXImpl::GXFrameReuse::CopiesKept(); }
+void SetFramePartsReuse(bool on) { GXImpl::GXFrameReuse::SetPartsEnabled(on); }
+bool FramePartsReuse() { return GXImpl::GXFrameReuse::PartsEnabled(); }
+u64 FramePartsRestored() { return GXImpl::GXFrameReuse::PartsRestored(); }
 
 u32 ForeignThreadCalls() { return GXImpl::GXThreadOwner::ForeignCalls(); }
 
