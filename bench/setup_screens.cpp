@@ -14,8 +14,11 @@
 // "empty_share" and their ratio, and "whole_pictures_share", the frame with the menu
 // pictures drawn whole rather than held to where their texels show, and
 // "whole_blends_share", the frame with the showroom's anti-aliasing blends drawn over
-// every row rather than held to the rows its 3D passes reach; where the processor has
-// AVX2, "sse2_share" and "avx2_share", the frame with the graphics' per-pixel kernels in
+// every row rather than held to the rows its 3D passes reach; "parts_off_share", the
+// frame with the graphics stand-in keeping only whole frames (not the still start of a
+// frame, up to where the turning car departs from the last one: GXFrameReuse.h), and
+// "parts_restored", the frame buffers put back a frame; where the processor has AVX2,
+// "sse2_share" and "avx2_share", the frame with the graphics' per-pixel kernels in
 // their SSE2 and AVX2 forms in turn, and "sse2_vs_avx2" their ratio.
 #include <benchmark/benchmark.h>
 
@@ -233,12 +236,15 @@ void TimedScreenFrame(Game& g) {
 // The screen's frame beside the empty frame, in turn.
 void ScreenBench(benchmark::State& state, const Screen& s) {
     Game& g = Open(s);
-    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0, sse2 = 0.0, avx2 = 0.0;
+    double screen = 0.0, empty = 0.0, wall = 0.0, whole = 0.0, wholeBlend = 0.0, partsOff = 0.0, restored = 0.0;
+    double sse2 = 0.0, avx2 = 0.0;
     const bool hasAvx2 = GXHost::SimdAvx2();
     for (auto _ : state) {
         // The same frames by the clock on the wall too: with drawing threads, the time a
         // frame takes to show, where the processor time counts every thread's work.
+        const u64 restoredBefore = GXHost::FramePartsRestored();
         screen = ProcessSeconds([&] { wall = BenchTiming::Seconds([&] { TimedScreenFrame(g); }, 30); }, 1) / 30;
+        restored = static_cast<double>(GXHost::FramePartsRestored() - restoredBefore) / 30;
         empty = ProcessSeconds([&] { EmptyFrame(g); }, 30);
         // Beside it, the same frame with the menu pictures drawn whole, not held to where
         // their texels show (the same pixels).
@@ -250,6 +256,12 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
         NOX::CCarSelGameWorld::SetHeldToReachedRows(false);
         wholeBlend = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
         NOX::CCarSelGameWorld::SetHeldToReachedRows(true);
+        // And with only whole frames kept; a few frames first to settle the keeping.
+        GXHost::SetFramePartsReuse(false);
+        for (int i = 0; i < 4; ++i) TimedScreenFrame(g);
+        partsOff = ProcessSeconds([&] { TimedScreenFrame(g); }, 30);
+        GXHost::SetFramePartsReuse(true);
+        for (int i = 0; i < 4; ++i) TimedScreenFrame(g);
         // And the per-pixel kernels' SSE2 forms beside their AVX2 ones (where the
         // processor has AVX2; the same pixels), in turn.
         if (hasAvx2) {
@@ -265,6 +277,8 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
     state.counters["screen_vs_empty"] = screen / empty;
     state.counters["whole_pictures_share"] = whole / kFrameSeconds;
     state.counters["whole_blends_share"] = wholeBlend / kFrameSeconds;
+    state.counters["parts_off_share"] = partsOff / kFrameSeconds;
+    state.counters["parts_restored"] = restored;
     if (hasAvx2) {
         state.counters["sse2_share"] = sse2 / kFrameSeconds;
         state.counters["avx2_share"] = avx2 / kFrameSeconds;
@@ -273,9 +287,9 @@ void ScreenBench(benchmark::State& state, const Screen& s) {
                     sse2 * 1000.0, avx2 * 1000.0, sse2 / avx2);
     }
     std::printf("%s: %.2f ms a frame (%.1f%% of 16.7 ms); an empty frame %.2f ms (%.1f%%); the pictures drawn whole "
-                "%.2f ms; the showroom's blends drawn whole %.2f ms\n",
+                "%.2f ms; the showroom's blends drawn whole %.2f ms; only whole frames kept %.2f ms\n",
                 s.name, screen * 1000.0, 100.0 * screen / kFrameSeconds, empty * 1000.0, 100.0 * empty / kFrameSeconds,
-                whole * 1000.0, wholeBlend * 1000.0);
+                whole * 1000.0, wholeBlend * 1000.0, partsOff * 1000.0);
 }
 
 const Screen kScreens[] = {

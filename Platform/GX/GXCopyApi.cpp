@@ -326,7 +326,7 @@ void Exec::SetTexCopyDst(u16 width, u16 height, u32 format, u8 mipmap) {
 }
 
 void Exec::CopyTex(void* dest, u8 clear) {
-    GXFrameReuse::Settle(false);
+    GXFrameReuse::TextureCopy(clear);
     GXState& st = State();
     Rect r = ClipRect(st.texSrcLeft, st.texSrcTop, st.texSrcWidth, st.texSrcHeight);
     const u32 dw = st.texDstWidth, dh = st.texDstHeight;

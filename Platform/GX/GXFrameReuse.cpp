@@ -44,11 +44,24 @@ constexpr u32 kPixels = GXFrameBuffer::kWidth * GXFrameBuffer::kHeight;
 // Bytes a frame may compare and copy (states, texels) before it is given up and drawn as it
 // comes: a scene of thousands of textured meshes would cost more to keep than to draw.
 constexpr u64 kBudget = 64u << 20;
-// Primitives and states a frame may keep: a menu's frame holds a few hundred. Past them a
-// frame is given up, as is a drawing that never reaches a display copy (a texture drawn
-// frame after frame), before it has grown for long.
-constexpr size_t kMaxEntries = 512;
+// Primitives and states a frame may keep: a menu's frame holds a few hundred, the still
+// start of the showroom under a menu's car several thousand. Past them the rest of a frame
+// is not kept, as with a drawing that never reaches a display copy (a texture drawn frame
+// after frame), before it has grown for long.
+constexpr size_t kMaxEntries = 8192;
 constexpr u32 kMaxSnapshots = 1024;
+// A texture copy among a frame's primitives (its entry's snapshot indexes the copies' states).
+constexpr GXFrameReuse::Kind kTexCopy = static_cast<GXFrameReuse::Kind>(3);
+// Frame buffers kept at points where frames departed from the kept one.
+constexpr size_t kMaxFrameSaves = 4;
+// A frame buffer is saved, or a putting back counts as a gain, only where the primitives it
+// stands for cover at least this many pixels: below, drawing them costs less than copying.
+constexpr double kWorthSaving = kPixels / 4.0;
+// Checked frames in a row that gain nothing before frames are only watched.
+constexpr u32 kMissesToWatch = 3;
+// Watched frames before one repeating the last one's start is kept again, at first; doubled
+// each time that gained nothing, up to the last.
+constexpr u32 kFirstRetry = 8, kLastRetry = 1024;
 
 // Memory a state's primitives read besides the state: the texels of every texture a
 // stage samples and the palette of a colour-indexed one, as the sampler finds them.
@@ -258,7 +271,22 @@ struct Entry {
 // too often to be worth keeping; each is drawn as it comes, and the keeping starts again
 // after a frame whose vertices' signature (taken of every frame) is the last one's: the
 // scene may stand still.
-enum class Mode { Off, Check, Record, Watch };
+// Stopped: the frame went where it cannot be kept (a write outside the commands, too
+// costly, or past a point where it departed as the last one did); nothing more is checked
+// or recorded, and what was kept before that point stays.
+enum class Mode { Off, Check, Record, Watch, Stopped };
+
+// The frame buffer as the kept frame left it before its entry at.
+struct FrameSave {
+    size_t at;
+    std::vector<u32> color, depth;
+};
+
+// A texture copy of the kept frame: the state it ran in and its clear.
+struct TexCopy {
+    GXState state;
+    u8 clear;
+};
 
 struct Reuse {
     bool enabled = true;
@@ -278,8 +306,15 @@ struct Reuse {
     std::vector<u8> display;
     bool endIsStart = false;  // its copy's clear gave back the frame buffer it started from
     bool valid = false;       // a frame that can be checked against
+    bool whole = false;       // kept whole, with the bytes of its display copy
+    // Its texture copies (the first texCopyCount in use), and frame buffers saved on the way.
+    std::vector<std::unique_ptr<TexCopy>> texCopies;
+    u32 texCopyCount = 0;
+    std::vector<FrameSave> saves;
+    bool partsEnabled = true;
     // The frame being sent.
     size_t next = 0;           // Check: the kept primitives it has repeated
+    size_t drawnTo = 0;        // Check: those of them the frame buffer holds
     u32 current = kNone;       // the snapshot its state was last found equal to
     u64 commandsAt = 0;        // GXCommand::CommandsRun then
     // The bytes of each of that snapshot's ranges found to hold its copies since the last
@@ -289,13 +324,23 @@ struct Reuse {
     bool pure = true;          // only primitives and the display copy touched the frame buffer
     bool drawing = false;      // kept primitives being drawn: they go straight through
     bool checked = false;      // it started as the kept frame's repeat
+    bool gained = false;       // it was spared drawing by a frame buffer put back
+    bool complete = true;      // every primitive and copy of it so far is kept
     // Checked frames in a row that turned out new.
     u32 misses = 0;
     // The signatures of the frame being drawn and of the last, and of the last frame that
     // cost too much to keep: while frames repeat it, they are only watched.
     u64 signature = 0, lastSignature = 0, tooCostly = 0;
+    // The same of the frame's primitives before its first copy or write outside the
+    // commands (taken once it is known), of the last frame's, and of those before it.
+    u64 startSignature = 0, lastStartSignature = 0;
+    u32 startPrimitives = 0, lastStartPrimitives = 0;
+    bool startSigned = false;
+    // Watched frames so far, and after how many a repeated start is kept again.
+    u32 watched = 0, retryAfter = kFirstRetry;
+    bool retrying = false;  // the keeping started again on a repeated start
     bool gaveUp = false;  // the frame being drawn cost too much
-    u64 copiesKept = 0;
+    u64 copiesKept = 0, partsRestored = 0;
     u64 spent = 0;  // bytes compared and copied for the frame
 };
 
@@ -384,8 +429,30 @@ void Forget(Reuse& r) {
     r.entries.clear();
     r.snapshotCount = 0;
     r.poolCount = 0;
+    r.texCopyCount = 0;
+    r.saves.clear();
     r.valid = false;
+    r.whole = false;
     r.current = kNone;
+}
+
+// Keeps the kept frame's first n entries only, with the snapshots, texel copies, texture
+// copies and saved frame buffers they use.
+void Truncate(Reuse& r, size_t n) {
+    r.entries.resize(n);
+    u32 snapshots = 0, copies = 0, pool = 0;
+    for (const Entry& e : r.entries) {
+        if (e.kind == kTexCopy) copies = std::max(copies, e.snapshot + 1);
+        else snapshots = std::max(snapshots, e.snapshot + 1);
+    }
+    for (u32 s = 0; s < snapshots; ++s)
+        for (u32 t : r.snapshots[s]->texels) pool = std::max(pool, t + 1);
+    r.snapshotCount = snapshots;
+    r.texCopyCount = copies;
+    r.poolCount = pool;
+    r.current = kNone;
+    r.saves.erase(std::remove_if(r.saves.begin(), r.saves.end(), [n](const FrameSave& f) { return f.at > n; }),
+                  r.saves.end());
 }
 
 // Keeps the state in force (and the texels it reads) as a new snapshot, for the primitive
@@ -438,29 +505,26 @@ void Draw(const Entry& e) {
     }
 }
 
-// The frame has repeated the kept one's first primitives, left undrawn: drawn now, each in
-// its kept state over the kept copies of its texels (the program may have written its own
-// since), and the frame goes on being recorded after them.
-void DrawLeftUndrawn(Reuse& r) {
-    r.mode = Mode::Record;
-    r.valid = false;
-    r.current = kNone;
-    r.entries.resize(r.next);
-    if (r.entries.empty()) return;
+// The kept entries from to to, drawn each in its kept state over the kept copies of its
+// texels (the program may have written its own since).
+void DrawRange(Reuse& r, size_t from, size_t to) {
+    if (from >= to) return;
     GXState* live = g_state.load(std::memory_order_acquire);
     if (!r.keptState) r.keptState = std::make_unique<GXState>();
     GXState* const kept = r.keptState.get();
     r.drawing = true;
     u32 in = kNone;
-    for (const Entry& e : r.entries) {
+    for (size_t i = from; i < to; ++i) {
+        const Entry& e = r.entries[i];
+        if (e.kind == kTexCopy) continue;  // run as it came, the frame buffer brought to it
         if (e.snapshot != in) {
             in = e.snapshot;
             const Snapshot& s = *r.snapshots[in];
             std::memcpy(static_cast<void*>(kept), &s.state, sizeof s.state);
-            for (size_t i = 0; i < s.ranges.size(); ++i) {
-                const u8* copy = r.pool[s.texels[i]]->bytes.data();
-                if (s.ranges[i].tlut) kept->tluts[s.ranges[i].slot].data = copy;
-                else kept->texMaps[s.ranges[i].slot].data = const_cast<u8*>(copy);
+            for (size_t k = 0; k < s.ranges.size(); ++k) {
+                const u8* copy = r.pool[s.texels[k]]->bytes.data();
+                if (s.ranges[k].tlut) kept->tluts[s.ranges[k].slot].data = copy;
+                else kept->texMaps[s.ranges[k].slot].data = const_cast<u8*>(copy);
             }
             kept->pixelConfigDirty = true;
             g_state.store(kept, std::memory_order_release);
@@ -470,6 +534,86 @@ void DrawLeftUndrawn(Reuse& r) {
     g_state.store(live, std::memory_order_release);
     live->pixelConfigDirty = true;
     r.drawing = false;
+}
+
+// Roughly the pixels the kept primitives from to to cover (a triangle reaching behind the
+// eye, or a line or point, counted as large and small): what putting the frame buffer back
+// instead of drawing them spares.
+double Coverage(const Reuse& r, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to && sum < kWorthSaving; ++i) {
+        const Entry& e = r.entries[i];
+        if (e.kind != GXFrameReuse::kTriangle) {
+            sum += e.kind == kTexCopy ? 0.0 : 1.0;
+            continue;
+        }
+        const GXState& st = r.snapshots[e.snapshot]->state;
+        double px[3], py[3];
+        bool front = true;
+        for (int k = 0; k < 3; ++k) {
+            const f32 w = e.v[k].clip[3];
+            if (!(w > 0.0f)) front = false;
+            px[k] = front ? e.v[k].clip[0] / w * std::fabs(st.vpWidth) * 0.5 : 0.0;
+            py[k] = front ? e.v[k].clip[1] / w * std::fabs(st.vpHeight) * 0.5 : 0.0;
+        }
+        const double area = front ? 0.5 * std::fabs((px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]))
+                                  : static_cast<double>(kPixels);
+        sum += std::isfinite(area) ? std::min(area, static_cast<double>(kPixels)) : static_cast<double>(kPixels);
+    }
+    return sum;
+}
+
+void SaveFrame(Reuse& r, size_t at) {
+    FrameSave* slot = nullptr;
+    for (FrameSave& f : r.saves)
+        if (f.at == at) slot = &f;
+    if (!slot) {
+        if (r.saves.size() < kMaxFrameSaves) r.saves.emplace_back();
+        slot = &r.saves.back();
+    }
+    slot->at = at;
+    slot->color.assign(GXFrameBuffer::RawColor(), GXFrameBuffer::RawColor() + kPixels);
+    slot->depth.assign(GXFrameBuffer::RawDepth(), GXFrameBuffer::RawDepth() + kPixels);
+}
+
+// The frame has repeated the kept one's entries up to next, those from drawnTo on left
+// undrawn: the frame buffer is brought to that point, put back as the kept frame left it
+// at the latest point saved on the way and the rest drawn. Drawing what covers much
+// saves the frame buffer there for the next frame that comes this way.
+void Materialize(Reuse& r) {
+    if (r.next <= r.drawnTo) {
+        r.drawnTo = r.next;
+        return;
+    }
+    const FrameSave* best = nullptr;
+    for (const FrameSave& f : r.saves)
+        if (f.at > r.drawnTo && f.at <= r.next && (!best || f.at > best->at)) best = &f;
+    size_t from = r.drawnTo;
+    if (best) {
+        std::memcpy(GXFrameBuffer::RawColor(), best->color.data(), kPixels * 4);
+        std::memcpy(GXFrameBuffer::RawDepth(), best->depth.data(), kPixels * 4);
+        ++r.partsRestored;
+        if (Coverage(r, from, best->at) >= kWorthSaving) r.gained = true;
+        from = best->at;
+    }
+    DrawRange(r, from, r.next);
+    if (r.partsEnabled && r.next > from && Coverage(r, from, r.next) >= kWorthSaving) SaveFrame(r, r.next);
+    r.drawnTo = r.next;
+}
+
+// The frame departs from the kept one at next: the frame buffer brought there, the kept
+// frame cut there, and the rest of the frame recorded after it, unless it departed at a
+// point where the frame buffer was saved (the way the last frame went: nothing new to
+// learn) or record is false.
+void Diverge(Reuse& r, bool record) {
+    bool known = false;
+    for (const FrameSave& f : r.saves) known = known || f.at == r.next;
+    Materialize(r);
+    Truncate(r, r.next);
+    r.whole = false;
+    r.valid = false;
+    r.mode = known || !record ? Mode::Stopped : Mode::Record;
+    if (r.mode == Mode::Stopped) r.complete = false;
 }
 
 void Record(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (&v)[3]) {
@@ -515,9 +659,9 @@ bool Repeats(Reuse& r, GXFrameReuse::Kind kind, const TransformedVertex* const (
     return true;
 }
 
-// A frame checked against the kept one was new after all, or cost too much: twice
-// running, and the frames are watched instead.
-bool Missed(Reuse& r) { return ++r.misses >= 2; }
+// A frame checked against the kept one gained nothing: kMissesToWatch times running (twice
+// when frames are kept only whole), and the frames are watched instead.
+bool Missed(Reuse& r) { return ++r.misses >= (r.partsEnabled ? kMissesToWatch : 2u); }
 
 // Mixes the positions of a primitive's vertices into the signature: a scene that moves
 // moves them. A cheap one: equal signatures only make the keeping start again, they are
@@ -535,16 +679,31 @@ void Sign(Reuse& r, const TransformedVertex* const (&v)[3]) {
         }
     }
     r.signature = h + 1;
+    if (!r.startSigned) ++r.startPrimitives;
 }
 
 // The frame costs too much to keep: what was left undrawn is drawn, and the rest of it
-// goes straight through.
+// goes straight through; what was kept before stays.
 void GiveUp(Reuse& r) {
-    if (r.mode == Mode::Check) DrawLeftUndrawn(r);
+    if (r.mode == Mode::Check) Diverge(r, false);
+    r.gaveUp = true;
+    r.complete = false;
+    if (r.partsEnabled) {
+        r.mode = Mode::Stopped;
+        return;
+    }
+    // Kept only whole: nothing of it is worth keeping, and the frames are watched.
     Forget(r);
     Missed(r);
     r.mode = Mode::Watch;
-    r.gaveUp = true;
+}
+
+// The frame's start (its primitives before its first copy or write outside the
+// commands) is known.
+void SignStart(Reuse& r) {
+    if (r.startSigned) return;
+    r.startSigned = true;
+    r.startSignature = r.signature;
 }
 
 // A new frame begins: watched after frames that were new too often, until one repeats the
@@ -553,12 +712,20 @@ void GiveUp(Reuse& r) {
 void Start(Reuse& r, bool untouched, bool watch) {
     r.pure = true;
     r.next = 0;
+    r.drawnTo = 0;
     r.current = kNone;
     Unverified(r);
     r.checked = false;
+    r.gained = false;
+    r.complete = true;
     r.spent = 0;
+    r.lastStartSignature = r.startSigned ? r.startSignature : r.signature;
     r.lastSignature = r.signature;
     r.signature = 0;
+    r.lastStartPrimitives = r.startPrimitives;
+    r.startSignature = 0;
+    r.startPrimitives = 0;
+    r.startSigned = false;
     r.gaveUp = false;
     if (!r.enabled) {
         r.mode = Mode::Off;
@@ -569,7 +736,7 @@ void Start(Reuse& r, bool untouched, bool watch) {
         Forget(r);
         return;
     }
-    if (r.valid && (untouched || StartSame(r))) {
+    if (r.valid && (r.whole || r.partsEnabled) && (untouched || StartSame(r))) {
         r.mode = Mode::Check;
         r.checked = true;
         return;
@@ -587,14 +754,15 @@ bool GXFrameReuse::Defer(Kind kind, const TransformedVertex* a, const Transforme
     if (r.mode == Mode::Off || r.drawing) return false;
     const TransformedVertex* const v[3] = {a, b, c};
     Sign(r, v);
-    if (r.mode == Mode::Watch) return false;
+    if (r.mode == Mode::Watch || r.mode == Mode::Stopped) return false;
     if (r.mode == Mode::Check) {
         if (Repeats(r, kind, v)) {
             ++r.next;
             if (r.spent > kBudget) GiveUp(r);  // drawn there with those before it
             return true;
         }
-        DrawLeftUndrawn(r);
+        Diverge(r, true);
+        if (r.mode != Mode::Record) return false;
     }
     Record(r, kind, v);
     // Too costly, or a frame that never ends (drawn with no display copy) growing.
@@ -609,41 +777,93 @@ void GXFrameReuse::Settle(bool readOnly) {
     GXRasterizer::DrawKept();
     Reuse& r = R();
     if (r.drawing) return;
-    if (r.mode == Mode::Check) DrawLeftUndrawn(r);
+    if (r.mode == Mode::Check) Materialize(r);
     if (readOnly) return;
+    SignStart(r);
     r.pure = false;
-    // The frame cannot be kept: the rest of it is not recorded (a texture drawn and
-    // copied out frame after frame, with no display copy, records nothing).
+    // The frame cannot be kept past this point: the rest of it is neither checked nor
+    // recorded (a texture drawn and copied out frame after frame, with no display copy,
+    // keeps what came before the first copy).
+    if (r.mode == Mode::Check) Diverge(r, false);
     if (r.mode == Mode::Record) {
-        Forget(r);
-        r.mode = Mode::Off;
+        r.mode = Mode::Stopped;
+        r.complete = false;
     }
+}
+
+void GXFrameReuse::TextureCopy(u8 clear) {
+    Reuse& r = R();
+    if (!r.partsEnabled) {
+        Settle(false);
+        return;
+    }
+    GXRasterizer::DrawKept();
+    if (r.drawing) return;
+    SignStart(r);
+    r.pure = false;
+    if (r.mode == Mode::Check) {
+        Materialize(r);
+        const Entry* e = r.next < r.entries.size() ? &r.entries[r.next] : nullptr;
+        if (e && e->kind == kTexCopy) {
+            const TexCopy& kept = *r.texCopies[e->snapshot];
+            r.spent += kStateEnd;
+            if (kept.clear == clear && StateSame(State(), kept.state)) {
+                // Run as it comes, over the frame buffer as the kept frame had it here.
+                r.drawnTo = ++r.next;
+                r.current = kNone;
+                return;
+            }
+        }
+        Diverge(r, true);
+    }
+    if (r.mode != Mode::Record) return;
+    if (r.texCopyCount == r.texCopies.size()) r.texCopies.push_back(std::make_unique<TexCopy>());
+    TexCopy& copy = *r.texCopies[r.texCopyCount];
+    std::memcpy(static_cast<void*>(&copy.state), &State(), sizeof copy.state);
+    copy.clear = clear;
+    Entry e;
+    std::memset(static_cast<void*>(&e), 0, sizeof e);
+    e.kind = kTexCopy;
+    e.snapshot = r.texCopyCount++;
+    r.entries.push_back(e);
+    r.current = kNone;
+    r.spent += sizeof(GXState);
 }
 
 bool GXFrameReuse::CopyKept(void* dest, const Lines& lines, u8 clear) {
     Reuse& r = R();
     if (r.mode != Mode::Check) return false;
-    // The same state gives the same lines.
-    if (r.next == r.entries.size() && r.endIsStart && clear == r.copyClear && StateSame(State(), *r.copyState)) {
+    // The same state gives the same lines, over a frame buffer left as the frame found it.
+    if (r.whole && r.drawnTo == 0 && r.next == r.entries.size() && r.endIsStart && clear == r.copyClear &&
+        StateSame(State(), *r.copyState)) {
         for (u32 j = 0; j < lines.count; ++j)
             std::memcpy(static_cast<u8*>(dest) + static_cast<size_t>(j) * lines.stride,
                         r.display.data() + static_cast<size_t>(j) * lines.bytes, lines.bytes);
         ++r.copiesKept;
         r.misses = 0;
+        r.retryAfter = kFirstRetry;
         // The frame buffer was never touched: it is still the kept frame's start.
         Start(r, true, false);
         return true;
     }
-    DrawLeftUndrawn(r);
+    Materialize(r);
+    // A frame that ended before the kept one did is kept as far as it went.
+    if (r.next != r.entries.size()) Diverge(r, true);
     return false;
 }
 
 void GXFrameReuse::CopyDone(const void* dest, const Lines& lines, u8 clear) {
     Reuse& r = R();
-    if (r.mode == Mode::Check) DrawLeftUndrawn(r);  // a copy that read nothing
-    if (r.mode == Mode::Record) {
-        r.valid = false;
-        if (r.pure && dest) {
+    if (r.mode == Mode::Check) {  // a copy that read nothing
+        Materialize(r);
+        if (r.next != r.entries.size()) Diverge(r, true);
+    }
+    SignStart(r);
+    if (r.mode == Mode::Check || r.mode == Mode::Record || r.mode == Mode::Stopped) {
+        // Kept whole when it only drew and copied the display, every primitive kept;
+        // else its start, up to where it went beyond keeping.
+        r.whole = false;
+        if (r.pure && r.complete && dest) {
             r.display.resize(static_cast<size_t>(lines.count) * lines.bytes);
             for (u32 j = 0; j < lines.count; ++j)
                 std::memcpy(r.display.data() + static_cast<size_t>(j) * lines.bytes,
@@ -652,14 +872,41 @@ void GXFrameReuse::CopyDone(const void* dest, const Lines& lines, u8 clear) {
             std::memcpy(static_cast<void*>(r.copyState.get()), &State(), sizeof(GXState));
             r.copyClear = clear;
             r.endIsStart = StartSame(r);
-            r.valid = true;
+            r.whole = true;
         }
+        r.valid = r.whole || (r.partsEnabled && !r.entries.empty());
     }
     if (r.gaveUp) r.tooCostly = r.signature;
     bool watch = false;
-    if (r.mode == Mode::Watch) watch = r.signature != r.lastSignature || r.signature == r.tooCostly;
-    else if (r.mode == Mode::Record && r.checked) watch = Missed(r);
-    Start(r, r.valid && r.endIsStart, watch);
+    if (r.mode == Mode::Watch) {
+        ++r.watched;
+        const bool still = r.signature == r.lastSignature && r.signature != r.tooCostly;
+        // The same start as the last frame's, drawn with primitives, tried again now and
+        // then: a still scene under something that moves.
+        const bool sameStart = r.partsEnabled && r.startPrimitives > 0 && r.startPrimitives == r.lastStartPrimitives &&
+                               r.startSignature == r.lastStartSignature && r.watched >= r.retryAfter;
+        watch = !still && !sameStart;
+        if (!watch) {
+            r.retrying = !still;
+            r.watched = 0;
+            r.misses = 0;
+        }
+    } else if (r.checked) {
+        if (r.gained || r.mode == Mode::Check) {
+            r.misses = 0;
+            r.retrying = false;
+            r.retryAfter = kFirstRetry;
+        } else {
+            watch = Missed(r);
+        }
+    }
+    if (watch && r.mode != Mode::Watch) {
+        // Back to watching: a retry that gained nothing waits twice as long next time.
+        if (r.retrying) r.retryAfter = std::min(r.retryAfter * 2, kLastRetry);
+        r.retrying = false;
+        r.watched = 0;
+    }
+    Start(r, r.whole && r.endIsStart, watch);
 }
 
 void GXFrameReuse::Reset() {
@@ -668,6 +915,12 @@ void GXFrameReuse::Reset() {
     r.mode = Mode::Off;
     r.misses = 0;
     r.signature = r.lastSignature = r.tooCostly = 0;
+    r.startSignature = r.lastStartSignature = 0;
+    r.startPrimitives = r.lastStartPrimitives = 0;
+    r.startSigned = false;
+    r.watched = 0;
+    r.retryAfter = kFirstRetry;
+    r.retrying = false;
     r.gaveUp = false;
     r.drawing = false;
 }
@@ -678,6 +931,17 @@ void GXFrameReuse::SetEnabled(bool on) {
     Reset();
     r.enabled = on;
 }
+
+void GXFrameReuse::SetPartsEnabled(bool on) {
+    Reuse& r = R();
+    Settle(true);
+    Reset();
+    r.partsEnabled = on;
+}
+
+bool GXFrameReuse::PartsEnabled() { return R().partsEnabled; }
+
+u64 GXFrameReuse::PartsRestored() { return R().partsRestored; }
 
 bool GXFrameReuse::Enabled() { return R().enabled; }
 

@@ -8,9 +8,16 @@
 // kept frame's display bytes. At the first difference, or when anything else reads or
 // writes the frame buffer, the primitives left undrawn are drawn from what was kept and the
 // frame goes on as any other: the pixels are those of drawing every primitive as it came.
-// When checked frames turn out new twice running, frames are only watched (a cheap
-// signature of their vertices) until one repeats the last, so that a scene where every
-// frame is new pays next to nothing.
+// A frame that repeats only the start of the kept one (a menu's still backdrop and scenery
+// under a turning car) is kept in part: where it departs, the frame buffer is put back as
+// the kept frame left it at that point (saved there the first time a frame departed at
+// it) instead of drawing what was left undrawn. Texture copies in between are sent on as
+// they come, over the frame buffer brought to their point, and the frame goes on being
+// checked after them.
+// When checked frames turn out new three times running, frames are only watched (a cheap
+// signature of their vertices) until one repeats the last, or repeats the last one's
+// start up to its first copy (tried again after fewer and fewer such frames while it
+// gains nothing), so that a scene where every frame is new pays next to nothing.
 #pragma once
 #include "Platform/GX/GXVertex.h"
 
@@ -31,8 +38,14 @@ public:
     // A GXBegin: texels are compared again, the program may have written them since.
     static void NewPrimitive();
     // Something other than a primitive is about to read (readOnly) or write the frame
-    // buffer: primitives left undrawn are drawn first. A frame written so cannot be kept.
+    // buffer: primitives left undrawn are drawn first. A frame written so cannot be kept
+    // whole, nor past that point.
     static void Settle(bool readOnly);
+    // A texture copy (clearing what it copies when clear) is about to read the frame
+    // buffer: primitives left undrawn are drawn first (or the frame buffer put back as
+    // they left it), and the copy counts as one of the frame's steps, so that a frame
+    // repeating the kept one past it may still be kept in part.
+    static void TextureCopy(u8 clear);
     // The display copy to dest, before it reads the frame buffer: true when the frame was
     // the kept one's throughout and dest has been written with its bytes; the clear then
     // leaves the frame buffer as it stands (the kept frame's clear gave back its start).
@@ -48,6 +61,11 @@ public:
     static bool Enabled();
     // Display copies written from a kept frame so far.
     static u64 CopiesKept();
+    // On by default; off, a frame is kept only whole (for comparisons).
+    static void SetPartsEnabled(bool on);
+    static bool PartsEnabled();
+    // Times the frame buffer was put back as a kept frame left it, so far.
+    static u64 PartsRestored();
 };
 
 }  // namespace GXImpl

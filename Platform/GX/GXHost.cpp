@@ -40,6 +40,9 @@ bool SimdAvx2() { return GXImpl::GXSimdPath::Avx2(); }
 void SetFrameReuse(bool on) { GXImpl::GXFrameReuse::SetEnabled(on); }
 bool FrameReuse() { return GXImpl::GXFrameReuse::Enabled(); }
 u64 CopiesKept() { return GXImpl::GXFrameReuse::CopiesKept(); }
+void SetFramePartsReuse(bool on) { GXImpl::GXFrameReuse::SetPartsEnabled(on); }
+bool FramePartsReuse() { return GXImpl::GXFrameReuse::PartsEnabled(); }
+u64 FramePartsRestored() { return GXImpl::GXFrameReuse::PartsRestored(); }
 
 u32 ForeignThreadCalls() { return GXImpl::GXThreadOwner::ForeignCalls(); }
 

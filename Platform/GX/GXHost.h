@@ -34,6 +34,12 @@ bool SimdAvx2();
 void SetFrameReuse(bool on);
 bool FrameReuse();
 u64 CopiesKept();
+// Whether a frame that repeats only the start of the last one is kept in part, the frame
+// buffer put back where it departs (on by default; GXFrameReuse.h), and how many times it
+// was put back so far. Takes effect at once; the pixels are the same either way.
+void SetFramePartsReuse(bool on);
+bool FramePartsReuse();
+u64 FramePartsRestored();
 
 // Calls observer(user, name, arguments) for every graphics command the program sends,
 // run or recorded, before it takes effect; null stops it. name is the command's own

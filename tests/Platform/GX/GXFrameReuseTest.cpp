@@ -319,3 +319,212 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, GXFrameReuseGlyphs, ::testing::ValuesIn(kGlyphR
 });
 
 }  // namespace
+
+namespace {
+
+// A menu's showroom in small: a backdrop picture over a wide region, a texture copy of it
+// (no clear), lit scenery, a car that moves every frame, a texture copy that clears, the
+// first copy drawn back, the scenery and the car again, the display copy. Frames repeat
+// the kept one up to the car: the frame buffer is put back there instead of drawing what
+// came before. A moved camera, a changed picture or a changed light must make a frame
+// depart earlier, and every copy (display and texture) must come out as drawn.
+constexpr u32 kWide = 320;
+constexpr u32 kPicture = 16;
+
+struct ShowroomFrame {
+    f32 carX;
+    f32 cameraX = 0.0f;
+    u8 seed = 1;
+    GXColor light = kWhite;
+};
+
+struct ShowroomRun {
+    const char* name;
+    std::vector<ShowroomFrame> frames;
+    u64 restored;  // frame buffers put back: where the frame departed, found by the count
+};
+
+std::vector<ShowroomFrame> Turning(int count) {
+    std::vector<ShowroomFrame> frames;
+    for (int i = 0; i < count; ++i) frames.push_back({40.0f + 10.0f * static_cast<f32>(i)});
+    return frames;
+}
+
+template <typename T>
+std::vector<ShowroomFrame> TurningWith(T ShowroomFrame::*field, T value, int from) {
+    std::vector<ShowroomFrame> frames = Turning(6);
+    for (size_t i = static_cast<size_t>(from); i < frames.size(); ++i) frames[i].*field = value;
+    return frames;
+}
+
+// The first frame only starts the keeping, the second is recorded, the third saves the
+// frame buffer at both points (the first copy, the car); from the fourth on each puts it
+// back twice. The fifth changes something from then on: departing at the scenery, it puts
+// back only the first, and the sixth saves the second anew; departing at the picture, it
+// puts back nothing, and the sixth saves both anew.
+const ShowroomRun kShowroomRuns[] = {
+    {"car turns", Turning(6), 6},
+    {"camera moves", TurningWith(&ShowroomFrame::cameraX, 6.0f, 4), 4},
+    {"picture changes", TurningWith(&ShowroomFrame::seed, u8{2}, 4), 2},
+    {"light changes", TurningWith(&ShowroomFrame::light, GXColor{255, 128, 64, 255}, 4), 4},
+};
+
+void PrintTo(const ShowroomRun& run, std::ostream* os) { *os << run.name; }
+
+class GXFrameReuseParts : public GXScene, public ::testing::WithParamInterface<ShowroomRun> {
+protected:
+    void SetUp() override {
+        m_wasOn = GXHost::FrameReuse();
+        m_partsWereOn = GXHost::FramePartsReuse();
+        GXScene::SetUp();
+    }
+    void TearDown() override {
+        GXHost::SetFramePartsReuse(m_partsWereOn);
+        GXHost::SetFrameReuse(m_wasOn);
+    }
+
+    struct Output {
+        std::vector<std::vector<u8>> copies;  // display copies and texture copies, in turn
+        std::vector<u32> peeks;
+        u64 restored = 0;
+    };
+
+    static void Picture(std::vector<u8>& texels, u8 seed) {
+        for (u32 i = 0; i < texels.size(); ++i) texels[i] = static_cast<u8>(i * 29 + seed * 83 + (i >> 3) * seed);
+    }
+
+    static void Texture(void* texels, u32 side, GXTexMapID map) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, texels, static_cast<u16>(side), static_cast<u16>(side), GX_TF_RGBA8, GX_CLAMP, GX_CLAMP,
+                     GX_FALSE);
+        GXInitTexObjLOD(&obj, GX_LINEAR, GX_LINEAR, 0, 0, 0, GX_FALSE, GX_FALSE, GX_ANISO_1);
+        GXLoadTexObj(&obj, map);
+    }
+
+    static void CopyRegion(std::vector<u8>& into, bool clear) {
+        GXSetTexCopySrc(0, 0, kWide, kWide);
+        GXSetTexCopyDst(kWide, kWide, GX_TF_RGBA8, GX_FALSE);
+        GXCopyTex(into.data(), clear ? GX_TRUE : GX_FALSE);
+    }
+
+    // A quad of the region lit by light 0 (its colour light), seen from cameraX across.
+    static void Scenery(f32 cameraX, GXColor light) {
+        Mtx m;
+        C_MTXTrans(m, -cameraX, 0.0f, 0.0f);
+        GXLoadPosMtxImm(m, GX_PNMTX0);
+        GXLoadNrmMtxImm(m, GX_PNMTX0);
+        GXLightObj lamp;
+        GXInitLightColor(&lamp, light);
+        GXInitLightPos(&lamp, 160.0f, 160.0f, 50.0f);
+        GXInitLightDir(&lamp, 0.0f, 0.0f, -1.0f);
+        GXInitLightSpot(&lamp, 0.0f, GX_SP_OFF);
+        GXInitLightAttnK(&lamp, 1.0f, 0.0f, 0.0f);
+        GXLoadLightObjImm(&lamp, GX_LIGHT0);
+        GXSetChanAmbColor(GX_COLOR0A0, GXColor{40, 40, 40, 255});
+        GXSetChanCtrl(GX_COLOR0A0, GX_TRUE, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT0, GX_DF_CLAMP, GX_AF_NONE);
+        GXSetNumChans(1);
+        GXSetNumTexGens(0);
+        GXSetNumTevStages(1);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+        GXSetTevOp(GX_TEVSTAGE0, GX_PASSCLR);
+        GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_POS, GX_POS_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_NRM, GX_NRM_XYZ, GX_F32, 0);
+        GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+        const f32 corners[4][2] = {{0, 10}, {320, 10}, {320, 310}, {0, 310}};
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        for (const auto& c : corners) {
+            GXPosition3f32(c[0], c[1], -0.5f);
+            GXNormal3f32(0.0f, 0.0f, 1.0f);
+            GXColor4u8(200, 180, 160, 255);
+        }
+        GXEnd();
+        Mtx identity;
+        C_MTXIdentity(identity);
+        GXLoadPosMtxImm(identity, GX_PNMTX0);
+        GXLoadNrmMtxImm(identity, GX_PNMTX0);
+        GXSetChanCtrl(GX_COLOR0A0, GX_FALSE, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    }
+
+    void Car(f32 x) {
+        PassVertexColor();
+        GXSetZMode(GX_TRUE, GX_LEQUAL, GX_TRUE);
+        Rect(x, 100, x + 40, 140, -0.3f, kRed);
+    }
+
+    Output Draw(const std::vector<ShowroomFrame>& frames, bool reuse) {
+        GXHost::SetFrameReuse(reuse);
+        GXHost::SetFramePartsReuse(true);
+        GXScene::SetUp();
+        GXSetViewport(0, 0, kWide, kWide, 0, 1);
+        GXSetScissor(0, 0, kWide, kWide);
+        SetPixelCamera(kWide, kWide);
+        GXSetDispCopySrc(0, 0, kWide, kWide);
+        GXSetDispCopyDst(kWide, kWide);
+        const u64 before = GXHost::FramePartsRestored();
+        const size_t copyBytes = GXGetTexBufferSize(kWide, kWide, GX_TF_RGBA8, GX_FALSE, 0);
+        std::vector<u8> picture(kPicture * kPicture * 4), back(copyBytes), blended(copyBytes);
+        Output out;
+        for (const ShowroomFrame& f : frames) {
+            Picture(picture, f.seed);
+            Texture(picture.data(), kPicture, GX_TEXMAP0);
+            PassTexture();
+            GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+            Rect(0, 0, kWide, kWide, -0.9f, kWhite, true);
+            CopyRegion(back, false);
+            Scenery(f.cameraX, f.light);
+            Car(f.carX);
+            GXSetCopyClear(kClear, 0xFFFFFF);
+            CopyRegion(blended, true);
+            Texture(back.data(), kWide, GX_TEXMAP0);
+            PassTexture();
+            GXSetZMode(GX_FALSE, GX_ALWAYS, GX_FALSE);
+            Rect(0, 0, kWide, kWide, -0.9f, kWhite, true);
+            Scenery(f.cameraX, f.light);
+            Car(f.carX);
+            std::vector<u8> xfb(Host::XfbStride(kWide) * kWide, 0xAB);
+            GXCopyDisp(xfb.data(), GX_TRUE);
+            out.copies.push_back(xfb);
+            out.copies.push_back(back);
+            out.copies.push_back(blended);
+        }
+        for (u32 y = 0; y < kWide; y += 13)
+            for (u32 x = 0; x < kWide; x += 13) {
+                const GXColor c = Pixel(x, y);
+                out.peeks.push_back(static_cast<u32>(c.r) | c.g << 8 | c.b << 16 | static_cast<u32>(c.a) << 24);
+            }
+        out.restored = GXHost::FramePartsRestored() - before;
+        return out;
+    }
+
+private:
+    bool m_wasOn = true, m_partsWereOn = true;
+};
+
+TEST_P(GXFrameReuseParts, CopiesAsIfEveryFrameWereDrawn) {
+    const ShowroomRun& run = GetParam();
+    const Output drawn = Draw(run.frames, false);
+    const Output kept = Draw(run.frames, true);
+    EXPECT_EQ(drawn.restored, 0u);
+    EXPECT_EQ(kept.restored, run.restored);
+    ASSERT_EQ(kept.copies.size(), drawn.copies.size());
+    for (size_t i = 0; i < drawn.copies.size(); ++i)
+        EXPECT_TRUE(kept.copies[i] == drawn.copies[i]) << "frame " << i / 3 + 1 << ", copy " << i % 3;
+    EXPECT_EQ(kept.peeks, drawn.peeks);
+    // The car moves: no frame repeats the last.
+    EXPECT_FALSE(drawn.copies[9] == drawn.copies[12]);
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GXFrameReuseParts, ::testing::ValuesIn(kShowroomRuns), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
+
+}  // namespace
