@@ -314,9 +314,13 @@ TEST_F(GuideManager, TheRibbonTakesTheCareerRacesSizeInWhiteAtHalfAlpha) {
     EXPECT_TRUE(Cars().Contains(ribbon));
     manager->SetSplineColor(GColor(200, 10, 10, 90));
     EXPECT_EQ(ribbon->GetColor().AsWord(), GColor(200, 10, 10, 90).AsWord());
-    // Given values are used as given; the ribbon made before goes.
+    // Given values are used as given; the ribbon made before goes. The new one may be
+    // made in the old one's memory, so the list is told by its size: the new ribbon in the
+    // old one's stead.
+    const unsigned int listed = Cars().GetSize();
     ASSERT_TRUE(manager->CreateDrawSpline(true, 3.0f, 1.0f, &given));
-    EXPECT_FALSE(Cars().Contains(ribbon));
+    EXPECT_EQ(Cars().GetSize(), listed);
+    EXPECT_TRUE(Cars().Contains(manager->GetDrawSpline()));
     EXPECT_EQ(manager->GetDrawSpline()->GetColor().AsWord(), given.AsWord());
     ExpectNear(Vertex(manager->GetDrawSpline()->GetVertexBuffer(), 1), GVector3(-1.5f, 1.0f, 0.0f));
 }
