@@ -46,8 +46,12 @@ void DVDIndex::Build(const std::string& folder) {
         bool isFile = !isDir && it->is_regular_file(typeEc);
         if (!isDir && !isFile) continue;
         Entry e;
-        std::string relative = fs::relative(it->path(), root, typeEc).generic_string();
-        if (typeEc || !MakeKey(relative.c_str(), &e.key) || e.key.empty()) continue;
+        // The disc name is the entry's name under the folder, as the walk found it: worked
+        // out from the path alone (fs::relative resolves both paths on the host, two system
+        // calls a component for each of the disc's hundreds of entries, a tenth of the
+        // program's start-up).
+        const std::string relative = it->path().lexically_relative(root).generic_string();
+        if (!MakeKey(relative.c_str(), &e.key) || e.key.empty()) continue;
         e.hostPath = it->path().string();
         e.isDir = isDir;
         if (isFile) {

@@ -146,6 +146,22 @@ TEST_F(DVDTest, IndexFollowsTheConfiguredFolder) {
     EXPECT_GE(DVDConvertPathToEntrynum("README.TXT"), 0);
 }
 
+TEST_F(DVDTest, FolderNamedAnyWayIndexesTheSameNames) {
+    // The settings may name the folder with a trailing slash, a "." or a way down and back
+    // up: the disc's names are those under it all the same.
+    const std::string folder = m_disc.Path();
+    const std::string last = folder.substr(folder.find_last_of('/') + 1);
+    const std::string spellings[] = {folder + "/", folder + "/.", folder + "/Data/..", folder + "/../" + last};
+    for (const std::string& spelling : spellings) {
+        m_settings->discDir = spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("data/cars/truck.dat"), 0) << spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("Data"), 0) << spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("readme.txt"), 0) << spelling;
+        EXPECT_EQ(DVDConvertPathToEntrynum(last.c_str()), -1) << spelling;
+    }
+    m_settings->discDir = folder;
+}
+
 TEST_F(DVDTest, NothingOutsideTheFolderIsReachable) {
     // A file beside the disc folder, named the ways a path could try to climb out.
     TestSupport::TempDir outside;
