@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -160,6 +161,21 @@ TEST_F(DVDTest, FolderNamedAnyWayIndexesTheSameNames) {
         EXPECT_EQ(DVDConvertPathToEntrynum(last.c_str()), -1) << spelling;
     }
     m_settings->discDir = folder;
+}
+
+TEST_F(DVDTest, LinkLeadingOutOfTheFolderIsNotOnTheDisc) {
+    TestSupport::TempDir outside;
+    outside.WriteFile("secret.txt", "no");
+    std::error_code ec;
+    std::filesystem::create_symlink(outside.Join("secret.txt"), m_disc.Join("Data/secret.txt"), ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    // The disc's index was built before the link was made: another folder looked at in
+    // between makes the next lookup build it again.
+    m_settings->discDir = outside.Path();
+    EXPECT_GE(DVDConvertPathToEntrynum("secret.txt"), 0);
+    m_settings->discDir = m_disc.Path();
+    EXPECT_EQ(DVDConvertPathToEntrynum("Data/secret.txt"), -1);
+    EXPECT_GE(DVDConvertPathToEntrynum("Data/GameConfig.xml"), 0);
 }
 
 TEST_F(DVDTest, NothingOutsideTheFolderIsReachable) {
