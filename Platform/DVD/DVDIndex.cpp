@@ -46,7 +46,14 @@ void DVDIndex::Build(const std::string& folder) {
         bool isFile = !isDir && it->is_regular_file(typeEc);
         if (!isDir && !isFile) continue;
         Entry e;
-        std::string relative = fs::relative(it->path(), root, typeEc).generic_string();
+        // The disc name is the entry's name under the folder, as the walk found it: worked
+        // out from the path alone (resolving both paths on the host takes two system calls
+        // a component for each of the disc's hundreds of entries, a tenth of the program's
+        // start-up). A symbolic link is still named by where it leads, so that one leading
+        // out of the folder stays out of the disc.
+        const bool link = it->is_symlink(typeEc);
+        const std::string relative = link ? fs::relative(it->path(), root, typeEc).generic_string()
+                                          : it->path().lexically_relative(root).generic_string();
         if (typeEc || !MakeKey(relative.c_str(), &e.key) || e.key.empty()) continue;
         e.hostPath = it->path().string();
         e.isDir = isDir;

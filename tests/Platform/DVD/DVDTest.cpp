@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -144,6 +145,37 @@ TEST_F(DVDTest, IndexFollowsTheConfiguredFolder) {
     EXPECT_EQ(DVDConvertPathToEntrynum("readme.txt"), -1);
     m_settings->discDir = m_disc.Path();
     EXPECT_GE(DVDConvertPathToEntrynum("README.TXT"), 0);
+}
+
+TEST_F(DVDTest, FolderNamedAnyWayIndexesTheSameNames) {
+    // The settings may name the folder with a trailing slash, a "." or a way down and back
+    // up: the disc's names are those under it all the same.
+    const std::string folder = m_disc.Path();
+    const std::string last = folder.substr(folder.find_last_of('/') + 1);
+    const std::string spellings[] = {folder + "/", folder + "/.", folder + "/Data/..", folder + "/../" + last};
+    for (const std::string& spelling : spellings) {
+        m_settings->discDir = spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("data/cars/truck.dat"), 0) << spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("Data"), 0) << spelling;
+        EXPECT_GE(DVDConvertPathToEntrynum("readme.txt"), 0) << spelling;
+        EXPECT_EQ(DVDConvertPathToEntrynum(last.c_str()), -1) << spelling;
+    }
+    m_settings->discDir = folder;
+}
+
+TEST_F(DVDTest, LinkLeadingOutOfTheFolderIsNotOnTheDisc) {
+    TestSupport::TempDir outside;
+    outside.WriteFile("secret.txt", "no");
+    std::error_code ec;
+    std::filesystem::create_symlink(outside.Join("secret.txt"), m_disc.Join("Data/secret.txt"), ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    // The disc's index was built before the link was made: another folder looked at in
+    // between makes the next lookup build it again.
+    m_settings->discDir = outside.Path();
+    EXPECT_GE(DVDConvertPathToEntrynum("secret.txt"), 0);
+    m_settings->discDir = m_disc.Path();
+    EXPECT_EQ(DVDConvertPathToEntrynum("Data/secret.txt"), -1);
+    EXPECT_GE(DVDConvertPathToEntrynum("Data/GameConfig.xml"), 0);
 }
 
 TEST_F(DVDTest, NothingOutsideTheFolderIsReachable) {
