@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kFull = CVehicle::kPedalMax;
 constexpr float kNitroBurn = 10.0f;  // per second
+// Reversing out of a blockage past "Recover_Count" (while the road lies beyond the car's
+// turn): at most this many times "Recover_Count", and only while faster than this (m/s).
+constexpr int kRecoverMostCounts = 3;
+constexpr float kRecoverMovingSpeed = 1.0f;
 constexpr uint32_t kFlagHeldRevs = CVehicle::eFlag_Countdown;
 
 bool IsNitroState(int state) {
@@ -405,7 +409,20 @@ void CQW_AIComponent::StepState(int32_t& seed) {
                 const float wait = g_fBrakeReleaseTime + car.GetProperties().fBrakeReverseTime;
                 if (car.m_oState.fReverseTime < wait) car.m_oState.fReverseTime = wait;
             }
-            if (m_aiCounters[1] > Steps(k.fRecoverCount, m_fFrameTime) || std::fabs(spline) < 0.02f) GoToFollowSpline();
+            const int count = Steps(k.fRecoverCount, m_fFrameTime);
+            bool done = std::fabs(spline) < 0.02f;
+            if (!done && m_aiCounters[1] > count) {
+                // A car turned round with its nose against a wall has not turned far enough
+                // after "Recover_Count": driving on, it meets the wall again, crawls there
+                // for the blocked count and reverses once more, over and over. While the
+                // road still lies beyond the turn it may steer and it is still backing
+                // away freely, it goes on reversing, for a bounded time.
+                const float lock = car.m_fSteerLimit > 0.0f ? std::min(limit, car.m_fSteerLimit) : limit;
+                const bool turned = std::fabs(spline) <= lock;
+                const bool moving = car.GetSpeed() > kRecoverMovingSpeed;
+                done = turned || !moving || m_aiCounters[1] > static_cast<int64_t>(kRecoverMostCounts) * count;
+            }
+            if (done) GoToFollowSpline();
             break;
         }
         case eState_Defense: {

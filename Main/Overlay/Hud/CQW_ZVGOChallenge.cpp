@@ -27,6 +27,8 @@ void ShowAndEnable(CQW_ZCallbackInterface& widget, bool show) { CQW_HudGroupSwit
 CQW_ZVGOChallenge::CQW_ZVGOChallenge(CQW_ZFlashFile* file)
     : CQW_RaceOverprint(file), m_oMap(file), m_oWheel(CQW_Layout::s_iPlayer) {
     if (CQW_ZDisplayList* list = file ? file->GetDisplayList() : nullptr) list->SetStaticTexts(true);
+    // The flag's name keeps clear of the layout's panels (the times', the positions'...).
+    m_oFlag.KeepClearOfPanels(m_aoImages, kImages);
 }
 
 CQW_ZVGOChallenge::~CQW_ZVGOChallenge() = default;

@@ -7,6 +7,8 @@
 CQW_ZVGOQuickRace::CQW_ZVGOQuickRace(CQW_ZFlashFile* file)
     : CQW_RaceOverprint(file), m_oTrackMap(file), m_oWheel(CQW_Layout::s_iPlayer) {
     if (CQW_ZDisplayList* list = m_poFile ? m_poFile->GetDisplayList() : nullptr) list->SetStaticTexts(true);
+    // The flag's name keeps clear of the layout's panels (the times', the positions'...).
+    m_oFlag.KeepClearOfPanels(m_aoImages, kImages);
 }
 
 CQW_ZVGOQuickRace::~CQW_ZVGOQuickRace() {}

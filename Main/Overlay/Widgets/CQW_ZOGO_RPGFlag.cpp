@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "CameraLib/CCameraItem.h"
 #include "CameraLib/CCameraMng.h"
 #include "Core/GVector2.h"
@@ -18,12 +21,14 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Model/CDUX_GameModel.h"
 #include "Main/Overlay/CQW_RaceView.h"
+#include "Main/Overlay/CQW_ZOGOImage.h"
 #include "Main/Overlay/Widgets/CQW_ZOGO_RPG.h"
 #include "QuibPlayer/Config/CQW_ZPlayerCfg.h"
 #include "QuibPlayer/Display/CQW_ZCXForm.h"
 #include "QuibPlayer/Display/CQW_ZDisplayList.h"
 #include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Display/TQW_Rect.h"
+#include "QuibPlayer/Shapes/CQW_ZShape.h"
 #include "QuibPlayer/Text/CQW_ZEditText.h"
 #include "QuibPlayer/Text/CQW_ZGfxText.h"
 #include "QuibPlayer/Text/CQW_ZTextEntry.h"
@@ -74,6 +79,45 @@ TQW_Rect<float> DrawnInk(CQW_ZPlacedObj* name, const TQW_Rect<float>& ink) {
             first = false;
         }
     return box;
+}
+
+// The name's laid-out line where it is drawn, in screen pixels: its letters with the
+// line's room about them, which is what keeps clear of the head-up's readouts and panels;
+// the letters' own box while the line is not laid out.
+TQW_Rect<float> DrawnLine(CQW_ZPlacedObj* name, const TQW_Rect<float>& letters) {
+    CQW_ZEditText* edit = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    const TQW_Rect<float> line = edit->GetTextRect(name);
+    if (!(line.right > line.left) || !(line.bottom > line.top)) return letters;
+    return DrawnInk(name, line);
+}
+
+// The box, in screen pixels, of what a shown object draws: a shape's bounds, an edit
+// text's field, a clip's shown pieces together; false when it draws none of these.
+bool DrawnBounds(CQW_ZPlacedObj* obj, TQW_Rect<float>& box) {
+    if (!obj || !obj->IsVisible()) return false;
+    CQW_ZCharacter* character = obj->GetCharacter();
+    const int type = character ? character->GetType() : -1;
+    if (type == CQW_ZCharacter::eTYPE_SHAPE) {
+        const CQW_ZShape* shape = static_cast<CQW_ZShape*>(character);
+        box = DrawnInk(obj, {shape->GetLeft(), shape->GetTop(), shape->GetRight(), shape->GetBottom()});
+        return true;
+    }
+    if (type == CQW_ZCharacter::eTYPE_EDIT_TEXT) {
+        box = DrawnInk(obj, static_cast<CQW_ZEditText*>(character)->GetRect());
+        return true;
+    }
+    bool any = false;
+    for (CQW_ZPlacedObj* child = obj->GetFirstChild(); child; child = child->GetNext()) {
+        TQW_Rect<float> part;
+        if (!DrawnBounds(child, part)) continue;
+        if (!any) box = part;
+        box.left = std::min(box.left, part.left);
+        box.top = std::min(box.top, part.top);
+        box.right = std::max(box.right, part.right);
+        box.bottom = std::max(box.bottom, part.bottom);
+        any = true;
+    }
+    return any;
 }
 
 // How far one unit of the flag's position moves it on the screen, in pixels.
@@ -314,7 +358,7 @@ bool CQW_ZOGO_RPGFlag::Place() {
         const float dy = ShiftInto(drawn.top, drawn.bottom, static_cast<float>(view.y),
                                    static_cast<float>(view.y + view.height));
         const NOX::GVector2 unit = PixelsPerUnit(m_poObj);
-        const float ddy = dy + ClearOfReadout(drawn, dx, dy, view);
+        const float ddy = dy + ClearOfReadout(DrawnLine(name, drawn), dx, dy, view);
         if ((dx != 0.0f || ddy != 0.0f) && unit.x > 0.0f && unit.y > 0.0f)
             m_poObj->SetPosition(x - offsetX + dx / unit.x, y - offsetY + ddy / unit.y);
     }
@@ -324,20 +368,52 @@ bool CQW_ZOGO_RPGFlag::Place() {
 float CQW_ZOGO_RPGFlag::ClearOfReadout(const TQW_Rect<float>& drawn, float dx, float dy,
                                        const NOX::SViewport& view) const {
     // A car ahead low on the right puts its driver's name over the rev counter's gear,
-    // which the player reads at a glance: the name rises just above the readout's field,
-    // or drops just below it when the player's share of the screen has no room above.
+    // which the player reads at a glance, and one high on the screen over the panels of
+    // the times and the positions: the name moves just off them, towards the middle of
+    // the picture (up from what stands in its lower half, down from what stands in its
+    // upper half), or the other way where that has no room.
+    constexpr int kMostKept = 1 + CQW_ZOGO_RPGFlag::kPanelsKept;
+    TQW_Rect<float> kept[kMostKept];
+    int count = 0;
     CQW_ZPlacedObj* readout = m_poClearOf ? m_poClearOf->GetCallbackObj() : nullptr;
     CQW_ZCharacter* character = readout ? readout->GetCharacter() : nullptr;
-    if (!readout || !readout->IsVisible() || !character || character->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT)
-        return 0.0f;
-    const TQW_Rect<float> field = DrawnInk(readout, static_cast<CQW_ZEditText*>(character)->GetRect());
+    if (readout && readout->IsVisible() && character && character->GetType() == CQW_ZCharacter::eTYPE_EDIT_TEXT)
+        kept[count++] = DrawnInk(readout, static_cast<CQW_ZEditText*>(character)->GetRect());
+    for (int i = 0; i < m_iPanels && i < kPanelsKept; ++i) {
+        TQW_Rect<float> box;
+        if (DrawnBounds(m_poPanels[i].GetCallbackObj(), box)) kept[count++] = box;
+    }
     const TQW_Rect<float> name = {drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy};
-    if (name.right <= field.left || name.left >= field.right || name.bottom <= field.top || name.top >= field.bottom)
-        return 0.0f;
-    const float up = field.top - name.bottom;
-    if (name.top + up >= static_cast<float>(view.y)) return up;
-    const float down = field.bottom - name.top;
-    return name.bottom + down <= static_cast<float>(view.y + view.height) ? down : 0.0f;
+    // Touching edges do not overlap (a name moved just off a box ends on its edge).
+    constexpr float kTouch = 0.01f;
+    auto overAny = [&](float shift) {
+        for (int i = 0; i < count; ++i)
+            if (name.right > kept[i].left && name.left < kept[i].right && name.bottom + shift > kept[i].top + kTouch &&
+                name.top + shift < kept[i].bottom - kTouch)
+                return true;
+        return false;
+    };
+    if (!overAny(0.0f)) return 0.0f;
+    const float top = static_cast<float>(view.y), bottom = static_cast<float>(view.y + view.height);
+    const float middle = 0.5f * (top + bottom);
+    // The shortest shift towards the middle that frees the name, else the shortest the
+    // other way; none when neither stays on the player's share of the screen.
+    bool found = false, foundInwards = false;
+    float best = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const bool low = kept[i].top + kept[i].bottom > 2.0f * middle;
+        for (float shift : {kept[i].top - name.bottom, kept[i].bottom - name.top}) {
+            if (name.top + shift < top - kTouch || name.bottom + shift > bottom + kTouch || overAny(shift)) continue;
+            const bool inwards = (shift < 0.0f) == low;
+            if (found && (foundInwards && !inwards)) continue;
+            if (!found || (inwards && !foundInwards) || std::fabs(shift) < std::fabs(best)) {
+                best = shift;
+                foundInwards = inwards;
+            }
+            found = true;
+        }
+    }
+    return found ? best : 0.0f;
 }
 
 void CQW_ZOGO_RPGFlag::Frame(float dt) {

@@ -14,6 +14,7 @@
 #include "QuibPlayer/Views/CQW_ZFrameInterface.h"
 
 class CQW_BaseVehicle;
+class CQW_ZOGOImage;
 namespace NOX {
 struct SViewport;
 }
@@ -26,6 +27,8 @@ public:
     // Height above the opponent, along his up vector, that the flag points at.
     static constexpr float kHeight = 2.0f;
     static constexpr float kPulseTime = 0.2f;
+    // At most this many panels are kept clear of (a layout's decorative pictures).
+    static constexpr int kPanelsKept = 10;
     enum EMode { eMode_BarAndName = 0, eMode_NameOnly = 1 };
 
     // The selected race's grid names, the viewing distance from the career's tuning.
@@ -48,6 +51,13 @@ public:
     // A readout the driver's name keeps clear of (the rev counter's gear; null for none):
     // while its object is bound and shown, the flag moves off it.
     void KeepClearOf(const CDUX_ZOText* readout) { m_poClearOf = readout; }
+    // The head-up layout's panels (its pictures behind the times, the positions, the bars
+    // and the map; null for none): the driver's name keeps clear of each bound and shown
+    // one as it does of the readout.
+    void KeepClearOfPanels(const CQW_ZOGOImage* panels, int count) {
+        m_poPanels = panels;
+        m_iPanels = panels ? count : 0;
+    }
 
     CQW_ZOGO_SpecialBar& GetBar() { return m_oBar; }
     CDUX_ZOText& GetNameText() { return m_oName; }
@@ -71,7 +81,10 @@ private:
     // cannot be projected or lies off the screen.
     bool Place();
     // The further vertical shift, in pixels, that takes the name's drawn box (already
-    // shifted by dx, dy) off the readout it keeps clear of; 0 when it is clear.
+    // shifted by dx, dy) off the readout and the panels it keeps clear of, on the
+    // player's share of the screen and over none of them: the shortest towards the
+    // middle of the picture, else the shortest the other way; 0 when it is clear, or
+    // when no such shift exists.
     float ClearOfReadout(const TQW_Rect<float>& drawn, float dx, float dy, const NOX::SViewport& view) const;
 
     CQW_ZOGO_SpecialBar m_oBar;
@@ -103,4 +116,6 @@ private:
     bool m_bWhole;
     int32_t m_iPulseStep;
     const CDUX_ZOText* m_poClearOf = nullptr;
+    const CQW_ZOGOImage* m_poPanels = nullptr;
+    int m_iPanels = 0;
 };

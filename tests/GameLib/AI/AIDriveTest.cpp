@@ -264,6 +264,88 @@ TEST_F(AIDriveTest, ACarNoseOnAgainstTheWallBacksAwayOnceAndDrivesOn) {
 
 namespace {
 
+// A car that lost control in a bend and came to rest with its nose in the outer wall, at
+// an angle to the road, up to turned round (as a computer car ends up in the oval's first
+// bend): the whole driver gets it going along the road again promptly, after at most one
+// reversing. Each case is the angle between the car's heading and the road, towards the
+// wall.
+class AIDriveOutOfTheWall : public AIDriveTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AIDriveOutOfTheWall, BacksAwayOnceAndDrivesOnWithinSeconds) {
+    const float degrees = GetParam();
+    OvalTrack oval;
+    ASSERT_TRUE(LoadRoad(oval));
+    MakeCars(1);
+    Car(0).SetFlags(CVehicle::eFlag_AI);
+    PutOval(oval);
+    MakeObstacles();
+    StartRace(GVector3(oval.radius, 0.0f, 0.0f));
+    // 0.8 rad round the first bend (a left-hand one about (0, straight)).
+    const float angle = 0.8f;
+    const float turn = degrees * 3.14159265f / 180.0f;
+    const GVector3 centre(0.0f, 0.0f, oval.straight);
+    const GVector3 outwards(std::cos(angle), 0.0f, std::sin(angle));
+    const GVector3 along(-std::sin(angle), 0.0f, std::cos(angle));
+    const GVector3 heading = along * std::cos(turn) + outwards * std::sin(turn);
+    // Placed on the line, then moved out until its outermost corner is 0.1 from the wall.
+    Stand(0, centre + outwards * oval.radius, heading);
+    Car(0).PrecalculateBBoxPointWorld();
+    float reach = 0.0f;
+    for (int k = 0; k < CQW_PhysicsComponent::kNumCorners; ++k)
+        reach = std::fmax(reach, (Car(0).GetBBoxPointWorld()[k] - Car(0).m_vPosition).Dot(outwards));
+    Stand(0, centre + outwards * (oval.radius + oval.halfWidth - 0.1f - reach), heading);
+    Settle(0);
+    AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
+    cfgs[0].m_oRaceResults.fDriverCondition = 100.0f;
+    cfgs[0].m_oGameParams.fLosedCtrTreshold = 0.5f;
+    // The tuning values of the sample disc that this turns on.
+    CQW_NewAI_Parameters params = manager->GetParameters();
+    params.fBlockedCheckCount = 3.0f;
+    params.fRecoverCount = 2.0f;
+    params.fMaxSteer = 0.6f;
+    params.fMinSteer = 0.005f;
+    params.fLosedCtrMinSpeed = 8.0f;
+    params.fSplineBrakeMultTreshold = 0.05f;
+    params.fNoCollisionMinSpeed = 3.0f;
+    AI(0).SetAIParams(&params);
+    AI(0).GoToFollowSpline();
+
+    int32_t seed = 1;
+    float time = g_fFrameTime;
+    int recovers = 0;
+    int lastState = AI(0).GetCurrentState();
+    bool away = false;
+    for (int step = 0; step < 60 * 60 && !away; ++step) {
+        if (step % 2 == 0) {
+            manager->PreCalculateForAI(time);
+            AI(0).SetRaceTime(time);
+            AI(0).SetFrameTime(2.0f * g_fFrameTime);
+            AI(0).DoBehaviour(seed);
+            const int state = AI(0).GetCurrentState();
+            if (state == CQW_AIComponent::eState_Recover && lastState != state) ++recovers;
+            lastState = state;
+        }
+        FixedStep(time);
+        time += g_fFrameTime;
+        const CQW_SplineInfo* s = AI(0).GetCurrentSplineInfo();
+        ASSERT_NE(s, nullptr);
+        away = Car(0).GetSpeed() > 5.0f && Car(0).m_aAxis[2].Dot(s->m_vTangent) > 0.9f;
+    }
+    EXPECT_TRUE(away) << "heading " << Car(0).m_aAxis[2].x << " " << Car(0).m_aAxis[2].z;
+    // A shallow angle drives off without reversing.
+    EXPECT_LE(recovers, 1);
+    // Three seconds of crawling before the driver calls itself blocked, one reversing and
+    // the drive off (turned round, the car reversed twice and took 16.6 s).
+    EXPECT_LT(time, 10.0f);
+    std::printf("%.0f degrees into the wall: away after %.1f s and %d reversings\n", degrees, time, recovers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, AIDriveOutOfTheWall, ::testing::Values(30.0f, 50.0f, 70.0f, 90.0f, 120.0f, 150.0f));
+
+}  // namespace
+
+namespace {
+
 TEST_F(AIDriveTest, SideClearanceMeasuresTheWallsAndMarksNarrowPlaces) {
     OvalTrack oval;
     std::vector<CQW_SaveSplineInfo> samples = oval.Samples();

@@ -222,6 +222,44 @@ TEST_F(AIBehaviour, RecoverEndsOnceTheSplineSteeringIsNearlyStraight) {
     EXPECT_EQ(AI(0).GetCurrentState(), S::eState_FollowSpline);
 }
 
+// Once "Recover_Count" has run out, a car whose road still lies beyond the turn it may
+// steer (turned round, its nose against a wall) goes on backing away while it is moving,
+// for at most three times "Recover_Count": stopped there, it drove into the wall again
+// and waited out the blocked count once more (a computer car in the oval's first bend
+// reversed three times over half a minute). A car within its lock, or one that no longer
+// moves (blocked behind too), drives on at "Recover_Count" as before.
+TEST_F(AIBehaviour, RecoverGoesOnBackingAwayWhileTheRoadLiesBeyondItsLock) {
+    MakeCars(1);
+    params.fMaxSteer = 0.6f;
+    const int count = static_cast<int>(params.fRecoverCount / (2.0f * g_fFrameTime));
+    struct Case {
+        const char* name;
+        float yaw, speed;
+        int steps;  // AI steps in Recover before it drives on
+    } const cases[] = {
+        {"turned round, backing away", 2.8f, 3.0f, 3 * count + 1},
+        {"turned round the other way, backing away", -2.8f, 3.0f, 3 * count + 1},
+        {"turned round, standing", 2.8f, 0.5f, count + 1},
+        {"within its lock, backing away", 0.1f, 3.0f, count + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(0, 0.0f, 100.0f, c.speed, c.yaw);
+        Track(0);
+        AI(0).GoToRecover();
+        int steps = 0;
+        bool beyond = false;
+        while (AI(0).GetCurrentState() == S::eState_Recover && steps < 10 * count) {
+            Behave(5.0f);
+            // "Max_Steer", or the car's own lock where that is less.
+            if (steps++ == 0) beyond = std::fabs(AI(0).GetSteerAngle(0.0f)) > std::fmin(0.6f, Car(0).m_fSteerLimit);
+        }
+        EXPECT_EQ(beyond, std::fabs(c.yaw) > 1.0f);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(AI(0).GetCurrentState(), S::eState_FollowSpline);
+    }
+}
+
 // A car turned round (its target behind asks for full lock) backs away with its turn held
 // to "Max_Steer" (and to its car's lock, where that is less): at full lock its nose, stood
 // against a wall, swept along the wall and the car crawled back a few decimetres each time

@@ -16,6 +16,8 @@
 #include "Main/Career/CQW_RPG_System.h"
 #include "Main/Model/CDUXSettings.h"
 #include "Main/Overlay/Hud/CQW_ZVGOChallenge.h"
+#include "QuibPlayer/Display/CQW_ZCharacter.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "tests/Main/Overlay/OverlayRig.h"
 
 namespace {
@@ -111,6 +113,27 @@ TEST_P(ChallengeLayoutFromTheDisc, EveryBarBindsAndOnlyTheRacesIsInUse) {
             ASSERT_NE(row->GetSlash(k).GetCallbackObj(), nullptr) << row->GetName() << " " << k;
             EXPECT_EQ(row->GetSlash(k).GetCallbackObj()->GetParent(), row->GetMarker(k).GetCallbackObj());
         }
+    }
+
+    // The race shows its clock or its lap count, never both: the row it does not show goes
+    // whole, its label ("CLOCK" or "LAP", the unnamed text left of the row's values in its
+    // clip) with it; before, a race without a clock showed the label "CLOCK" beside nothing.
+    const bool clock = std::string(c.widget) == "MOV_TIMELIMIT";
+    for (CQW_ZCallbackInterface* row : {static_cast<CQW_ZCallbackInterface*>(&view->m_oTimeLimit),
+                                        static_cast<CQW_ZCallbackInterface*>(&view->m_oLapCount)}) {
+        SCOPED_TRACE(row->GetName());
+        CQW_ZPlacedObj* obj = row->GetCallbackObj();
+        ASSERT_NE(obj, nullptr);
+        const bool shown = (row == static_cast<CQW_ZCallbackInterface*>(&view->m_oTimeLimit)) == clock;
+        EXPECT_EQ(obj->IsVisible(), shown);
+        int labels = 0;  // shown ones
+        for (CQW_ZPlacedObj* part = obj->GetFirstChild(); part; part = part->GetNext()) {
+            if (part->GetName() && part->GetName()[0]) continue;
+            if (!part->GetCharacter() || part->GetCharacter()->GetType() != CQW_ZCharacter::eTYPE_EDIT_TEXT) continue;
+            if (part->GetTransform().m[3][0] < -20.0f && part->IsVisible()) ++labels;
+        }
+        // A row not in use may never place its pieces at all.
+        EXPECT_EQ(labels, shown ? 1 : 0) << "the row's label lies in its clip";
     }
 }
 

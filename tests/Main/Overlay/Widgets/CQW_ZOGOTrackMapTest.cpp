@@ -281,9 +281,8 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
     const Case cases[] = {
         {kSeason, "", "Oval", 1, 0, true, true},
         {kSeason, tooLong, "", 1, 0, false, false},
-        // Last: the player keeps a library it cannot read as an empty one without its
-        // name, which no unload by name finds.
-        {kChallenge, "", "nitro_map", 2, 5, false, true},
+        // The challenge's own map (the disc carries its library; the settings served here).
+        {kChallenge, "", "nitro_map", 2, 5, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +299,7 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
             EXPECT_FLOAT_EQ(map.GetSettings().m_mTransform(3, 0), c.t30);
             EXPECT_EQ(map.GetMapTexture() != nullptr, c.map);
             EXPECT_EQ(map.GetDotTexture() != nullptr, c.dot);
-            if (map.GetMapTexture()) {
+            if (map.GetMapTexture() && c.name == view->GetTrackMap().GetMapName()) {
                 EXPECT_EQ(map.GetMapTexture(), view->GetTrackMap().GetMapTexture()) << "the texture of the map's own name";
                 EXPECT_EQ(map.GetMapTexture()->GetReferences(), mapReferences + 1);
             }

@@ -406,6 +406,104 @@ TEST_F(OpponentFlagBesideTheGauge, TheNameKeepsClearOfTheGear) {
     gear->SetVisible(true);
 }
 
+// The head-up layout's panels: the positions' at the top right and the map's at the
+// bottom left, as the game's layouts place them. A car ahead high on the right put its
+// driver's name over the positions' panel: the name moves the shorter way just off a
+// panel (down from the top one's lower edge, up from the map's upper edge), keeps its
+// place across the screen, lands on no other panel, and stands at the point where it
+// is clear or where the panel is hidden.
+class OpponentFlagBesideThePanels : public OpponentFlagDrawn {
+protected:
+    static constexpr float kTopX = 436.0f, kTopY = 8.0f, kTopW = 192.0f, kTopH = 68.0f;
+    static constexpr float kMapX = 12.0f, kMapY = 292.0f, kMapW = 136.0f, kMapH = 136.0f;
+    void SetUp() override {
+        OpponentFlagDrawn::SetUp();
+        std::string movie = OverlayTest::WidgetsMovie();
+        const std::string end = "DoAction Stop\nShowFrame\n";
+        ASSERT_EQ(movie.compare(movie.size() - end.size(), end.size(), end), 0);
+        movie.insert(movie.size() - end.size(),
+                     MenuTest::Rect(390, static_cast<int>(kTopW), static_cast<int>(kTopH), "18,26,44,255") +
+                         MenuTest::Rect(391, static_cast<int>(kMapW), static_cast<int>(kMapH), "18,26,44,255") +
+                         MenuTest::Place(250, 390, "IMG_gfx1", static_cast<int>(kTopX), static_cast<int>(kTopY)) +
+                         MenuTest::Place(251, 391, "IMG_gfx2", static_cast<int>(kMapX), static_cast<int>(kMapY)));
+        Replace(OverlayTest::kWidgetsMovie, MenuTest::Movie(movie));
+    }
+};
+
+TEST_F(OpponentFlagBesideThePanels, TheNameKeepsClearOfThePanels) {
+    ASSERT_TRUE(Open());
+    CQW_ZPlacedObj* top = view->GetImage(0).GetCallbackObj();
+    CQW_ZPlacedObj* map = view->GetImage(1).GetCallbackObj();
+    ASSERT_TRUE(top && map);
+    ASSERT_TRUE(top->IsVisible() && map->IsVisible());
+    CQW_ZPlacedObj* name = view->GetFlag().GetNameText().GetCallbackObj();
+    CQW_ZEditText* field = static_cast<CQW_ZEditText*>(name->GetCharacter());
+    Put(kAhead, NOX::GVector3(0.0f, 0.0f, 20.0f));
+    Frames();
+    ASSERT_EQ(view->GetFlag().GetShownIndex(), kAhead);
+    CQW_ZTextEntry& text = view->GetFlag().GetNameText().GetText();
+    text.SetText(u"Bo Tillman", false);
+    text.m_bChanged = 1;
+    name->CreateText(text);
+    CDUX_ZOTextEntry::ShowIn(name, &text);
+    const CQW_ZDisplayList* list = Flag()->GetDisplayList();
+    ASSERT_NE(list, nullptr);
+    // The panels in the screen's logical units (the flag shares their movie).
+    const float ox = list->GetOffsetX(), oy = list->GetOffsetY();
+    const TQW_Rect<float> panels[] = {{kTopX + ox, kTopY + oy, kTopX + kTopW + ox, kTopY + kTopH + oy},
+                                      {kMapX + ox, kMapY + oy, kMapX + kMapW + ox, kMapY + kMapH + oy}};
+    const float t = std::tan(kFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = screen.x / screen.y;
+    const float z = 20.0f;
+    auto pointFor = [&](float fx, float fy) {
+        const float u = 1.0f - 2.0f * (fx + ox) / logical.x;
+        const float v = 1.0f - 2.0f * (fy + oy) / logical.y;
+        return NOX::GVector3(u * z * t * aspect, v * z * t, z);
+    };
+    const TQW_Rect<float> ink = field->GetTextRect(name);
+    ASSERT_GT(ink.right, ink.left);
+    const float nx = name->GetTransform().m[3][0], ny = name->GetTransform().m[3][1];
+    const float toCentreX = ox + nx + 0.5f * (ink.left + ink.right);
+    const float toCentreY = oy + ny + 0.5f * (ink.top + ink.bottom);
+    enum EExpect { eAtPoint, eBelowTop, eAboveMap };
+    struct Case {
+        const char* name;
+        float cx, cy;  // the letters' centre at the point
+        EExpect expect;
+    } const cases[] = {
+        {"over the positions' lower edge", kTopX + ox + 60.0f, kTopY + oy + kTopH - 3.0f, eBelowTop},
+        {"across the positions' left edge", kTopX + ox, kTopY + oy + kTopH - 8.0f, eBelowTop},
+        {"over the map's upper edge", kMapX + ox + 70.0f, kMapY + oy + 4.0f, eAboveMap},
+        {"between them", 320.0f, 200.0f, eAtPoint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float atX = c.cx - toCentreX, atY = c.cy - toCentreY;
+        Put(kAhead, pointFor(atX, atY));
+        Frames();
+        ASSERT_TRUE(Flag()->IsVisible());
+        ASSERT_TRUE(name->IsVisible());
+        const float left = FlagX() + ox + nx + ink.left, right = FlagX() + ox + nx + ink.right;
+        const float topEdge = FlagY() + oy + ny + ink.top, bottom = FlagY() + oy + ny + ink.bottom;
+        EXPECT_NEAR(FlagX(), atX, 0.05f) << "its place across the screen stays";
+        for (const TQW_Rect<float>& p : panels)
+            EXPECT_FALSE(right > p.left && left < p.right && bottom > p.top + 0.05f && topEdge < p.bottom - 0.05f)
+                << left << " " << topEdge << " " << right << " " << bottom;
+        switch (c.expect) {
+        case eAtPoint: EXPECT_NEAR(FlagY(), atY, 0.05f) << "clear already: at the point"; break;
+        case eBelowTop: EXPECT_NEAR(topEdge, panels[0].bottom, 0.1f) << "just below the panel"; break;
+        case eAboveMap: EXPECT_NEAR(bottom, panels[1].top, 0.1f) << "just above the map"; break;
+        }
+    }
+    // The positions' panel hidden: the flag stands at the point over where it was.
+    top->SetVisible(false);
+    const float atX = kTopX + ox + 60.0f - toCentreX, atY = kTopY + oy + kTopH - 3.0f - toCentreY;
+    Put(kAhead, pointFor(atX, atY));
+    Frames();
+    EXPECT_NEAR(FlagY(), atY, 0.05f);
+    top->SetVisible(true);
+}
+
 TEST_F(OpponentFlag, HiddenFarAwayBehindTheCameraOffTheScreenAndInCameraModeOne) {
     ASSERT_TRUE(Open());
     ASSERT_NE(cameras, nullptr);

@@ -212,6 +212,10 @@ TEST_P(HeadUpLayoutsFromTheDisc, EveryWidgetBindsItsObjects) {
     EXPECT_FLOAT_EQ(w.map->GetWindowHeight(), 128.0f);
     EXPECT_FALSE(Find(movie, "MOV_map")->GetFirstChild()->IsVisible());
     EXPECT_STREQ(w.map->GetMapName(), layout.mode == CQW_RPG_Race::eChallenge ? "nitro_map" : "Oval");
+    // The disc carries the picture of every race's map, the challenge's own one too (its
+    // race showed an empty window without it), with its dot.
+    EXPECT_NE(w.map->GetMapTexture(), nullptr);
+    EXPECT_NE(w.map->GetDotTexture(), nullptr);
 }
 
 // An empty time ("--" in each field) stands as a time does: each field's dashes are
