@@ -406,6 +406,22 @@ TEST_F(RaceResult2, ExperienceBarsLieInsideTheirRows) {
         }
 }
 
+// The sound button, pressed as the screen opens, is never seen: no look of it in its
+// corner (it stood there as a grey square).
+TEST_F(RaceResult2, TheSoundButtonShowsNothing) {
+    withDevice = true;
+    Start(3);
+    Open();
+    ASSERT_NE(Named("BTN_sound"), nullptr);
+    const std::vector<u8> frame = DrawnFrame(), look = ShownColour(60, 60, 80);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    StagePixel(20.0f, 444.0f, &left, &top);
+    StagePixel(32.0f, 456.0f, &right, &bottom);
+    for (int py = std::max(top, 0); py <= std::min(bottom, FrameTest::kHeight - 1); ++py)
+        for (int px = std::max(left, 0); px <= std::min(right, FrameTest::kWidth - 1); ++px)
+            ASSERT_NE(PixelAt(frame, px, py), look) << px << " " << py;
+}
+
 TEST_F(RaceResult2, OpensFromTheDiscWithEveryObjectBound) {
     Start(3);
     Open();
