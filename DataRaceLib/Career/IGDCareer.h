@@ -110,6 +110,10 @@ struct SGDCareerResult {
     int32_t aiStats[kNumIntStats];        // throttle, draft, lead and intimidation seconds
     float afStats[kNumFloatStats];        // distance driven, top speed, car condition
     int32_t iLaps;
+    // Race distance the car still had to drive when the race ended: 0 for a car that
+    // crossed the finish or was given an estimated end, more for one the race stopped
+    // short of the line (the finish timeout of several players, a time limit).
+    float fDistanceLeft;
     int32_t iEventCode;  // translated for players; 0 for opponents
     bool bAnyEvent;
 };

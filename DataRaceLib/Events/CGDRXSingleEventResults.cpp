@@ -51,6 +51,7 @@ SGDCareerResult ToCareer(const sRPGSystem_RaceResults& r, bool player) {
     out.afStats[1] = r.fTopSpeed;
     out.afStats[2] = r.fCarCondition;
     out.iLaps = r.sLapsCompleted;
+    out.fDistanceLeft = std::max(0.0f, r.fDistanceToDrive);
     out.iEventCode = player ? CGDRXSingleEvent::TranslateEventCode(r.ucEndReason) : 0;
     out.bAnyEvent = out.iEventCode != 0;
     return out;
@@ -154,6 +155,8 @@ void CGDRXSingleEvent::SetRPGRaceResults(CAbsRaceSettings* settings) {
                 }
                 r.fRaceTime += d + static_cast<float>(race->GetNumLaps() - record->m_iLapsDone - 1) * T2;
                 r.sLapsCompleted = static_cast<int16_t>(race->GetNumLaps());
+                // With its estimated end the car counts as finished.
+                r.fDistanceToDrive = 0.0f;
             }
         }
     }

@@ -137,7 +137,11 @@ void CAbsRace::CopyRemainingDistances() {
         const CQW_BaseVehicle* vehicle = m_apVehicleData[i]->m_poVehicle;
         if (!cfg || !vehicle) continue;
         const CQW_PlayComponent* play = vehicle->GetPlayComponent();
-        const bool finished = vehicle->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AIControl);
+        // A car finished when it completed its laps. The autopilot alone does not say so:
+        // the finish timeout and the time limit hand every car still running to it.
+        const int laps = m_poSettings->m_iNumLaps;
+        const bool crossed = laps > 0 && m_apVehicleData[i]->m_poRaceData->m_iLapsDone >= laps;
+        const bool finished = crossed || vehicle->GetPhysicsComponent()->CheckFlags(CVehicle::eFlag_AIControl);
         cfg->m_oRaceResults.fDistanceToDrive = finished || !play ? 0.0f : play->m_fDistanceFromEnd;
     }
 }

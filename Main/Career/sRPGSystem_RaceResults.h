@@ -39,7 +39,7 @@ struct sRPGSystem_RaceResults {
     // Kept by the race layer for its own use; the career does not read them.
     int32_t aiRaceLayerValues[kRaceLayerValues] = {};
     bool bRaceLayerFlag = false;
-    float fRaceLayerValue = 0.0f;
+    float fDistanceLeft = 0.0f;  // race distance still to drive when the race ended; 0 = finished
     int32_t iOpponentsKOd = 0;           // for the challenge condition KOAll
     int32_t iOpponentsIntimidated = 0;   // for IntimidateAll
     int32_t iRaceLayerCount = 0;

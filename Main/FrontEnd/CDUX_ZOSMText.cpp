@@ -107,6 +107,7 @@ void CDUX_ZOSMText::ShowRow(int row) {
         static const QWchar kEmpty[] = {0};
         button->SetText(text ? text : kEmpty, k);
     }
+    button->SetVisible(IsRowInWindow(row));
     button->ChangeStatusTo(IsEnabled(item) ? CDUX_ZOAbsMultiStatBtn::eSTATE_0 : CDUX_ZOAbsMultiStatBtn::eSTATE_1);
 }
 

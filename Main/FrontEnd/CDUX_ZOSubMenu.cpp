@@ -121,6 +121,15 @@ int CDUX_ZOSubMenu::ItemInRow(int row) const {
     return i < 0 ? i + m_iItems : i;
 }
 
+bool CDUX_ZOSubMenu::IsRowInWindow(int row) const {
+    if (row < 0 || m_iItems <= 0 || m_iItems >= m_iRows) return true;
+    // The rows past a short list's items would repeat them round and round (two events
+    // read 1, 2, 1, 2, 1, 2 down the panel): the window keeps the rows that show each
+    // item once, the cursor row among them, and leaves the others empty.
+    const int first = m_iCursorRow > m_iItems - 1 ? m_iCursorRow - (m_iItems - 1) : 0;
+    return row >= first && row < first + m_iItems;
+}
+
 bool CDUX_ZOSubMenu::IsNew(int item) const {
     return m_poMarkWalker && m_poMarkWalker->GetItem(item) != nullptr;
 }
@@ -200,7 +209,7 @@ bool CDUX_ZOSubMenu::RegisterObj(CQW_ZCallbackObj* obj, const char* name) {
         if (row < 0) row = m_iCursorRow;
         if (row < 0 || row >= m_iMarkRows) continue;
         m_apoMarkRows[k][row].SetCallbackObj(obj);
-        obj->SetEnabled(IsNew(ItemInRow(row)));
+        obj->SetEnabled(IsRowInWindow(row) && IsNew(ItemInRow(row)));
         taken = true;
     }
     return taken;
@@ -354,7 +363,7 @@ void CDUX_ZOSubMenu::ShowMarks() {
     for (int r = 0; r < m_iRows; ++r)
         for (int k = 0; k < m_iMarkColumns; ++k) {
             CQW_ZMovieInterface* mark = GetMarkRow(k, r);
-            if (mark && mark->GetCallbackObj()) mark->SetEnabled(IsNew(ItemInRow(r)));
+            if (mark && mark->GetCallbackObj()) mark->SetEnabled(IsRowInWindow(r) && IsNew(ItemInRow(r)));
         }
 }
 

@@ -72,6 +72,9 @@ public:
     bool CanStep(int d) const;
     // The item window row r shows (the cursor row for a negative r); -1 without items.
     int ItemInRow(int row) const;
+    // Whether window row r shows its item: every row of a list at least as long as its
+    // window; of a shorter list, only as many rows around the cursor row as it has items.
+    bool IsRowInWindow(int row) const;
     bool IsNew(int item) const;
 
     unsigned int GetId() const { return m_uiId; }

@@ -8,6 +8,11 @@
 #include "Main/Career/sRPGSystem_RaceResults.h"
 #include "Main/Model/CDUX_RaceCareer.h"
 
+namespace {
+// Distance left above this: the race stopped the car short of the line.
+constexpr float kStillRacing = 0.000001f;
+}  // namespace
+
 // ---- driver ----
 // A driver handed out is never null; the binding only lapses if the race changes under it.
 #define RR_DRIVER_VALUE(name, fallback) \
@@ -188,9 +193,11 @@ void CDUX_RaceCareerRace::ToCareerRecord(const SGDCareerResult& r, RPG::sRPGSyst
     out.fMaxSpeed = r.afStats[1];
     out.fCarCondition = r.afStats[2];
     out.iLapsCompleted = r.iLaps;
-    // A runner who ran out of condition did not finish; every other ranked runner has a
-    // final time (measured, or estimated for the cars still racing).
-    out.bFinished = r.fRaceTime > 0.0f && !r.bConditionOut;
+    // A runner who ran out of condition, or whom the race stopped short of the line (the
+    // finish timeout of several players), did not finish; every other ranked runner has
+    // a final time (measured, or estimated for the cars still racing).
+    out.fDistanceLeft = r.fDistanceLeft;
+    out.bFinished = r.fRaceTime > 0.0f && !r.bConditionOut && !(r.fDistanceLeft > kStillRacing);
     // A player's translated end code is the challenge condition that ended the race.
     out.bChallengeFailed = r.bAnyEvent;
     out.iFailedCondition = r.iEventCode;

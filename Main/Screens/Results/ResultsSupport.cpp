@@ -103,7 +103,7 @@ const QWchar* TotalTimeText(CQW_ZFlashFile* movie, const CQW_RPG_Race& race, int
     if (twoPlayerRule && race.IsMultiplayer() && p > 0) {
         for (int h = 0; h < race.GetNOfHumanDrivers(); ++h) {
             const RPG::sRPGSystem_RaceResults* human = r.GetRaceResults(h);
-            if (human && human->iPosition == p && human->fRaceLayerValue > kUnfinished) return dnf;
+            if (human && human->iPosition == p && human->fDistanceLeft > kUnfinished) return dnf;
         }
     }
     if (p == 0) return CDUX_ZView::CreateTimeString(result->fTotalTime, true, false, false);

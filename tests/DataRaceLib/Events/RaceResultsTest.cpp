@@ -65,6 +65,36 @@ constexpr float kT2 = 1.05f * kT;
 
 std::vector<ResultsCase> Cases() {
     return {
+        // What each car still had to drive goes to the career, never below 0 (a car past
+        // the line counts on into the next lap): the finish timeout of several players
+        // stops cars short of the line, and only they have some left. A car whose end is
+        // estimated counts as finished.
+        {"TheDistanceLeftWhenStoppedGoesToTheCareer",
+         [](CareerDouble& c, Grid& g) {
+             c.race.multiplayer = true;
+             g.R(3).cPosition = 0;
+             g.R(3).fDistanceToDrive = -5.0f;
+             g.R(0).fDistanceToDrive = 0.0f;
+             g.R(1).fDistanceToDrive = 300.0f;
+             g.R(2).fDistanceToDrive = 120.0f;
+         },
+         [](CareerDouble& c, Grid&) {
+             EXPECT_EQ(c.race.playerResults[0].fDistanceLeft, 0.0f);
+             EXPECT_EQ(c.race.opponentResults[0].fDistanceLeft, 0.0f);
+             EXPECT_EQ(c.race.opponentResults[1].fDistanceLeft, 300.0f);
+             EXPECT_EQ(c.race.opponentResults[2].fDistanceLeft, 120.0f);
+         }},
+        {"AnEstimatedCarHasNoDistanceLeft",
+         [](CareerDouble&, Grid& g) {
+             g.R(3).cPosition = 0;
+             g.R(1).fDistanceToDrive = 300.0f;
+             g.R(2).fDistanceToDrive = 120.0f;
+         },
+         [](CareerDouble& c, Grid& g) {
+             EXPECT_GT(g.R(1).fRaceTime, 50.0f);  // estimated
+             EXPECT_EQ(c.race.opponentResults[1].fDistanceLeft, 0.0f);
+             EXPECT_EQ(c.race.opponentResults[2].fDistanceLeft, 0.0f);
+         }},
         {"CarsWithoutProgressFollowByRemainingDistance",
          [](CareerDouble&, Grid& g) {
              g.R(0).cPosition = 2;

@@ -251,5 +251,22 @@ TEST_F(FinishTimeout, TwoFinishersRunTheTimerTwiceAsFast) {
     EXPECT_TRUE(records[1].m_bFinished);
 }
 
+// The timeout hands every car still running to the autopilot: the results still tell the
+// cars stopped short of the line (their distance left) from the one that crossed it
+// (none left, whatever its play component counts on the autopilot's lap).
+TEST_F(FinishTimeout, CarsStoppedShortKeepTheirDistanceLeft) {
+    Make(-1.0f);
+    const float left[4] = {300.0f, 40.0f, 120.0f, 50.0f};
+    for (int i = 0; i < 4; ++i) Data(i)->m_poVehicle->GetPlayComponent()->m_fDistanceFromEnd = left[i];
+    records[1].m_iLapsDone = settings.m_iNumLaps;
+    Finish(1);
+    race->CheckMPRaceTimeExceeded(kStep);
+    ASSERT_TRUE(race->IsRaceOver());
+    Steps(1);
+    EXPECT_EQ(results.calls, 1);
+    const float expected[4] = {300.0f, 0.0f, 120.0f, 50.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cfgs[i].m_oRaceResults.fDistanceToDrive, expected[i]) << i;
+}
+
 }  // namespace
 }  // namespace RaceTest

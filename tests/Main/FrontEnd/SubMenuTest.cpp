@@ -1,9 +1,11 @@
 // The sub-menu: its stepping and window rules as tables, then scripted over a written
 // movie (a head button, a panel clip that opens with "FRM_OPENED" and closes with
 // "FRM_END", arrows whose pressed look plays the scroll animation ending in "FRM_REST",
-// five row clips with their new marks), with a second sub-menu beside it.
+// five row clips with their new marks), with a second sub-menu beside it; a text list
+// shorter than its window showing each item once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,11 +15,13 @@
 #include "Main/FrontEnd/CDUX_ZOSMTextInfo.h"
 #include "Main/FrontEnd/CDUX_ZOSubMenu.h"
 #include "Main/FrontEnd/CDUX_ZView.h"
+#include "QuibPlayer/Display/CQW_ZPlacedObj.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationMng.h"
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Parser/CQW_ZBinSpriteBookMark.h"
 #include "QuibPlayer/Views/CQW_ZActionPlay.h"
 #include "QuibPlayer/Views/CQW_ZActionStop.h"
+#include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
 #include "QuibPlayer/Views/CQW_ZMovieInterface.h"
 #include "tests/Main/Support/MenuApp.h"
 #include "tests/Main/Support/MenuMovies.h"
@@ -69,6 +73,41 @@ TEST(SubMenuRows, WindowAroundTheCursorRow) {
     CDUX_ZOSubMenu empty(2, nullptr, "MC_panel", nullptr);
     empty.SetList(0, 4, 2);
     for (int r = -1; r < 4; ++r) EXPECT_EQ(empty.ItemInRow(r), -1) << r;
+}
+
+// A list shorter than its window shows each item in one row only, around the cursor row,
+// whichever item is current (the rows past its items repeated them: two events read 1, 2,
+// 1, 2, 1, 2 down the panel); a list as long as its window, or an empty one, keeps every row.
+TEST(SubMenuRows, AShortListShowsEachItemOnce) {
+    const struct {
+        int items, rows, cursor;
+        std::vector<int> shown;
+    } cases[] = {
+        {2, 6, 1, {0, 1}}, {2, 6, 4, {3, 4}}, {1, 5, 2, {2}}, {3, 5, 0, {0, 1, 2}},
+        {5, 5, 2, {0, 1, 2, 3, 4}}, {7, 5, 2, {0, 1, 2, 3, 4}}, {0, 4, 2, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.rows) + " rows, cursor " +
+                     std::to_string(c.cursor));
+        for (int current = 0; current < std::max(c.items, 1); ++current) {
+            CDUX_ZOSubMenu menu(1, nullptr, "MC_panel", nullptr);
+            menu.SetList(c.items, c.rows, c.cursor);
+            menu.SetStartItem(current);
+            std::vector<int> shown, items;
+            for (int r = 0; r < c.rows; ++r)
+                if (menu.IsRowInWindow(r)) {
+                    shown.push_back(r);
+                    items.push_back(menu.ItemInRow(r));
+                }
+            EXPECT_EQ(shown, c.shown) << current;
+            EXPECT_TRUE(menu.IsRowInWindow(-1));
+            if (c.items == 0 || c.items > c.rows) continue;
+            // Each item once, the current one in the cursor row.
+            std::sort(items.begin(), items.end());
+            for (int i = 0; i < c.items; ++i) EXPECT_EQ(items[static_cast<size_t>(i)], i) << current;
+            EXPECT_EQ(menu.ItemInRow(c.cursor), current);
+        }
+    }
 }
 
 TEST(SubMenuMarks, NewFlagsPerItemAndAFourthColumnRefused) {
@@ -537,6 +576,8 @@ struct TextRig {
 TextRig* g_text = nullptr;
 const QWchar* const kItems[] = {u"I0", u"I1", u"I2", u"I3", u"I4"};
 const QWchar* const kSecond[] = {u"J0", u"J1", u"J2", u"J3", u"J4"};
+// The items the text rig's list holds (the first ones of the five).
+int g_textItems = 5;
 
 class TextSubMenuView : public CDUX_ZView {
 public:
@@ -547,10 +588,11 @@ public:
         }
         m_aoInfos[3].SetState(false);
         m_oRig.menu = NOX_NEW CDUX_ZOSMText(1, this, "MC_panel", &m_oHead);
-        m_oRig.menu->SetList(5, 5, 2);
+        const unsigned int items = static_cast<unsigned int>(g_textItems);
+        m_oRig.menu->SetList(g_textItems, 5, 2);
         m_oRig.menu->SetConfirmOnlyEnabled(true);
-        m_oRig.menu->SetText(m_aoInfos, 5, "ROW_", "TXT_item", 300, false);
-        m_oRig.menu->SetNextText(m_aoSecond, 5, "ROW_", "TXT_second", 310, false);
+        m_oRig.menu->SetText(m_aoInfos, items, "ROW_", "TXT_item", 300, false);
+        m_oRig.menu->SetNextText(m_aoSecond, items, "ROW_", "TXT_second", 310, false);
         g_text = &m_oRig;
     }
     ~TextSubMenuView() override {
@@ -681,6 +723,45 @@ TEST_F(TextSubMenuScript, TheViewsTransitionWaitsWhileTheListScrolls) {
     Step();
     EXPECT_EQ(CQW_ZView::s_szViewTransition, nullptr);
     CQW_ZView::s_szViewTransition = nullptr;
+}
+
+// Two items in five rows around cursor row 2: rows 1 and 2 show them, once each, before
+// and after a step; the other three rows stand empty (their looks not drawn).
+class ShortTextSubMenuScript : public TextSubMenuScript {
+protected:
+    void SetUp() override {
+        g_textItems = 2;
+        TextSubMenuScript::SetUp();
+    }
+    void TearDown() override {
+        TextSubMenuScript::TearDown();
+        g_textItems = 5;
+    }
+    std::vector<int> DrawnRows() {
+        std::vector<int> drawn;
+        for (int r = 0; r < 5; ++r) {
+            CQW_ZCallbackInterface* look = g_text->menu->GetRow(r)->GetCBInterface();
+            CQW_ZPlacedObj* obj = look ? look->GetCallbackObj() : nullptr;
+            if (obj && obj->IsEnabled()) drawn.push_back(r);
+        }
+        return drawn;
+    }
+};
+
+TEST_F(ShortTextSubMenuScript, EachItemStandsInOneRow) {
+    ASSERT_TRUE(Open());
+    Step(3);
+    EXPECT_EQ(DrawnRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Row(1), "I1/J1");
+    EXPECT_EQ(Row(2), "I0/J0");
+    EXPECT_EQ(Focus(), "ROW_2");
+    Press("DOWN");
+    ASSERT_TRUE(StepUntil([this] { return menu->IsReady() && menu->GetCurrent() == 1; }));
+    Step(2);
+    EXPECT_EQ(DrawnRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Row(1), "I0/J0");
+    EXPECT_EQ(Row(2), "I1/J1");
+    EXPECT_EQ(Focus(), "ROW_2");
 }
 
 TEST_F(TextSubMenuScript, ASixthTextColumnIsRefused) {

@@ -155,6 +155,11 @@ TEST_F(RaceCareer, ResultsLandInTheRacesRecordsAndAreMarkedRecorded) {
     o.iPosition = 0;
     o.bConditionOut = true;
     race->SetOpponentResult(6, o);
+    // A runner the race stopped short of the line (the finish timeout) did not finish.
+    SGDCareerResult stopped = r;
+    stopped.iPosition = 1;
+    stopped.fDistanceLeft = 120.0f;
+    race->SetOpponentResult(5, stopped);
     // Outside the records: nothing happens.
     race->SetPlayerResult(Race::kMaxHumans, r);
     race->SetOpponentResult(-1, r);
@@ -188,6 +193,9 @@ TEST_F(RaceCareer, ResultsLandInTheRacesRecordsAndAreMarkedRecorded) {
     // A runner out of condition did not finish.
     EXPECT_EQ(own->GetOpponentResult(6)->iPosition, 0);
     EXPECT_FALSE(own->GetOpponentResult(6)->bFinished);
+    EXPECT_EQ(p.fDistanceLeft, 0.0f);
+    EXPECT_FALSE(own->GetOpponentResult(5)->bFinished);
+    EXPECT_EQ(own->GetOpponentResult(5)->fDistanceLeft, 120.0f);
 
     EXPECT_FALSE(own->IsResultsRecorded());
     race->AfterRaceUpdate();

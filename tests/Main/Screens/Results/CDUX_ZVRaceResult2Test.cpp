@@ -3,7 +3,8 @@
 // scrolling with its arrows and the swallowed presses between a step's start and rest;
 // the runners by total experience with the player's row focused, the level-up look read
 // once, at most eight runners with the player always among them; the experience texts;
-// the experience bars drawn inside their rows; every object of the movie bound and A on
+// the experience bars drawn inside their rows; the two experience figures each beside its
+// label in the player's language; every object of the movie bound and A on
 // the player's row leaving on "PCBTN_confirm".
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Core/NoxNew.h"
+#include "IOLib/CEnFile.h"
 #include "InputLib/SInputMessage.h"
 #include "Main/Career/CQW_RPG_Driver.h"
 #include "Main/Career/CQW_RPG_DynastyMode.h"
@@ -27,6 +29,7 @@
 #include "QuibPlayer/Navigation/CQW_ZNavigationObj.h"
 #include "QuibPlayer/Views/CQW_ZCallbackInterface.h"
 #include "tests/Main/Screens/Career/CareerScreenRig.h"
+#include "tests/Main/Support/MovieLabels.h"
 #include "tests/Main/Support/OverlayRace.h"
 
 using namespace MenuTest;
@@ -327,6 +330,38 @@ TEST_F(RaceResult2, ExperienceTexts) {
     }
 }
 
+// The player's two experience figures each stand right of their own label, in the
+// player's language: the screen showed two bare numbers ("103", "119") a player could
+// not tell apart.
+TEST_F(RaceResult2, EachExperienceFigureStandsBesideItsLabel) {
+    const std::string saved = CEnFile::GetLanguageDirectory();
+    const struct {
+        const char *directory, *race, *level;
+    } cases[] = {
+        {"USEnglish", "Race XP", "Level XP"},
+        {"USFrench", "XP de la course", "XP du niveau"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CEnFile::SetLanguageDirectory(c.directory);
+        Start(3);
+        result->iPosition = 0;
+        Open();
+        const std::vector<ShownLabel> shown = ShownLabels(movie);
+        for (const auto& pair : {std::make_pair("TXT_num_raceXP", c.race), std::make_pair("TXT_num_totXP", c.level)}) {
+            SCOPED_TRACE(pair.first);
+            CQW_ZPlacedObj* figure = Named(pair.first);
+            ASSERT_NE(figure, nullptr);
+            EXPECT_FALSE(TextOf(figure).empty());
+            const ShownLabel* nearest = LabelLeftOf(shown, *figure);
+            ASSERT_NE(nearest, nullptr) << "no label on the row of " << pair.first;
+            EXPECT_EQ(nearest->text, pair.second);
+        }
+        TearDown();
+        CEnFile::SetLanguageDirectory(saved.c_str());
+    }
+}
+
 // Each shown row's experience bar lies inside its frame, from 6 units in and 24 down,
 // 6 high: the race's share in blue from the bar's left end over its part of 85 units,
 // the row's frame to its left and past its end. Nothing of the bars shows below the
@@ -369,6 +404,22 @@ TEST_F(RaceResult2, ExperienceBarsLieInsideTheirRows) {
             const std::vector<u8> p = PixelAt(frame, px, py);
             ASSERT_TRUE(p != blue && p != grey) << px << " " << py;
         }
+}
+
+// The sound button, pressed as the screen opens, is never seen: no look of it in its
+// corner (it stood there as a grey square).
+TEST_F(RaceResult2, TheSoundButtonShowsNothing) {
+    withDevice = true;
+    Start(3);
+    Open();
+    ASSERT_NE(Named("BTN_sound"), nullptr);
+    const std::vector<u8> frame = DrawnFrame(), look = ShownColour(60, 60, 80);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    StagePixel(20.0f, 444.0f, &left, &top);
+    StagePixel(32.0f, 456.0f, &right, &bottom);
+    for (int py = std::max(top, 0); py <= std::min(bottom, FrameTest::kHeight - 1); ++py)
+        for (int px = std::max(left, 0); px <= std::min(right, FrameTest::kWidth - 1); ++px)
+            ASSERT_NE(PixelAt(frame, px, py), look) << px << " " << py;
 }
 
 TEST_F(RaceResult2, OpensFromTheDiscWithEveryObjectBound) {

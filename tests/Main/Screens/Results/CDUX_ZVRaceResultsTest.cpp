@@ -200,7 +200,7 @@ TEST_F(RaceResultsScreen, ATwoPlayerRaceShowsDnfForThePlayerWhoseRaceEndedShort)
         std::vector<SFinish> finishes;
         for (int i = 0; i < runners; ++i) finishes.push_back({100.0f + i, 40.0f, true, 2});
         Finish(*race, finishes, c.positions[0], c.positions[1]);
-        for (int h = 0; h < 2; ++h) race->GetRaceResults(h)->fRaceLayerValue = c.stopped[h] ? 0.5f : 0.0f;
+        for (int h = 0; h < 2; ++h) race->GetRaceResults(h)->fDistanceLeft = c.stopped[h] ? 0.5f : 0.0f;
         CDUX_ZVRaceResults* view = OpenResults<CDUX_ZVRaceResults>("Menu\\multiplayerrace_result.vxf");
         ASSERT_NE(view, nullptr);
         for (int p = 0; p < runners; ++p) {
