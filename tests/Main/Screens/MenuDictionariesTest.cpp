@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GenericLib/QWHash.h"
+#include "XMLLib/CQW_XmlTextConv.h"
 #include "tools/ztiwrite/ZtiWriter.h"
 
 namespace {
@@ -46,22 +47,7 @@ std::vector<Dictionary> Dictionaries(const char* language) {
     return out;
 }
 
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(const std::u16string& text) { return CQW_XmlTextConv::WideToUtf8(text.c_str()); }
 
 // A time's placeholder ("--:--:--") or a lone separator (":"): no French sentence.
 bool IsTimeSeparatorOnly(const std::u16string& row) {
