@@ -19,6 +19,7 @@
 #include "Main/Career/CQW_RPG_Race.h"
 #include "Main/Career/CQW_RPG_Track.h"
 #include "Platform/GX/GXEnum.h"
+#include "Platform/GX/GXHost.h"
 #include "QuibPlayer/Textures/CQW_ZTexture.h"
 #include "QuibPlayer/Textures/CQW_ZTextureMng.h"
 #include "tests/Engine/Support/DrawingTestSupport.h"
@@ -321,6 +322,11 @@ TEST_F(TrackMapWidget, TheRacesMapNameNamesLibraryTextureAndSettings) {
 TEST_F(TrackMapWidget, SixHundredFramesOfTheMapAllocateNothing) {
     if (!TestSupport::AllocationCount::Available()) GTEST_SKIP() << "allocations are not counted in this build";
     ASSERT_TRUE(Open(6));
+    // Six hundred frames that never end: the graphics stand-in's record of a frame's
+    // still start would grow through them (a game's frames end and reuse it), so only the
+    // whole-frame keeping runs here and the map's own allocations are what is counted.
+    const bool parts = GXHost::FramePartsReuse();
+    GXHost::SetFramePartsReuse(false);
     auto frame = [&](int f) {
         for (int i = 0; i < 6; ++i) {
             const float a = 0.01f * f + 0.3f * i;
@@ -332,6 +338,7 @@ TEST_F(TrackMapWidget, SixHundredFramesOfTheMapAllocateNothing) {
     const long before = TestSupport::AllocationCount::Now();
     for (int f = 0; f < 600; ++f) frame(f);
     EXPECT_EQ(TestSupport::AllocationCount::Now() - before, 0);
+    GXHost::SetFramePartsReuse(parts);
 }
 
 // A transform that sends the car to w' = 0, or flattens the world's x axis to a point,
