@@ -85,7 +85,8 @@ protected:
     // The program on the display, the road's script walking it, the cars on the autopilot;
     // it dumps every kProgressEvery-th retrace, and the retrace asked for, if any, which
     // tells the test when the program has reached it.
-    void Launch(int dumpRetrace) {
+    // The road is the quick race's, or the script given.
+    void Launch(int dumpRetrace, const std::string& script = std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt") {
         const std::string xvfb = FindXvfb();
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is missing (make test's set-up installs it)";
         m_display = std::make_unique<VirtualDisplay>(xvfb);
@@ -107,7 +108,7 @@ protected:
         env.push_back(leakOptions);
         for (const std::string& e :
              {"RR_DISC=" + std::string(RR_DISC_DIR), "RR_FLASH=" + m_dir.Join("flash"), "RR_HOST=" + m_dir.Join("host"),
-              std::string("RR_INPUT=") + RR_SOURCE_DIR + "/data/flow/quick_race.txt", std::string("RR_AUTOPILOT=1"),
+              "RR_INPUT=" + script, std::string("RR_AUTOPILOT=1"),
               std::string("RR_CLOCK=lockstep"), std::string("RR_LOG=1"), std::string("RR_WINDOW=1"),
               "DISPLAY=" + m_display->Name(),
               // SDL's own drawing, no OpenGL: the display's (Mesa's) keeps allocations past
@@ -273,9 +274,16 @@ TEST_F(ProgramWindowClose, MidRace) {
 }
 
 // Closed once the results screen is up over the race it unloads (the road's "leave race"
-// and YES on the end-race overlay led there).
+// and YES on the end-race overlay led there). The road stops before its press on the
+// results, so the screen stands until the window closes, however fast the program runs
+// past the test's polls.
 TEST_F(ProgramWindowClose, OnTheResultsScreen) {
-    ASSERT_NO_FATAL_FAILURE(Launch(0));
+    std::ifstream road(std::string(RR_SOURCE_DIR) + "/data/flow/quick_race.txt");
+    std::string line, held;
+    while (std::getline(road, line) && line.rfind("# The results:", 0) != 0) held += line + "\n";
+    ASSERT_NE(held.find("5220 remote0 press A"), std::string::npos) << "the road's YES on the leave question";
+    m_dir.WriteFile("road.txt", held);
+    ASSERT_NO_FATAL_FAILURE(Launch(0, m_dir.Join("road.txt")));
     if (IsSkipped()) return;
     ASSERT_TRUE(WaitFor([&] { return Logged("Flow: entered LoadingEndRaceOk\n"); })) << LogTail();
     ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
