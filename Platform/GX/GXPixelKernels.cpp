@@ -70,15 +70,6 @@ GX_SIMD_INLINE __m128i BlendSum(__m128i sd, __m128i factors) {
     return GXSpanSimd::Div255(_mm_add_epi32(_mm_madd_epi16(sd, factors), _mm_set1_epi32(127)));
 }
 
-// Whether a blend's sum s x source factor + d x destination factor + 127 stays within 16
-// bits: one factor is zero, or the two add up to 255 (transparency).
-template <u32 Src, u32 Dst>
-constexpr bool kSumFitsShort = Src == GX_BL_ZERO || Dst == GX_BL_ZERO ||
-                               (Src == GX_BL_SRCALPHA && Dst == GX_BL_INVSRCALPHA) ||
-                               (Src == GX_BL_INVSRCALPHA && Dst == GX_BL_SRCALPHA) ||
-                               (Src == GX_BL_DSTALPHA && Dst == GX_BL_INVDSTALPHA) ||
-                               (Src == GX_BL_INVDSTALPHA && Dst == GX_BL_DSTALPHA);
-
 // Blends 4 source colours over 4 destination colours (packed bytes); at most 255 each.
 template <u32 Src, u32 Dst>
 GX_SIMD_INLINE __m128i Blend4(__m128i src, __m128i dst) {
@@ -88,7 +79,7 @@ GX_SIMD_INLINE __m128i Blend4(__m128i src, __m128i dst) {
         const __m128i s = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
         const __m128i d = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
         const __m128i fs = Factor<Src, true>(s, d), fd = Factor<Dst, false>(s, d);
-        if constexpr (kSumFitsShort<Src, Dst>) {
+        if constexpr (kBlendSumFitsShort<Src, Dst>) {
             // The same sums in 16-bit lanes, 8 channels at a time.
             const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, fs), _mm_mullo_epi16(d, fd)),
                                               _mm_set1_epi16(127));

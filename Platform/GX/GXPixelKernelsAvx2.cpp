@@ -6,6 +6,7 @@
 #include "Platform/GX/GXDrawConfig.h"
 #include "Platform/GX/GXFrameBuffer.h"
 #include "Platform/GX/GXKernelsAvx2.h"
+#include "Platform/GX/GXPixelKernels.h"
 
 namespace GXImpl {
 namespace GXKernelsAvx2 {
@@ -42,13 +43,6 @@ GX_AVX2_INLINE __m256i Factor(__m256i s, __m256i d) {
     else return _mm256_sub_epi16(full, Alphas(d));
 }
 
-template <u32 Src, u32 Dst>
-constexpr bool kSumFitsShort = Src == GX_BL_ZERO || Dst == GX_BL_ZERO ||
-                               (Src == GX_BL_SRCALPHA && Dst == GX_BL_INVSRCALPHA) ||
-                               (Src == GX_BL_INVSRCALPHA && Dst == GX_BL_SRCALPHA) ||
-                               (Src == GX_BL_DSTALPHA && Dst == GX_BL_INVDSTALPHA) ||
-                               (Src == GX_BL_INVDSTALPHA && Dst == GX_BL_DSTALPHA);
-
 // Blends 8 source colours over 8 destination colours (packed bytes), as Blend4 does 4.
 template <u32 Src, u32 Dst>
 GX_AVX2_INLINE __m256i Blend8(__m256i src, __m256i dst) {
@@ -58,7 +52,7 @@ GX_AVX2_INLINE __m256i Blend8(__m256i src, __m256i dst) {
         const __m256i s = h ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
         const __m256i d = h ? _mm256_unpackhi_epi8(dst, zero) : _mm256_unpacklo_epi8(dst, zero);
         const __m256i fs = Factor<Src, true>(s, d), fd = Factor<Dst, false>(s, d);
-        if constexpr (kSumFitsShort<Src, Dst>) {
+        if constexpr (kBlendSumFitsShort<Src, Dst>) {
             const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, fs), _mm256_mullo_epi16(d, fd)),
                                                  _mm256_set1_epi16(127));
             half[h] = Div255Short(sum);
@@ -293,21 +287,26 @@ DepthKernelFn Depth(u32 func, bool update) {
     }
 }
 
+// The blend factors (source, destination) that have AVX2 forms: those GXPixelKernels has
+// packed forms of.
+#define GX_AVX2_BLEND_FACTORS(X)                   \
+    X(GX_BL_SRCALPHA, GX_BL_INVSRCALPHA)           \
+    X(GX_BL_ONE, GX_BL_ONE)                        \
+    X(GX_BL_SRCALPHA, GX_BL_ONE)                   \
+    X(GX_BL_ONE, GX_BL_INVSRCALPHA)                \
+    X(GX_BL_DSTCLR, GX_BL_ZERO)                    \
+    X(GX_BL_ZERO, GX_BL_SRCCLR)                    \
+    X(GX_BL_ZERO, GX_BL_ONE)                       \
+    X(GX_BL_DSTALPHA, GX_BL_ONE)                   \
+    X(GX_BL_DSTALPHA, GX_BL_INVDSTALPHA)
+
 BlendKernelFn Blend(u32 type, u32 src, u32 dst) {
     if (type == GX_BM_NONE) return &BlendKernel<GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO>;
     if (type == GX_BM_SUBTRACT) return &BlendKernel<GX_BM_SUBTRACT, 0, 0>;
     if (type != GX_BM_BLEND) return nullptr;
 #define GX_AVX2_BLEND(S, D) \
     if (src == S && dst == D) return &BlendKernel<GX_BM_BLEND, S, D>;
-    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_INVSRCALPHA)
-    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_INVSRCALPHA)
-    GX_AVX2_BLEND(GX_BL_DSTCLR, GX_BL_ZERO)
-    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_SRCCLR)
-    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_INVDSTALPHA)
+    GX_AVX2_BLEND_FACTORS(GX_AVX2_BLEND)
 #undef GX_AVX2_BLEND
     return nullptr;
 }
@@ -315,21 +314,13 @@ BlendKernelFn Blend(u32 type, u32 src, u32 dst) {
 PackedBlendFn PackedBlend(u32 type, u32 src, u32 dst) {
     if (type == GX_BM_SUBTRACT) return &PackedBlendKernel<GX_BM_SUBTRACT, 0, 0>;
     if (type != GX_BM_BLEND) return nullptr;
-    // The blends GXPixelKernels has packed forms of.
 #define GX_AVX2_BLEND(S, D) \
     if (src == S && dst == D) return &PackedBlendKernel<GX_BM_BLEND, S, D>;
-    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_INVSRCALPHA)
-    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_SRCALPHA, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_ONE, GX_BL_INVSRCALPHA)
-    GX_AVX2_BLEND(GX_BL_DSTCLR, GX_BL_ZERO)
-    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_SRCCLR)
-    GX_AVX2_BLEND(GX_BL_ZERO, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_ONE)
-    GX_AVX2_BLEND(GX_BL_DSTALPHA, GX_BL_INVDSTALPHA)
+    GX_AVX2_BLEND_FACTORS(GX_AVX2_BLEND)
 #undef GX_AVX2_BLEND
     return nullptr;
 }
+#undef GX_AVX2_BLEND_FACTORS
 
 #else
 
