@@ -26,6 +26,18 @@ using NOX::GVector3;
 
 class AIDriveTest : public AITest::AIRig {
 protected:
+    // The manager's parameters with the sample disc's tuning values that a car's getting
+    // out of a wall turns on (blocked and recover counts, steering, lost control).
+    CQW_NewAI_Parameters RecoveryTuning() const {
+        CQW_NewAI_Parameters params = manager->GetParameters();
+        params.fBlockedCheckCount = 3.0f;
+        params.fRecoverCount = 2.0f;
+        params.fMinSteer = 0.005f;
+        params.fLosedCtrMinSpeed = 8.0f;
+        params.fSplineBrakeMultTreshold = 0.05f;
+        params.fNoCollisionMinSpeed = 3.0f;
+        return params;
+    }
     // The road: one quad per sample between the line's two half-widths; the free edges
     // (inside and outside) are walls.
     bool LoadRoad(const OvalTrack& oval) { return LoadRoad(oval.Samples()); }
@@ -216,14 +228,7 @@ TEST_F(AIDriveTest, ACarNoseOnAgainstTheWallBacksAwayOnceAndDrivesOn) {
     AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
     cfgs[0].m_oRaceResults.fDriverCondition = 100.0f;
     cfgs[0].m_oGameParams.fLosedCtrTreshold = 0.5f;
-    // The tuning values of the sample disc that this turns on.
-    CQW_NewAI_Parameters params = manager->GetParameters();
-    params.fBlockedCheckCount = 3.0f;
-    params.fRecoverCount = 2.0f;
-    params.fMinSteer = 0.005f;
-    params.fLosedCtrMinSpeed = 8.0f;
-    params.fSplineBrakeMultTreshold = 0.05f;
-    params.fNoCollisionMinSpeed = 3.0f;
+    CQW_NewAI_Parameters params = RecoveryTuning();
     AI(0).SetAIParams(&params);
     AI(0).GoToFollowSpline();
 
@@ -298,15 +303,8 @@ TEST_P(AIDriveOutOfTheWall, BacksAwayOnceAndDrivesOnWithinSeconds) {
     AI(0).InitInfoAtCurrentGraphIndex(Car(0).m_vPosition);
     cfgs[0].m_oRaceResults.fDriverCondition = 100.0f;
     cfgs[0].m_oGameParams.fLosedCtrTreshold = 0.5f;
-    // The tuning values of the sample disc that this turns on.
-    CQW_NewAI_Parameters params = manager->GetParameters();
-    params.fBlockedCheckCount = 3.0f;
-    params.fRecoverCount = 2.0f;
+    CQW_NewAI_Parameters params = RecoveryTuning();
     params.fMaxSteer = 0.6f;
-    params.fMinSteer = 0.005f;
-    params.fLosedCtrMinSpeed = 8.0f;
-    params.fSplineBrakeMultTreshold = 0.05f;
-    params.fNoCollisionMinSpeed = 3.0f;
     AI(0).SetAIParams(&params);
     AI(0).GoToFollowSpline();
 
